@@ -1,0 +1,187 @@
+#include "core/DateText.h"
+
+#include "core/Text.h"
+
+#include <cstdio>
+
+namespace tavik {
+
+bool isLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+int daysInMonth(int year, int month) {
+    static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12)
+        return 0;
+    return month == 2 && isLeapYear(year) ? 29 : days[month - 1];
+}
+
+std::string DateTime::stored() const {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", year, month, day, hour, minute, second);
+    return buffer;
+}
+
+std::string DateTime::displayDay() const {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%d-%d-%d", year, month, day);
+    return buffer;
+}
+
+std::string DateTime::display() const {
+    if (isMidnight())
+        return displayDay();
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, "%d-%d-%d %d:%02d:%02d", year, month, day, hour, minute, second);
+    return buffer;
+}
+
+// Howard Hinnant's days_from_civil / civil_from_days.
+std::int64_t DateTime::dayNumber() const {
+    const std::int64_t y = month <= 2 ? year - 1 : year;
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const std::int64_t yoe = y - era * 400;
+    const std::int64_t mp = (month + 9) % 12;
+    const std::int64_t doy = (153 * mp + 2) / 5 + day - 1;
+    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+DateTime DateTime::fromDayNumber(std::int64_t z) {
+    z += 719468;
+    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const std::int64_t doe = z - era * 146097;
+    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const std::int64_t mp = (5 * doy + 2) / 153;
+    const int d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    const int m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    const int y = static_cast<int>(yoe + era * 400 + (m <= 2 ? 1 : 0));
+    return {y, m, d, 0, 0, 0};
+}
+
+DateTime DateTime::addDays(std::int64_t days) const {
+    DateTime result = fromDayNumber(dayNumber() + days);
+    result.hour = hour;
+    result.minute = minute;
+    result.second = second;
+    return result;
+}
+
+int DateTime::isoWeekday() const {
+    const std::int64_t z = dayNumber(); // 1970-01-01 was a Thursday
+    const std::int64_t w = ((z % 7) + 7 + 3) % 7; // 0 = Monday
+    return static_cast<int>(w) + 1;
+}
+
+namespace {
+
+struct Cursor {
+    std::string_view text;
+    std::size_t pos = 0;
+
+    bool done() const { return pos >= text.size(); }
+    bool digit() const { return !done() && text[pos] >= '0' && text[pos] <= '9'; }
+    std::optional<int> number(int maxDigits) {
+        if (!digit())
+            return std::nullopt;
+        int value = 0, n = 0;
+        while (digit() && n < maxDigits) {
+            value = value * 10 + (text[pos++] - '0');
+            ++n;
+        }
+        if (digit())
+            return std::nullopt;
+        return value;
+    }
+    bool accept(std::string_view token) {
+        if (text.substr(pos, token.size()) == token) {
+            pos += token.size();
+            return true;
+        }
+        return false;
+    }
+    void skipBlanks() {
+        while (!done() && (text[pos] == ' ' || text[pos] == '\t'))
+            ++pos;
+    }
+};
+
+} // namespace
+
+std::optional<DateTime> parseDateTime(std::string_view input) {
+    std::string_view text = trimBlanks(input);
+    if (text.size() >= 2 && text.front() == '#' && text.back() == '#')
+        text = trimBlanks(text.substr(1, text.size() - 2));
+    Cursor c{text};
+    DateTime dt;
+    auto year = c.number(4);
+    if (!year)
+        return std::nullopt;
+    const bool chinese = c.accept("年");
+    char separator = 0;
+    if (!chinese) {
+        if (c.done() || (c.text[c.pos] != '-' && c.text[c.pos] != '/' && c.text[c.pos] != '.'))
+            return std::nullopt;
+        separator = c.text[c.pos++];
+    }
+    auto month = c.number(2);
+    if (!month || (chinese ? !c.accept("月") : !c.accept(std::string_view(&separator, 1))))
+        return std::nullopt;
+    auto day = c.number(2);
+    if (!day || (chinese && !c.accept("日")))
+        return std::nullopt;
+    dt.year = *year;
+    dt.month = *month;
+    dt.day = *day;
+    if (dt.year < 1 || dt.month < 1 || dt.month > 12 || dt.day < 1 || dt.day > daysInMonth(dt.year, dt.month))
+        return std::nullopt;
+    if (!c.done()) {
+        if (!c.accept("T")) {
+            if (c.text[c.pos] != ' ')
+                return std::nullopt;
+            c.skipBlanks();
+        }
+        auto hour = c.number(2);
+        if (!hour || !c.accept(":"))
+            return std::nullopt;
+        auto minute = c.number(2);
+        if (!minute)
+            return std::nullopt;
+        std::optional<int> second = 0;
+        if (c.accept(":"))
+            second = c.number(2);
+        if (!second || !c.done())
+            return std::nullopt;
+        if (*hour > 23 || *minute > 59 || *second > 59)
+            return std::nullopt;
+        dt.hour = *hour;
+        dt.minute = *minute;
+        dt.second = *second;
+    }
+    return dt;
+}
+
+bool isStoredDate(std::string_view t) {
+    if (t.size() != 19 || t[4] != '-' || t[7] != '-' || t[10] != ' ' || t[13] != ':' || t[16] != ':')
+        return false;
+    for (std::size_t i : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u, 11u, 12u, 14u, 15u, 17u, 18u})
+        if (t[i] < '0' || t[i] > '9')
+            return false;
+    return true;
+}
+
+std::string displayDate(std::string_view stored) {
+    if (!isStoredDate(stored))
+        return std::string(stored);
+    auto two = [&](std::size_t i) { return (stored[i] - '0') * 10 + (stored[i + 1] - '0'); };
+    DateTime dt;
+    dt.year = two(0) * 100 + two(2);
+    dt.month = two(5);
+    dt.day = two(8);
+    dt.hour = two(11);
+    dt.minute = two(14);
+    dt.second = two(17);
+    return dt.display();
+}
+
+} // namespace tavik

@@ -1,0 +1,83 @@
+#include "db/Command.h"
+
+#include "db/DbError.h"
+#include "db/RecordSet.h"
+
+#include <sqlite3.h>
+
+#include <cctype>
+
+namespace tavik::db {
+
+Command::Command(const Connection& connection, std::string_view sql, std::string operation)
+    : connection_(&connection), operation_(std::move(operation)) {
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(connection.handle(), sql.data(), static_cast<int>(sql.size()), &stmt_, &tail) !=
+        SQLITE_OK)
+        fail();
+    if (!stmt_)
+        throw DbError(operation_, LibraryError::BadQuery, "语句为空");
+    for (const char* p = tail; p && p < sql.data() + sql.size(); ++p) {
+        if (!std::isspace(static_cast<unsigned char>(*p)) && *p != ';') {
+            single_ = false;
+            break;
+        }
+    }
+}
+
+Command::~Command() { sqlite3_finalize(stmt_); }
+
+Command::Command(Command&& other) noexcept
+    : connection_(other.connection_), stmt_(other.stmt_), operation_(std::move(other.operation_)),
+      single_(other.single_) {
+    other.stmt_ = nullptr;
+}
+
+void Command::fail() const {
+    sqlite3* db = connection_->handle();
+    throw DbError(operation_, sqlite3_extended_errcode(db), sqlite3_errmsg(db));
+}
+
+Command& Command::bind(const Params& params) {
+    const int markers = sqlite3_bind_parameter_count(stmt_);
+    if (markers != static_cast<int>(params.size()))
+        throw DbError(operation_, LibraryError::BadArgument,
+                      "参数个数不符: 语句需要 " + std::to_string(markers) + " 个, 给了 " +
+                          std::to_string(params.size()) + " 个");
+    for (std::size_t i = 0; i < params.size(); ++i)
+        bind(static_cast<int>(i) + 1, params[i]);
+    return *this;
+}
+
+Command& Command::bind(int index, const Value& value) {
+    int rc = SQLITE_OK;
+    if (const auto* i = std::get_if<std::int64_t>(&value))
+        rc = sqlite3_bind_int64(stmt_, index, *i);
+    else if (const auto* d = std::get_if<double>(&value))
+        rc = sqlite3_bind_double(stmt_, index, *d);
+    else if (const auto* s = std::get_if<std::string>(&value))
+        rc = sqlite3_bind_text(stmt_, index, s->data(), static_cast<int>(s->size()), SQLITE_TRANSIENT);
+    else
+        rc = sqlite3_bind_null(stmt_, index);
+    if (rc != SQLITE_OK)
+        fail();
+    return *this;
+}
+
+std::int64_t Command::execute() {
+    int rc;
+    while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) {
+        sqlite3_reset(stmt_);
+        fail();
+    }
+    sqlite3_reset(stmt_);
+    return sqlite3_changes64(connection_->handle());
+}
+
+RecordSet Command::open() { return RecordSet(*this); }
+
+bool Command::isReadOnly() const { return sqlite3_stmt_readonly(stmt_) != 0; }
+
+} // namespace tavik::db

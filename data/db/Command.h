@@ -1,0 +1,50 @@
+#pragma once
+
+#include "db/Connection.h"
+#include "db/Value.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+struct sqlite3_stmt;
+
+namespace tavik::db {
+
+class RecordSet;
+
+// One prepared statement with `?` markers and the values bound to them.
+class Command {
+public:
+    // `operation` names what the statement does, for the error a failure throws.
+    Command(const Connection& connection, std::string_view sql, std::string operation = "执行语句");
+    ~Command();
+    Command(const Command&) = delete;
+    Command& operator=(const Command&) = delete;
+    Command(Command&& other) noexcept;
+
+    Command& bind(const Params& params);
+    Command& bind(int index, const Value& value); // index counts from 1
+
+    // Runs a statement that returns no rows; the number of rows it changed.
+    std::int64_t execute();
+    // Steps a statement that returns rows.
+    RecordSet open();
+
+    bool isReadOnly() const;
+    // True when the text held exactly one statement (nothing but blanks and ';' after it).
+    bool isSingleStatement() const { return single_; }
+    sqlite3_stmt* handle() const { return stmt_; }
+    const Connection& connection() const { return *connection_; }
+    const std::string& operation() const { return operation_; }
+
+    [[noreturn]] void fail() const;
+
+private:
+    const Connection* connection_;
+    sqlite3_stmt* stmt_ = nullptr;
+    std::string operation_;
+    bool single_ = true;
+};
+
+} // namespace tavik::db

@@ -1,0 +1,280 @@
+#include "db/EditableRecordSet.h"
+
+#include "core/DateText.h"
+#include "core/NumberText.h"
+#include "core/PasswordHash.h"
+#include "core/Text.h"
+#include "db/Command.h"
+#include "db/DbError.h"
+#include "db/RecordSet.h"
+
+#include <sqlite3.h>
+
+namespace tavik::db {
+
+namespace {
+constexpr const char* Operation = "记录集";
+
+[[noreturn]] void refuse(int number, const std::string& description) {
+    throw DbError(Operation, number, description);
+}
+
+std::string quoteIdentifier(std::string_view name) {
+    std::string out = "\"";
+    for (char c : name) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+} // namespace
+
+bool EditableRecordSet::isSecretColumn(std::string_view table, std::string_view column) {
+    return (equalsIgnoreCase(table, "employee") && equalsIgnoreCase(column, "Password")) ||
+           (equalsIgnoreCase(table, "jf") && equalsIgnoreCase(column, "MM"));
+}
+
+void EditableRecordSet::open(ConnectionPtr connection, const std::string& sql, const Params& params) {
+    close();
+    Command command(*connection, sql, Operation);
+    if (!command.isSingleStatement() || !command.isReadOnly() || sqlite3_column_count(command.handle()) == 0)
+        refuse(LibraryError::BadQuery, "只能打开一条查询语句");
+    command.bind(params);
+
+    sqlite3_stmt* stmt = command.handle();
+    const int n = sqlite3_column_count(stmt);
+    std::string table;
+    bool singleTable = true;
+    for (int i = 0; i < n; ++i) {
+        const char* t = sqlite3_column_table_name(stmt, i);
+        if (!t || (!table.empty() && !equalsIgnoreCase(table, t)))
+            singleTable = false;
+        else if (table.empty())
+            table = t;
+        columns_.emplace_back(sqlite3_column_name(stmt, i));
+    }
+    std::vector<std::string> originNames(n);
+    for (int i = 0; i < n; ++i) {
+        const char* origin = sqlite3_column_origin_name(stmt, i);
+        originNames[i] = origin ? origin : "";
+    }
+    declaredTypes_.assign(n, "");
+    secret_.assign(n, false);
+    if (singleTable && !table.empty()) {
+        table_ = table;
+        Command info(*connection, "SELECT name, type, pk FROM pragma_table_info(?)", Operation);
+        info.bind({table});
+        for (auto rs = info.open(); !rs.eof(); rs.moveNext()) {
+            const std::string name = rs.rawText(0);
+            for (int i = 0; i < n; ++i) {
+                if (!equalsIgnoreCase(originNames[i], name))
+                    continue;
+                declaredTypes_[i] = rs.rawText(1);
+                if (rs.integer(2) == 1 && toLowerAscii(rs.rawText(1)) == "integer")
+                    keyColumn_ = i;
+            }
+        }
+        for (int i = 0; i < n; ++i)
+            secret_[i] = isSecretColumn(table_, originNames[i]);
+    }
+
+    for (auto rs = command.open(); !rs.eof(); rs.moveNext()) {
+        Row row(n);
+        for (int i = 0; i < n; ++i)
+            if (!rs.isNull(i))
+                row[i].value = rs.rawText(i);
+        rows_.push_back(std::move(row));
+    }
+    connection_ = std::move(connection);
+    open_ = true;
+    position_ = 0;
+}
+
+void EditableRecordSet::close() {
+    open_ = false;
+    connection_.reset();
+    table_.clear();
+    columns_.clear();
+    declaredTypes_.clear();
+    secret_.clear();
+    rows_.clear();
+    keyColumn_ = -1;
+    position_ = 0;
+    edit_ = Edit::None;
+}
+
+void EditableRecordSet::requireOpen() const {
+    if (!open_)
+        refuse(LibraryError::NotConnected, "记录集未打开");
+}
+
+void EditableRecordSet::requireRow() const {
+    requireOpen();
+    if (edit_ != Edit::Add && (position_ < 0 || position_ >= static_cast<std::int64_t>(rows_.size())))
+        refuse(LibraryError::BadArgument, "没有当前记录");
+}
+
+void EditableRecordSet::requireUpdatable() const {
+    if (!isUpdatable())
+        refuse(LibraryError::NotUpdatable, "记录集不可更新: 查询须来自一个表并包含其编号列");
+}
+
+int EditableRecordSet::column(std::string_view name) const {
+    for (std::size_t i = 0; i < columns_.size(); ++i)
+        if (equalsIgnoreCase(columns_[i], name))
+            return static_cast<int>(i);
+    refuse(LibraryError::BadArgument, "没有这一列: " + std::string(name));
+}
+
+std::int64_t EditableRecordSet::recordCount() const {
+    requireOpen();
+    return static_cast<std::int64_t>(rows_.size());
+}
+
+bool EditableRecordSet::eof() const {
+    requireOpen();
+    return position_ >= static_cast<std::int64_t>(rows_.size());
+}
+
+bool EditableRecordSet::bof() const {
+    requireOpen();
+    return rows_.empty() || position_ < 0;
+}
+
+void EditableRecordSet::moveFirst() {
+    requireOpen();
+    edit_ = Edit::None;
+    position_ = 0;
+}
+
+void EditableRecordSet::moveNext() {
+    requireOpen();
+    edit_ = Edit::None;
+    if (position_ < static_cast<std::int64_t>(rows_.size()))
+        ++position_;
+}
+
+void EditableRecordSet::moveLast() {
+    requireOpen();
+    edit_ = Edit::None;
+    position_ = rows_.empty() ? 0 : static_cast<std::int64_t>(rows_.size()) - 1;
+}
+
+std::string EditableRecordSet::field(std::string_view name) const {
+    requireRow();
+    const int i = column(name);
+    if (secret_[i])
+        return {};
+    const Row& row = edit_ == Edit::None ? rows_[position_] : buffer_;
+    if (!row[i].value)
+        return {};
+    const std::string& raw = *row[i].value;
+    if (isStoredDate(raw))
+        return displayDate(raw);
+    return std::string(trimBlanks(raw));
+}
+
+bool EditableRecordSet::isNull(std::string_view name) const {
+    requireRow();
+    const int i = column(name);
+    const Row& row = edit_ == Edit::None ? rows_[position_] : buffer_;
+    return !row[i].value.has_value();
+}
+
+void EditableRecordSet::setField(std::string_view name, const std::string& value) {
+    requireRow();
+    requireUpdatable();
+    const int i = column(name);
+    if (edit_ == Edit::None) {
+        buffer_ = rows_[position_];
+        dirty_.assign(columns_.size(), false);
+        edit_ = Edit::Change;
+    }
+    std::string stored = value;
+    if (secret_[i]) {
+        stored = hashPassword(value);
+    } else if (toLowerAscii(declaredTypes_[i]).find("date") != std::string::npos) {
+        if (trimBlanks(value).empty()) {
+            setFieldNull(name);
+            return;
+        }
+        auto date = parseDateTime(value);
+        if (!date)
+            refuse(LibraryError::BadDate, "日期格式错误: " + value);
+        stored = date->stored();
+    }
+    buffer_[i].value = std::move(stored);
+    dirty_[i] = true;
+}
+
+void EditableRecordSet::setFieldNull(std::string_view name) {
+    requireRow();
+    requireUpdatable();
+    const int i = column(name);
+    if (edit_ == Edit::None) {
+        buffer_ = rows_[position_];
+        dirty_.assign(columns_.size(), false);
+        edit_ = Edit::Change;
+    }
+    buffer_[i].value.reset();
+    dirty_[i] = true;
+}
+
+void EditableRecordSet::addNew() {
+    requireOpen();
+    requireUpdatable();
+    buffer_.assign(columns_.size(), Cell{});
+    dirty_.assign(columns_.size(), false);
+    edit_ = Edit::Add;
+}
+
+void EditableRecordSet::update() {
+    requireOpen();
+    if (edit_ == Edit::None)
+        return; // nothing pending: as a record set without edits, Update changes nothing
+    std::string names, markers, assignments;
+    Params params;
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        if (!dirty_[i])
+            continue;
+        const std::string name = quoteIdentifier(columns_[i]);
+        if (!params.empty()) {
+            names += ",";
+            markers += ",";
+            assignments += ",";
+        }
+        names += name;
+        markers += "?";
+        assignments += name + "=?";
+        params.push_back(buffer_[i].value ? Value(*buffer_[i].value) : Value());
+    }
+    const std::string table = quoteIdentifier(table_);
+    if (edit_ == Edit::Add) {
+        const std::string sql = params.empty() ? "INSERT INTO " + table + " DEFAULT VALUES"
+                                               : "INSERT INTO " + table + " (" + names + ") VALUES (" + markers + ")";
+        Command(*connection_, sql, Operation).bind(params).execute();
+        buffer_[keyColumn_].value = std::to_string(connection_->lastInsertId());
+        rows_.push_back(buffer_);
+        position_ = static_cast<std::int64_t>(rows_.size()) - 1;
+    } else if (!params.empty()) {
+        params.push_back(rows_[position_][keyColumn_].value.value_or(""));
+        const std::string sql = "UPDATE " + table + " SET " + assignments + " WHERE " +
+                                quoteIdentifier(columns_[keyColumn_]) + "=?";
+        Command(*connection_, sql, Operation).bind(params).execute();
+        rows_[position_] = buffer_;
+    }
+    edit_ = Edit::None;
+}
+
+void EditableRecordSet::deleteCurrent() {
+    requireRow();
+    requireUpdatable();
+    edit_ = Edit::None;
+    const std::string sql =
+        "DELETE FROM " + quoteIdentifier(table_) + " WHERE " + quoteIdentifier(columns_[keyColumn_]) + "=?";
+    Command(*connection_, sql, Operation).bind({rows_[position_][keyColumn_].value.value_or("")}).execute();
+    rows_.erase(rows_.begin() + position_);
+}
+
+} // namespace tavik::db

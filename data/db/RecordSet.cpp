@@ -1,0 +1,70 @@
+#include "db/RecordSet.h"
+
+#include "core/DateText.h"
+#include "core/NumberText.h"
+#include "core/Text.h"
+#include "db/Command.h"
+
+#include <sqlite3.h>
+
+namespace tavik::db {
+
+RecordSet::RecordSet(Command& command) : command_(&command), stmt_(command.handle()) { moveNext(); }
+
+void RecordSet::moveNext() {
+    if (eof_)
+        return;
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW)
+        return;
+    eof_ = true;
+    sqlite3_reset(stmt_);
+    if (rc != SQLITE_DONE)
+        command_->fail();
+}
+
+int RecordSet::columnCount() const { return sqlite3_column_count(stmt_); }
+
+std::string_view RecordSet::columnName(int column) const {
+    const char* name = sqlite3_column_name(stmt_, column);
+    return name ? std::string_view(name) : std::string_view();
+}
+
+int RecordSet::columnIndex(std::string_view name) const {
+    const int n = columnCount();
+    for (int i = 0; i < n; ++i)
+        if (equalsIgnoreCase(columnName(i), name))
+            return i;
+    return -1;
+}
+
+bool RecordSet::isNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
+
+std::string RecordSet::text(int column) const {
+    switch (sqlite3_column_type(stmt_, column)) {
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_INTEGER:
+        return std::to_string(sqlite3_column_int64(stmt_, column));
+    case SQLITE_FLOAT:
+        return formatNumber(sqlite3_column_double(stmt_, column));
+    default: {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+        std::string_view value(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)));
+        if (isStoredDate(value))
+            return displayDate(value);
+        return std::string(trimBlanks(value));
+    }
+    }
+}
+
+std::string RecordSet::rawText(int column) const {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+    return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column))) : std::string();
+}
+
+std::int64_t RecordSet::integer(int column) const { return sqlite3_column_int64(stmt_, column); }
+
+double RecordSet::real(int column) const { return sqlite3_column_double(stmt_, column); }
+
+} // namespace tavik::db

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+struct sqlite3_stmt;
+
+namespace tavik::db {
+
+class Command;
+
+// Forward-only rows of a running statement. The command must outlive it.
+//   for (auto rs = cmd.open(); !rs.eof(); rs.moveNext()) ...
+class RecordSet {
+public:
+    explicit RecordSet(Command& command);
+
+    bool eof() const { return eof_; }
+    void moveNext();
+
+    int columnCount() const;
+    std::string_view columnName(int column) const;
+    // The column of that name (ASCII case ignored), or -1.
+    int columnIndex(std::string_view name) const;
+
+    bool isNull(int column) const;
+    // The value as the library shows it: text trimmed of blanks, numbers in
+    // their plain form, stored dates in display form; empty for NULL.
+    std::string text(int column) const;
+    // The value exactly as stored (no trimming or date conversion).
+    std::string rawText(int column) const;
+    std::int64_t integer(int column) const;
+    double real(int column) const;
+
+private:
+    Command* command_;
+    sqlite3_stmt* stmt_;
+    bool eof_ = false;
+};
+
+} // namespace tavik::db

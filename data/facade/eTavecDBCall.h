@@ -1,0 +1,90 @@
+#pragma once
+
+#include "db/EditableRecordSet.h"
+#include "db/Value.h"
+#include "facade/ConnectDB.h"
+#include "records/Records.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace tavik {
+
+// Argument and result types of the facade members.
+using Text = const std::string&; // a text argument (names, numbers and dates as typed)
+using Id = std::int64_t;         // a record ID
+using Rows = std::int64_t;       // what a writer returns: how many rows it changed
+
+// How a reader fills one property: from the result column of that name.
+template <class R>
+struct Fill {
+    std::string_view column;
+    std::string R::*property;
+};
+
+// The facade: every database operation of the system is one member of it.
+// Create one per operation; it opens its own connection (or joins the unit of
+// work open on this thread) and lets go of it when destroyed.
+//
+// Readers return no collection when the object is not connected, else one
+// record per row. Writers return how many rows they changed (0 when not
+// connected). A statement that fails throws db::DbError.
+class eTavecDBCall {
+public:
+    eTavecDBCall();
+    ~eTavecDBCall();
+    eTavecDBCall(const eTavecDBCall&) = delete;
+    eTavecDBCall& operator=(const eTavecDBCall&) = delete;
+
+    // The record set of the last ExecuteSql (closed until then, or when it failed).
+    db::EditableRecordSet& SqlResultRs() { return sqlResultRs_; }
+    void SqlResultRs(db::EditableRecordSet recordSet) { sqlResultRs_ = std::move(recordSet); }
+
+    // Opens SqlResultRs on one SELECT with `?` markers and their values. Any
+    // failure is swallowed and leaves SqlResultRs closed, as callers expect.
+    void ExecuteSql(const std::string& SqlStr, const db::Params& params = {});
+
+    bool isConnected() const { return connectOK_; }
+
+    // The password an operator row without a stored password answers to (the
+    // seeded administrator until it sets its own). The program passes its
+    // setting; with none set, such rows cannot log in.
+    static void SetInitialOperatorPassword(std::string password);
+
+    // The business members, declared by area from their signature lists.
+#define TAVIK_MEMBER(name, result, parameters) result name parameters;
+#define TAVIK_EXTENSION(name, result, parameters) result name parameters;
+#include "organisation/FacadeMembers.def"
+#include "members/FacadeMembers.def"
+#include "money/FacadeMembers.def"
+#include "frontdesk/FacadeMembers.def"
+#include "staff/FacadeMembers.def"
+#include "goods/FacadeMembers.def"
+#include "stock/FacadeMembers.def"
+#undef TAVIK_MEMBER
+#undef TAVIK_EXTENSION
+
+private:
+    // The frame every member follows; defined in facade/FacadeFrame.h, which
+    // only the members' own source files include.
+    template <class R>
+    Records<R> select(std::string_view sql, const db::Params& params, std::initializer_list<Fill<R>> fills,
+                      std::string_view operation = "查询");
+    // A whole SELECT built by a window (with `?` markers): runs only when it is
+    // one read-only SELECT that reads no table outside `tables` and no secret.
+    template <class R>
+    Records<R> selectQuery(const std::string& query, const db::Params& params,
+                           std::initializer_list<std::string_view> tables, std::initializer_list<Fill<R>> fills,
+                           std::string_view operation = "查询");
+    Rows write(std::string_view sql, const db::Params& params, std::string_view operation = "保存");
+    const db::Connection& connection() const { return *connectDB_.DBConnect(); }
+
+    ConnectDB connectDB_;
+    bool connectOK_ = false;
+    db::EditableRecordSet sqlResultRs_;
+};
+
+} // namespace tavik

@@ -1,0 +1,33 @@
+#include "facade/mPower.h"
+
+#include "facade/eTavecDBCall.h"
+
+namespace tavik {
+
+void mPower::SetInitialPassword(std::string password) {
+    eTavecDBCall::SetInitialOperatorPassword(std::move(password));
+}
+
+bool mPower::TestPower(std::int64_t PowerId) const {
+    return powerList_.find("," + std::to_string(PowerId) + ",") != std::string::npos;
+}
+
+void mPower::GetPowerS(const std::string& UserN) {
+    eTavecDBCall dbc;
+    dbc.ExecuteSql("SELECT EmployeeID, Powers FROM employee WHERE rtrim(UserN) = rtrim(?) ORDER BY EmployeeID",
+                   {UserN});
+    auto& rs = dbc.SqlResultRs();
+    // A closed record set (no database) throws here and the list stays as it was.
+    powerList_ = rs.recordCount() > 0 ? rs.field("Powers") : std::string();
+}
+
+bool mPower::TestPwd(const std::string& UserN, const std::string& Pwd) {
+    try {
+        eTavecDBCall dbc;
+        return dbc.VerifyOperatorPassword(UserN, Pwd);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+} // namespace tavik

@@ -1,0 +1,2 @@
+# Sources of this business area, relative to data/.
+set(TAVIK_AREA_SOURCES)

@@ -1,0 +1,7 @@
+# Sources of this business area, relative to data/.
+set(TAVIK_AREA_SOURCES
+    organisation/Operators.cpp
+    organisation/Outlets.cpp
+    organisation/Regions.cpp
+    organisation/Reminders.cpp
+)

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Tavik needs to build, test and run; skips what
+# is present. Run as root on Debian 12.
+set -euo pipefail
+
+packages=(
+    g++ cmake ninja-build pkg-config
+    qt6-base-dev libqt6charts6-dev libgl-dev
+    libsqlite3-dev sqlite3 libsodium-dev libxlsxwriter-dev
+    libgtest-dev libbenchmark-dev
+    fonts-wqy-zenhei poppler-utils
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+    echo "Installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi

@@ -1,0 +1,65 @@
+#include "support/TestDatabase.h"
+
+#include "core/Clock.h"
+#include "core/MessageHook.h"
+#include "db/Command.h"
+#include "db/Connection.h"
+#include "db/RecordSet.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace tavik::test {
+
+std::string readTextFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void TestDatabase::SetUp() {
+    char pattern[] = "/tmp/tavik-test-XXXXXX";
+    folder_ = mkdtemp(pattern);
+    path_ = (folder_ / "tavik.db").string();
+    db::Connection::createFile(path_, readTextFile(TAVIK_SCHEMA_FILE), readTextFile(TAVIK_SEED_FILE));
+    setenv("TAVIK_DB", path_.c_str(), 1);
+    setMessageHook([this](const std::string& text) { messages_.push_back(text); });
+    Clock::setFixed(FixedNow);
+}
+
+void TestDatabase::TearDown() {
+    setMessageHook(nullptr);
+    Clock::setFixed(std::nullopt);
+    unsetenv("TAVIK_DB");
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+}
+
+void TestDatabase::exec(const std::string& sql) {
+    db::Connection connection(path_);
+    connection.exec(sql);
+}
+
+std::string TestDatabase::scalar(const std::string& sql) {
+    db::Connection connection(path_);
+    db::Command command(connection, sql);
+    auto rs = command.open();
+    return rs.eof() || rs.isNull(0) ? std::string() : rs.rawText(0);
+}
+
+std::int64_t TestDatabase::count(const std::string& sql) {
+    db::Connection connection(path_);
+    db::Command command(connection, sql);
+    auto rs = command.open();
+    return rs.eof() ? 0 : rs.integer(0);
+}
+
+void TestDatabase::useMissingDatabase() {
+    const std::string missing = (folder_ / "missing.db").string();
+    setenv("TAVIK_DB", missing.c_str(), 1);
+}
+
+} // namespace tavik::test

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/DateText.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tavik::test {
+
+// A fresh database file made from the shipped schema and rows, which every
+// facade object of the test opens ($TAVIK_DB points at it). Library message
+// boxes are captured in messages(); the clock is fixed at 2010-05-27 09:05:03.
+class TestDatabase : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    const std::string& path() const { return path_; }
+    std::vector<std::string>& messages() { return messages_; }
+
+    // Runs SQL directly on the file (fixtures, and checking what was stored).
+    void exec(const std::string& sql);
+    // The first column of the first row as raw stored text ("" for none/NULL).
+    std::string scalar(const std::string& sql);
+    std::int64_t count(const std::string& sql);
+
+    // Points the facade at a file that does not exist.
+    void useMissingDatabase();
+
+    static constexpr DateTime FixedNow{2010, 5, 27, 9, 5, 3};
+
+private:
+    std::filesystem::path folder_;
+    std::string path_;
+    std::vector<std::string> messages_;
+};
+
+// Reads a whole text file (schema, seed, exported files).
+std::string readTextFile(const std::string& path);
+
+} // namespace tavik::test
