@@ -1,0 +1,129 @@
+#pragma once
+
+// The administration windows: club basic information, About, password change,
+// operators and permissions, system reminders, backup and restore.
+
+#include "facade/eTavecDBCall.h"
+#include "ui/Dialog.h"
+#include "ui/ReportList.h"
+
+#include <QString>
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <set>
+#include <vector>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace tavik::ui {
+
+class BasicInfoWindow : public Dialog {
+public:
+    explicit BasicInfoWindow(QWidget* parent = nullptr);
+    void save();
+
+private:
+    std::vector<QLineEdit*> edits_; // name, address, telephone, closing line
+};
+
+class AboutBox : public Dialog {
+public:
+    explicit AboutBox(QWidget* parent = nullptr);
+};
+
+class PasswordChangeWindow : public Dialog {
+public:
+    explicit PasswordChangeWindow(QWidget* parent = nullptr);
+    void confirm();
+
+private:
+    QLineEdit* name_;
+    QLineEdit* old_;
+    QLineEdit* new_;
+    QLineEdit* again_;
+};
+
+// The operators and their permissions: the rows of the staff table that carry
+// a login name. Works through the facade's editable record set.
+class OperatorsEditor : public Dialog {
+public:
+    explicit OperatorsEditor(QWidget* parent = nullptr);
+
+    void add();    // 新增
+    void modify(); // 修改
+    void remove(); // 删除
+
+private:
+    void fillLists();
+    void lookup(bool byLogin, const QString& text);
+    void showPowers();
+    std::set<int> checkedIds() const;
+    bool loginTakenByOther(const std::string& login, std::optional<long long> except);
+
+    std::unique_ptr<eTavecDBCall> dbc_;
+    TextCombo* name_;
+    TextCombo* login_;
+    QLineEdit* password_;
+    QLineEdit* description_;
+    std::array<QCheckBox*, 120> boxes_{};
+    QString powers_;
+    std::optional<long long> currentId_;
+};
+
+// "系统提醒": cards and birthdays that come soon, open charges, lockers that end soon.
+class RemindersWindow : public Dialog {
+public:
+    explicit RemindersWindow(QWidget* parent = nullptr);
+
+    void ShowDQ(long long leadDays);
+    void ShowSR(long long leadDays);
+    void ShowYiFBH();
+    void CWGZYShowTX(const QString& leadDays);
+    static QString toKey(const QString& value);
+
+    // The lead days a text gives (rounded, half to even), or none.
+    static std::optional<long long> leadDaysOf(const QString& text);
+
+private:
+    ReportList* addTab(QTabWidget* tabs, const QString& caption, const QString& listName,
+                       const QList<ListColumn>& columns, const QString& exportButton,
+                       const QString& greetingButton);
+
+    QLineEdit* leadDays_;
+    ReportList* cards_;
+    ReportList* birthdays_;
+    ReportList* arrears_;
+    ReportList* lockers_;
+    QLabel* setting_;
+};
+
+// "数据备份与还原": a copy of the database into a chosen folder, and back.
+class BackupWindow : public Dialog {
+public:
+    explicit BackupWindow(QWidget* parent = nullptr);
+
+    void chooseBackupFolder();
+    void chooseRestoreFolder();
+    void backup();
+    void restore();
+    // The file name of a path (after its last separator), empty when none.
+    static QString ExtractName(const QString& path);
+
+private:
+    QString chooseFolder();
+
+    QLineEdit* databaseForBackup_;
+    QLineEdit* backupTarget_;
+    QLineEdit* databaseForRestore_;
+    QLineEdit* restoreSource_;
+    QPushButton* backupButton_;
+    QPushButton* restoreButton_;
+};
+
+} // namespace tavik::ui

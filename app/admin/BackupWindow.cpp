@@ -1,0 +1,151 @@
+// "数据备份与还原": the database copied into a chosen folder under its own
+// name, and such a copy copied back over the database.
+
+#include "admin/AdminWindows.h"
+
+#include "admin/DatabaseCopy.h"
+#include "db/DatabaseLocation.h"
+#include "main/Registry.h"
+#include "ui/Messages.h"
+#include "ui/Texts.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tavik::ui {
+
+BackupWindow::BackupWindow(QWidget* parent) : Dialog(parent, QStringLiteral("数据备份与还原")) {
+    setObjectName(QStringLiteral("CopyFile"));
+    const QString database = q(db::databasePath());
+    auto* layout = new QVBoxLayout(this);
+
+    auto* backupFrame = new QGroupBox(QStringLiteral("备份路径"), this);
+    auto* backupLayout = new QGridLayout(backupFrame);
+    databaseForBackup_ = makeEdit(backupFrame, QStringLiteral("Filepath"), database);
+    databaseForBackup_->hide();
+    backupTarget_ = makeEdit(backupFrame, QStringLiteral("Destinationpath"));
+    backupTarget_->setEnabled(false);
+    backupTarget_->setMinimumWidth(pixels(5000));
+    backupLayout->addWidget(backupTarget_, 0, 0);
+    backupLayout->addWidget(makeButton(backupFrame, QStringLiteral("Browsedestination"), QStringLiteral("选择"),
+                                       [this] { chooseBackupFolder(); }),
+                            0, 1);
+    backupButton_ = makeButton(backupFrame, QStringLiteral("Copy"), QStringLiteral("备份"), [this] { backup(); });
+    backupLayout->addWidget(backupButton_, 0, 2);
+    backupLayout->addWidget(makeButton(backupFrame, QStringLiteral("Cancel"), QStringLiteral("离开"), [this] { leave(); }),
+                            0, 3);
+    layout->addWidget(backupFrame);
+
+    auto* restoreFrame = new QGroupBox(QStringLiteral("还原路径"), this);
+    auto* restoreLayout = new QGridLayout(restoreFrame);
+    databaseForRestore_ = makeEdit(restoreFrame, QStringLiteral("Text2"), database);
+    databaseForRestore_->hide();
+    restoreSource_ = makeEdit(restoreFrame, QStringLiteral("Text1"));
+    restoreSource_->setEnabled(false);
+    restoreLayout->addWidget(restoreSource_, 0, 0);
+    restoreLayout->addWidget(makeButton(restoreFrame, QStringLiteral("Command1"), QStringLiteral("选择"),
+                                        [this] { chooseRestoreFolder(); }),
+                             0, 1);
+    restoreButton_ = makeButton(restoreFrame, QStringLiteral("Command4"), QStringLiteral("还原"), [this] { restore(); });
+    makeDefault(restoreButton_);
+    restoreLayout->addWidget(restoreButton_, 0, 2);
+    restoreLayout->addWidget(
+        makeButton(restoreFrame, QStringLiteral("Command3"), QStringLiteral("离开"), [this] { leave(); }), 0, 3);
+    layout->addWidget(restoreFrame);
+}
+
+QString BackupWindow::ExtractName(const QString& path) {
+    const int slash = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    return slash < 0 ? QString() : path.mid(slash + 1);
+}
+
+QString BackupWindow::chooseFolder() {
+    QFileDialog dialog(this, QStringLiteral("选择..."));
+    dialog.setObjectName(QStringLiteral("FolderBrowser"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setFileMode(QFileDialog::Directory);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    QString folder = dialog.selectedFiles().front();
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder;
+}
+
+void BackupWindow::chooseBackupFolder() {
+    const QString folder = chooseFolder();
+    if (!folder.isEmpty())
+        backupTarget_->setText(folder + ExtractName(databaseForBackup_->text()));
+}
+
+void BackupWindow::chooseRestoreFolder() {
+    const QString folder = chooseFolder();
+    if (!folder.isEmpty())
+        restoreSource_->setText(folder + ExtractName(databaseForRestore_->text()));
+}
+
+void BackupWindow::backup() {
+    const QString source = databaseForBackup_->text();
+    const QString target = backupTarget_->text();
+    if (source.isEmpty() || target.isEmpty()) {
+        errorBox(this, QStringLiteral("请选择一个备份路径。"));
+        return;
+    }
+    const bool replace = !QFileInfo::exists(target) ||
+                         askYesNo(this, QStringLiteral("文件已存在：\n") + target + QStringLiteral("\n是否替换？"));
+    if (replace) {
+        try {
+            if (QFileInfo(source).canonicalFilePath() == QFileInfo(target).canonicalFilePath())
+                throw std::runtime_error("不能把数据库复制到它自己上");
+            backupDatabase(s(source), s(target));
+        } catch (const std::exception& error) {
+            errorBox(this, QStringLiteral("无法复制文件：") + describe(error));
+            plainBox(this, QStringLiteral("备份错误."));
+        }
+    }
+    backupButton_->setEnabled(false);
+}
+
+void BackupWindow::restore() {
+    const QString source = restoreSource_->text();
+    const QString target = databaseForRestore_->text();
+    if (source.isEmpty() || target.isEmpty()) {
+        errorBox(this, QStringLiteral("请选择一个还原路径。"));
+        return;
+    }
+    // Only a database of this system may replace the club's data.
+    if (!isTavikDatabase(s(source))) {
+        plainBox(this, QStringLiteral("所选文件不是本系统的数据库备份，没有还原：\n") + source);
+        return;
+    }
+    const bool replace =
+        askYesNo(this, QStringLiteral("还原将以备份替换当前数据库：\n") + target + QStringLiteral("\n是否继续？"));
+    if (replace) {
+        try {
+            if (QFileInfo(source).canonicalFilePath() == QFileInfo(target).canonicalFilePath())
+                throw std::runtime_error("备份就是当前数据库");
+            restoreDatabase(s(source), s(target));
+        } catch (const std::exception& error) {
+            errorBox(this, QStringLiteral("无法复制文件：") + describe(error));
+            plainBox(this, QStringLiteral("还原错误."));
+        }
+    }
+    restoreButton_->setEnabled(false);
+}
+
+namespace {
+void registerBackup() {
+    registerWindow(QStringLiteral("CopyFile"), [](QWidget* parent) {
+        BackupWindow window(parent);
+        window.exec();
+    });
+}
+} // namespace
+TAVIK_REGISTER(registerBackup);
+
+} // namespace tavik::ui

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "main/MainWindow.h"
+#include "ui/Dialog.h"
+
+#include <QPointer>
+
+#include <functional>
+
+class QLineEdit;
+
+namespace tavik::ui {
+
+
+// The login: the operator's name and password are checked by the library;
+// on success the permissions are loaded, this window hides (its name stays the
+// run's current operator), the main window opens and then the reminders.
+class LoginWindow : public Dialog {
+public:
+    explicit LoginWindow(QWidget* parent = nullptr);
+    ~LoginWindow() override;
+
+    // Called when the program is to end ("离开", or closing this window).
+    std::function<void()> onEnd;
+    // The main window once logged in.
+    MainWindow* mainWindow() const { return main_; }
+
+    void login();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QLineEdit* name_;
+    QLineEdit* password_;
+    QPointer<MainWindow> main_;
+};
+
+// Pads a login value with blanks to at least 10 characters (never cuts it).
+QString padLogin(const QString& text);
+
+} // namespace tavik::ui

@@ -1,0 +1,69 @@
+#include "main/ListFrame.h"
+
+#include "main/MainWindow.h"
+#include "main/Registry.h"
+#include "ui/Messages.h"
+
+#include <QAction>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace tavik::ui {
+
+ListFrame::ListFrame(MainWindow& main, const FrameSpec& spec, QWidget* parent)
+    : QGroupBox(QString::fromUtf8(spec.caption), parent), main_(main), spec_(spec) {
+    setObjectName(QString::fromUtf8(spec.frame));
+    auto* layout = new QVBoxLayout(this);
+    if (*spec.toolbar) {
+        toolbar_ = new QToolBar(this);
+        toolbar_->setObjectName(QString::fromUtf8(spec.toolbar));
+        toolbar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        const QString toolbarName = toolbar_->objectName();
+        for (std::size_t i = 0; i < spec.buttons.size(); ++i) {
+            const int position = static_cast<int>(i) + 1;
+            QAction* action = toolbar_->addAction(QString::fromUtf8(spec.buttons[i]));
+            action->setObjectName(toolbarName + QLatin1Char('#') + QString::number(position));
+            action->setVisible(!spec.hiddenButtons.count(position));
+            action->setEnabled(!spec.disabledButtons.count(position));
+            connect(action, &QAction::triggered, this, [this, toolbarName, position] {
+                if (const ToolbarHandler* handler = findToolbarHandler(toolbarName)) {
+                    try {
+                        (*handler)(main_, *this, position);
+                    } catch (const std::exception& error) {
+                        failureBox(this, error);
+                    }
+                }
+            });
+            buttons_.push_back(action);
+        }
+        layout->addWidget(toolbar_);
+    }
+    list_ = new ReportList(this, QString::fromUtf8(spec.list));
+    list_->setColumns(spec.columns);
+    list_->setSortOnHeaderClick(spec.sortable);
+    if (*spec.doubleClickWindow) {
+        const QString window = QString::fromUtf8(spec.doubleClickWindow);
+        list_->setDoubleClickHandler([this, window] { main_.openModal(window); });
+    }
+    layout->addWidget(list_);
+}
+
+QAction* ListFrame::button(int position) const {
+    if (position < 1 || position > buttonCount())
+        return nullptr;
+    return buttons_[static_cast<std::size_t>(position - 1)];
+}
+
+void ListFrame::beginRefresh() {
+    setCountText(QString());
+    list_->beginFill();
+}
+
+void ListFrame::endRefresh() {
+    list_->endFill();
+    setCountText(QStringLiteral("总数：") + QString::number(list_->count()));
+}
+
+void ListFrame::setCountText(const QString& text) { main_.setStatusText(spec_.countPanel, text); }
+
+} // namespace tavik::ui

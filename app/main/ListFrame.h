@@ -1,0 +1,44 @@
+#pragma once
+
+#include "main/Navigation.h"
+#include "ui/ReportList.h"
+
+#include <QGroupBox>
+
+class QAction;
+class QToolBar;
+
+namespace tavik::ui {
+
+class MainWindow;
+
+// One business list of the main window: a captioned frame holding a toolbar
+// over a list in report view. The frame's area fills it and answers its
+// buttons (see Registry.h).
+class ListFrame : public QGroupBox {
+public:
+    ListFrame(MainWindow& main, const FrameSpec& spec, QWidget* parent);
+
+    const FrameSpec& spec() const { return spec_; }
+    ReportList* list() const { return list_; }
+    QToolBar* toolbar() const { return toolbar_; }
+    // The toolbar's button at a position (from 1), or none.
+    QAction* button(int position) const;
+    int buttonCount() const { return static_cast<int>(buttons_.size()); }
+
+    // A refresh: empties the count panel and the list, then (after the rows
+    // are added) writes "总数：" and the row count.
+    void beginRefresh();
+    void endRefresh();
+    // Writes another text into the count panel (the sums of the money lists).
+    void setCountText(const QString& text);
+
+private:
+    MainWindow& main_;
+    const FrameSpec& spec_;
+    QToolBar* toolbar_ = nullptr;
+    ReportList* list_ = nullptr;
+    std::vector<QAction*> buttons_;
+};
+
+} // namespace tavik::ui

@@ -1,0 +1,399 @@
+#include "main/MainWindow.h"
+
+#include "core/Clock.h"
+#include "main/Permissions.h"
+#include "main/Registry.h"
+#include "ui/Messages.h"
+#include "ui/Texts.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace tavik::ui {
+
+namespace {
+MainWindow* openMainWindow = nullptr;
+
+QString u(const char* text) { return QString::fromUtf8(text); }
+
+// The pictures of the tree and the icon pane, by their image number.
+QIcon picture(int image) {
+    static const QStyle::StandardPixmap set[] = {
+        QStyle::SP_DirIcon,          QStyle::SP_FileIcon,         QStyle::SP_DriveHDIcon,
+        QStyle::SP_FileDialogDetailedView, QStyle::SP_ComputerIcon, QStyle::SP_DesktopIcon,
+        QStyle::SP_FileDialogInfoView, QStyle::SP_DirHomeIcon,    QStyle::SP_MessageBoxInformation,
+    };
+    return QApplication::style()->standardIcon(set[static_cast<std::size_t>(image) % std::size(set)]);
+}
+} // namespace
+
+MainWindow::MainWindow(const QString& operatorName, const Granted& granted, QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Corvane2010-网络版"));
+    resize(pixels(14970), pixels(10620));
+
+    buildMenus();
+    buildToolbar();
+
+    auto* central = new QWidget(this);
+    auto* layout = new QHBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    tabStrip_ = new QTabWidget(central);
+    tabStrip_->setObjectName(QStringLiteral("TabStrip1"));
+    tabStrip_->setFixedWidth(pixels(2655));
+    tree_ = new QTreeWidget(tabStrip_);
+    tree_->setObjectName(QStringLiteral("TreeView1"));
+    tree_->setHeaderHidden(true);
+    tabStrip_->addTab(tree_, QStringLiteral("Corvane"));
+    layout->addWidget(tabStrip_);
+
+    // The list area: the icon pane, and above it the list frames, which
+    // cover it whenever one of them is shown.
+    auto* area = new QWidget(central);
+    auto* stack = new QGridLayout(area);
+    stack->setContentsMargins(0, 0, 0, 0);
+    icons_ = new QListWidget(area);
+    icons_->setObjectName(QStringLiteral("lstIcon"));
+    icons_->setViewMode(QListView::IconMode);
+    icons_->setIconSize(QSize(32, 32));
+    icons_->setMovement(QListView::Static);
+    icons_->setResizeMode(QListView::Adjust);
+    stack->addWidget(icons_, 0, 0);
+    framesHost_ = new QWidget(area);
+    auto* framesLayout = new QVBoxLayout(framesHost_);
+    framesLayout->setContentsMargins(0, 0, 0, 0);
+    for (const FrameSpec& spec : frameSpecs()) {
+        auto* frame = new ListFrame(*this, spec, framesHost_);
+        frames_.insert(frame->objectName(), frame);
+        frameOrder_.push_back(frame);
+        framesLayout->addWidget(frame);
+        for (int p = 1; p <= frame->buttonCount(); ++p)
+            controls_.insert(frame->button(p)->objectName(), frame->button(p));
+    }
+    stack->addWidget(framesHost_, 0, 0);
+    layout->addWidget(area, 1);
+    setCentralWidget(central);
+    buildStatusBar();
+
+    // The load.
+    for (int id = 0; id < PermissionCount; ++id)
+        if (!granted(id))
+            DenyPermission(id);
+    frame(QStringLiteral("fraCustomer"))->hide();
+    LstView();
+    buildTree();
+    fillIcons({{"myX", "Corvane", 5}});
+    icons_->show();
+    setStatusText(4, QStringLiteral("操作者") + QStringLiteral(":") + operatorName);
+    openMainWindow = this;
+}
+
+MainWindow::~MainWindow() {
+    if (openMainWindow == this)
+        openMainWindow = nullptr;
+}
+
+MainWindow* MainWindow::instance() { return openMainWindow; }
+
+void MainWindow::buildMenus() {
+    for (const Menu& menu : menus()) {
+        if (menu.items.empty()) {
+            // A top menu without items runs its own command.
+            QAction* action = menuBar()->addAction(u(menu.caption));
+            const QString name = u(menu.control);
+            action->setObjectName(name);
+            controls_.insert(name, action);
+            connect(action, &QAction::triggered, this, [this, name] { runControl(name); });
+            continue;
+        }
+        QMenu* top = menuBar()->addMenu(u(menu.caption));
+        top->setObjectName(u(menu.control));
+        for (const MenuItem& item : menu.items) {
+            const QString name = u(item.control);
+            if (QString::fromUtf8(item.caption) == QLatin1String("-")) {
+                top->addSeparator()->setObjectName(name);
+                continue;
+            }
+            QAction* action = top->addAction(u(item.caption));
+            action->setObjectName(name);
+            if (*item.shortcut)
+                action->setShortcut(QKeySequence(u(item.shortcut)));
+            action->setShortcutContext(Qt::WindowShortcut);
+            controls_.insert(name, action);
+            connect(action, &QAction::triggered, this, [this, name] { runControl(name); });
+        }
+    }
+    // Items that exist for the gating only; nothing shows them.
+    for (const MenuItem& item : hiddenMenuItems()) {
+        auto* action = new QAction(u(item.caption), this);
+        action->setObjectName(u(item.control));
+        action->setVisible(false);
+        controls_.insert(action->objectName(), action);
+    }
+}
+
+void MainWindow::buildToolbar() {
+    toolbar1_ = addToolBar(QStringLiteral("Toolbar1"));
+    toolbar1_->setObjectName(QStringLiteral("Toolbar1"));
+    toolbar1_->setMovable(false);
+    toolbar1_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    const auto& captions = toolbar1Captions();
+    for (std::size_t i = 0; i < captions.size(); ++i) {
+        const int position = static_cast<int>(i) + 1;
+        const QString name = QStringLiteral("Toolbar1#") + QString::number(position);
+        QAction* action = QString::fromUtf8(captions[i]) == QLatin1String("-") ? toolbar1_->addSeparator()
+                                                                                 : toolbar1_->addAction(u(captions[i]));
+        action->setObjectName(name);
+        action->setVisible(!hiddenToolbar1().count(position));
+        if (!action->isSeparator()) {
+            controls_.insert(name, action);
+            connect(action, &QAction::triggered, this, [this, name] { runControl(name); });
+        }
+    }
+}
+
+void MainWindow::buildTree() {
+    QHash<QString, QTreeWidgetItem*> byKey;
+    QTreeWidgetItem* root = nullptr;
+    for (const TreeNode& node : treeNodes()) {
+        QTreeWidgetItem* item = nullptr;
+        if (!*node.parentKey) {
+            item = new QTreeWidgetItem(tree_);
+            root = item;
+        } else {
+            item = new QTreeWidgetItem(byKey.value(u(node.parentKey), root));
+        }
+        item->setText(0, u(node.text));
+        item->setIcon(0, picture(node.image));
+        item->setData(0, Qt::UserRole, u(node.key));
+        if (*node.key)
+            byKey.insert(u(node.key), item);
+    }
+    // The fitness group starts open (and the root with it); the others closed.
+    if (root)
+        root->setExpanded(true);
+    if (QTreeWidgetItem* fitness = byKey.value(QStringLiteral("dCJ")))
+        fitness->setExpanded(true);
+    connect(tree_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) { nodeClick(item->text(0)); });
+}
+
+void MainWindow::buildStatusBar() {
+    auto* bar = new QStatusBar(this);
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    setStatusBar(bar);
+    for (int panel = 1; panel <= 7; ++panel) {
+        auto* label = new QLabel(bar);
+        label->setObjectName(QStringLiteral("StatusPanel") + QString::number(panel));
+        label->setMinimumWidth(pixels(1400));
+        bar->addPermanentWidget(label, panel == 5 ? 1 : 0);
+        panels_.push_back(label);
+    }
+    auto tick = [this] {
+        const DateTime now = Clock::now();
+        panels_[0]->setText(dayText(now));
+        panels_[1]->setText(QString::asprintf("%d:%02d:%02d", now.hour, now.minute, now.second));
+    };
+    tick();
+    auto* timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, tick);
+    timer->start(1000);
+}
+
+ListFrame* MainWindow::frame(const QString& frameName) const { return frames_.value(frameName); }
+
+ListFrame* MainWindow::frameOfList(const QString& listName) const {
+    for (ListFrame* f : frameOrder_)
+        if (f->list()->objectName() == listName)
+            return f;
+    return nullptr;
+}
+
+ReportList* MainWindow::list(const QString& listName) const {
+    ListFrame* f = frameOfList(listName);
+    return f ? f->list() : nullptr;
+}
+
+void MainWindow::refresh(const QString& method) {
+    for (ListFrame* f : frameOrder_) {
+        if (method != QString::fromUtf8(f->spec().refresher))
+            continue;
+        const Refresher* refresher = findRefresher(method);
+        if (!refresher)
+            return;
+        try {
+            (*refresher)(*this, *f);
+        } catch (const std::exception& error) {
+            if (f->list()->isFilling())
+                f->list()->endFill();
+            failureBox(this, error);
+        }
+        return;
+    }
+}
+
+QString MainWindow::statusText(int panel) const {
+    return panel >= 1 && panel <= 7 ? panels_[static_cast<std::size_t>(panel - 1)]->text() : QString();
+}
+
+void MainWindow::setStatusText(int panel, const QString& text) {
+    if (panel >= 1 && panel <= 7)
+        panels_[static_cast<std::size_t>(panel - 1)]->setText(text);
+}
+
+void MainWindow::openModal(const QString& window) {
+    try {
+        openWindow(window, this);
+    } catch (const std::exception& error) {
+        failureBox(this, error);
+    }
+}
+
+QString MainWindow::toKey(const QString& value) { return ui::toKey(value); }
+QString MainWindow::fromKey(const QString& key) { return ui::fromKey(key); }
+
+void MainWindow::LstView() {
+    for (ListFrame* f : frameOrder_)
+        if (f->objectName() != QLatin1String("fraCustomer"))
+            f->hide();
+    updateCover();
+}
+
+void MainWindow::arrangeListFrame(const QString& frameName) {
+    ListFrame* f = frame(frameName);
+    if (!f)
+        return;
+    if (frameName != QLatin1String("fraCustomer"))
+        frame(QStringLiteral("fraCustomer"))->hide();
+    f->show();
+    updateCover();
+}
+
+void MainWindow::updateCover() {
+    bool anyShown = false;
+    for (ListFrame* f : frameOrder_)
+        anyShown = anyShown || !f->isHidden();
+    framesHost_->setVisible(anyShown);
+    if (anyShown)
+        framesHost_->raise();
+}
+
+QAction* MainWindow::control(const QString& name) const { return controls_.value(name); }
+
+void MainWindow::DenyPermission(int id) {
+    if (id < 0 || id >= PermissionCount)
+        return;
+    for (const char* name : permissionTable()[static_cast<std::size_t>(id)].controls)
+        if (QAction* action = control(u(name)))
+            action->setEnabled(false);
+}
+
+bool MainWindow::passes(const char* gate) {
+    if (!*gate)
+        return true;
+    QAction* action = control(u(gate));
+    if (action && action->isEnabled())
+        return true;
+    permissionDenied(this);
+    return false;
+}
+
+void MainWindow::nodeClick(const QString& text) {
+    for (const Command& command : treeCommands()) {
+        if (text != u(command.name))
+            continue;
+        if (passes(command.gate))
+            run(command.steps);
+        return;
+    }
+}
+
+void MainWindow::runControl(const QString& name) {
+    QAction* self = control(name);
+    if (self && !self->isEnabled())
+        return; // a disabled item cannot be chosen
+    for (const Command& command : menuCommands()) {
+        if (name != u(command.name))
+            continue;
+        if (passes(command.gate))
+            run(command.steps);
+        return;
+    }
+}
+
+bool MainWindow::iconPaneShown() const { return !icons_->isHidden() && framesHost_->isHidden(); }
+
+void MainWindow::fillIcons(const std::vector<std::tuple<const char*, const char*, int>>& items) {
+    icons_->clear();
+    for (const auto& [key, text, image] : items) {
+        auto* item = new QListWidgetItem(picture(image), u(text), icons_);
+        item->setData(Qt::UserRole, u(key));
+    }
+}
+
+void MainWindow::run(const std::vector<Step>& steps) {
+    for (const Step& step : steps) {
+        switch (step.what) {
+        case Do::LstView:
+            LstView();
+            break;
+        case Do::HideCustomer:
+            frame(QStringLiteral("fraCustomer"))->hide();
+            updateCover();
+            break;
+        case Do::ShowIcons:
+            icons_->show();
+            break;
+        case Do::HideIcons:
+            icons_->hide();
+            break;
+        case Do::RootIcons:
+            fillIcons({{"myJC", "基础信息", 10},
+                       {"myYW", "业务信息", 11},
+                       {"myTJ", "帐款管理", 40},
+                       {"myMan", "车辆管理", 44},
+                       {"myTX", "系统提醒", 46},
+                       {"mySZ", "系统设置", 45},
+                       {"myGL", "系统管理", 47}});
+            break;
+        case Do::EmptyIcons:
+            fillIcons({});
+            break;
+        case Do::SystemIcons:
+            LstView();
+            fillIcons({{"myMA", "修改密码", 48}, {"myQX", "权限设置", 49}});
+            break;
+        case Do::Arrange:
+            arrangeListFrame(u(step.arg));
+            break;
+        case Do::Refresh:
+            refresh(u(step.arg));
+            break;
+        case Do::Open:
+            openModal(u(step.arg));
+            break;
+        case Do::Status:
+            setStatusText(3, u(step.arg));
+            break;
+        }
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    event->accept();
+    if (onClosed)
+        onClosed();
+}
+
+} // namespace tavik::ui

@@ -1,0 +1,91 @@
+#pragma once
+
+// The main window's roads into the business areas, as data: the tree's nodes
+// and what a click on each text does, the menus, the main toolbar and the
+// list frames.
+
+#include "ui/ReportList.h"
+
+#include <set>
+#include <vector>
+
+namespace tavik::ui {
+
+// One step of a navigation command.
+enum class Do {
+    LstView,      // hide every list frame but the member frame
+    HideCustomer, // hide the member frame
+    ShowIcons,    // make the icon pane visible
+    HideIcons,    // make it invisible
+    RootIcons,    // fill it with the root's icons
+    EmptyIcons,   // empty it
+    SystemIcons,  // fill it with the system-management icons
+    Arrange,      // show and size list frame `arg`
+    Refresh,      // run the list refresher `arg`
+    Open,         // open window `arg` modally
+    Status,       // write `arg` into status panel 3
+};
+
+struct Step {
+    Do what;
+    const char* arg = "";
+};
+
+// A command: what it does, after its gate (a control whose enabled state
+// decides whether it may run; empty: none).
+struct Command {
+    const char* name; // the node text, or the control that runs it
+    const char* gate;
+    std::vector<Step> steps;
+};
+
+struct TreeNode {
+    const char* parentKey; // empty for the root
+    const char* key;       // empty: no key of its own
+    const char* text;
+    int image;
+};
+
+const std::vector<TreeNode>& treeNodes();
+// What a click on a node does, by the node's text.
+const std::vector<Command>& treeCommands();
+
+struct MenuItem {
+    const char* control;  // its name, for gating and commands ("mnuYWGN(1)")
+    const char* caption;  // "-" for a separator
+    const char* shortcut; // a key sequence, or empty
+};
+struct Menu {
+    const char* control;
+    const char* caption;
+    std::vector<MenuItem> items; // none: the top menu runs its own command
+};
+const std::vector<Menu>& menus();
+// Menu items that exist for the gating but are never shown.
+const std::vector<MenuItem>& hiddenMenuItems();
+// The commands of menu items and main-toolbar buttons ("Toolbar1#12"), by control.
+const std::vector<Command>& menuCommands();
+
+// The main toolbar: caption by position (from 1); "-" a separator; a
+// position in hiddenToolbar1 is never shown.
+const std::vector<const char*>& toolbar1Captions();
+const std::set<int>& hiddenToolbar1();
+
+struct FrameSpec {
+    const char* frame;
+    const char* caption;
+    const char* toolbar; // empty: no toolbar
+    std::vector<const char*> buttons;
+    std::set<int> hiddenButtons;
+    std::set<int> disabledButtons;
+    const char* list;
+    QList<ListColumn> columns;
+    bool sortable;
+    const char* doubleClickWindow; // empty: a double-click does nothing
+    const char* refresher;         // the refresh method that fills it; empty: none
+    int countPanel;                // the status panel of its count (5 or 6)
+    bool shown = true;             // false: laid out but never shown
+};
+const std::vector<FrameSpec>& frameSpecs();
+
+} // namespace tavik::ui

@@ -1,0 +1,49 @@
+#pragma once
+
+// Where the business areas plug into the main window: the refresher of each
+// list, the button handler of each list toolbar and the windows that the
+// navigation opens by name. Each area registers its own at start-up with
+// TAVIK_REGISTER; until an area is built, its lists stay empty, its buttons
+// do nothing and its windows do not open.
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace tavik::ui {
+
+class MainWindow;
+class ListFrame;
+
+// Fills one list of the main window: frame.beginRefresh(), one
+// frame.list()->addRow(...) per record, frame.endRefresh().
+using Refresher = std::function<void(MainWindow& main, ListFrame& frame)>;
+// Answers a click on a list toolbar's button (position from 1).
+using ToolbarHandler = std::function<void(MainWindow& main, ListFrame& frame, int position)>;
+// Opens a window modally over `parent`.
+using WindowOpener = std::function<void(QWidget* parent)>;
+
+void registerRefresher(const QString& method, Refresher refresher);
+void registerToolbarHandler(const QString& toolbar, ToolbarHandler handler);
+void registerWindow(const QString& name, WindowOpener opener);
+
+const Refresher* findRefresher(const QString& method);
+const ToolbarHandler* findToolbarHandler(const QString& toolbar);
+const WindowOpener* findWindow(const QString& name);
+
+// Opens a registered window; false when no area has registered it yet.
+bool openWindow(const QString& name, QWidget* parent);
+
+namespace detail {
+struct Registration {
+    explicit Registration(void (*registerAll)()) { registerAll(); }
+};
+} // namespace detail
+
+} // namespace tavik::ui
+
+// Runs `function` (void()) once at start-up, before the first window opens.
+#define TAVIK_REGISTER(function) \
+    static const ::tavik::ui::detail::Registration tavikRegistration_##function(&function)

@@ -1,0 +1,128 @@
+#include "ui/ExcelExport.h"
+
+#include "core/Money.h"
+#include "core/NumberText.h"
+
+#include <QFileDialog>
+
+#include <xlsxwriter.h>
+
+#include <filesystem>
+
+namespace tavik::ui {
+
+namespace {
+// The last row a sheet holds.
+constexpr std::size_t MaxSheetRows = 1048575;
+
+std::optional<int> columnNumber(const QString& letters) {
+    int n = 0;
+    for (QChar c : letters.trimmed().toUpper()) {
+        if (c < QLatin1Char('A') || c > QLatin1Char('Z'))
+            return std::nullopt;
+        n = n * 26 + (c.unicode() - 'A' + 1);
+    }
+    return n == 0 ? std::nullopt : std::optional<int>(n - 1);
+}
+
+bool writeText(lxw_worksheet* sheet, std::size_t row, int column, const QString& text) {
+    const QByteArray utf8 = text.toUtf8();
+    return worksheet_write_string(sheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column),
+                                  utf8.constData(), nullptr) == LXW_NO_ERROR;
+}
+
+bool writeSheet(lxw_worksheet* sheet, const std::vector<ListRow>& rows, const ExportSpec& spec) {
+    const int exported = spec.exportedColumns >= 0 ? spec.exportedColumns : static_cast<int>(spec.columnTitles.size());
+    if (exported < 1)
+        return false;
+    std::optional<int> sumAt, labelAt;
+    if (spec.total) {
+        sumAt = columnNumber(spec.total->sumColumn);
+        labelAt = columnNumber(spec.total->labelColumn);
+        if (!sumAt || !labelAt)
+            return false;
+    }
+    Money sum;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const std::size_t sheetRow = i + 1;
+        if (worksheet_write_number(sheet, static_cast<lxw_row_t>(sheetRow), 0, static_cast<double>(i + 1), nullptr) !=
+            LXW_NO_ERROR)
+            return false;
+        const QStringList& texts = rows[i].texts;
+        if (texts.size() < exported)
+            return false; // a row lacks a column that is to be exported
+        for (int c = 0; c < exported; ++c) {
+            if (!writeText(sheet, sheetRow, c + 1, texts[c]))
+                return false;
+            if (sumAt && *sumAt == c + 1) {
+                auto value = parseNumber(texts[c].toStdString());
+                if (!value)
+                    return false;
+                sum += Money::fromYuan(*value);
+            }
+        }
+    }
+    if (spec.total) {
+        const std::size_t totalRow = rows.size() + 1;
+        if (!writeText(sheet, totalRow, *labelAt, QStringLiteral("总计金额")) ||
+            worksheet_write_number(sheet, static_cast<lxw_row_t>(totalRow), static_cast<lxw_col_t>(*sumAt),
+                                   sum.yuan(), nullptr) != LXW_NO_ERROR)
+            return false;
+    }
+    if (!writeText(sheet, 0, 0, QStringLiteral("编号")))
+        return false;
+    for (int c = 0; c < spec.columnTitles.size(); ++c)
+        if (!writeText(sheet, 0, c + 1, spec.columnTitles[c]))
+            return false;
+    return true;
+}
+} // namespace
+
+bool writeListWorkbook(const QString& path, const std::vector<ListRow>& rows, const ExportSpec& spec) {
+    if (path.isEmpty() || rows.size() + (spec.total ? 1 : 0) > MaxSheetRows)
+        return false;
+    // The workbook is written beside the target and put in its place only
+    // when complete, so a failed export leaves no file and keeps an old one.
+    const std::filesystem::path target = path.toStdString();
+    std::filesystem::path partial = target;
+    partial += ".part";
+    lxw_workbook* book = workbook_new(partial.c_str());
+    if (!book)
+        return false;
+    lxw_worksheet* sheet = workbook_add_worksheet(book, "sheet1");
+    const bool written = sheet && writeSheet(sheet, rows, spec);
+    const bool saved = workbook_close(book) == LXW_NO_ERROR;
+    std::error_code error;
+    if (written && saved) {
+        std::filesystem::rename(partial, target, error);
+        if (!error)
+            return true;
+    }
+    std::filesystem::remove(partial, error);
+    return false;
+}
+
+QString chooseExportFile(QWidget* parent, const QString& title) {
+    QFileDialog dialog(parent, QStringLiteral("文件保存为:"));
+    dialog.setObjectName(QStringLiteral("CommonDialog1"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    const QString excel = QStringLiteral("Excel 文件 (*.xlsx)");
+    dialog.setNameFilters({QStringLiteral("所有文件 (*)"), excel});
+    dialog.selectNameFilter(excel);
+    dialog.setDefaultSuffix(QStringLiteral("xlsx"));
+    dialog.selectFile(title);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().front();
+}
+
+void exportListToExcel(QWidget* parent, const ReportList& list, const ExportSpec& spec) {
+    const QString path = chooseExportFile(parent, spec.title);
+    if (path.isEmpty())
+        return;
+    writeListWorkbook(path, list.rows(), spec);
+}
+
+} // namespace tavik::ui

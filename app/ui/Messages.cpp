@@ -1,0 +1,71 @@
+#include "ui/Messages.h"
+
+#include "db/DbError.h"
+
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace tavik::ui {
+
+namespace {
+const QString Prompt = QStringLiteral("提示");
+
+QMessageBox::StandardButton showBox(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+                                    const QString& text, QMessageBox::StandardButtons buttons,
+                                    QMessageBox::StandardButton defaultButton) {
+    QMessageBox box(icon, title, text, buttons, parent);
+    box.setObjectName(QStringLiteral("MessageBox"));
+    box.setDefaultButton(defaultButton);
+    if (buttons.testFlag(QMessageBox::No))
+        box.setEscapeButton(QMessageBox::No);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+} // namespace
+
+void infoBox(QWidget* parent, const QString& text) {
+    showBox(parent, QMessageBox::Information, Prompt, text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+bool confirmDelete(QWidget* parent) {
+    return showBox(parent, QMessageBox::Critical, Prompt, QStringLiteral("您是否确定要删除该项记录"),
+                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+}
+
+bool askYesNo(QWidget* parent, const QString& text) {
+    return showBox(parent, QMessageBox::Question, Prompt, text, QMessageBox::Yes | QMessageBox::No,
+                   QMessageBox::No) == QMessageBox::Yes;
+}
+
+void plainBox(QWidget* parent, const QString& text, const QString& title) {
+    showBox(parent, QMessageBox::NoIcon, title, text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void errorBox(QWidget* parent, const QString& text, const QString& title) {
+    showBox(parent, QMessageBox::Critical, title, text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void permissionDenied(QWidget* parent) { infoBox(parent, QStringLiteral("权限限制")); }
+
+QString describe(const std::exception& error) {
+    if (const auto* dbError = dynamic_cast<const db::DbError*>(&error))
+        return QString::fromStdString(dbError->description());
+    return QString::fromUtf8(error.what());
+}
+
+void failureBox(QWidget* parent, const std::exception& error) { infoBox(parent, describe(error)); }
+
+QString inputBox(QWidget* parent, const QString& prompt, const QString& title, const QString& defaultText) {
+    QInputDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("InputBox"));
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(defaultText);
+    dialog.setOkButtonText(QStringLiteral("确定"));
+    dialog.setCancelButtonText(QStringLiteral("取消"));
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.textValue();
+}
+
+} // namespace tavik::ui

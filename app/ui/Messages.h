@@ -1,0 +1,34 @@
+#pragma once
+
+// The message and input boxes every window uses.
+
+#include <QString>
+
+#include <exception>
+
+class QWidget;
+
+namespace tavik::ui {
+
+// Information icon, title "提示", OK.
+void infoBox(QWidget* parent, const QString& text);
+// "您是否确定要删除该项记录": Yes/No, critical icon, No the default. True on Yes.
+bool confirmDelete(QWidget* parent);
+// A Yes/No question with the question icon and title "提示"; No the default.
+bool askYesNo(QWidget* parent, const QString& text);
+// No icon, OK only.
+void plainBox(QWidget* parent, const QString& text, const QString& title = QStringLiteral("Tavik"));
+// The error icon, OK only.
+void errorBox(QWidget* parent, const QString& text, const QString& title = QStringLiteral("Tavik"));
+// "权限限制" as the gated entries refuse.
+void permissionDenied(QWidget* parent);
+// A failure caught at a window: its description in one "提示" box.
+void failureBox(QWidget* parent, const std::exception& error);
+// The description a failure shows (a library error's own description).
+QString describe(const std::exception& error);
+
+// A prompt with one line of input; Cancel (or closing) gives the empty text.
+QString inputBox(QWidget* parent, const QString& prompt, const QString& title = QStringLiteral("Tavik"),
+                 const QString& defaultText = {});
+
+} // namespace tavik::ui

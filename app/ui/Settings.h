@@ -1,0 +1,31 @@
+#pragma once
+
+// The program's per-user settings. Every window that reads or writes the
+// club's basic information goes through these names, so writer and reader
+// always agree on where a value lives.
+
+#include <QString>
+
+namespace tavik::ui {
+
+inline const QString SettingsApplication = QStringLiteral("Brevan网络版");
+inline const QString SettingsOrganisation = QStringLiteral("Tavik");
+
+inline const QString SystemSetup = QStringLiteral("SystemSetup");
+inline const QString ClubName = QStringLiteral("DB_MC");
+inline const QString ClubPhone = QStringLiteral("DB_Phone");
+inline const QString ClubAddress = QStringLiteral("DB_DZ");
+inline const QString ReceiptGreeting = QStringLiteral("DB_WHY");
+
+// The login section: the password an operator without a stored one answers to.
+inline const QString LoginSection = QStringLiteral("Login");
+inline const QString InitialPasswordKey = QStringLiteral("InitialPassword");
+inline const QString DefaultInitialPassword = QStringLiteral("739");
+
+// Reads a value, `fallback` when it was never saved.
+QString readSetting(const QString& section, const QString& key, const QString& fallback = {});
+void writeSetting(const QString& section, const QString& key, const QString& value);
+
+QString initialPassword();
+
+} // namespace tavik::ui

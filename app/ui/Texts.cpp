@@ -1,0 +1,59 @@
+#include "ui/Texts.h"
+
+#include "core/Clock.h"
+#include "core/NumberText.h"
+
+namespace tavik::ui {
+
+QString toKey(const QString& value) { return QStringLiteral("e") + value; }
+
+QString fromKey(const QString& key) { return key.size() <= 1 ? QString() : key.mid(1); }
+
+std::optional<double> numberOf(const QString& text) { return parseNumber(text.toStdString()); }
+
+bool isNumeric(const QString& text) { return numberOf(text).has_value(); }
+
+QString numberText(double value) { return QString::fromStdString(formatNumber(value)); }
+
+QString dateText(const DateTime& date) { return QString::fromStdString(date.display()); }
+QString dayText(const DateTime& date) { return QString::fromStdString(date.displayDay()); }
+
+std::optional<DateTime> dateOf(const QString& text) { return parseDateTime(text.trimmed().toStdString()); }
+
+long long daysBetween(const DateTime& from, const DateTime& to) { return to.dayNumber() - from.dayNumber(); }
+
+namespace {
+QString numberAt(const QString& prefix, const DateTime& t, bool withTime) {
+    QString text = prefix + QString::number(t.year) + QString::number(t.month) + QString::number(t.day);
+    if (withTime)
+        text += QString::number(t.hour) + QString::number(t.minute) + QString::number(t.second);
+    return text;
+}
+
+DateTime nextSecond(DateTime t) {
+    if (++t.second < 60)
+        return t;
+    t.second = 0;
+    if (++t.minute < 60)
+        return t;
+    t.minute = 0;
+    if (++t.hour < 24)
+        return t;
+    DateTime next = t.addDays(1);
+    next.hour = 0;
+    return next;
+}
+} // namespace
+
+QString documentNumber(const QString& prefix, bool withTime, const std::function<bool(const QString&)>& taken) {
+    DateTime t = Clock::now();
+    QString number = numberAt(prefix, t, withTime);
+    // Bounded: a day of seconds, or a year of days, is more than any desk uses.
+    for (int tries = 0; taken && taken(number) && tries < 86400; ++tries) {
+        t = withTime ? nextSecond(t) : t.addDays(1);
+        number = numberAt(prefix, t, withTime);
+    }
+    return number;
+}
+
+} // namespace tavik::ui

@@ -1,0 +1,44 @@
+#pragma once
+
+// Numbers, dates, list-row keys and document numbers as every window shows
+// and makes them.
+
+#include "core/DateText.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace tavik::ui {
+
+// The list-row key: "e" followed by the value's text, and back.
+QString toKey(const QString& value);
+inline QString toKey(long long value) { return toKey(QString::number(value)); }
+inline QString toKey(const std::string& value) { return toKey(QString::fromStdString(value)); }
+QString fromKey(const QString& key);
+
+// The numeric test of typed fields ("12", " 3.5 ", "-1"; not "", "1e3", "12abc").
+bool isNumeric(const QString& text);
+std::optional<double> numberOf(const QString& text);
+// "30", "12.5", "-107.5" -- never "30.0".
+QString numberText(double value);
+
+// Dates: display form "2010-5-27" (with " 9:05:03" when not midnight).
+QString dateText(const DateTime& date);
+QString dayText(const DateTime& date);
+std::optional<DateTime> dateOf(const QString& text);
+// Whole calendar days from `from`'s date to `to`'s date.
+long long daysBetween(const DateTime& from, const DateTime& to);
+
+// A document number: the prefix, then the year, month and day of the
+// library's clock without leading zeros, and the hour, minute and second when
+// `withTime`. A number that `taken` says is already stored is never handed
+// out: the next second (the next day for numbers without a time) is tried.
+QString documentNumber(const QString& prefix, bool withTime,
+                       const std::function<bool(const QString&)>& taken = {});
+
+inline QString q(const std::string& text) { return QString::fromStdString(text); }
+inline std::string s(const QString& text) { return text.toStdString(); }
+
+} // namespace tavik::ui

@@ -1,0 +1,143 @@
+#include "UiTest.h"
+
+#include "core/Clock.h"
+#include "ui/ExcelExport.h"
+#include "ui/ReportList.h"
+#include "ui/Texts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+
+namespace tavik::test {
+namespace {
+
+using namespace tavik::ui;
+
+class PlatformTest : public UiTest {};
+
+TEST_F(PlatformTest, KeysNumbersAndDocumentNumbers) {
+    EXPECT_EQ(toKey(27), "e27");
+    EXPECT_EQ(fromKey("e27"), "27");
+    EXPECT_EQ(fromKey("e"), "");
+    EXPECT_EQ(fromKey(""), "");
+
+    struct Case {
+        const char* text;
+        bool numeric;
+    };
+    for (const Case& c : {Case{"12", true}, Case{" 3.5 ", true}, Case{"-1", true}, Case{"", false},
+                          Case{"1e3", false}, Case{"12abc", false}, Case{"'--", false}})
+        EXPECT_EQ(isNumeric(QString::fromUtf8(c.text)), c.numeric) << c.text;
+    EXPECT_EQ(numberText(30.0), "30");
+    EXPECT_EQ(numberText(12.5), "12.5");
+
+    // The clock stands at 2010-05-27 09:05:03: parts without leading zeros.
+    EXPECT_EQ(documentNumber("RK", true), "RK201052795" "3");
+    EXPECT_EQ(documentNumber("CG", false), "CG2010527");
+    // A number already stored is not handed out again.
+    const QString next = documentNumber("RK", true, [](const QString& n) { return n == "RK2010527953"; });
+    EXPECT_EQ(next, "RK2010527954");
+    EXPECT_EQ(documentNumber("CG", false, [](const QString& n) { return n == "CG2010527"; }), "CG2010528");
+}
+
+TEST_F(PlatformTest, ListSortsStickilyByTextAndSelectsTheFirstRowAfterAFill) {
+    ReportList list(nullptr, "lstTest");
+    list.setColumns({{"卡号"}, {"名称"}});
+    list.setSortOnHeaderClick(true);
+    list.setRows({{"e1", {"9", "乙"}}, {"e2", {"10", "甲"}}, {"e3", {"2", "甲"}}});
+    EXPECT_EQ(list.selectedKey(), "e1");
+
+    list.sortBy(0);
+    EXPECT_EQ(list.row(0).key, "e2"); // "10" before "9": text order
+    EXPECT_EQ(list.row(2).key, "e1");
+    EXPECT_EQ(list.selectedKey(), "e1") << "the selected row stays selected";
+
+    // The next fill keeps the sort; the first row is selected again.
+    list.beginFill();
+    list.addRow("e7", {"b", "x"});
+    list.addRow("e8", {"a", "y"});
+    list.endFill();
+    EXPECT_EQ(list.row(0).key, "e8");
+    EXPECT_EQ(list.selectedKey(), "e8");
+    EXPECT_EQ(list.count(), 2);
+
+    int opened = 0;
+    list.setDoubleClickHandler([&] { ++opened; });
+    list.clearRows();
+    EXPECT_EQ(list.selectedRow(), -1);
+}
+
+class ExportTest : public UiTest {
+protected:
+    static std::string sheet(const QString& path) { return readZipEntry(path.toStdString(), "xl/worksheets/sheet1.xml"); }
+    static std::string strings(const QString& path) { return readZipEntry(path.toStdString(), "xl/sharedStrings.xml"); }
+};
+
+TEST_F(ExportTest, WorkbookHoldsHeaderNumberedRowsTextCellsAndTotal) {
+    const QString path = tempPath("out.xlsx");
+    const std::vector<ListRow> rows = {{"e5", {"=1+1", "O'Brien -- x", "12.5", "不导出"}},
+                                       {"e6", {"0009", "李", "0.1", "x"}}};
+    ExportSpec spec{"t", {"卡号", "名称", "金额"}, 3, ExportTotal{"B", "D"}};
+    ASSERT_TRUE(writeListWorkbook(path, rows, spec));
+    const std::string xml = sheet(path);
+    const std::string text = strings(path);
+    EXPECT_EQ(xml.find("<f>"), std::string::npos) << "no formulas";
+    // Column A numbers the rows; the total of column D is 12.6.
+    EXPECT_NE(xml.find("<c r=\"A2\"><v>1</v></c>"), std::string::npos);
+    EXPECT_NE(xml.find("<c r=\"A3\"><v>2</v></c>"), std::string::npos);
+    EXPECT_NE(xml.find("<c r=\"D4\"><v>12.6</v></c>"), std::string::npos) << xml;
+    EXPECT_EQ(xml.find("r=\"E2\""), std::string::npos) << "only the exported columns";
+    for (const char* s : {"编号", "卡号", "金额", "=1+1", "O'Brien -- x", "0009", "总计金额"})
+        EXPECT_NE(text.find(s), std::string::npos) << s;
+    EXPECT_EQ(text.find("不导出"), std::string::npos);
+    const std::string workbook = readZipEntry(path.toStdString(), "xl/workbook.xml");
+    EXPECT_NE(workbook.find("name=\"sheet1\""), std::string::npos);
+}
+
+TEST_F(ExportTest, FailuresLeaveNoFileAndKeepAnOldOne) {
+    const QString path = tempPath("old.xlsx");
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    // A summed text that is not a number, and a row lacking a column.
+    EXPECT_FALSE(writeListWorkbook(path, {{"e1", {"a", "x"}}}, {"t", {"A", "B"}, 2, ExportTotal{"A", "C"}}));
+    EXPECT_FALSE(writeListWorkbook(path, {{"e1", {"a"}}}, {"t", {"A", "B"}, -1, {}}));
+    EXPECT_EQ(readTextFile(path.toStdString()), "old");
+    EXPECT_FALSE(QFile::exists(path + ".part"));
+    EXPECT_FALSE(writeListWorkbook(tempPath("no/such/folder/x.xlsx"), {}, {"t", {"A"}, -1, {}}));
+    // An empty list with a total: the header, then the total row with 0.
+    const QString empty = tempPath("empty.xlsx");
+    ASSERT_TRUE(writeListWorkbook(empty, {}, {"t", {"金额"}, -1, ExportTotal{"A", "B"}}));
+    EXPECT_NE(sheet(empty).find("<c r=\"B2\"><v>0</v></c>"), std::string::npos);
+}
+
+TEST_F(ExportTest, TheSaveDialogOffersTheTitleAndCancelWritesNothing) {
+    ReportList list(nullptr, "lstX");
+    list.setColumns({{"a"}, {"b"}});
+    list.setRows({{"e1", {"x", "y"}}});
+    QString offered;
+    onModal([&](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        offered = dialog->findChild<QLineEdit*>("fileNameEdit")->text();
+        EXPECT_EQ(dialog->defaultSuffix(), "xlsx");
+        EXPECT_TRUE(dialog->selectedNameFilter().contains("*.xlsx"));
+        dialog->reject();
+    });
+    exportListToExcel(nullptr, list, {"会员到期提醒表", {"A", "B"}, -1, {}});
+    EXPECT_TRUE(offered.endsWith("会员到期提醒表"));
+    EXPECT_TRUE(QDir(tempPath("")).entryList(QDir::Files).isEmpty());
+
+    const QString path = tempPath("会员.xlsx");
+    saveAs(path);
+    exportListToExcel(nullptr, list, {"会员", {"A", "B"}, -1, {}});
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_TRUE(boxes().empty()) << "exports show no message";
+}
+
+} // namespace
+} // namespace tavik::test

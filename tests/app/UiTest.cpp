@@ -1,0 +1,166 @@
+#include "UiTest.h"
+
+#include "facade/eTavecDBCall.h"
+#include "facade/mPower.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QSettings>
+
+#include <zlib.h>
+
+#include <cstring>
+#include <fstream>
+
+namespace tavik::test {
+
+void UiTest::SetUp() {
+    TestDatabase::SetUp();
+    temp_ = std::make_unique<QTemporaryDir>();
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, temp_->filePath(QStringLiteral("settings")));
+    mPower::SetInitialPassword("739");
+    timer_ = std::make_unique<QTimer>();
+    QObject::connect(timer_.get(), &QTimer::timeout, [this] { poll(); });
+    timer_->start(5);
+}
+
+void UiTest::TearDown() {
+    timer_.reset();
+    EXPECT_TRUE(handlers_.empty()) << "a modal window that was expected did not open";
+    handlers_.clear();
+    answers_.clear();
+    temp_.reset();
+    TestDatabase::TearDown();
+}
+
+void UiTest::poll() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible())
+        return;
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        boxes_.push_back({box->windowTitle(), box->text(), box->icon()});
+        QAbstractButton* button = nullptr;
+        if (!answers_.empty()) {
+            button = box->button(answers_.front());
+            answers_.pop_front();
+        }
+        if (!button)
+            button = box->defaultButton();
+        if (button)
+            button->click();
+        else
+            box->reject();
+        return;
+    }
+    if (modal->property("tavikHandled").toBool()) {
+        // A window left open by its handler: give up after a while rather than hang.
+        if (++waited_ > 1000) {
+            ADD_FAILURE() << "modal window left open: " << modal->objectName().toStdString();
+            modal->close();
+        }
+        return;
+    }
+    if (handlers_.empty())
+        return;
+    modal->setProperty("tavikHandled", true);
+    waited_ = 0;
+    auto handler = std::move(handlers_.front());
+    handlers_.pop_front();
+    handler(modal);
+}
+
+void UiTest::saveAs(const QString& path) {
+    onModal([path](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("文件保存为:"));
+        if (path.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        dialog->selectFile(path);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+}
+
+void UiTest::chooseFolder(const QString& folder) {
+    onModal([folder](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        if (folder.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        dialog->setDirectory(folder);
+        dialog->selectFile(folder);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+}
+
+QStringList UiTest::boxTexts() const {
+    QStringList texts;
+    for (const auto& b : boxes_)
+        texts << b.text;
+    return texts;
+}
+
+void UiTest::addOperator(const std::string& login, const std::string& password, const std::string& powers,
+                         const std::string& name) {
+    eTavecDBCall dbc;
+    dbc.ExecuteSql("SELECT EmployeeID, EmployeeName, UserN, Password, Powers FROM employee WHERE EmployeeID IS NULL");
+    auto& rs = dbc.SqlResultRs();
+    rs.addNew();
+    rs.setField("EmployeeName", name.empty() ? login : name);
+    rs.setField("UserN", login);
+    if (!password.empty())
+        rs.setField("Password", password);
+    rs.setField("Powers", powers);
+    rs.update();
+}
+
+namespace {
+std::uint32_t le32(const std::string& b, std::size_t at) {
+    return static_cast<std::uint8_t>(b[at]) | static_cast<std::uint8_t>(b[at + 1]) << 8 |
+           static_cast<std::uint8_t>(b[at + 2]) << 16 | static_cast<std::uint32_t>(static_cast<std::uint8_t>(b[at + 3])) << 24;
+}
+std::uint16_t le16(const std::string& b, std::size_t at) {
+    return static_cast<std::uint16_t>(static_cast<std::uint8_t>(b[at]) | static_cast<std::uint8_t>(b[at + 1]) << 8);
+}
+} // namespace
+
+std::string readZipEntry(const std::string& zipPath, const std::string& entry) {
+    const std::string zip = readTextFile(zipPath);
+    const std::size_t end = zip.rfind(std::string("PK\x05\x06", 4));
+    if (end == std::string::npos)
+        return {};
+    std::size_t at = le32(zip, end + 16);
+    const int entries = le16(zip, end + 10);
+    for (int i = 0; i < entries; ++i) {
+        const int method = le16(zip, at + 10);
+        const std::uint32_t compressed = le32(zip, at + 20), size = le32(zip, at + 24);
+        const int nameLength = le16(zip, at + 28), extra = le16(zip, at + 30), comment = le16(zip, at + 32);
+        const std::uint32_t local = le32(zip, at + 42);
+        const std::string name = zip.substr(at + 46, static_cast<std::size_t>(nameLength));
+        at += 46 + static_cast<std::size_t>(nameLength + extra + comment);
+        if (name != entry)
+            continue;
+        const std::size_t data = local + 30 + le16(zip, local + 26) + le16(zip, local + 28);
+        if (method == 0)
+            return zip.substr(data, size);
+        std::string out(size, '\0');
+        z_stream stream{};
+        inflateInit2(&stream, -MAX_WBITS);
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zip.data() + data));
+        stream.avail_in = compressed;
+        stream.next_out = reinterpret_cast<Bytef*>(out.data());
+        stream.avail_out = size;
+        inflate(&stream, Z_FINISH);
+        inflateEnd(&stream);
+        return out;
+    }
+    return {};
+}
+
+} // namespace tavik::test

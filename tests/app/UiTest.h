@@ -1,0 +1,71 @@
+#pragma once
+
+#include "support/TestDatabase.h"
+
+#include <QMessageBox>
+#include <QString>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tavik::test {
+
+struct SeenBox {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon;
+};
+
+// A window test: a fresh database, a private settings folder, and a person at
+// the keyboard who answers every message box (OK, or the queued answer) and
+// hands other modal windows to the queued handlers in turn.
+class UiTest : public TestDatabase {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The next message boxes are answered with these buttons, in order.
+    void answer(QMessageBox::StandardButton button) { answers_.push_back(button); }
+    // The next modal window that is not a message box goes to `handler`.
+    void onModal(std::function<void(QWidget*)> handler) { handlers_.push_back(std::move(handler)); }
+    // Answers the next save dialog with a file name, or cancels it (empty).
+    void saveAs(const QString& path);
+    // Answers the next folder browser with a folder, or cancels it (empty).
+    void chooseFolder(const QString& folder);
+
+    std::vector<SeenBox>& boxes() { return boxes_; }
+    QStringList boxTexts() const;
+    QString tempPath(const QString& name) const { return temp_->filePath(name); }
+
+    // Adds an operator row directly (password hashed by the record set).
+    void addOperator(const std::string& login, const std::string& password, const std::string& powers,
+                     const std::string& name = "");
+
+private:
+    void poll();
+
+    std::unique_ptr<QTemporaryDir> temp_;
+    std::unique_ptr<QTimer> timer_;
+    std::deque<QMessageBox::StandardButton> answers_;
+    std::deque<std::function<void(QWidget*)>> handlers_;
+    std::vector<SeenBox> boxes_;
+    int waited_ = 0;
+};
+
+// One entry of an .xlsx (a zip) as text.
+std::string readZipEntry(const std::string& zipPath, const std::string& entry);
+
+// Finds a child widget of a window by object name (fails the test when absent).
+template <class T>
+T* child(QObject* window, const QString& name) {
+    T* found = window->findChild<T*>(name);
+    EXPECT_NE(found, nullptr) << name.toStdString();
+    return found;
+}
+
+} // namespace tavik::test
