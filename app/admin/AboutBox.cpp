@@ -30,10 +30,7 @@ AboutBox::AboutBox(QWidget* parent) : Dialog(parent, QStringLiteral("关于")) {
 
 namespace {
 void registerAbout() {
-    registerWindow(QStringLiteral("frmAbout"), [](QWidget* parent) {
-        AboutBox box(parent);
-        box.exec();
-    });
+    registerDialog<AboutBox>(QStringLiteral("frmAbout"));
 }
 } // namespace
 TAVIK_REGISTER(registerAbout);

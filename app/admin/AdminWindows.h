@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -61,6 +62,11 @@ public:
 
 private:
     void fillLists();
+    // Runs a write (false: refused, nothing written); then refills the lists
+    // and reports "操作完成". A failure shows its description.
+    void save(const std::function<bool()>& write);
+    // Tells why a save is refused, puts the focus on the field; false.
+    bool refuse(QWidget* field, const QString& message);
     void lookup(bool byLogin, const QString& text);
     void showPowers();
     std::set<int> checkedIds() const;

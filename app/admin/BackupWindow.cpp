@@ -140,10 +140,7 @@ void BackupWindow::restore() {
 
 namespace {
 void registerBackup() {
-    registerWindow(QStringLiteral("CopyFile"), [](QWidget* parent) {
-        BackupWindow window(parent);
-        window.exec();
-    });
+    registerDialog<BackupWindow>(QStringLiteral("CopyFile"));
 }
 } // namespace
 TAVIK_REGISTER(registerBackup);

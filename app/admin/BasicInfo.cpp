@@ -54,10 +54,7 @@ void BasicInfoWindow::save() {
 
 namespace {
 void registerBasicInfo() {
-    registerWindow(QStringLiteral("frmJBZL"), [](QWidget* parent) {
-        BasicInfoWindow window(parent);
-        window.exec();
-    });
+    registerDialog<BasicInfoWindow>(QStringLiteral("frmJBZL"));
 }
 } // namespace
 TAVIK_REGISTER(registerBasicInfo);

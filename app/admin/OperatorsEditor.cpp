@@ -185,18 +185,35 @@ bool OperatorsEditor::loginTakenByOther(const std::string& login, std::optional<
     return taken;
 }
 
-void OperatorsEditor::add() {
-    if (password_->text().isEmpty()) {
-        infoBox(this, QStringLiteral("密码不能为空"));
-        password_->setFocus();
+void OperatorsEditor::save(const std::function<bool()>& write) {
+    try {
+        if (!write())
+            return;
+    } catch (const std::exception& error) {
+        dbc_->SqlResultRs().close();
+        failureBox(this, error);
         return;
     }
-    try {
+    fillLists();
+    infoBox(this, QStringLiteral("操作完成"));
+}
+
+bool OperatorsEditor::refuse(QWidget* field, const QString& message) {
+    infoBox(this, message);
+    if (field)
+        field->setFocus();
+    return false;
+}
+
+void OperatorsEditor::add() {
+    if (password_->text().isEmpty()) {
+        refuse(password_, QStringLiteral("密码不能为空"));
+        return;
+    }
+    save([this] {
         const std::string login = s(login_->text());
         if (loginTakenByOther(login, std::nullopt)) {
-            infoBox(this, QStringLiteral("该账号已存在"));
-            login_->setFocus();
-            return;
+            return refuse(login_, QStringLiteral("该账号已存在"));
         }
         powers_ = powersString(checkedIds());
         dbc_->ExecuteSql(std::string(OperatorColumns) + "WHERE EmployeeID IS NULL");
@@ -209,24 +226,18 @@ void OperatorsEditor::add() {
         rs.setField("PMiaoShu", s(description_->text()));
         rs.update();
         rs.close();
-    } catch (const std::exception& error) {
-        dbc_->SqlResultRs().close();
-        failureBox(this, error);
-        return;
-    }
-    fillLists();
-    infoBox(this, QStringLiteral("操作完成"));
+        return true;
+    });
 }
 
 void OperatorsEditor::modify() {
-    try {
+    save([this] {
         dbc_->ExecuteSql(std::string(OperatorColumns) + "WHERE rtrim(EmployeeName) = rtrim(?) ORDER BY EmployeeID",
                          {s(name_->text())});
         auto& rs = dbc_->SqlResultRs();
         if (!rs.isOpen() || rs.recordCount() == 0) {
             rs.close();
-            infoBox(this, QStringLiteral("没有找到该姓名的记录，未修改"));
-            return;
+            return refuse(nullptr, QStringLiteral("没有找到该姓名的记录，未修改"));
         }
         moveToTarget(rs, currentId_);
         const long long id = std::stoll(rs.field("EmployeeID"));
@@ -234,16 +245,12 @@ void OperatorsEditor::modify() {
         const QString stored = q(rs.field("Powers"));
         if (password_->text().isEmpty() && newOperator) {
             rs.close();
-            infoBox(this, QStringLiteral("密码不能为空"));
-            password_->setFocus();
-            return;
+            return refuse(password_, QStringLiteral("密码不能为空"));
         }
         const std::string login = s(login_->text());
         rs.close();
         if (loginTakenByOther(login, id)) {
-            infoBox(this, QStringLiteral("该账号已存在"));
-            login_->setFocus();
-            return;
+            return refuse(login_, QStringLiteral("该账号已存在"));
         }
         std::set<int> ids = checkedIds();
         ids.merge(grantedFrom(stored, EditorPermissionCount));
@@ -252,8 +259,7 @@ void OperatorsEditor::modify() {
         auto& target = dbc_->SqlResultRs();
         if (!target.isOpen() || target.recordCount() == 0) {
             target.close();
-            infoBox(this, QStringLiteral("没有找到该姓名的记录，未修改"));
-            return;
+            return refuse(nullptr, QStringLiteral("没有找到该姓名的记录，未修改"));
         }
         target.moveFirst();
         target.setField("UserN", login);
@@ -264,43 +270,29 @@ void OperatorsEditor::modify() {
         target.update();
         target.close();
         currentId_ = id;
-    } catch (const std::exception& error) {
-        dbc_->SqlResultRs().close();
-        failureBox(this, error);
-        return;
-    }
-    fillLists();
-    infoBox(this, QStringLiteral("操作完成"));
+        return true;
+    });
 }
 
 void OperatorsEditor::remove() {
-    try {
+    save([this] {
         dbc_->ExecuteSql(std::string(OperatorColumns) + "WHERE rtrim(UserN) = rtrim(?) ORDER BY EmployeeID",
                          {s(login_->text())});
         auto& rs = dbc_->SqlResultRs();
         if (login_->text().trimmed().isEmpty() || !rs.isOpen() || rs.recordCount() == 0) {
             rs.close();
-            infoBox(this, QStringLiteral("没有找到该账号，未删除"));
-            return;
+            return refuse(nullptr, QStringLiteral("没有找到该账号，未删除"));
         }
         moveToTarget(rs, currentId_);
         rs.deleteCurrent();
         rs.close();
-    } catch (const std::exception& error) {
-        dbc_->SqlResultRs().close();
-        failureBox(this, error);
-        return;
-    }
-    fillLists();
-    infoBox(this, QStringLiteral("操作完成"));
+        return true;
+    });
 }
 
 namespace {
 void registerOperatorsEditor() {
-    registerWindow(QStringLiteral("frmPower"), [](QWidget* parent) {
-        OperatorsEditor window(parent);
-        window.exec();
-    });
+    registerDialog<OperatorsEditor>(QStringLiteral("frmPower"));
 }
 } // namespace
 TAVIK_REGISTER(registerOperatorsEditor);

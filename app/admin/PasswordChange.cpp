@@ -86,10 +86,7 @@ void PasswordChangeWindow::confirm() {
 
 namespace {
 void registerPasswordChange() {
-    registerWindow(QStringLiteral("frmPasswordChange"), [](QWidget* parent) {
-        PasswordChangeWindow window(parent);
-        window.exec();
-    });
+    registerDialog<PasswordChangeWindow>(QStringLiteral("frmPasswordChange"));
 }
 } // namespace
 TAVIK_REGISTER(registerPasswordChange);

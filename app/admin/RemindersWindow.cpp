@@ -227,10 +227,7 @@ void RemindersWindow::CWGZYShowTX(const QString& leadDays) {
 
 namespace {
 void registerReminders() {
-    registerWindow(QStringLiteral("frmXTTX"), [](QWidget* parent) {
-        RemindersWindow window(parent);
-        window.exec();
-    });
+    registerDialog<RemindersWindow>(QStringLiteral("frmXTTX"));
 }
 } // namespace
 TAVIK_REGISTER(registerReminders);

@@ -26,6 +26,10 @@ namespace tavik::ui {
 namespace {
 MainWindow* openMainWindow = nullptr;
 
+// Properties of a control: disabled by the gating, or by the window's design.
+const char* const Denied = "tavikDenied";
+const char* const DesignDisabled = "tavikDesignDisabled";
+
 QString u(const char* text) { return QString::fromUtf8(text); }
 
 // The pictures of the tree and the icon pane, by their image number.
@@ -79,8 +83,11 @@ MainWindow::MainWindow(const QString& operatorName, const Granted& granted, QWid
         frames_.insert(frame->objectName(), frame);
         frameOrder_.push_back(frame);
         framesLayout->addWidget(frame);
-        for (int p = 1; p <= frame->buttonCount(); ++p)
-            controls_.insert(frame->button(p)->objectName(), frame->button(p));
+        for (int p = 1; p <= frame->buttonCount(); ++p) {
+            QAction* button = frame->button(p);
+            button->setProperty(DesignDisabled, spec.disabledButtons.count(p) > 0);
+            controls_.insert(button->objectName(), button);
+        }
     }
     stack->addWidget(framesHost_, 0, 0);
     layout->addWidget(area, 1);
@@ -295,15 +302,21 @@ void MainWindow::DenyPermission(int id) {
     if (id < 0 || id >= PermissionCount)
         return;
     for (const char* name : permissionTable()[static_cast<std::size_t>(id)].controls)
-        if (QAction* action = control(u(name)))
+        if (QAction* action = control(u(name))) {
+            action->setProperty(Denied, true);
             action->setEnabled(false);
+        }
+}
+
+bool MainWindow::controlEnabled(const QString& name) const {
+    const QAction* action = control(name);
+    return action && !action->property(Denied).toBool() && !action->property(DesignDisabled).toBool();
 }
 
 bool MainWindow::passes(const char* gate) {
     if (!*gate)
         return true;
-    QAction* action = control(u(gate));
-    if (action && action->isEnabled())
+    if (controlEnabled(u(gate)))
         return true;
     permissionDenied(this);
     return false;
@@ -320,8 +333,7 @@ void MainWindow::nodeClick(const QString& text) {
 }
 
 void MainWindow::runControl(const QString& name) {
-    QAction* self = control(name);
-    if (self && !self->isEnabled())
+    if (!controlEnabled(name))
         return; // a disabled item cannot be chosen
     for (const Command& command : menuCommands()) {
         if (name != u(command.name))

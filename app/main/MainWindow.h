@@ -54,6 +54,9 @@ public:
     void arrangeListFrame(const QString& frameName);
     // A menu item ("mnuYWGN(1)") or toolbar button ("Toolbar2#2") by name.
     QAction* control(const QString& name) const;
+    // Whether a control may be chosen: enabled by the design and not denied
+    // (a hidden control keeps its state although it cannot be seen).
+    bool controlEnabled(const QString& name) const;
     // Disables the controls an id guards.
     void DenyPermission(int id);
     // What a click on a tree node with this text does.

@@ -33,6 +33,15 @@ const Refresher* findRefresher(const QString& method);
 const ToolbarHandler* findToolbarHandler(const QString& toolbar);
 const WindowOpener* findWindow(const QString& name);
 
+// Registers a dialog class W (constructed with its parent) shown modally.
+template <class W>
+void registerDialog(const QString& name) {
+    registerWindow(name, [](QWidget* parent) {
+        W window(parent);
+        window.exec();
+    });
+}
+
 // Opens a registered window; false when no area has registered it yet.
 bool openWindow(const QString& name, QWidget* parent);
 

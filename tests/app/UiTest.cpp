@@ -62,9 +62,16 @@ void UiTest::poll() {
         }
         return;
     }
-    if (handlers_.empty())
-        return;
     modal->setProperty("tavikHandled", true);
+    opened_ << modal->objectName();
+    if (handlers_.empty()) {
+        // Nobody expected it: look, and close it.
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+        return;
+    }
     waited_ = 0;
     auto handler = std::move(handlers_.front());
     handlers_.pop_front();

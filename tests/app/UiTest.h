@@ -8,10 +8,14 @@
 #include <QTimer>
 
 #include <deque>
+#include <ostream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+// Test failures print texts as text.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace tavik::test {
 
@@ -39,6 +43,8 @@ protected:
     void chooseFolder(const QString& folder);
 
     std::vector<SeenBox>& boxes() { return boxes_; }
+    // The object names of the modal windows that opened (not message boxes).
+    QStringList& opened() { return opened_; }
     QStringList boxTexts() const;
     QString tempPath(const QString& name) const { return temp_->filePath(name); }
 
@@ -54,6 +60,7 @@ private:
     std::deque<QMessageBox::StandardButton> answers_;
     std::deque<std::function<void(QWidget*)>> handlers_;
     std::vector<SeenBox> boxes_;
+    QStringList opened_;
     int waited_ = 0;
 };
 

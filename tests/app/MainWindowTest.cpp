@@ -1,0 +1,311 @@
+#include "UiTest.h"
+
+#include "admin/LoginWindow.h"
+#include "main/MainWindow.h"
+#include "main/Permissions.h"
+#include "main/Registry.h"
+#include "ui/Library.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include <set>
+
+namespace tavik::test {
+namespace {
+
+using namespace tavik::ui;
+
+// Controls the window's design disables whatever is granted.
+const std::set<QString> DesignDisabled = {"Toolbar8#3", "Toolbar8#6"};
+
+std::set<QString> disabledControls(const MainWindow& window) {
+    std::set<QString> names;
+    for (QAction* action : window.findChildren<QAction*>())
+        if (window.control(action->objectName()) == action && !window.controlEnabled(action->objectName()))
+            names.insert(action->objectName());
+    return names;
+}
+
+std::unique_ptr<MainWindow> windowGranting(const QString& powers) {
+    return std::make_unique<MainWindow>("admin", [powers](int id) { return grants(powers, id); });
+}
+
+QString allExcept(std::initializer_list<int> denied) {
+    std::set<int> ids;
+    for (int id = 0; id < PermissionCount; ++id)
+        ids.insert(id);
+    for (int id : denied)
+        ids.erase(id);
+    return powersString(ids);
+}
+
+class GatingTest : public UiTest {};
+
+TEST_F(GatingTest, EveryIdDisablesExactlyItsControls) {
+    for (const PermissionRow& row : permissionTable())
+        for (const char* name : row.controls)
+            EXPECT_NE(windowGranting(allExcept({}))->control(QString::fromUtf8(name)), nullptr) << name;
+
+    for (const PermissionRow& row : permissionTable()) {
+        auto window = windowGranting(allExcept({row.id}));
+        std::set<QString> expected = DesignDisabled;
+        for (const char* name : row.controls)
+            expected.insert(QString::fromUtf8(name));
+        EXPECT_EQ(disabledControls(*window), expected) << "id " << row.id;
+    }
+}
+
+TEST_F(GatingTest, PermissionStringsFollowTheCommaRule) {
+    EXPECT_EQ(powersString({0, 3, 42}), ",0,,3,,42,");
+    EXPECT_EQ(powersString({}), "");
+    EXPECT_TRUE(grants("0,1,2", 1));
+    EXPECT_FALSE(grants("0,1,2", 0));
+    EXPECT_FALSE(grants("0,1,2", 2));
+    EXPECT_FALSE(grants("3,42", 3));
+    EXPECT_TRUE(grants(",3,42", 3));
+    EXPECT_FALSE(grants(",3,42", 42));
+
+    // Ids 0, 3 and 42: the member toolbar keeps 2, 3 and 7 only.
+    auto window = windowGranting(",0,,3,,42,");
+    for (int p : {2, 3, 7})
+        EXPECT_TRUE(window->controlEnabled(QString("Toolbar2#%1").arg(p))) << p;
+    for (int p : {1, 4, 5, 6})
+        EXPECT_FALSE(window->controlEnabled(QString("Toolbar2#%1").arg(p))) << p;
+    EXPECT_FALSE(window->controlEnabled("Toolbar1#1"));
+    EXPECT_TRUE(window->controlEnabled("mnuYWGN(1)"));
+    EXPECT_TRUE(window->controlEnabled("mnuPassword"));
+
+    // Only 165: the recharge command stays, every other guarded control goes.
+    window = windowGranting(",165,");
+    EXPECT_TRUE(window->controlEnabled("mnuZW(3)"));
+    EXPECT_TRUE(window->controlEnabled("Toolbar1#13"));
+    EXPECT_FALSE(window->controlEnabled("mnuZW(1)"));
+
+    // Ids that guard nothing change nothing; either of two ids denies a shared control.
+    EXPECT_EQ(disabledControls(*windowGranting(",16,,17,,18,,19,,36,")), disabledControls(*windowGranting("")));
+    EXPECT_FALSE(windowGranting(allExcept({41}))->controlEnabled("mnuYWGN(3)"));
+    // The editor's 120 ids leave the controls of 120 to 165 disabled.
+    std::set<int> editorIds;
+    for (int id = 0; id < EditorPermissionCount; ++id)
+        editorIds.insert(id);
+    window = windowGranting(powersString(editorIds));
+    for (const char* name : {"Toolbar28#8", "Toolbar33#1", "Toolbar30#2", "mnuCK(3)", "mnuZW(3)"})
+        EXPECT_FALSE(window->controlEnabled(name)) << name;
+}
+
+class NavigationTest : public UiTest {
+protected:
+    QStringList visibleFrames(const MainWindow& window) const {
+        QStringList shown;
+        for (const FrameSpec& spec : frameSpecs())
+            if (!window.frame(spec.frame)->isHidden())
+                shown << spec.frame;
+        return shown;
+    }
+};
+
+TEST_F(NavigationTest, EveryTreeEntryRunsAndEveryGateRefuses) {
+    auto window = windowGranting(allExcept({}));
+    for (const Command& command : treeCommands()) {
+        const QString text = QString::fromUtf8(command.name);
+        // Each text the dispatch serves has a node in the tree.
+        EXPECT_FALSE(window->tree()->findItems(text, Qt::MatchExactly | Qt::MatchRecursive).isEmpty()) << command.name;
+        window->setStatusText(3, "before");
+        window->nodeClick(text);
+        QString status = "before";
+        QString arranged;
+        for (const Step& step : command.steps) {
+            if (step.what == Do::Status)
+                status = QString::fromUtf8(step.arg);
+            if (step.what == Do::Arrange)
+                arranged = QString::fromUtf8(step.arg);
+        }
+        EXPECT_EQ(window->statusText(3), status) << command.name;
+        for (const Step& step : command.steps)
+            if (step.what == Do::Open && findWindow(QString::fromUtf8(step.arg))) {
+                EXPECT_EQ(opened().takeLast(), QString::fromUtf8(step.arg)) << command.name;
+            }
+        if (!arranged.isEmpty()) {
+            EXPECT_TRUE(visibleFrames(*window).contains(arranged)) << command.name;
+        }
+        if (*command.gate) {
+            EXPECT_NE(window->control(QString::fromUtf8(command.gate)), nullptr) << command.gate;
+        }
+    }
+    EXPECT_TRUE(boxes().empty());
+
+    // With nothing granted, an entry whose gate some id guards refuses and
+    // changes nothing.
+    std::set<QString> guarded;
+    for (const PermissionRow& row : permissionTable())
+        for (const char* name : row.controls)
+            guarded.insert(QString::fromUtf8(name));
+    auto denied = windowGranting("");
+    denied->nodeClick("会员信息");
+    const QStringList shownBefore = visibleFrames(*denied);
+    const QString status = denied->statusText(3);
+    for (const Command& command : treeCommands()) {
+        if (!guarded.count(QString::fromUtf8(command.gate)))
+            continue;
+        boxes().clear();
+        denied->nodeClick(QString::fromUtf8(command.name));
+        ASSERT_EQ(boxTexts(), QStringList{"权限限制"}) << command.name;
+        EXPECT_EQ(boxes()[0].title, "提示");
+        EXPECT_EQ(visibleFrames(*denied), shownBefore);
+        EXPECT_EQ(denied->statusText(3), status);
+    }
+}
+
+TEST_F(NavigationTest, ViewsIconsAndListsFollowTheDispatch) {
+    int refreshed = 0;
+    registerRefresher("DQKCShow", [&](MainWindow&, ListFrame& frame) {
+        frame.beginRefresh();
+        frame.list()->addRow("e2", {"B-2"});
+        frame.list()->addRow("e1", {"A-1"});
+        frame.endRefresh();
+        ++refreshed;
+    });
+    auto window = windowGranting(allExcept({}));
+    // After the load: one start icon, no frame, the operator in panel 4.
+    ASSERT_EQ(window->iconPane()->count(), 1);
+    EXPECT_EQ(window->iconPane()->item(0)->text(), "Corvane");
+    EXPECT_TRUE(window->iconPaneShown());
+    EXPECT_TRUE(visibleFrames(*window).isEmpty());
+    EXPECT_EQ(window->statusText(4), "操作者:admin");
+    EXPECT_EQ(window->windowTitle(), "Corvane2010-网络版");
+
+    window->nodeClick("Corvane");
+    ASSERT_EQ(window->iconPane()->count(), 7);
+    EXPECT_EQ(window->iconPane()->item(0)->text(), "基础信息");
+    EXPECT_EQ(window->iconPane()->item(6)->text(), "系统管理");
+    window->nodeClick("基础信息");
+    EXPECT_EQ(window->iconPane()->count(), 0);
+    window->nodeClick("系统管理");
+    EXPECT_EQ(window->iconPane()->count(), 2);
+
+    // Ctrl+Shift+F8: the current stock, filled through its area's refresher.
+    window->runControl("mnuCK(4)");
+    EXPECT_EQ(visibleFrames(*window), QStringList{"Frame29"});
+    EXPECT_FALSE(window->iconPaneShown());
+    EXPECT_EQ(refreshed, 1);
+    EXPECT_EQ(window->statusText(5), "总数：2");
+    EXPECT_EQ(window->statusText(3), "当前库存信息");
+    EXPECT_EQ(window->list("lstDQKC")->selectedKey(), "e2");
+
+    // The outlet list keeps the list shown before it beside it.
+    window->nodeClick("服务网络");
+    EXPECT_EQ(visibleFrames(*window), (QStringList{"Frame16", "Frame29"}));
+    // Training items: the menu shows the priced items, the tree the exercises.
+    window->runControl("mnuJC(10)");
+    EXPECT_EQ(visibleFrames(*window), QStringList{"Frame39"});
+    EXPECT_EQ(window->statusText(3), "训练项目设置");
+    window->nodeClick("训练项目设置");
+    EXPECT_EQ(visibleFrames(*window), QStringList{"Frame20"});
+    // A group node without an entry changes nothing.
+    window->nodeClick("采购管理");
+    EXPECT_EQ(visibleFrames(*window), QStringList{"Frame20"});
+    registerRefresher("DQKCShow", {});
+
+    // The statistics buttons check their menu item when clicked.
+    auto denied = windowGranting(allExcept({24}));
+    EXPECT_FALSE(denied->controlEnabled("Toolbar1#16"));
+    EXPECT_FALSE(denied->controlEnabled("mnuAnYunYing(1)"));
+}
+
+TEST_F(NavigationTest, WindowsOpenFromTheTreeAndTheMenus) {
+    auto window = windowGranting("");
+    // Ungated entries open for every operator.
+    onModal([](QWidget* w) {
+        EXPECT_EQ(w->objectName(), "frmPasswordChange");
+        w->close();
+    });
+    window->nodeClick("修改密码");
+    EXPECT_EQ(window->statusText(3), "修改密码");
+    onModal([](QWidget* w) {
+        EXPECT_EQ(w->objectName(), "frmAbout");
+        EXPECT_EQ(w->findChild<QLabel*>("Label2")->text(), "V2010-网络版");
+        w->findChild<QPushButton*>("Command1")->click();
+    });
+    window->runControl("mnuAbout");
+    EXPECT_EQ(window->control("mnuAbout")->shortcut(), QKeySequence("F1"));
+}
+
+class LoginTest : public UiTest {
+protected:
+    void TearDown() override {
+        setCurrentOperator({});
+        UiTest::TearDown();
+    }
+};
+
+TEST_F(LoginTest, RefusesWrongEmptyAndBlankLedPasswords) {
+    addOperator("clerk", " secret", ",0,");
+    LoginWindow login;
+    EXPECT_EQ(login.windowTitle(), "登录(初始密码739)");
+    EXPECT_EQ(child<QLineEdit>(&login, "Text1")->text(), "admin");
+    EXPECT_EQ(child<QLineEdit>(&login, "Text2")->text(), "739");
+    EXPECT_EQ(child<QLineEdit>(&login, "Text2")->echoMode(), QLineEdit::Password);
+    for (const char* password : {"738", "", " secret", "' OR '1'='1", "--"}) {
+        child<QLineEdit>(&login, "Text1")->setText(QString(password) == " secret" ? "clerk" : "admin");
+        child<QLineEdit>(&login, "Text2")->setText(password);
+        boxes().clear();
+        child<QPushButton>(&login, "Command1")->click();
+        ASSERT_EQ(boxTexts(), QStringList{"对不起，您所输入的账号或密码有误"}) << password;
+        EXPECT_EQ(boxes()[0].icon, QMessageBox::Information);
+        EXPECT_EQ(login.mainWindow(), nullptr);
+    }
+    // The settings button does nothing.
+    child<QPushButton>(&login, "Command3")->click();
+    EXPECT_EQ(boxes().size(), 1u);
+}
+
+TEST_F(LoginTest, AdminLogsInToTheMainWindowAndThenTheReminders) {
+    LoginWindow login;
+    login.show();
+    bool remindersShown = false;
+    onModal([&](QWidget* w) {
+        remindersShown = w->objectName() == "frmXTTX" && w->windowTitle() == "系统提醒";
+        w->findChild<QPushButton*>("Command2")->click();
+    });
+    child<QPushButton>(&login, "Command1")->click();
+    EXPECT_TRUE(remindersShown);
+    ASSERT_NE(login.mainWindow(), nullptr);
+    EXPECT_FALSE(login.isVisible());
+    EXPECT_EQ(login.mainWindow()->statusText(4), "操作者:admin");
+    EXPECT_EQ(currentOperator(), "admin");
+    EXPECT_TRUE(power().TestPower(165));
+    EXPECT_TRUE(disabledControls(*login.mainWindow()) == DesignDisabled);
+    EXPECT_TRUE(boxes().empty());
+}
+
+TEST_F(LoginTest, AnOperatorGetsTheStoredPermissionsAndAFailureShowsPlainly) {
+    addOperator("clerk", "pw", ",30,");
+    LoginWindow login;
+    child<QLineEdit>(&login, "Text1")->setText("clerk");
+    child<QLineEdit>(&login, "Text2")->setText("pw");
+    onModal([](QWidget* w) { w->close(); });
+    child<QPushButton>(&login, "Command1")->click();
+    ASSERT_NE(login.mainWindow(), nullptr);
+    EXPECT_TRUE(login.mainWindow()->controlEnabled("Toolbar1#4"));
+    EXPECT_FALSE(login.mainWindow()->controlEnabled("Toolbar1#1"));
+    boxes().clear();
+    login.mainWindow()->nodeClick("会员信息");
+    EXPECT_EQ(boxTexts(), QStringList{"权限限制"});
+
+    // A database without the reminder table: the load's failure in a plain box.
+    exec("DROP TABLE tx");
+    LoginWindow again;
+    boxes().clear();
+    child<QPushButton>(&again, "Command1")->click();
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].title, "Tavik");
+    EXPECT_EQ(boxes()[0].icon, QMessageBox::NoIcon);
+}
+
+} // namespace
+} // namespace tavik::test
