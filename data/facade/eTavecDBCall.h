@@ -57,13 +57,7 @@ public:
     // The business members, declared by area from their signature lists.
 #define TAVIK_MEMBER(name, result, parameters) result name parameters;
 #define TAVIK_EXTENSION(name, result, parameters) result name parameters;
-#include "organisation/FacadeMembers.def"
-#include "members/FacadeMembers.def"
-#include "money/FacadeMembers.def"
-#include "frontdesk/FacadeMembers.def"
-#include "staff/FacadeMembers.def"
-#include "goods/FacadeMembers.def"
-#include "stock/FacadeMembers.def"
+#include "facade/AllFacadeMembers.inc"
 #undef TAVIK_MEMBER
 #undef TAVIK_EXTENSION
 
