@@ -8,11 +8,13 @@
 
 int main(int argc, char** argv) {
     const bool unregister = argc > 1 && std::string(argv[1]) == "--unregister";
-    const bool ok = unregister ? tavik::registry::DllUnregisterServer() : tavik::registry::DllRegisterServer();
+    const bool ok =
+        unregister ? tavik::registry::DllUnregisterServer() : tavik::registry::DllRegisterServer();
     if (!ok) {
         std::cerr << "tavik-register: cannot write " << tavik::registry::registryPath() << "\n";
         return 1;
     }
-    std::cout << (unregister ? "unregistered from " : "registered in ") << tavik::registry::registryPath() << "\n";
+    std::cout << (unregister ? "unregistered from " : "registered in ") << tavik::registry::registryPath()
+              << "\n";
     return 0;
 }

@@ -39,8 +39,7 @@ private:
 
 // Copies the rows of an open statement into records, resolving each mapped
 // column once per statement.
-template <class R>
-std::vector<R> readRecords(db::RecordSet& rs, std::initializer_list<Fill<R>> fills) {
+template <class R> std::vector<R> readRecords(db::RecordSet& rs, std::initializer_list<Fill<R>> fills) {
     struct Bound {
         int column;
         std::string R::*property;
@@ -65,8 +64,8 @@ std::vector<R> readRecords(db::RecordSet& rs, std::initializer_list<Fill<R>> fil
 } // namespace frame
 
 template <class R>
-Records<R> eTavecDBCall::select(std::string_view sql, const db::Params& params, std::initializer_list<Fill<R>> fills,
-                                std::string_view operation) {
+Records<R> eTavecDBCall::select(std::string_view sql, const db::Params& params,
+                                std::initializer_list<Fill<R>> fills, std::string_view operation) {
     if (!connectOK_)
         return std::nullopt;
     db::Command command(connection(), sql, std::string(operation));
@@ -103,9 +102,9 @@ Records<R> eTavecDBCall::selectQuery(const std::string& query, const db::Params&
 
 // Parameter helpers for writers: each turns what a window typed into the value
 // stored, or throws DbError naming what was wrong.
-db::Value dateValue(std::string_view text, std::string_view what = "日期");   // empty text stores NULL
+db::Value dateValue(std::string_view text, std::string_view what = "日期");    // empty text stores NULL
 db::Value requiredDate(std::string_view text, std::string_view what = "日期"); // empty text refused
-db::Value numberValue(std::string_view text, std::string_view what = "数值"); // empty text stores NULL
+db::Value numberValue(std::string_view text, std::string_view what = "数值");  // empty text stores NULL
 db::Value requiredNumber(std::string_view text, std::string_view what = "数值");
 db::Value integerValue(std::string_view text, std::string_view what = "编号"); // "1 or 1=1" refused
 

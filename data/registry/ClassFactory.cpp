@@ -60,7 +60,9 @@ std::set<std::string> ourIds() {
     return ids;
 }
 
-std::string firstField(const std::string& line) { return toLowerAscii(line.substr(0, line.find('\t'))); }
+std::string firstField(const std::string& line) {
+    return toLowerAscii(line.substr(0, line.find('\t')));
+}
 
 bool writeLines(const std::string& path, const std::vector<std::string>& lines) {
     std::error_code error;

@@ -35,13 +35,14 @@ Object createObject(std::string_view classId);
 namespace detail {
 void requireRegistered(std::string_view classId, std::string_view className);
 
-template <class T>
-struct Identity {
+template <class T> struct Identity {
     static constexpr std::string_view classId = ClassIdentity<T>::classId;
     static constexpr std::string_view name = ClassIdentity<T>::name;
 };
 template <class T>
-    requires requires { RecordTraits<T>::classId; }
+requires requires {
+    RecordTraits<T>::classId;
+}
 struct Identity<T> {
     static constexpr std::string_view classId = RecordTraits<T>::classId;
     static constexpr std::string_view name = RecordTraits<T>::libraryName;
@@ -50,8 +51,7 @@ struct Identity<T> {
 
 // Creates a library object through the factory: the way the program makes
 // its mPower and facade objects.
-template <class T>
-std::unique_ptr<T> create() {
+template <class T> std::unique_ptr<T> create() {
     detail::requireRegistered(detail::Identity<T>::classId, detail::Identity<T>::name);
     return std::make_unique<T>();
 }

@@ -19,8 +19,7 @@ namespace tavik::registry::detail {
 
 [[noreturn]] void badArgument(std::string_view member, const std::string& why);
 
-template <class A>
-A fromVariant(const Variant& value, std::string_view member) {
+template <class A> A fromVariant(const Variant& value, std::string_view member) {
     using T = std::decay_t<A>;
     if constexpr (std::is_same_v<T, std::string>) {
         if (auto s = std::get_if<std::string>(&value))
@@ -43,7 +42,8 @@ A fromVariant(const Variant& value, std::string_view member) {
     } else if constexpr (std::is_integral_v<T>) {
         if (auto i = std::get_if<std::int64_t>(&value))
             return static_cast<T>(*i);
-        if (auto d = std::get_if<double>(&value); d && *d == static_cast<double>(static_cast<std::int64_t>(*d)))
+        if (auto d = std::get_if<double>(&value);
+            d && *d == static_cast<double>(static_cast<std::int64_t>(*d)))
             return static_cast<T>(*d);
         if (auto s = std::get_if<std::string>(&value))
             if (auto parsed = parseInteger(*s))
@@ -65,8 +65,7 @@ A fromVariant(const Variant& value, std::string_view member) {
 
 const ClassDescription& classNamed(std::string_view name);
 
-template <class R>
-Variant toVariant(R&& result) {
+template <class R> Variant toVariant(R&& result) {
     using T = std::decay_t<R>;
     if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, std::string> || std::is_same_v<T, double>)
         return Variant(std::forward<R>(result));
@@ -87,10 +86,8 @@ Variant toVariant(R&& result) {
     }
 }
 
-template <class F>
-struct MemberFunction;
-template <class R, class C, class... A>
-struct MemberFunction<R (C::*)(A...)> {
+template <class F> struct MemberFunction;
+template <class R, class C, class... A> struct MemberFunction<R (C::*)(A...)> {
     using Result = R;
     using Class = C;
     using Arguments = std::tuple<std::decay_t<A>...>;
@@ -106,15 +103,19 @@ Variant callMember(typename MemberFunction<decltype(F)>::Class& self, std::strin
     using Fn = MemberFunction<decltype(F)>;
     if (arguments.size() != Fn::arity)
         badArgument(member, "参数个数应为 " + std::to_string(Fn::arity));
-    return [&]<std::size_t... I>(std::index_sequence<I...>) -> Variant {
+    return [&]<std::size_t... I>(std::index_sequence<I...>)->Variant {
         if constexpr (std::is_void_v<typename Fn::Result>) {
-            std::invoke(F, self, fromVariant<std::tuple_element_t<I, typename Fn::Arguments>>(arguments[I], member)...);
+            std::invoke(
+                F, self,
+                fromVariant<std::tuple_element_t<I, typename Fn::Arguments>>(arguments[I], member)...);
             return std::monostate{};
         } else {
-            return toVariant(
-                std::invoke(F, self, fromVariant<std::tuple_element_t<I, typename Fn::Arguments>>(arguments[I], member)...));
+            return toVariant(std::invoke(
+                F, self,
+                fromVariant<std::tuple_element_t<I, typename Fn::Arguments>>(arguments[I], member)...));
         }
-    }(std::make_index_sequence<Fn::arity>{});
+    }
+    (std::make_index_sequence<Fn::arity>{});
 }
 
 } // namespace tavik::registry::detail

@@ -18,5 +18,4 @@ namespace tavik::registry {
 Variant invoke(const Object& target, std::string_view member, const std::vector<Variant>& arguments = {},
                MemberKind kind = MemberKind::Method);
 
-
 } // namespace tavik::registry

@@ -27,10 +27,7 @@ struct Object {
     std::shared_ptr<void> instance;
     const ClassDescription* type = nullptr;
 
-    template <class T>
-    T* as() const {
-        return static_cast<T*>(instance.get());
-    }
+    template <class T> T* as() const { return static_cast<T*>(instance.get()); }
     explicit operator bool() const { return instance != nullptr; }
 };
 

@@ -41,7 +41,7 @@ struct FacadeMember {
 const std::map<std::string, FacadeMember>& facadeMembers() {
     static const std::map<std::string, FacadeMember> members = [] {
         std::map<std::string, FacadeMember> m;
-#define TAVIK_MEMBER(name, result, parameters)                                                                     \
+#define TAVIK_MEMBER(name, result, parameters)                                                               \
     m[toLowerAscii(#name)] = {&callMember<&eTavecDBCall::name>, #parameters " -> " #result};
 #define TAVIK_EXTENSION(name, result, parameters) TAVIK_MEMBER(name, result, parameters)
 #include "facade/AllFacadeMembers.inc"
@@ -52,9 +52,12 @@ const std::map<std::string, FacadeMember>& facadeMembers() {
     return members;
 }
 
-std::string nameKey(std::string_view name) { return toLowerAscii(name); }
+std::string nameKey(std::string_view name) {
+    return toLowerAscii(name);
+}
 
-Variant callFacade(void* instance, std::string_view member, MemberKind kind, const std::vector<Variant>& args) {
+Variant callFacade(void* instance, std::string_view member, MemberKind kind,
+                   const std::vector<Variant>& args) {
     auto& self = *static_cast<eTavecDBCall*>(instance);
     if (kind == MemberKind::Method && equalsIgnoreCase(member, "ExecuteSql")) {
         if (args.size() != 1)
@@ -70,7 +73,8 @@ Variant callFacade(void* instance, std::string_view member, MemberKind kind, con
     return found->second.call(self, member, args);
 }
 
-Variant callPower(void* instance, std::string_view member, MemberKind kind, const std::vector<Variant>& args) {
+Variant callPower(void* instance, std::string_view member, MemberKind kind,
+                  const std::vector<Variant>& args) {
     auto& self = *static_cast<mPower*>(instance);
     if (kind == MemberKind::Method) {
         if (equalsIgnoreCase(member, "TestPower"))
@@ -83,7 +87,8 @@ Variant callPower(void* instance, std::string_view member, MemberKind kind, cons
     badArgument(member, "没有这个成员");
 }
 
-Variant callConnect(void* instance, std::string_view member, MemberKind kind, const std::vector<Variant>& args) {
+Variant callConnect(void* instance, std::string_view member, MemberKind kind,
+                    const std::vector<Variant>& args) {
     auto& self = *static_cast<ConnectDBObject*>(instance);
     if (equalsIgnoreCase(member, "ErrConnect")) {
         if (kind == MemberKind::PropertyGet)
@@ -107,7 +112,8 @@ Variant callConnect(void* instance, std::string_view member, MemberKind kind, co
 }
 
 template <class R>
-Variant callRecord(void* instance, std::string_view member, MemberKind kind, const std::vector<Variant>& args) {
+Variant callRecord(void* instance, std::string_view member, MemberKind kind,
+                   const std::vector<Variant>& args) {
     auto& record = *static_cast<R*>(instance);
     for (const auto& p : RecordTraits<R>::properties) {
         if (!p.member || !equalsIgnoreCase(p.name, member))
@@ -122,8 +128,7 @@ Variant callRecord(void* instance, std::string_view member, MemberKind kind, con
     badArgument(member, "没有这个属性");
 }
 
-template <class T>
-std::shared_ptr<void> construct() {
+template <class T> std::shared_ptr<void> construct() {
     return std::make_shared<T>();
 }
 
@@ -169,8 +174,8 @@ std::vector<ClassDescription> buildTypeLibrary() {
         auto found = facadeMembers().find(nameKey(name));
         return found == facadeMembers().end() ? std::string("(not built)") : found->second.signature;
     };
-#define TAVIK_FACADE_PROPERTY(name)                                                                                \
-    facade.members.push_back({#name, MemberKind::PropertyGet, "() -> record set"});                              \
+#define TAVIK_FACADE_PROPERTY(name)                                                                          \
+    facade.members.push_back({#name, MemberKind::PropertyGet, "() -> record set"});                          \
     facade.members.push_back({#name, MemberKind::PropertySet, "(record set)"});
 #define TAVIK_FACADE_MEMBER(name, area) facade.members.push_back(method(#name, signatureOf(#name)));
 #define TAVIK_FACADE_METHOD(name) facade.members.push_back(method(#name, "(Text SqlStr)"));
@@ -181,22 +186,22 @@ std::vector<ClassDescription> buildTypeLibrary() {
     facade.call = &callFacade;
     classes.push_back(std::move(facade));
 
-#define TAVIK_RECORD_BEGIN(C, lib, clsid, iid)                                                                     \
-    {                                                                                                              \
-        auto record = describe<C##Record>(lib, clsid, iid);                                                       \
+#define TAVIK_RECORD_BEGIN(C, lib, clsid, iid)                                                               \
+    {                                                                                                        \
+        auto record = describe<C##Record>(lib, clsid, iid);                                                  \
         record.call = &callRecord<C##Record>;
-#define TAVIK_PROPERTY(C, P)                                                                                       \
-    record.members.push_back({#P, MemberKind::PropertyLet, "(variant)"});                                         \
-    record.members.push_back({#P, MemberKind::PropertySet, "(variant)"});                                         \
+#define TAVIK_PROPERTY(C, P)                                                                                 \
+    record.members.push_back({#P, MemberKind::PropertyLet, "(variant)"});                                    \
+    record.members.push_back({#P, MemberKind::PropertySet, "(variant)"});                                    \
     record.members.push_back({#P, MemberKind::PropertyGet, "() -> variant"});
-#define TAVIK_PROPERTY_NO_SET(C, P)                                                                                \
-    record.members.push_back({#P, MemberKind::PropertyLet, "(variant)"});                                         \
+#define TAVIK_PROPERTY_NO_SET(C, P)                                                                          \
+    record.members.push_back({#P, MemberKind::PropertyLet, "(variant)"});                                    \
     record.members.push_back({#P, MemberKind::PropertyGet, "() -> variant"});
-#define TAVIK_OBJECT_PROPERTY(C, P)                                                                                \
-    record.members.push_back({#P, MemberKind::PropertySet, "(_" #C ")"});                                         \
+#define TAVIK_OBJECT_PROPERTY(C, P)                                                                          \
+    record.members.push_back({#P, MemberKind::PropertySet, "(_" #C ")"});                                    \
     record.members.push_back({#P, MemberKind::PropertyGet, "() -> _" #C});
-#define TAVIK_RECORD_END(C)                                                                                        \
-    classes.push_back(std::move(record));                                                                          \
+#define TAVIK_RECORD_END(C)                                                                                  \
+    classes.push_back(std::move(record));                                                                    \
     }
 #include "records/RecordClasses.def"
 #undef TAVIK_RECORD_BEGIN
