@@ -51,17 +51,50 @@ CREATE TABLE employee (
 );
 CREATE INDEX employee_login ON employee (UserN);
 
--- Members (the columns the reminders read; the member area adds the rest) --
+-- Members: one row per member; other tables refer to a member by the card
+-- number, never by cusID. LXR, SerialNumber and VehicleName are named by
+-- select lists but written by nothing.
 
 CREATE TABLE cus (
     cusID          INTEGER PRIMARY KEY,
-    CustomerNumber TEXT COLLATE NOCASE,
+    CustomerNumber TEXT COLLATE NOCASE,   -- card number
     CustomerName   TEXT COLLATE NOCASE,
+    Licence        TEXT COLLATE NOCASE,   -- identity-card number
+    QYDM           TEXT COLLATE NOCASE,   -- enterprise code
+    address        TEXT COLLATE NOCASE,
     Phone          TEXT COLLATE NOCASE,
-    JSSJ           DATETIME,            -- end of membership
-    Birthdate      DATETIME
+    Phone1         TEXT COLLATE NOCASE,   -- home
+    Phone2         TEXT COLLATE NOCASE,   -- work
+    RHSJ           DATETIME,              -- joined
+    JSSJ           DATETIME,              -- end of membership
+    Birthdate      DATETIME,
+    CType          TEXT COLLATE NOCASE,   -- category name (hy.HName)
+    Status         TEXT COLLATE NOCASE,   -- '使用' or '暂停'
+    SSFB           TEXT COLLATE NOCASE,   -- outlet name
+    Price          REAL,                  -- membership fee due
+    FKFS           TEXT COLLATE NOCASE,   -- payment method
+    DWMC           TEXT COLLATE NOCASE,
+    ZW             TEXT COLLATE NOCASE,
+    LXFS           TEXT COLLATE NOCASE,
+    XQAH           TEXT COLLATE NOCASE,
+    XWFW           TEXT COLLATE NOCASE,
+    EAMIL          TEXT COLLATE NOCASE,   -- e-mail (the column's own spelling)
+    QQ             TEXT COLLATE NOCASE,
+    Employee       TEXT COLLATE NOCASE,   -- membership consultant
+    Phone3         TEXT COLLATE NOCASE,
+    Descri         TEXT COLLATE NOCASE,
+    sex            TEXT COLLATE NOCASE,
+    HJGE           TEXT COLLATE NOCASE,   -- membership consultant as shown by the edit window
+    LYQD           TEXT COLLATE NOCASE,
+    YSSJ           TEXT COLLATE NOCASE,   -- validity in months
+    cs             TEXT COLLATE NOCASE,   -- visits
+    sycs           TEXT COLLATE NOCASE,   -- visits (second count)
+    LXR            TEXT COLLATE NOCASE,
+    SerialNumber   TEXT COLLATE NOCASE,
+    VehicleName    TEXT COLLATE NOCASE
 );
 CREATE INDEX cus_number ON cus (CustomerNumber);
+CREATE INDEX cus_joined ON cus (RHSJ);
 
 -- Charge lines (the columns the reminders read; the money area adds the rest)
 
@@ -80,3 +113,86 @@ CREATE TABLE ys (
     Descri1  TEXT COLLATE NOCASE
 );
 CREATE INDEX ys_card ON ys (wldw, status);
+
+-- Members, cards and points -------------------------------------------------
+
+-- Member categories; members keep the category's name in cus.CType.
+CREATE TABLE hy (
+    hyID   INTEGER PRIMARY KEY,
+    HName  TEXT COLLATE NOCASE,
+    Price  REAL,                        -- fee
+    zq     REAL,                        -- period: months, or visits
+    Descri TEXT COLLATE NOCASE,
+    zkl    TEXT COLLATE NOCASE,         -- discount rate as typed
+    SFXS   TEXT COLLATE NOCASE          -- '包时' or '计次'
+);
+CREATE INDEX hy_name ON hy (HName);
+
+-- Card accounts, one per card number. MM holds a salted hash of the card
+-- password, or '407958' while none has been set.
+CREATE TABLE jf (
+    jfID           INTEGER PRIMARY KEY,
+    CustomerNumber TEXT COLLATE NOCASE,
+    ZHYE           REAL DEFAULT 0,      -- stored-value balance
+    JF             REAL DEFAULT 0,      -- consumption points
+    JF1            REAL DEFAULT 0,      -- reward points
+    JF2            REAL DEFAULT 0,      -- used points
+    SumFee         REAL DEFAULT 0,      -- consumption total
+    MM             TEXT DEFAULT '407958'
+);
+CREATE INDEX jf_card ON jf (CustomerNumber);
+
+-- Recharge log.
+CREATE TABLE czjl (
+    czjlID   INTEGER PRIMARY KEY,
+    JE       REAL,                      -- amount
+    DateOn   DATETIME,
+    Employee TEXT COLLATE NOCASE,
+    CusBH    TEXT COLLATE NOCASE,       -- card number at the time
+    CusName  TEXT COLLATE NOCASE,
+    Descri   TEXT COLLATE NOCASE,
+    BH       TEXT COLLATE NOCASE        -- receipt number
+);
+CREATE INDEX czjl_card ON czjl (CusBH);
+
+-- Lost-card replacements (a log nothing reads back).
+CREATE TABLE hk (
+    hkID     INTEGER PRIMARY KEY,
+    YKH      TEXT COLLATE NOCASE,       -- old card number
+    XKH      TEXT COLLATE NOCASE,       -- new card number
+    MC       TEXT COLLATE NOCASE,       -- member's name
+    DateOn   DATETIME,
+    Employee TEXT COLLATE NOCASE,
+    Descri   TEXT COLLATE NOCASE
+);
+
+-- The points rate (points per yuan): exactly one row, shipped in seed.sql.
+CREATE TABLE jfzh (
+    jfzhID INTEGER PRIMARY KEY,
+    ZHL    REAL
+);
+
+-- Goods that points are exchanged for.
+CREATE TABLE dhsp (
+    DHSPID INTEGER PRIMARY KEY,
+    SL     REAL,                        -- stock quantity
+    MC     TEXT COLLATE NOCASE,
+    BH     TEXT COLLATE NOCASE,         -- goods code
+    JF     REAL,                        -- points per piece
+    Descri TEXT COLLATE NOCASE
+);
+
+-- Points exchanges.
+CREATE TABLE jfxf (
+    JFXFID         INTEGER PRIMARY KEY,
+    DateOn         DATETIME,
+    BH             TEXT COLLATE NOCASE,
+    MC             TEXT COLLATE NOCASE,
+    Price          REAL,
+    XFFS           TEXT COLLATE NOCASE,
+    JF             REAL,                -- quantity
+    JF1            REAL,                -- points used
+    JF2            REAL,                -- points left on the card
+    CustomerNumber TEXT COLLATE NOCASE
+);
+CREATE INDEX jfxf_card ON jfxf (CustomerNumber, DateOn);

@@ -10,3 +10,6 @@ VALUES ('admin', 'admin', NULL,
 
 -- What the system-reminder window shows above its lists.
 INSERT INTO tx (qx) VALUES ('会员到期、会员生日、欠费信息和衣柜到期提醒');
+
+-- Members, cards and points: the one points-rate row (one point per yuan).
+INSERT INTO jfzh (ZHL) VALUES (1);
