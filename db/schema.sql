@@ -196,3 +196,142 @@ CREATE TABLE jfxf (
     CustomerNumber TEXT COLLATE NOCASE
 );
 CREATE INDEX jfxf_card ON jfxf (CustomerNumber, DateOn);
+-- Front desk: entry, tickets, lockers, services, activities, complaints -----
+
+-- The entry log: one row per visit. An exit time of 1900-01-01 00:00:00
+-- marks a member still inside the club.
+CREATE TABLE jc (
+    JCID    INTEGER PRIMARY KEY,
+    bh      TEXT COLLATE NOCASE,      -- card number; empty for a hand tag only
+    mc      TEXT COLLATE NOCASE,      -- member name as shown at check-in
+    ctype   TEXT COLLATE NOCASE,      -- member category
+    dateon  DATETIME,
+    dateoff DATETIME,
+    sph     TEXT COLLATE NOCASE,      -- hand-tag number
+    price   REAL,
+    Descri  TEXT COLLATE NOCASE
+);
+CREATE INDEX jc_exit ON jc (dateoff);
+CREATE INDEX jc_card ON jc (bh);
+
+-- Walk-in ticket sales (written once, never read back by the program).
+CREATE TABLE sksp (
+    SKSPID INTEGER PRIMARY KEY,
+    BH     TEXT COLLATE NOCASE,       -- ticket number; the first of a run
+    ZS     REAL,                      -- tickets in the sale
+    Price  REAL,                      -- amount of the sale
+    Descri TEXT COLLATE NOCASE
+);
+
+-- Hand tags and lockers: one row per number and outlet. Numbers need not be
+-- unique; status is '空闲', '使用' or '停用'.
+CREATE TABLE sp (
+    spID   INTEGER PRIMARY KEY,
+    BH     TEXT COLLATE NOCASE,
+    Rshop  TEXT COLLATE NOCASE,
+    status TEXT COLLATE NOCASE
+);
+
+CREATE TABLE CW (
+    CWID   INTEGER PRIMARY KEY,
+    BH     TEXT COLLATE NOCASE,
+    Rshop  TEXT COLLATE NOCASE,
+    status TEXT COLLATE NOCASE
+);
+CREATE INDEX cw_number ON CW (BH);
+
+-- Locker price items: the rental categories.
+CREATE TABLE cwjg (
+    CWJGID INTEGER PRIMARY KEY,
+    mc     TEXT COLLATE NOCASE,
+    ys     REAL,                      -- months
+    yj     REAL,                      -- deposit
+    Price  REAL,                      -- rent
+    Descri TEXT COLLATE NOCASE
+);
+
+-- Locker rentals: one row per locker held now; a return deletes it.
+CREATE TABLE cwgzy (
+    CWGZYID  INTEGER PRIMARY KEY,
+    bh       TEXT COLLATE NOCASE,     -- card number
+    mc       TEXT COLLATE NOCASE,     -- member name
+    Gh       TEXT COLLATE NOCASE,     -- locker number
+    CWID     INTEGER,                 -- the locker row rented (number alone is not unique)
+    dateon   DATETIME,
+    dateoff  DATETIME,
+    lb       TEXT COLLATE NOCASE,     -- rental category (a price item's name)
+    price    REAL,                    -- rent plus deposit
+    Descri   TEXT COLLATE NOCASE,
+    zj       REAL,                    -- rent
+    yj       REAL,                    -- deposit
+    employee TEXT COLLATE NOCASE
+);
+CREATE INDEX cwgzy_card ON cwgzy (bh);
+CREATE INDEX cwgzy_locker ON cwgzy (Gh);
+CREATE INDEX cwgzy_end ON cwgzy (dateoff);
+
+-- The training catalogue: types and the names under each type.
+CREATE TABLE lx (
+    lxID INTEGER PRIMARY KEY,
+    lx   TEXT COLLATE NOCASE
+);
+
+CREATE TABLE mc (
+    mcID INTEGER PRIMARY KEY,
+    lxid INTEGER,
+    mc   TEXT COLLATE NOCASE
+);
+CREATE INDEX mc_type ON mc (lxid);
+
+-- Priced service items; type and name are the catalogue's texts.
+CREATE TABLE fwnr (
+    FWNRID INTEGER PRIMARY KEY,
+    lx     TEXT COLLATE NOCASE,
+    mc     TEXT COLLATE NOCASE,
+    price  REAL,
+    dateon DATETIME,
+    descri TEXT COLLATE NOCASE
+);
+CREATE INDEX fwnr_name ON fwnr (lx, mc);
+
+-- Member activities and their sign-ups (linked by the activity number BH).
+CREATE TABLE hyhd (
+    HYHDID   INTEGER PRIMARY KEY,
+    MC       TEXT COLLATE NOCASE,
+    DateOn   DATETIME,
+    DateOff  DATETIME,
+    BH       TEXT COLLATE NOCASE,     -- activity number
+    JHSJ     DATETIME,                -- planned time
+    Status   TEXT COLLATE NOCASE,     -- '计划', '实施', '完成', '取消'
+    Employee TEXT COLLATE NOCASE,
+    Price    REAL,
+    XXMS     TEXT COLLATE NOCASE,     -- detailed description
+    Descri   TEXT COLLATE NOCASE
+);
+
+CREATE TABLE bm (
+    BMID           INTEGER PRIMARY KEY,
+    CustomerNumber TEXT COLLATE NOCASE,
+    DateOn         DATETIME,
+    BH             TEXT COLLATE NOCASE, -- activity number
+    Employee       TEXT COLLATE NOCASE,
+    Price          REAL,
+    Descri         TEXT COLLATE NOCASE
+);
+CREATE INDEX bm_activity ON bm (BH);
+
+-- Member complaints.
+CREATE TABLE ts (
+    TSID           INTEGER PRIMARY KEY,
+    CustomerNumber TEXT COLLATE NOCASE,
+    TSNR           TEXT COLLATE NOCASE, -- content
+    SLSJ           DATETIME,            -- received
+    Employee       TEXT COLLATE NOCASE, -- handler
+    CLJG           TEXT COLLATE NOCASE, -- result
+    KHYJ           TEXT COLLATE NOCASE, -- the member's opinion
+    Descri         TEXT COLLATE NOCASE,
+    TSYG           TEXT COLLATE NOCASE, -- staff member complained about
+    TSSJ           DATETIME,            -- when it happened
+    SPYJ           TEXT COLLATE NOCASE  -- approval opinion
+);
+CREATE INDEX ts_card ON ts (CustomerNumber);
