@@ -10,3 +10,13 @@ VALUES ('admin', 'admin', NULL,
 
 -- What the system-reminder window shows above its lists.
 INSERT INTO tx (qx) VALUES ('会员到期、会员生日、欠费信息和衣柜到期提醒');
+
+-- Staff, courses, coaching and fitness: the schedule groups, one per weekday,
+-- inserted in weekday order (the group list is shown in key order).
+INSERT INTO xqs (mc) VALUES ('星期一');
+INSERT INTO xqs (mc) VALUES ('星期二');
+INSERT INTO xqs (mc) VALUES ('星期三');
+INSERT INTO xqs (mc) VALUES ('星期四');
+INSERT INTO xqs (mc) VALUES ('星期五');
+INSERT INTO xqs (mc) VALUES ('星期六');
+INSERT INTO xqs (mc) VALUES ('星期日');
