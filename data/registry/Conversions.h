@@ -58,6 +58,12 @@ template <class A> A fromVariant(const Variant& value, std::string_view member) 
             if (auto parsed = parseNumber(*s))
                 return *parsed;
         badArgument(member, "需要数值");
+    } else if constexpr (std::is_same_v<T, db::Params>) {
+        if (auto p = std::get_if<db::Params>(&value))
+            return *p;
+        if (std::holds_alternative<std::monostate>(value))
+            return db::Params{};
+        badArgument(member, "需要查询参数");
     } else {
         static_assert(sizeof(T) == 0, "no conversion for this argument type");
     }

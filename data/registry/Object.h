@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/Value.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -18,8 +20,9 @@ struct Collection {
 };
 
 // A value crossing the library boundary by name: nothing, a Boolean, a whole
-// number, a real, text, or a collection of records.
-using Variant = std::variant<std::monostate, bool, std::int64_t, double, std::string, Collection>;
+// number, a real, text, a collection of records, or the values bound to the
+// `?` markers of a window-built query.
+using Variant = std::variant<std::monostate, bool, std::int64_t, double, std::string, Collection, db::Params>;
 
 // An object of one of the library's classes, created by the class factory or
 // returned in a collection.
