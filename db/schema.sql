@@ -84,7 +84,9 @@ CREATE INDEX ys_card ON ys (wldw, status);
 -- Catalogue, purchasing and retail ------------------------------------------
 -- Documents and lines name products, suppliers and warehouses by their text,
 -- never by catalogue ID. A header and its lines meet through the number
--- (header BH, line bh); nothing keeps numbers unique. Every header's Status
+-- (header BH, line bh), so purchase orders, purchase returns and retail
+-- orders each keep their numbers unique; retail returns carry the number of
+-- their retail order and may share it. Every header's Status
 -- starts as '未审核'; the audits move it to '已审核' and the stock audits to
 -- '已完成'.
 
@@ -141,7 +143,7 @@ CREATE TABLE cgdd (
     Descri   TEXT COLLATE NOCASE,
     Status   TEXT COLLATE NOCASE NOT NULL DEFAULT '未审核'
 );
-CREATE INDEX cgdd_bh ON cgdd (BH);
+CREATE UNIQUE INDEX cgdd_bh ON cgdd (BH);
 CREATE INDEX cgdd_status ON cgdd (Status, DateOn);
 
 CREATE TABLE ddnr (
@@ -172,7 +174,7 @@ CREATE TABLE cgth (
     Descri   TEXT COLLATE NOCASE,
     Status   TEXT COLLATE NOCASE NOT NULL DEFAULT '未审核'
 );
-CREATE INDEX cgth_bh ON cgth (BH);
+CREATE UNIQUE INDEX cgth_bh ON cgth (BH);
 CREATE INDEX cgth_status ON cgth (Status, DateOn);
 
 CREATE TABLE thnr (
@@ -202,7 +204,7 @@ CREATE TABLE lsdd (
     Address  TEXT COLLATE NOCASE,
     Status   TEXT COLLATE NOCASE NOT NULL DEFAULT '未审核'
 );
-CREATE INDEX lsdd_bh ON lsdd (BH);
+CREATE UNIQUE INDEX lsdd_bh ON lsdd (BH);
 CREATE INDEX lsdd_mc ON lsdd (MC);
 CREATE INDEX lsdd_status ON lsdd (Status, DateOn);
 
