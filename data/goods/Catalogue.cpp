@@ -25,8 +25,8 @@ Records<CPLXRecord> eTavecDBCall::ShowCPLX() {
 }
 
 Records<CPLXRecord> eTavecDBCall::ShowCPLXID(Text sMC) {
-    return select<CPLX>("SELECT cplxID FROM cplx WHERE mc = ? ORDER BY cplxID", {sMC}, {{"cplxID", &CPLX::ID}},
-                        "查询产品类型");
+    return select<CPLX>("SELECT cplxID FROM cplx WHERE mc = ? ORDER BY cplxID", {sMC},
+                        {{"cplxID", &CPLX::ID}}, "查询产品类型");
 }
 
 Rows eTavecDBCall::AddCPMC(Text sMC, Id sCPLXID) {
@@ -43,7 +43,8 @@ Rows eTavecDBCall::RemoveCPMC(Id sCPMCID) {
 
 Records<CPMCRecord> eTavecDBCall::ShowCPMC(Id sCPLXID) {
     return select<CPMC>("SELECT cpmcID, cplxID, mc FROM cpmc WHERE cplxID = ? ORDER BY mc, cpmcID", {sCPLXID},
-                        {{"cpmcID", &CPMC::ID}, {"cplxID", &CPMC::CPLXID}, {"mc", &CPMC::MC}}, "查询产品名称");
+                        {{"cpmcID", &CPMC::ID}, {"cplxID", &CPMC::CPLXID}, {"mc", &CPMC::MC}},
+                        "查询产品名称");
 }
 
 // A product name is looked up under its type: the same name under another
@@ -56,11 +57,13 @@ Records<CPMCRecord> eTavecDBCall::ShowIDCPMC(Text sMC, Id sCPLXID) {
 // Brands and models ----------------------------------------------------------
 
 Records<FACRecord> eTavecDBCall::ShowFac() {
-    return select<FAC>("SELECT FacID, mc FROM fac ORDER BY mc, FacID", {}, {{"FacID", &FAC::ID}, {"mc", &FAC::MC}},
-                       "查询品牌");
+    return select<FAC>("SELECT FacID, mc FROM fac ORDER BY mc, FacID", {},
+                       {{"FacID", &FAC::ID}, {"mc", &FAC::MC}}, "查询品牌");
 }
 
-Rows eTavecDBCall::AddFac(Text sMC) { return write("INSERT INTO fac (mc) VALUES (?)", {sMC}, "添加品牌"); }
+Rows eTavecDBCall::AddFac(Text sMC) {
+    return write("INSERT INTO fac (mc) VALUES (?)", {sMC}, "添加品牌");
+}
 
 Records<FACRecord> eTavecDBCall::ShowFacID(Text sMC) {
     return select<FAC>("SELECT FacID FROM fac WHERE mc = ? ORDER BY FacID", {sMC}, {{"FacID", &FAC::ID}},
@@ -71,12 +74,14 @@ Rows eTavecDBCall::ModifyFac(Id sFacID, Text sMC) {
     return write("UPDATE fac SET mc = ? WHERE FacID = ?", {sMC, sFacID}, "修改品牌");
 }
 
-Rows eTavecDBCall::RemoveFac(Id sFacID) { return write("DELETE FROM fac WHERE FacID = ?", {sFacID}, "删除品牌"); }
+Rows eTavecDBCall::RemoveFac(Id sFacID) {
+    return write("DELETE FROM fac WHERE FacID = ?", {sFacID}, "删除品牌");
+}
 
 Records<JXTypeRecord> eTavecDBCall::ShowJX(Id sFacID) {
-    return select<JXType>("SELECT jxtypeID, facID, mc FROM jxtype WHERE facID = ? ORDER BY mc, jxtypeID", {sFacID},
-                          {{"jxtypeID", &JXType::ID}, {"facID", &JXType::FacID}, {"mc", &JXType::MC}},
-                          "查询型号");
+    return select<JXType>(
+        "SELECT jxtypeID, facID, mc FROM jxtype WHERE facID = ? ORDER BY mc, jxtypeID", {sFacID},
+        {{"jxtypeID", &JXType::ID}, {"facID", &JXType::FacID}, {"mc", &JXType::MC}}, "查询型号");
 }
 
 Rows eTavecDBCall::AddJX(Text sMC, Id sFacID) {
@@ -85,8 +90,8 @@ Rows eTavecDBCall::AddJX(Text sMC, Id sFacID) {
 
 // Models, like product names, are looked up under their brand.
 Records<JXTypeRecord> eTavecDBCall::ShowIDJX(Text sMC, Id sFacID) {
-    return select<JXType>("SELECT jxtypeID FROM jxtype WHERE mc = ? AND facID = ? ORDER BY jxtypeID", {sMC, sFacID},
-                          {{"jxtypeID", &JXType::ID}}, "查询型号");
+    return select<JXType>("SELECT jxtypeID FROM jxtype WHERE mc = ? AND facID = ? ORDER BY jxtypeID",
+                          {sMC, sFacID}, {{"jxtypeID", &JXType::ID}}, "查询型号");
 }
 
 Rows eTavecDBCall::ModifyJX(Id sJXTypeID, Text sMC) {

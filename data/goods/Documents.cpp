@@ -16,7 +16,9 @@ db::Value amountValue(std::string_view text, std::string_view what) {
     return value;
 }
 
-bool isNumberClash(const db::DbError& error) { return error.number() == SQLITE_CONSTRAINT_UNIQUE; }
+bool isNumberClash(const db::DbError& error) {
+    return error.number() == SQLITE_CONSTRAINT_UNIQUE;
+}
 
 void refuseTakenNumber(std::string_view operation, std::string_view number) {
     throw db::DbError(std::string(operation), db::LibraryError::BadArgument,

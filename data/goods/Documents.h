@@ -31,8 +31,7 @@ db::Value amountValue(std::string_view text, std::string_view what);
 
 // Runs a header insert or update, turning the clash of its number with
 // another header's into a refusal the window can show.
-template <class Write>
-Rows withOwnNumber(Write&& write, std::string_view operation, std::string_view number);
+template <class Write> Rows withOwnNumber(Write&& write, std::string_view operation, std::string_view number);
 
 [[noreturn]] void refuseTakenNumber(std::string_view operation, std::string_view number);
 bool isNumberClash(const db::DbError& error);

@@ -8,17 +8,20 @@ namespace tavik {
 
 using goods::amountValue;
 
-#define TAVIK_ORDER_COLUMNS                                                                                        \
-    {{"cgddID", &CGDD::ID},     {"MC", &CGDD::MC},             {"BH", &CGDD::BH},                                 \
-     {"CK", &CGDD::CK},         {"DateOn", &CGDD::DateOn},     {"Descri", &CGDD::Descri},                         \
-     {"Employee", &CGDD::Employee}, {"Status", &CGDD::Status}}
+// clang-format off
+#define TAVIK_ORDER_COLUMNS \
+    {"cgddID", &CGDD::ID}, {"MC", &CGDD::MC}, {"BH", &CGDD::BH}, {"CK", &CGDD::CK}, \
+    {"DateOn", &CGDD::DateOn}, {"Descri", &CGDD::Descri}, {"Employee", &CGDD::Employee}, \
+    {"Status", &CGDD::Status}
+// clang-format on
 
-#define TAVIK_ORDER_LINE_COLUMNS                                                                                   \
-    {{"ddnrID", &DDNR::ID},     {"color", &DDNR::Color},       {"Descri", &DDNR::Descri},                         \
-     {"jhdj", &DDNR::JHDJ},     {"jhsl", &DDNR::JHSL},         {"jhsumfee", &DDNR::JHSumFee},                     \
-     {"lx", &DDNR::LX},         {"mc", &DDNR::MC},             {"pp", &DDNR::PP},                                 \
-     {"sjdj", &DDNR::SJDJ},     {"sjsl", &DDNR::SJSL},         {"sjsumfee", &DDNR::sJSumFee},                     \
-     {"xl", &DDNR::XL}}
+// clang-format off
+#define TAVIK_ORDER_LINE_COLUMNS \
+    {"ddnrID", &DDNR::ID}, {"color", &DDNR::Color}, {"Descri", &DDNR::Descri}, {"jhdj", &DDNR::JHDJ}, \
+    {"jhsl", &DDNR::JHSL}, {"jhsumfee", &DDNR::JHSumFee}, {"lx", &DDNR::LX}, {"mc", &DDNR::MC}, \
+    {"pp", &DDNR::PP}, {"sjdj", &DDNR::SJDJ}, {"sjsl", &DDNR::SJSL}, {"sjsumfee", &DDNR::sJSumFee}, \
+    {"xl", &DDNR::XL}
+// clang-format on
 
 // Headers ---------------------------------------------------------------------
 
@@ -26,13 +29,14 @@ Rows eTavecDBCall::AddCG(Text sBH, Text sMC, Text sCK, Text sDateOn, Text sEmplo
     db::Params params{sBH, sMC, sCK, requiredDate(sDateOn, "制订时间"), sEmployee, sDescri};
     return goods::withOwnNumber(
         [&] {
-            return write("INSERT INTO cgdd (BH, MC, CK, DateOn, Employee, Descri) VALUES (?, ?, ?, ?, ?, ?)", params,
-                         "添加采购订单");
+            return write("INSERT INTO cgdd (BH, MC, CK, DateOn, Employee, Descri) VALUES (?, ?, ?, ?, ?, ?)",
+                         params, "添加采购订单");
         },
         "添加采购订单", sBH);
 }
 
-Rows eTavecDBCall::ModifyCG(Id sCGDDID, Text sBH, Text sMC, Text sCK, Text sDateOn, Text sEmployee, Text sDescri) {
+Rows eTavecDBCall::ModifyCG(Id sCGDDID, Text sBH, Text sMC, Text sCK, Text sDateOn, Text sEmployee,
+                            Text sDescri) {
     db::Params params{sBH, sMC, sCK, requiredDate(sDateOn, "制订时间"), sEmployee, sDescri, sCGDDID};
     return goods::withOwnNumber(
         [&] {
@@ -48,21 +52,23 @@ Rows eTavecDBCall::DeleteCGD(Id sCGDDID) {
 }
 
 Records<CGDDRecord> eTavecDBCall::ShowCGByID(Id sCGDDID) {
-    return select<CGDD>("SELECT * FROM cgdd WHERE cgddID = ?", {sCGDDID}, TAVIK_ORDER_COLUMNS, "查询采购订单");
+    return select<CGDD>("SELECT * FROM cgdd WHERE cgddID = ?", {sCGDDID}, {TAVIK_ORDER_COLUMNS},
+                        "查询采购订单");
 }
 
 Records<CGDDRecord> eTavecDBCall::ShowCG() {
-    return select<CGDD>("SELECT * FROM cgdd ORDER BY DateOn, cgddID", {}, TAVIK_ORDER_COLUMNS, "查询采购订单");
+    return select<CGDD>("SELECT * FROM cgdd ORDER BY DateOn, cgddID", {}, {TAVIK_ORDER_COLUMNS},
+                        "查询采购订单");
 }
 
 Records<CGDDRecord> eTavecDBCall::ShowCGByWN(Text sStr, const db::Params& sParams) {
-    return selectQuery<CGDD>(sStr, sParams, {"cgdd"}, TAVIK_ORDER_COLUMNS, "查询采购订单");
+    return selectQuery<CGDD>(sStr, sParams, {"cgdd"}, {TAVIK_ORDER_COLUMNS}, "查询采购订单");
 }
 
 // The audited orders a stock receipt can be made from, oldest first.
 Records<CGDDRecord> eTavecDBCall::ShowCG1() {
     return select<CGDD>("SELECT * FROM cgdd WHERE Status = ? ORDER BY DateOn, cgddID", {goods::Audited},
-                        TAVIK_ORDER_COLUMNS, "查询采购订单");
+                        {TAVIK_ORDER_COLUMNS}, "查询采购订单");
 }
 
 // Status moves: audit, undo, completion by a receipt's audit and reopening by
@@ -88,32 +94,34 @@ Rows eTavecDBCall::CXCGD(Text sBH) {
 
 Rows eTavecDBCall::AddDDNR(Text sLX, Text sMC, Text sPP, Text sXL, Text sJHSL, Text sJHDJ, Text sJHSumFee,
                            Text sSJSL, Text sSJDJ, Text sSJSumFee, Text sDescri, Text sColor, Text sBH) {
-    return write("INSERT INTO ddnr (lx, mc, pp, xl, jhsl, jhdj, jhsumfee, sjsl, sjdj, sjsumfee, Descri, color, bh) "
-                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                 {sLX, sMC, sPP, sXL, amountValue(sJHSL, "计划数量"), amountValue(sJHDJ, "计划单价"),
-                  amountValue(sJHSumFee, "计划金额"), amountValue(sSJSL, "实际数量"), amountValue(sSJDJ, "实际单价"),
-                  amountValue(sSJSumFee, "实际金额"), sDescri, sColor, sBH},
-                 "添加采购订单明细");
+    return write(
+        "INSERT INTO ddnr (lx, mc, pp, xl, jhsl, jhdj, jhsumfee, sjsl, sjdj, sjsumfee, Descri, color, bh) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        {sLX, sMC, sPP, sXL, amountValue(sJHSL, "计划数量"), amountValue(sJHDJ, "计划单价"),
+         amountValue(sJHSumFee, "计划金额"), amountValue(sSJSL, "实际数量"), amountValue(sSJDJ, "实际单价"),
+         amountValue(sSJSumFee, "实际金额"), sDescri, sColor, sBH},
+        "添加采购订单明细");
 }
 
 Rows eTavecDBCall::ModifyDDNR(Id sDDNRID, Text sLX, Text sMC, Text sPP, Text sXL, Text sJHSL, Text sJHDJ,
-                              Text sJHSumFee, Text sSJSL, Text sSJDJ, Text sSJSumFee, Text sDescri, Text sColor,
-                              Text sBH) {
-    return write("UPDATE ddnr SET lx = ?, mc = ?, pp = ?, xl = ?, jhsl = ?, jhdj = ?, jhsumfee = ?, sjsl = ?, "
-                 "sjdj = ?, sjsumfee = ?, Descri = ?, color = ?, bh = ? WHERE ddnrID = ?",
-                 {sLX, sMC, sPP, sXL, amountValue(sJHSL, "计划数量"), amountValue(sJHDJ, "计划单价"),
-                  amountValue(sJHSumFee, "计划金额"), amountValue(sSJSL, "实际数量"), amountValue(sSJDJ, "实际单价"),
-                  amountValue(sSJSumFee, "实际金额"), sDescri, sColor, sBH, sDDNRID},
-                 "修改采购订单明细");
+                              Text sJHSumFee, Text sSJSL, Text sSJDJ, Text sSJSumFee, Text sDescri,
+                              Text sColor, Text sBH) {
+    return write(
+        "UPDATE ddnr SET lx = ?, mc = ?, pp = ?, xl = ?, jhsl = ?, jhdj = ?, jhsumfee = ?, sjsl = ?, "
+        "sjdj = ?, sjsumfee = ?, Descri = ?, color = ?, bh = ? WHERE ddnrID = ?",
+        {sLX, sMC, sPP, sXL, amountValue(sJHSL, "计划数量"), amountValue(sJHDJ, "计划单价"),
+         amountValue(sJHSumFee, "计划金额"), amountValue(sSJSL, "实际数量"), amountValue(sSJDJ, "实际单价"),
+         amountValue(sSJSumFee, "实际金额"), sDescri, sColor, sBH, sDDNRID},
+        "修改采购订单明细");
 }
 
 Records<DDNRRecord> eTavecDBCall::ShowDDNR(Text sBH) {
-    return select<DDNR>("SELECT * FROM ddnr WHERE bh = ? ORDER BY ddnrID", {sBH}, TAVIK_ORDER_LINE_COLUMNS,
+    return select<DDNR>("SELECT * FROM ddnr WHERE bh = ? ORDER BY ddnrID", {sBH}, {TAVIK_ORDER_LINE_COLUMNS},
                         "查询采购订单明细");
 }
 
 Records<DDNRRecord> eTavecDBCall::ShowDDNRByID(Id sDDNRID) {
-    return select<DDNR>("SELECT * FROM ddnr WHERE ddnrID = ?", {sDDNRID}, TAVIK_ORDER_LINE_COLUMNS,
+    return select<DDNR>("SELECT * FROM ddnr WHERE ddnrID = ?", {sDDNRID}, {TAVIK_ORDER_LINE_COLUMNS},
                         "查询采购订单明细");
 }
 

@@ -9,10 +9,12 @@ namespace tavik {
 
 using goods::amountValue;
 
-#define TAVIK_RETURN_COLUMNS                                                                                       \
-    {{"cgthID", &CGTH::ID},     {"MC", &CGTH::MC},             {"BH", &CGTH::BH},                                 \
-     {"CK", &CGTH::CK},         {"DateOn", &CGTH::DateOn},     {"Descri", &CGTH::Descri},                         \
-     {"Employee", &CGTH::Employee}, {"Status", &CGTH::Status}}
+// clang-format off
+#define TAVIK_RETURN_COLUMNS \
+    {"cgthID", &CGTH::ID}, {"MC", &CGTH::MC}, {"BH", &CGTH::BH}, {"CK", &CGTH::CK}, \
+    {"DateOn", &CGTH::DateOn}, {"Descri", &CGTH::Descri}, {"Employee", &CGTH::Employee}, \
+    {"Status", &CGTH::Status}
+// clang-format on
 
 // Headers ---------------------------------------------------------------------
 
@@ -20,14 +22,15 @@ Rows eTavecDBCall::AddTH(Text sBH, Text sMC, Text sCK, Text sDateOn, Text sEmplo
     db::Params params{sBH, sMC, sCK, requiredDate(sDateOn, "制订时间"), sEmployee, sDescri};
     return goods::withOwnNumber(
         [&] {
-            return write("INSERT INTO cgth (BH, MC, CK, DateOn, Employee, Descri) VALUES (?, ?, ?, ?, ?, ?)", params,
-                         "添加采购退货单");
+            return write("INSERT INTO cgth (BH, MC, CK, DateOn, Employee, Descri) VALUES (?, ?, ?, ?, ?, ?)",
+                         params, "添加采购退货单");
         },
         "添加采购退货单", sBH);
 }
 
 Records<CGTHRecord> eTavecDBCall::ShowTHByID(Id sCGTHID) {
-    return select<CGTH>("SELECT * FROM cgth WHERE cgthID = ?", {sCGTHID}, TAVIK_RETURN_COLUMNS, "查询采购退货单");
+    return select<CGTH>("SELECT * FROM cgth WHERE cgthID = ?", {sCGTHID}, {TAVIK_RETURN_COLUMNS},
+                        "查询采购退货单");
 }
 
 Rows eTavecDBCall::DeleteTHD(Id sCGTHID) {
@@ -37,15 +40,16 @@ Rows eTavecDBCall::DeleteTHD(Id sCGTHID) {
 // The audited returns a stock issue can be made from, oldest first.
 Records<CGTHRecord> eTavecDBCall::ShowTH() {
     return select<CGTH>("SELECT * FROM cgth WHERE Status = ? ORDER BY DateOn, cgthID", {goods::Audited},
-                        TAVIK_RETURN_COLUMNS, "查询采购退货单");
+                        {TAVIK_RETURN_COLUMNS}, "查询采购退货单");
 }
 
 Records<CGTHRecord> eTavecDBCall::ShowTH1() {
-    return select<CGTH>("SELECT * FROM cgth ORDER BY DateOn, cgthID", {}, TAVIK_RETURN_COLUMNS, "查询采购退货单");
+    return select<CGTH>("SELECT * FROM cgth ORDER BY DateOn, cgthID", {}, {TAVIK_RETURN_COLUMNS},
+                        "查询采购退货单");
 }
 
 Records<CGTHRecord> eTavecDBCall::ShowTHByWN(Text sStr, const db::Params& sParams) {
-    return selectQuery<CGTH>(sStr, sParams, {"cgth"}, TAVIK_RETURN_COLUMNS, "查询采购退货单");
+    return selectQuery<CGTH>(sStr, sParams, {"cgth"}, {TAVIK_RETURN_COLUMNS}, "查询采购退货单");
 }
 
 // A stock issue takes the warehouse of the return it is made from.
@@ -77,10 +81,11 @@ Rows eTavecDBCall::CXCGTHD(Text sBH) {
 
 Rows eTavecDBCall::AddTHNR(Text sLX, Text sMC, Text sPP, Text sXL, Text sJHSL, Text sBH, Text sJHDJ,
                            Text sJHSumFee) {
-    return write("INSERT INTO thnr (LX, MC, PP, XL, JHSL, BH, JHDJ, JHSumFee) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                 {sLX, sMC, sPP, sXL, amountValue(sJHSL, "退货数量"), sBH, amountValue(sJHDJ, "单价"),
-                  amountValue(sJHSumFee, "总金额")},
-                 "添加采购退货明细");
+    return write(
+        "INSERT INTO thnr (LX, MC, PP, XL, JHSL, BH, JHDJ, JHSumFee) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+        {sLX, sMC, sPP, sXL, amountValue(sJHSL, "退货数量"), sBH, amountValue(sJHDJ, "单价"),
+         amountValue(sJHSumFee, "总金额")},
+        "添加采购退货明细");
 }
 
 Rows eTavecDBCall::DeleteTHDNR(Text sBH) {

@@ -9,41 +9,48 @@ namespace tavik {
 
 using goods::amountValue;
 
-#define TAVIK_RETAIL_ORDER_COLUMNS                                                                                 \
-    {{"lsddID", &LSDD::ID},       {"MC", &LSDD::MC},           {"BH", &LSDD::BH},                                 \
-     {"CK", &LSDD::CK},           {"DateOn", &LSDD::DateOn},   {"Descri", &LSDD::Descri},                         \
-     {"Employee", &LSDD::Employee}, {"Status", &LSDD::Status}, {"Address", &LSDD::Address},                       \
-     {"FPBH", &LSDD::FPBH},       {"Phone", &LSDD::Phone},     {"SKFS", &LSDD::SKFS}}
+// clang-format off
+#define TAVIK_RETAIL_ORDER_COLUMNS \
+    {"lsddID", &LSDD::ID}, {"MC", &LSDD::MC}, {"BH", &LSDD::BH}, {"CK", &LSDD::CK}, \
+    {"DateOn", &LSDD::DateOn}, {"Descri", &LSDD::Descri}, {"Employee", &LSDD::Employee}, \
+    {"Status", &LSDD::Status}, {"Address", &LSDD::Address}, {"FPBH", &LSDD::FPBH}, \
+    {"Phone", &LSDD::Phone}, {"SKFS", &LSDD::SKFS}
+// clang-format on
 
-#define TAVIK_RETAIL_LINE_COLUMNS                                                                                  \
-    {{"lsNRID", &LSNR::ID},     {"Descri", &LSNR::Descri},     {"jhdj", &LSNR::JHDJ},                             \
-     {"jhsl", &LSNR::JHSL},     {"jhsumfee", &LSNR::JHSumFee}, {"lx", &LSNR::LX},                                 \
-     {"mc", &LSNR::MC},         {"pp", &LSNR::PP},             {"xl", &LSNR::XL}}
+// clang-format off
+#define TAVIK_RETAIL_LINE_COLUMNS \
+    {"lsNRID", &LSNR::ID}, {"Descri", &LSNR::Descri}, {"jhdj", &LSNR::JHDJ}, {"jhsl", &LSNR::JHSL}, \
+    {"jhsumfee", &LSNR::JHSumFee}, {"lx", &LSNR::LX}, {"mc", &LSNR::MC}, {"pp", &LSNR::PP}, \
+    {"xl", &LSNR::XL}
+// clang-format on
 
 // Headers ---------------------------------------------------------------------
 
-Rows eTavecDBCall::AddLSD(Text sBH, Text sMC, Text sCK, Text sDateOn, Text sEmployee, Text sDescri, Text sSKFS,
-                          Text sFPBH, Text sPhone, Text sAddress) {
-    db::Params params{sBH,    sMC,   sCK,   requiredDate(sDateOn, "制订时间"), sEmployee,
-                      sDescri, sSKFS, sFPBH, sPhone,                          sAddress};
+Rows eTavecDBCall::AddLSD(Text sBH, Text sMC, Text sCK, Text sDateOn, Text sEmployee, Text sDescri,
+                          Text sSKFS, Text sFPBH, Text sPhone, Text sAddress) {
+    db::Params params{sBH,   sMC,    sCK,     requiredDate(sDateOn, "制订时间"), sEmployee, sDescri, sSKFS,
+                      sFPBH, sPhone, sAddress};
     return goods::withOwnNumber(
         [&] {
-            return write("INSERT INTO lsdd (BH, MC, CK, DateOn, Employee, Descri, SKFS, FPBH, Phone, Address) "
-                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                         params, "添加零售单");
+            return write(
+                "INSERT INTO lsdd (BH, MC, CK, DateOn, Employee, Descri, SKFS, FPBH, Phone, Address) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                params, "添加零售单");
         },
         "添加零售单", sBH);
 }
 
-Rows eTavecDBCall::ModifyLSD(Id sLSDDID, Text sBH, Text sMC, Text sCK, Text sDateOn, Text sEmployee, Text sDescri,
-                             Text sSKFS, Text sFPBH, Text sPhone, Text sAddress) {
-    db::Params params{sBH,   sMC,   sCK,    requiredDate(sDateOn, "制订时间"), sEmployee, sDescri,
-                      sSKFS, sFPBH, sPhone, sAddress,                          sLSDDID};
+Rows eTavecDBCall::ModifyLSD(Id sLSDDID, Text sBH, Text sMC, Text sCK, Text sDateOn, Text sEmployee,
+                             Text sDescri, Text sSKFS, Text sFPBH, Text sPhone, Text sAddress) {
+    db::Params params{sBH,       sMC,      sCK,    requiredDate(sDateOn, "制订时间"),
+                      sEmployee, sDescri,  sSKFS,  sFPBH,
+                      sPhone,    sAddress, sLSDDID};
     return goods::withOwnNumber(
         [&] {
-            return write("UPDATE lsdd SET BH = ?, MC = ?, CK = ?, DateOn = ?, Employee = ?, Descri = ?, SKFS = ?, "
-                         "FPBH = ?, Phone = ?, Address = ? WHERE lsddID = ?",
-                         params, "修改零售单");
+            return write(
+                "UPDATE lsdd SET BH = ?, MC = ?, CK = ?, DateOn = ?, Employee = ?, Descri = ?, SKFS = ?, "
+                "FPBH = ?, Phone = ?, Address = ? WHERE lsddID = ?",
+                params, "修改零售单");
         },
         "修改零售单", sBH);
 }
@@ -53,28 +60,30 @@ Rows eTavecDBCall::DeleteLSD(Id sLSDDID) {
 }
 
 Records<LSDDRecord> eTavecDBCall::ShowLSDByID(Id sLSDDID) {
-    return select<LSDD>("SELECT * FROM lsdd WHERE lsddID = ?", {sLSDDID}, TAVIK_RETAIL_ORDER_COLUMNS, "查询零售单");
+    return select<LSDD>("SELECT * FROM lsdd WHERE lsddID = ?", {sLSDDID}, {TAVIK_RETAIL_ORDER_COLUMNS},
+                        "查询零售单");
 }
 
 // In the order they were entered, so the last record is the customer's
 // newest order (the return window keeps the last one).
 Records<LSDDRecord> eTavecDBCall::ShowLSDByMC(Text sMC) {
-    return select<LSDD>("SELECT * FROM lsdd WHERE MC = ? ORDER BY lsddID", {sMC}, TAVIK_RETAIL_ORDER_COLUMNS,
-                        "查询零售单");
+    return select<LSDD>("SELECT * FROM lsdd WHERE MC = ? ORDER BY lsddID", {sMC},
+                        {TAVIK_RETAIL_ORDER_COLUMNS}, "查询零售单");
 }
 
 Records<LSDDRecord> eTavecDBCall::ShowLSD() {
-    return select<LSDD>("SELECT * FROM lsdd ORDER BY DateOn, lsddID", {}, TAVIK_RETAIL_ORDER_COLUMNS, "查询零售单");
+    return select<LSDD>("SELECT * FROM lsdd ORDER BY DateOn, lsddID", {}, {TAVIK_RETAIL_ORDER_COLUMNS},
+                        "查询零售单");
 }
 
 // The audited orders a stock issue can be made from, oldest first.
 Records<LSDDRecord> eTavecDBCall::ShowLSD1() {
     return select<LSDD>("SELECT * FROM lsdd WHERE Status = ? ORDER BY DateOn, lsddID", {goods::Audited},
-                        TAVIK_RETAIL_ORDER_COLUMNS, "查询零售单");
+                        {TAVIK_RETAIL_ORDER_COLUMNS}, "查询零售单");
 }
 
 Records<LSDDRecord> eTavecDBCall::ShowLSDByWN(Text sStr, const db::Params& sParams) {
-    return selectQuery<LSDD>(sStr, sParams, {"lsdd"}, TAVIK_RETAIL_ORDER_COLUMNS, "查询零售单");
+    return selectQuery<LSDD>(sStr, sParams, {"lsdd"}, {TAVIK_RETAIL_ORDER_COLUMNS}, "查询零售单");
 }
 
 // A stock issue takes the shipping warehouse of the order it is made from.
@@ -122,20 +131,20 @@ Rows eTavecDBCall::DeleteLSNRByBH(Text sBH) {
 }
 
 Records<LSNRRecord> eTavecDBCall::ShowLSNR(Text sBH) {
-    return select<LSNR>("SELECT * FROM lsnr WHERE bh = ? ORDER BY lsNRID", {sBH}, TAVIK_RETAIL_LINE_COLUMNS,
+    return select<LSNR>("SELECT * FROM lsnr WHERE bh = ? ORDER BY lsNRID", {sBH}, {TAVIK_RETAIL_LINE_COLUMNS},
                         "查询零售单明细");
 }
 
 // The lines of an order that can still be returned.
 Records<LSNRRecord> eTavecDBCall::ShowTHNR1(Text sBH) {
     return select<LSNR>("SELECT * FROM lsnr WHERE th IS NULL AND bh = ? ORDER BY lsNRID", {sBH},
-                        TAVIK_RETAIL_LINE_COLUMNS, "查询零售单明细");
+                        {TAVIK_RETAIL_LINE_COLUMNS}, "查询零售单明细");
 }
 
 // The lines of an order that have been returned: the lines of its returns.
 Records<LSNRRecord> eTavecDBCall::ShowTHNR2(Text sBH) {
     return select<LSNR>("SELECT * FROM lsnr WHERE th = 'th' AND bh = ? ORDER BY lsNRID", {sBH},
-                        TAVIK_RETAIL_LINE_COLUMNS, "查询零售单明细");
+                        {TAVIK_RETAIL_LINE_COLUMNS}, "查询零售单明细");
 }
 
 // Marks a line returned. A line is returned once: marking it again changes

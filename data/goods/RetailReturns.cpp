@@ -7,15 +7,16 @@
 
 namespace tavik {
 
-#define TAVIK_RETAIL_RETURN_COLUMNS                                                                                \
-    {{"lsthdID", &LSTHD::ID},      {"MC", &LSTHD::MC},         {"BH", &LSTHD::BH},                                \
-     {"CK", &LSTHD::CK},           {"DateOn", &LSTHD::DateOn}, {"Descri", &LSTHD::Descri},                        \
-     {"Employee", &LSTHD::Employee}, {"Status", &LSTHD::Status}, {"Address", &LSTHD::Address},                    \
-     {"FPBH", &LSTHD::FPBH},       {"Phone", &LSTHD::Phone},   {"SKFS", &LSTHD::SKFS},                            \
-     {"thsj", &LSTHD::THSJ}}
+// clang-format off
+#define TAVIK_RETAIL_RETURN_COLUMNS \
+    {"lsthdID", &LSTHD::ID}, {"MC", &LSTHD::MC}, {"BH", &LSTHD::BH}, {"CK", &LSTHD::CK}, \
+    {"DateOn", &LSTHD::DateOn}, {"Descri", &LSTHD::Descri}, {"Employee", &LSTHD::Employee}, \
+    {"Status", &LSTHD::Status}, {"Address", &LSTHD::Address}, {"FPBH", &LSTHD::FPBH}, \
+    {"Phone", &LSTHD::Phone}, {"SKFS", &LSTHD::SKFS}, {"thsj", &LSTHD::THSJ}
+// clang-format on
 
-Rows eTavecDBCall::AddLSTHD(Text sBH, Text sMC, Text sCK, Text sDateOn, Text sEmployee, Text sDescri, Text sSKFS,
-                            Text sFPBH, Text sPhone, Text sAddress, Text sTHSJ) {
+Rows eTavecDBCall::AddLSTHD(Text sBH, Text sMC, Text sCK, Text sDateOn, Text sEmployee, Text sDescri,
+                            Text sSKFS, Text sFPBH, Text sPhone, Text sAddress, Text sTHSJ) {
     return write("INSERT INTO lsthd (BH, MC, CK, DateOn, Employee, Descri, SKFS, FPBH, Phone, Address, thsj) "
                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                  {sBH, sMC, sCK, requiredDate(sDateOn, "制订时间"), sEmployee, sDescri, sSKFS, sFPBH, sPhone,
@@ -24,16 +25,16 @@ Rows eTavecDBCall::AddLSTHD(Text sBH, Text sMC, Text sCK, Text sDateOn, Text sEm
 }
 
 Records<LSTHDRecord> eTavecDBCall::ShowLSTHD() {
-    return select<LSTHD>("SELECT * FROM lsthd ORDER BY DateOn, lsthdID", {}, TAVIK_RETAIL_RETURN_COLUMNS,
+    return select<LSTHD>("SELECT * FROM lsthd ORDER BY DateOn, lsthdID", {}, {TAVIK_RETAIL_RETURN_COLUMNS},
                          "查询零售退货单");
 }
 
 Records<LSTHDRecord> eTavecDBCall::ShowLSTHDByWN(Text sStr, const db::Params& sParams) {
-    return selectQuery<LSTHD>(sStr, sParams, {"lsthd"}, TAVIK_RETAIL_RETURN_COLUMNS, "查询零售退货单");
+    return selectQuery<LSTHD>(sStr, sParams, {"lsthd"}, {TAVIK_RETAIL_RETURN_COLUMNS}, "查询零售退货单");
 }
 
 Records<LSTHDRecord> eTavecDBCall::ShowLSTHDByID(Id sLSTHDID) {
-    return select<LSTHD>("SELECT * FROM lsthd WHERE lsthdID = ?", {sLSTHDID}, TAVIK_RETAIL_RETURN_COLUMNS,
+    return select<LSTHD>("SELECT * FROM lsthd WHERE lsthdID = ?", {sLSTHDID}, {TAVIK_RETAIL_RETURN_COLUMNS},
                          "查询零售退货单");
 }
 
