@@ -1,18 +1,11 @@
 #include "facade/FacadeFrame.h"
+#include "stock/StockQueries.h"
 
 namespace tavik {
 
-// Current stock is never stored: every call sums the ledger anew. Amounts are
-// stored to the fen, so rounding the sums to the fen (and quantities to six
-// places) only removes binary noise: movements that cancel give exactly 0.
+// Current stock is never stored: every call sums the ledger anew.
 
 namespace {
-#define TAVIK_STOCK_SUMS "round(sum(sl), 6) AS sl, round(sum(JSumFee), 2) AS JSumFee"
-
-// The groups of the current-stock list, in the order of the index dqkc_stock
-// so that neither the grouping nor the order needs a sort.
-#define TAVIK_STOCK_LINE "lxmc, MC, fac, jxtype, bh, ck, djj, gjj, xsjg"
-
 // A product's movements in all warehouses, summed: its newest row gives the
 // code, prices and alert lines, JHJ the average price of the stock held
 // (empty while none is held).
@@ -39,9 +32,7 @@ Records<DQKCRecord> eTavecDBCall::ShowDQKCByBHCK(Text sBH, Text sCK) {
 }
 
 Records<DQKCRecord> eTavecDBCall::ShowDQKC() {
-    return select<DQKCRecord>("SELECT " TAVIK_STOCK_LINE ", " TAVIK_STOCK_SUMS " FROM dqkc "
-                              "GROUP BY " TAVIK_STOCK_LINE " ORDER BY " TAVIK_STOCK_LINE,
-                              {}, stockLineFills(), "查询库存");
+    return select<DQKCRecord>(stock::currentStockQuery, {}, stockLineFills(), "查询库存");
 }
 
 Records<DQKCRecord> eTavecDBCall::ShowDQKCByCK(Text sCK) {
@@ -58,10 +49,7 @@ Records<DQKCRecord> eTavecDBCall::ShowDQKCByWN(Text sStr, const db::Params& valu
 
 // The warehouse was given, so the record leaves CK empty.
 Records<DQKCRecord> eTavecDBCall::ShowDQKCByID(Text sBH, Text sCK) {
-    return select<DQKCRecord>("SELECT lxmc, MC, fac, jxtype, bh, djj, gjj, xsjg, " TAVIK_STOCK_SUMS
-                              " FROM dqkc "
-                              "WHERE bh = ? AND ck = ? GROUP BY " TAVIK_STOCK_LINE,
-                              {sBH, sCK}, stockLineFills(), "查询库存");
+    return select<DQKCRecord>(stock::codeInWarehouseQuery, {sBH, sCK}, stockLineFills(), "查询库存");
 }
 
 Records<DQKCRecord> eTavecDBCall::ShowDQKCByBH(Text sBH) {
@@ -82,8 +70,6 @@ Records<DQKCRecord> eTavecDBCall::ShowDQKCByLN(Text sLXMC, Text sMC) {
     return records;
 }
 
-#undef TAVIK_STOCK_SUMS
-#undef TAVIK_STOCK_LINE
 #undef TAVIK_PRODUCT_SUMMARY
 
 } // namespace tavik
