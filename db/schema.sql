@@ -81,6 +81,167 @@ CREATE TABLE ys (
 );
 CREATE INDEX ys_card ON ys (wldw, status);
 
+-- Catalogue, purchasing and retail ------------------------------------------
+-- Documents and lines name products, suppliers and warehouses by their text,
+-- never by catalogue ID. A header and its lines meet through the number
+-- (header BH, line bh), so purchase orders, purchase returns and retail
+-- orders each keep their numbers unique; retail returns carry the number of
+-- their retail order and may share it. Every header's Status
+-- starts as '未审核'; the audits move it to '已审核' and the stock audits to
+-- '已完成'.
+
+CREATE TABLE cplx (
+    cplxID INTEGER PRIMARY KEY,
+    mc     TEXT COLLATE NOCASE              -- product type
+);
+CREATE INDEX cplx_mc ON cplx (mc);
+
+CREATE TABLE cpmc (
+    cpmcID INTEGER PRIMARY KEY,
+    mc     TEXT COLLATE NOCASE,             -- product name under a type
+    cplxID INTEGER                          -- the type it belongs to
+);
+CREATE INDEX cpmc_parent ON cpmc (cplxID, mc);
+
+CREATE TABLE fac (
+    FacID INTEGER PRIMARY KEY,
+    mc    TEXT COLLATE NOCASE               -- brand
+);
+CREATE INDEX fac_mc ON fac (mc);
+
+CREATE TABLE jxtype (
+    jxtypeID INTEGER PRIMARY KEY,
+    mc       TEXT COLLATE NOCASE,           -- model under a brand
+    facID    INTEGER                        -- the brand it belongs to
+);
+CREATE INDEX jxtype_parent ON jxtype (facID, mc);
+
+CREATE TABLE Dealer (
+    DealerID   INTEGER PRIMARY KEY,
+    DealerName TEXT COLLATE NOCASE,
+    address    TEXT COLLATE NOCASE,
+    Phone      TEXT COLLATE NOCASE,
+    Email      TEXT COLLATE NOCASE,
+    Contract   TEXT COLLATE NOCASE,         -- contact person
+    Descri     TEXT COLLATE NOCASE
+);
+
+CREATE TABLE ck (
+    ckID      INTEGER PRIMARY KEY,
+    RShopName TEXT COLLATE NOCASE,          -- outlet the warehouse belongs to, by name
+    mc        TEXT COLLATE NOCASE,          -- warehouse name
+    Descri    TEXT COLLATE NOCASE
+);
+
+CREATE TABLE cgdd (
+    cgddID   INTEGER PRIMARY KEY,
+    BH       TEXT COLLATE NOCASE,           -- purchase-order number
+    MC       TEXT COLLATE NOCASE,           -- supplier name
+    CK       TEXT COLLATE NOCASE,           -- receiving warehouse name
+    DateOn   DATETIME,
+    Employee TEXT COLLATE NOCASE,
+    Descri   TEXT COLLATE NOCASE,
+    Status   TEXT COLLATE NOCASE NOT NULL DEFAULT '未审核'
+);
+CREATE UNIQUE INDEX cgdd_bh ON cgdd (BH);
+CREATE INDEX cgdd_status ON cgdd (Status, DateOn);
+
+CREATE TABLE ddnr (
+    ddnrID   INTEGER PRIMARY KEY,
+    lx       TEXT COLLATE NOCASE,
+    mc       TEXT COLLATE NOCASE,
+    pp       TEXT COLLATE NOCASE,
+    xl       TEXT COLLATE NOCASE,
+    jhsl     REAL,                          -- planned quantity, unit price, amount
+    jhdj     REAL,
+    jhsumfee REAL,
+    sjsl     REAL,                          -- actual quantity, unit price, amount
+    sjdj     REAL,
+    sjsumfee REAL,
+    Descri   TEXT COLLATE NOCASE,
+    color    TEXT COLLATE NOCASE,
+    bh       TEXT COLLATE NOCASE            -- the order's number
+);
+CREATE INDEX ddnr_bh ON ddnr (bh);
+
+CREATE TABLE cgth (
+    cgthID   INTEGER PRIMARY KEY,
+    BH       TEXT COLLATE NOCASE,           -- purchase-return number
+    MC       TEXT COLLATE NOCASE,           -- supplier name
+    CK       TEXT COLLATE NOCASE,           -- warehouse the goods leave from
+    DateOn   DATETIME,
+    Employee TEXT COLLATE NOCASE,
+    Descri   TEXT COLLATE NOCASE,
+    Status   TEXT COLLATE NOCASE NOT NULL DEFAULT '未审核'
+);
+CREATE UNIQUE INDEX cgth_bh ON cgth (BH);
+CREATE INDEX cgth_status ON cgth (Status, DateOn);
+
+CREATE TABLE thnr (
+    thnrID   INTEGER PRIMARY KEY,
+    LX       TEXT COLLATE NOCASE,
+    MC       TEXT COLLATE NOCASE,
+    PP       TEXT COLLATE NOCASE,
+    XL       TEXT COLLATE NOCASE,
+    JHSL     REAL,                          -- quantity returned, unit price, amount
+    BH       TEXT COLLATE NOCASE,           -- the return's number
+    JHDJ     REAL,
+    JHSumFee REAL
+);
+CREATE INDEX thnr_bh ON thnr (BH);
+
+CREATE TABLE lsdd (
+    lsddID   INTEGER PRIMARY KEY,
+    BH       TEXT COLLATE NOCASE,           -- retail-order number
+    MC       TEXT COLLATE NOCASE,           -- customer name
+    CK       TEXT COLLATE NOCASE,           -- shipping warehouse name
+    DateOn   DATETIME,
+    Employee TEXT COLLATE NOCASE,
+    Descri   TEXT COLLATE NOCASE,
+    SKFS     TEXT COLLATE NOCASE,           -- payment method
+    FPBH     TEXT COLLATE NOCASE,           -- invoice number
+    Phone    TEXT COLLATE NOCASE,
+    Address  TEXT COLLATE NOCASE,
+    Status   TEXT COLLATE NOCASE NOT NULL DEFAULT '未审核'
+);
+CREATE UNIQUE INDEX lsdd_bh ON lsdd (BH);
+CREATE INDEX lsdd_mc ON lsdd (MC);
+CREATE INDEX lsdd_status ON lsdd (Status, DateOn);
+
+CREATE TABLE lsnr (
+    lsNRID   INTEGER PRIMARY KEY,
+    lx       TEXT COLLATE NOCASE,
+    mc       TEXT COLLATE NOCASE,
+    pp       TEXT COLLATE NOCASE,
+    xl       TEXT COLLATE NOCASE,
+    jhsl     REAL,                          -- quantity, unit price, amount
+    jhdj     REAL,
+    jhsumfee REAL,
+    Descri   TEXT COLLATE NOCASE,
+    bh       TEXT COLLATE NOCASE,           -- the order's number
+    imei     TEXT COLLATE NOCASE,           -- serial number of the item
+    th       TEXT COLLATE NOCASE DEFAULT NULL  -- 'th' once returned
+);
+CREATE INDEX lsnr_bh ON lsnr (bh);
+
+CREATE TABLE lsthd (
+    lsthdID  INTEGER PRIMARY KEY,
+    BH       TEXT COLLATE NOCASE,           -- number of the retail order returned against
+    MC       TEXT COLLATE NOCASE,
+    CK       TEXT COLLATE NOCASE,
+    DateOn   DATETIME,
+    Employee TEXT COLLATE NOCASE,
+    Descri   TEXT COLLATE NOCASE,           -- reason for the return
+    SKFS     TEXT COLLATE NOCASE,
+    FPBH     TEXT COLLATE NOCASE,
+    Phone    TEXT COLLATE NOCASE,
+    Address  TEXT COLLATE NOCASE,
+    thsj     DATETIME,                      -- return date
+    Status   TEXT COLLATE NOCASE NOT NULL DEFAULT '未审核'
+);
+CREATE INDEX lsthd_bh ON lsthd (BH);
+CREATE INDEX lsthd_status ON lsthd (Status, DateOn);
+
 -- Stock documents and ledger ------------------------------------------------
 
 -- The stock ledger: one signed movement of one product (named by type, name,
