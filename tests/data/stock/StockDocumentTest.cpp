@@ -213,6 +213,57 @@ TEST_P(StockDocumentTest, AStatusChangeThatFailsMidwayLeavesNoMovements) {
     EXPECT_EQ(kind.status(dbc, "DOC1"), "未审核");
 }
 
+// A receipt made from a purchase order books the order's lines and completes
+// the order; a second receipt of the same order cannot book them again.
+class ReceiptFromOrderTest : public test::StockFixture {
+protected:
+    static bool auditReceipt(const std::string& receipt, bool undo) {
+        db::UnitOfWork work;
+        eTavecDBCall dbc;
+        const RKDRecord header =
+            dbc.ShowRKD()->at(0).BH == receipt ? dbc.ShowRKD()->at(0) : dbc.ShowRKD()->at(1);
+        const RKDRecord full = dbc.ShowRKDByID(std::stoll(header.ID))->front();
+        if ((undo ? dbc.SHENHERKDCX(receipt) : dbc.SHENHERKD(receipt)) != 1)
+            return false;
+        const auto lines = dbc.ShowDDNR(full.DDBH);
+        for (const auto& l : *lines)
+            bookLine({{l.LX, l.MC, l.PP, l.XL}, l.JHSL, l.JHDJ, l.JHSumFee}, full.CK, undo ? -1 : 1);
+        if ((undo ? dbc.CXCGD(full.DDBH) : dbc.WCCGD(full.DDBH)) != 1)
+            return false; // the order is not where this step expects it: keep nothing
+        work.commit();
+        return true;
+    }
+};
+
+TEST_F(ReceiptFromOrderTest, OrderGoodsAreBookedOnceAndTheOrderFollowsTheReceipt) {
+    {
+        eTavecDBCall dbc;
+        dbc.AddCG("CGDD1", "供应商", "主仓", "2010-5-20", "张三", "");
+        dbc.AddDDNR(treadmill.type, treadmill.name, treadmill.brand, treadmill.model, "3", "1200.5", "3601.5",
+                    "3", "1200.5", "3601.5", "", "无", "CGDD1");
+        ASSERT_EQ(dbc.SHENHECGD("CGDD1"), 1);
+        dbc.AddRKD("RKD1", "CGDD1", "2010-5-27", "张三", "", "采购入库", "主仓");
+        dbc.AddRKD("RKD2", "CGDD1", "2010-5-27", "李四", "", "采购入库", "主仓");
+    }
+    const auto orderStatus = [] {
+        eTavecDBCall dbc;
+        return dbc.ShowCG()->front().Status;
+    };
+
+    ASSERT_TRUE(auditReceipt("RKD1", false));
+    EXPECT_EQ(stockOf(treadmill, "主仓").value, "3601.5");
+    EXPECT_EQ(orderStatus(), "已完成");
+
+    EXPECT_FALSE(auditReceipt("RKD2", false)); // the order is complete already
+    EXPECT_EQ(stockOf(treadmill, "主仓").quantity, "3");
+    EXPECT_EQ(count("SELECT count(*) FROM rkd WHERE Status = '已审核'"), 1);
+
+    ASSERT_TRUE(auditReceipt("RKD1", true));
+    EXPECT_EQ(stockOf(treadmill, "主仓").quantity, "0");
+    EXPECT_EQ(stockOf(treadmill, "主仓").value, "0");
+    EXPECT_EQ(orderStatus(), "已审核");
+}
+
 INSTANTIATE_TEST_SUITE_P(Documents, StockDocumentTest, ::testing::ValuesIn(kinds), [](const auto& param) {
     std::string name = param.param.name;
     std::erase(name, '-');
