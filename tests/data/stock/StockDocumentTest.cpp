@@ -2,6 +2,7 @@
 
 #include "core/NumberText.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -220,9 +221,9 @@ protected:
     static bool auditReceipt(const std::string& receipt, bool undo) {
         db::UnitOfWork work;
         eTavecDBCall dbc;
-        const RKDRecord header =
-            dbc.ShowRKD()->at(0).BH == receipt ? dbc.ShowRKD()->at(0) : dbc.ShowRKD()->at(1);
-        const RKDRecord full = dbc.ShowRKDByID(std::stoll(header.ID))->front();
+        const auto list = dbc.ShowRKD();
+        const auto listed = std::ranges::find(*list, receipt, &RKDRecord::BH);
+        const RKDRecord full = dbc.ShowRKDByID(std::stoll(listed->ID))->front();
         if ((undo ? dbc.SHENHERKDCX(receipt) : dbc.SHENHERKD(receipt)) != 1)
             return false;
         const auto lines = dbc.ShowDDNR(full.DDBH);
