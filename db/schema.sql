@@ -711,3 +711,137 @@ CREATE TABLE lsthd (
 );
 CREATE INDEX lsthd_bh ON lsthd (BH);
 CREATE INDEX lsthd_status ON lsthd (Status, DateOn);
+
+-- Stock documents and ledger ------------------------------------------------
+
+-- The stock ledger: one signed movement of one product (named by type, name,
+-- brand and model) in one warehouse. Nothing stores a balance: current stock
+-- is the sum of sl, and its value the sum of JSumFee, per product and
+-- warehouse. Amounts are kept to the fen so that an audit and its undo net
+-- to exactly zero. Code, alert lines and prices are attributes of the
+-- product, carried by each of its rows.
+CREATE TABLE dqkc (
+    dqKCID  INTEGER PRIMARY KEY,
+    lxmc    TEXT COLLATE NOCASE,        -- product type
+    MC      TEXT COLLATE NOCASE,        -- product name
+    fac     TEXT COLLATE NOCASE,        -- brand
+    jxtype  TEXT COLLATE NOCASE,        -- model
+    sl      REAL,                       -- signed quantity
+    JHJ     REAL,                       -- unit price of the movement
+    JSumFee REAL,                       -- signed amount, in whole fen
+    ck      TEXT COLLATE NOCASE,        -- warehouse, by name
+    bh      TEXT COLLATE NOCASE,        -- product code
+    djj     REAL,                       -- low alert line
+    gjj     REAL,                       -- high alert line
+    xsjg    REAL,                       -- selling price
+    LSJ     REAL,                       -- retail price
+    bj      TEXT COLLATE NOCASE         -- receipt number of the checkout that wrote the row
+);
+-- The current-stock list reads this index alone, already in group order.
+CREATE INDEX dqkc_stock ON dqkc (lxmc, MC, fac, jxtype, bh, ck, djj, gjj, xsjg, sl, JSumFee);
+CREATE INDEX dqkc_code ON dqkc (bh, ck);
+CREATE INDEX dqkc_warehouse ON dqkc (ck);
+CREATE INDEX dqkc_checkout ON dqkc (bj);
+
+-- Stock receipts: the lines are those of the source document named by ddbh.
+CREATE TABLE rkd (
+    rkdID    INTEGER PRIMARY KEY,
+    BH       TEXT COLLATE NOCASE,
+    ddbh     TEXT COLLATE NOCASE,       -- purchase order (C…) or retail return (L…)
+    DateOn   DATETIME,
+    Employee TEXT COLLATE NOCASE,
+    Descri   TEXT COLLATE NOCASE,
+    lx       TEXT COLLATE NOCASE,
+    ck       TEXT COLLATE NOCASE,
+    Status   TEXT COLLATE NOCASE DEFAULT '未审核'
+);
+CREATE UNIQUE INDEX rkd_number ON rkd (BH);
+CREATE INDEX rkd_date ON rkd (DateOn);
+CREATE TRIGGER rkd_number_taken BEFORE INSERT ON rkd
+    WHEN EXISTS (SELECT 1 FROM rkd WHERE BH = NEW.BH)
+BEGIN SELECT RAISE(ABORT, '入库单编号重复'); END;
+
+-- Stock issues: the lines are those of the purchase return or retail order in ddbh.
+CREATE TABLE ckd (
+    ckdID    INTEGER PRIMARY KEY,
+    BH       TEXT COLLATE NOCASE,
+    ddbh     TEXT COLLATE NOCASE,
+    DateOn   DATETIME,
+    Employee TEXT COLLATE NOCASE,
+    Descri   TEXT COLLATE NOCASE,
+    lx       TEXT COLLATE NOCASE,       -- '退货出库' or '零售出库'
+    ck       TEXT COLLATE NOCASE,
+    Status   TEXT COLLATE NOCASE DEFAULT '未审核'
+);
+CREATE UNIQUE INDEX ckd_number ON ckd (BH);
+CREATE INDEX ckd_date ON ckd (DateOn);
+CREATE TRIGGER ckd_number_taken BEFORE INSERT ON ckd
+    WHEN EXISTS (SELECT 1 FROM ckd WHERE BH = NEW.BH)
+BEGIN SELECT RAISE(ABORT, '出库单编号重复'); END;
+
+-- Transfers between warehouses and their lines.
+CREATE TABLE zkd (
+    zkdID    INTEGER PRIMARY KEY,
+    BH       TEXT COLLATE NOCASE,
+    ckc      TEXT COLLATE NOCASE,       -- out-warehouse
+    CKr      TEXT COLLATE NOCASE,       -- in-warehouse
+    dateon   DATETIME,
+    Employee TEXT COLLATE NOCASE,
+    Descri   TEXT COLLATE NOCASE,
+    Status   TEXT COLLATE NOCASE DEFAULT '未审核'
+);
+CREATE UNIQUE INDEX zkd_number ON zkd (BH);
+CREATE INDEX zkd_date ON zkd (dateon);
+CREATE TRIGGER zkd_number_taken BEFORE INSERT ON zkd
+    WHEN EXISTS (SELECT 1 FROM zkd WHERE BH = NEW.BH)
+BEGIN SELECT RAISE(ABORT, '转库单编号重复'); END;
+
+CREATE TABLE zkdnr (
+    zkdnrID INTEGER PRIMARY KEY,
+    lxmc    TEXT COLLATE NOCASE,
+    mc      TEXT COLLATE NOCASE,
+    fac     TEXT COLLATE NOCASE,
+    JXType  TEXT COLLATE NOCASE,
+    sl      REAL,
+    jhj     REAL,
+    jsumfee REAL,
+    bh      TEXT COLLATE NOCASE,        -- the transfer's number
+    Descri  TEXT COLLATE NOCASE,
+    color   TEXT COLLATE NOCASE
+);
+CREATE INDEX zkdnr_number ON zkdnr (bh);
+
+-- Stock adjustments ('盘盈盘亏' adds the lines, '坏件销毁' takes them out).
+CREATE TABLE kctz (
+    kctzID   INTEGER PRIMARY KEY,
+    BH       TEXT COLLATE NOCASE,
+    LX       TEXT COLLATE NOCASE,
+    CK       TEXT COLLATE NOCASE,
+    TZSJ     DATETIME,
+    Employee TEXT COLLATE NOCASE,
+    Descri   TEXT COLLATE NOCASE,
+    Status   TEXT COLLATE NOCASE DEFAULT '未审核'
+);
+CREATE UNIQUE INDEX kctz_number ON kctz (BH);
+CREATE INDEX kctz_date ON kctz (TZSJ);
+CREATE TRIGGER kctz_number_taken BEFORE INSERT ON kctz
+    WHEN EXISTS (SELECT 1 FROM kctz WHERE BH = NEW.BH)
+BEGIN SELECT RAISE(ABORT, '库存调整单编号重复'); END;
+CREATE TRIGGER kctz_number_taken_on_change BEFORE UPDATE OF BH ON kctz
+    WHEN EXISTS (SELECT 1 FROM kctz WHERE BH = NEW.BH AND kctzID <> NEW.kctzID)
+BEGIN SELECT RAISE(ABORT, '库存调整单编号重复'); END;
+
+CREATE TABLE tznr (
+    TZNRID   INTEGER PRIMARY KEY,
+    lx       TEXT COLLATE NOCASE,
+    mc       TEXT COLLATE NOCASE,
+    pp       TEXT COLLATE NOCASE,
+    xl       TEXT COLLATE NOCASE,
+    jhsl     REAL,
+    jhdj     REAL,
+    jhsumfee REAL,
+    Descri   TEXT COLLATE NOCASE,
+    color    TEXT COLLATE NOCASE,
+    bh       TEXT COLLATE NOCASE        -- the adjustment's number
+);
+CREATE INDEX tznr_number ON tznr (bh);
