@@ -47,19 +47,28 @@ bool RecordSet::isNull(int column) const {
 }
 
 std::string RecordSet::text(int column) const {
+    std::string scratch;
+    return std::string(textView(column, scratch));
+}
+
+std::string_view RecordSet::textView(int column, std::string& scratch) const {
     switch (sqlite3_column_type(stmt_, column)) {
     case SQLITE_NULL:
         return {};
     case SQLITE_INTEGER:
-        return std::to_string(sqlite3_column_int64(stmt_, column));
+        scratch = std::to_string(sqlite3_column_int64(stmt_, column));
+        return scratch;
     case SQLITE_FLOAT:
-        return formatNumber(sqlite3_column_double(stmt_, column));
+        scratch = formatNumber(sqlite3_column_double(stmt_, column));
+        return scratch;
     default: {
         const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
         std::string_view value(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)));
-        if (isStoredDate(value))
-            return displayDate(value);
-        return std::string(trimBlanks(value));
+        if (isStoredDate(value)) {
+            scratch = displayDate(value);
+            return scratch;
+        }
+        return trimBlanks(value);
     }
     }
 }

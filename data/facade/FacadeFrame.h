@@ -38,11 +38,12 @@ private:
 };
 
 // Copies the rows of an open statement into records, resolving each mapped
-// column once per statement.
+// column once per statement. The values are gathered first and the records
+// made once the row count is known, so large lists never move records around.
 template <class R> std::vector<R> readRecords(db::RecordSet& rs, std::initializer_list<Fill<R>> fills) {
     struct Bound {
         int column;
-        std::string R::*property;
+        RecordText R::*property;
     };
     std::vector<Bound> bound;
     bound.reserve(fills.size());
@@ -51,13 +52,17 @@ template <class R> std::vector<R> readRecords(db::RecordSet& rs, std::initialize
         if (column >= 0)
             bound.push_back({column, f.property});
     }
-    std::vector<R> records;
-    for (; !rs.eof(); rs.moveNext()) {
-        R& record = records.emplace_back();
+    std::vector<RecordText> values;
+    std::size_t rows = 0;
+    std::string scratch;
+    for (; !rs.eof(); rs.moveNext(), ++rows)
         for (const auto& b : bound)
-            if (!rs.isNull(b.column))
-                record.*(b.property) = rs.text(b.column);
-    }
+            values.emplace_back(rs.textView(b.column, scratch));
+    std::vector<R> records(rows);
+    auto value = values.begin();
+    for (R& record : records)
+        for (const auto& b : bound)
+            record.*(b.property) = std::move(*value++);
     return records;
 }
 

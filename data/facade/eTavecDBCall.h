@@ -21,7 +21,7 @@ using Rows = std::int64_t;       // what a writer returns: how many rows it chan
 // How a reader fills one property: from the result column of that name.
 template <class R> struct Fill {
     std::string_view column;
-    std::string R::*property;
+    RecordText R::*property;
 };
 
 // The facade: every database operation of the system is one member of it.

@@ -1,6 +1,6 @@
 #pragma once
 
-// The library's record classes: plain structs of text, one member per
+// The library's record classes: plain structs of text (RecordText), one member per
 // property, in interface order, all generated from RecordClasses.def.
 //
 // Each class X is the struct XRecord with the alias X: C++ does not allow a
@@ -10,6 +10,8 @@
 // ZKD) carry the name of a record class too.
 //
 // A property a reader does not fill stays the empty text.
+
+#include "records/RecordText.h"
 
 #include <array>
 #include <memory>
@@ -22,8 +24,8 @@
 namespace tavik {
 
 #define TAVIK_RECORD_BEGIN(C, lib, clsid, iid) struct C##Record {
-#define TAVIK_PROPERTY(C, P) std::string P;
-#define TAVIK_PROPERTY_NO_SET(C, P) std::string P;
+#define TAVIK_PROPERTY(C, P) RecordText P;
+#define TAVIK_PROPERTY_NO_SET(C, P) RecordText P;
 #define TAVIK_OBJECT_PROPERTY(C, P) std::shared_ptr<C##Record> P;
 #define TAVIK_RECORD_END(C)                                                                                  \
     }                                                                                                        \
@@ -45,7 +47,7 @@ enum class PropertyAccess { LetSetGet, LetGet, ObjectSetGet };
 
 template <class R> struct PropertyInfo {
     std::string_view name;
-    std::string R::*member; // null for the one object property (KSF.KSF)
+    RecordText R::*member; // null for the one object property (KSF.KSF)
     PropertyAccess access;
 };
 
@@ -77,7 +79,7 @@ template <class R> struct RecordTraits;
 // interface compares names), or null when the class has no such text property.
 bool namesEqual(std::string_view a, std::string_view b);
 
-template <class R> std::string R::*findProperty(std::string_view name) {
+template <class R> RecordText R::*findProperty(std::string_view name) {
     for (const auto& p : RecordTraits<R>::properties)
         if (p.member && namesEqual(p.name, name))
             return p.member;

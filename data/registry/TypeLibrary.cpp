@@ -119,7 +119,7 @@ Variant callRecord(void* instance, std::string_view member, MemberKind kind,
         if (!p.member || !equalsIgnoreCase(p.name, member))
             continue;
         if (kind == MemberKind::PropertyGet && args.empty())
-            return record.*(p.member);
+            return (record.*(p.member)).str();
         if (kind == MemberKind::PropertyLet && args.size() == 1) {
             record.*(p.member) = detail::fromVariant<std::string>(args[0], member);
             return std::monostate{};

@@ -38,7 +38,7 @@ protected:
 
     // The values of one property of every record, in order.
     template <class R>
-    static std::vector<std::string> column(const Records<R>& records, std::string R::*property) {
+    static std::vector<std::string> column(const Records<R>& records, RecordText R::*property) {
         std::vector<std::string> values;
         for (const auto& record : records.value())
             values.push_back(record.*property);

@@ -222,7 +222,7 @@ protected:
         db::UnitOfWork work;
         eTavecDBCall dbc;
         const auto list = dbc.ShowRKD();
-        const auto listed = std::ranges::find(*list, receipt, &RKDRecord::BH);
+        const auto listed = std::ranges::find_if(*list, [&](const RKDRecord& r) { return r.BH == receipt; });
         const RKDRecord full = dbc.ShowRKDByID(std::stoll(listed->ID))->front();
         if ((undo ? dbc.SHENHERKDCX(receipt) : dbc.SHENHERKD(receipt)) != 1)
             return false;
