@@ -10,3 +10,15 @@ VALUES ('admin', 'admin', NULL,
 
 -- What the system-reminder window shows above its lists.
 INSERT INTO tx (qx) VALUES ('会员到期、会员生日、欠费信息和衣柜到期提醒');
+
+-- Members, cards and points: the one points-rate row (one point per yuan).
+INSERT INTO jfzh (ZHL) VALUES (1);
+-- Staff, courses, coaching and fitness: the schedule groups, one per weekday,
+-- inserted in weekday order (the group list is shown in key order).
+INSERT INTO xqs (mc) VALUES ('星期一');
+INSERT INTO xqs (mc) VALUES ('星期二');
+INSERT INTO xqs (mc) VALUES ('星期三');
+INSERT INTO xqs (mc) VALUES ('星期四');
+INSERT INTO xqs (mc) VALUES ('星期五');
+INSERT INTO xqs (mc) VALUES ('星期六');
+INSERT INTO xqs (mc) VALUES ('星期日');

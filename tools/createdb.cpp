@@ -35,7 +35,10 @@ int main(int argc, char** argv) {
             schema = argv[++i];
         else if (arg == "--seed" && i + 1 < argc)
             seed = argv[++i];
-        else
+        else if (arg.starts_with("-") || !path.empty()) {
+            std::cerr << "usage: tavik-createdb [--if-missing] [--schema FILE] [--seed FILE] [DATABASE]\n";
+            return arg == "--help" || arg == "-h" ? 0 : 2;
+        } else
             path = arg;
     }
     if (path.empty())

@@ -6,7 +6,9 @@
 
 namespace tavik {
 
-bool isLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool isLeapYear(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 int daysInMonth(int year, int month) {
     static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -17,7 +19,8 @@ int daysInMonth(int year, int month) {
 
 std::string DateTime::stored() const {
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", year, month, day, hour, minute, second);
+    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", year, month, day, hour, minute,
+                  second);
     return buffer;
 }
 
@@ -68,7 +71,7 @@ DateTime DateTime::addDays(std::int64_t days) const {
 }
 
 int DateTime::isoWeekday() const {
-    const std::int64_t z = dayNumber(); // 1970-01-01 was a Thursday
+    const std::int64_t z = dayNumber();           // 1970-01-01 was a Thursday
     const std::int64_t w = ((z % 7) + 7 + 3) % 7; // 0 = Monday
     return static_cast<int>(w) + 1;
 }

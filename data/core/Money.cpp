@@ -6,7 +6,9 @@
 
 namespace tavik {
 
-Money Money::fromYuan(double yuan) { return Money(static_cast<std::int64_t>(std::llround(yuan * 100.0))); }
+Money Money::fromYuan(double yuan) {
+    return Money(static_cast<std::int64_t>(std::llround(yuan * 100.0)));
+}
 
 std::optional<Money> Money::parse(std::string_view text) {
     auto value = parseNumber(text);
@@ -15,7 +17,9 @@ std::optional<Money> Money::parse(std::string_view text) {
     return fromYuan(*value);
 }
 
-std::string Money::text() const { return formatNumber(yuan()); }
+std::string Money::text() const {
+    return formatNumber(yuan());
+}
 
 Money Money::times(double factor) const {
     return Money(static_cast<std::int64_t>(std::llround(static_cast<double>(fen_) * factor)));

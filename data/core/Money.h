@@ -29,8 +29,14 @@ public:
     Money operator+(Money o) const { return Money(fen_ + o.fen_); }
     Money operator-(Money o) const { return Money(fen_ - o.fen_); }
     Money operator-() const { return Money(-fen_); }
-    Money& operator+=(Money o) { fen_ += o.fen_; return *this; }
-    Money& operator-=(Money o) { fen_ -= o.fen_; return *this; }
+    Money& operator+=(Money o) {
+        fen_ += o.fen_;
+        return *this;
+    }
+    Money& operator-=(Money o) {
+        fen_ -= o.fen_;
+        return *this;
+    }
     // Price times a quantity or rate, rounded to the fen.
     Money times(double factor) const;
     auto operator<=>(const Money&) const = default;

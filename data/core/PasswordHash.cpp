@@ -40,6 +40,8 @@ bool verifyPassword(std::string_view password, std::string_view stored) {
     return crypto_pwhash_str_verify(hash.c_str(), value.data(), value.size()) == 0;
 }
 
-bool isPasswordHash(std::string_view stored) { return stored.starts_with("$argon2"); }
+bool isPasswordHash(std::string_view stored) {
+    return stored.starts_with("$argon2");
+}
 
 } // namespace tavik

@@ -16,7 +16,9 @@ std::string_view trimTrailingBlanks(std::string_view text) {
 }
 
 namespace {
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 std::string escapeLike(std::string_view text) {
     std::string out;
@@ -46,8 +48,12 @@ std::string toLowerAscii(std::string_view text) {
     return out;
 }
 
-std::string containsPattern(std::string_view text) { return "%" + escapeLike(text) + "%"; }
+std::string containsPattern(std::string_view text) {
+    return "%" + escapeLike(text) + "%";
+}
 
-std::string startsWithPattern(std::string_view text) { return escapeLike(text) + "%"; }
+std::string startsWithPattern(std::string_view text) {
+    return escapeLike(text) + "%";
+}
 
 } // namespace tavik

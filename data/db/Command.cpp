@@ -25,7 +25,9 @@ Command::Command(const Connection& connection, std::string_view sql, std::string
     }
 }
 
-Command::~Command() { sqlite3_finalize(stmt_); }
+Command::~Command() {
+    sqlite3_finalize(stmt_);
+}
 
 Command::Command(Command&& other) noexcept
     : connection_(other.connection_), stmt_(other.stmt_), operation_(std::move(other.operation_)),
@@ -76,8 +78,12 @@ std::int64_t Command::execute() {
     return sqlite3_changes64(connection_->handle());
 }
 
-RecordSet Command::open() { return RecordSet(*this); }
+RecordSet Command::open() {
+    return RecordSet(*this);
+}
 
-bool Command::isReadOnly() const { return sqlite3_stmt_readonly(stmt_) != 0; }
+bool Command::isReadOnly() const {
+    return sqlite3_stmt_readonly(stmt_) != 0;
+}
 
 } // namespace tavik::db

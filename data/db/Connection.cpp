@@ -35,9 +35,12 @@ Connection::Connection(const std::string& path) : path_(path) {
     db_ = db;
 }
 
-Connection::~Connection() { sqlite3_close_v2(db_); }
+Connection::~Connection() {
+    sqlite3_close_v2(db_);
+}
 
-void Connection::createFile(const std::string& path, const std::string& schemaSql, const std::string& seedSql) {
+void Connection::createFile(const std::string& path, const std::string& schemaSql,
+                            const std::string& seedSql) {
     if (std::filesystem::exists(path))
         throw DbError("创建数据库", SQLITE_CANTOPEN, "文件已存在: " + path);
     sqlite3* db = nullptr;
@@ -65,8 +68,12 @@ void Connection::exec(const std::string& sql) {
     }
 }
 
-std::int64_t Connection::lastInsertId() const { return sqlite3_last_insert_rowid(db_); }
+std::int64_t Connection::lastInsertId() const {
+    return sqlite3_last_insert_rowid(db_);
+}
 
-bool Connection::inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
+bool Connection::inTransaction() const {
+    return sqlite3_get_autocommit(db_) == 0;
+}
 
 } // namespace tavik::db

@@ -251,8 +251,9 @@ void EditableRecordSet::update() {
     }
     const std::string table = quoteIdentifier(table_);
     if (edit_ == Edit::Add) {
-        const std::string sql = params.empty() ? "INSERT INTO " + table + " DEFAULT VALUES"
-                                               : "INSERT INTO " + table + " (" + names + ") VALUES (" + markers + ")";
+        const std::string sql = params.empty()
+                                    ? "INSERT INTO " + table + " DEFAULT VALUES"
+                                    : "INSERT INTO " + table + " (" + names + ") VALUES (" + markers + ")";
         Command(*connection_, sql, Operation).bind(params).execute();
         buffer_[keyColumn_].value = std::to_string(connection_->lastInsertId());
         rows_.push_back(buffer_);

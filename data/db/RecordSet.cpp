@@ -9,7 +9,9 @@
 
 namespace tavik::db {
 
-RecordSet::RecordSet(Command& command) : command_(&command), stmt_(command.handle()) { moveNext(); }
+RecordSet::RecordSet(Command& command) : command_(&command), stmt_(command.handle()) {
+    moveNext();
+}
 
 void RecordSet::moveNext() {
     if (eof_)
@@ -23,7 +25,9 @@ void RecordSet::moveNext() {
         command_->fail();
 }
 
-int RecordSet::columnCount() const { return sqlite3_column_count(stmt_); }
+int RecordSet::columnCount() const {
+    return sqlite3_column_count(stmt_);
+}
 
 std::string_view RecordSet::columnName(int column) const {
     const char* name = sqlite3_column_name(stmt_, column);
@@ -38,22 +42,33 @@ int RecordSet::columnIndex(std::string_view name) const {
     return -1;
 }
 
-bool RecordSet::isNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
+bool RecordSet::isNull(int column) const {
+    return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
+}
 
 std::string RecordSet::text(int column) const {
+    std::string scratch;
+    return std::string(textView(column, scratch));
+}
+
+std::string_view RecordSet::textView(int column, std::string& scratch) const {
     switch (sqlite3_column_type(stmt_, column)) {
     case SQLITE_NULL:
         return {};
     case SQLITE_INTEGER:
-        return std::to_string(sqlite3_column_int64(stmt_, column));
+        scratch = std::to_string(sqlite3_column_int64(stmt_, column));
+        return scratch;
     case SQLITE_FLOAT:
-        return formatNumber(sqlite3_column_double(stmt_, column));
+        scratch = formatNumber(sqlite3_column_double(stmt_, column));
+        return scratch;
     default: {
         const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
         std::string_view value(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)));
-        if (isStoredDate(value))
-            return displayDate(value);
-        return std::string(trimBlanks(value));
+        if (isStoredDate(value)) {
+            scratch = displayDate(value);
+            return scratch;
+        }
+        return trimBlanks(value);
     }
     }
 }
@@ -63,8 +78,12 @@ std::string RecordSet::rawText(int column) const {
     return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column))) : std::string();
 }
 
-std::int64_t RecordSet::integer(int column) const { return sqlite3_column_int64(stmt_, column); }
+std::int64_t RecordSet::integer(int column) const {
+    return sqlite3_column_int64(stmt_, column);
+}
 
-double RecordSet::real(int column) const { return sqlite3_column_double(stmt_, column); }
+double RecordSet::real(int column) const {
+    return sqlite3_column_double(stmt_, column);
+}
 
 } // namespace tavik::db

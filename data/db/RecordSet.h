@@ -29,6 +29,10 @@ public:
     // The value as the library shows it: text trimmed of blanks, numbers in
     // their plain form, stored dates in display form; empty for NULL.
     std::string text(int column) const;
+    // The same without copying where it can: a view of the row's own text, or
+    // of `scratch` when the value had to be converted. Valid until the next
+    // call or move.
+    std::string_view textView(int column, std::string& scratch) const;
     // The value exactly as stored (no trimming or date conversion).
     std::string rawText(int column) const;
     std::int64_t integer(int column) const;

@@ -27,8 +27,8 @@ void isNumber(sqlite3_context* context, int, sqlite3_value** argv) {
 } // namespace
 
 void registerSqlFunctions(sqlite3* db) {
-    sqlite3_create_function_v2(db, "is_number", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
-                               &isNumber, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "is_number", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
+                               nullptr, &isNumber, nullptr, nullptr, nullptr);
 }
 
 } // namespace tavik::db

@@ -8,7 +8,9 @@ namespace {
 thread_local ConnectionPtr openConnection;
 thread_local int openDepth = 0;
 
-std::string savepoint(int depth) { return "unit_of_work_" + std::to_string(depth); }
+std::string savepoint(int depth) {
+    return "unit_of_work_" + std::to_string(depth);
+}
 } // namespace
 
 UnitOfWork::UnitOfWork() : UnitOfWork(databasePath()) {}
@@ -53,6 +55,8 @@ void UnitOfWork::commit() {
     done_ = true;
 }
 
-ConnectionPtr UnitOfWork::current() { return openConnection; }
+ConnectionPtr UnitOfWork::current() {
+    return openConnection;
+}
 
 } // namespace tavik::db

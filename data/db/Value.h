@@ -11,6 +11,8 @@ namespace tavik::db {
 using Value = std::variant<std::monostate, std::int64_t, double, std::string>;
 using Params = std::vector<Value>;
 
-inline Value null() { return std::monostate{}; }
+inline Value null() {
+    return std::monostate{};
+}
 
 } // namespace tavik::db

@@ -38,12 +38,12 @@ private:
 };
 
 // Copies the rows of an open statement into records, resolving each mapped
-// column once per statement.
-template <class R>
-std::vector<R> readRecords(db::RecordSet& rs, std::initializer_list<Fill<R>> fills) {
+// column once per statement. The values are gathered first and the records
+// made once the row count is known, so large lists never move records around.
+template <class R> std::vector<R> readRecords(db::RecordSet& rs, std::initializer_list<Fill<R>> fills) {
     struct Bound {
         int column;
-        std::string R::*property;
+        RecordText R::*property;
     };
     std::vector<Bound> bound;
     bound.reserve(fills.size());
@@ -52,21 +52,25 @@ std::vector<R> readRecords(db::RecordSet& rs, std::initializer_list<Fill<R>> fil
         if (column >= 0)
             bound.push_back({column, f.property});
     }
-    std::vector<R> records;
-    for (; !rs.eof(); rs.moveNext()) {
-        R& record = records.emplace_back();
+    std::vector<RecordText> values;
+    std::size_t rows = 0;
+    std::string scratch;
+    for (; !rs.eof(); rs.moveNext(), ++rows)
         for (const auto& b : bound)
-            if (!rs.isNull(b.column))
-                record.*(b.property) = rs.text(b.column);
-    }
+            values.emplace_back(rs.textView(b.column, scratch));
+    std::vector<R> records(rows);
+    auto value = values.begin();
+    for (R& record : records)
+        for (const auto& b : bound)
+            record.*(b.property) = std::move(*value++);
     return records;
 }
 
 } // namespace frame
 
 template <class R>
-Records<R> eTavecDBCall::select(std::string_view sql, const db::Params& params, std::initializer_list<Fill<R>> fills,
-                                std::string_view operation) {
+Records<R> eTavecDBCall::select(std::string_view sql, const db::Params& params,
+                                std::initializer_list<Fill<R>> fills, std::string_view operation) {
     if (!connectOK_)
         return std::nullopt;
     db::Command command(connection(), sql, std::string(operation));
@@ -103,9 +107,9 @@ Records<R> eTavecDBCall::selectQuery(const std::string& query, const db::Params&
 
 // Parameter helpers for writers: each turns what a window typed into the value
 // stored, or throws DbError naming what was wrong.
-db::Value dateValue(std::string_view text, std::string_view what = "日期");   // empty text stores NULL
+db::Value dateValue(std::string_view text, std::string_view what = "日期");    // empty text stores NULL
 db::Value requiredDate(std::string_view text, std::string_view what = "日期"); // empty text refused
-db::Value numberValue(std::string_view text, std::string_view what = "数值"); // empty text stores NULL
+db::Value numberValue(std::string_view text, std::string_view what = "数值");  // empty text stores NULL
 db::Value requiredNumber(std::string_view text, std::string_view what = "数值");
 db::Value integerValue(std::string_view text, std::string_view what = "编号"); // "1 or 1=1" refused
 

@@ -55,7 +55,9 @@ QueryGuard::QueryGuard(const db::Connection& connection, std::initializer_list<s
     sqlite3_set_authorizer(connection_.handle(), &QueryGuard::authorize, this);
 }
 
-QueryGuard::~QueryGuard() { sqlite3_set_authorizer(connection_.handle(), nullptr, nullptr); }
+QueryGuard::~QueryGuard() {
+    sqlite3_set_authorizer(connection_.handle(), nullptr, nullptr);
+}
 
 int QueryGuard::authorize(void* self, int action, const char* a, const char* b, const char*, const char*) {
     auto* guard = static_cast<QueryGuard*>(self);

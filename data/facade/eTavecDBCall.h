@@ -19,10 +19,9 @@ using Id = std::int64_t;         // a record ID
 using Rows = std::int64_t;       // what a writer returns: how many rows it changed
 
 // How a reader fills one property: from the result column of that name.
-template <class R>
-struct Fill {
+template <class R> struct Fill {
     std::string_view column;
-    std::string R::*property;
+    RecordText R::*property;
 };
 
 // The facade: every database operation of the system is one member of it.
@@ -57,13 +56,7 @@ public:
     // The business members, declared by area from their signature lists.
 #define TAVIK_MEMBER(name, result, parameters) result name parameters;
 #define TAVIK_EXTENSION(name, result, parameters) result name parameters;
-#include "organisation/FacadeMembers.def"
-#include "members/FacadeMembers.def"
-#include "money/FacadeMembers.def"
-#include "frontdesk/FacadeMembers.def"
-#include "staff/FacadeMembers.def"
-#include "goods/FacadeMembers.def"
-#include "stock/FacadeMembers.def"
+#include "facade/AllFacadeMembers.inc"
 #undef TAVIK_MEMBER
 #undef TAVIK_EXTENSION
 
@@ -77,10 +70,12 @@ private:
     // one read-only SELECT that reads no table outside `tables` and no secret.
     template <class R>
     Records<R> selectQuery(const std::string& query, const db::Params& params,
-                           std::initializer_list<std::string_view> tables, std::initializer_list<Fill<R>> fills,
-                           std::string_view operation = "查询");
+                           std::initializer_list<std::string_view> tables,
+                           std::initializer_list<Fill<R>> fills, std::string_view operation = "查询");
     Rows write(std::string_view sql, const db::Params& params, std::string_view operation = "保存");
-    const db::Connection& connection() const { return *connectDB_.DBConnect(); }
+    const db::Connection& connection() const {
+        return *connectDB_.DBConnect();
+    }
 
     ConnectDB connectDB_;
     bool connectOK_ = false;

@@ -14,7 +14,8 @@ bool mPower::TestPower(std::int64_t PowerId) const {
 
 void mPower::GetPowerS(const std::string& UserN) {
     eTavecDBCall dbc;
-    dbc.ExecuteSql("SELECT EmployeeID, Powers FROM employee WHERE rtrim(UserN) = rtrim(?) ORDER BY EmployeeID",
+    dbc.ExecuteSql("SELECT EmployeeID, Powers FROM employee WHERE rtrim(UserN) = rtrim(?) COLLATE NOCASE "
+                   "ORDER BY EmployeeID",
                    {UserN});
     auto& rs = dbc.SqlResultRs();
     // A closed record set (no database) throws here and the list stays as it was.

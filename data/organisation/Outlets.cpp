@@ -25,19 +25,21 @@ Rows eTavecDBCall::DeleteRShop(Id sRShopID) {
     return write("DELETE FROM rshop WHERE RShopID = ?", {sRShopID}, "删除网点");
 }
 
-Rows eTavecDBCall::AddRShop(Text sRShopName, Text sAddress, Text sPhone, Text sEmail, Text sContract, Text sDescri,
-                            Text sprovincename, Text scityname) {
-    return write("INSERT INTO rshop (RShopName, address, Phone, Email, Contract, Descri, provincename, cityname) "
-                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                 {sRShopName, sAddress, sPhone, sEmail, sContract, sDescri, sprovincename, scityname}, "添加网点");
+Rows eTavecDBCall::AddRShop(Text sRShopName, Text sAddress, Text sPhone, Text sEmail, Text sContract,
+                            Text sDescri, Text sprovincename, Text scityname) {
+    return write(
+        "INSERT INTO rshop (RShopName, address, Phone, Email, Contract, Descri, provincename, cityname) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+        {sRShopName, sAddress, sPhone, sEmail, sContract, sDescri, sprovincename, scityname}, "添加网点");
 }
 
 Rows eTavecDBCall::ModifyRShop(Id sRShopID, Text sRShopName, Text sAddress, Text sPhone, Text sEmail,
                                Text sContract, Text sDescri, Text sprovincename, Text scityname) {
-    return write("UPDATE rshop SET RShopName = ?, address = ?, Phone = ?, Email = ?, Contract = ?, Descri = ?, "
-                 "provincename = ?, cityname = ? WHERE RShopID = ?",
-                 {sRShopName, sAddress, sPhone, sEmail, sContract, sDescri, sprovincename, scityname, sRShopID},
-                 "修改网点");
+    return write(
+        "UPDATE rshop SET RShopName = ?, address = ?, Phone = ?, Email = ?, Contract = ?, Descri = ?, "
+        "provincename = ?, cityname = ? WHERE RShopID = ?",
+        {sRShopName, sAddress, sPhone, sEmail, sContract, sDescri, sprovincename, scityname, sRShopID},
+        "修改网点");
 }
 
 } // namespace tavik

@@ -3,8 +3,8 @@
 namespace tavik {
 
 Records<ProvinceRecord> eTavecDBCall::ShowProvince() {
-    return select<Province>("SELECT ProvinceID, provincename FROM province ORDER BY provincename, ProvinceID", {},
-                            {{"provincename", &Province::ProvinceName}, {"ProvinceID", &Province::ID}},
+    return select<Province>("SELECT ProvinceID, provincename FROM province ORDER BY provincename, ProvinceID",
+                            {}, {{"provincename", &Province::ProvinceName}, {"ProvinceID", &Province::ID}},
                             "查询省份");
 }
 
@@ -27,14 +27,16 @@ Rows eTavecDBCall::RemoveProvince(Id sProvinceID) {
 }
 
 Records<CityRecord> eTavecDBCall::ShowCity(Id sProvinceID) {
-    return select<City>("SELECT CityID, cityname, ProvinceID FROM city WHERE ProvinceID = ? ORDER BY cityname, CityID",
-                        {sProvinceID},
-                        {{"cityname", &City::CityName}, {"ProvinceID", &City::ProvinceID}, {"CityID", &City::ID}},
-                        "查询城市");
+    return select<City>(
+        "SELECT CityID, cityname, ProvinceID FROM city WHERE ProvinceID = ? ORDER BY cityname, CityID",
+        {sProvinceID},
+        {{"cityname", &City::CityName}, {"ProvinceID", &City::ProvinceID}, {"CityID", &City::ID}},
+        "查询城市");
 }
 
 Rows eTavecDBCall::AddCity(Text scityname, Id sProvinceID) {
-    return write("INSERT INTO city (cityname, ProvinceID) VALUES (?, ?)", {scityname, sProvinceID}, "添加城市");
+    return write("INSERT INTO city (cityname, ProvinceID) VALUES (?, ?)", {scityname, sProvinceID},
+                 "添加城市");
 }
 
 Rows eTavecDBCall::ModifyCity(Id sCityID, Text scityname) {

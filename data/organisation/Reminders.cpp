@@ -69,8 +69,9 @@ Records<YSRecord> eTavecDBCall::ShowSKJLByAll() {
 // of that name, with nothing filled, tells the caller the operator exists.
 // Password checks go through mPower::TestPwd.
 Records<PasswordRecord> eTavecDBCall::ShowPassword(Text sUserN) {
-    return select<Password>("SELECT EmployeeID FROM employee WHERE rtrim(UserN) = rtrim(?) ORDER BY EmployeeID",
-                            {sUserN}, {}, "查询密码");
+    return select<Password>(
+        "SELECT EmployeeID FROM employee WHERE rtrim(UserN) = rtrim(?) COLLATE NOCASE ORDER BY EmployeeID",
+        {sUserN}, {}, "查询密码");
 }
 
 } // namespace tavik

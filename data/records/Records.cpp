@@ -4,6 +4,8 @@
 
 namespace tavik {
 
-bool namesEqual(std::string_view a, std::string_view b) { return equalsIgnoreCase(a, b); }
+bool namesEqual(std::string_view a, std::string_view b) {
+    return equalsIgnoreCase(a, b);
+}
 
 } // namespace tavik

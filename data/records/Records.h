@@ -1,6 +1,6 @@
 #pragma once
 
-// The library's record classes: plain structs of text, one member per
+// The library's record classes: plain structs of text (RecordText), one member per
 // property, in interface order, all generated from RecordClasses.def.
 //
 // Each class X is the struct XRecord with the alias X: C++ does not allow a
@@ -10,6 +10,8 @@
 // ZKD) carry the name of a record class too.
 //
 // A property a reader does not fill stays the empty text.
+
+#include "records/RecordText.h"
 
 #include <array>
 #include <memory>
@@ -22,12 +24,12 @@
 namespace tavik {
 
 #define TAVIK_RECORD_BEGIN(C, lib, clsid, iid) struct C##Record {
-#define TAVIK_PROPERTY(C, P) std::string P;
-#define TAVIK_PROPERTY_NO_SET(C, P) std::string P;
+#define TAVIK_PROPERTY(C, P) RecordText P;
+#define TAVIK_PROPERTY_NO_SET(C, P) RecordText P;
 #define TAVIK_OBJECT_PROPERTY(C, P) std::shared_ptr<C##Record> P;
-#define TAVIK_RECORD_END(C)                                                                                        \
-    }                                                                                                              \
-    ;                                                                                                              \
+#define TAVIK_RECORD_END(C)                                                                                  \
+    }                                                                                                        \
+    ;                                                                                                        \
     using C = C##Record;
 #include "records/RecordClasses.def"
 #undef TAVIK_RECORD_BEGIN
@@ -38,37 +40,33 @@ namespace tavik {
 
 // What a reader returns: no collection when the facade is not connected,
 // else one record per row (possibly none).
-template <class R>
-using Records = std::optional<std::vector<R>>;
+template <class R> using Records = std::optional<std::vector<R>>;
 
 // How a property may be used through the library interface.
 enum class PropertyAccess { LetSetGet, LetGet, ObjectSetGet };
 
-template <class R>
-struct PropertyInfo {
+template <class R> struct PropertyInfo {
     std::string_view name;
-    std::string R::*member; // null for the one object property (KSF.KSF)
+    RecordText R::*member; // null for the one object property (KSF.KSF)
     PropertyAccess access;
 };
 
-template <class R>
-struct RecordTraits;
+template <class R> struct RecordTraits;
 
-#define TAVIK_RECORD_BEGIN(C, lib, clsid, iid)                                                                     \
-    template <>                                                                                                    \
-    struct RecordTraits<C##Record> {                                                                               \
-        static constexpr std::string_view className = #C;                                                         \
-        static constexpr std::string_view libraryName = lib;                                                      \
-        static constexpr std::string_view classId = clsid;                                                        \
-        static constexpr std::string_view interfaceId = iid;                                                      \
+#define TAVIK_RECORD_BEGIN(C, lib, clsid, iid)                                                               \
+    template <> struct RecordTraits<C##Record> {                                                             \
+        static constexpr std::string_view className = #C;                                                    \
+        static constexpr std::string_view libraryName = lib;                                                 \
+        static constexpr std::string_view classId = clsid;                                                   \
+        static constexpr std::string_view interfaceId = iid;                                                 \
         static constexpr PropertyInfo<C##Record> properties[] = {
 #define TAVIK_PROPERTY(C, P) {#P, &C##Record::P, PropertyAccess::LetSetGet},
 #define TAVIK_PROPERTY_NO_SET(C, P) {#P, &C##Record::P, PropertyAccess::LetGet},
 #define TAVIK_OBJECT_PROPERTY(C, P) {#P, nullptr, PropertyAccess::ObjectSetGet},
-#define TAVIK_RECORD_END(C)                                                                                        \
-    }                                                                                                              \
-    ;                                                                                                              \
-    }                                                                                                              \
+#define TAVIK_RECORD_END(C)                                                                                  \
+    }                                                                                                        \
+    ;                                                                                                        \
+    }                                                                                                        \
     ;
 #include "records/RecordClasses.def"
 #undef TAVIK_RECORD_BEGIN
@@ -81,8 +79,7 @@ struct RecordTraits;
 // interface compares names), or null when the class has no such text property.
 bool namesEqual(std::string_view a, std::string_view b);
 
-template <class R>
-std::string R::*findProperty(std::string_view name) {
+template <class R> RecordText R::*findProperty(std::string_view name) {
     for (const auto& p : RecordTraits<R>::properties)
         if (p.member && namesEqual(p.name, name))
             return p.member;

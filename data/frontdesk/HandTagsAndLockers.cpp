@@ -1,0 +1,95 @@
+#include "facade/FacadeFrame.h"
+
+namespace tavik {
+
+namespace {
+// Hand tags (SP) and lockers (CW) share their shape; the statements name
+// their key "ID".
+template <class R> const std::initializer_list<Fill<R>>& numberedFills() {
+    static const std::initializer_list<Fill<R>> fills = {
+        {"ID", &R::ID}, {"Rshop", &R::Rshop}, {"BH", &R::BH}, {"status", &R::Status}};
+    return fills;
+}
+
+const std::string FreeStatus = "空闲";
+const std::string InUseStatus = "使用";
+} // namespace
+
+// By the value of the number (tag 2 before tag 10, "007" as 7); numbers that
+// are not numbers come after all others, by their text, so one bad row does
+// not make the whole list unreadable.
+Records<SPRecord> eTavecDBCall::ShowSP() {
+    return select<SP>("SELECT spID AS ID, BH, Rshop, status FROM sp "
+                      "ORDER BY is_number(BH) DESC, CASE WHEN is_number(BH) THEN CAST(trim(BH) AS REAL) END, "
+                      "BH, spID",
+                      {}, numberedFills<SP>(), "查询手牌");
+}
+
+Records<SPRecord> eTavecDBCall::ShowSPByID(Id sSPID) {
+    return select<SP>("SELECT spID AS ID, BH, Rshop, status FROM sp WHERE spID = ?", {sSPID},
+                      numberedFills<SP>(), "查询手牌");
+}
+
+Rows eTavecDBCall::AddSP(Text sBH, Text sRshop, Text sStatus) {
+    return write("INSERT INTO sp (BH, Rshop, status) VALUES (?, ?, ?)", {sBH, sRshop, sStatus}, "添加手牌");
+}
+
+Rows eTavecDBCall::ModifySP1(Id sSPID, Text sStatus) {
+    return write("UPDATE sp SET status = ? WHERE spID = ?", {sStatus, sSPID}, "修改手牌状态");
+}
+
+Rows eTavecDBCall::ModifySP(Id sSPID, Text sRshop, Text sBH, Text sStatus) {
+    return write("UPDATE sp SET Rshop = ?, BH = ?, status = ? WHERE spID = ?", {sRshop, sBH, sStatus, sSPID},
+                 "修改手牌");
+}
+
+Rows eTavecDBCall::RemoveSP(Id sSPID) {
+    return write("DELETE FROM sp WHERE spID = ?", {sSPID}, "删除手牌");
+}
+
+// Lockers sort by their number as text: "10" before "9".
+Records<CWRecord> eTavecDBCall::ShowCW() {
+    return select<CW>("SELECT CWID AS ID, BH, Rshop, status FROM CW ORDER BY BH, CWID", {},
+                      numberedFills<CW>(), "查询储物柜");
+}
+
+Records<CWRecord> eTavecDBCall::ShowCWByID(Id sCWID) {
+    return select<CW>("SELECT CWID AS ID, BH, Rshop, status FROM CW WHERE CWID = ?", {sCWID},
+                      numberedFills<CW>(), "查询储物柜");
+}
+
+Rows eTavecDBCall::AddCW(Text sBH, Text sRshop, Text sStatus) {
+    return write("INSERT INTO CW (BH, Rshop, status) VALUES (?, ?, ?)", {sBH, sRshop, sStatus}, "添加储物柜");
+}
+
+// The one locker picked for a rental. The number must still be the picked
+// locker's, so a locker renumbered meanwhile changes nothing (0 rows).
+Rows eTavecDBCall::ModifyCW2(Text sBH, Id sCWID) {
+    return write("UPDATE CW SET status = ? WHERE CWID = ? AND BH = ?", {InUseStatus, sCWID, sBH},
+                 "储物柜租用");
+}
+
+Rows eTavecDBCall::ModifyCW(Id sCWID, Text sRshop, Text sBH, Text sStatus) {
+    return write("UPDATE CW SET Rshop = ?, BH = ?, status = ? WHERE CWID = ?", {sRshop, sBH, sStatus, sCWID},
+                 "修改储物柜");
+}
+
+Rows eTavecDBCall::RemoveCW(Id sCWID) {
+    return write("DELETE FROM CW WHERE CWID = ?", {sCWID}, "删除储物柜");
+}
+
+Records<CWRecord> eTavecDBCall::ShowCWKX() {
+    return select<CW>("SELECT CWID AS ID, BH, Rshop, status FROM CW WHERE status = ? ORDER BY BH, CWID",
+                      {FreeStatus}, numberedFills<CW>(), "查询空闲储物柜");
+}
+
+// Frees the locker held by the rental being returned (the rental of that
+// locker number and ID). The rental row names the locker row, so this has to
+// run before DeleteCWGZY removes the rental.
+Rows eTavecDBCall::ModifyCW3(Text sBH, Id sCWGZYID) {
+    return write("UPDATE CW SET status = ? "
+                 "WHERE CWID = (SELECT CWID FROM cwgzy WHERE CWGZYID = ? AND Gh = ?)",
+                 {FreeStatus, sCWGZYID, sBH}, "储物柜退还");
+}
+
+} // namespace tavik

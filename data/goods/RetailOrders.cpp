@@ -1,0 +1,159 @@
+// Retail orders: headers in lsdd, lines in lsnr, tied by the order number. No
+// window enters them; a stock issue of the kind "零售出库" is made from an
+// audited order, and a retail return marks the order's lines it takes back.
+
+#include "facade/FacadeFrame.h"
+#include "goods/Documents.h"
+
+namespace tavik {
+
+using goods::amountValue;
+
+// clang-format off
+#define TAVIK_RETAIL_ORDER_COLUMNS \
+    {"lsddID", &LSDD::ID}, {"MC", &LSDD::MC}, {"BH", &LSDD::BH}, {"CK", &LSDD::CK}, \
+    {"DateOn", &LSDD::DateOn}, {"Descri", &LSDD::Descri}, {"Employee", &LSDD::Employee}, \
+    {"Status", &LSDD::Status}, {"Address", &LSDD::Address}, {"FPBH", &LSDD::FPBH}, \
+    {"Phone", &LSDD::Phone}, {"SKFS", &LSDD::SKFS}
+// clang-format on
+
+// clang-format off
+#define TAVIK_RETAIL_LINE_COLUMNS \
+    {"lsNRID", &LSNR::ID}, {"Descri", &LSNR::Descri}, {"jhdj", &LSNR::JHDJ}, {"jhsl", &LSNR::JHSL}, \
+    {"jhsumfee", &LSNR::JHSumFee}, {"lx", &LSNR::LX}, {"mc", &LSNR::MC}, {"pp", &LSNR::PP}, \
+    {"xl", &LSNR::XL}
+// clang-format on
+
+// Headers ---------------------------------------------------------------------
+
+Rows eTavecDBCall::AddLSD(Text sBH, Text sMC, Text sCK, Text sDateOn, Text sEmployee, Text sDescri,
+                          Text sSKFS, Text sFPBH, Text sPhone, Text sAddress) {
+    db::Params params{sBH,   sMC,    sCK,     requiredDate(sDateOn, "制订时间"), sEmployee, sDescri, sSKFS,
+                      sFPBH, sPhone, sAddress};
+    return goods::withOwnNumber(
+        [&] {
+            return write(
+                "INSERT INTO lsdd (BH, MC, CK, DateOn, Employee, Descri, SKFS, FPBH, Phone, Address) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                params, "添加零售单");
+        },
+        "添加零售单", sBH);
+}
+
+Rows eTavecDBCall::ModifyLSD(Id sLSDDID, Text sBH, Text sMC, Text sCK, Text sDateOn, Text sEmployee,
+                             Text sDescri, Text sSKFS, Text sFPBH, Text sPhone, Text sAddress) {
+    db::Params params{sBH,       sMC,      sCK,    requiredDate(sDateOn, "制订时间"),
+                      sEmployee, sDescri,  sSKFS,  sFPBH,
+                      sPhone,    sAddress, sLSDDID};
+    return goods::withOwnNumber(
+        [&] {
+            return write(
+                "UPDATE lsdd SET BH = ?, MC = ?, CK = ?, DateOn = ?, Employee = ?, Descri = ?, SKFS = ?, "
+                "FPBH = ?, Phone = ?, Address = ? WHERE lsddID = ?",
+                params, "修改零售单");
+        },
+        "修改零售单", sBH);
+}
+
+Rows eTavecDBCall::DeleteLSD(Id sLSDDID) {
+    return write("DELETE FROM lsdd WHERE lsddID = ?", {sLSDDID}, "删除零售单");
+}
+
+Records<LSDDRecord> eTavecDBCall::ShowLSDByID(Id sLSDDID) {
+    return select<LSDD>("SELECT * FROM lsdd WHERE lsddID = ?", {sLSDDID}, {TAVIK_RETAIL_ORDER_COLUMNS},
+                        "查询零售单");
+}
+
+// In the order they were entered, so the last record is the customer's
+// newest order (the return window keeps the last one).
+Records<LSDDRecord> eTavecDBCall::ShowLSDByMC(Text sMC) {
+    return select<LSDD>("SELECT * FROM lsdd WHERE MC = ? ORDER BY lsddID", {sMC},
+                        {TAVIK_RETAIL_ORDER_COLUMNS}, "查询零售单");
+}
+
+Records<LSDDRecord> eTavecDBCall::ShowLSD() {
+    return select<LSDD>("SELECT * FROM lsdd ORDER BY DateOn, lsddID", {}, {TAVIK_RETAIL_ORDER_COLUMNS},
+                        "查询零售单");
+}
+
+// The audited orders a stock issue can be made from, oldest first.
+Records<LSDDRecord> eTavecDBCall::ShowLSD1() {
+    return select<LSDD>("SELECT * FROM lsdd WHERE Status = ? ORDER BY DateOn, lsddID", {goods::Audited},
+                        {TAVIK_RETAIL_ORDER_COLUMNS}, "查询零售单");
+}
+
+Records<LSDDRecord> eTavecDBCall::ShowLSDByWN(Text sStr, const db::Params& sParams) {
+    return selectQuery<LSDD>(sStr, sParams, {"lsdd"}, {TAVIK_RETAIL_ORDER_COLUMNS}, "查询零售单");
+}
+
+// A stock issue takes the shipping warehouse of the order it is made from.
+Records<LSDDRecord> eTavecDBCall::ShowCKByBH2(Text sBH) {
+    return select<LSDD>("SELECT lsddID, MC, BH, CK FROM lsdd WHERE BH = ? ORDER BY lsddID", {sBH},
+                        {{"lsddID", &LSDD::ID}, {"MC", &LSDD::MC}, {"BH", &LSDD::BH}, {"CK", &LSDD::CK}},
+                        "查询零售单");
+}
+
+// Status moves; each moves only orders in the state it expects.
+
+Rows eTavecDBCall::SHENHELSD(Text sBH) {
+    return write(goods::RetailOrderStep, {sBH, goods::Unaudited, goods::Audited}, "审核零售单");
+}
+
+Rows eTavecDBCall::SHENHELSDCX(Text sBH) {
+    return write(goods::RetailOrderStep, {sBH, goods::Audited, goods::Unaudited}, "撤销零售单审核");
+}
+
+Rows eTavecDBCall::WCLSDD(Text sBH) {
+    return write(goods::RetailOrderStep, {sBH, goods::Audited, goods::Completed}, "完成零售单");
+}
+
+Rows eTavecDBCall::CXLSDD(Text sBH) {
+    return write(goods::RetailOrderStep, {sBH, goods::Completed, goods::Audited}, "撤销零售单完成");
+}
+
+// Lines -----------------------------------------------------------------------
+
+Rows eTavecDBCall::AddLSNR(Text sLX, Text sMC, Text sPP, Text sXL, Text sJHSL, Text sJHDJ, Text sJHSumFee,
+                           Text sDescri, Text sBH, Text sIMEI) {
+    return write("INSERT INTO lsnr (lx, mc, pp, xl, jhsl, jhdj, jhsumfee, Descri, bh, imei) "
+                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                 {sLX, sMC, sPP, sXL, amountValue(sJHSL, "数量"), amountValue(sJHDJ, "单价"),
+                  amountValue(sJHSumFee, "金额"), sDescri, sBH, sIMEI},
+                 "添加零售单明细");
+}
+
+Rows eTavecDBCall::DeleteLSNR(Id sLSNRID) {
+    return write("DELETE FROM lsnr WHERE lsNRID = ?", {sLSNRID}, "删除零售单明细");
+}
+
+Rows eTavecDBCall::DeleteLSNRByBH(Text sBH) {
+    return write("DELETE FROM lsnr WHERE bh = ?", {sBH}, "删除零售单明细");
+}
+
+Records<LSNRRecord> eTavecDBCall::ShowLSNR(Text sBH) {
+    return select<LSNR>("SELECT * FROM lsnr WHERE bh = ? ORDER BY lsNRID", {sBH}, {TAVIK_RETAIL_LINE_COLUMNS},
+                        "查询零售单明细");
+}
+
+// The lines of an order that can still be returned.
+Records<LSNRRecord> eTavecDBCall::ShowTHNR1(Text sBH) {
+    return select<LSNR>("SELECT * FROM lsnr WHERE th IS NULL AND bh = ? ORDER BY lsNRID", {sBH},
+                        {TAVIK_RETAIL_LINE_COLUMNS}, "查询零售单明细");
+}
+
+// The lines of an order that have been returned: the lines of its returns.
+Records<LSNRRecord> eTavecDBCall::ShowTHNR2(Text sBH) {
+    return select<LSNR>("SELECT * FROM lsnr WHERE th = 'th' AND bh = ? ORDER BY lsNRID", {sBH},
+                        {TAVIK_RETAIL_LINE_COLUMNS}, "查询零售单明细");
+}
+
+// Marks a line returned. A line is returned once: marking it again changes
+// nothing, and no member clears the mark.
+Rows eTavecDBCall::LSTH(Id sLSNRID) {
+    return write("UPDATE lsnr SET th = 'th' WHERE lsNRID = ? AND th IS NULL", {sLSNRID}, "零售退货");
+}
+
+#undef TAVIK_RETAIL_ORDER_COLUMNS
+#undef TAVIK_RETAIL_LINE_COLUMNS
+
+} // namespace tavik

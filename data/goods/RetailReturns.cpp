@@ -1,0 +1,79 @@
+// Retail returns: one header in lsthd carrying the number of the retail order
+// the goods come back from; its lines are that order's lines marked returned.
+// A stock receipt is made from an audited return and completes it.
+
+#include "facade/FacadeFrame.h"
+#include "goods/Documents.h"
+
+namespace tavik {
+
+// clang-format off
+#define TAVIK_RETAIL_RETURN_COLUMNS \
+    {"lsthdID", &LSTHD::ID}, {"MC", &LSTHD::MC}, {"BH", &LSTHD::BH}, {"CK", &LSTHD::CK}, \
+    {"DateOn", &LSTHD::DateOn}, {"Descri", &LSTHD::Descri}, {"Employee", &LSTHD::Employee}, \
+    {"Status", &LSTHD::Status}, {"Address", &LSTHD::Address}, {"FPBH", &LSTHD::FPBH}, \
+    {"Phone", &LSTHD::Phone}, {"SKFS", &LSTHD::SKFS}, {"thsj", &LSTHD::THSJ}
+// clang-format on
+
+Rows eTavecDBCall::AddLSTHD(Text sBH, Text sMC, Text sCK, Text sDateOn, Text sEmployee, Text sDescri,
+                            Text sSKFS, Text sFPBH, Text sPhone, Text sAddress, Text sTHSJ) {
+    return write("INSERT INTO lsthd (BH, MC, CK, DateOn, Employee, Descri, SKFS, FPBH, Phone, Address, thsj) "
+                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                 {sBH, sMC, sCK, requiredDate(sDateOn, "制订时间"), sEmployee, sDescri, sSKFS, sFPBH, sPhone,
+                  sAddress, dateValue(sTHSJ, "退货时间")},
+                 "添加零售退货单");
+}
+
+Records<LSTHDRecord> eTavecDBCall::ShowLSTHD() {
+    return select<LSTHD>("SELECT * FROM lsthd ORDER BY DateOn, lsthdID", {}, {TAVIK_RETAIL_RETURN_COLUMNS},
+                         "查询零售退货单");
+}
+
+Records<LSTHDRecord> eTavecDBCall::ShowLSTHDByWN(Text sStr, const db::Params& sParams) {
+    return selectQuery<LSTHD>(sStr, sParams, {"lsthd"}, {TAVIK_RETAIL_RETURN_COLUMNS}, "查询零售退货单");
+}
+
+Records<LSTHDRecord> eTavecDBCall::ShowLSTHDByID(Id sLSTHDID) {
+    return select<LSTHD>("SELECT * FROM lsthd WHERE lsthdID = ?", {sLSTHDID}, {TAVIK_RETAIL_RETURN_COLUMNS},
+                         "查询零售退货单");
+}
+
+// The audited returns a stock receipt can be made from, oldest first; the
+// receipt lookups read only the document columns.
+Records<LSTHDRecord> eTavecDBCall::ShowLSTH2() {
+    return select<LSTHD>("SELECT lsthdID, MC, BH, CK, DateOn, Descri, Employee, Status FROM lsthd "
+                         "WHERE Status = ? ORDER BY DateOn, lsthdID",
+                         {goods::Audited},
+                         {{"lsthdID", &LSTHD::ID},
+                          {"MC", &LSTHD::MC},
+                          {"BH", &LSTHD::BH},
+                          {"CK", &LSTHD::CK},
+                          {"DateOn", &LSTHD::DateOn},
+                          {"Descri", &LSTHD::Descri},
+                          {"Employee", &LSTHD::Employee},
+                          {"Status", &LSTHD::Status}},
+                         "查询零售退货单");
+}
+
+// Deletes the header only: the order's lines keep their return mark.
+Rows eTavecDBCall::DeleteLSTHD(Id sLSTHDID) {
+    return write("DELETE FROM lsthd WHERE lsthdID = ?", {sLSTHDID}, "删除零售退货单");
+}
+
+// Status moves; each moves only returns in the state it expects.
+
+Rows eTavecDBCall::SHENHELSTHD(Text sBH) {
+    return write(goods::RetailReturnStep, {sBH, goods::Unaudited, goods::Audited}, "审核零售退货单");
+}
+
+Rows eTavecDBCall::SHENHELSTHDCX(Text sBH) {
+    return write(goods::RetailReturnStep, {sBH, goods::Audited, goods::Unaudited}, "撤销零售退货单审核");
+}
+
+Rows eTavecDBCall::WCLSTHD(Text sBH) {
+    return write(goods::RetailReturnStep, {sBH, goods::Audited, goods::Completed}, "完成零售退货单");
+}
+
+#undef TAVIK_RETAIL_RETURN_COLUMNS
+
+} // namespace tavik

@@ -1,0 +1,146 @@
+#include "core/PasswordHash.h"
+#include "facade/FacadeFrame.h"
+
+namespace tavik {
+
+namespace {
+// What MM holds while a card has no password. It is a marker, not a secret,
+// so readers may hand it out; a stored hash never leaves the library.
+constexpr std::string_view NoCardPassword = "407958";
+
+const std::initializer_list<Fill<Cus>>& pointsListFills() {
+    static const std::initializer_list<Fill<Cus>> fills = {
+        {"CusID", &Cus::ID},
+        {"CustomerNumber", &Cus::CustomerNumber},
+        {"CustomerName", &Cus::CustomerName},
+        {"CType", &Cus::CType},
+        {"SSFB", &Cus::SSFB},
+        {"JF", &Cus::JF},
+        {"JF1", &Cus::JF1},
+        {"JF2", &Cus::JF2},
+        {"SumFee", &Cus::SumFee},
+    };
+    return fills;
+}
+} // namespace
+
+// ---- card accounts ------------------------------------------------------------
+
+// The new account takes its balances, points and password marker from the
+// column defaults.
+Rows eTavecDBCall::AddJFNumber(Text sCustomerNumber) {
+    return write("INSERT INTO jf (CustomerNumber) VALUES (?)", {sCustomerNumber}, "添加会员帐户");
+}
+
+// Stores a salted hash of the password as typed, so the stored value is of no
+// use to anyone who reads the file.
+Rows eTavecDBCall::ModifyMM(Text sCustomerNumber, Text sMM) {
+    if (!connectOK_)
+        return 0;
+    return write("UPDATE jf SET MM = ? WHERE CustomerNumber = ?", {hashPassword(sMM), sCustomerNumber},
+                 "修改会员卡密码");
+}
+
+bool eTavecDBCall::VerifyCardPassword(Text sCustomerNumber, Text sMM) {
+    if (!connectOK_)
+        return false;
+    db::Command command(connection(), "SELECT MM FROM jf WHERE CustomerNumber = ? AND MM IS NOT NULL",
+                        "验证会员卡密码");
+    command.bind({sCustomerNumber});
+    for (auto rs = command.open(); !rs.eof(); rs.moveNext())
+        if (verifyPassword(sMM, rs.rawText(0)))
+            return true;
+    return false;
+}
+
+// The balance changes inside the statement, so two recharges in a row add up
+// whatever either window read; a negative amount lowers it.
+Rows eTavecDBCall::ChZ(Text sCustomerNumber, Text sZHYE) {
+    return write("UPDATE jf SET ZHYE = ZHYE + ? WHERE CustomerNumber = ?",
+                 {requiredNumber(sZHYE, "充值金额"), sCustomerNumber}, "会员充值");
+}
+
+Rows eTavecDBCall::JLJF(Text sCustomerNumber, Text sJF1) {
+    return write("UPDATE jf SET JF1 = ? WHERE CustomerNumber = ?",
+                 {requiredNumber(sJF1, "奖励积分"), sCustomerNumber}, "奖励积分");
+}
+
+Rows eTavecDBCall::XFJF(Text sCustomerNumber, Text sJF) {
+    return write("UPDATE jf SET JF = ? WHERE CustomerNumber = ?",
+                 {requiredNumber(sJF, "消费积分"), sCustomerNumber}, "修改消费积分");
+}
+
+Rows eTavecDBCall::ModifyJF(Text sCustomerNumber, Text sSumfee, Text sJF) {
+    return write("UPDATE jf SET SumFee = ?, JF = ? WHERE CustomerNumber = ?",
+                 {requiredNumber(sSumfee, "消费金额"), requiredNumber(sJF, "消费积分"), sCustomerNumber},
+                 "修改消费积分");
+}
+
+Rows eTavecDBCall::DeleteJF(Text sCustomerNumber) {
+    return write("DELETE FROM jf WHERE CustomerNumber = ?", {sCustomerNumber}, "删除会员帐户");
+}
+
+// Balance, consumption points and the password state: MM reads "407958"
+// while no password is set and empty once one is.
+Records<JFXFRecord> eTavecDBCall::ShowCustomersZHByNumber(Text sCustomerNumber) {
+    return select<JFXF>("SELECT ZHYE, JF, CASE WHEN MM = ?1 THEN MM END AS MM FROM jf "
+                        "WHERE CustomerNumber = ?2 ORDER BY jfID",
+                        {std::string(NoCardPassword), sCustomerNumber},
+                        {{"ZHYE", &JFXF::ZHYE}, {"MM", &JFXF::MM}, {"JF", &JFXF::JF}}, "查询会员帐户");
+}
+
+// Cards that have both a member and an account, most consumption points first.
+Records<CusRecord> eTavecDBCall::ShowJF1() {
+    return select<Cus>("SELECT cus.CustomerNumber AS CustomerNumber, jf.JF2 AS JF2, cus.cusID AS CusID, "
+                       "cus.SerialNumber AS SerialNumber, cus.CustomerName AS CustomerName, jf.JF AS JF, "
+                       "jf.JF1 AS JF1, jf.SumFee AS SumFee, cus.CType AS CType, cus.SSFB AS SSFB "
+                       "FROM cus JOIN jf ON cus.CustomerNumber = jf.CustomerNumber "
+                       "ORDER BY jf.JF DESC, cus.CustomerNumber, cus.cusID",
+                       {}, pointsListFills(), "查询会员积分");
+}
+
+Records<CusRecord> eTavecDBCall::ShowJFByID(Text sCustomerNumber) {
+    return select<Cus>("SELECT jf.CustomerNumber AS CustomerNumber, cus.CustomerName AS CustomerName, "
+                       "cus.CType AS CType, jf.JF1 AS JF1, jf.JF AS JF "
+                       "FROM jf JOIN cus ON jf.CustomerNumber = cus.CustomerNumber "
+                       "WHERE jf.CustomerNumber = ? ORDER BY cus.cusID",
+                       {sCustomerNumber},
+                       {{"CustomerNumber", &Cus::CustomerNumber},
+                        {"CustomerName", &Cus::CustomerName},
+                        {"CType", &Cus::CType},
+                        {"JF", &Cus::JF},
+                        {"JF1", &Cus::JF1}},
+                       "查询会员积分");
+}
+
+// The points search: the window's SELECT over members and card accounts, with
+// `?` markers for what the operator typed. It may not read the card password.
+Records<CusRecord> eTavecDBCall::ShowJFByWN(Text sStr, const db::Params& sValues) {
+    return selectQuery<Cus>(sStr, sValues, {"cus", "jf"}, pointsListFills(), "查询会员积分");
+}
+
+// ---- lost-card replacement --------------------------------------------------
+
+Rows eTavecDBCall::AddHK(Text sYKH, Text sXKH, Text sMC, Text sDateOn, Text sEmployee, Text sDescri) {
+    return write("INSERT INTO hk (YKH, XKH, MC, DateOn, Employee, Descri) VALUES (?, ?, ?, ?, ?, ?)",
+                 {sYKH, sXKH, sMC, requiredDate(sDateOn, "换卡时间"), sEmployee, sDescri}, "添加换卡记录");
+}
+
+// The three moves take every row that carries the old number; rows of other
+// tables (recharges, exchanges, receipts ...) keep the number they were
+// written with.
+Rows eTavecDBCall::HKC(Text sCustomerNumber, Text sCustomerNumber1) {
+    return write("UPDATE cus SET CustomerNumber = ? WHERE CustomerNumber = ?",
+                 {sCustomerNumber1, sCustomerNumber}, "会员换卡");
+}
+
+Rows eTavecDBCall::HKJ(Text sCustomerNumber, Text sCustomerNumber1) {
+    return write("UPDATE jf SET CustomerNumber = ? WHERE CustomerNumber = ?",
+                 {sCustomerNumber1, sCustomerNumber}, "会员帐户换卡");
+}
+
+Rows eTavecDBCall::HKYS(Text sCustomerNumber, Text sCustomerNumber1) {
+    return write("UPDATE ys SET wldw = ? WHERE wldw = ?", {sCustomerNumber1, sCustomerNumber}, "应收款换卡");
+}
+
+} // namespace tavik

@@ -1,0 +1,75 @@
+#include "facade/FacadeFrame.h"
+#include "stock/StockQueries.h"
+
+namespace tavik {
+
+// Current stock is never stored: every call sums the ledger anew.
+
+namespace {
+// A product's movements in all warehouses, summed: its newest row gives the
+// code, prices and alert lines, JHJ the average price of the stock held
+// (empty while none is held).
+#define TAVIK_PRODUCT_SUMMARY                                                                                \
+    "SELECT max(dqKCID) AS dqKCID, lxmc, MC, fac, jxtype, bh, djj, gjj, xsjg, LSJ, " TAVIK_STOCK_SUMS ", "   \
+    "CASE WHEN round(sum(sl), 6) <> 0 THEN round(sum(JSumFee) / sum(sl), 2) END AS JHJ FROM dqkc "
+
+const std::initializer_list<Fill<DQKCRecord>>& stockLineFills() {
+    static const std::initializer_list<Fill<DQKCRecord>> fills = {
+        {"lxmc", &DQKCRecord::LXMC},     {"MC", &DQKCRecord::MC},     {"fac", &DQKCRecord::FAC},
+        {"jxtype", &DQKCRecord::JXType}, {"sl", &DQKCRecord::SL},     {"JSumFee", &DQKCRecord::JSumFee},
+        {"djj", &DQKCRecord::DJJ},       {"gjj", &DQKCRecord::GJJ},   {"bh", &DQKCRecord::BH},
+        {"ck", &DQKCRecord::CK},         {"xsjg", &DQKCRecord::XSJG}, {"JHJ", &DQKCRecord::JHJ},
+        {"LSJ", &DQKCRecord::LSJ},       {"dqKCID", &DQKCRecord::ID},
+    };
+    return fills;
+}
+} // namespace
+
+Records<DQKCRecord> eTavecDBCall::ShowDQKCByBHCK(Text sBH, Text sCK) {
+    return select<DQKCRecord>("SELECT lxmc, MC, fac, jxtype, xsjg, " TAVIK_STOCK_SUMS " FROM dqkc "
+                              "WHERE bh = ? AND ck = ? GROUP BY lxmc, MC, fac, jxtype, xsjg",
+                              {sBH, sCK}, stockLineFills(), "查询库存");
+}
+
+Records<DQKCRecord> eTavecDBCall::ShowDQKC() {
+    return select<DQKCRecord>(stock::currentStockQuery, {}, stockLineFills(), "查询库存");
+}
+
+Records<DQKCRecord> eTavecDBCall::ShowDQKCByCK(Text sCK) {
+    return select<DQKCRecord>("SELECT lxmc, MC, fac, jxtype, bh, ck, djj, gjj, " TAVIK_STOCK_SUMS
+                              " FROM dqkc "
+                              "WHERE ck = ? GROUP BY lxmc, MC, fac, jxtype, bh, ck, djj, gjj "
+                              "ORDER BY lxmc, MC, fac, jxtype, bh, ck, djj, gjj",
+                              {sCK}, stockLineFills(), "查询库存");
+}
+
+Records<DQKCRecord> eTavecDBCall::ShowDQKCByWN(Text sStr, const db::Params& values) {
+    return selectQuery<DQKCRecord>(sStr, values, {"dqkc"}, stockLineFills(), "查询库存");
+}
+
+// The warehouse was given, so the record leaves CK empty.
+Records<DQKCRecord> eTavecDBCall::ShowDQKCByID(Text sBH, Text sCK) {
+    return select<DQKCRecord>(stock::codeInWarehouseQuery, {sBH, sCK}, stockLineFills(), "查询库存");
+}
+
+Records<DQKCRecord> eTavecDBCall::ShowDQKCByBH(Text sBH) {
+    return select<DQKCRecord>(TAVIK_PRODUCT_SUMMARY
+                              "WHERE bh = ? GROUP BY lxmc, MC, fac, jxtype, bh ORDER BY dqKCID",
+                              {sBH}, stockLineFills(), "查询库存产品");
+}
+
+// The checkout takes the code and retail price; the selling price is not shown here.
+Records<DQKCRecord> eTavecDBCall::ShowDQKCByLN(Text sLXMC, Text sMC) {
+    auto records =
+        select<DQKCRecord>(TAVIK_PRODUCT_SUMMARY "WHERE lxmc = ? AND MC = ? "
+                                                 "GROUP BY lxmc, MC, fac, jxtype, bh ORDER BY dqKCID",
+                           {sLXMC, sMC}, stockLineFills(), "查询库存产品");
+    if (records)
+        for (auto& r : *records)
+            r.XSJG.clear();
+    return records;
+}
+
+#undef TAVIK_PRODUCT_SUMMARY
+
+} // namespace tavik

@@ -1,0 +1,106 @@
+#include "core/DateText.h"
+#include "core/Money.h"
+#include "core/NumberText.h"
+#include "core/Text.h"
+
+#include <gtest/gtest.h>
+
+namespace tavik {
+namespace {
+
+struct DateCase {
+    const char* typed;
+    const char* stored; // "" when the text is not a date
+};
+
+class DateParsing : public ::testing::TestWithParam<DateCase> {};
+
+TEST_P(DateParsing, NormalisesWhatWindowsTypeOrRefusesIt) {
+    const auto& c = GetParam();
+    auto parsed = parseDateTime(c.typed);
+    if (*c.stored == '\0') {
+        EXPECT_FALSE(parsed) << c.typed;
+    } else {
+        ASSERT_TRUE(parsed) << c.typed;
+        EXPECT_EQ(parsed->stored(), c.stored);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, DateParsing,
+                         ::testing::Values(DateCase{"2010-5-27", "2010-05-27 00:00:00"},
+                                           DateCase{"2010/05/27 9:05", "2010-05-27 09:05:00"},
+                                           DateCase{"#2010-5-27 9:05:03#", "2010-05-27 09:05:03"},
+                                           DateCase{"2010-05-27 23:59:59", "2010-05-27 23:59:59"},
+                                           DateCase{"2010-5-27 0:00:00", "2010-05-27 00:00:00"},
+                                           DateCase{"2010年5月27日", "2010-05-27 00:00:00"},
+                                           DateCase{"  2010.5.27  ", "2010-05-27 00:00:00"},
+                                           DateCase{"2012-2-29", "2012-02-29 00:00:00"},
+                                           DateCase{"2000-2-29", "2000-02-29 00:00:00"},
+                                           DateCase{"2011-2-29", ""}, DateCase{"1900-2-29", ""},
+                                           DateCase{"2010-13-1", ""}, DateCase{"2010-4-31", ""},
+                                           DateCase{"2010-5-27 24:00", ""}, DateCase{"2010-5-27 9:60", ""},
+                                           DateCase{"2010-5", ""}, DateCase{"", ""}, DateCase{"abc", ""},
+                                           DateCase{"2010-5-27'; DROP TABLE cus; --", ""},
+                                           DateCase{"2010-5/27", ""}));
+
+TEST(DateDisplay, ShowsUnpaddedPartsAndTheTimeOnlyWhenNotMidnight) {
+    EXPECT_EQ(displayDate("2010-05-27 00:00:00"), "2010-5-27");
+    EXPECT_EQ(displayDate("2010-05-27 09:05:03"), "2010-5-27 9:05:03");
+    EXPECT_EQ(displayDate("1900-01-01 00:00:00"), "1900-1-1");
+    EXPECT_EQ(displayDate("not a date"), "not a date");
+}
+
+TEST(DateArithmetic, CountsCalendarDaysAcrossMonthsAndLeapYears) {
+    const DateTime feb28{2012, 2, 28};
+    EXPECT_EQ(feb28.addDays(1).displayDay(), "2012-2-29");
+    EXPECT_EQ(feb28.addDays(2).displayDay(), "2012-3-1");
+    EXPECT_EQ((DateTime{2011, 1, 1}.dayNumber() - DateTime{2010, 1, 1}.dayNumber()), 365);
+    EXPECT_EQ(DateTime::fromDayNumber(0).displayDay(), "1970-1-1");
+    EXPECT_EQ((DateTime{2010, 5, 27}.isoWeekday()), 4); // a Thursday
+    EXPECT_EQ((DateTime{2026, 12, 13}.isoWeekday()), 7);
+}
+
+TEST(NumberText, ShowsNumbersInPlainForm) {
+    EXPECT_EQ(formatNumber(30), "30");
+    EXPECT_EQ(formatNumber(12.5), "12.5");
+    EXPECT_EQ(formatNumber(-107.5), "-107.5");
+    EXPECT_EQ(formatNumber(0.1 + 0.2), "0.3");
+    EXPECT_EQ(formatNumber(-0.0), "0");
+    EXPECT_EQ(formatNumber(12345678901234.5), "12345678901234.5");
+    EXPECT_EQ(formatNumber(1e20), "100000000000000000000");
+}
+
+TEST(NumberText, ReadsOnlyPlainDecimals) {
+    EXPECT_EQ(parseNumber(" 42.5 "), 42.5);
+    EXPECT_EQ(parseNumber("-3"), -3);
+    EXPECT_EQ(parseNumber("+.5"), 0.5);
+    for (const char* bad : {"", " ", "1e3", "12abc", "nan", "inf", "1.2.3", "--1", "1 2", "'1'"})
+        EXPECT_FALSE(parseNumber(bad)) << bad;
+    EXPECT_EQ(parseInteger("17"), 17);
+    EXPECT_FALSE(parseInteger("1.5"));
+    EXPECT_FALSE(parseInteger("1 or 1=1"));
+}
+
+TEST(MoneyTest, SumsStayExactToTheFen) {
+    Money total;
+    for (int i = 0; i < 10; ++i)
+        total += *Money::parse("0.1");
+    EXPECT_EQ(total, Money::fromFen(100));
+    EXPECT_EQ(total.text(), "1");
+    EXPECT_EQ(Money::parse("42.5")->times(0.85).text(), "36.13"); // 36.125 rounds half away from zero
+    EXPECT_EQ((Money::fromYuan(30) - Money::fromYuan(137.5)).text(), "-107.5");
+    EXPECT_FALSE(Money::parse("abc"));
+    EXPECT_FALSE(Money::parse("1e99"));
+}
+
+TEST(TextTest, TrimsBlanksOnlyAndEscapesLikePatterns) {
+    EXPECT_EQ(trimBlanks("  a b  "), "a b");
+    EXPECT_EQ(trimBlanks("   "), "");
+    EXPECT_EQ(trimBlanks("\ta\t"), "\ta\t");
+    EXPECT_EQ(trimBlanks("\u3000a"), "\u3000a"); // a full-width blank stays
+    EXPECT_EQ(containsPattern("50%_off\\"), "%50\\%\\_off\\\\%");
+    EXPECT_TRUE(equalsIgnoreCase("RShop", "rshop"));
+}
+
+} // namespace
+} // namespace tavik
