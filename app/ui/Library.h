@@ -5,6 +5,7 @@
 
 #include "facade/eTavecDBCall.h"
 #include "facade/mPower.h"
+#include "registry/ClassFactory.h"
 
 #include <QString>
 
@@ -12,10 +13,11 @@
 
 namespace tavik::ui {
 
-// Creates one object of the library.
+// Creates one object of the library through its class factory; throws
+// registry::NotRegistered when the library is not registered for this user.
 template <class T>
 std::unique_ptr<T> createObject() {
-    return std::make_unique<T>();
+    return registry::create<T>();
 }
 
 inline std::unique_ptr<eTavecDBCall> newFacade() { return createObject<eTavecDBCall>(); }

@@ -9,6 +9,8 @@
 
 #include <functional>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace tavik::ui {
 
@@ -38,7 +40,7 @@ long long daysBetween(const DateTime& from, const DateTime& to);
 QString documentNumber(const QString& prefix, bool withTime,
                        const std::function<bool(const QString&)>& taken = {});
 
-inline QString q(const std::string& text) { return QString::fromStdString(text); }
+inline QString q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 inline std::string s(const QString& text) { return text.toStdString(); }
 
 } // namespace tavik::ui

@@ -130,7 +130,7 @@ TEST_F(ExportTest, TheSaveDialogOffersTheTitleAndCancelWritesNothing) {
     });
     exportListToExcel(nullptr, list, {"会员到期提醒表", {"A", "B"}, -1, {}});
     EXPECT_TRUE(offered.endsWith("会员到期提醒表"));
-    EXPECT_TRUE(QDir(tempPath("")).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(tempPath("")).entryList({"*.xlsx*"}, QDir::Files).isEmpty());
 
     const QString path = tempPath("会员.xlsx");
     saveAs(path);

@@ -2,6 +2,7 @@
 
 #include "facade/eTavecDBCall.h"
 #include "facade/mPower.h"
+#include "registry/ClassFactory.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -21,6 +22,9 @@ void UiTest::SetUp() {
     temp_ = std::make_unique<QTemporaryDir>();
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, temp_->filePath(QStringLiteral("settings")));
     mPower::SetInitialPassword("739");
+    // The program creates its library objects through the class factory.
+    qputenv("TAVIK_REGISTRY", temp_->filePath(QStringLiteral("registry")).toUtf8());
+    ASSERT_TRUE(registry::DllRegisterServer());
     timer_ = std::make_unique<QTimer>();
     QObject::connect(timer_.get(), &QTimer::timeout, [this] { poll(); });
     timer_->start(5);
@@ -32,6 +36,7 @@ void UiTest::TearDown() {
     handlers_.clear();
     answers_.clear();
     temp_.reset();
+    qunsetenv("TAVIK_REGISTRY");
     TestDatabase::TearDown();
 }
 
