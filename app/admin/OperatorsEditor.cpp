@@ -141,7 +141,7 @@ void OperatorsEditor::fillLists() {
 
 void OperatorsEditor::lookup(bool byLogin, const QString& text) {
     const std::string column = byLogin ? "UserN" : "EmployeeName";
-    dbc_->ExecuteSql(std::string(OperatorColumns) + "WHERE rtrim(" + column + ") = rtrim(?) ORDER BY EmployeeID",
+    dbc_->ExecuteSql(std::string(OperatorColumns) + "WHERE rtrim(" + column + ") = rtrim(?) COLLATE NOCASE ORDER BY EmployeeID",
                      {s(text)});
     auto& rs = dbc_->SqlResultRs();
     if (rs.isOpen() && rs.recordCount() > 0) {
@@ -175,7 +175,7 @@ std::set<int> OperatorsEditor::checkedIds() const {
 bool OperatorsEditor::loginTakenByOther(const std::string& login, std::optional<long long> except) {
     if (QString::fromStdString(login).trimmed().isEmpty())
         return false;
-    dbc_->ExecuteSql("SELECT EmployeeID FROM employee WHERE rtrim(UserN) = rtrim(?)", {login});
+    dbc_->ExecuteSql("SELECT EmployeeID FROM employee WHERE rtrim(UserN) = rtrim(?) COLLATE NOCASE", {login});
     auto& rs = dbc_->SqlResultRs();
     bool taken = false;
     if (rs.isOpen())
@@ -232,7 +232,7 @@ void OperatorsEditor::add() {
 
 void OperatorsEditor::modify() {
     save([this] {
-        dbc_->ExecuteSql(std::string(OperatorColumns) + "WHERE rtrim(EmployeeName) = rtrim(?) ORDER BY EmployeeID",
+        dbc_->ExecuteSql(std::string(OperatorColumns) + "WHERE rtrim(EmployeeName) = rtrim(?) COLLATE NOCASE ORDER BY EmployeeID",
                          {s(name_->text())});
         auto& rs = dbc_->SqlResultRs();
         if (!rs.isOpen() || rs.recordCount() == 0) {
@@ -276,7 +276,7 @@ void OperatorsEditor::modify() {
 
 void OperatorsEditor::remove() {
     save([this] {
-        dbc_->ExecuteSql(std::string(OperatorColumns) + "WHERE rtrim(UserN) = rtrim(?) ORDER BY EmployeeID",
+        dbc_->ExecuteSql(std::string(OperatorColumns) + "WHERE rtrim(UserN) = rtrim(?) COLLATE NOCASE ORDER BY EmployeeID",
                          {s(login_->text())});
         auto& rs = dbc_->SqlResultRs();
         if (login_->text().trimmed().isEmpty() || !rs.isOpen() || rs.recordCount() == 0) {

@@ -28,16 +28,6 @@ QList<ListColumn> columns(std::initializer_list<const char*> titles) {
     return list;
 }
 
-// The locker rentals that end soon. The reader belongs to the front desk's
-// part of the library; until it is there the list stays empty.
-template <class Facade>
-Records<CWGZY> lockerExpiry(Facade& dbc, Id leadDays) {
-    if constexpr (requires { dbc.ShowCWZYTX(leadDays); })
-        return dbc.ShowCWZYTX(leadDays);
-    else
-        return std::nullopt;
-}
-
 const ExportSpec CardsExport{QStringLiteral("会员到期提醒表"),
                              {QStringLiteral("会员卡号"), QStringLiteral("会员名称"), QStringLiteral("到期日期"),
                               QStringLiteral("剩余天数")},
@@ -214,7 +204,7 @@ void RemindersWindow::CWGZYShowTX(const QString& leadDays) {
     if (!days)
         return;
     auto dbc = newFacade();
-    const auto rentals = lockerExpiry(*dbc, *days);
+    const auto rentals = dbc->ShowCWZYTX(*days);
     lockers_->beginFill();
     if (rentals)
         for (const CWGZY& rental : *rentals)

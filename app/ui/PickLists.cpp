@@ -8,26 +8,6 @@
 namespace tavik::ui {
 
 namespace {
-// The staff reader belongs to the staff area; until it is in the library the
-// names come straight from the staff table.
-template <class Facade>
-QStringList readStaff(Facade& dbc) {
-    QStringList names;
-    if constexpr (requires { dbc.ShowEmployee(); }) {
-        if (auto staff = dbc.ShowEmployee())
-            for (const auto& employee : *staff)
-                names << q(employee.EmployeeName);
-    } else {
-        dbc.ExecuteSql("SELECT EmployeeID, EmployeeName FROM employee "
-                       "WHERE EmployeeName IS NOT NULL AND EmployeeName <> '' ORDER BY EmployeeID");
-        auto& rs = dbc.SqlResultRs();
-        if (rs.isOpen())
-            for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-                names << q(rs.field("EmployeeName"));
-    }
-    return names;
-}
-
 void replaceItems(QComboBox* combo, const QStringList& items) {
     const QString typed = combo->currentText();
     combo->clear();
@@ -38,8 +18,12 @@ void replaceItems(QComboBox* combo, const QStringList& items) {
 } // namespace
 
 QStringList staffNames() {
+    QStringList names;
     auto dbc = newFacade();
-    return readStaff(*dbc);
+    if (auto staff = dbc->ShowEmployee())
+        for (const auto& employee : *staff)
+            names << q(employee.EmployeeName);
+    return names;
 }
 
 QStringList outletNames() {

@@ -1,0 +1,348 @@
+#include "UiTest.h"
+
+#include "admin/AdminWindows.h"
+#include "admin/DatabaseCopy.h"
+#include "facade/mPower.h"
+#include "main/Permissions.h"
+#include "ui/Library.h"
+#include "ui/Settings.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QDir>
+
+namespace tavik::test {
+namespace {
+
+using namespace tavik::ui;
+
+bool logsIn(const std::string& name, const std::string& password) {
+    mPower power;
+    return power.TestPwd(name, password);
+}
+
+class OperatorsEditorTest : public UiTest {
+protected:
+    void type(QComboBox* combo, const QString& text) {
+        combo->lineEdit()->clear();
+        QTest::keyClicks(combo->lineEdit(), text);
+    }
+    void press(OperatorsEditor& editor, const char* button) {
+        boxes().clear();
+        child<QPushButton>(&editor, button)->click();
+    }
+    QCheckBox* box(OperatorsEditor& editor, int id) { return child<QCheckBox>(&editor, QString("Check1(%1)").arg(id)); }
+};
+
+TEST_F(OperatorsEditorTest, AddsAnOperatorThatCanLogInWithItsPermissions) {
+    OperatorsEditor editor;
+    EXPECT_EQ(editor.windowTitle(), "权限设置");
+    EXPECT_EQ(child<QComboBox>(&editor, "Combo1")->currentText(), "admin");
+    EXPECT_TRUE(box(editor, 119)->isChecked()) << "the first row shows";
+    EXPECT_TRUE(child<QLineEdit>(&editor, "Text1(0)")->text().isEmpty()) << "passwords are never shown";
+    EXPECT_EQ(child<QTabWidget>(&editor, "SSTab1")->count(), 7);
+
+    const QString odd = "O'Brien --";
+    child<QComboBox>(&editor, "Combo2")->setEditText(odd);
+    child<QComboBox>(&editor, "Combo1")->setEditText("clerk'--");
+    child<QLineEdit>(&editor, "Text1(0)")->setText("pw 1");
+    for (int id = 0; id < EditorPermissionCount; ++id)
+        box(editor, id)->setChecked(id == 0 || id == 42);
+    press(editor, "Command1");
+    EXPECT_EQ(boxTexts(), QStringList{"操作完成"});
+    EXPECT_EQ(scalar("SELECT Powers FROM employee WHERE UserN = 'clerk''--'"), ",0,,42,");
+    EXPECT_EQ(scalar("SELECT EmployeeName FROM employee WHERE UserN = 'clerk''--'"), odd.toStdString());
+    EXPECT_NE(scalar("SELECT Password FROM employee WHERE UserN = 'clerk''--'"), "pw 1") << "stored as a hash";
+    EXPECT_TRUE(logsIn("clerk'--", "pw 1"));
+
+    // The same login name again is refused; an empty password too.
+    child<QComboBox>(&editor, "Combo1")->setEditText("CLERK'--  ");
+    child<QLineEdit>(&editor, "Text1(0)")->setText("pw");
+    press(editor, "Command1");
+    EXPECT_EQ(boxTexts(), QStringList{"该账号已存在"});
+    child<QComboBox>(&editor, "Combo1")->setEditText("other");
+    child<QLineEdit>(&editor, "Text1(0)")->clear();
+    press(editor, "Command1");
+    EXPECT_EQ(boxTexts(), QStringList{"密码不能为空"});
+    EXPECT_EQ(count("SELECT count(*) FROM employee"), 2);
+}
+
+TEST_F(OperatorsEditorTest, ChangeKeepsTheStoredPasswordAndTheIdsWithoutABox) {
+    addOperator("clerk", "old", ",1,,120,,165,", "小王");
+    OperatorsEditor editor;
+    type(child<QComboBox>(&editor, "Combo1"), "clerk");
+    EXPECT_EQ(child<QComboBox>(&editor, "Combo2")->currentText(), "小王");
+    EXPECT_TRUE(box(editor, 1)->isChecked());
+    EXPECT_FALSE(box(editor, 0)->isChecked());
+    // A partial name that matches nothing changes no field.
+    type(child<QComboBox>(&editor, "Combo1"), "cle");
+    EXPECT_EQ(child<QComboBox>(&editor, "Combo2")->currentText(), "小王");
+    type(child<QComboBox>(&editor, "Combo1"), "clerk");
+
+    box(editor, 2)->setChecked(true);
+    press(editor, "Command2");
+    EXPECT_EQ(boxTexts(), QStringList{"操作完成"});
+    EXPECT_EQ(scalar("SELECT Powers FROM employee WHERE UserN = 'clerk'"), ",1,,2,,120,,165,");
+    EXPECT_TRUE(logsIn("clerk", "old"));
+
+    // Another operator's login name is refused; a name no row has writes nothing.
+    type(child<QComboBox>(&editor, "Combo1"), "clerk");
+    child<QComboBox>(&editor, "Combo1")->setEditText("admin");
+    press(editor, "Command2");
+    EXPECT_EQ(boxTexts(), QStringList{"该账号已存在"});
+    child<QComboBox>(&editor, "Combo2")->setEditText("无此人");
+    press(editor, "Command2");
+    EXPECT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(scalar("SELECT UserN FROM employee WHERE EmployeeName = '小王'"), "clerk");
+}
+
+TEST_F(OperatorsEditorTest, AStaffMemberBecomesAnOperatorOnlyWithAPassword) {
+    exec("INSERT INTO employee (EmployeeName) VALUES ('张三')");
+    OperatorsEditor editor;
+    auto* names = child<QComboBox>(&editor, "Combo2");
+    const int index = names->findText("张三");
+    ASSERT_GE(index, 0);
+    names->setCurrentIndex(index);
+    emit names->activated(index);
+    EXPECT_TRUE(child<QComboBox>(&editor, "Combo1")->currentText().isEmpty());
+    for (int id = 0; id < EditorPermissionCount; ++id)
+        EXPECT_FALSE(box(editor, id)->isChecked()) << id;
+
+    child<QComboBox>(&editor, "Combo1")->setEditText("zhang");
+    box(editor, 30)->setChecked(true);
+    press(editor, "Command2");
+    EXPECT_EQ(boxTexts(), QStringList{"密码不能为空"});
+    child<QLineEdit>(&editor, "Text1(0)")->setText("z1");
+    press(editor, "Command2");
+    EXPECT_EQ(boxTexts(), QStringList{"操作完成"});
+    EXPECT_EQ(scalar("SELECT Powers FROM employee WHERE EmployeeName = '张三'"), ",30,");
+    EXPECT_TRUE(logsIn("zhang", "z1"));
+
+    // Deleting by login name removes that row.
+    type(child<QComboBox>(&editor, "Combo1"), "zhang");
+    press(editor, "Command3");
+    EXPECT_EQ(boxTexts(), QStringList{"操作完成"});
+    EXPECT_EQ(count("SELECT count(*) FROM employee WHERE EmployeeName = '张三'"), 0);
+    child<QComboBox>(&editor, "Combo1")->setEditText("");
+    press(editor, "Command3");
+    EXPECT_EQ(count("SELECT count(*) FROM employee"), 1);
+}
+
+class PasswordChangeTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        addOperator("clerk", "old", ",0,");
+        setCurrentOperator("clerk");
+    }
+    void TearDown() override {
+        setCurrentOperator({});
+        UiTest::TearDown();
+    }
+    void fill(PasswordChangeWindow& w, const char* old, const char* fresh, const char* again) {
+        child<QLineEdit>(&w, "Text2")->setText(old);
+        child<QLineEdit>(&w, "Text3")->setText(fresh);
+        child<QLineEdit>(&w, "Text4")->setText(again);
+        boxes().clear();
+        child<QPushButton>(&w, "Command1")->click();
+    }
+};
+
+TEST_F(PasswordChangeTest, ChecksTheOldPasswordAndTheRepetition) {
+    PasswordChangeWindow window;
+    EXPECT_EQ(child<QLineEdit>(&window, "Text1")->text(), "clerk");
+    EXPECT_FALSE(child<QLineEdit>(&window, "Text1")->isEnabled());
+    EXPECT_EQ(child<QLineEdit>(&window, "Text3")->maxLength(), 10);
+
+    fill(window, "wrong", "new", "new");
+    EXPECT_EQ(boxTexts(), QStringList{"密码错误"});
+    fill(window, "old", "new", "nwe");
+    EXPECT_EQ(boxTexts(), QStringList{"密码匹配"});
+    EXPECT_TRUE(child<QLineEdit>(&window, "Text3")->text().isEmpty());
+    EXPECT_TRUE(child<QLineEdit>(&window, "Text4")->text().isEmpty());
+    fill(window, "old", "", "");
+    EXPECT_EQ(boxTexts(), QStringList{"密码不能为空"});
+    fill(window, "old", " x", " x");
+    EXPECT_EQ(boxTexts(), QStringList{"密码不能以空格开头"});
+    EXPECT_TRUE(logsIn("clerk", "old"));
+
+    fill(window, "old", "n'--", "n'--");
+    EXPECT_EQ(boxTexts(), (QStringList{"操作完成", "密码修改成功"}));
+    EXPECT_TRUE(logsIn("clerk", "n'--"));
+    EXPECT_FALSE(logsIn("clerk", "old"));
+    EXPECT_EQ(scalar("SELECT Powers FROM employee WHERE UserN = 'clerk'"), ",0,");
+}
+
+class RemindersTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        // The clock stands at 2010-05-27 09:05:03.
+        exec("INSERT INTO cus (cusID, CustomerNumber, CustomerName, Phone, JSSJ, Birthdate) VALUES "
+             "(1, 'C1', '今天到期', '111', '2010-05-27 08:00:00', '1980-05-30 00:00:00'),"
+             "(2, 'C2', '五天后', '222', '2010-06-01 00:00:00', '1980-06-02 00:00:00'),"
+             "(3, 'C3', '早已过期', '333', '2010-05-26 00:00:00', '1980-05-26 00:00:00'),"
+             "(4, 'C4', '很久以后', '444', '2010-12-01 00:00:00', '1980-05-27 00:00:00')");
+        exec("INSERT INTO ys (wldw, status, BH, Descri, YF, zkl, sl, SumFee, DateOn) VALUES "
+             "('C1', '未完成', 'B1', '毛巾', 5, 1, 2, 10, '2010-05-20 00:00:00'),"
+             "('C1', '完成', 'B2', '水', 3, 1, 1, 3, '2010-05-20 00:00:00'),"
+             "('1001', '未完成', 'B3', '散客', 20, 1, 1, 20, '2010-05-20 00:00:00')");
+        exec("INSERT INTO cwgzy (bh, mc, Gh, dateon, dateoff, lb, price, zj, yj) VALUES "
+             "('C2', '五天后', 'G7', '2010-05-01 00:00:00', '2010-05-30 00:00:00', '月租', 150, 100, 50)");
+    }
+    static QStringList column(const ReportList* list, int c) {
+        QStringList texts;
+        for (int r = 0; r < list->count(); ++r)
+            texts << list->text(r, c);
+        return texts;
+    }
+};
+
+TEST_F(RemindersTest, ListsFollowTheLeadDays) {
+    RemindersWindow window;
+    EXPECT_EQ(child<QLabel>(&window, "Label1")->text(), "会员到期、会员生日、欠费信息和衣柜到期提醒");
+    EXPECT_EQ(child<QTabWidget>(&window, "SSTab2")->currentIndex(), 3);
+    auto* cards = child<ReportList>(&window, "lstBY");
+    auto* birthdays = child<ReportList>(&window, "lstSR");
+    auto* arrears = child<ReportList>(&window, "lstYFByDW");
+    auto* lockers = child<ReportList>(&window, "lstCW");
+
+    EXPECT_EQ(column(cards, 0), (QStringList{"C1", "C2"}));
+    EXPECT_EQ(column(cards, 3), (QStringList{"0", "5"}));
+    EXPECT_EQ(cards->row(0).key, "eC1");
+    EXPECT_EQ(column(birthdays, 0), (QStringList{"C4", "C1"}));
+    EXPECT_EQ(column(birthdays, 3), (QStringList{"0", "3"}));
+    EXPECT_EQ(birthdays->row(0).key, "e4");
+    EXPECT_EQ(column(arrears, 2), QStringList{"B1"}) << "settled and walk-in lines stay out";
+    EXPECT_EQ(arrears->text(0, 7), "10");
+    EXPECT_EQ(column(lockers, 0), QStringList{"G7"});
+    EXPECT_EQ(lockers->text(0, 3), "222");
+
+    auto* lead = child<QLineEdit>(&window, "Text1");
+    lead->setText("3");
+    EXPECT_EQ(column(cards, 0), QStringList{"C1"});
+    EXPECT_EQ(column(lockers, 0), QStringList{"G7"});
+    lead->setText("abc'--");
+    EXPECT_EQ(column(cards, 0), QStringList{"C1"}) << "a text that is no number changes nothing";
+    lead->setText("0");
+    EXPECT_EQ(column(cards, 0), QStringList{"C1"}) << "what ended earlier today";
+    EXPECT_TRUE(column(birthdays, 0).isEmpty());
+    lead->setText("-2");
+    EXPECT_TRUE(column(cards, 0).isEmpty());
+    EXPECT_TRUE(column(lockers, 0).isEmpty());
+    EXPECT_EQ(arrears->count(), 1);
+    lead->setText("99999");
+    EXPECT_TRUE(column(cards, 0).isEmpty()) << "out of range: nothing refreshed";
+    EXPECT_TRUE(boxes().empty());
+}
+
+TEST_F(RemindersTest, ExportsLeaveOutThePhone) {
+    RemindersWindow window;
+    const QString path = tempPath("cards.xlsx");
+    saveAs(path);
+    child<QPushButton>(&window, "Command6")->click();
+    ASSERT_TRUE(QFile::exists(path));
+    const std::string text = readZipEntry(path.toStdString(), "xl/sharedStrings.xml");
+    for (const char* s : {"会员到期提醒表", "111"})
+        EXPECT_EQ(text.find(s), std::string::npos) << s;
+    for (const char* s : {"编号", "到期日期", "今天到期", "C2"})
+        EXPECT_NE(text.find(s), std::string::npos) << s;
+    EXPECT_FALSE(child<QPushButton>(&window, "Command5")->isVisibleTo(&window));
+}
+
+class BackupTest : public UiTest {};
+
+TEST_F(BackupTest, BacksUpAndRestoresOnlyADatabaseOfThisSystem) {
+    BackupWindow window;
+    EXPECT_EQ(BackupWindow::ExtractName("/a/b/tavik.db"), "tavik.db");
+    EXPECT_EQ(BackupWindow::ExtractName("tavik.db"), "");
+
+    // No folder chosen yet.
+    child<QPushButton>(&window, "Copy")->click();
+    ASSERT_EQ(boxTexts(), QStringList{"请选择一个备份路径。"});
+    EXPECT_EQ(boxes()[0].icon, QMessageBox::Critical);
+    EXPECT_TRUE(child<QPushButton>(&window, "Copy")->isEnabled());
+
+    const QString folder = tempPath("backups");
+    QDir().mkpath(folder);
+    chooseFolder(folder);
+    child<QPushButton>(&window, "Browsedestination")->click();
+    const QString target = child<QLineEdit>(&window, "Destinationpath")->text();
+    EXPECT_EQ(target, folder + "/tavik.db");
+    boxes().clear();
+    child<QPushButton>(&window, "Copy")->click();
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_FALSE(child<QPushButton>(&window, "Copy")->isEnabled());
+    EXPECT_TRUE(isTavikDatabase(target.toStdString()));
+
+    // Changes after the backup are undone by the restore.
+    exec("INSERT INTO employee (EmployeeName, UserN) VALUES ('后来', 'later')");
+    chooseFolder(folder);
+    child<QPushButton>(&window, "Command1")->click();
+    EXPECT_EQ(child<QLineEdit>(&window, "Text1")->text(), target);
+    answer(QMessageBox::Yes);
+    child<QPushButton>(&window, "Command4")->click();
+    EXPECT_EQ(count("SELECT count(*) FROM employee WHERE UserN = 'later'"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM employee WHERE UserN = 'admin'"), 1);
+    EXPECT_FALSE(child<QPushButton>(&window, "Command4")->isEnabled());
+}
+
+TEST_F(BackupTest, RefusesAFileThatIsNotADatabaseAndReportsAnUnwritableFolder) {
+    const QString folder = tempPath("junk");
+    QDir().mkpath(folder);
+    {
+        QFile junk(folder + "/tavik.db");
+        ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+        junk.write("not a database");
+    }
+    BackupWindow window;
+    chooseFolder(folder);
+    child<QPushButton>(&window, "Command1")->click();
+    child<QPushButton>(&window, "Command4")->click();
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_TRUE(boxes()[0].text.startsWith("所选文件不是本系统的数据库备份"));
+    EXPECT_EQ(count("SELECT count(*) FROM employee"), 1);
+    EXPECT_TRUE(child<QPushButton>(&window, "Command4")->isEnabled());
+
+    // A folder that cannot be written (gone by the time of the backup): the
+    // platform's error, then the window's.
+    const QString gone = tempPath("gone");
+    QDir().mkpath(gone);
+    chooseFolder(gone);
+    child<QPushButton>(&window, "Browsedestination")->click();
+    QDir(gone).removeRecursively();
+    boxes().clear();
+    child<QPushButton>(&window, "Copy")->click();
+    ASSERT_EQ(boxes().size(), 2u);
+    EXPECT_EQ(boxes()[1].text, "备份错误.");
+    EXPECT_EQ(boxes()[1].icon, QMessageBox::NoIcon);
+    EXPECT_FALSE(child<QPushButton>(&window, "Copy")->isEnabled());
+}
+
+class BasicInfoTest : public UiTest {};
+
+TEST_F(BasicInfoTest, SavesAndShowsTheFourValues) {
+    {
+        BasicInfoWindow window;
+        for (const char* box : {"Text1", "Text2", "Text3", "Text4"})
+            EXPECT_TRUE(child<QLineEdit>(&window, box)->text().isEmpty());
+        child<QLineEdit>(&window, "Text1")->setText("健身'俱乐部 --");
+        child<QLineEdit>(&window, "Text3")->setText("010-1234");
+        child<QPushButton>(&window, "Command1")->click();
+        EXPECT_EQ(boxTexts(), QStringList{"数据设置完成！"});
+    }
+    EXPECT_EQ(readSetting(SystemSetup, ClubName), "健身'俱乐部 --");
+    EXPECT_EQ(readSetting(SystemSetup, ClubPhone), "010-1234");
+    EXPECT_EQ(readSetting(SystemSetup, ClubAddress), "");
+    BasicInfoWindow again;
+    EXPECT_EQ(child<QLineEdit>(&again, "Text1")->text(), "健身'俱乐部 --");
+}
+
+} // namespace
+} // namespace tavik::test
