@@ -10,3 +10,7 @@ VALUES ('admin', 'admin', NULL,
 
 -- What the system-reminder window shows above its lists.
 INSERT INTO tx (qx) VALUES ('会员到期、会员生日、欠费信息和衣柜到期提醒');
+
+-- Charges, checkout, accounts and statistics: the cash box, the account that
+-- checkout and walk-in sales credit by its number '现金'.
+INSERT INTO zw (MC, zh, ye, Descri) VALUES ('现金', '现金', 0, '');
