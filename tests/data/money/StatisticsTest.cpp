@@ -102,6 +102,9 @@ TEST_F(StatisticsTest, ColumnMapLetsLaterColumnsWinAndLeavesTheRestEmpty) {
     auto both = dbc.ShowSRWN("select FK, FK * 2 as WE, fksj, 'x' as Da from ys where ysbh = ?", {"SKD1"});
     EXPECT_EQ(both->front().FK, "40");
     EXPECT_EQ(both->front().FKSJ, "x");
+    auto nullLater = dbc.ShowSRWN("select FK, NULL as we, fksj, NULL as da from ys where ysbh = ?", {"SKD1"});
+    EXPECT_EQ(nullLater->front().FK, "20"); // a null later column leaves the earlier value
+    EXPECT_EQ(nullLater->front().FKSJ, "2012-2-29");
 
     auto unpaid = dbc.ShowSRWN("select ysid, fk, fksj from ys where status <> '完成'", {});
     ASSERT_EQ(unpaid->size(), 1u);
