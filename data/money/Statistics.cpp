@@ -36,30 +36,30 @@ template <class R> std::vector<R> readRows(db::RecordSet& rs, std::initializer_l
         if (const int column = rs.columnIndex(f.column); column >= 0)
             bound.push_back({column, f.property});
 
-    struct Piece {
+    struct Slice {
         std::size_t end;
         bool null;
     };
     std::string values;
-    std::vector<Piece> pieces; // bound.size() per row
+    std::vector<Slice> slices; // bound.size() per row
     std::size_t rows = 0;
     for (; !rs.eof(); rs.moveNext(), ++rows)
         for (const auto& b : bound) {
             const bool null = rs.isNull(b.column);
             if (!null)
                 values += rs.text(b.column);
-            pieces.push_back({values.size(), null});
+            slices.push_back({values.size(), null});
         }
 
     std::vector<R> records(rows);
     std::size_t start = 0;
-    auto piece = pieces.begin();
+    auto slice = slices.begin();
     for (R& record : records)
         for (const auto& b : bound) { // in map order: a later column overwrites
-            if (!piece->null)
-                record.*(b.property) = std::string_view(values).substr(start, piece->end - start);
-            start = piece->end;
-            ++piece;
+            if (!slice->null)
+                record.*(b.property) = std::string_view(values).substr(start, slice->end - start);
+            start = slice->end;
+            ++slice;
         }
     return records;
 }
