@@ -4,10 +4,11 @@
 // plain sqlite3 loop over the same SELECT on the same file, reading every
 // column as text; the two should stay within a factor of 1.5.
 
+#include "BenchDatabase.h"
 #include "core/DateText.h"
 #include "db/Connection.h"
+#include "db/DatePart.h"
 #include "facade/eTavecDBCall.h"
-#include "money/DatePart.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -28,13 +29,6 @@ using namespace tavik;
 constexpr int Members = 100'000;
 constexpr int Lines = 1'000'000;
 
-std::string readFile(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 void check(int rc, sqlite3* db) {
     if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
         throw std::runtime_error(sqlite3_errmsg(db));
@@ -47,26 +41,14 @@ public:
         static const IncomeData data;
         return data;
     }
-    const std::string& path() const { return path_; }
-
-    ~IncomeData() {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
+    const std::string& path() const { return database_.path(); }
 
 private:
-    IncomeData() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tavik-bench-XXXXXX").string();
-        folder_ = mkdtemp(pattern.data());
-        path_ = (folder_ / "tavik.db").string();
-        db::Connection::createFile(path_, readFile(TAVIK_SCHEMA_FILE), readFile(TAVIK_SEED_FILE));
-        setenv("TAVIK_DB", path_.c_str(), 1);
-        fill();
-    }
+    IncomeData() { fill(); }
 
     void fill() const {
         sqlite3* db = nullptr;
-        check(sqlite3_open(path_.c_str(), &db), db);
+        check(sqlite3_open(path().c_str(), &db), db);
         check(sqlite3_exec(db, "PRAGMA synchronous = OFF; BEGIN", nullptr, nullptr, nullptr), db);
 
         sqlite3_stmt* member = nullptr;
@@ -136,7 +118,7 @@ private:
         sqlite3_close(db);
         // Wait for the system to write the new file out, so that its write-back
         // does not slow whichever benchmark happens to run first.
-        const int file = open(path_.c_str(), O_RDONLY);
+        const int file = open(path().c_str(), O_RDONLY);
         if (file >= 0) {
             fsync(file);
             close(file);
@@ -148,8 +130,7 @@ private:
         return "M" + std::string(6 - digits.size(), '0') + digits;
     }
 
-    std::filesystem::path folder_;
-    std::string path_;
+    bench::BenchDatabase database_;
 };
 
 // One month of one account, as the income statistics list shows it.
@@ -185,7 +166,7 @@ void plainLoop(benchmark::State& state, const char* sql, const db::Params& value
     for (auto _ : state) {
         sqlite3* db = nullptr;
         check(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), db);
-        registerDatePart(db);
+        tavik::db::registerDatePart(db);
         sqlite3_stmt* statement = nullptr;
         check(sqlite3_prepare_v2(db, sql, -1, &statement, nullptr), db);
         for (std::size_t i = 0; i < values.size(); ++i) {

@@ -4,7 +4,6 @@ set(TAVIK_AREA_SOURCES
     money/ChargeLines.cpp
     money/ChargeReaders.cpp
     money/Checkout.cpp
-    money/DatePart.cpp
     money/Payables.cpp
     money/Statistics.cpp
 )

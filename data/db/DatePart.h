@@ -2,7 +2,7 @@
 
 struct sqlite3;
 
-namespace tavik {
+namespace tavik::db {
 
 // The statistics windows group and filter income by DATEPART(part, date),
 // part 'yyyy' (year), 'm' (month) or 'd' (day of the month). The date is a
@@ -14,4 +14,4 @@ namespace tavik {
 // Makes DATEPART(part, date) available to the statements of a connection.
 void registerDatePart(sqlite3* db);
 
-} // namespace tavik
+} // namespace tavik::db

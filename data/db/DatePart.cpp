@@ -1,4 +1,4 @@
-#include "money/DatePart.h"
+#include "db/DatePart.h"
 
 #include "core/DateText.h"
 #include "core/Text.h"
@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-namespace tavik {
+namespace tavik::db {
 
 namespace {
 
@@ -107,4 +107,4 @@ void registerDatePart(sqlite3* db) {
                                nullptr, &datePartFunction, nullptr, nullptr, nullptr);
 }
 
-} // namespace tavik
+} // namespace tavik::db
