@@ -5,6 +5,7 @@
 // generated once per run, in one transaction, into a temporary file made from
 // the shipped schema, indexes included.
 
+#include "BenchDatabase.h"
 #include "db/Connection.h"
 #include "facade/eTavecDBCall.h"
 #include "stock/StockQueries.h"
@@ -27,13 +28,6 @@ using namespace tavik;
 constexpr int Products = 5000;
 constexpr int Warehouses = 10;
 constexpr int Movements = 1'000'000;
-
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::string warehouseName(int w) {
     return "仓库" + std::to_string(w + 1);
@@ -86,24 +80,13 @@ void fillLedger(sqlite3* db) {
 class Ledger {
 public:
     Ledger() {
-        char pattern[] = "/tmp/tavik-bench-XXXXXX";
-        folder_ = mkdtemp(pattern);
-        path_ = (folder_ / "ledger.db").string();
-        const auto db = std::filesystem::path(__FILE__).parent_path().parent_path() / "db";
-        db::Connection::createFile(path_, readFile(db / "schema.sql"), readFile(db / "seed.sql"));
-        db::Connection connection(path_);
+        db::Connection connection(database_.path());
         fillLedger(connection.handle());
-        setenv("TAVIK_DB", path_.c_str(), 1);
     }
-    ~Ledger() {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
-    const std::string& path() const { return path_; }
+    const std::string& path() const { return database_.path(); }
 
 private:
-    std::filesystem::path folder_;
-    std::string path_;
+    bench::BenchDatabase database_;
 };
 
 const Ledger& ledger() {

@@ -22,3 +22,6 @@ INSERT INTO xqs (mc) VALUES ('星期四');
 INSERT INTO xqs (mc) VALUES ('星期五');
 INSERT INTO xqs (mc) VALUES ('星期六');
 INSERT INTO xqs (mc) VALUES ('星期日');
+-- Charges, checkout, accounts and statistics: the cash box, the account that
+-- checkout and walk-in sales credit by its number '现金'.
+INSERT INTO zw (MC, zh, ye, Descri) VALUES ('现金', '现金', 0, '');

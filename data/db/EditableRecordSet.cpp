@@ -182,15 +182,21 @@ bool EditableRecordSet::isNull(std::string_view name) const {
     return !row[i].value.has_value();
 }
 
+// Assigning a field of the current row starts changing it (AddNew has
+// started a new row already).
+void EditableRecordSet::beginChange() {
+    if (edit_ != Edit::None)
+        return;
+    buffer_ = rows_[position_];
+    dirty_.assign(columns_.size(), false);
+    edit_ = Edit::Change;
+}
+
 void EditableRecordSet::setField(std::string_view name, const std::string& value) {
     requireRow();
     requireUpdatable();
     const int i = column(name);
-    if (edit_ == Edit::None) {
-        buffer_ = rows_[position_];
-        dirty_.assign(columns_.size(), false);
-        edit_ = Edit::Change;
-    }
+    beginChange();
     std::string stored = value;
     if (secret_[i]) {
         stored = hashPassword(value);
@@ -212,11 +218,7 @@ void EditableRecordSet::setFieldNull(std::string_view name) {
     requireRow();
     requireUpdatable();
     const int i = column(name);
-    if (edit_ == Edit::None) {
-        buffer_ = rows_[position_];
-        dirty_.assign(columns_.size(), false);
-        edit_ = Edit::Change;
-    }
+    beginChange();
     buffer_[i].value.reset();
     dirty_[i] = true;
 }

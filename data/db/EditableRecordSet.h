@@ -65,6 +65,7 @@ private:
     void requireRow() const;
     int column(std::string_view name) const;
     void requireUpdatable() const;
+    void beginChange();
 
     ConnectionPtr connection_;
     bool open_ = false;

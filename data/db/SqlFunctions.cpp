@@ -1,6 +1,7 @@
 #include "db/SqlFunctions.h"
 
 #include "core/NumberText.h"
+#include "db/DatePart.h"
 
 #include <sqlite3.h>
 
@@ -29,6 +30,7 @@ void isNumber(sqlite3_context* context, int, sqlite3_value** argv) {
 void registerSqlFunctions(sqlite3* db) {
     sqlite3_create_function_v2(db, "is_number", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
                                nullptr, &isNumber, nullptr, nullptr, nullptr);
+    registerDatePart(db);
 }
 
 } // namespace tavik::db

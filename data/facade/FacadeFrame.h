@@ -37,6 +37,11 @@ private:
     std::string reason_;
 };
 
+// Dates a window binds as the operator or a date picker wrote them
+// ("2012-2-29 23:59:59") are compared with stored dates, so they take the
+// stored form first; every other value is bound as given.
+db::Params withStoredDates(const db::Params& params);
+
 // Copies the rows of an open statement into records, resolving each mapped
 // column once per statement. The values are gathered first and the records
 // made once the row count is known, so large lists never move records around.
@@ -61,8 +66,12 @@ template <class R> std::vector<R> readRecords(db::RecordSet& rs, std::initialize
     std::vector<R> records(rows);
     auto value = values.begin();
     for (R& record : records)
-        for (const auto& b : bound)
-            record.*(b.property) = std::move(*value++);
+        for (const auto& b : bound) {
+            // An empty value (NULL) leaves the property as an earlier column set it.
+            if (!value->empty())
+                record.*(b.property) = std::move(*value);
+            ++value;
+        }
     return records;
 }
 
@@ -100,7 +109,7 @@ Records<R> eTavecDBCall::selectQuery(const std::string& query, const db::Params&
     }
     if (!command->isSingleStatement() || !command->isReadOnly())
         throw db::DbError(std::string(operation), db::LibraryError::BadQuery, "只能执行一条查询语句");
-    command->bind(params);
+    command->bind(frame::withStoredDates(params));
     auto rs = command->open();
     return frame::readRecords(rs, fills);
 }

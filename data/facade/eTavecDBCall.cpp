@@ -48,6 +48,15 @@ Rows eTavecDBCall::write(std::string_view sql, const db::Params& params, std::st
 
 namespace frame {
 
+db::Params withStoredDates(const db::Params& params) {
+    db::Params bound = params;
+    for (auto& value : bound)
+        if (auto* text = std::get_if<std::string>(&value); text && !isStoredDate(*text))
+            if (auto date = parseDateTime(*text))
+                *text = date->stored();
+    return bound;
+}
+
 QueryGuard::QueryGuard(const db::Connection& connection, std::initializer_list<std::string_view> tables)
     : connection_(connection) {
     for (auto t : tables)

@@ -214,6 +214,16 @@ std::vector<ClassDescription> buildTypeLibrary() {
 
 } // namespace
 
+std::vector<std::string> declaredFacadeMembers() {
+    return {
+#define TAVIK_MEMBER(name, result, parameters) #name,
+#define TAVIK_EXTENSION(name, result, parameters)
+#include "facade/AllFacadeMembers.inc"
+#undef TAVIK_MEMBER
+#undef TAVIK_EXTENSION
+    };
+}
+
 const std::vector<ClassDescription>& typeLibrary() {
     static const std::vector<ClassDescription> classes = buildTypeLibrary();
     return classes;

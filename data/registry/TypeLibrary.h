@@ -40,6 +40,10 @@ inline constexpr std::string_view LibraryId = "{BFC50F7B-7977-52D8-8DE8-1E205893
 
 // The 73 classes: ConnectDB, mPower, eTavecDBCall, then the 70 record classes.
 const std::vector<ClassDescription>& typeLibrary();
+// The facade members the business areas declare as interface members, in
+// declaration order (their interface order is FacadeInterface.def's).
+std::vector<std::string> declaredFacadeMembers();
+
 // A class by class identifier or by name (ASCII case ignored), or null.
 const ClassDescription* findClass(std::string_view classIdOrName);
 

@@ -80,6 +80,18 @@ TEST(TypeLibraryTest, FacadeMembersComeInInterfaceOrder) {
     EXPECT_EQ(members.back().name, "ExecuteSql");
 }
 
+TEST(TypeLibraryTest, EveryInterfaceMemberIsBuiltAndNothingElseClaimsASlot) {
+    std::multiset<std::string> interface(std::begin(ExpectedFacadeMembers), std::end(ExpectedFacadeMembers));
+    const auto declared = declaredFacadeMembers();
+    std::multiset<std::string> built(declared.begin(), declared.end());
+    for (const auto& name : interface)
+        EXPECT_EQ(built.count(name), 1u) << name << " is not declared exactly once";
+    for (const auto& name : built)
+        EXPECT_EQ(interface.count(name), 1u) << name << " is declared as an interface member but has no slot";
+    for (const auto& m : findClass("eTavecDBCall")->members)
+        EXPECT_NE(m.signature, "(not built)") << m.name;
+}
+
 TEST(TypeLibraryTest, NamesAreFoundWithoutRegardToCase) {
     EXPECT_EQ(findClass("rshop"), findClass("RShop"));
     EXPECT_EQ(findClass("fac")->name, "Fac");

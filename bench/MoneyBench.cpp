@@ -1,0 +1,211 @@
+// Income statistics over a club-sized history: 100,000 members and 1,000,000
+// settled charge lines over three years. Each query runs once through the
+// facade (records of text, as the statistics windows get them) and once as a
+// plain sqlite3 loop over the same SELECT on the same file, reading every
+// column as text; the two should stay within a factor of 1.5.
+
+#include "BenchDatabase.h"
+#include "core/DateText.h"
+#include "db/Connection.h"
+#include "db/DatePart.h"
+#include "facade/eTavecDBCall.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+using namespace tavik;
+
+constexpr int Members = 100'000;
+constexpr int Lines = 1'000'000;
+
+void check(int rc, sqlite3* db) {
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
+        throw std::runtime_error(sqlite3_errmsg(db));
+}
+
+// The database file, made once per run in one transaction and removed at exit.
+class IncomeData {
+public:
+    static const IncomeData& get() {
+        static const IncomeData data;
+        return data;
+    }
+    const std::string& path() const { return database_.path(); }
+
+private:
+    IncomeData() { fill(); }
+
+    void fill() const {
+        sqlite3* db = nullptr;
+        check(sqlite3_open(path().c_str(), &db), db);
+        check(sqlite3_exec(db, "PRAGMA synchronous = OFF; BEGIN", nullptr, nullptr, nullptr), db);
+
+        sqlite3_stmt* member = nullptr;
+        check(sqlite3_prepare_v2(db, "INSERT INTO cus (CustomerNumber, CustomerName, Phone) VALUES (?, ?, ?)",
+                                 -1, &member, nullptr),
+              db);
+        for (int i = 1; i <= Members; ++i) {
+            const std::string card = cardNumber(i);
+            const std::string name = "会员" + std::to_string(i);
+            sqlite3_bind_text(member, 1, card.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(member, 2, name.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(member, 3, "13800000000", -1, SQLITE_STATIC);
+            check(sqlite3_step(member), db);
+            sqlite3_reset(member);
+        }
+        sqlite3_finalize(member);
+
+        static const char* const accounts[] = {"现金", "银行", "刷卡"};
+        static const char* const handlers[] = {"张三", "李四", "王五", "赵六",
+                                               "钱七", "孙八", "周九", "吴十"};
+        static const char* const items[] = {"入会费", "年卡",       "私教课",  "毛巾",
+                                            "饮料",   "储物柜租用", "瑜伽活动"};
+        sqlite3_stmt* line = nullptr;
+        check(sqlite3_prepare_v2(
+                  db,
+                  "INSERT INTO ys (YSBH, BH, wldw, SumFee, FK, DateOn, FKSJ, Employee, status, "
+                  "Descri, ZH, YF, sl, zkl) VALUES (?, ?, ?, ?, ?, ?, ?, ?, '完成', ?, ?, ?, 1, 1)",
+                  -1, &line, nullptr),
+              db);
+        std::uint64_t seed = 88172645463325252ull;
+        auto next = [&seed] { // xorshift: the same data every run
+            seed ^= seed << 13;
+            seed ^= seed >> 7;
+            seed ^= seed << 17;
+            return seed;
+        };
+        const DateTime first{2009, 1, 1};
+        const std::int64_t days = DateTime{2012, 1, 1}.dayNumber() - first.dayNumber();
+        for (int i = 0; i < Lines; ++i) {
+            // Lines come in time order, as a club's days do.
+            const std::int64_t second = static_cast<std::int64_t>(i) * days * 86400 / Lines;
+            DateTime paid = DateTime::fromDayNumber(first.dayNumber() + second / 86400);
+            paid.hour = static_cast<int>(second % 86400 / 3600);
+            paid.minute = static_cast<int>(second % 3600 / 60);
+            paid.second = static_cast<int>(second % 60);
+            const std::string when = paid.stored();
+            const std::string receipt = "SKD" + std::to_string(i);
+            const std::string item = "P" + std::to_string(i % 100);
+            const std::string card = cardNumber(static_cast<int>(next() % Members) + 1);
+            const double amount = static_cast<double>(next() % 50000) / 100.0;
+            sqlite3_bind_text(line, 1, receipt.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(line, 2, item.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(line, 3, card.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_double(line, 4, amount);
+            sqlite3_bind_double(line, 5, amount);
+            sqlite3_bind_text(line, 6, when.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(line, 7, when.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(line, 8, handlers[next() % std::size(handlers)], -1, SQLITE_STATIC);
+            sqlite3_bind_text(line, 9, items[next() % std::size(items)], -1, SQLITE_STATIC);
+            sqlite3_bind_text(line, 10, accounts[next() % std::size(accounts)], -1, SQLITE_STATIC);
+            sqlite3_bind_double(line, 11, amount);
+            check(sqlite3_step(line), db);
+            sqlite3_reset(line);
+        }
+        sqlite3_finalize(line);
+        check(sqlite3_exec(db, "COMMIT; ANALYZE", nullptr, nullptr, nullptr), db);
+        sqlite3_close(db);
+        // Wait for the system to write the new file out, so that its write-back
+        // does not slow whichever benchmark happens to run first.
+        const int file = open(path().c_str(), O_RDONLY);
+        if (file >= 0) {
+            fsync(file);
+            close(file);
+        }
+    }
+
+    static std::string cardNumber(int i) {
+        std::string digits = std::to_string(i);
+        return "M" + std::string(6 - digits.size(), '0') + digits;
+    }
+
+    bench::BenchDatabase database_;
+};
+
+// One month of one account, as the income statistics list shows it.
+constexpr const char* FilteredList =
+    "select ysid, ysbh, bh, wldw, CustomerName, fk, fksj, zh, ys.employee, ys.Descri from [ys],[cus] "
+    "where ys.wldw=cus.customernumber and ys.status=? and fksj >= ? and fksj <= ? and zh = ?";
+const db::Params FilteredListValues{"完成", "2011-05-01 00:00:00", "2011-05-31 23:59:59", "现金"};
+
+// The same month's income by day.
+constexpr const char* DayGrouping =
+    "select DATEPART('d', fksj) as da,sum(fk) as we from [ys],[cus] "
+    "where ys.wldw=cus.customernumber and ys.status=? and fksj >= ? and fksj <= ? "
+    "group by(DATEPART('d', fksj)) order by sum(fk)";
+const db::Params DayGroupingValues{"完成", "2011-05-01 00:00:00", "2011-05-31 23:59:59"};
+
+void throughFacade(benchmark::State& state, const char* sql, const db::Params& values) {
+    IncomeData::get();
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        eTavecDBCall dbc;
+        auto records = dbc.ShowSRWN(sql, values);
+        rows = records->size();
+        benchmark::DoNotOptimize(records);
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+
+// What the facade does, without it: open the file, run the SELECT, read
+// every column of every row as text.
+void plainLoop(benchmark::State& state, const char* sql, const db::Params& values) {
+    const std::string& path = IncomeData::get().path();
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        sqlite3* db = nullptr;
+        check(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), db);
+        tavik::db::registerDatePart(db);
+        sqlite3_stmt* statement = nullptr;
+        check(sqlite3_prepare_v2(db, sql, -1, &statement, nullptr), db);
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            const auto& text = std::get<std::string>(values[i]);
+            sqlite3_bind_text(statement, static_cast<int>(i + 1), text.c_str(), -1, SQLITE_STATIC);
+        }
+        std::size_t bytes = 0;
+        rows = 0;
+        const int columns = sqlite3_column_count(statement);
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            ++rows;
+            for (int c = 0; c < columns; ++c) {
+                benchmark::DoNotOptimize(sqlite3_column_text(statement, c));
+                bytes += static_cast<std::size_t>(sqlite3_column_bytes(statement, c));
+            }
+        }
+        benchmark::DoNotOptimize(bytes);
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+
+void IncomeList_Facade(benchmark::State& state) {
+    throughFacade(state, FilteredList, FilteredListValues);
+}
+void IncomeList_PlainSqlite(benchmark::State& state) {
+    plainLoop(state, FilteredList, FilteredListValues);
+}
+void IncomeByDay_Facade(benchmark::State& state) {
+    throughFacade(state, DayGrouping, DayGroupingValues);
+}
+void IncomeByDay_PlainSqlite(benchmark::State& state) {
+    plainLoop(state, DayGrouping, DayGroupingValues);
+}
+
+BENCHMARK(IncomeList_Facade)->Unit(benchmark::kMillisecond);
+BENCHMARK(IncomeList_PlainSqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK(IncomeByDay_Facade)->Unit(benchmark::kMillisecond);
+BENCHMARK(IncomeByDay_PlainSqlite)->Unit(benchmark::kMillisecond);
+
+} // namespace

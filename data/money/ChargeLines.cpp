@@ -1,0 +1,74 @@
+#include "facade/FacadeFrame.h"
+#include "money/PaymentValues.h"
+
+namespace tavik {
+
+// Charge lines are written by the windows that sell and settled by checkout.
+// Amounts, prices, quantities and rates must be numbers and the times real
+// dates: a line with an unreadable amount would vanish from every total.
+
+Rows eTavecDBCall::AddYS1(Text sYSBH, Text sBH, Text sWLDW, Text sSumfee, Text sDateOn, Text sEmployee,
+                          Text sStatus, Text sDescri) {
+    return write("INSERT INTO ys (YSBH, BH, wldw, SumFee, DateOn, Employee, status, Descri) "
+                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                 {sYSBH, sBH, sWLDW, requiredNumber(sSumfee, "金额"), requiredDate(sDateOn), sEmployee,
+                  sStatus, sDescri},
+                 "添加收费项目");
+}
+
+Rows eTavecDBCall::AddYS2(Text sYSBH, Text sBH, Text sWLDW, Text sSumfee, Text sDateOn, Text sEmployee,
+                          Text sStatus, Text sDescri, Text sZKL, Text sSL, Text sDescri1, Text sYF) {
+    return write(
+        "INSERT INTO ys (YSBH, BH, wldw, SumFee, DateOn, Employee, status, Descri, zkl, sl, Descri1, YF) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        {sYSBH, sBH, sWLDW, requiredNumber(sSumfee, "金额"), requiredDate(sDateOn), sEmployee, sStatus,
+         sDescri, requiredNumber(sZKL, "折扣率"), requiredNumber(sSL, "数量"), sDescri1,
+         requiredNumber(sYF, "单价")},
+        "添加收费项目");
+}
+
+Rows eTavecDBCall::AddYS3(Text sYSBH, Text sBH, Text sWLDW, Text sSumfee, Text sDateOn, Text sEmployee,
+                          Text sStatus, Text sDescri, Text sYF, Text sSL) {
+    return write("INSERT INTO ys (YSBH, BH, wldw, SumFee, DateOn, Employee, status, Descri, YF, sl) "
+                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                 {sYSBH, sBH, sWLDW, requiredNumber(sSumfee, "金额"), requiredDate(sDateOn), sEmployee,
+                  sStatus, sDescri, requiredNumber(sYF, "单价"), requiredNumber(sSL, "数量")},
+                 "添加收费项目");
+}
+
+// A sale paid on the spot (walk-in tickets): written settled.
+Rows eTavecDBCall::AddYS4(Text sYSBH, Text sBH, Text sWLDW, Text sSumfee, Text sFK, Text sDateOn, Text sFKSJ,
+                          Text sEmployee, Text sStatus, Text sDescri, Text sZH, Text sYF, Text sSL) {
+    return write(
+        "INSERT INTO ys (YSBH, BH, wldw, SumFee, FK, DateOn, FKSJ, Employee, status, Descri, ZH, YF, sl) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        {sYSBH, sBH, sWLDW, requiredNumber(sSumfee, "金额"), requiredNumber(sFK, "收款金额"),
+         requiredDate(sDateOn), requiredDate(sFKSJ, "收款时间"), sEmployee, sStatus, sDescri, sZH,
+         requiredNumber(sYF, "单价"), requiredNumber(sSL, "数量")},
+        "添加收费项目");
+}
+
+// Settles one line under the checkout's receipt number. The item, its amount
+// and its creation columns stay; the checkout's remark replaces the line's.
+Rows eTavecDBCall::ShouK(Id sYSID, Text sYSBH, Text sEmployee, Text sFKSJ, Text sFK, Text sZH, Text sStatus,
+                         Text sDescri) {
+    return write("UPDATE ys SET YSBH = ?, Employee = ?, FKSJ = ?, FK = ?, ZH = ?, status = ?, Descri1 = ? "
+                 "WHERE YSID = ?",
+                 money::paymentValues(sYSID, sYSBH, sEmployee, sFKSJ, sFK, sZH, sStatus, sDescri), "收款");
+}
+
+// Reopens a settled line. What the settlement wrote stays for the record;
+// the line simply counts as open again.
+Rows eTavecDBCall::FJS(Id sYSID) {
+    return write("UPDATE ys SET status = '未完成', Descri1 = '反结算' WHERE YSID = ?", {sYSID}, "反结算");
+}
+
+Rows eTavecDBCall::DeleteYS(Text sWLDW) {
+    return write("DELETE FROM ys WHERE wldw = ?", {sWLDW}, "删除会员收费项目");
+}
+
+Rows eTavecDBCall::RemoveYS(Id sYSID) {
+    return write("DELETE FROM ys WHERE YSID = ?", {sYSID}, "删除收费项目");
+}
+
+} // namespace tavik

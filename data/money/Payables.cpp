@@ -1,0 +1,43 @@
+#include "facade/FacadeFrame.h"
+#include "money/PaymentValues.h"
+
+namespace tavik {
+
+// Payables come with the database; the system lists the open ones (status
+// other than '完成'; a row without a status is neither open nor paid) and
+// records their payment.
+
+// What is still owed to each counterparty, in counterparty order. A group
+// whose rows all lack an amount has no sum and an empty YE.
+Records<YFRecord> eTavecDBCall::ShowYF() {
+    return select<YF>("SELECT WLDW AS dw, sum(SumFee - YF) AS ye FROM yf WHERE Status <> '完成' "
+                      "GROUP BY WLDW ORDER BY WLDW",
+                      {}, {{"dw", &YF::DW}, {"ye", &YF::YE}}, "查询应付款");
+}
+
+// The open payables of one counterparty (exact name).
+Records<YFRecord> eTavecDBCall::ShowYFByMC(Text sWLDW) {
+    return select<YF>("SELECT YFID, BH, FK, SumFee, YF, Employee, DateOn, Descri FROM yf "
+                      "WHERE Status <> '完成' AND WLDW = ? ORDER BY YFID",
+                      {sWLDW},
+                      {{"YFID", &YF::ID},
+                       {"BH", &YF::BH},
+                       {"FK", &YF::FK},
+                       {"SumFee", &YF::SumFee},
+                       {"YF", &YF::YF},
+                       {"Employee", &YF::Employee},
+                       {"DateOn", &YF::DateOn},
+                       {"Descri", &YF::Descri}},
+                      "查询应付款");
+}
+
+// Records one payment: the values given replace whatever an earlier payment
+// of the same row stored.
+Rows eTavecDBCall::FuK(Id sYFID, Text sYFBH, Text sEmployee, Text sFKSJ, Text sFK, Text sZH, Text sStatus,
+                       Text sDescri) {
+    return write("UPDATE yf SET YFBH = ?, Employee = ?, FKSJ = ?, FK = ?, ZH = ?, Status = ?, Descri = ? "
+                 "WHERE YFID = ?",
+                 money::paymentValues(sYFID, sYFBH, sEmployee, sFKSJ, sFK, sZH, sStatus, sDescri), "付款");
+}
+
+} // namespace tavik

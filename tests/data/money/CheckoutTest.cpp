@@ -1,0 +1,130 @@
+#include "MoneyFixture.h"
+
+#include "db/UnitOfWork.h"
+
+namespace tavik {
+namespace {
+
+using CheckoutTest = test::MoneyTest;
+using test::errorNumber;
+
+TEST_F(CheckoutTest, CardSettlementIsRelativeAndChangesOnlyTheCardItNames) {
+    addMember("A01", "王五", 500, 10);
+    addMember("B02", "赵六", 80, 0);
+    exec("INSERT INTO jf (CustomerNumber, ZHYE, JF) VALUES ('C03', NULL, NULL)");
+    eTavecDBCall dbc;
+    auto card = [&](const std::string& number) {
+        return scalar("SELECT ZHYE || '|' || JF FROM jf WHERE CustomerNumber = '" + number + "'");
+    };
+
+    EXPECT_EQ(dbc.ZHJS("A01", "0", "0"), 1); // cash, no points
+    EXPECT_EQ(card("A01"), "500.0|10.0");
+    EXPECT_EQ(dbc.ZHJS("A01", "0", "5"), 1); // cash with points
+    EXPECT_EQ(card("A01"), "500.0|15.0");
+    EXPECT_EQ(dbc.ZHJS("B02", "100", "3"), 1); // the balance may fall below 0
+    EXPECT_EQ(card("B02"), "-20.0|3.0");
+    // A negative amount is bound as a number: it raises this card only.
+    EXPECT_EQ(dbc.ZHJS("B02", "-50", "0"), 1);
+    EXPECT_EQ(card("B02"), "30.0|3.0");
+    EXPECT_EQ(card("A01"), "500.0|15.0");
+    // A card account that never got a balance or points counts from 0.
+    EXPECT_EQ(dbc.ZHJS("C03", "12.5", "2"), 1);
+    EXPECT_EQ(card("C03"), "-12.5|2.0");
+
+    EXPECT_EQ(dbc.ZHJS("A01' OR '1'='1", "1", "1"), 0);
+    EXPECT_EQ(dbc.ZHJS("Z99", "1", "1"), 0);
+    EXPECT_EQ(errorNumber([&] { dbc.ZHJS("A01", "-- 1", "1"); }), db::BadNumber);
+    EXPECT_EQ(errorNumber([&] { dbc.ZHJS("A01", "1", "五"); }), db::BadNumber);
+    EXPECT_EQ(card("A01"), "500.0|15.0");
+    EXPECT_EQ(card("B02"), "30.0|3.0");
+}
+
+TEST_F(CheckoutTest, CheckoutRecordsAreListedOncePerLineTheySettled) {
+    addMember("A01", "王'五");
+    eTavecDBCall dbc;
+    addOpenLine(dbc, "A01", "毛巾", "20");
+    const Id towel = lastLine();
+    addOpenLine(dbc, "A01", "饮料", "5");
+    const Id drink = lastLine();
+    addOpenLine(dbc, "A01", "未结", "7");
+
+    ASSERT_EQ(dbc.AddSKJL("admin", "2010-5-27 10:00:00", "100", "75", "现金方式", "A01", "王'五",
+                          "SKD2010527100000", "2"),
+              1);
+    dbc.ShouK(towel, "SKD2010527100000", "收银员", "2010-5-27 10:00:00", "20", "现金", "完成", "");
+    dbc.ShouK(drink, "SKD2010527100000", "收银员", "2010-5-27 10:00:00", "5", "现金", "完成", "");
+    dbc.FJS(drink); // a reopened line still belongs to the receipt
+    // A walk-in sale's record carries the ticket number everywhere and matches no line.
+    dbc.AddSKJL("admin", "2010-5-27 11:00:00", "30", "0", "现金方式", "T0001", "T0001", "T0001", "0");
+    dbc.AddYS4("SKD2010527110000", "T0001", "1001", "30", "30", "2010-5-27 11:00", "2010-5-27 11:00", "admin",
+               "完成", "散客售票", "现金", "30", "1");
+
+    auto records = dbc.ShowSKKH("A01");
+    ASSERT_TRUE(records);
+    ASSERT_EQ(records->size(), 2u);
+    for (const SKJL& r : *records) {
+        EXPECT_EQ(r.BH, "SKD2010527100000"); // the record's number, not the line's item code
+        EXPECT_EQ(r.DateOn, "2010-5-27 10:00:00");
+        EXPECT_EQ(r.CusBH, "A01");
+        EXPECT_EQ(r.CusName, "王'五");
+        EXPECT_EQ(r.SK, "100");
+        EXPECT_EQ(r.ZL, "75");
+        EXPECT_EQ(r.SKFS, "现金方式");
+        EXPECT_TRUE(r.Employee.empty());
+        EXPECT_TRUE(r.JLJF.empty());
+    }
+    EXPECT_EQ((*records)[0].Descri, "毛巾");
+    EXPECT_EQ((*records)[1].Descri, "饮料");
+    EXPECT_TRUE(dbc.ShowSKKH("T0001")->empty());
+    EXPECT_EQ(scalar("SELECT JLJF FROM skjl WHERE CusBH = 'T0001'"), "0");
+
+    EXPECT_EQ(
+        errorNumber([&] { dbc.AddSKJL("admin", "2010-5-27", "一百", "0", "帐户付款", "A01", "", "S", "0"); }),
+        db::BadNumber);
+    EXPECT_EQ(
+        errorNumber([&] { dbc.AddSKJL("admin", "#2010-13-1#", "1", "0", "帐户付款", "A01", "", "S", "0"); }),
+        db::BadDate);
+}
+
+// The checkout window's sequence, all or nothing.
+void checkout(eTavecDBCall& dbc, Id line, const std::string& amount) {
+    dbc.ZHJS("A01", amount, "3");
+    dbc.AddSKJL("admin", "2010-5-27 9:05:03", amount, "0", "帐户付款", "A01", "王五", "SKD1", "3");
+    dbc.ShouK(line, "SKD1", "收银员", "2010-5-27 9:05:03", amount, "现金", "完成", "");
+    const std::string balance = dbc.YESearch("现金")->back().YE;
+    dbc.FuKFromZW("现金", std::to_string(std::stod(balance) + std::stod(amount)));
+}
+
+TEST_F(CheckoutTest, ACheckoutInAUnitOfWorkIsKeptWholeOrNotAtAll) {
+    addMember("A01", "王五", 500, 0);
+    {
+        eTavecDBCall dbc;
+        addOpenLine(dbc, "A01", "毛巾", "20");
+    }
+    const Id line = lastLine();
+    {
+        db::UnitOfWork work;
+        eTavecDBCall dbc;
+        checkout(dbc, line, "20");
+        // Refused midway: nothing of this checkout may stay.
+        EXPECT_EQ(errorNumber([&] { dbc.ShouK(line, "SKD1", "E", "2010-5-27", "二十", "现金", "完成", ""); }),
+                  db::BadNumber);
+    }
+    EXPECT_EQ(scalar("SELECT ZHYE FROM jf"), "500.0");
+    EXPECT_EQ(count("SELECT count(*) FROM skjl"), 0);
+    EXPECT_EQ(scalar("SELECT status FROM ys"), "未完成");
+    EXPECT_EQ(scalar("SELECT ye FROM zw WHERE zh = '现金'"), "0.0");
+    {
+        db::UnitOfWork work;
+        eTavecDBCall dbc;
+        checkout(dbc, line, "20");
+        work.commit();
+    }
+    EXPECT_EQ(scalar("SELECT ZHYE || '|' || JF FROM jf"), "480.0|3.0");
+    EXPECT_EQ(count("SELECT count(*) FROM skjl WHERE SKFS = '帐户付款' AND zl = 0"), 1);
+    EXPECT_EQ(scalar("SELECT status FROM ys"), "完成");
+    EXPECT_EQ(scalar("SELECT ye FROM zw WHERE zh = '现金'"), "20.0");
+}
+
+} // namespace
+} // namespace tavik
