@@ -3,7 +3,7 @@
 
 #include "admin/AdminWindows.h"
 
-#include "admin/DatabaseCopy.h"
+#include "db/DatabaseCopy.h"
 #include "db/DatabaseLocation.h"
 #include "main/Registry.h"
 #include "ui/Messages.h"
@@ -102,7 +102,7 @@ void BackupWindow::backup() {
         try {
             if (QFileInfo(source).canonicalFilePath() == QFileInfo(target).canonicalFilePath())
                 throw std::runtime_error("不能把数据库复制到它自己上");
-            backupDatabase(s(source), s(target));
+            db::backupDatabase(s(source), s(target));
         } catch (const std::exception& error) {
             errorBox(this, QStringLiteral("无法复制文件：") + describe(error));
             plainBox(this, QStringLiteral("备份错误."));
@@ -119,7 +119,7 @@ void BackupWindow::restore() {
         return;
     }
     // Only a database of this system may replace the club's data.
-    if (!isTavikDatabase(s(source))) {
+    if (!db::isTavikDatabase(s(source))) {
         plainBox(this, QStringLiteral("所选文件不是本系统的数据库备份，没有还原：\n") + source);
         return;
     }
@@ -129,7 +129,7 @@ void BackupWindow::restore() {
         try {
             if (QFileInfo(source).canonicalFilePath() == QFileInfo(target).canonicalFilePath())
                 throw std::runtime_error("备份就是当前数据库");
-            restoreDatabase(s(source), s(target));
+            db::restoreDatabase(s(source), s(target));
         } catch (const std::exception& error) {
             errorBox(this, QStringLiteral("无法复制文件：") + describe(error));
             plainBox(this, QStringLiteral("还原错误."));

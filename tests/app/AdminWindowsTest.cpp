@@ -1,7 +1,7 @@
 #include "UiTest.h"
 
 #include "admin/AdminWindows.h"
-#include "admin/DatabaseCopy.h"
+#include "db/DatabaseCopy.h"
 #include "facade/mPower.h"
 #include "main/Permissions.h"
 #include "ui/Library.h"
@@ -279,7 +279,7 @@ TEST_F(BackupTest, BacksUpAndRestoresOnlyADatabaseOfThisSystem) {
     child<QPushButton>(&window, "Copy")->click();
     EXPECT_TRUE(boxes().empty());
     EXPECT_FALSE(child<QPushButton>(&window, "Copy")->isEnabled());
-    EXPECT_TRUE(isTavikDatabase(target.toStdString()));
+    EXPECT_TRUE(db::isTavikDatabase(target.toStdString()));
 
     // Changes after the backup are undone by the restore.
     exec("INSERT INTO employee (EmployeeName, UserN) VALUES ('后来', 'later')");

@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace tavik::ui {
+namespace tavik::db {
 
 // Copies a database file with SQLite's backup facility, so the copy is
 // consistent even while other desks use the source. A new copy is written
@@ -15,4 +15,4 @@ void restoreDatabase(const std::string& backup, const std::string& database);
 // Whether a file is a database holding this system's tables.
 bool isTavikDatabase(const std::string& path);
 
-} // namespace tavik::ui
+} // namespace tavik::db

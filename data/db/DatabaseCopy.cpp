@@ -1,4 +1,4 @@
-#include "admin/DatabaseCopy.h"
+#include "db/DatabaseCopy.h"
 
 #include "db/Command.h"
 #include "db/Connection.h"
@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-namespace tavik::ui {
+namespace tavik::db {
 
 namespace {
 // Tables every database of this system holds.
@@ -38,7 +38,8 @@ bool isTavikDatabase(const std::string& path) {
             return false;
         db::Connection connection(path);
         for (const char* table : CoreTables) {
-            db::Command command(connection, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?");
+            db::Command command(connection,
+                                "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?");
             command.bind({std::string(table)});
             auto rs = command.open();
             if (rs.eof() || rs.integer(0) == 0)
@@ -56,7 +57,8 @@ void backupDatabase(const std::string& database, const std::string& target) {
     std::error_code ignored;
     std::filesystem::remove(partial, ignored);
     sqlite3* copy = nullptr;
-    if (sqlite3_open_v2(partial.c_str(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(partial.c_str(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
         const std::string reason = copy ? sqlite3_errmsg(copy) : "无法创建文件";
         sqlite3_close(copy);
         std::filesystem::remove(partial, ignored);
@@ -86,4 +88,4 @@ void restoreDatabase(const std::string& backup, const std::string& database) {
     copyContent(source.handle(), target.handle());
 }
 
-} // namespace tavik::ui
+} // namespace tavik::db
