@@ -2,6 +2,7 @@
 #include "core/Money.h"
 #include "core/NumberText.h"
 #include "core/Text.h"
+#include "records/RecordText.h"
 
 #include <gtest/gtest.h>
 
@@ -100,6 +101,31 @@ TEST(TextTest, TrimsBlanksOnlyAndEscapesLikePatterns) {
     EXPECT_EQ(trimBlanks("\u3000a"), "\u3000a"); // a full-width blank stays
     EXPECT_EQ(containsPattern("50%_off\\"), "%50\\%\\_off\\\\%");
     EXPECT_TRUE(equalsIgnoreCase("RShop", "rshop"));
+}
+
+TEST(RecordTextTest, BehavesLikeTextThroughCopiesMovesAndReassignment) {
+    RecordText empty;
+    EXPECT_TRUE(empty.empty());
+    EXPECT_EQ(empty, "");
+    EXPECT_STREQ(empty.c_str(), "");
+
+    RecordText name = std::string("会员 O'Brien");
+    RecordText copy = name;
+    RecordText moved = std::move(copy);
+    EXPECT_EQ(moved, name);
+    EXPECT_TRUE(copy.empty()); // NOLINT: a moved-from text is empty
+    name = "短";
+    EXPECT_EQ(name.size(), std::string("短").size());
+    EXPECT_EQ(moved, "会员 O'Brien");
+    name = name; // self-assignment keeps the text
+    EXPECT_EQ(name, "短");
+    name = "";
+    EXPECT_TRUE(name.empty());
+
+    RecordText id = "42";
+    EXPECT_EQ(std::stoll(id), 42); // converts where a std::string is wanted
+    EXPECT_EQ("e" + id, "e42");
+    EXPECT_LT(RecordText("10"), RecordText("9")); // text order
 }
 
 } // namespace
