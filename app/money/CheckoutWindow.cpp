@@ -39,8 +39,10 @@ struct Refusal {
 
 QString newReceiptNumber() {
     return documentNumber(QStringLiteral("SKD"), true, [](const QString& number) {
+        // A receipt that has settled lines is taken.
         auto dbc = newFacade();
-        auto taken = dbc->ShowSKKH(s(number));
+        auto taken = dbc->ShowSRWN("SELECT ysid FROM ys WHERE ysbh = ? AND status = ? LIMIT 1",
+                                   {s(number), std::string("完成")});
         return taken && !taken->empty();
     });
 }

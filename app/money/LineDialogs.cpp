@@ -297,11 +297,13 @@ ServiceLineDialog::ServiceLineDialog(CheckoutWindow& checkout, QWidget* parent)
             typeId_->setText(lastOf(dbc->TypeID(s(type_->itemText(index))), &LXRecord::ID));
         });
     });
-    // The names follow the type once the type box is left.
+    // The names follow the type once the type box is left (leaving it again
+    // without picking another type keeps the chosen name).
     onFocusOut(type_, [this] {
         const auto id = parseInteger(s(typeId_->text()));
-        if (!id)
+        if (!id || name_->property("typeId").toString() == typeId_->text())
             return;
+        name_->setProperty("typeId", typeId_->text());
         name_->clear();
         guarded(this, [this, id] {
             auto dbc = newFacade();
