@@ -734,6 +734,7 @@ ReceiptTimeView::ReceiptTimeView(std::function<IncomeFilters()> filters, QWidget
 void ReceiptTimeView::group(const char* part, const std::string& condition, db::Params params) {
     const std::string datePart = std::string("DATEPART('") + part + "', fksj)";
     std::string sql = "SELECT " + datePart + " AS da, round(sum(fk), 2) AS we" + IncomeFrom + condition;
+    params.insert(params.begin(), Settled);
     appendFilters(sql, params, filters_());
     sql += " GROUP BY " + datePart + " ORDER BY sum(fk), " + datePart;
     fillGrouped(sql, params, [](const YSRecord& r) { return qt(r.FKSJ); });
@@ -762,7 +763,7 @@ void ReceiptTimeView::byMonth() {
 void ReceiptTimeView::byYear() {
     for (QWidget* w : std::initializer_list<QWidget*>{monthLabel_, month_, yearLabel_, year_})
         w->hide();
-    group("yyyy", "", {Settled});
+    group("yyyy", "", {});
 }
 
 namespace {
