@@ -72,3 +72,20 @@ Rows eTavecDBCall::RemoveYS(Id sYSID) {
 }
 
 } // namespace tavik
+
+namespace tavik {
+
+// The checkout issues a product line paid in cash by one ledger row carrying
+// the receipt number, the product code, minus the quantity and minus the line
+// amount. Reopening that line takes back that row only: the receipt's other
+// lines stay issued. Two identical lines of one receipt each take one row.
+Rows eTavecDBCall::DeleteDQKCOfLine(Id sYSID) {
+    return write("DELETE FROM dqkc WHERE dqKCID = ("
+                 "SELECT max(d.dqKCID) FROM dqkc d JOIN ys ON d.bj = ys.YSBH AND d.bh = ys.BH "
+                 "WHERE ys.YSID = ? AND IFNULL(ys.BH, '') <> '' "
+                 "AND round(IFNULL(d.sl, 0), 6) = round(-IFNULL(ys.sl, 0), 6) "
+                 "AND round(IFNULL(d.JSumFee, 0), 2) = round(-IFNULL(ys.SumFee, 0), 2))",
+                 {sYSID}, "反结算出库");
+}
+
+} // namespace tavik

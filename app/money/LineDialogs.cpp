@@ -1,0 +1,488 @@
+// The checkout's product and service line dialogs and its member picker.
+
+#include "money/MoneyWindows.h"
+
+#include "core/Clock.h"
+#include "ui/Library.h"
+#include "ui/Messages.h"
+#include "ui/Texts.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace tavik::ui {
+
+namespace {
+const QString TypeError = QStringLiteral("类型错误");
+
+// The checkout's rate, or 1 when it holds none (a member without a category).
+QString rateOf(const CheckoutWindow& checkout) {
+    const QString rate = checkout.discountRate();
+    return isNumeric(rate) ? rate : QStringLiteral("1");
+}
+
+// discount x (quantity x unit price), to the fen; no value unless all three are numbers.
+std::optional<Money> lineAmount(const QString& quantity, const QString& price, const QString& discount) {
+    const auto q = numberOf(quantity), p = numberOf(price), d = numberOf(discount);
+    if (!q || !p || !d)
+        return std::nullopt;
+    return Money::fromYuan(*q * *p).times(*d);
+}
+
+// Captioned fields one under another.
+void addFields(QGridLayout* grid, std::initializer_list<std::pair<const char*, QWidget*>> fields) {
+    int row = 0;
+    for (const auto& [caption, field] : fields)
+        addField(grid, row++, 0, QString::fromUtf8(caption), field);
+}
+
+// A label that only holds a looked-up ID.
+QLabel* hiddenLabel(QWidget* parent, const char* name) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromUtf8(name));
+    label->hide();
+    return label;
+}
+
+template <class R>
+QStringList namesOf(const Records<R>& records) {
+    QStringList names;
+    if (records)
+        for (const auto& r : *records)
+            names << qt(r.MC);
+    return names;
+}
+
+// A type or brand picked: keep its ID and offer its names or series.
+void offerChildren(QLabel* idLabel, const QString& id, TextCombo* child,
+                   const std::function<QStringList(Id)>& children) {
+    idLabel->setText(id);
+    child->clear();
+    child->setText({}, true);
+    if (auto n = parseInteger(s(id)))
+        child->setItems(children(*n));
+}
+
+QHBoxLayout* okAndLeave(Dialog* dialog, const char* ok, const char* leave, std::function<void()> add) {
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    auto* button = makeButton(dialog, QString::fromUtf8(ok), QStringLiteral("确定"), std::move(add));
+    Dialog::makeDefault(button);
+    row->addWidget(button);
+    row->addWidget(makeButton(dialog, QString::fromUtf8(leave), QStringLiteral("离开"), [dialog] { dialog->leave(); }));
+    return row;
+}
+
+// The checks every line shares before it is written: a number for the
+// amount within bounds and a discount between 0 and 1.
+bool lineValuesAccepted(QWidget* dialog, QLineEdit* amount, QLineEdit* discount) {
+    const auto rate = numberOf(discount->text());
+    if (!rate || *rate <= 0 || *rate > 1) {
+        infoBox(dialog, QStringLiteral("折扣率应在0-1之间"));
+        discount->setFocus();
+        return false;
+    }
+    if (!amountOf(amount->text())) {
+        infoBox(dialog, TypeError);
+        amount->setFocus();
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+// ---------------------------------------------------------------- products
+
+ProductLineDialog::ProductLineDialog(CheckoutWindow& checkout, QWidget* parent)
+    : Dialog(parent, QStringLiteral("新增"), NoCloseBox), checkout_(checkout) {
+    setObjectName(QStringLiteral("frmSKAdd1"));
+    auto* layout = new QVBoxLayout(this);
+    auto* grid = new QGridLayout;
+    layout->addLayout(grid);
+    code_ = makeEdit(this, QStringLiteral("Text4"), {}, 30);
+    type_ = new TextCombo(this, QStringLiteral("Combo2"));
+    name_ = new TextCombo(this, QStringLiteral("Combo3"));
+    brand_ = new TextCombo(this, QStringLiteral("Combo5"));
+    series_ = new TextCombo(this, QStringLiteral("Combo4"));
+    quantity_ = makeEdit(this, QStringLiteral("Text2"), QStringLiteral("1"), 30);
+    price_ = makeEdit(this, QStringLiteral("Text1"), QStringLiteral("0.00"), 30);
+    discount_ = makeEdit(this, QStringLiteral("Text7"), QStringLiteral("1"));
+    amount_ = makeEdit(this, QStringLiteral("Text6"), QStringLiteral("0.00"), 30);
+    remark_ = makeEdit(this, QStringLiteral("Text8"), {}, 100);
+    addFields(grid, {{"商品编号", code_}, {"产品类型", type_}, {"产品名称", name_}, {"产品品牌", brand_},
+                     {"产品系列", series_}, {"数量", quantity_}, {"单价", price_}, {"折扣率", discount_},
+                     {"合计金额", amount_}, {"备注", remark_}});
+    typeId_ = hiddenLabel(this, "Label4");
+    brandId_ = hiddenLabel(this, "Label9");
+    layout->addLayout(okAndLeave(this, "Command1", "Command2", [this] { add(); }));
+
+    guarded(this, [this] {
+        auto dbc = newFacade();
+        QStringList types, brands;
+        if (auto list = dbc->ShowCPLX())
+            for (const auto& t : *list)
+                types << qt(t.MC);
+        if (auto list = dbc->ShowFac())
+            for (const auto& b : *list)
+                brands << qt(b.MC);
+        type_->setItems(types);
+        brand_->setItems(brands);
+    });
+
+    type_->setClickHandler([this](const QString& type) {
+        guarded(this, [this, type] {
+            auto dbc = newFacade();
+            offerChildren(typeId_, lastOf(dbc->ShowCPLXID(s(type)), &CPLXRecord::ID), name_,
+                          [&dbc](Id id) { return namesOf(dbc->ShowCPMC(id)); });
+        });
+    });
+    brand_->setClickHandler([this](const QString& brand) {
+        guarded(this, [this, brand] {
+            auto dbc = newFacade();
+            offerChildren(brandId_, lastOf(dbc->ShowFacID(s(brand)), &FACRecord::ID), series_,
+                          [&dbc](Id id) { return namesOf(dbc->ShowJX(id)); });
+        });
+    });
+    onChange(code_, [this](const QString&) { codeChanged(); });
+    onFocusOut(name_, [this] { nameLeft(); });
+    onChange(quantity_, [this](const QString& text) {
+        const auto value = numberOf(text);
+        if (!value || *value < 0) {
+            infoBox(this, TypeError);
+            quantity_->setText(QStringLiteral("1"));
+            return;
+        }
+        recompute();
+    });
+    onFocusOut(price_, [this] {
+        const auto value = numberOf(price_->text());
+        if (!value || *value < 0) {
+            infoBox(this, TypeError);
+            price_->setText(QStringLiteral("0"));
+            return;
+        }
+        recompute();
+    });
+    onChange(discount_, [this](const QString& text) {
+        if (!isNumeric(text)) {
+            infoBox(this, TypeError);
+            discount_->setText(checkoutRate());
+            return;
+        }
+        recompute();
+    });
+    discount_->setText(checkoutRate());
+    code_->setFocus();
+}
+
+QString ProductLineDialog::checkoutRate() const { return rateOf(checkout_); }
+
+void ProductLineDialog::recompute() {
+    if (auto amount = lineAmount(quantity_->text(), price_->text(), discount_->text()))
+        amount_->setText(amountText(*amount));
+}
+
+// A product code typed or found: type, name, brand, series and the selling
+// price of its ledger rows (the last one wins).
+void ProductLineDialog::codeChanged() {
+    price_->setText(QStringLiteral("0"));
+    for (TextCombo* combo : {type_, name_, brand_, series_})
+        combo->setText({}, true);
+    guarded(this, [this] {
+        auto dbc = newFacade();
+        if (auto rows = dbc->ShowDQKCByBH(s(code_->text())); rows && !rows->empty()) {
+            const auto& r = rows->back();
+            price_->setText(qt(r.XSJG));
+            type_->setText(qt(r.LXMC), true);
+            name_->setText(qt(r.MC), true);
+            brand_->setText(qt(r.FAC), true);
+            series_->setText(qt(r.JXType), true);
+        }
+    });
+    recompute();
+}
+
+// Leaving the name: the code and retail price of that type and name.
+void ProductLineDialog::nameLeft() {
+    const QString type = type_->text(), name = name_->text();
+    code_->clear();
+    price_->clear();
+    guarded(this, [&] {
+        auto dbc = newFacade();
+        if (auto rows = dbc->ShowDQKCByLN(s(type), s(name)))
+            for (const auto& r : *rows) {
+                if (code_->text() != qt(r.BH))
+                    code_->setText(qt(r.BH));
+                price_->setText(qt(r.LSJ));
+            }
+    });
+    // A code that found nothing cleared the type and name the operator chose.
+    if (type_->text().isEmpty() && name_->text().isEmpty()) {
+        type_->setText(type, true);
+        name_->setText(name, true);
+    }
+}
+
+void ProductLineDialog::add() {
+    if (type_->text().isEmpty()) {
+        infoBox(this, QStringLiteral("产品类型不能为空"));
+        return type_->setFocus();
+    }
+    if (name_->text().isEmpty()) {
+        infoBox(this, QStringLiteral("产品名称不能为空"));
+        return name_->setFocus();
+    }
+    if (price_->text().isEmpty()) {
+        infoBox(this, QStringLiteral("产品单价不能为空"));
+        return price_->setFocus();
+    }
+    const auto price = numberOf(price_->text());
+    if (!price || *price < 0) {
+        infoBox(this, TypeError);
+        return price_->setFocus();
+    }
+    if (!lineValuesAccepted(this, amount_, discount_))
+        return;
+    const bool added = guarded(this, [this] {
+        auto dbc = newFacade();
+        dbc->AddYS2(s(checkout_.receiptNumber()), s(code_->text()), s(checkout_.card()),
+                    amountOf(amount_->text())->text(), Clock::now().stored(), s(checkout_.handler()), "未完成",
+                    s(name_->text()), s(discount_->text()), s(quantity_->text()), s(remark_->text()),
+                    s(price_->text()));
+    });
+    if (!added)
+        return;
+    infoBox(this, QStringLiteral("商品已添加"));
+    guarded(this, [this] { checkout_.showLines(); });
+}
+
+// ---------------------------------------------------------------- services
+
+ServiceLineDialog::ServiceLineDialog(CheckoutWindow& checkout, QWidget* parent)
+    : Dialog(parent, QStringLiteral("新增"), NoCloseBox), checkout_(checkout) {
+    setObjectName(QStringLiteral("frmSKAdd11"));
+    auto* layout = new QVBoxLayout(this);
+    auto* grid = new QGridLayout;
+    layout->addLayout(grid);
+    type_ = new QComboBox(this);
+    type_->setObjectName(QStringLiteral("Combo1"));
+    name_ = new QComboBox(this);
+    name_->setObjectName(QStringLiteral("Combo2"));
+    price_ = makeEdit(this, QStringLiteral("Text8"), QStringLiteral("0"));
+    quantity_ = makeEdit(this, QStringLiteral("Text1"), QStringLiteral("1"));
+    discount_ = makeEdit(this, QStringLiteral("Text2"), QStringLiteral("0"));
+    amount_ = makeEdit(this, QStringLiteral("Text3"), QStringLiteral("0"));
+    remark_ = makeEdit(this, QStringLiteral("Text4"));
+    addFields(grid, {{"服务类型", type_}, {"服务名称", name_}, {"收费金额", price_}, {"数量", quantity_},
+                     {"折扣率", discount_}, {"总计金额", amount_}, {"备注", remark_}});
+    typeId_ = hiddenLabel(this, "Label14");
+    layout->addLayout(okAndLeave(this, "Command4", "Command3", [this] { add(); }));
+
+    guarded(this, [this] {
+        auto dbc = newFacade();
+        if (auto list = dbc->LXType())
+            for (const auto& t : *list)
+                type_->addItem(qt(t.LX));
+        type_->setCurrentIndex(-1);
+    });
+    connect(type_, &QComboBox::activated, this, [this](int index) {
+        typeId_->clear();
+        guarded(this, [this, index] {
+            auto dbc = newFacade();
+            typeId_->setText(lastOf(dbc->TypeID(s(type_->itemText(index))), &LXRecord::ID));
+        });
+    });
+    // The names follow the type once the type box is left (leaving it again
+    // without picking another type keeps the chosen name).
+    onFocusOut(type_, [this] {
+        const auto id = parseInteger(s(typeId_->text()));
+        if (!id || name_->property("typeId").toString() == typeId_->text())
+            return;
+        name_->setProperty("typeId", typeId_->text());
+        name_->clear();
+        guarded(this, [this, id] {
+            auto dbc = newFacade();
+            if (auto list = dbc->MCID(*id))
+                for (const auto& n : *list)
+                    name_->addItem(qt(n.MC));
+            name_->setCurrentIndex(-1);
+        });
+    });
+    onFocusOut(name_, [this] {
+        guarded(this, [this] {
+            auto dbc = newFacade();
+            auto items = dbc->ShowFWByLN(s(type_->currentText()), s(name_->currentText()));
+            if (items && !items->empty())
+                price_->setText(qt(items->back().Price));
+        });
+    });
+    onChange(price_, [this](const QString& text) {
+        if (!isNumeric(text)) {
+            infoBox(this, TypeError);
+            price_->setText(QStringLiteral("1"));
+        }
+        recompute();
+    });
+    onChange(quantity_, [this](const QString& text) {
+        if (!isNumeric(text)) {
+            infoBox(this, TypeError);
+            quantity_->setText(QStringLiteral("1"));
+            return;
+        }
+        recompute();
+    });
+    onChange(discount_, [this](const QString& text) {
+        if (!isNumeric(text)) {
+            infoBox(this, TypeError);
+            discount_->setText(checkoutRate());
+            return;
+        }
+        recompute();
+    });
+    onFocusOut(discount_, [this] {
+        const auto rate = numberOf(discount_->text());
+        if (rate && (*rate <= 0 || *rate > 1)) {
+            infoBox(this, QStringLiteral("折扣率应在0-1之间"));
+            discount_->setText(checkoutRate());
+        }
+    });
+    discount_->setText(checkoutRate());
+    type_->setFocus();
+}
+
+QString ServiceLineDialog::checkoutRate() const { return rateOf(checkout_); }
+
+void ServiceLineDialog::recompute() {
+    if (auto amount = lineAmount(quantity_->text(), price_->text(), discount_->text()))
+        amount_->setText(amountText(*amount));
+}
+
+void ServiceLineDialog::add() {
+    if (type_->currentText().isEmpty()) {
+        infoBox(this, QStringLiteral("服务类型不能为空"));
+        return type_->setFocus();
+    }
+    if (name_->currentText().isEmpty()) {
+        infoBox(this, QStringLiteral("服务名称不能为空"));
+        return name_->setFocus();
+    }
+    if (!lineValuesAccepted(this, amount_, discount_))
+        return;
+    const bool added = guarded(this, [this] {
+        auto dbc = newFacade();
+        dbc->AddYS2(s(checkout_.receiptNumber()), "", s(checkout_.card()), amountOf(amount_->text())->text(),
+                    Clock::now().stored(), s(checkout_.handler()), "未完成", s(name_->currentText()),
+                    s(discount_->text()), s(quantity_->text()), s(remark_->text()), s(price_->text()));
+    });
+    if (!added)
+        return;
+    infoBox(this, QStringLiteral("服务项目已添加"));
+    guarded(this, [this] { checkout_.showLines(); });
+}
+
+// ---------------------------------------------------------------- picker
+
+MemberPicker::MemberPicker(CheckoutWindow& checkout, QWidget* parent)
+    : Dialog(parent, QStringLiteral("查询"), NoCloseBox), checkout_(checkout) {
+    setObjectName(QStringLiteral("frmSCSe"));
+    auto* layout = new QVBoxLayout(this);
+    auto* options = new QGroupBox(QStringLiteral("查询条件"), this);
+    options->setObjectName(QStringLiteral("Frame1"));
+    auto* optionsLayout = new QHBoxLayout(options);
+    byNumber_ = new QRadioButton(QStringLiteral("会员卡号"), options);
+    byNumber_->setObjectName(QStringLiteral("Option1"));
+    byNumber_->setChecked(true);
+    byName_ = new QRadioButton(QStringLiteral("会员名称"), options);
+    byName_->setObjectName(QStringLiteral("Option2"));
+    optionsLayout->addWidget(byNumber_);
+    optionsLayout->addWidget(byName_);
+    layout->addWidget(options);
+
+    auto frame = [this, layout](const char* frameName, const char* caption, TextCombo*& combo, const char* comboName) {
+        auto* box = new QWidget(this);
+        box->setObjectName(QString::fromUtf8(frameName));
+        auto* row = new QHBoxLayout(box);
+        row->addWidget(new QLabel(QString::fromUtf8(caption), box));
+        combo = new TextCombo(box, QString::fromUtf8(comboName));
+        row->addWidget(combo);
+        layout->addWidget(box);
+        return box;
+    };
+    QWidget* numberFrame = frame("Frame2", "请输入会员卡号", number_, "Combo1");
+    QWidget* nameFrame = frame("Frame3", "请输入会员名称", name_, "Combo2");
+    nameFrame->hide();
+    connect(byNumber_, &QRadioButton::toggled, this, [numberFrame, nameFrame](bool on) {
+        numberFrame->setVisible(on);
+        nameFrame->setVisible(!on);
+    });
+
+    list_ = new ReportList(this, QStringLiteral("lstEnp"));
+    list_->setColumns({{QStringLiteral("客户卡号")}, {QStringLiteral("客户名称")}});
+    layout->addWidget(list_);
+    layout->addLayout(okAndLeave(this, "Command1", "Command2", [this] {
+        if (search())
+            handOver();
+    }));
+
+    guarded(this, [this] {
+        auto dbc = newFacade();
+        fill(dbc->ShowCustomersEnpSK());
+        QStringList numbers, names;
+        if (auto all = dbc->ShowCustomersEnp())
+            for (const auto& member : *all) {
+                numbers << qt(member.CustomerNumber);
+                names << qt(member.CustomerName);
+            }
+        number_->setItems(numbers);
+        name_->setItems(names);
+    });
+    number_->setChangeHandler([this](const QString&) {
+        if (byNumber_->isChecked())
+            search();
+    });
+    name_->setChangeHandler([this](const QString&) {
+        if (byName_->isChecked())
+            search();
+    });
+    connect(list_, &QTreeView::clicked, this, [this] { handOver(); });
+    list_->setDoubleClickHandler([this] {
+        handOver();
+        leave();
+    });
+}
+
+void MemberPicker::fill(const Records<CusRecord>& members) {
+    list_->beginFill();
+    if (members)
+        for (const auto& member : *members)
+            list_->addRow(toKey(qt(member.ID)), {qt(member.CustomerNumber), qt(member.CustomerName)});
+    list_->endFill();
+}
+
+// Searches by the chosen option; false (after saying why) when its box is empty.
+bool MemberPicker::search() {
+    TextCombo* box = byNumber_->isChecked() ? number_ : name_;
+    if (box->text().isEmpty()) {
+        infoBox(this, byNumber_->isChecked() ? QStringLiteral("会员编号不能为空") : QStringLiteral("会员名称不能为空"));
+        box->setFocus();
+        return false;
+    }
+    return guarded(this, [this, box] {
+        auto dbc = newFacade();
+        fill(byNumber_->isChecked() ? dbc->ShowCustomersEnpByNumber(s(box->text()))
+                                    : dbc->ShowCustomersEnpByKey(s(box->text())));
+    });
+}
+
+void MemberPicker::handOver() {
+    const int row = list_->selectedRow();
+    if (row >= 0)
+        checkout_.setCard(list_->text(row, 0));
+}
+
+} // namespace tavik::ui

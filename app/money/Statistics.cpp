@@ -1,0 +1,780 @@
+// Income and expense statistics: the filtered lists, the day and month lists,
+// the profit statement, the grouped views with their charts, and their exports.
+
+#include "money/MoneyWindows.h"
+
+#include "core/Clock.h"
+#include "core/Text.h"
+#include "db/UnitOfWork.h"
+#include "main/Registry.h"
+#include "ui/ExcelExport.h"
+#include "ui/Library.h"
+#include "ui/Messages.h"
+#include "ui/PickLists.h"
+#include "ui/Texts.h"
+
+#include <QAction>
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDateTimeEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolBar>
+#include <QValueAxis>
+#include <QVBoxLayout>
+
+namespace tavik::ui {
+
+namespace {
+
+const std::string Settled = "完成";
+// Settled lines of members: a line whose card no member holds is not income
+// of a member.
+const std::string IncomeFrom = " FROM ys, cus WHERE ys.wldw = cus.customernumber AND ys.status = ?";
+const std::string IncomeColumns = "SELECT ysid, ysbh, bh, wldw, CustomerName, fk, fksj, zh, ys.employee, ys.Descri";
+
+const QStringList IncomeTitles{QStringLiteral("收款单编号"), QStringLiteral("业务编号"), QStringLiteral("往来单位"),
+                               QStringLiteral("金额"),       QStringLiteral("收款说明"), QStringLiteral("划入帐户"),
+                               QStringLiteral("经办人"),     QStringLiteral("业务时间")};
+
+QList<ListColumn> columnsOf(const QStringList& titles) {
+    QList<ListColumn> columns;
+    for (const auto& t : titles)
+        columns.push_back({t});
+    return columns;
+}
+
+ExportSpec listExport(const QString& title, const QStringList& titles) {
+    return {title, titles, -1, ExportTotal{QStringLiteral("D"), QStringLiteral("E")}};
+}
+ExportSpec groupExport(const QString& title, const QString& keyTitle) {
+    return {title, {keyTitle, QStringLiteral("金额")}, -1, ExportTotal{QStringLiteral("B"), QStringLiteral("C")}};
+}
+
+// A list with "记录数" and the total under it.
+StatisticsList makeStatisticsList(QWidget* parent, QVBoxLayout* into, const char* listName, const QStringList& headers,
+                                  const char* countName, const char* totalName, const QString& totalCaption) {
+    StatisticsList out;
+    out.list = new ReportList(parent, QString::fromUtf8(listName));
+    out.list->setColumns(columnsOf(headers));
+    out.list->setSortOnHeaderClick(true);
+    into->addWidget(out.list);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(new QLabel(QStringLiteral("记录数"), parent));
+    out.count = new QLabel(parent);
+    out.count->setObjectName(QString::fromUtf8(countName));
+    row->addWidget(out.count);
+    row->addWidget(new QLabel(totalCaption, parent));
+    out.total = new QLabel(parent);
+    out.total->setObjectName(QString::fromUtf8(totalName));
+    row->addWidget(out.total);
+    into->addLayout(row);
+    return out;
+}
+
+// Fills a list from records: `texts` gives the columns, `amount` the amount
+// column added to the total. Returns the total.
+template <class R>
+Money fillList(StatisticsList& out, const Records<R>& records, const std::function<QStringList(const R&)>& texts,
+               int amountColumn) {
+    Money total;
+    out.list->beginFill();
+    if (records)
+        for (const auto& r : *records) {
+            QStringList row = texts(r);
+            total += amountOf(row.value(amountColumn)).value_or(Money());
+            out.list->addRow(toKey(qt(r.ID)), row);
+        }
+    out.list->endFill();
+    out.count->setText(QString::number(out.list->count()));
+    out.total->setText(amountText(total));
+    return total;
+}
+
+QStringList incomeRow(const YSRecord& r) {
+    return {qt(r.YSBH), qt(r.BH), qt(r.CustomerName), qt(r.FK), qt(r.Descri), qt(r.ZH), qt(r.Employee), qt(r.FKSJ)};
+}
+
+// A statement that fails (it cannot: every value is bound) still only empties the list.
+void showIncome(QWidget* window, StatisticsList& out, const std::string& sql, const db::Params& params) {
+    guarded(window, [&] {
+        fillList<YSRecord>(out, newFacade()->ShowSRWN(sql, params), incomeRow, 3);
+    });
+}
+
+// The conditions of the income filters, in their order.
+void appendFilters(std::string& sql, db::Params& params, const IncomeFilters& f) {
+    if (!f.handler.isEmpty()) {
+        sql += " AND ys.employee = ?";
+        params.emplace_back(s(f.handler));
+    }
+    if (!f.card.isEmpty()) {
+        sql += " AND wldw = ?";
+        params.emplace_back(s(f.card));
+    }
+    if (!f.receipt.isEmpty()) {
+        sql += " AND ysbh LIKE ? ESCAPE '\\'";
+        params.emplace_back(containsPattern(s(f.receipt)));
+    }
+    if (!f.code.isEmpty()) {
+        sql += " AND bh LIKE ? ESCAPE '\\'";
+        params.emplace_back(containsPattern(s(f.code)));
+    }
+}
+
+QDateEdit* datePicker(QWidget* parent, const char* name, const QDate& date) {
+    auto* picker = new QDateEdit(date, parent);
+    picker->setObjectName(QString::fromUtf8(name));
+    picker->setDisplayFormat(QStringLiteral("yyyy-M-d"));
+    picker->setCalendarPopup(true);
+    return picker;
+}
+
+QDate today() {
+    const DateTime now = Clock::now();
+    return QDate(now.year, now.month, now.day);
+}
+std::string dayOf(const QDate& date) { return s(date.toString(QStringLiteral("yyyy-M-d"))); }
+
+// Every window here has the same two keeping-apart number boxes.
+void keepOneFilled(QLineEdit* a, QLineEdit* b) {
+    onChange(a, [b](const QString& text) {
+        if (!text.isEmpty())
+            b->clear();
+    });
+    onChange(b, [a](const QString& text) {
+        if (!text.isEmpty())
+            a->clear();
+    });
+}
+
+QPushButton* disabledPrint(QWidget* parent) {
+    auto* print = makeButton(parent, QStringLiteral("hmP"), QStringLiteral("打印"), [] {});
+    print->setEnabled(false);
+    return print;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- income
+
+IncomeStatistics::IncomeStatistics(QWidget* parent) : Dialog(parent, QStringLiteral("收入统计")) {
+    setObjectName(QStringLiteral("frmBuPo"));
+    auto* layout = new QVBoxLayout(this);
+    auto* filterBox = new QGroupBox(QStringLiteral("查询条件"), this);
+    filterBox->setObjectName(QStringLiteral("Frame3"));
+    auto* grid = new QGridLayout(filterBox);
+    receipt_ = makeEdit(filterBox, QStringLiteral("Text3"));
+    code_ = makeEdit(filterBox, QStringLiteral("Text4"));
+    card_ = new TextCombo(filterBox, QStringLiteral("Combo3"));
+    handler_ = new TextCombo(filterBox, QStringLiteral("Combo1"));
+    addField(grid, 0, 0, QStringLiteral("收款单编号"), receipt_);
+    addField(grid, 0, 2, QStringLiteral("业务单编号"), code_);
+    addField(grid, 1, 0, QStringLiteral("往来单位(会员)"), card_);
+    addField(grid, 1, 2, QStringLiteral("经办人"), handler_);
+    useDates_ = new QCheckBox(QStringLiteral("收款时间"), filterBox);
+    useDates_->setObjectName(QStringLiteral("Check1"));
+    useDates_->setChecked(true);
+    grid->addWidget(useDates_, 0, 4);
+    from_ = datePicker(filterBox, "DTPicker1", today().addDays(-1));
+    to_ = datePicker(filterBox, "DTPicker2", today());
+    addField(grid, 1, 4, QStringLiteral("大于"), from_);
+    addField(grid, 2, 4, QStringLiteral("小于"), to_);
+    auto* ok = makeButton(filterBox, QStringLiteral("Command2"), QStringLiteral("确定"), [this] { query(); });
+    makeDefault(ok);
+    grid->addWidget(ok, 3, 5);
+    layout->addWidget(filterBox);
+
+    auto* groups = new QHBoxLayout;
+    auto openGroup = [this](Grouping grouping) {
+        const DateTime now = Clock::now();
+        GroupedView view(grouping, false,
+                         Period::month(QString::number(now.year), QString::number(now.month)), this);
+        view.exec();
+    };
+    groups->addWidget(makeButton(this, QStringLiteral("Command1"), QStringLiteral("按会员归类统计"),
+                                 [openGroup] { openGroup(Grouping::Member); }));
+    groups->addWidget(makeButton(this, QStringLiteral("Command3"), QStringLiteral("按收款类归类统计"),
+                                 [openGroup] { openGroup(Grouping::Item); }));
+    groups->addWidget(makeButton(this, QStringLiteral("Command6"), QStringLiteral("按经办人归类统计"),
+                                 [openGroup] { openGroup(Grouping::Handler); }));
+    groups->addWidget(makeButton(this, QStringLiteral("Command7"), QStringLiteral("按收款时间归类统计"), [this] {
+        ReceiptTimeView view([this] { return filters(); }, this);
+        view.exec();
+    }));
+    groups->addStretch();
+    layout->addLayout(groups);
+
+    auto* frame = new QGroupBox(QStringLiteral("收入总明细"), this);
+    frame->setObjectName(QStringLiteral("Frame2"));
+    auto* frameLayout = new QVBoxLayout(frame);
+    out_ = makeStatisticsList(frame, frameLayout, "lstYFByDW", IncomeTitles, "Label10", "Label4",
+                              QStringLiteral("收入总额"));
+    layout->addWidget(frame);
+
+    // "反结算" on the right button.
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("mfjs"));
+    QAction* reverse = menu->addAction(QStringLiteral("反结算"));
+    reverse->setObjectName(QStringLiteral("mnuFJS"));
+    connect(reverse, &QAction::triggered, this, [this] { reverseSelected(); });
+    out_.list->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(out_.list, &QWidget::customContextMenuRequested, this,
+            [this, menu](const QPoint& at) { menu->popup(out_.list->viewport()->mapToGlobal(at)); });
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    bottom->addWidget(disabledPrint(this));
+    bottom->addWidget(makeButton(this, QStringLiteral("snC"), QStringLiteral("取消"), [this] { leave(); }));
+    bottom->addWidget(makeButton(this, QStringLiteral("Command4"), QStringLiteral("导出"), [this] {
+        exportListToExcel(this, *out_.list, listExport(QStringLiteral("收入统计表"), IncomeTitles));
+    }));
+    layout->addLayout(bottom);
+
+    keepOneFilled(receipt_, code_);
+    guarded(this, [this] { fillStaff(handler_); });
+}
+
+IncomeFilters IncomeStatistics::filters() const {
+    return {handler_->text(), card_->text(), receipt_->text(), code_->text()};
+}
+
+void IncomeStatistics::query() {
+    std::string sql = IncomeColumns + IncomeFrom;
+    db::Params params{Settled};
+    if (useDates_->isChecked()) {
+        // Both bounds are the pickers' days at midnight, both included.
+        sql += " AND fksj >= ? AND fksj <= ?";
+        params.emplace_back(dayOf(from_->date()));
+        params.emplace_back(dayOf(to_->date()));
+    }
+    appendFilters(sql, params, filters());
+    showIncome(this, out_, sql, params);
+}
+
+// Reopens the selected line and takes back its own stock issue, then lists again.
+void IncomeStatistics::reverseSelected() {
+    const int row = out_.list->selectedRow();
+    if (row < 0)
+        return;
+    const auto id = idOf(out_.list->row(row).key);
+    if (!id)
+        return;
+    guarded(this, [&] {
+        db::UnitOfWork work;
+        auto dbc = newFacade();
+        dbc->DeleteDQKCOfLine(*id);
+        dbc->FJS(*id);
+        work.commit();
+    });
+    query();
+}
+
+// ---------------------------------------------------------------- expense
+
+ExpenseStatistics::ExpenseStatistics(QWidget* parent) : Dialog(parent, QStringLiteral("支出统计")) {
+    setObjectName(QStringLiteral("frmCuPo"));
+    auto* layout = new QVBoxLayout(this);
+    auto* filters = new QGroupBox(QStringLiteral("查询条件"), this);
+    filters->setObjectName(QStringLiteral("Frame3"));
+    auto* grid = new QGridLayout(filters);
+    voucher_ = makeEdit(filters, QStringLiteral("Text3"));
+    code_ = makeEdit(filters, QStringLiteral("Text4"));
+    party_ = new TextCombo(filters, QStringLiteral("Combo3"));
+    handler_ = new TextCombo(filters, QStringLiteral("Combo1"));
+    account_ = new TextCombo(filters, QStringLiteral("Combo2"));
+    addField(grid, 0, 0, QStringLiteral("付款单编号"), voucher_);
+    addField(grid, 0, 2, QStringLiteral("业务单编号"), code_);
+    addField(grid, 1, 0, QStringLiteral("往来单位"), party_);
+    addField(grid, 1, 2, QStringLiteral("经办人"), handler_);
+    addField(grid, 2, 0, QStringLiteral("支出帐号"), account_);
+    useDates_ = new QCheckBox(QStringLiteral("付款款时间"), filters);
+    useDates_->setObjectName(QStringLiteral("Check1"));
+    useDates_->setChecked(true);
+    grid->addWidget(useDates_, 0, 4);
+    from_ = datePicker(filters, "DTPicker1", today().addDays(-1));
+    to_ = datePicker(filters, "DTPicker2", today());
+    addField(grid, 1, 4, QStringLiteral("大于"), from_);
+    addField(grid, 2, 4, QStringLiteral("小于"), to_);
+    auto* ok = makeButton(filters, QStringLiteral("Command2"), QStringLiteral("确定"), [this] { query(); });
+    makeDefault(ok);
+    grid->addWidget(ok, 3, 5);
+    layout->addWidget(filters);
+
+    const QStringList titles{QStringLiteral("付款单编号"), QStringLiteral("业务编号"), QStringLiteral("往来单位"),
+                             QStringLiteral("金额"),       QStringLiteral("支出帐户"), QStringLiteral("经办人"),
+                             QStringLiteral("业务时间"),   QStringLiteral("备注")};
+    auto* frame = new QGroupBox(QStringLiteral("支出明细"), this);
+    frame->setObjectName(QStringLiteral("Frame2"));
+    auto* frameLayout = new QVBoxLayout(frame);
+    out_ = makeStatisticsList(frame, frameLayout, "lstYFByDW", titles, "Label10", "Label4", QStringLiteral("支出总额"));
+    layout->addWidget(frame);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    bottom->addWidget(disabledPrint(this));
+    bottom->addWidget(makeButton(this, QStringLiteral("snC"), QStringLiteral("离开"), [this] { leave(); }));
+    bottom->addWidget(makeButton(this, QStringLiteral("Command4"), QStringLiteral("导出"), [this, titles] {
+        exportListToExcel(this, *out_.list, listExport(QStringLiteral("支出统计表"), titles));
+    }));
+    layout->addLayout(bottom);
+
+    keepOneFilled(voucher_, code_);
+    guarded(this, [this] {
+        fillStaff(handler_);
+        QStringList numbers;
+        if (auto accounts = newFacade()->ZHShow())
+            for (const auto& a : *accounts)
+                numbers << qt(a.ZH);
+        account_->setItems(numbers);
+    });
+}
+
+void ExpenseStatistics::query() {
+    std::string sql = "SELECT * FROM yf WHERE yf.status = ?";
+    db::Params params{Settled};
+    if (useDates_->isChecked()) {
+        // Strict bounds: a payment on the upper day itself is outside.
+        sql += " AND fksj > ? AND fksj < ?";
+        params.emplace_back(dayOf(from_->date()));
+        params.emplace_back(dayOf(to_->date()));
+    }
+    const std::pair<const char*, TextCombo*> whole[] = {
+        {" AND employee = ?", handler_}, {" AND wldw = ?", party_}, {" AND zh = ?", account_}};
+    for (const auto& [condition, box] : whole)
+        if (!box->text().isEmpty()) {
+            sql += condition;
+            params.emplace_back(s(box->text()));
+        }
+    const std::pair<const char*, QLineEdit*> parts[] = {{" AND yfbh LIKE ? ESCAPE '\\'", voucher_},
+                                                         {" AND bh LIKE ? ESCAPE '\\'", code_}};
+    for (const auto& [condition, box] : parts)
+        if (!box->text().isEmpty()) {
+            sql += condition;
+            params.emplace_back(containsPattern(s(box->text())));
+        }
+    guarded(this, [&] {
+        fillList<YFRecord>(
+            out_, newFacade()->ShowZCWN(sql, params),
+            [](const YFRecord& r) {
+                return QStringList{qt(r.YFBH), qt(r.BH),   qt(r.WLDW), qt(r.FK),
+                                   qt(r.ZH),   qt(r.Employee), qt(r.FKSJ), qt(r.Descri)};
+            },
+            3);
+    });
+}
+
+// ---------------------------------------------------------------- day and month
+
+std::optional<Period> Period::month(const QString& year, const QString& month) {
+    const auto y = parseInteger(s(year)), m = parseInteger(s(month));
+    if (!y || !m || *y < 1 || *y > 9999 || *m < 1 || *m > 12)
+        return std::nullopt;
+    const int last = daysInMonth(static_cast<int>(*y), static_cast<int>(*m));
+    const QString head = QStringLiteral("%1-%2-").arg(*y).arg(*m);
+    return Period{head + QStringLiteral("01 0:00:00"), head + QString::number(last) + QStringLiteral(" 23:59:59")};
+}
+
+Period Period::day(const QDate& date) {
+    const QString d = date.toString(QStringLiteral("yyyy-M-d"));
+    return Period{d + QStringLiteral(" 0:00:00"), d + QStringLiteral(" 23:59:59")};
+}
+
+namespace {
+// The day and month windows share everything but the period fields.
+StatisticsList periodWindow(Dialog* window, QVBoxLayout* layout, QHBoxLayout* top, const QString& exportTitle,
+                            const std::function<void(Grouping)>& openGroup) {
+    const std::pair<const char*, Grouping> buttons[] = {{"Command1", Grouping::Member},
+                                                        {"Command3", Grouping::Item},
+                                                        {"Command6", Grouping::Handler}};
+    const QString captions[] = {QStringLiteral("按会员归类统计"), QStringLiteral("按收款类归类统计"),
+                                QStringLiteral("按会籍顾问归类统计")};
+    for (int i = 0; i < 3; ++i) {
+        const Grouping grouping = buttons[i].second;
+        top->insertWidget(i, makeButton(window, QString::fromUtf8(buttons[i].first), captions[i],
+                                        [openGroup, grouping] { openGroup(grouping); }));
+    }
+    layout->addLayout(top);
+    auto* frame = new QGroupBox(QStringLiteral("收入总明细"), window);
+    frame->setObjectName(QStringLiteral("Frame2"));
+    auto* frameLayout = new QVBoxLayout(frame);
+    QStringList headers = IncomeTitles;
+    headers[6] = QStringLiteral("会籍顾问");
+    StatisticsList out =
+        makeStatisticsList(frame, frameLayout, "lstYFByDW", headers, "Label10", "Label4", QStringLiteral("收入总额"));
+    out.list->setSortOnHeaderClick(false);
+    layout->addWidget(frame);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    bottom->addWidget(disabledPrint(window));
+    bottom->addWidget(makeButton(window, QStringLiteral("snC"), QStringLiteral("取消"), [window] { window->leave(); }));
+    ReportList* list = out.list;
+    bottom->addWidget(makeButton(window, QStringLiteral("Command4"), QStringLiteral("导出"), [window, list, exportTitle] {
+        exportListToExcel(window, *list, listExport(exportTitle, IncomeTitles));
+    }));
+    layout->addLayout(bottom);
+    return out;
+}
+
+void showPeriod(QWidget* window, StatisticsList& out, const Period& period) {
+    showIncome(window, out, IncomeColumns + IncomeFrom + " AND fksj >= ? AND fksj <= ?",
+               {Settled, s(period.from), s(period.to)});
+}
+} // namespace
+
+DailyIncome::DailyIncome(QWidget* parent) : Dialog(parent, QStringLiteral("日统计")) {
+    setObjectName(QStringLiteral("frmSTJ"));
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    top->addStretch();
+    top->addWidget(new QLabel(QStringLiteral("统计日期"), this));
+    day_ = datePicker(this, "DTPicker1", today());
+    top->addWidget(day_);
+    out_ = periodWindow(this, layout, top, QStringLiteral("日收入统计表"), [this](Grouping grouping) {
+        GroupedView view(grouping, true, Period::day(day_->date()), this);
+        view.exec();
+    });
+    connect(day_, &QDateEdit::dateChanged, this, [this] { refresh(); });
+    refresh();
+}
+
+void DailyIncome::refresh() { showPeriod(this, out_, Period::day(day_->date())); }
+
+MonthlyIncome::MonthlyIncome(QWidget* parent) : Dialog(parent, QStringLiteral("月统计")) {
+    setObjectName(QStringLiteral("frmYTJ"));
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    top->addStretch();
+    const DateTime now = Clock::now();
+    year_ = makeEdit(this, QStringLiteral("Text1"), QString::number(now.year));
+    month_ = makeEdit(this, QStringLiteral("Text2"), QString::number(now.month));
+    top->addWidget(year_);
+    top->addWidget(new QLabel(QStringLiteral("年"), this));
+    top->addWidget(month_);
+    top->addWidget(new QLabel(QStringLiteral("统计月份"), this));
+    out_ = periodWindow(this, layout, top, QStringLiteral("日收入统计表"), [this](Grouping grouping) {
+        GroupedView view(grouping, false, Period::month(year_->text(), month_->text()), this);
+        view.exec();
+    });
+    // A year or month that is not one is put back to the current one.
+    auto checkMonth = [this] {
+        const DateTime current = Clock::now();
+        const auto m = numberOf(month_->text());
+        if (!m || *m < 1 || *m > 12) {
+            month_->setText(QString::number(current.month)); // refreshes through its own change
+            return;
+        }
+        refresh();
+    };
+    onChange(year_, [this, checkMonth](const QString& text) {
+        if (!isNumeric(text)) {
+            year_->setText(QString::number(Clock::now().year));
+            return;
+        }
+        checkMonth();
+    });
+    onChange(month_, [checkMonth](const QString&) { checkMonth(); });
+    refresh();
+}
+
+// A period that makes no date (a fractional month) empties the list quietly.
+void MonthlyIncome::refresh() {
+    if (auto period = Period::month(year_->text(), month_->text()))
+        showPeriod(this, out_, *period);
+    else
+        out_.list->clearRows();
+}
+
+// ---------------------------------------------------------------- profit
+
+ProfitStatement::ProfitStatement(QWidget* parent) : Dialog(parent, QStringLiteral("经营统计")) {
+    setObjectName(QStringLiteral("frmTJ"));
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    const DateTime now = Clock::now();
+    const QDateTime current(QDate(now.year, now.month, now.day), QTime(now.hour, now.minute, now.second));
+    auto picker = [this](const char* name, const QDateTime& value) {
+        auto* p = new QDateTimeEdit(value, this);
+        p->setObjectName(QString::fromUtf8(name));
+        p->setDisplayFormat(QStringLiteral("yyyy-M-d H:mm:ss"));
+        return p;
+    };
+    from_ = picker("DTPicker1", current.addDays(-1));
+    to_ = picker("DTPicker2", current);
+    top->addWidget(new QLabel(QStringLiteral("大于"), this));
+    top->addWidget(from_);
+    top->addWidget(new QLabel(QStringLiteral("小于"), this));
+    top->addWidget(to_);
+    auto* ok = makeButton(this, QStringLiteral("Command2"), QStringLiteral("确定"), [this] { compute(); });
+    makeDefault(ok);
+    top->addWidget(ok);
+    layout->addLayout(top);
+
+    auto* sides = new QHBoxLayout;
+    auto side = [this, sides](const char* frameName, const QString& caption) {
+        auto* frame = new QGroupBox(caption, this);
+        frame->setObjectName(QString::fromUtf8(frameName));
+        sides->addWidget(frame);
+        return new QVBoxLayout(frame);
+    };
+    income_ = makeStatisticsList(this, side("Frame2", QStringLiteral("收入明细")), "lstYSByDW",
+                                 {QStringLiteral("收款单编号"), QStringLiteral("金额"), QStringLiteral("业务时间")},
+                                 "Label10", "Label4", QStringLiteral("收入总额"));
+    expense_ = makeStatisticsList(this, side("Frame4", QStringLiteral("支出明细")), "lstYFByDW",
+                                  {QStringLiteral("付款单编号"), QStringLiteral("金额"), QStringLiteral("业务时间")},
+                                  "Label12", "Label15", QStringLiteral("支出总额"));
+    layout->addLayout(sides);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    bottom->addWidget(new QLabel(QStringLiteral("经营利润"), this));
+    profit_ = new QLabel(this);
+    profit_->setObjectName(QStringLiteral("Label6"));
+    bottom->addWidget(profit_);
+    layout->addLayout(bottom);
+}
+
+void ProfitStatement::compute() {
+    auto bound = [](const QDateTimeEdit* p) { return s(p->dateTime().toString(QStringLiteral("yyyy-M-d H:mm:ss"))); };
+    const db::Params params{Settled, bound(from_), bound(to_)};
+    guarded(this, [&] {
+        auto dbc = newFacade();
+        const Money in = fillList<YSRecord>(
+            income_,
+            dbc->ShowSRWN("SELECT ysid, ysbh, fk, fksj" + IncomeFrom + " AND fksj >= ? AND fksj <= ?", params),
+            [](const YSRecord& r) { return QStringList{qt(r.YSBH), qt(r.FK), qt(r.FKSJ)}; }, 1);
+        const Money out = fillList<YFRecord>(
+            expense_, dbc->ShowZCWN("SELECT * FROM yf WHERE yf.status = ? AND fksj >= ? AND fksj <= ?", params),
+            [](const YFRecord& r) { return QStringList{qt(r.YFBH), qt(r.FK), qt(r.FKSJ)}; }, 1);
+        profit_->setText(amountText(in - out));
+    });
+}
+
+// ---------------------------------------------------------------- grouped views
+
+namespace {
+struct GroupingText {
+    const char* column;
+    QString keyTitle;
+    QString exportTitle;
+    QString monthCaption;
+    QString dayCaption;
+};
+
+GroupingText groupingText(Grouping grouping) {
+    switch (grouping) {
+    case Grouping::Handler:
+        return {"ys.employee", QStringLiteral("经办人"), QStringLiteral("按经办人归类统计表"),
+                QStringLiteral("按经办人归类统计"), QStringLiteral("按会籍顾问统计")};
+    case Grouping::Member:
+        return {"wldw", QStringLiteral("往来单位"), QStringLiteral("按会员统计收入表"), QStringLiteral("按会员统计收入"),
+                QStringLiteral("按会员统计")};
+    case Grouping::Item:
+    default:
+        return {"ys.descri", QStringLiteral("收款类"), QStringLiteral("按收款类归类统计表"),
+                QStringLiteral("按收款类归类统计"), QStringLiteral("按收款归类统计")};
+    }
+}
+
+QString viewName(Grouping grouping, bool daily) {
+    const char* base = grouping == Grouping::Handler ? "frmBuPoE" : grouping == Grouping::Member ? "frmBuPoH" : "frmBuPoL";
+    return QString::fromUtf8(base) + (daily ? QStringLiteral("1") : QString());
+}
+} // namespace
+
+GroupedView::GroupedView(QWidget* parent, const QString& caption, const QString& keyTitle, const QString& exportTitle)
+    : Dialog(parent, caption, NoCloseBox) {
+    auto* layout = new QHBoxLayout(this);
+    auto* frame = new QGroupBox(QStringLiteral("收入总明细"), this);
+    frame->setObjectName(QStringLiteral("Frame2"));
+    auto* frameLayout = new QVBoxLayout(frame);
+    frameLayout->setObjectName(QStringLiteral("frameLayout"));
+    out_ = makeStatisticsList(frame, frameLayout, "lstYFByDW", {keyTitle, QStringLiteral("金额")}, "Label10", "Label4",
+                              QStringLiteral("收入总额"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto* print = makeButton(frame, QStringLiteral("hmP"), QStringLiteral("打印"), [] {});
+    print->hide();
+    buttons->addWidget(print);
+    buttons->addWidget(makeButton(frame, QStringLiteral("hmC"), QStringLiteral("离开"), [this] { leave(); }));
+    const ExportSpec spec = groupExport(exportTitle, keyTitle);
+    buttons->addWidget(makeButton(frame, QStringLiteral("Command4"), QStringLiteral("导出"),
+                                  [this, spec] { exportListToExcel(this, *out_.list, spec); }));
+    frameLayout->addLayout(buttons);
+    layout->addWidget(frame);
+    auto* chart = new QChartView(new QChart, this);
+    chart->setObjectName(QStringLiteral("MSChart1"));
+    chart->setMinimumSize(pixels(10215), pixels(8295));
+    layout->addWidget(chart);
+}
+
+GroupedView::GroupedView(Grouping grouping, bool daily, const std::optional<Period>& period, QWidget* parent)
+    : GroupedView(parent, daily ? groupingText(grouping).dayCaption : groupingText(grouping).monthCaption,
+                  groupingText(grouping).keyTitle, groupingText(grouping).exportTitle) {
+    setObjectName(viewName(grouping, daily));
+    const GroupingText text = groupingText(grouping);
+    if (!period) // a month that makes no date: nothing to show
+        return;
+    const std::string column = text.column;
+    fillGrouped("SELECT " + column + ", round(sum(fk), 2) AS we" + IncomeFrom + " AND fksj >= ? AND fksj <= ?" +
+                    " GROUP BY " + column + " ORDER BY sum(fk), " + column,
+                {Settled, s(period->from), s(period->to)}, [grouping](const YSRecord& r) {
+                    return qt(grouping == Grouping::Handler  ? r.Employee
+                              : grouping == Grouping::Member ? r.WLDW
+                                                             : r.Descri);
+                });
+}
+
+// The list, its figures and the chart: one bar per group, labelled with it.
+void GroupedView::fillGrouped(const std::string& sql, const db::Params& params,
+                              const std::function<QString(const YSRecord&)>& keyOf) {
+    Money total;
+    guarded(this, [&] {
+        auto records = newFacade()->ShowSRWN(sql, params);
+        out_.list->beginFill();
+        if (records)
+            for (const auto& r : *records) {
+                const QString key = keyOf(r);
+                out_.list->addRow(toKey(key), {key, qt(r.FK)});
+                total += amountOf(qt(r.FK)).value_or(Money());
+            }
+        out_.list->endFill();
+    });
+    auto* chart = findChild<QChartView*>(QStringLiteral("MSChart1"))->chart();
+    chart->removeAllSeries();
+    for (QAbstractAxis* axis : chart->axes())
+        chart->removeAxis(axis);
+    auto* set = new QBarSet(QStringLiteral("金额"));
+    QStringList categories;
+    for (int i = 0; i < out_.list->count(); ++i) {
+        categories << out_.list->text(i, 0);
+        *set << numberOf(out_.list->text(i, 1)).value_or(0);
+    }
+    auto* series = new QBarSeries;
+    series->append(set);
+    chart->addSeries(series);
+    auto* axisX = new QBarCategoryAxis;
+    axisX->append(categories);
+    chart->addAxis(axisX, Qt::AlignBottom);
+    series->attachAxis(axisX);
+    auto* axisY = new QValueAxis;
+    chart->addAxis(axisY, Qt::AlignLeft);
+    series->attachAxis(axisY);
+    out_.count->setText(QString::number(out_.list->count()));
+    out_.total->setText(amountText(total));
+}
+
+// ---------------------------------------------------------------- receipt time
+
+ReceiptTimeView::ReceiptTimeView(std::function<IncomeFilters()> filters, QWidget* parent)
+    : GroupedView(parent, QStringLiteral("按收款时间归类统计"), QStringLiteral("收款时间"),
+                  QStringLiteral("按收款时间归类统计表")),
+      filters_(std::move(filters)) {
+    setObjectName(QStringLiteral("frmBuPoD"));
+    auto* frame = findChild<QGroupBox*>(QStringLiteral("Frame2"));
+    auto* frameLayout = findChild<QVBoxLayout*>(QStringLiteral("frameLayout"));
+    auto* top = new QHBoxLayout;
+    auto* toolbar = new QToolBar(frame);
+    toolbar->setObjectName(QStringLiteral("Toolbar1"));
+    const std::pair<QString, void (ReceiptTimeView::*)()> buttons[] = {{QStringLiteral("日统计"), &ReceiptTimeView::byDay},
+                                                                       {QStringLiteral("月统计"), &ReceiptTimeView::byMonth},
+                                                                       {QStringLiteral("年统计"), &ReceiptTimeView::byYear}};
+    for (int i = 0; i < 3; ++i) {
+        QAction* action = toolbar->addAction(buttons[i].first);
+        action->setObjectName(QStringLiteral("Toolbar1#%1").arg(i + 1));
+        const auto load = buttons[i].second;
+        connect(action, &QAction::triggered, this, [this, load] { (this->*load)(); });
+    }
+    top->addWidget(toolbar);
+    monthLabel_ = new QLabel(QStringLiteral("输入月份"), frame);
+    monthLabel_->setObjectName(QStringLiteral("Label2"));
+    month_ = makeEdit(frame, QStringLiteral("Text1"));
+    yearLabel_ = new QLabel(QStringLiteral("输入年份"), frame);
+    yearLabel_->setObjectName(QStringLiteral("Label3"));
+    year_ = makeEdit(frame, QStringLiteral("Text2"));
+    for (QWidget* w : std::initializer_list<QWidget*>{monthLabel_, month_, yearLabel_, year_})
+        top->addWidget(w);
+    frameLayout->insertLayout(0, top);
+    yearLabel_->hide();
+    year_->hide();
+
+    const DateTime now = Clock::now();
+    onChange(month_, [this](const QString& text) {
+        const auto m = numberOf(text);
+        if (!m || *m < 0 || *m > 12) {
+            infoBox(this, QStringLiteral("类型错误"));
+            month_->setText(QStringLiteral("1"));
+            return;
+        }
+        byDay();
+    });
+    onChange(year_, [this](const QString& text) {
+        const DateTime current = Clock::now();
+        if (!dateOf(QStringLiteral("%1-%2-%3").arg(text).arg(current.month).arg(current.day))) {
+            infoBox(this, QStringLiteral("类型错误"));
+            year_->setText(QString::number(current.year));
+            return;
+        }
+        byMonth();
+    });
+    month_->setText(QString::number(now.month));
+    year_->setText(QString::number(now.year));
+    byDay();
+}
+
+void ReceiptTimeView::group(const char* part, const std::string& condition, db::Params params) {
+    const std::string datePart = std::string("DATEPART('") + part + "', fksj)";
+    std::string sql = "SELECT " + datePart + " AS da, round(sum(fk), 2) AS we" + IncomeFrom + condition;
+    params.insert(params.begin(), Settled);
+    appendFilters(sql, params, filters_());
+    sql += " GROUP BY " + datePart + " ORDER BY sum(fk), " + datePart;
+    fillGrouped(sql, params, [](const YSRecord& r) { return qt(r.FKSJ); });
+}
+
+// The days of the month in the month box, in the current year.
+void ReceiptTimeView::byDay() {
+    yearLabel_->hide();
+    year_->hide();
+    monthLabel_->show();
+    month_->show();
+    const DateTime now = Clock::now();
+    group("d", " AND DATEPART('yyyy', fksj) = ? AND DATEPART('m', fksj) = ?",
+          {std::int64_t{now.year}, numberOf(month_->text()).value_or(now.month)});
+}
+
+void ReceiptTimeView::byMonth() {
+    yearLabel_->show();
+    year_->show();
+    monthLabel_->hide();
+    month_->hide();
+    group("m", " AND DATEPART('yyyy', fksj) = ?",
+          {static_cast<std::int64_t>(parseInteger(s(year_->text())).value_or(Clock::now().year))});
+}
+
+void ReceiptTimeView::byYear() {
+    for (QWidget* w : std::initializer_list<QWidget*>{monthLabel_, month_, yearLabel_, year_})
+        w->hide();
+    group("yyyy", "", {});
+}
+
+namespace {
+void registerStatistics() {
+    registerDialog<IncomeStatistics>(QStringLiteral("frmBuPo"));
+    registerDialog<ExpenseStatistics>(QStringLiteral("frmCuPo"));
+    registerDialog<DailyIncome>(QStringLiteral("frmSTJ"));
+    registerDialog<MonthlyIncome>(QStringLiteral("frmYTJ"));
+    registerDialog<ProfitStatement>(QStringLiteral("frmTJ"));
+}
+TAVIK_REGISTER(registerStatistics);
+} // namespace
+
+} // namespace tavik::ui

@@ -1,0 +1,254 @@
+#include "MoneyWindowTest.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QRadioButton>
+
+namespace tavik::test {
+namespace {
+
+using namespace tavik::ui;
+
+class CheckoutWindowTest : public MoneyWindowTest {
+protected:
+    // What a settlement writes, to show that a refusal wrote nothing.
+    std::string written() {
+        return scalar("SELECT (SELECT count(*) FROM skjl) || '|' || (SELECT count(*) FROM dqkc) || '|' || "
+                      "(SELECT group_concat(status) FROM ys) || '|' || (SELECT ZHYE || '/' || JF FROM jf "
+                      "WHERE CustomerNumber = 'A01') || '|' || (SELECT group_concat(ye) FROM zw)");
+    }
+    void tickAll(CheckList* list) {
+        for (int i = 0; i < list->count(); ++i)
+            list->setChecked(i, true);
+    }
+};
+
+TEST_F(CheckoutWindowTest, CashSettlementIssuesTheProductFromStockAndCreditsTheAccount) {
+    openLine("A01", "", "私教课", "30");
+    CheckoutWindow window;
+    EXPECT_EQ(text(&window, "Text1"), "SKD201231510" "00");
+    window.setCard("A01");
+    EXPECT_EQ(text(&window, "Text19"), "王五");
+    EXPECT_EQ(text(&window, "Text23"), "0.9");
+    EXPECT_EQ(text(&window, "Text11"), "100");
+    EXPECT_EQ(text(&window, "Text3"), "30");
+
+    // A product line: its code brings the selling price, the discount applies.
+    whenOpen([this](QWidget* w) {
+        auto* dialog = dynamic_cast<ProductLineDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(text(dialog, "Text7"), "0.9");
+        field(dialog, "Text4")->setText("P01");
+        EXPECT_EQ(text(dialog, "Combo2"), "饮料");
+        EXPECT_EQ(text(dialog, "Text1"), "5");
+        field(dialog, "Text2")->setText("2");
+        EXPECT_EQ(text(dialog, "Text6"), "9");
+        field(dialog, "Text7")->setText("1.5");
+        click(dialog, "Command1");
+        EXPECT_EQ(boxTexts(), QStringList{"折扣率应在0-1之间"});
+        field(dialog, "Text7")->setText("0.9");
+        click(dialog, "Command1");
+        EXPECT_EQ(boxTexts(), QStringList{"商品已添加"});
+        dialog->leave();
+    });
+    trigger(&window, "Toolbar13#2");
+    auto* list = field<CheckList>(&window, "lstYFByDW");
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(text(&window, "Text3"), "39");
+    tickAll(list);
+    EXPECT_EQ(text(&window, "Text5"), "39");
+    EXPECT_EQ(text(&window, "Text16"), "39") << "one point per yuan";
+
+    // Refusals write nothing: no handler, no warehouse for a product, too little cash.
+    const std::string before = written();
+    click(&window, "Command4");
+    EXPECT_EQ(boxTexts(), QStringList{"经办人不能为空。"});
+    field<TextCombo>(&window, "Combo1")->setText("李四");
+    field(&window, "Text9")->setText("50");
+    EXPECT_EQ(text(&window, "Text10"), "11");
+    click(&window, "Command4");
+    EXPECT_EQ(boxTexts(), QStringList{"出货仓库不能为空。"});
+    field<TextCombo>(&window, "Combo5")->setText("一号库");
+    field(&window, "Text9")->setText("20");
+    click(&window, "Command4");
+    EXPECT_EQ(boxTexts(), QStringList{"提交金额不能小于本次应收款金额。"});
+    boxes().clear();
+    field(&window, "Text9")->setText("abc");
+    EXPECT_EQ(boxTexts(), QStringList{"类型错误。"});
+    EXPECT_EQ(text(&window, "Text9"), "0");
+    EXPECT_EQ(written(), before);
+    EXPECT_TRUE(field<QPushButton>(&window, "Command4")->isEnabled());
+
+    field(&window, "Text9")->setText("50");
+    click(&window, "Command4");
+    EXPECT_TRUE(boxTexts().isEmpty());
+    EXPECT_EQ(scalar("SELECT sl || '|' || JHJ || '|' || JSumFee || '|' || ck || '|' || bj || '|' || xsjg "
+                     "FROM dqkc WHERE bj IS NOT NULL"),
+              "-2.0|5.0|-9.0|一号库|SKD201231510" "00|5.0");
+    EXPECT_EQ(scalar("SELECT ZHYE || '/' || JF FROM jf"), "100.0/39.0") << "cash leaves the balance";
+    EXPECT_EQ(scalar("SELECT Employee || '|' || sk || '|' || zl || '|' || SKFS || '|' || CusName || '|' || JLJF "
+                     "FROM skjl"),
+              "收银员|50.0|11.0|现金方式|王五|39");
+    EXPECT_EQ(scalar("SELECT group_concat(status || ':' || FK || ':' || YSBH || ':' || Employee, ',') FROM ys"),
+              "完成:30.0:SKD201231510" "00:李四,完成:9.0:SKD201231510" "00:李四");
+    EXPECT_EQ(scalar("SELECT ye FROM zw WHERE zh = '现金'"), "39.0");
+    // The settled lines are gone, so a second click has nothing to settle.
+    EXPECT_EQ(list->count(), 0);
+    EXPECT_FALSE(field<QPushButton>(&window, "Command4")->isEnabled());
+    EXPECT_NE(text(&window, "Text1"), "SKD201231510" "00") << "the next receipt gets its own number";
+}
+
+TEST_F(CheckoutWindowTest, CardSettlementChecksThePasswordAndTheStoredBalance) {
+    {
+        eTavecDBCall dbc;
+        ASSERT_EQ(dbc.ModifyMM("A01", "1234"), 1);
+    }
+    exec("INSERT INTO cus (CustomerNumber, CustomerName) VALUES ('B02', '赵六')");
+    exec("INSERT INTO jf (CustomerNumber, ZHYE) VALUES ('B02', 500)");
+    openLine("A01", "P01", "矿泉水", "120");
+    openLine("A01", "", "私教课", "40");
+
+    CheckoutWindow window;
+    field<TextCombo>(&window, "Combo1")->setText("李四");
+    field<QRadioButton>(&window, "Option1")->setChecked(true);
+    EXPECT_FALSE(field(&window, "Text9")->isEnabled());
+    // A card still on the default password cannot pay from its balance.
+    window.setCard("B02");
+    EXPECT_EQ(boxTexts(), QStringList{"该会员还未修改缺省密码,操作无法进行,请先修改密码。"});
+    EXPECT_FALSE(field<QPushButton>(&window, "Command4")->isEnabled());
+    field<QRadioButton>(&window, "Option2")->setChecked(true);
+    EXPECT_TRUE(field<QPushButton>(&window, "Command4")->isEnabled());
+    boxes().clear();
+    window.setCard("A01");
+    field<QRadioButton>(&window, "Option1")->setChecked(true);
+    EXPECT_TRUE(boxTexts().isEmpty());
+    EXPECT_TRUE(field<QPushButton>(&window, "Command4")->isEnabled());
+
+    auto* list = field<CheckList>(&window, "lstYFByDW");
+    const std::string before = scalar("SELECT count(*) || ZHYE || JF FROM jf, skjl");
+    click(&window, "Command4");
+    EXPECT_EQ(boxTexts(), QStringList{"请在要结算的项目前打对号。"});
+    list->setChecked(0, true);
+    field(&window, "Text13")->setText("9999");
+    click(&window, "Command4");
+    EXPECT_EQ(boxTexts(), QStringList{"输入的密码错误,请重新输入。"});
+    // The balance box can be edited; the balance in the database decides.
+    field(&window, "Text11")->setText("1000");
+    field(&window, "Text13")->setText("1234");
+    click(&window, "Command4");
+    EXPECT_EQ(boxTexts(), QStringList{"帐户余额小于本次应收款金额。"});
+    EXPECT_EQ(scalar("SELECT count(*) || ZHYE || JF FROM jf, skjl"), before);
+    EXPECT_EQ(count("SELECT count(*) FROM ys WHERE status = '完成'"), 0);
+
+    list->setChecked(0, false);
+    list->setChecked(1, true);
+    EXPECT_EQ(text(&window, "Text5"), "40");
+    click(&window, "Command4");
+    EXPECT_TRUE(boxTexts().isEmpty());
+    EXPECT_EQ(scalar("SELECT ZHYE || '/' || JF FROM jf WHERE CustomerNumber = 'A01'"), "60.0/40.0");
+    EXPECT_EQ(scalar("SELECT sk || '|' || zl || '|' || SKFS FROM skjl"), "0.0|0.0|帐户付款");
+    EXPECT_EQ(count("SELECT count(*) FROM dqkc WHERE bj IS NOT NULL"), 0) << "no stock issue from the card";
+    EXPECT_EQ(scalar("SELECT ye FROM zw"), "40.0");
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->text(0, 5), "120");
+}
+
+TEST_F(CheckoutWindowTest, AnUnknownAccountOrACardWithoutAnAccountWritesNothing) {
+    exec("INSERT INTO cus (CustomerNumber, CustomerName) VALUES ('C03', '孙七')");
+    openLine("C03", "", "私教课", "40");
+    openLine("A01", "", "私教课", "40");
+    CheckoutWindow window;
+    field<TextCombo>(&window, "Combo1")->setText("李四");
+    window.setCard("C03");
+    auto* list = field<CheckList>(&window, "lstYFByDW");
+    list->setChecked(0, true);
+    field(&window, "Text9")->setText("40");
+    click(&window, "Command4");
+    EXPECT_EQ(boxTexts(), QStringList{"该会员卡没有帐户,无法结算。"});
+
+    window.setCard("A01");
+    list->setChecked(0, true);
+    field(&window, "Text9")->setText("40");
+    field<QComboBox>(&window, "Combo3")->setEditText("银行");
+    click(&window, "Command4");
+    EXPECT_EQ(boxTexts(), QStringList{"账号不存在。"});
+    EXPECT_EQ(count("SELECT count(*) FROM skjl"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM ys WHERE status = '完成'"), 0);
+    EXPECT_EQ(scalar("SELECT JF FROM jf"), "0.0");
+
+    // Quotes and dashes in the card box are only text.
+    window.setCard("A01' OR '1'='1 --");
+    EXPECT_EQ(list->count(), 0);
+    EXPECT_EQ(text(&window, "Text19"), "");
+}
+
+TEST_F(CheckoutWindowTest, ServiceLinesPickerAndDelete) {
+    exec("INSERT INTO lx (LX) VALUES ('私教')");
+    exec("INSERT INTO mc (LXID, MC) VALUES ((SELECT max(LXID) FROM lx), '单节课')");
+    exec("INSERT INTO fwnr (LX, MC, Price) VALUES ('私教', '单节课', 80)");
+    CheckoutWindow window;
+    field<TextCombo>(&window, "Combo1")->setText("李四");
+
+    trigger(&window, "Toolbar13#1");
+    EXPECT_EQ(boxTexts(), QStringList{"会员卡号不能为空。"});
+
+    // The picker hands a card over by a double-click on its row.
+    whenOpen([this](QWidget* w) {
+        auto* picker = dynamic_cast<MemberPicker*>(w);
+        ASSERT_NE(picker, nullptr);
+        auto* list = field<ReportList>(picker, "lstEnp");
+        ASSERT_EQ(list->count(), 1);
+        field<QRadioButton>(picker, "Option2")->setChecked(true);
+        field<TextCombo>(picker, "Combo2")->setText("王");
+        ASSERT_EQ(list->count(), 1);
+        field<TextCombo>(picker, "Combo2")->setText("'--");
+        EXPECT_EQ(list->count(), 0);
+        field<TextCombo>(picker, "Combo2")->setText("五");
+        click(picker, "Command1");
+        picker->leave();
+    });
+    click(&window, "Command1");
+    EXPECT_EQ(text(&window, "Combo4"), "A01");
+    EXPECT_EQ(text(&window, "Text19"), "王五");
+
+    whenOpen([this](QWidget* w) {
+        auto* dialog = dynamic_cast<ServiceLineDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        auto* type = field<QComboBox>(dialog, "Combo1");
+        type->setCurrentIndex(0);
+        emit type->activated(0);
+        QFocusEvent out(QEvent::FocusOut);
+        QApplication::sendEvent(type, &out);
+        auto* name = field<QComboBox>(dialog, "Combo2");
+        ASSERT_EQ(name->count(), 1);
+        name->setCurrentIndex(0);
+        QApplication::sendEvent(name, &out);
+        EXPECT_EQ(text(dialog, "Text8"), "80");
+        EXPECT_EQ(text(dialog, "Text3"), "72");
+        field(dialog, "Text3")->setText("abc");
+        click(dialog, "Command4");
+        EXPECT_EQ(boxTexts(), QStringList{"类型错误"});
+        field(dialog, "Text1")->setText("1");
+        field(dialog, "Text2")->setText("0.5");
+        EXPECT_EQ(text(dialog, "Text3"), "40");
+        click(dialog, "Command4");
+        EXPECT_EQ(boxTexts(), QStringList{"服务项目已添加"});
+        dialog->leave();
+    });
+    trigger(&window, "Toolbar13#1");
+    EXPECT_EQ(scalar("SELECT BH || '|' || Descri || '|' || SumFee || '|' || YF || '|' || zkl FROM ys"),
+              "|单节课|40.0|80.0|0.5");
+    auto* list = field<CheckList>(&window, "lstYFByDW");
+    ASSERT_EQ(list->count(), 1);
+
+    answer(QMessageBox::No);
+    trigger(&window, "Toolbar13#3");
+    EXPECT_EQ(count("SELECT count(*) FROM ys"), 1);
+    answer(QMessageBox::Yes);
+    trigger(&window, "Toolbar13#3");
+    EXPECT_EQ(count("SELECT count(*) FROM ys"), 0);
+    EXPECT_EQ(text(&window, "Text3"), "0");
+}
+
+} // namespace
+} // namespace tavik::test

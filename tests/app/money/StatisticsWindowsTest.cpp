@@ -1,0 +1,215 @@
+#include "MoneyWindowTest.h"
+
+#include <QChartView>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QCheckBox>
+#include <QDateEdit>
+
+namespace tavik::test {
+namespace {
+
+using namespace tavik::ui;
+
+class StatisticsWindowsTest : public MoneyWindowTest {
+protected:
+    void SetUp() override {
+        MoneyWindowTest::SetUp();
+        exec("INSERT INTO cus (CustomerNumber, CustomerName) VALUES ('B02', '赵六')");
+        settledLine("A01", "", "私教课", "30", "SKD1", "2012-3-14 10:00");
+        settledLine("A01", "P01", "矿泉水", "9.5", "SKD2", "2012-3-14 12:00");
+        settledLine("A01", "P01", "矿泉水", "9.5", "SKD2", "2012-3-14 12:00");
+        settledLine("B02", "", "私教课", "0.1", "SKD3", "2012-3-15 0:00", "张三");
+        settledLine("1001", "", "门票", "50", "SKD4", "2012-3-14 10:00"); // walk-in: no member
+        settledLine("A01", "", "年卡", "1000", "SKD5", "2011-5-1 10:00");
+        eTavecDBCall dbc;
+        for (int i = 0; i < 2; ++i)
+            ASSERT_EQ(dbc.AddDQKC1("饮料", "矿泉水", "", "", "-1", "9.5", "-9.5", "一号库", "P01", "", "", "5", "SKD2"), 1);
+    }
+};
+
+TEST_F(StatisticsWindowsTest, IncomeListFiltersReversesOneLineAndExportsCellByCell) {
+    IncomeStatistics window;
+    click(&window, "Command2");
+    auto* list = field<ReportList>(&window, "lstYFByDW");
+    ASSERT_EQ(list->count(), 4) << "yesterday and the first instant of today, members only";
+    EXPECT_EQ(text(&window, "Label4"), "49.1");
+    EXPECT_EQ(text(&window, "Label10"), "4");
+    EXPECT_EQ(list->rows()[0].texts,
+              (QStringList{"SKD1", "", "王五", "30", "私教课", "现金", "李四", "2012-3-14 10:00:00"}));
+
+    // Quotes and dashes are only text; the two number boxes keep one filled.
+    field<TextCombo>(&window, "Combo1")->setText("李四' OR '1'='1 --");
+    click(&window, "Command2");
+    EXPECT_EQ(list->count(), 0);
+    EXPECT_EQ(text(&window, "Label4"), "0");
+    field<TextCombo>(&window, "Combo1")->setText("");
+    field(&window, "Text4")->setText("P0");
+    field(&window, "Text3")->setText("KD2");
+    EXPECT_EQ(text(&window, "Text4"), "");
+    field<QCheckBox>(&window, "Check1")->setChecked(false);
+    click(&window, "Command2");
+    ASSERT_EQ(list->count(), 2);
+
+    // Reversal reopens the selected line and takes back only its own ledger row.
+    list->selectRow(0);
+    trigger(&window, "mnuFJS");
+    EXPECT_EQ(list->count(), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM ys WHERE status = '未完成' AND Descri1 = '反结算'"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM dqkc WHERE bj = 'SKD2'"), 1);
+
+    field(&window, "Text3")->clear();
+    click(&window, "Command2");
+    ASSERT_EQ(list->count(), 4);
+    const QString path = tempPath("income.xlsx");
+    saveAs(path);
+    click(&window, "Command4");
+    auto sheet = cells(path);
+    EXPECT_EQ(sheet["A1"], "编号");
+    EXPECT_EQ(sheet["B1"], "收款单编号");
+    EXPECT_EQ(sheet["E1"], "金额");
+    EXPECT_EQ(sheet["I1"], "业务时间");
+    for (int i = 0; i < 4; ++i) {
+        const std::string r = std::to_string(i + 2);
+        EXPECT_EQ(sheet["A" + r], std::to_string(i + 1));
+        for (int c = 0; c < 8; ++c)
+            EXPECT_EQ(sheet[std::string(1, static_cast<char>('B' + c)) + r], list->text(i, c).toStdString())
+                << "row " << r << " column " << c;
+    }
+    EXPECT_EQ(sheet["D6"], "总计金额");
+    EXPECT_EQ(sheet["E6"], "1039.6");
+}
+
+TEST_F(StatisticsWindowsTest, GroupedViewsAndReceiptTimeChartTheSums) {
+    IncomeStatistics window;
+    whenOpen([this](QWidget* w) {
+        auto* list = field<ReportList>(w, "lstYFByDW");
+        EXPECT_EQ(w->objectName(), "frmBuPoH");
+        ASSERT_EQ(list->count(), 2);
+        EXPECT_EQ(list->rows()[0].texts, (QStringList{"B02", "0.1"}));
+        EXPECT_EQ(list->rows()[1].texts, (QStringList{"A01", "49"}));
+        EXPECT_EQ(text(w, "Label4"), "49.1");
+        auto* chart = field<QChartView>(w, "MSChart1")->chart();
+        ASSERT_EQ(chart->series().size(), 1);
+        auto* bars = static_cast<QBarSeries*>(chart->series().front())->barSets().front();
+        EXPECT_EQ(bars->count(), 2);
+        EXPECT_DOUBLE_EQ(bars->at(1), 49);
+        const QString path = tempPath("members.xlsx");
+        saveAs(path);
+        click(w, "Command4");
+        auto sheet = cells(path);
+        EXPECT_EQ(sheet["B1"], "往来单位");
+        EXPECT_EQ(sheet["B3"], "A01");
+        EXPECT_EQ(sheet["C3"], "49");
+        EXPECT_EQ(sheet["B4"], "总计金额");
+        EXPECT_EQ(sheet["C4"], "49.1");
+        static_cast<Dialog*>(w)->leave();
+    });
+    click(&window, "Command1");
+
+    field<TextCombo>(&window, "Combo1")->setText("李四");
+    whenOpen([this](QWidget* w) {
+        auto* list = field<ReportList>(w, "lstYFByDW");
+        ASSERT_EQ(list->count(), 1) << "the days of March with the handler filter";
+        EXPECT_EQ(list->rows()[0].texts, (QStringList{"14", "49"}));
+        field(w, "Text1")->setText("13");
+        EXPECT_EQ(boxTexts(), QStringList{"类型错误"});
+        EXPECT_EQ(text(w, "Text1"), "1");
+        EXPECT_EQ(list->count(), 0);
+        trigger(w, "Toolbar1#3");
+        ASSERT_EQ(list->count(), 2);
+        EXPECT_EQ(list->rows()[0].texts, (QStringList{"2012", "49"}));
+        EXPECT_EQ(list->rows()[1].texts, (QStringList{"2011", "1000"}));
+        field(w, "Text2")->setText("abc");
+        EXPECT_EQ(text(w, "Text2"), "2012");
+        static_cast<Dialog*>(w)->leave();
+    });
+    click(&window, "Command7");
+}
+
+TEST_F(StatisticsWindowsTest, DayMonthAndProfit) {
+    DailyIncome daily;
+    auto* dayList = field<ReportList>(&daily, "lstYFByDW");
+    EXPECT_EQ(dayList->count(), 1) << "0:00:00 of today is today";
+    field<QDateEdit>(&daily, "DTPicker1")->setDate(QDate(2012, 3, 14));
+    EXPECT_EQ(dayList->count(), 3);
+    EXPECT_EQ(text(&daily, "Label4"), "49");
+
+    MonthlyIncome monthly;
+    EXPECT_EQ(text(&monthly, "Label10"), "4");
+    field(&monthly, "Text2")->setText("");
+    EXPECT_EQ(text(&monthly, "Text2"), "3");
+    field(&monthly, "Text1")->setText("2011");
+    field(&monthly, "Text2")->setText("05");
+    EXPECT_EQ(text(&monthly, "Label4"), "1000");
+
+    exec("INSERT INTO yf (BH, WLDW, SumFee, Status, FK, FKSJ, YFBH) "
+         "VALUES ('C1', '供应商', 80, '完成', 80, '2012-03-14 20:00:00', 'FKD1')");
+    ProfitStatement profit;
+    click(&profit, "Command2");
+    EXPECT_EQ(text(&profit, "Label4"), "49.1");
+    EXPECT_EQ(text(&profit, "Label15"), "80");
+    EXPECT_EQ(text(&profit, "Label6"), "-30.9");
+}
+
+TEST_F(StatisticsWindowsTest, VoucherPaysTickedRowsAndDebitsWhatItWrites) {
+    AccountsWindow accounts;
+    whenOpen([this](QWidget* w) {
+        field(w, "Text1")->setText("银行");
+        field(w, "Text2")->setText("6222");
+        field(w, "Text3")->setText("abc");
+        click(w, "Command1");
+        EXPECT_EQ(boxTexts(), QStringList{"类型错误"});
+        field(w, "Text3")->setText("100");
+        click(w, "Command1");
+    });
+    click(&accounts, "Command3");
+    whenOpen([this](QWidget* w) {
+        field(w, "Text1")->setText("银行二");
+        field(w, "Text2")->setText("6222");
+        click(w, "Command1");
+        EXPECT_EQ(boxTexts(), QStringList{"该账号已存在"});
+        static_cast<Dialog*>(w)->leave();
+    });
+    click(&accounts, "Command3");
+    EXPECT_EQ(accounts.list()->count(), 2);
+    EXPECT_EQ(scalar("SELECT ye FROM zw WHERE zh = '6222'"), "100.0");
+
+    exec("INSERT INTO yf (BH, WLDW, SumFee, FK, Status) VALUES ('C1', '供应商''甲', 100, 0, '未完成'), "
+         "('C2', '供应商''甲', 50, 20, '未完成')");
+    PaymentVoucher voucher;
+    field<TextCombo>(&voucher, "Combo4")->setText("供应商'甲");
+    auto* list = field<CheckList>(&voucher, "lstYFByDW");
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(text(&voucher, "Text4"), "130");
+    field<TextCombo>(&voucher, "Combo1")->setText("李四");
+    field<TextCombo>(&voucher, "Combo2")->setText("银行");
+    field<TextCombo>(&voucher, "Combo3")->setText("6222");
+    field(&voucher, "Text5")->setText("100");
+    click(&voucher, "Command4");
+    EXPECT_EQ(boxTexts(), QStringList{"本次付款金额小于应付金额，请在将要结算的业务前打对号。"});
+    EXPECT_TRUE(list->checkable());
+    EXPECT_EQ(count("SELECT count(*) FROM yf WHERE Status = '完成'"), 0);
+
+    list->setChecked(1, true);
+    EXPECT_EQ(text(&voucher, "Text5"), "50");
+    click(&voucher, "Command4");
+    EXPECT_TRUE(boxTexts().isEmpty());
+    EXPECT_EQ(scalar("SELECT Status || '|' || FK || '|' || ZH || '|' || Employee FROM yf WHERE BH = 'C2'"),
+              "完成|30.0|6222|李四");
+    EXPECT_EQ(scalar("SELECT ye FROM zw WHERE zh = '6222'"), "70.0") << "the account pays what the payable records";
+    EXPECT_EQ(list->count(), 1);
+    EXPECT_FALSE(field<QPushButton>(&voucher, "Command4")->isEnabled());
+
+    ExpenseStatistics expense;
+    field<QDateEdit>(&expense, "DTPicker2")->setDate(QDate(2012, 3, 16));
+    field<TextCombo>(&expense, "Combo2")->setText("6222");
+    click(&expense, "Command2");
+    auto* rows = field<ReportList>(&expense, "lstYFByDW");
+    ASSERT_EQ(rows->count(), 1);
+    EXPECT_EQ(rows->rows()[0].texts.mid(1, 4), (QStringList{"C2", "供应商'甲", "30", "6222"}));
+    EXPECT_EQ(text(&expense, "Label4"), "30");
+}
+
+} // namespace
+} // namespace tavik::test
