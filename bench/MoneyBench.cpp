@@ -146,6 +146,27 @@ constexpr const char* DayGrouping =
     "group by(DATEPART('d', fksj)) order by sum(fk)";
 const db::Params DayGroupingValues{"完成", "2011-05-01 00:00:00", "2011-05-31 23:59:59"};
 
+// Every settled line grouped by year, as the receipt-time view's year tab asks:
+// the grouping that reads the whole million lines.
+constexpr const char* YearGrouping =
+    "SELECT DATEPART('yyyy', fksj) AS da, round(sum(fk), 2) AS we FROM ys, cus "
+    "WHERE ys.wldw = cus.customernumber AND ys.status = ? "
+    "GROUP BY DATEPART('yyyy', fksj) ORDER BY sum(fk), DATEPART('yyyy', fksj)";
+const db::Params YearGroupingValues{"完成"};
+
+// One year by month, as the month tab asks.
+constexpr const char* MonthGrouping =
+    "SELECT DATEPART('m', fksj) AS da, round(sum(fk), 2) AS we FROM ys, cus "
+    "WHERE ys.wldw = cus.customernumber AND ys.status = ? AND DATEPART('yyyy', fksj) = ? "
+    "GROUP BY DATEPART('m', fksj) ORDER BY sum(fk), DATEPART('m', fksj)";
+const db::Params MonthGroupingValues{"完成", std::int64_t{2011}};
+
+// A grouped view of one month by handler, as the grouped income windows ask.
+constexpr const char* HandlerGrouping =
+    "SELECT ys.employee, round(sum(fk), 2) AS we FROM ys, cus "
+    "WHERE ys.wldw = cus.customernumber AND ys.status = ? AND fksj >= ? AND fksj <= ? "
+    "GROUP BY ys.employee ORDER BY sum(fk), ys.employee";
+
 void throughFacade(benchmark::State& state, const char* sql, const db::Params& values) {
     IncomeData::get();
     std::size_t rows = 0;
@@ -170,8 +191,11 @@ void plainLoop(benchmark::State& state, const char* sql, const db::Params& value
         sqlite3_stmt* statement = nullptr;
         check(sqlite3_prepare_v2(db, sql, -1, &statement, nullptr), db);
         for (std::size_t i = 0; i < values.size(); ++i) {
-            const auto& text = std::get<std::string>(values[i]);
-            sqlite3_bind_text(statement, static_cast<int>(i + 1), text.c_str(), -1, SQLITE_STATIC);
+            if (const auto* number = std::get_if<std::int64_t>(&values[i]))
+                sqlite3_bind_int64(statement, static_cast<int>(i + 1), *number);
+            else
+                sqlite3_bind_text(statement, static_cast<int>(i + 1), std::get<std::string>(values[i]).c_str(), -1,
+                                  SQLITE_STATIC);
         }
         std::size_t bytes = 0;
         rows = 0;
@@ -207,5 +231,30 @@ BENCHMARK(IncomeList_Facade)->Unit(benchmark::kMillisecond);
 BENCHMARK(IncomeList_PlainSqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK(IncomeByDay_Facade)->Unit(benchmark::kMillisecond);
 BENCHMARK(IncomeByDay_PlainSqlite)->Unit(benchmark::kMillisecond);
+
+void IncomeByYear_Facade(benchmark::State& state) {
+    throughFacade(state, YearGrouping, YearGroupingValues);
+}
+void IncomeByYear_PlainSqlite(benchmark::State& state) {
+    plainLoop(state, YearGrouping, YearGroupingValues);
+}
+void IncomeByMonth_Facade(benchmark::State& state) {
+    throughFacade(state, MonthGrouping, MonthGroupingValues);
+}
+void IncomeByMonth_PlainSqlite(benchmark::State& state) {
+    plainLoop(state, MonthGrouping, MonthGroupingValues);
+}
+void IncomeByHandler_Facade(benchmark::State& state) {
+    throughFacade(state, HandlerGrouping, DayGroupingValues);
+}
+void IncomeByHandler_PlainSqlite(benchmark::State& state) {
+    plainLoop(state, HandlerGrouping, DayGroupingValues);
+}
+BENCHMARK(IncomeByYear_Facade)->Unit(benchmark::kMillisecond);
+BENCHMARK(IncomeByYear_PlainSqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK(IncomeByMonth_Facade)->Unit(benchmark::kMillisecond);
+BENCHMARK(IncomeByMonth_PlainSqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK(IncomeByHandler_Facade)->Unit(benchmark::kMillisecond);
+BENCHMARK(IncomeByHandler_PlainSqlite)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -851,7 +851,7 @@ CREATE TABLE tznr (
     bh       TEXT COLLATE NOCASE        -- the adjustment's number
 );
 CREATE INDEX tznr_number ON tznr (bh);
-CREATE INDEX ys_paid ON ys (status, FKSJ);
+CREATE INDEX ys_paid ON ys (status, FKSJ, wldw, fk);   -- covers the statistics: no row lookups
 CREATE INDEX ys_receipt ON ys (YSBH);
 
 -- Charges, checkout, accounts and statistics ------------------------------
