@@ -208,3 +208,29 @@ std::optional<Id> selectedId(const ReportList* list) {
 }
 
 } // namespace tavik::ui::members
+
+#include <QFocusEvent>
+
+namespace tavik::ui::members {
+namespace {
+class FocusOutFilter : public QObject {
+public:
+    FocusOutFilter(QObject* owner, std::function<void()> action) : QObject(owner), action_(std::move(action)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusOut) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason)
+                action_();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> action_;
+};
+} // namespace
+
+void onFocusOut(QWidget* widget, std::function<void()> action) {
+    widget->installEventFilter(new FocusOutFilter(widget, std::move(action)));
+}
+} // namespace tavik::ui::members

@@ -120,3 +120,9 @@ std::optional<Id> selectedId(const ReportList* list);
 
 } // namespace members
 } // namespace tavik::ui
+
+namespace tavik::ui::members {
+// Runs `action` when the operator moves the focus out of the widget (Tab or
+// a click elsewhere); not when a message box or another window takes it.
+void onFocusOut(QWidget* widget, std::function<void()> action);
+} // namespace tavik::ui::members
