@@ -1,0 +1,162 @@
+// Member categories: the list and its add and modify dialogs.
+
+#include "main/Registry.h"
+#include "members/MemberWindows.h"
+#include "ui/Library.h"
+#include "ui/Messages.h"
+#include "ui/ReportList.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tavik::ui {
+
+using members::attempt;
+using members::text;
+
+CategoryListWindow::CategoryListWindow(QWidget* parent) : Dialog(parent, QStringLiteral("会员类别")) {
+    setObjectName(QStringLiteral("frmHuiYuan"));
+    auto* layout = new QVBoxLayout(this);
+    list_ = new ReportList(this, QStringLiteral("lstHY"));
+    list_->setColumns({{QStringLiteral("会员类别")},
+                       {QStringLiteral("收费形式")},
+                       {QStringLiteral("收费标准")},
+                       {QStringLiteral("会籍周期")},
+                       {QStringLiteral("折扣率")},
+                       {QStringLiteral("备注")}});
+    layout->addWidget(list_);
+    auto* row = new QHBoxLayout;
+    row->addWidget(makeButton(this, QStringLiteral("Command3"), QStringLiteral("增加"), [this] {
+        CategoryDialog add(this, std::nullopt);
+        add.exec();
+    }));
+    row->addWidget(makeButton(this, QStringLiteral("Command1"), QStringLiteral("修改"), [this] {
+        if (auto id = members::selectedId(list_)) {
+            CategoryDialog modify(this, *id);
+            modify.exec();
+        }
+    }));
+    row->addWidget(makeButton(this, QStringLiteral("Command4"), QStringLiteral("删除"), [this] { remove(); }));
+    auto* leaveButton = makeButton(this, QStringLiteral("Command2"), QStringLiteral("离开"), [this] { leave(); });
+    makeDefault(leaveButton);
+    row->addWidget(leaveButton);
+    layout->addLayout(row);
+    attempt(this, [this] { Showhy(); });
+}
+
+void CategoryListWindow::Showhy() {
+    list_->beginFill();
+    if (auto found = newFacade()->HYSearch())
+        for (const auto& c : *found)
+            list_->addRow(toKey(text(c.ID)),
+                          {text(c.HName), text(c.SFXS), text(c.Price), text(c.ZQ), text(c.ZKL), text(c.Descri)});
+    list_->endFill();
+}
+
+void CategoryListWindow::remove() {
+    const auto id = members::selectedId(list_);
+    if (!id) {
+        attempt(this, [this] { Showhy(); });
+        return;
+    }
+    if (!confirmDelete(this))
+        return;
+    attempt(this, [&] {
+        newFacade()->DeleteHY(*id);
+        Showhy();
+    });
+}
+
+CategoryDialog::CategoryDialog(CategoryListWindow* owner, std::optional<Id> id)
+    : Dialog(owner, id ? QStringLiteral("修改") : QStringLiteral("增加"), NoCloseBox), owner_(owner), id_(id) {
+    setObjectName(id ? QStringLiteral("frmHYUpdate") : QStringLiteral("frmHYAdd"));
+    members::FieldGrid grid(this, 1);
+    name_ = grid.add(QStringLiteral("会员类别"), makeEdit(this, QStringLiteral("Text1")));
+    form_ = grid.add(QStringLiteral("收费形式"),
+                     members::makeCombo(this, QStringLiteral("Combo1"), {QStringLiteral("包时"), QStringLiteral("计次")},
+                                        QStringLiteral("包时"), true));
+    fee_ = grid.add(QStringLiteral("收费标准(元)"), makeEdit(this, QStringLiteral("Text2")));
+    period_ = grid.add(id ? QStringLiteral("会籍周期(月)") : QStringLiteral("会籍周期"),
+                       makeEdit(this, QStringLiteral("Text3")));
+    discount_ = grid.add(QStringLiteral("折扣率"), members::makeAmount(this, QStringLiteral("Text5"), QStringLiteral("1")));
+    remark_ = grid.add(QStringLiteral("备注"), makeEdit(this, QStringLiteral("Text4")));
+    grid.addWide(members::okLeaveRow(this, [this] { save(); }));
+    setLayout(grid.layout());
+    members::onFocusOut(discount_, [this] {
+        if (!discountInRange())
+            discount_->setFocus();
+    });
+    if (id_)
+        attempt(this, [this] {
+            if (auto found = newFacade()->HYSearchByID(*id_))
+                for (const auto& c : *found) {
+                    name_->setText(text(c.HName));
+                    fee_->setText(text(c.Price));
+                    period_->setText(text(c.ZQ));
+                    remark_->setText(text(c.Descri));
+                    discount_->setText(text(c.ZKL));
+                    form_->setEditText(text(c.SFXS));
+                }
+        });
+}
+
+bool CategoryDialog::discountInRange() {
+    const auto rate = members::singleOf(discount_->text());
+    if (!rate) {
+        infoBox(this, QStringLiteral("类型错误"));
+        return false;
+    }
+    if (*rate <= 0.0f || *rate > 1.0f) {
+        infoBox(this, QStringLiteral("折扣率应在0-1之间"));
+        return false;
+    }
+    return true;
+}
+
+void CategoryDialog::save() {
+    auto refuse = [this](const char* message, QLineEdit* box) {
+        infoBox(this, QString::fromUtf8(message));
+        box->setFocus();
+    };
+    if (name_->text().isEmpty())
+        return refuse("会员类别不能为空", name_);
+    if (form_->currentText().isEmpty()) {
+        infoBox(this, QStringLiteral("收费形式不能为空"));
+        form_->setFocus();
+        return;
+    }
+    if (fee_->text().isEmpty())
+        return refuse("收费标准不能为空", fee_);
+    if (!isNumeric(fee_->text()))
+        return refuse("类型错误", fee_);
+    if (period_->text().isEmpty())
+        period_->setText(QStringLiteral("1"));
+    if (!isNumeric(period_->text()))
+        return refuse("类型错误", period_);
+    // Checkout applies the rate to prices, so one outside 0-1 is never stored,
+    // however the dialog was confirmed.
+    if (!discountInRange()) {
+        discount_->setFocus();
+        return;
+    }
+    const bool saved = attempt(this, [this] {
+        auto dbc = newFacade();
+        if (id_)
+            dbc->UpdateHY(*id_, s(name_->text()), s(fee_->text()), s(period_->text()), s(remark_->text()),
+                          s(discount_->text()), s(form_->currentText()));
+        else
+            dbc->AddHY(s(name_->text()), s(fee_->text()), s(period_->text()), s(remark_->text()),
+                       s(discount_->text()), s(form_->currentText()));
+        owner_->Showhy();
+    });
+    if (saved)
+        leave();
+}
+
+namespace {
+void registerCategories() { registerDialog<CategoryListWindow>(QStringLiteral("frmHuiYuan")); }
+} // namespace
+TAVIK_REGISTER(registerCategories);
+
+} // namespace tavik::ui

@@ -1,0 +1,148 @@
+// The goods that points can be exchanged for.
+
+#include "main/Registry.h"
+#include "members/MemberWindows.h"
+#include "ui/Library.h"
+#include "ui/Messages.h"
+#include "ui/ReportList.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace tavik::ui {
+
+using members::attempt;
+using members::text;
+
+GoodsWindow::GoodsWindow(QWidget* parent) : Dialog(parent, QStringLiteral("兑换商品设置")) {
+    setObjectName(QStringLiteral("frmDHSP"));
+    auto* layout = new QVBoxLayout(this);
+    auto* bar = new QToolBar(this);
+    bar->setObjectName(QStringLiteral("Toolbar9"));
+    int position = 0;
+    for (const char* caption : {"新增", "查看", "修改", "导出", "打印", "删除"}) {
+        QAction* action = bar->addAction(QString::fromUtf8(caption));
+        action->setObjectName(QStringLiteral("Toolbar9#%1").arg(++position));
+        const int at = position;
+        connect(action, &QAction::triggered, this, [this, at] {
+            if (at == 1) {
+                GoodsDialog add(this, std::nullopt);
+                add.exec();
+            } else if (at == 3) {
+                modify();
+            } else if (at == 6) {
+                remove();
+            }
+        });
+    }
+    layout->addWidget(bar);
+    list_ = new ReportList(this, QStringLiteral("lstDealer"));
+    list_->setColumns({{QStringLiteral("编号")},
+                       {QStringLiteral("商品名称")},
+                       {QStringLiteral("库存数量")},
+                       {QStringLiteral("兑换积分")},
+                       {QStringLiteral("备注")}});
+    list_->setDoubleClickHandler([this] { modify(); });
+    layout->addWidget(list_);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(makeButton(this, QStringLiteral("Command2"), QStringLiteral("离开"), [this] { leave(); }));
+    layout->addLayout(row);
+    attempt(this, [this] { SPShow(); });
+}
+
+void GoodsWindow::SPShow() {
+    list_->beginFill();
+    if (auto found = newFacade()->ShowSPDH())
+        for (const auto& g : *found)
+            list_->addRow(toKey(text(g.ID)), {text(g.BH), text(g.MC), text(g.SL), text(g.JF), text(g.Descri)});
+    list_->endFill();
+}
+
+void GoodsWindow::modify() {
+    if (auto id = members::selectedId(list_)) {
+        GoodsDialog dialog(this, *id);
+        dialog.exec();
+    }
+}
+
+void GoodsWindow::remove() {
+    const auto id = members::selectedId(list_);
+    if (!id)
+        infoBox(this, QStringLiteral("内容为空"));
+    else if (!confirmDelete(this))
+        return;
+    attempt(this, [&] {
+        if (id)
+            newFacade()->DeleteDHSP(*id);
+        SPShow();
+    });
+}
+
+GoodsDialog::GoodsDialog(GoodsWindow* owner, std::optional<Id> id)
+    : Dialog(owner, id ? QStringLiteral("修改") : QStringLiteral("新增"), NoCloseBox), owner_(owner), id_(id) {
+    setObjectName(id ? QStringLiteral("frmDHSPUpdate") : QStringLiteral("frmDHSPAdd"));
+    members::FieldGrid grid(this, 1);
+    code_ = grid.add(QStringLiteral("商品编号"), makeEdit(this, QStringLiteral("Text1")));
+    name_ = grid.add(QStringLiteral("商品名称"), makeEdit(this, QStringLiteral("Text2")));
+    stock_ = grid.add(QStringLiteral("库存数量"), makeEdit(this, QStringLiteral("Text3"), QStringLiteral("1")));
+    points_ = grid.add(QStringLiteral("兑付积分"), makeEdit(this, QStringLiteral("Text4"), QStringLiteral("0")));
+    remark_ = grid.add(QStringLiteral("备注"), makeEdit(this, QStringLiteral("Text5")));
+    grid.addWide(members::okLeaveRow(this, [this] { save(); }));
+    setLayout(grid.layout());
+    if (id_)
+        attempt(this, [this] {
+            if (auto found = newFacade()->ShowSPDHByID(*id_))
+                for (const auto& g : *found) {
+                    code_->setText(text(g.BH));
+                    name_->setText(text(g.MC));
+                    stock_->setText(text(g.SL));
+                    points_->setText(text(g.JF));
+                    remark_->setText(text(g.Descri));
+                }
+        });
+}
+
+void GoodsDialog::save() {
+    // The add dialog puts a wrong number back to its start value; the modify
+    // dialog keeps what was typed and puts the focus on it.
+    auto refuse = [this](const char* message, QLineEdit* box, const char* reset) {
+        infoBox(this, QString::fromUtf8(message));
+        if (!id_ && reset)
+            box->setText(QString::fromUtf8(reset));
+        else
+            box->setFocus();
+    };
+    if (code_->text().isEmpty())
+        return refuse("商品编号不能为空", code_, nullptr);
+    if (name_->text().isEmpty())
+        return refuse("商品名称不能为空", name_, nullptr);
+    if (!isNumeric(stock_->text()))
+        return refuse("库存数量应为数字", stock_, "1");
+    if (points_->text().isEmpty())
+        return refuse("兑付积分不能为空", points_, nullptr);
+    if (!isNumeric(points_->text()))
+        return refuse("兑付积分应为数字", points_, "0");
+    const bool saved = attempt(this, [this] {
+        auto dbc = newFacade();
+        if (id_)
+            dbc->ModifySPDH(*id_, s(code_->text()), s(name_->text()), s(stock_->text()), s(points_->text()),
+                            s(remark_->text()));
+        else
+            dbc->AddSPDH(s(stock_->text()), s(name_->text()), s(code_->text()), s(points_->text()),
+                         s(remark_->text()));
+        owner_->SPShow();
+    });
+    if (saved)
+        leave();
+}
+
+namespace {
+void registerGoods() { registerDialog<GoodsWindow>(QStringLiteral("frmDHSP")); }
+} // namespace
+TAVIK_REGISTER(registerGoods);
+
+} // namespace tavik::ui

@@ -1,0 +1,252 @@
+// One member on five tabs: the record, fitness measurements and plans, and
+// the settled and open charges.
+
+#include "core/Money.h"
+#include "db/UnitOfWork.h"
+#include "main/Registry.h"
+#include "members/MemberWindows.h"
+#include "ui/Library.h"
+#include "ui/Messages.h"
+#include "ui/ReportList.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace tavik::ui {
+
+using members::attempt;
+using members::text;
+
+namespace {
+ReportList* makeList(QWidget* owner, const QString& name, std::initializer_list<const char*> titles) {
+    auto* list = new ReportList(owner, name);
+    QList<ListColumn> columns;
+    for (const char* title : titles)
+        columns.push_back({QString::fromUtf8(title)});
+    list->setColumns(columns);
+    return list;
+}
+QToolBar* makeToolbar(QWidget* owner, const QString& name, std::initializer_list<const char*> captions,
+                      const std::function<void(int)>& click) {
+    auto* bar = new QToolBar(owner);
+    bar->setObjectName(name);
+    int position = 0;
+    for (const char* caption : captions) {
+        QAction* action = bar->addAction(QString::fromUtf8(caption));
+        action->setObjectName(QStringLiteral("%1#%2").arg(name).arg(++position));
+        QObject::connect(action, &QAction::triggered, bar, [click, position] { click(position); });
+    }
+    return bar;
+}
+QWidget* chargesTab(QWidget* owner, ReportList*& list, const QString& listName, QLabel*& total,
+                    const QString& totalName) {
+    auto* tab = new QWidget(owner);
+    auto* layout = new QVBoxLayout(tab);
+    list = makeList(tab, listName, {"业务编号", "商品名称", "单价", "折扣率", "数量", "总金额", "业务时间", "备注"});
+    layout->addWidget(list);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(new QLabel(QStringLiteral("金额总计："), tab));
+    total = new QLabel(QStringLiteral("0"), tab);
+    total->setObjectName(totalName);
+    row->addWidget(total);
+    layout->addLayout(row);
+    return tab;
+}
+void fillCharges(ReportList* list, QLabel* total, const Records<YSRecord>& lines) {
+    Money sum;
+    list->beginFill();
+    if (lines)
+        for (const auto& y : *lines) {
+            list->addRow(toKey(text(y.ID)), {text(y.BH), text(y.Descri), text(y.YF), text(y.ZKL), text(y.SL),
+                                             text(y.SumFee), text(y.DateOn), text(y.Descri1)});
+            sum += Money::fromYuan(numberOf(text(y.SumFee)).value_or(0));
+        }
+    list->endFill();
+    total->setText(q(sum.text()));
+}
+} // namespace
+
+MemberEditWindow::MemberEditWindow(QWidget* parent, Id member)
+    : Dialog(parent, QStringLiteral("修改"), NoCloseBox), id_(member) {
+    setObjectName(QStringLiteral("frmCusEnpMod1"));
+    auto* layout = new QVBoxLayout(this);
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("SSTab1"));
+    layout->addWidget(tabs_);
+
+    auto* record = new QFrame(tabs_);
+    record->setObjectName(QStringLiteral("Frame1"));
+    members::FieldGrid grid(record, 3);
+    fields_.build(record, grid, QStringLiteral("Text8"), QStringLiteral("Text9"));
+    fields_.card->setEnabled(false);
+    visitsLeft_ = grid.add(QStringLiteral("使用次数"), members::makeShown(record, QStringLiteral("Text10"), "0"));
+    record->setLayout(grid.layout());
+    tabs_->addTab(record, QStringLiteral("基本信息"));
+
+    auto* fitness = new QWidget(tabs_);
+    auto* fitnessLayout = new QVBoxLayout(fitness);
+    members::FieldGrid head(fitness, 4);
+    fitCard_ = head.add(QStringLiteral("会员卡号"), members::makeShown(fitness, QStringLiteral("Text7")));
+    fitCard_->setMaxLength(15);
+    fitName_ = head.add(QStringLiteral("会员名称"), makeEdit(fitness, QStringLiteral("Text6")));
+    fitCategory_ = head.add(QStringLiteral("会员类型"), members::makeCombo(fitness, "Combo5", {}, {}, true));
+    fitSex_ = head.add(QStringLiteral("性别"), members::makeCombo(fitness, "Combo6", {QStringLiteral("男"), QStringLiteral("女")},
+                                                                QStringLiteral("男"), true));
+    fitnessLayout->addLayout(head.layout());
+    auto* frame16 = new QFrame(fitness);
+    frame16->setObjectName(QStringLiteral("Frame16"));
+    auto* frame16Layout = new QVBoxLayout(frame16);
+    frame16Layout->addWidget(makeToolbar(frame16, QStringLiteral("Toolbar7"),
+                                         {"新增", "查看", "修改", "导出", "打印", "删除"},
+                                         [this](int p) { fitnessButton(true, p); }));
+    measurements_ = makeList(frame16, QStringLiteral("lstZS"),
+                             {"测量时间", "身高", "体重", "血压", "心律", "颈围", "腰围", "臀闱", "俯卧撑",
+                              "一分钟仰卧起坐", "体前屈", "备注"});
+    frame16Layout->addWidget(measurements_);
+    fitnessLayout->addWidget(frame16);
+    tabs_->addTab(fitness, QStringLiteral("健身指标信息"));
+
+    auto* plans = new QWidget(tabs_);
+    auto* plansLayout = new QVBoxLayout(plans);
+    plansLayout->addWidget(makeToolbar(plans, QStringLiteral("Toolbar1"), {"新增", "查看", "修改", "导出", "删除"},
+                                       [this](int p) { fitnessButton(false, p); }));
+    plans_ = makeList(plans, QStringLiteral("lstJH"), {"开始时间", "结束时间", "计划名称", "计划内容", "备注"});
+    plansLayout->addWidget(plans_);
+    tabs_->addTab(plans, QStringLiteral("健身计划"));
+
+    tabs_->addTab(chargesTab(tabs_, settled_, QStringLiteral("lstYFByDW"), settledTotal_, QStringLiteral("Label11")),
+                  QStringLiteral("消费记录信息"));
+    tabs_->addTab(chargesTab(tabs_, open_, QStringLiteral("lstYFByDW1"), openTotal_, QStringLiteral("Label10")),
+                  QStringLiteral("未结算消费记录"));
+    tabs_->setCurrentIndex(4);
+
+    layout->addLayout(members::okLeaveRow(this, [this] { save(); }, &ok_));
+    attempt(this, [this] { load(); });
+}
+
+void MemberEditWindow::load() {
+    fields_.fillLists();
+    if (auto found = newFacade()->ShowCusByID(id_))
+        for (const auto& m : *found) {
+            fields_.show(m);
+            visitsLeft_->setText(text(m.SYCS));
+            fitCard_->setText(text(m.CustomerNumber));
+            fitName_->setText(text(m.CustomerName));
+            fitCategory_->setEditText(text(m.CType));
+            fitSex_->setEditText(text(m.Sex));
+        }
+    loadedCard_ = fitCard_->text();
+    ZSShow(fitCard_->text());
+    JHShow(fitCard_->text());
+    ShowYFBH(fitCard_->text());
+    ShowYiFBH(fitCard_->text());
+}
+
+void MemberEditWindow::ZSShow(const QString& card) {
+    measurements_->beginFill();
+    if (auto found = newFacade()->ShowJKZS(s(card)))
+        for (const auto& m : *found)
+            measurements_->addRow(toKey(text(m.ID)),
+                                  {text(m.DateOn), text(m.SG), text(m.TG), text(m.XY), text(m.XL), text(m.JW),
+                                   text(m.YW), text(m.TW), text(m.FWC), text(m.YWTZ), text(m.TQQ), text(m.Descri)});
+    measurements_->endFill();
+}
+
+void MemberEditWindow::JHShow(const QString& card) {
+    plans_->beginFill();
+    if (auto found = newFacade()->ShowJSJH(s(card)))
+        for (const auto& p : *found)
+            plans_->addRow(toKey(text(p.ID)), {text(p.DateOn), text(p.DateOff), text(p.MC), text(p.NR), text(p.Descri)});
+    plans_->endFill();
+}
+
+void MemberEditWindow::ShowYFBH(const QString& card) { fillCharges(open_, openTotal_, newFacade()->ShowSKByMC(s(card))); }
+
+void MemberEditWindow::ShowYiFBH(const QString& card) {
+    fillCharges(settled_, settledTotal_, newFacade()->ShowSKJLByMC(s(card)));
+}
+
+void MemberEditWindow::fitnessButton(bool measurementsBar, int position) {
+    const QString card = measurementsBar ? fitCard_->text() : fields_.card->text();
+    if (card.isEmpty()) {
+        infoBox(this, QStringLiteral("卡号不能为空"));
+        return;
+    }
+    ReportList* list = measurementsBar ? measurements_ : plans_;
+    const auto selected = members::selectedId(list);
+    const int deleteAt = measurementsBar ? 6 : 5;
+    attempt(this, [&] {
+        if (position == 1) {
+            openWindow(measurementsBar ? QStringLiteral("frmJKZSAdd1") : QStringLiteral("frmJSZSAdd1"), this);
+            if (measurementsBar)
+                return; // the measurement dialog refreshes the list itself
+        } else if (position == 3) {
+            if (selected)
+                openWindow(measurementsBar ? QStringLiteral("frmJKZSUpdate1") : QStringLiteral("frmJSJHUpdate1"), this);
+        } else if (position == deleteAt) {
+            if (selected) {
+                const std::string id = std::to_string(*selected);
+                auto dbc = newFacade();
+                measurementsBar ? dbc->DeleteJSZS(id) : dbc->DeleteJSJH(id);
+            }
+        } else {
+            return;
+        }
+        measurementsBar ? ZSShow(card) : JHShow(card);
+    });
+}
+
+void MemberEditWindow::save() {
+    if (const QString problem = fields_.check(); !problem.isEmpty()) {
+        infoBox(this, problem);
+        return;
+    }
+    const std::vector<std::string> v = fields_.values();
+    const QString card = q(v[0]);
+    const bool moved = card.compare(loadedCard_, Qt::CaseInsensitive) != 0;
+    bool taken = false;
+    Rows changed = 0;
+    const bool saved = attempt(this, [&] {
+        db::UnitOfWork work;
+        auto dbc = newFacade();
+        if (moved) {
+            // A new card number takes the card account and the charge lines
+            // with it, and may not be one another member holds.
+            auto holders = dbc->CusIDSerachByCusNumber(v[0]);
+            if (holders && !holders->empty()) {
+                taken = true;
+                return;
+            }
+        }
+        changed = dbc->ModCus(id_, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11], v[12],
+                              v[13], v[14], v[15], v[16], v[17], v[18], v[19], v[20], v[21], v[22], v[23], v[24],
+                              v[25], v[26], v[27], v[28], v[29], v[30], v[31]);
+        if (changed == 0)
+            return;
+        if (moved) {
+            dbc->HKJ(s(loadedCard_), v[0]);
+            dbc->HKYS(s(loadedCard_), v[0]);
+        }
+        work.commit();
+    });
+    if (!saved)
+        return;
+    if (taken) {
+        infoBox(this, QStringLiteral("会员卡号重复"));
+        return;
+    }
+    if (changed == 0) {
+        infoBox(this, QStringLiteral("没有找到该会员，未修改"));
+        return;
+    }
+    loadedCard_ = card;
+    ok_->setEnabled(false);
+}
+
+} // namespace tavik::ui

@@ -1,0 +1,168 @@
+#include "members/MemberCommon.h"
+
+#include "ui/Library.h"
+#include "ui/PickLists.h"
+
+namespace tavik::ui::members {
+
+namespace {
+QLineEdit* box(QWidget* owner, const char* name, int maxLength) {
+    return makeEdit(owner, QString::fromUtf8(name), {}, maxLength);
+}
+QStringList list(std::initializer_list<const char*> items) {
+    QStringList texts;
+    for (const char* item : items)
+        texts << QString::fromUtf8(item);
+    return texts;
+}
+void setComboText(QComboBox* combo, const QString& value) {
+    if (combo->isEditable()) {
+        combo->setEditText(value);
+        return;
+    }
+    if (combo->findText(value) < 0 && !value.isEmpty())
+        combo->addItem(value);
+    combo->setCurrentIndex(combo->findText(value));
+}
+} // namespace
+
+void MemberFields::build(QWidget* owner, FieldGrid& grid, const QString& formBox, const QString& visitsBox) {
+    // Pick lists of the enrolment offer only their entries; the edit window
+    // (which names its visits box Text9) takes typed text in every box.
+    const bool editing = visitsBox == QStringLiteral("Text9");
+    card = grid.add(QStringLiteral("会员卡号"), box(owner, "Text13", 15));
+    name = grid.add(QStringLiteral("会员名称"), box(owner, "Text1", 50));
+    licence = grid.add(QStringLiteral("身份证号"), box(owner, "Text4", 25));
+    address = grid.add(QStringLiteral("联系地址"), box(owner, "Text2", 50));
+    sex = grid.add(QStringLiteral("性别"), makeCombo(owner, "Combo13", list({"男", "女"}), "男", true));
+    phone = grid.add(QStringLiteral("联系电话"), box(owner, "Text5", 15));
+    homePhone = grid.add(QStringLiteral("住宅电话"), box(owner, "Text31", 15));
+    consultant = grid.add(QStringLiteral("会籍顾问"), makeCombo(owner, "Combo3", {}, {}, editing));
+    joined = grid.add(QStringLiteral("入会时间"), makeDatePicker(owner, "DTPicker1"));
+    ends = grid.add(QStringLiteral("结束时间"), makeDatePicker(owner, "DTPicker2"));
+    source = grid.add(QStringLiteral("来源渠道"),
+                      makeCombo(owner, "Combo4", list({"报纸杂志", "路过看到", "朋友介绍", "网络", "宣传册"}),
+                                QStringLiteral("报纸杂志"), true));
+    born = grid.add(QStringLiteral("出生日期"), makeDatePicker(owner, "DTPicker4"));
+    category = grid.add(QStringLiteral("会员类型"), makeCombo(owner, "Combo1", {}, {}, editing));
+    status = grid.add(QStringLiteral("会员状态"), makeCombo(owner, "Combo2", list({"使用", "暂停"}), {}, editing));
+    outlet = grid.add(QStringLiteral("所属分部"), makeCombo(owner, "Combo7", {}, {}, editing));
+    fee = grid.add(QStringLiteral("应收会费(元)"), makeAmount(owner, "Text16", QStringLiteral("0.00")));
+    fee->setEnabled(false);
+    fee->setMaxLength(15);
+    payment = grid.add(QStringLiteral("缴费方式"),
+                       makeCombo(owner, "Combo14", list({"现金", "支票", "赠送"}), QStringLiteral("现金"), true));
+    months = grid.add(QStringLiteral("有效时间(月)"), makeShown(owner, "Text30"));
+    visits = grid.add(QStringLiteral("使用次数"), makeShown(owner, visitsBox, QStringLiteral("0")));
+    form = grid.add(QStringLiteral("收费形式"), makeShown(owner, formBox));
+    unit = grid.add(QStringLiteral("单位/社区"), box(owner, "Text14", 15));
+    unitPhone = grid.add(QStringLiteral("单位电话"), box(owner, "Text32", 15));
+    post = grid.add(QStringLiteral("职务"), box(owner, "Text15", 15));
+    code = grid.add(QStringLiteral("企业代码"), box(owner, "Text29", 50));
+    contact = grid.add(QStringLiteral("联系方式"),
+                       makeCombo(owner, "Combo17", list({"电话", "短信", "电子邮件", "QQ"}), QStringLiteral("电话"), true));
+    hobby = grid.add(QStringLiteral("兴趣爱好"),
+                     makeCombo(owner, "Combo18", list({"汽车运动", "旅游度假", "公益活动", "球类体育", "棋类"}),
+                               QStringLiteral("汽车运动"), true));
+    service = grid.add(QStringLiteral("希望服务"),
+                       makeCombo(owner, "Combo19", list({"出游", "车务", "商务", "交友"}), QStringLiteral("出游"), true));
+    email = grid.add(QStringLiteral("电子邮件"), box(owner, "Text19", 15));
+    qq = grid.add(QStringLiteral("QQ号码"), box(owner, "Text20", 15));
+    remark = grid.add(QStringLiteral("备注"), box(owner, "Text3", 15));
+
+    auto feeOfCategory = [this](const QString& value) { showFee(value); };
+    QObject::connect(category, &QComboBox::textActivated, owner, feeOfCategory);
+    if (category->isEditable())
+        QObject::connect(category->lineEdit(), &QLineEdit::editingFinished, owner,
+                         [this] { showFee(category->currentText()); });
+}
+
+void MemberFields::fillLists() {
+    setComboItems(outlet, outletNames());
+    setComboItems(consultant, staffNames());
+    setComboItems(category, categoryNames());
+}
+
+void MemberFields::showFee(const QString& categoryName) {
+    fee->clear();
+    QString chargeForm = form->text();
+    if (auto found = newFacade()->ShowHF(s(categoryName)))
+        for (const auto& c : *found) {
+            fee->setText(text(c.Price));
+            chargeForm = text(c.SFXS);
+            period = text(c.ZQ);
+        }
+    form->setText(chargeForm);
+    visits->setText(QStringLiteral("0"));
+    months->setText(QStringLiteral("0"));
+    if (chargeForm == QStringLiteral("包时"))
+        months->setText(period);
+    if (chargeForm == QStringLiteral("计次"))
+        visits->setText(period);
+}
+
+QString MemberFields::check() {
+    if (card->text().trimmed().isEmpty()) {
+        card->setFocus();
+        return QStringLiteral("会员编号不能为空");
+    }
+    if (name->text().isEmpty()) {
+        name->setFocus();
+        return QStringLiteral("会员名称不能为空");
+    }
+    if (category->currentText().isEmpty()) {
+        category->setFocus();
+        return QStringLiteral("会员类型不能为空");
+    }
+    if (!isNumeric(fee->text())) {
+        fee->setText(QStringLiteral("0"));
+        return QStringLiteral("类型错误");
+    }
+    return {};
+}
+
+void MemberFields::show(const CusRecord& m) {
+    card->setText(text(m.CustomerNumber));
+    name->setText(text(m.CustomerName));
+    licence->setText(text(m.Licence));
+    address->setText(text(m.Address));
+    setComboText(sex, text(m.Sex));
+    phone->setText(text(m.Phone3));
+    homePhone->setText(text(m.Phone1));
+    setComboText(consultant, text(m.HJGE));
+    setPicker(joined, text(m.RHSJ));
+    setPicker(ends, text(m.JSSJ));
+    setComboText(source, text(m.LYQD));
+    setPicker(born, text(m.Birthdate));
+    setComboText(category, text(m.CType));
+    setComboText(status, text(m.Status));
+    setComboText(outlet, text(m.SSFB));
+    fee->setText(text(m.Price));
+    setComboText(payment, text(m.FKFS));
+    months->setText(text(m.YSSJ));
+    visits->setText(text(m.CS));
+    unit->setText(text(m.DWMC));
+    unitPhone->setText(text(m.Phone2));
+    post->setText(text(m.ZW));
+    code->setText(text(m.QYDM));
+    setComboText(contact, text(m.LXFS));
+    setComboText(hobby, text(m.XQAH));
+    setComboText(service, text(m.XWFW));
+    email->setText(text(m.Email));
+    qq->setText(text(m.QQ));
+    remark->setText(text(m.Descri));
+}
+
+std::vector<std::string> MemberFields::values() const {
+    const QString visitCount = visits->text();
+    return {s(card->text().trimmed()), s(name->text()), s(licence->text()), s(code->text()),
+            s(address->text()), s(phone->text()), s(homePhone->text()), s(unitPhone->text()),
+            s(pickerText(joined)), s(pickerText(ends)), s(pickerText(born)), s(category->currentText()),
+            s(status->currentText()), s(outlet->currentText()), s(fee->text()), s(payment->currentText()),
+            s(unit->text()), s(post->text()), s(contact->currentText()), s(hobby->currentText()),
+            s(service->currentText()), s(email->text()), s(qq->text()), s(consultant->currentText()),
+            s(phone->text()), s(remark->text()), s(sex->currentText()), s(consultant->currentText()),
+            s(source->currentText()), s(months->text()), s(visitCount), s(visitCount)};
+}
+
+} // namespace tavik::ui::members

@@ -1,0 +1,105 @@
+// The main window's member list: its refresh and its toolbar.
+
+#include "db/UnitOfWork.h"
+#include "main/ListFrame.h"
+#include "main/MainWindow.h"
+#include "main/Registry.h"
+#include "members/MemberWindows.h"
+#include "ui/ExcelExport.h"
+#include "ui/Library.h"
+#include "ui/Messages.h"
+
+namespace tavik::ui {
+
+namespace {
+
+using members::attempt;
+
+void refreshMembers(MainWindow&, ListFrame& frame) {
+    members::fillMemberList(frame, newFacade()->ShowCus());
+}
+
+// The member goes with the charge lines and the card account of its card
+// number, all or nothing.
+void deleteMember(MainWindow& main, ListFrame& frame) {
+    ReportList* list = frame.list();
+    const auto id = members::selectedId(list);
+    if (!id) {
+        main.refresh(QStringLiteral("ShowCustomerEnp"));
+        return;
+    }
+    const QString card = list->text(list->selectedRow(), 0);
+    if (!confirmDelete(&main))
+        return;
+    bool gone = true;
+    const bool done = attempt(&main, [&] {
+        db::UnitOfWork work;
+        auto dbc = newFacade();
+        if (dbc->RemoveCustomer(*id) == 0) {
+            gone = false;
+            return;
+        }
+        dbc->DeleteYS(s(card));
+        dbc->DeleteJF(s(card));
+        work.commit();
+    });
+    if (done && !gone)
+        infoBox(&main, QStringLiteral("没有找到该会员，未删除"));
+    if (done)
+        main.refresh(QStringLiteral("ShowCustomerEnp"));
+}
+
+void memberToolbar(MainWindow& main, ListFrame& frame, int position) {
+    const bool selected = frame.list()->selectedRow() >= 0;
+    switch (position) {
+    case 1:
+        main.openModal(QStringLiteral("frmCusEnpAdd1"));
+        break;
+    case 2:
+        if (selected)
+            main.openModal(QStringLiteral("frmCuEnpSerach"));
+        break;
+    case 3:
+    case 4:
+        if (selected)
+            main.openModal(QStringLiteral("frmCusEnpMod1"));
+        break;
+    case 5:
+    {
+        ExportSpec spec;
+        spec.title = QStringLiteral("会员信息表");
+        spec.columnTitles = frame.list()->columnTitles();
+        exportListToExcel(&main, *frame.list(), spec);
+    }
+        break;
+    case 7:
+        deleteMember(main, frame);
+        break;
+    default:
+        break;
+    }
+}
+
+void openMemberEdit(QWidget* parent) {
+    ListFrame* frame = members::memberFrame();
+    const auto id = frame ? members::selectedId(frame->list()) : std::nullopt;
+    if (!id)
+        return;
+    MemberEditWindow window(parent, *id);
+    window.exec();
+}
+
+void registerMemberList() {
+    registerRefresher(QStringLiteral("ShowCustomerEnp"), refreshMembers);
+    registerToolbarHandler(QStringLiteral("Toolbar2"), memberToolbar);
+    registerDialog<MemberAddWindow>(QStringLiteral("frmCusEnpAdd1"));
+    registerDialog<MemberSearchWindow>(QStringLiteral("frmCuEnpSerach"));
+    registerDialog<MemberPickerWindow>(QStringLiteral("frmCuEnpSerach2"));
+    registerWindow(QStringLiteral("frmCusEnpMod1"), openMemberEdit);
+}
+
+} // namespace
+
+TAVIK_REGISTER(registerMemberList);
+
+} // namespace tavik::ui

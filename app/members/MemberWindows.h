@@ -1,0 +1,318 @@
+#pragma once
+
+// The member, card and points windows. Each registers itself with the main
+// window under its name; the tests create them directly.
+
+#include "members/MemberCommon.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+
+namespace tavik::ui {
+
+class ReportList;
+class TextCombo;
+
+// ---- members
+
+// Enrols a member: the member row, the card account and the joining fee.
+class MemberAddWindow : public Dialog {
+public:
+    explicit MemberAddWindow(QWidget* parent = nullptr);
+
+private:
+    void store();
+    members::MemberFields fields_;
+    QPushButton* ok_ = nullptr;
+};
+
+// Sets the password of a card just enrolled.
+class SetCardPasswordWindow : public Dialog {
+public:
+    SetCardPasswordWindow(QWidget* parent, const QString& card);
+
+private:
+    void save();
+    QString card_;
+    QLineEdit *password_, *again_;
+    QPushButton* ok_ = nullptr;
+};
+
+// Finds a member by card number or name and hands the card number to the
+// calling window's card-number box "Text1".
+class MemberPickerWindow : public Dialog {
+public:
+    explicit MemberPickerWindow(QWidget* parent = nullptr);
+
+private:
+    bool search();
+    void handOver(int row);
+    QRadioButton *byNumber_, *byName_;
+    TextCombo *number_, *name_;
+    QWidget *numberFrame_, *nameFrame_;
+    ReportList* list_;
+};
+
+// Shows and edits one member, with fitness records and charges.
+class MemberEditWindow : public Dialog {
+public:
+    MemberEditWindow(QWidget* parent, Id member);
+    void ZSShow(const QString& card);
+    void JHShow(const QString& card);
+    void ShowYFBH(const QString& card);
+    void ShowYiFBH(const QString& card);
+
+private:
+    void load();
+    void save();
+    void fitnessButton(bool measurements, int position);
+    Id id_;
+    QString loadedCard_;
+    QTabWidget* tabs_;
+    members::MemberFields fields_;
+    QLineEdit *visitsLeft_, *fitCard_, *fitName_;
+    QComboBox *fitCategory_, *fitSex_;
+    ReportList *measurements_, *plans_, *settled_, *open_;
+    QLabel *settledTotal_, *openTotal_;
+    QPushButton* ok_ = nullptr;
+};
+
+// Finds members by one criterion into the main window's member list.
+class MemberSearchWindow : public Dialog {
+public:
+    explicit MemberSearchWindow(QWidget* parent = nullptr);
+
+private:
+    void confirm();
+    QRadioButton* options_[5];
+    QWidget* frames_[5];
+    QComboBox* boxes_[5];
+};
+
+// ---- member categories
+
+class CategoryListWindow : public Dialog {
+public:
+    explicit CategoryListWindow(QWidget* parent = nullptr);
+    void Showhy();
+    ReportList* list() const { return list_; }
+
+private:
+    void remove();
+    ReportList* list_;
+};
+
+// Adds a category (no ID) or modifies the one with the ID.
+class CategoryDialog : public Dialog {
+public:
+    CategoryDialog(CategoryListWindow* owner, std::optional<Id> id);
+
+private:
+    void save();
+    bool discountInRange();
+    CategoryListWindow* owner_;
+    std::optional<Id> id_;
+    QLineEdit *name_, *fee_, *period_, *discount_, *remark_;
+    QComboBox* form_;
+};
+
+// ---- card recharge and passwords
+
+class RechargeWindow : public Dialog {
+public:
+    explicit RechargeWindow(QWidget* parent = nullptr);
+    // The card-account lookup: balance, points and the stored-password marker.
+    void JF(const QString& card);
+    QString card() const;
+    // "407958" while the card has no password, empty once it has one.
+    QString passwordMarker() const;
+    bool hasAccount() const { return hasAccount_; }
+
+private:
+    void Cus(const QString& card);
+    void recharge();
+    void changePassword();
+    QLineEdit *number_, *card_, *category_, *name_, *phone_, *balance_, *points_, *amount_, *time_, *remark_;
+    QComboBox* handler_;
+    QLabel* marker_;
+    QPushButton* ok_ = nullptr;
+    bool hasAccount_ = false;
+};
+
+class ChangeCardPasswordWindow : public Dialog {
+public:
+    explicit ChangeCardPasswordWindow(RechargeWindow* recharge);
+
+private:
+    void save();
+    RechargeWindow* recharge_;
+    QLineEdit *old_, *password_, *again_;
+    QPushButton* ok_ = nullptr;
+};
+
+class RechargeRecordsWindow : public Dialog {
+public:
+    explicit RechargeRecordsWindow(QWidget* parent = nullptr);
+
+private:
+    void fill(const Records<HYCZRecord>& found);
+    ReportList* list_;
+    QLineEdit* filter_;
+    QLabel *count_, *total_;
+};
+
+class RechargeReprintWindow : public Dialog {
+public:
+    explicit RechargeReprintWindow(QWidget* parent = nullptr);
+
+private:
+    void lookUp(const QString& card);
+    void choose(const QString& time);
+    TextCombo* times_;
+    QLineEdit *card_, *category_, *name_, *contact_, *phone_, *balance_, *points_, *amount_, *time_, *remark_;
+    QComboBox* handler_;
+    QLabel* marker_;
+};
+
+// ---- lost card
+
+class LostCardWindow : public Dialog {
+public:
+    explicit LostCardWindow(QWidget* parent = nullptr);
+    // What the picker hands back.
+    void take(const QString& card, const QString& name);
+
+private:
+    void replace();
+    QLineEdit *old_, *new_, *remark_;
+    QLabel* name_;
+    QDateEdit* date_;
+    QComboBox* handler_;
+    QPushButton* ok_ = nullptr;
+};
+
+class LostCardPickerWindow : public Dialog {
+public:
+    explicit LostCardPickerWindow(LostCardWindow* owner);
+
+private:
+    bool search();
+    void fill(const Records<CusRecord>& found);
+    void copy(int row);
+    LostCardWindow* owner_;
+    QRadioButton *byNumber_, *byName_;
+    TextCombo *number_, *name_;
+    ReportList* list_;
+};
+
+// ---- points
+
+class PointsSearchWindow : public Dialog {
+public:
+    explicit PointsSearchWindow(QWidget* parent = nullptr);
+
+private:
+    void search();
+    QLineEdit *card_, *low_, *high_;
+    QCheckBox* range_;
+};
+
+class PointsViewWindow : public Dialog {
+public:
+    PointsViewWindow(QWidget* parent, const QString& card);
+    void JFByCN(const QString& card);
+    QString card() const;
+    QString reward() const;
+
+private:
+    QLineEdit *card_, *name_, *points_, *total_, *reward_, *category_;
+};
+
+class PointsAwardWindow : public Dialog {
+public:
+    explicit PointsAwardWindow(PointsViewWindow* view);
+
+private:
+    void award();
+    PointsViewWindow* view_;
+    QLineEdit* points_;
+};
+
+class RateWindow : public Dialog {
+public:
+    explicit RateWindow(QWidget* parent = nullptr);
+
+private:
+    void save();
+    QLineEdit* rate_;
+};
+
+// ---- exchange goods and points exchange
+
+class GoodsWindow : public Dialog {
+public:
+    explicit GoodsWindow(QWidget* parent = nullptr);
+    void SPShow();
+    ReportList* list() const { return list_; }
+
+private:
+    void remove();
+    void modify();
+    ReportList* list_;
+};
+
+class GoodsDialog : public Dialog {
+public:
+    GoodsDialog(GoodsWindow* owner, std::optional<Id> id);
+
+private:
+    void save();
+    GoodsWindow* owner_;
+    std::optional<Id> id_;
+    QLineEdit *code_, *name_, *stock_, *points_, *remark_;
+};
+
+class PointsExchangeWindow : public Dialog {
+public:
+    // Takes the card number from the calling window's card box "Combo4".
+    explicit PointsExchangeWindow(QWidget* parent = nullptr);
+    void ShowXF(const QString& card);
+    // The card's consumption points as the database holds them now.
+    void reloadPoints();
+    QString card() const;
+    double currentPoints() const;
+    // Prints one receipt; false when it could not be printed.
+    bool PrintXF();
+
+private:
+    void Cus(const QString& card);
+    void undo();
+    QLineEdit *card_, *category_, *points_, *plate_, *name_, *vehicle_, *contact_, *phone_;
+    ReportList* list_;
+    QLabel *usedTotal_, *leftTotal_;
+};
+
+class ExchangeDialog : public Dialog {
+public:
+    explicit ExchangeDialog(PointsExchangeWindow* owner);
+
+private:
+    void pick();
+    void recount();
+    void record();
+    PointsExchangeWindow* owner_;
+    ReportList* goods_;
+    QLineEdit *code_, *name_, *quantity_, *used_, *left_;
+    QDateEdit* date_;
+    double perPiece_ = 0;
+};
+
+// Where receipts go when the machine has no printer: $TAVIK_PRINT_DIR, else
+// ~/Tavik/prints.
+QString receiptFolder();
+
+} // namespace tavik::ui

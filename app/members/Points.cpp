@@ -1,0 +1,232 @@
+// The member points list, its search, the points view with the award, and
+// the points conversion rate.
+
+#include "main/ListFrame.h"
+#include "main/MainWindow.h"
+#include "main/Registry.h"
+#include "members/MemberWindows.h"
+#include "ui/ExcelExport.h"
+#include "ui/Library.h"
+#include "ui/Messages.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cfenv>
+#include <cmath>
+
+namespace tavik::ui {
+
+using members::attempt;
+using members::text;
+
+namespace {
+
+void refreshPoints(MainWindow&, ListFrame& frame) { members::fillPointsList(frame, newFacade()->ShowJF1()); }
+
+void pointsToolbar(MainWindow& main, ListFrame& frame, int position) {
+    switch (position) {
+    case 1:
+        main.openModal(QStringLiteral("frmZHL"));
+        break;
+    case 3:
+        main.openModal(QStringLiteral("frmJFSe"));
+        break;
+    case 4:
+        if (frame.list()->selectedRow() >= 0)
+            main.openModal(QStringLiteral("frmJFShow"));
+        break;
+    case 5: {
+        ExportSpec spec;
+        spec.title = QStringLiteral("会员积分管理表");
+        spec.columnTitles = frame.list()->columnTitles();
+        exportListToExcel(&main, *frame.list(), spec);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void openPointsView(QWidget* parent) {
+    ListFrame* frame = members::pointsFrame();
+    if (!frame || frame->list()->selectedRow() < 0)
+        return;
+    PointsViewWindow view(parent, frame->list()->text(frame->list()->selectedRow(), 0));
+    view.exec();
+}
+
+// A bound as a whole number of the points range: halves go to the even number.
+std::optional<long> boundOf(const QString& typed) {
+    const auto value = numberOf(typed);
+    if (!value)
+        return std::nullopt;
+    const int mode = std::fegetround();
+    std::fesetround(FE_TONEAREST);
+    const double rounded = std::nearbyint(*value);
+    std::fesetround(mode);
+    if (rounded < -32768 || rounded > 32767)
+        return std::nullopt;
+    return static_cast<long>(rounded);
+}
+
+} // namespace
+
+PointsSearchWindow::PointsSearchWindow(QWidget* parent) : Dialog(parent, QStringLiteral("查询"), NoCloseBox) {
+    setObjectName(QStringLiteral("frmJFSe"));
+    auto* layout = new QVBoxLayout(this);
+    auto* frame = new QGroupBox(QStringLiteral("查询条件"), this);
+    frame->setObjectName(QStringLiteral("Frame3"));
+    members::FieldGrid grid(frame, 2);
+    card_ = grid.add(QStringLiteral("会员卡号"), makeEdit(frame, QStringLiteral("Text3")));
+    range_ = new QCheckBox(QStringLiteral("积分范围"), frame);
+    range_->setObjectName(QStringLiteral("Check1"));
+    grid.addWide(range_);
+    low_ = grid.add(QStringLiteral("大于"), makeEdit(frame, QStringLiteral("Text1"), QStringLiteral("0")));
+    high_ = grid.add(QStringLiteral("小于"), makeEdit(frame, QStringLiteral("Text2"), QStringLiteral("10000")));
+    frame->setLayout(grid.layout());
+    layout->addWidget(frame);
+    layout->addLayout(members::okLeaveRow(this, [this] { search(); }));
+}
+
+void PointsSearchWindow::search() {
+    std::string sql = "SELECT cus.CustomerNumber, jf2, CusID, SerialNumber, CustomerName, JF, JF1, SumFee, CType, "
+                      "ssfb FROM cus, jf WHERE cus.CustomerNumber = jf.CustomerNumber";
+    std::optional<long> low, high;
+    if (range_->isChecked()) {
+        low = boundOf(low_->text());
+        high = boundOf(high_->text());
+        if (!low || !high) {
+            infoBox(this, QStringLiteral("类型错误"));
+            (low ? high_ : low_)->setFocus();
+            return;
+        }
+        sql += " AND jf.JF >= ? AND jf.JF <= ?";
+    }
+    const std::string card = s(card_->text().trimmed());
+    if (!card.empty())
+        sql += " AND jf.CustomerNumber = ?";
+    db::Params values(static_cast<std::size_t>((low ? 2 : 0) + (card.empty() ? 0 : 1)));
+    std::size_t next = 0;
+    if (low) {
+        values[next++] = db::Value(static_cast<double>(*low));
+        values[next++] = db::Value(static_cast<double>(*high));
+    }
+    if (!card.empty())
+        values[next] = db::Value(card);
+    attempt(this, [&] {
+        auto found = newFacade()->ShowJFByWN(sql, values);
+        if (ListFrame* frame = members::pointsFrame())
+            members::fillPointsList(*frame, found);
+    });
+}
+
+PointsViewWindow::PointsViewWindow(QWidget* parent, const QString& card)
+    : Dialog(parent, QStringLiteral("查看")) {
+    setObjectName(QStringLiteral("frmJFShow"));
+    members::FieldGrid grid(this, 2);
+    card_ = grid.add(QStringLiteral("会员卡号"), members::makeShown(this, QStringLiteral("Text1")));
+    name_ = grid.add(QStringLiteral("会员名称"), members::makeShown(this, QStringLiteral("Text2")));
+    points_ = grid.add(QStringLiteral("消费积分"), members::makeShown(this, QStringLiteral("Text3")));
+    total_ = grid.add(QStringLiteral("总积分"), members::makeShown(this, QStringLiteral("Text4")));
+    reward_ = grid.add(QStringLiteral("奖励积分"), members::makeShown(this, QStringLiteral("Text5")));
+    category_ = grid.add(QStringLiteral("会员类型"), members::makeShown(this, QStringLiteral("Text6")));
+    auto* row = new QHBoxLayout;
+    row->addWidget(makeButton(this, QStringLiteral("Command3"), QStringLiteral("奖励积分"), [this] {
+        PointsAwardWindow award(this);
+        award.exec();
+    }));
+    // No points report exists to print.
+    row->addWidget(makeButton(this, QStringLiteral("Command2"), QStringLiteral("打印"), [] {}));
+    row->addWidget(makeButton(this, QStringLiteral("Command1"), QStringLiteral("离开"), [this] { leave(); }));
+    grid.addWide(row);
+    setLayout(grid.layout());
+    attempt(this, [&] { JFByCN(card); });
+}
+
+QString PointsViewWindow::card() const { return card_->text(); }
+QString PointsViewWindow::reward() const { return reward_->text(); }
+
+void PointsViewWindow::JFByCN(const QString& card) {
+    if (auto found = newFacade()->ShowJFByID(s(card)))
+        for (const auto& m : *found) {
+            card_->setText(text(m.CustomerNumber));
+            name_->setText(text(m.CustomerName));
+            points_->setText(text(m.JF));
+            const float sum = members::singleOf(text(m.JF)).value_or(0) + members::singleOf(text(m.JF1)).value_or(0);
+            total_->setText(members::singleText(sum));
+            reward_->setText(text(m.JF1));
+            category_->setText(text(m.CType));
+        }
+}
+
+PointsAwardWindow::PointsAwardWindow(PointsViewWindow* view)
+    : Dialog(view, QStringLiteral("奖励积分"), NoCloseBox), view_(view) {
+    setObjectName(QStringLiteral("frmJFAdd"));
+    members::FieldGrid grid(this, 1);
+    points_ = grid.add(QStringLiteral("奖励积分"), makeEdit(this, QStringLiteral("Text5")));
+    grid.addWide(members::okLeaveRow(this, [this] { award(); }));
+    setLayout(grid.layout());
+}
+
+void PointsAwardWindow::award() {
+    const auto added = members::singleOf(points_->text());
+    if (!added) {
+        infoBox(this, QStringLiteral("类型错误"));
+        points_->setFocus();
+        return;
+    }
+    const float reward = members::singleOf(view_->reward()).value_or(0) + *added;
+    Rows changed = 0;
+    if (!attempt(this, [&] { changed = newFacade()->JLJF(s(view_->card()), s(members::singleText(reward))); }))
+        return;
+    if (changed == 0)
+        infoBox(this, QStringLiteral("该会员卡没有帐户,积分未能奖励."));
+    if (MainWindow* main = MainWindow::instance())
+        main->refresh(QStringLiteral("JFShow1"));
+    attempt(this, [this] { view_->JFByCN(view_->card()); });
+}
+
+RateWindow::RateWindow(QWidget* parent) : Dialog(parent, QStringLiteral("转换率"), NoCloseBox) {
+    setObjectName(QStringLiteral("frmZHL"));
+    auto* layout = new QVBoxLayout(this);
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("1元折合"), this));
+    rate_ = makeEdit(this, QStringLiteral("Text1"));
+    row->addWidget(rate_);
+    row->addWidget(new QLabel(QStringLiteral("积分"), this));
+    layout->addLayout(row);
+    layout->addLayout(members::okLeaveRow(this, [this] { save(); }));
+    attempt(this, [this] {
+        if (auto found = newFacade()->ShowZHL())
+            for (const auto& r : *found)
+                rate_->setText(text(r.ZHL));
+    });
+}
+
+void RateWindow::save() {
+    const auto rate = members::singleOf(rate_->text());
+    if (!rate) {
+        infoBox(this, QStringLiteral("类型错误"));
+        rate_->setFocus();
+        return;
+    }
+    rate_->setText(members::singleText(*rate));
+    attempt(this, [this] { newFacade()->ModifyZHL(s(rate_->text())); });
+}
+
+namespace {
+void registerPoints() {
+    registerRefresher(QStringLiteral("JFShow1"), refreshPoints);
+    registerToolbarHandler(QStringLiteral("Toolbar25"), pointsToolbar);
+    registerWindow(QStringLiteral("frmJFShow"), openPointsView);
+    registerDialog<PointsSearchWindow>(QStringLiteral("frmJFSe"));
+    registerDialog<RateWindow>(QStringLiteral("frmZHL"));
+}
+} // namespace
+TAVIK_REGISTER(registerPoints);
+
+} // namespace tavik::ui

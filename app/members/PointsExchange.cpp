@@ -1,0 +1,390 @@
+// Exchanging card points for goods, its undo and the printed receipt.
+
+#include "core/Clock.h"
+#include "db/UnitOfWork.h"
+#include "main/Registry.h"
+#include "members/MemberWindows.h"
+#include "ui/Library.h"
+#include "ui/Messages.h"
+#include "ui/ReportList.h"
+#include "ui/Settings.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QDir>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace tavik::ui {
+
+using members::attempt;
+using members::text;
+
+namespace {
+const QString NoAccount = QStringLiteral("该会员卡没有帐户,");
+
+// The card's consumption points as stored, or none without a card account.
+std::optional<double> storedPoints(eTavecDBCall& dbc, const QString& card) {
+    std::optional<double> points;
+    if (auto found = dbc.ShowCustomersZHByNumber(s(card)))
+        for (const auto& account : *found)
+            points = numberOf(text(account.JF)).value_or(0);
+    return points;
+}
+} // namespace
+
+QString receiptFolder() {
+    const QString configured = qEnvironmentVariable("TAVIK_PRINT_DIR");
+    return configured.isEmpty() ? QDir::homePath() + QStringLiteral("/Tavik/prints") : configured;
+}
+
+PointsExchangeWindow::PointsExchangeWindow(QWidget* parent) : Dialog(parent, QStringLiteral("积分兑换"), NoCloseBox) {
+    setObjectName(QStringLiteral("frmJFXFAdd1"));
+    auto* layout = new QVBoxLayout(this);
+    members::FieldGrid grid(this, 2);
+    card_ = grid.add(QStringLiteral("会员卡号"), makeEdit(this, QStringLiteral("Text1")));
+    category_ = grid.add(QStringLiteral("会员类型"), makeEdit(this, QStringLiteral("Text2")));
+    points_ = grid.add(QStringLiteral("当前积分"), members::makeShown(this, QStringLiteral("Text3")));
+    plate_ = grid.add(QStringLiteral("车牌号码"), members::makeShown(this, QStringLiteral("Text4")));
+    name_ = grid.add(QStringLiteral("会员名称"), members::makeShown(this, QStringLiteral("Text5")));
+    vehicle_ = grid.add(QStringLiteral("车辆品牌"), makeEdit(this, QStringLiteral("Text8")));
+    contact_ = grid.add(QStringLiteral("联系人"), makeEdit(this, QStringLiteral("Text13")));
+    phone_ = grid.add(QStringLiteral("联系电话"), makeEdit(this, QStringLiteral("Text14")));
+    layout->addLayout(grid.layout());
+
+    auto* frame = new QGroupBox(QStringLiteral("积分兑换记录"), this);
+    auto* frameLayout = new QVBoxLayout(frame);
+    auto* bar = new QToolBar(frame);
+    bar->setObjectName(QStringLiteral("Toolbar19"));
+    int position = 0;
+    for (const char* caption : {"新增", "查询", "查看", "修改", "导出", "打印", "删除"}) {
+        QAction* action = bar->addAction(QString::fromUtf8(caption));
+        action->setObjectName(QStringLiteral("Toolbar19#%1").arg(++position));
+        const int at = position;
+        connect(action, &QAction::triggered, this, [this, at] {
+            if (at == 1) {
+                if (name_->text().isEmpty()) {
+                    infoBox(this, QStringLiteral("会员不能为空"));
+                    return;
+                }
+                ExchangeDialog dialog(this);
+                dialog.exec();
+            } else if (at == 7) {
+                undo();
+            }
+        });
+    }
+    frameLayout->addWidget(bar);
+    list_ = new ReportList(frame, QStringLiteral("lstMR"));
+    list_->setColumns({{QStringLiteral("商品编号")},
+                       {QStringLiteral("商品名称")},
+                       {QStringLiteral("兑换数量")},
+                       {QStringLiteral("使用积分")},
+                       {QStringLiteral("剩余积分")},
+                       {QStringLiteral("兑换时间")}});
+    frameLayout->addWidget(list_);
+    auto* totals = new QHBoxLayout;
+    totals->addStretch();
+    totals->addWidget(new QLabel(QStringLiteral("使用积分"), frame));
+    usedTotal_ = new QLabel(QStringLiteral("0"), frame);
+    usedTotal_->setObjectName(QStringLiteral("Label9"));
+    totals->addWidget(usedTotal_);
+    totals->addWidget(new QLabel(QStringLiteral("剩余积分"), frame));
+    leftTotal_ = new QLabel(QStringLiteral("0"), frame);
+    leftTotal_->setObjectName(QStringLiteral("Label10"));
+    totals->addWidget(leftTotal_);
+    frameLayout->addLayout(totals);
+    layout->addWidget(frame);
+
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(makeButton(this, QStringLiteral("Command1"), QStringLiteral("打印"), [this] {
+        // Three separate jobs, as the front desk hands out three copies.
+        for (int copy = 0; copy < 3; ++copy)
+            if (!PrintXF()) {
+                infoBox(this, QStringLiteral("小票打印失败"));
+                return;
+            }
+    }));
+    row->addWidget(makeButton(this, QStringLiteral("Command2"), QStringLiteral("离开"), [this] { leave(); }));
+    layout->addLayout(row);
+
+    onChange(card_, [this](const QString& card) {
+        attempt(this, [&] {
+            Cus(card.trimmed());
+            ShowXF(card.trimmed());
+            reloadPoints();
+        });
+    });
+    // The card comes from the checkout window's card box.
+    QString fromCheckout;
+    if (parent) {
+        if (auto* combo = parent->findChild<QComboBox*>(QStringLiteral("Combo4")))
+            fromCheckout = combo->currentText();
+        else if (auto* edit = parent->findChild<QLineEdit*>(QStringLiteral("Combo4")))
+            fromCheckout = edit->text();
+    }
+    card_->setText(fromCheckout);
+}
+
+QString PointsExchangeWindow::card() const { return card_->text().trimmed(); }
+double PointsExchangeWindow::currentPoints() const { return numberOf(points_->text()).value_or(0); }
+
+void PointsExchangeWindow::reloadPoints() {
+    auto dbc = newFacade();
+    const auto points = storedPoints(*dbc, card());
+    points_->setText(points ? numberText(*points) : QString());
+}
+
+void PointsExchangeWindow::Cus(const QString& card) {
+    for (QLineEdit* box : {category_, plate_, name_, vehicle_, contact_, phone_})
+        box->clear();
+    if (auto found = newFacade()->ShowCustomersFWByNumber(s(card)))
+        for (const auto& m : *found) {
+            category_->setText(text(m.CType));
+            plate_->setText(text(m.SerialNumber));
+            name_->setText(text(m.CustomerName));
+            vehicle_->setText(text(m.VehicleName));
+            contact_->setText(text(m.LXR));
+            phone_->setText(text(m.Phone));
+        }
+}
+
+void PointsExchangeWindow::ShowXF(const QString& card) {
+    float used = 0, left = 0;
+    list_->beginFill();
+    if (auto found = newFacade()->ShowJFXFByNB(s(card), Clock::today().stored()))
+        for (const auto& x : *found) {
+            list_->addRow(toKey(text(x.ID)),
+                          {text(x.BH), text(x.MC), text(x.JF), text(x.JF1), text(x.JF2), text(x.DateOn)});
+            used += members::singleOf(text(x.JF1)).value_or(0);
+            left += members::singleOf(text(x.JF2)).value_or(0);
+        }
+    list_->endFill();
+    usedTotal_->setText(members::singleText(used));
+    leftTotal_->setText(members::singleText(left));
+}
+
+void PointsExchangeWindow::undo() {
+    const auto id = members::selectedId(list_);
+    if (!id) {
+        infoBox(this, QStringLiteral("内容为空"));
+        attempt(this, [this] { ShowXF(card()); });
+        return;
+    }
+    if (!confirmDelete(this))
+        return;
+    const QString used = list_->text(list_->selectedRow(), 3);
+    Rows removed = 0;
+    // The points go back onto the card as it stands now, with the row.
+    attempt(this, [&] {
+        db::UnitOfWork work;
+        auto dbc = newFacade();
+        removed = dbc->RemoveJFXF(*id);
+        if (removed == 0)
+            return;
+        dbc->ZHJS(s(card()), "0", s(used.isEmpty() ? QStringLiteral("0") : used));
+        work.commit();
+    });
+    if (removed == 0)
+        infoBox(this, QStringLiteral("该兑换记录已不存在"));
+    attempt(this, [this] {
+        reloadPoints();
+        ShowXF(card());
+    });
+}
+
+bool PointsExchangeWindow::PrintXF() {
+    const QString clubName = readSetting(SystemSetup, ClubName);
+    const QString clubPhone = readSetting(SystemSetup, ClubPhone);
+    const QString greeting = readSetting(SystemSetup, ReceiptGreeting);
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setFullPage(true);
+    printer.setDocName(QStringLiteral("积分兑换小票"));
+    const QPrinterInfo installed = QPrinterInfo::defaultPrinter();
+    if (installed.isNull()) {
+        // No printer here: each job becomes a PDF file in the receipt folder.
+        const QString folder = receiptFolder();
+        if (!QDir().mkpath(folder))
+            return false;
+        const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        QString path;
+        for (int n = 1; path.isEmpty() || QFile::exists(path); ++n)
+            path = QDir(folder).filePath(QStringLiteral("receipt-%1-%2.pdf").arg(stamp).arg(n));
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+    } else {
+        printer.setPrinterName(installed.printerName());
+    }
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    // Positions are millimetres from the paper's top left corner.
+    const double perMm = printer.resolution() / 25.4;
+    QFont font = painter.font();
+    font.setPointSizeF(9);
+    painter.setFont(font);
+    const QFontMetricsF metrics(font, &printer);
+    const double lineMm = metrics.height() / perMm;
+    double currentY = 0;
+    auto print = [&](double x, double y, const QString& line) {
+        painter.drawText(QPointF(x * perMm, y * perMm + metrics.ascent()), line);
+        currentY = y + lineMm;
+    };
+    const QString dashes = QStringLiteral("-");
+    print(5, 3, clubName);
+    print(2, 7, dashes.repeated(48));
+    print(5, 10, QStringLiteral("会员卡号:") + card_->text());
+    print(35, 10, category_->text());
+    print(5, 15, QStringLiteral("会员姓名:") + name_->text());
+    print(5, 20, QStringLiteral("联系电话:") + phone_->text());
+    print(5, 26, QStringLiteral("车牌号:") + plate_->text());
+    print(35, 26, QStringLiteral("车型:") + vehicle_->text());
+    print(1, 37, QStringLiteral("商品编号  商品名称    数量  使用积分 "));
+    print(1, 41, dashes.repeated(49));
+    long total = 0;
+    for (int i = 0; i < list_->count(); ++i) {
+        const QString used = list_->text(i, 3);
+        print(1, 45 + 3 * i,
+              QString(11, QLatin1Char(' ')) + list_->text(i, 1) + QString(8, QLatin1Char(' ')) + list_->text(i, 2) +
+                  QString(5, QLatin1Char(' ')) + used);
+        total += std::lround(numberOf(used).value_or(0));
+    }
+    print(1, currentY + 2, dashes.repeated(50));
+    print(30, currentY, QStringLiteral("消费积分   ") + QString::number(total));
+    print(1, currentY + 2, QStringLiteral("收银:") + currentOperator() + QStringLiteral("   ") + dateText(Clock::now()));
+    print(1, currentY + 2, QStringLiteral("联系电话:  ") + clubPhone);
+    print(1, currentY + 2, QStringLiteral("此票为消费开票凭证请保留好小票！"));
+    print(1, currentY + 2, greeting);
+    return painter.end();
+}
+
+ExchangeDialog::ExchangeDialog(PointsExchangeWindow* owner)
+    : Dialog(owner, QStringLiteral("新增"), NoCloseBox), owner_(owner) {
+    setObjectName(QStringLiteral("frmXFJFAdd1"));
+    auto* layout = new QVBoxLayout(this);
+    auto* frame = new QGroupBox(QStringLiteral("可供兑换商品"), this);
+    auto* frameLayout = new QVBoxLayout(frame);
+    goods_ = new ReportList(frame, QStringLiteral("lstDealer"));
+    goods_->setColumns({{QStringLiteral("编号")},
+                        {QStringLiteral("商品名称")},
+                        {QStringLiteral("库存数量")},
+                        {QStringLiteral("兑换积分")},
+                        {QStringLiteral("备注")}});
+    goods_->setDoubleClickHandler([this] { pick(); });
+    frameLayout->addWidget(goods_);
+    layout->addWidget(frame);
+    members::FieldGrid grid(this, 2);
+    code_ = grid.add(QStringLiteral("商品编号"), members::makeShown(this, QStringLiteral("Text1")));
+    name_ = grid.add(QStringLiteral("商品名称"), members::makeShown(this, QStringLiteral("Text2")));
+    quantity_ = grid.add(QStringLiteral("数量"), makeEdit(this, QStringLiteral("Text3"), QStringLiteral("1")));
+    used_ = grid.add(QStringLiteral("使用积分"), members::makeShown(this, QStringLiteral("Text6"), QStringLiteral("0")));
+    left_ = grid.add(QStringLiteral("剩余积分"), members::makeShown(this, QStringLiteral("Text7"), QStringLiteral("0")));
+    date_ = grid.add(QStringLiteral("兑换日期"), members::makeDatePicker(this, QStringLiteral("DTPicker1")));
+    grid.addWide(members::okLeaveRow(this, [this] { record(); }));
+    layout->addLayout(grid.layout());
+
+    onChange(quantity_, [this](const QString& typed) {
+        if (!isNumeric(typed)) {
+            infoBox(this, QStringLiteral("类型错误"));
+            quantity_->setText(QStringLiteral("1"));
+            return;
+        }
+        recount();
+    });
+    attempt(this, [this] {
+        goods_->beginFill();
+        if (auto found = newFacade()->ShowSPDH())
+            for (const auto& g : *found)
+                goods_->addRow(toKey(text(g.ID)), {text(g.BH), text(g.MC), text(g.SL), text(g.JF), text(g.Descri)});
+        goods_->endFill();
+    });
+}
+
+void ExchangeDialog::pick() {
+    const int row = goods_->selectedRow();
+    if (row < 0)
+        return;
+    code_->setText(goods_->text(row, 0));
+    name_->setText(goods_->text(row, 1));
+    perPiece_ = numberOf(goods_->text(row, 3)).value_or(0);
+    recount();
+}
+
+void ExchangeDialog::recount() {
+    const double used = code_->text().isEmpty() ? 0 : perPiece_ * numberOf(quantity_->text()).value_or(0);
+    used_->setText(numberText(used));
+    left_->setText(numberText(owner_->currentPoints() - used));
+}
+
+void ExchangeDialog::record() {
+    const auto quantity = numberOf(quantity_->text());
+    if (!quantity || *quantity < 1 || *quantity != std::floor(*quantity)) {
+        infoBox(this, QStringLiteral("兑换数量应为不小于1的整数"));
+        quantity_->setFocus();
+        return;
+    }
+    const double used = perPiece_ * *quantity;
+    const QString card = owner_->card();
+    enum { Recorded, NoCard, Short, NoGoods } outcome = Recorded;
+    // The points are read, checked and taken inside one unit of work, so a
+    // second "确定" or a checkout in between is always counted.
+    const bool done = attempt(this, [&] {
+        db::UnitOfWork work;
+        auto dbc = newFacade();
+        const auto points = storedPoints(*dbc, card);
+        if (!points) {
+            outcome = NoCard;
+            return;
+        }
+        const double left = *points - used;
+        if (left < 0) {
+            outcome = Short;
+            return;
+        }
+        if (code_->text().isEmpty()) {
+            outcome = NoGoods;
+            return;
+        }
+        dbc->AddJFXF(s(members::pickerText(date_)), s(code_->text()), s(name_->text()), "0", "",
+                     s(numberText(*quantity)), s(numberText(used)), s(numberText(left)), s(card));
+        dbc->ZHJS(s(card), "0", s(numberText(-used)));
+        work.commit();
+    });
+    if (!done)
+        return;
+    switch (outcome) {
+    case NoCard:
+        infoBox(this, NoAccount + QStringLiteral("兑换未能成功."));
+        return;
+    case Short:
+        infoBox(this, QStringLiteral("剩余积分不足"));
+        return;
+    case NoGoods:
+        infoBox(this, QStringLiteral("商品编号不能为空"));
+        return;
+    case Recorded:
+        break;
+    }
+    attempt(this, [&] {
+        owner_->reloadPoints();
+        owner_->ShowXF(card);
+    });
+    recount();
+}
+
+namespace {
+void registerPointsExchange() { registerDialog<PointsExchangeWindow>(QStringLiteral("frmJFXFAdd1")); }
+} // namespace
+TAVIK_REGISTER(registerPointsExchange);
+
+} // namespace tavik::ui

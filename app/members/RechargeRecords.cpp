@@ -1,0 +1,163 @@
+// The recharge log: the list with its total and the reprint lookup.
+
+#include "core/Money.h"
+#include "main/Registry.h"
+#include "members/MemberWindows.h"
+#include "ui/ExcelExport.h"
+#include "ui/Library.h"
+#include "ui/Messages.h"
+#include "ui/ReportList.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tavik::ui {
+
+using members::attempt;
+using members::text;
+
+RechargeRecordsWindow::RechargeRecordsWindow(QWidget* parent)
+    : Dialog(parent, QStringLiteral("冲值记录"), NoCloseBox) {
+    setObjectName(QStringLiteral("frmCZJL"));
+    auto* layout = new QVBoxLayout(this);
+    members::FieldGrid head(this, 1);
+    filter_ = head.add(QStringLiteral("会员卡号"), makeEdit(this, QStringLiteral("Text1")));
+    layout->addLayout(head.layout());
+    list_ = new ReportList(this, QStringLiteral("lstCK"));
+    list_->setColumns({{QStringLiteral("会员卡号")},
+                       {QStringLiteral("会员名称")},
+                       {QStringLiteral("冲值金额")},
+                       {QStringLiteral("冲值时间")},
+                       {QStringLiteral("经办人")},
+                       {QStringLiteral("备注")}});
+    layout->addWidget(list_);
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("记录数"), this));
+    count_ = new QLabel(this);
+    count_->setObjectName(QStringLiteral("Label4"));
+    row->addWidget(count_);
+    row->addWidget(new QLabel(QStringLiteral("总计金额"), this));
+    total_ = new QLabel(this);
+    total_->setObjectName(QStringLiteral("Label3"));
+    row->addWidget(total_);
+    row->addStretch();
+    row->addWidget(makeButton(this, QStringLiteral("Command1"), QStringLiteral("导出"), [this] {
+        ExportSpec spec;
+        spec.title = QStringLiteral("冲值记录表");
+        spec.columnTitles = {QStringLiteral("会员卡号"), QStringLiteral("会员名称"), QStringLiteral("冲值金额"),
+                             QStringLiteral("时间"),     QStringLiteral("经办人"),   QStringLiteral("备注")};
+        exportListToExcel(this, *list_, spec);
+    }));
+    auto* leaveButton = makeButton(this, QStringLiteral("Command2"), QStringLiteral("离开"), [this] { leave(); });
+    makeDefault(leaveButton);
+    row->addWidget(leaveButton);
+    layout->addLayout(row);
+
+    attempt(this, [this] { fill(newFacade()->ShowCZJL()); });
+    onChange(filter_, [this](const QString& filter) {
+        attempt(this, [&] { fill(newFacade()->ShowCZJLBH(s(filter))); });
+    });
+}
+
+void RechargeRecordsWindow::fill(const Records<HYCZRecord>& found) {
+    Money total;
+    list_->beginFill();
+    if (found)
+        for (const auto& r : *found) {
+            list_->addRow(toKey(text(r.ID)), {text(r.CusBH), text(r.CusName), text(r.JE), text(r.DateOn),
+                                              text(r.Employee), text(r.Descri)});
+            total += Money::fromYuan(numberOf(text(r.JE)).value_or(0));
+        }
+    list_->endFill();
+    count_->setText(QString::number(list_->count()));
+    total_->setText(q(total.text()));
+}
+
+RechargeReprintWindow::RechargeReprintWindow(QWidget* parent)
+    : Dialog(parent, QStringLiteral("会员充值(补打小票)"), NoCloseBox) {
+    setObjectName(QStringLiteral("frmCZBu"));
+    members::FieldGrid grid(this, 2);
+    card_ = grid.add(QStringLiteral("会员卡号"), makeEdit(this, QStringLiteral("Text1")));
+    times_ = grid.add(QStringLiteral("选择冲值时间"), new TextCombo(this, QStringLiteral("Combo1")));
+    category_ = grid.add(QStringLiteral("会员类型"), makeEdit(this, QStringLiteral("Text2")));
+    name_ = grid.add(QStringLiteral("会员名称"), members::makeShown(this, QStringLiteral("Text5")));
+    contact_ = grid.add(QStringLiteral("联系人"), makeEdit(this, QStringLiteral("Text13")));
+    phone_ = grid.add(QStringLiteral("联系电话"), makeEdit(this, QStringLiteral("Text14")));
+    balance_ = grid.add(QStringLiteral("帐户金额"), members::makeAmount(this, QStringLiteral("Text7"), QStringLiteral("0.00")));
+    balance_->setEnabled(false);
+    points_ = grid.add(QStringLiteral("消费积分"), members::makeAmount(this, QStringLiteral("Text9"), QStringLiteral("0")));
+    points_->setEnabled(false);
+    amount_ = grid.add(QStringLiteral("充值金额"), members::makeAmount(this, QStringLiteral("Text6"), QStringLiteral("0.00")));
+    time_ = grid.add(QStringLiteral("充值时间"), makeEdit(this, QStringLiteral("Text3")));
+    handler_ = grid.add(QStringLiteral("经办人"), members::makeCombo(this, QStringLiteral("Combo5"), {}, {}, true));
+    remark_ = grid.add(QStringLiteral("备注"), makeEdit(this, QStringLiteral("Text16")));
+    marker_ = new QLabel(this);
+    marker_->setObjectName(QStringLiteral("Label9"));
+    marker_->setVisible(false);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    auto* print = makeButton(this, QStringLiteral("Command1"), QStringLiteral("打印"), [this] {
+        // No recharge receipt is defined: a chosen time is all that is asked.
+        if (times_->text().isEmpty())
+            infoBox(this, QStringLiteral("冲值时间不能为空."));
+    });
+    makeDefault(print);
+    row->addWidget(print);
+    row->addWidget(makeButton(this, QStringLiteral("Command2"), QStringLiteral("离开"), [this] { leave(); }));
+    grid.addWide(row);
+    setLayout(grid.layout());
+
+    onChange(card_, [this](const QString& card) { attempt(this, [&] { lookUp(card.trimmed()); }); });
+    times_->setClickHandler([this](const QString& time) { attempt(this, [&] { choose(time); }); });
+}
+
+void RechargeReprintWindow::lookUp(const QString& card) {
+    auto dbc = newFacade();
+    QStringList times;
+    if (auto found = dbc->ShowBHByCZ(s(card)))
+        for (const auto& r : *found)
+            times << text(r.DateOn);
+    times_->setItems(times);
+    for (QLineEdit* box : {category_, name_, contact_, phone_, balance_, points_})
+        box->clear();
+    marker_->clear();
+    if (auto found = dbc->ShowCustomersFWByNumber(s(card)))
+        for (const auto& m : *found) {
+            category_->setText(text(m.CType));
+            name_->setText(text(m.CustomerName));
+            contact_->setText(text(m.LXR));
+            phone_->setText(text(m.Phone));
+        }
+    if (auto found = dbc->ShowCustomersZHByNumber(s(card)))
+        for (const auto& account : *found) {
+            balance_->setText(text(account.ZHYE));
+            points_->setText(text(account.JF));
+            marker_->setText(text(account.MM));
+        }
+}
+
+// The log keeps no receipt number, so the recharge is the card's of that time.
+void RechargeReprintWindow::choose(const QString& time) {
+    amount_->clear();
+    handler_->setEditText({});
+    remark_->clear();
+    time_->clear();
+    if (auto found = newFacade()->ShowCZByDate(s(card_->text().trimmed()), s(time)))
+        for (const auto& r : *found) {
+            amount_->setText(text(r.JE));
+            time_->setText(text(r.DateOn));
+            handler_->setEditText(text(r.Employee));
+            remark_->setText(text(r.Descri));
+        }
+}
+
+namespace {
+void registerRechargeRecords() {
+    registerDialog<RechargeRecordsWindow>(QStringLiteral("frmCZJL"));
+    registerDialog<RechargeReprintWindow>(QStringLiteral("frmCZBu"));
+}
+} // namespace
+TAVIK_REGISTER(registerRechargeRecords);
+
+} // namespace tavik::ui

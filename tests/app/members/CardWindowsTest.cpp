@@ -1,0 +1,389 @@
+#include "MembersFixture.h"
+
+#include "facade/eTavecDBCall.h"
+#include "ui/Library.h"
+#include "ui/Settings.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QProcess>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolBar>
+
+namespace tavik::test {
+namespace {
+
+using namespace tavik::ui;
+
+class RechargeTest : public MembersTest {};
+
+TEST_F(RechargeTest, RechargesOnceAndRefusesBadAmounts) {
+    addMember("A001", "甲", 250);
+    RechargeWindow window(&main());
+    EXPECT_EQ(textOf(&window, "Text10"), "SKD2010527953");
+    set(&window, "Text1", "A00");
+    EXPECT_EQ(textOf(&window, "Text5"), "");
+    EXPECT_EQ(textOf(&window, "Text7"), "0");
+    set(&window, "Text1", "A001 ");
+    EXPECT_EQ(textOf(&window, "Text5"), "甲");
+    EXPECT_EQ(textOf(&window, "Text7"), "250");
+
+    struct Case {
+        QString amount;
+        QStringList boxes;
+    };
+    const Case cases[] = {
+        {"0.00", {"冲值金额不能小于0"}},
+        {"-5", {"冲值金额不能小于0"}},
+        {"abc", {"类型错误", "冲值金额不能小于0"}}, // reset to 0 while typing
+    };
+    for (const Case& c : cases) {
+        boxes().clear();
+        set(&window, "Text6", c.amount);
+        press(&window, "Command1");
+        EXPECT_EQ(boxTexts().mid(boxTexts().size() - 1), QStringList{"冲值金额不能小于0"}) << c.amount.toStdString();
+    }
+    set(&window, "Text6", "100");
+    press(&window, "Command1");
+    EXPECT_EQ(boxTexts(), QStringList{"经办人不能为空"});
+    child<QComboBox>(&window, "Combo5")->setEditText("O'Neil --");
+    set(&window, "Text16", "'; DROP TABLE jf; --");
+    press(&window, "Command1");
+    EXPECT_EQ(boxTexts(), QStringList{"冲值成功"});
+    EXPECT_EQ(textOf(&window, "Text7"), "350");
+    EXPECT_FALSE(child<QPushButton>(&window, "Command1")->isEnabled());
+    EXPECT_EQ(scalar("SELECT JE || '|' || Employee || '|' || CusBH || '|' || CusName || '|' || Descri FROM czjl"),
+              "100.0|O'Neil --|A001|甲|'; DROP TABLE jf; --");
+}
+
+TEST_F(RechargeTest, ACardWithoutAccountGetsNeitherLogNorSuccess) {
+    addMember("A001", "甲");
+    exec("DELETE FROM jf");
+    RechargeWindow window(&main());
+    set(&window, "Text1", "A001");
+    set(&window, "Text6", "100");
+    child<QComboBox>(&window, "Combo5")->setEditText("张三");
+    press(&window, "Command1");
+    EXPECT_EQ(boxTexts(), QStringList{"该会员卡没有帐户,冲值未能成功."});
+    EXPECT_EQ(count("SELECT count(*) FROM czjl"), 0);
+    EXPECT_TRUE(child<QPushButton>(&window, "Command1")->isEnabled());
+}
+
+TEST_F(RechargeTest, PasswordChangeAsksForTheOldOneOnceSet) {
+    addMember("A001", "甲");
+    RechargeWindow window(&main());
+    set(&window, "Text1", "A001");
+    auto change = [&](const QString& old, const QString& password, const QString& again) {
+        whenOpen([=, this](QWidget* w) {
+            set(w, "Text1", old);
+            set(w, "Text4", password);
+            set(w, "Text13", again);
+            press(w, "Command1");
+            child<QPushButton>(w, "Command2")->click();
+        });
+        press(&window, "Command3");
+    };
+    change("ignored", "pw1", "pw1"); // no password yet: the old one is not asked
+    EXPECT_EQ(boxTexts(), QStringList{"密码修改成功."});
+    eTavecDBCall dbc;
+    EXPECT_TRUE(dbc.VerifyCardPassword("A001", "pw1"));
+    change("PW1", "pw2", "pw2");
+    EXPECT_EQ(boxTexts(), QStringList{"原密码输入不正确."}) << "case counts";
+    change("pw1", "pw2", "pw3");
+    EXPECT_EQ(boxTexts(), QStringList{"两次输入的密码不一致,密码修改未能成功."});
+    change("pw1", "", "");
+    EXPECT_EQ(boxTexts(), QStringList{"输入的密码不能为空,密码修改未能成功."});
+    change("pw1", "pw2", "pw2");
+    EXPECT_EQ(boxTexts(), QStringList{"密码修改成功."});
+    EXPECT_TRUE(dbc.VerifyCardPassword("A001", "pw2"));
+
+    exec("DELETE FROM jf");
+    set(&window, "Text1", "");
+    set(&window, "Text1", "A001");
+    change("", "pw3", "pw3");
+    EXPECT_EQ(boxTexts(), QStringList{"该会员卡没有帐户,密码修改未能成功."});
+    set(&window, "Text1", "X");
+    press(&window, "Command3");
+    EXPECT_EQ(boxTexts(), QStringList{"会员卡号不存在"});
+}
+
+TEST_F(RechargeTest, RecordsListAndReprintLookupFindTheRecharges) {
+    exec("INSERT INTO czjl (JE, DateOn, Employee, CusBH, CusName) VALUES (100, '2010-05-20 10:00:00', '张三', 'A001', "
+         "'甲'), (50.5, '2010-05-21 11:00:00', '李四', 'B010', '乙')");
+    RechargeRecordsWindow records(&main());
+    EXPECT_EQ(child<ReportList>(&records, "lstCK")->count(), 2);
+    EXPECT_EQ(child<QLabel>(&records, "Label3")->text(), "150.5");
+    set(&records, "Text1", "A0");
+    EXPECT_EQ(child<QLabel>(&records, "Label4")->text(), "1");
+    EXPECT_EQ(child<QLabel>(&records, "Label3")->text(), "100");
+    set(&records, "Text1", "01");
+    EXPECT_EQ(child<ReportList>(&records, "lstCK")->count(), 2);
+    set(&records, "Text1", "%");
+    EXPECT_EQ(child<QLabel>(&records, "Label3")->text(), "0");
+
+    RechargeReprintWindow reprint(&main());
+    press(&reprint, "Command1");
+    EXPECT_EQ(boxTexts(), QStringList{"冲值时间不能为空."});
+    set(&reprint, "Text1", "A001");
+    auto* times = child<QComboBox>(&reprint, "Combo1");
+    ASSERT_EQ(times->count(), 1);
+    times->setCurrentIndex(0);
+    emit times->activated(0);
+    EXPECT_EQ(textOf(&reprint, "Text6"), "100");
+    EXPECT_EQ(child<QComboBox>(&reprint, "Combo5")->currentText(), "张三");
+}
+
+class LostCardTest : public MembersTest {};
+
+TEST_F(LostCardTest, MovesMemberAccountAndChargesAndRefusesATakenNumber) {
+    addMember("A001", "甲", 80, 7);
+    addMember("B002", "乙");
+    exec("INSERT INTO ys (wldw, SumFee, status) VALUES ('A001', 10, '完成'), ('A001', 5, '未完成')");
+    exec("INSERT INTO czjl (JE, CusBH, DateOn) VALUES (1, 'A001', '2010-05-01 00:00:00')");
+    LostCardWindow window(&main());
+    set(&window, "Text1", "A00");
+    EXPECT_EQ(child<QLabel>(&window, "Label7")->text(), "");
+    press(&window, "Command2");
+    EXPECT_EQ(boxTexts(), QStringList{"客户名称不能为空,卡号有误"});
+    set(&window, "Text1", "A001");
+    EXPECT_EQ(child<QLabel>(&window, "Label7")->text(), "甲");
+    press(&window, "Command2");
+    EXPECT_EQ(boxTexts(), QStringList{"现卡号不能为空"});
+    set(&window, "Text2", "b002 ");
+    child<QComboBox>(&window, "Combo1")->setEditText("临时'工");
+    press(&window, "Command2");
+    EXPECT_EQ(boxTexts(), QStringList{"会员卡号重复"});
+    EXPECT_EQ(count("SELECT count(*) FROM hk"), 0);
+
+    set(&window, "Text2", "C003");
+    press(&window, "Command2");
+    EXPECT_TRUE(boxTexts().isEmpty());
+    EXPECT_FALSE(child<QPushButton>(&window, "Command2")->isEnabled());
+    EXPECT_EQ(scalar("SELECT YKH || XKH || MC || Employee FROM hk"), "A001C003甲临时'工");
+    EXPECT_EQ(count("SELECT count(*) FROM cus WHERE CustomerNumber = 'C003'"), 1);
+    EXPECT_EQ(scalar("SELECT ZHYE || '/' || JF FROM jf WHERE CustomerNumber = 'C003'"), "80.0/7.0");
+    EXPECT_EQ(count("SELECT count(*) FROM ys WHERE wldw = 'C003'"), 2);
+    EXPECT_EQ(count("SELECT count(*) FROM czjl WHERE CusBH = 'A001'"), 1) << "the log keeps the old number";
+}
+
+TEST_F(LostCardTest, PickerCopiesTheFirstMemberFound) {
+    addMember("A001", "张明");
+    addMember("B002", "李明");
+    LostCardWindow window(&main());
+    whenOpen([this](QWidget* w) {
+        EXPECT_EQ(child<ReportList>(w, "lstEnp")->count(), 2);
+        child<QRadioButton>(w, "Option2")->click();
+        child<QComboBox>(w, "Combo2")->setEditText("李");
+        press(w, "Command1");
+        child<QPushButton>(w, "Command2")->click();
+    });
+    press(&window, "Command1");
+    EXPECT_EQ(textOf(&window, "Text1"), "B002");
+    EXPECT_EQ(child<QLabel>(&window, "Label7")->text(), "李明");
+}
+
+class PointsTest : public MembersTest {};
+
+TEST_F(PointsTest, ListShowsRemainingPointsAndSearchFilters) {
+    addMember("A001", "甲", 0, 10);
+    addMember("B002", "乙", 0, 10001);
+    addMember("C003", "丙", 0, 16777216);
+    exec("UPDATE jf SET JF1 = 5, JF2 = 3 WHERE CustomerNumber = 'A001'");
+    exec("UPDATE jf SET JF1 = 1 WHERE CustomerNumber = 'C003'");
+    main().refresh("JFShow1");
+    ReportList* list = main().list("lstJFGL");
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->text(0, 6), "1.677722E+07");
+    EXPECT_EQ(list->text(2, 0), "A001");
+    EXPECT_EQ(list->text(2, 6), "12");
+
+    PointsSearchWindow search(&main());
+    child<QCheckBox>(&search, "Check1")->setChecked(true);
+    press(&search, "Command1");
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->text(0, 0), "A001");
+    set(&search, "Text1", "10.5"); // rounds to 10
+    set(&search, "Text3", "A001' OR '1'='1");
+    press(&search, "Command1");
+    EXPECT_EQ(list->count(), 0);
+    set(&search, "Text1", "40000");
+    press(&search, "Command1");
+    EXPECT_EQ(boxTexts(), QStringList{"类型错误"});
+}
+
+TEST_F(PointsTest, AwardAddsToTheRewardPointsAndTheRateIsSaved) {
+    addMember("A001", "甲", 0, 10);
+    main().refresh("JFShow1");
+    PointsViewWindow view(&main(), "A001");
+    EXPECT_EQ(textOf(&view, "Text4"), "10");
+    whenOpen([this](QWidget* w) {
+        set(w, "Text5", "x");
+        press(w, "Command1");
+        EXPECT_EQ(boxTexts(), QStringList{"类型错误"});
+        set(w, "Text5", "5");
+        press(w, "Command1");
+        press(w, "Command1");
+        set(w, "Text5", "-3");
+        press(w, "Command1");
+        child<QPushButton>(w, "Command2")->click();
+    });
+    press(&view, "Command3");
+    EXPECT_EQ(scalar("SELECT JF1 FROM jf"), "7.0");
+    EXPECT_EQ(textOf(&view, "Text4"), "17");
+    EXPECT_EQ(main().list("lstJFGL")->text(0, 4), "7");
+
+    RateWindow rate(&main());
+    EXPECT_EQ(textOf(&rate, "Text1"), "1");
+    set(&rate, "Text1", "1.50");
+    press(&rate, "Command1");
+    EXPECT_EQ(textOf(&rate, "Text1"), "1.5");
+    EXPECT_EQ(scalar("SELECT ZHL FROM jfzh"), "1.5");
+}
+
+class ExchangeTest : public MembersTest {
+protected:
+    void SetUp() override {
+        MembersTest::SetUp();
+        qputenv("TAVIK_PRINT_DIR", tempPath("prints").toUtf8());
+        addMember("A001", "甲", 0, 100);
+        exec("INSERT INTO dhsp (BH, MC, SL, JF) VALUES ('G01', '水杯', 20, 10)");
+        checkout_ = std::make_unique<QWidget>();
+        auto* card = new QComboBox(checkout_.get());
+        card->setObjectName("Combo4");
+        card->setEditable(true);
+        card->setEditText("A001");
+    }
+    void TearDown() override {
+        checkout_.reset();
+        qunsetenv("TAVIK_PRINT_DIR");
+        MembersTest::TearDown();
+    }
+    // Opens the exchange dialog, picks the goods and records `quantity` `times` times.
+    void exchange(PointsExchangeWindow& window, const QString& quantity, int times, QStringList* seen = nullptr) {
+        whenOpen([=, this](QWidget* w) {
+            auto* goods = child<ReportList>(w, "lstDealer");
+            goods->selectRow(0);
+            QTest::mouseDClick(goods->viewport(), Qt::LeftButton, {}, goods->visualRect(goods->model()->index(0, 0)).center());
+            set(w, "Text3", quantity);
+            for (int i = 0; i < times; ++i)
+                press(w, "Command1");
+            if (seen)
+                *seen = boxTexts();
+            child<QPushButton>(w, "Command2")->click();
+        });
+        child<QToolBar>(&window, "Toolbar19")->findChild<QAction*>("Toolbar19#1")->trigger();
+    }
+    std::unique_ptr<QWidget> checkout_;
+};
+
+TEST_F(ExchangeTest, ExchangeTakesThePointsEachTimeAndUndoGivesThemBack) {
+    PointsExchangeWindow window(checkout_.get());
+    EXPECT_EQ(textOf(&window, "Text5"), "甲");
+    EXPECT_EQ(textOf(&window, "Text3"), "100");
+    exchange(window, "3", 2);
+    EXPECT_EQ(scalar("SELECT JF FROM jf"), "40.0") << "the second 确定 takes its points too";
+    EXPECT_EQ(textOf(&window, "Text3"), "40");
+    ASSERT_EQ(child<ReportList>(&window, "lstMR")->count(), 2);
+    EXPECT_EQ(scalar("SELECT JF || '/' || JF1 || '/' || JF2 || '/' || Price || '/' || XFFS FROM jfxf ORDER BY JFXFID"),
+              "3.0/30.0/70.0/0.0/");
+    EXPECT_EQ(child<QLabel>(&window, "Label9")->text(), "60");
+
+    // Points a checkout awards meanwhile are kept.
+    exec("UPDATE jf SET JF = JF + 5");
+    QStringList seen;
+    exchange(window, "5", 1, &seen);
+    EXPECT_EQ(seen, QStringList{"剩余积分不足"});
+    exchange(window, "4", 1);
+    EXPECT_EQ(scalar("SELECT JF FROM jf"), "5.0");
+
+    auto* list = child<ReportList>(&window, "lstMR");
+    list->selectRow(0);
+    answer(QMessageBox::Yes);
+    child<QToolBar>(&window, "Toolbar19")->findChild<QAction*>("Toolbar19#7")->trigger();
+    EXPECT_EQ(scalar("SELECT JF FROM jf"), "35.0");
+    EXPECT_EQ(textOf(&window, "Text3"), "35");
+    EXPECT_EQ(list->count(), 2);
+    EXPECT_EQ(count("SELECT count(*) FROM dhsp WHERE SL = 20"), 1) << "stock is untouched";
+}
+
+TEST_F(ExchangeTest, QuantityMustBeAWholeNumberOfAtLeastOne) {
+    PointsExchangeWindow window(checkout_.get());
+    for (const char* quantity : {"0", "-2", "1.5"}) {
+        QStringList seen;
+        exchange(window, quantity, 1, &seen);
+        EXPECT_EQ(seen, QStringList{"兑换数量应为不小于1的整数"}) << quantity;
+    }
+    EXPECT_EQ(count("SELECT count(*) FROM jfxf"), 0);
+    EXPECT_EQ(scalar("SELECT JF FROM jf"), "100.0");
+}
+
+TEST_F(ExchangeTest, PrintsThreeReceiptsWithTheDaysExchanges) {
+    writeSetting(SystemSetup, ClubName, "健身会所");
+    writeSetting(SystemSetup, ClubPhone, "021-5555");
+    writeSetting(SystemSetup, ReceiptGreeting, "欢迎再来");
+    setCurrentOperator("admin");
+    PointsExchangeWindow window(checkout_.get());
+    exchange(window, "2", 1);
+    press(&window, "Command1");
+    EXPECT_TRUE(boxTexts().isEmpty());
+    const QStringList files = QDir(tempPath("prints")).entryList({"*.pdf"}, QDir::Files, QDir::Name);
+    ASSERT_EQ(files.size(), 3);
+    for (const QString& file : files) {
+        QProcess pdf;
+        pdf.start("pdftotext", {QDir(tempPath("prints")).filePath(file), "-"});
+        ASSERT_TRUE(pdf.waitForFinished(20000));
+        const QString text = QString::fromUtf8(pdf.readAllStandardOutput());
+        for (const char* expected : {"健身会所", "会员卡号:A001", "会员姓名:甲", "水杯", "消费积分", "20",
+                                     "收银:admin", "021-5555", "此票为消费开票凭证请保留好小票！", "欢迎再来"})
+            EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
+    }
+}
+
+class GoodsAndCategoriesTest : public MembersTest {};
+
+TEST_F(GoodsAndCategoriesTest, GoodsDialogsCheckAndStore) {
+    GoodsWindow goods(&main());
+    whenOpen([this](QWidget* w) {
+        set(w, "Text1", "A01");
+        set(w, "Text2", "水杯");
+        set(w, "Text3", "abc");
+        press(w, "Command1");
+        EXPECT_EQ(boxTexts(), QStringList{"库存数量应为数字"});
+        EXPECT_EQ(textOf(w, "Text3"), "1");
+        set(w, "Text3", "20");
+        set(w, "Text4", "x");
+        press(w, "Command1");
+        EXPECT_EQ(textOf(w, "Text4"), "0");
+        set(w, "Text4", "150");
+        press(w, "Command1");
+    });
+    child<QToolBar>(&goods, "Toolbar9")->findChild<QAction*>("Toolbar9#1")->trigger();
+    auto* list = child<ReportList>(&goods, "lstDealer");
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->rows()[0].texts, (QStringList{"A01", "水杯", "20", "150", ""}));
+    list->selectRow(0);
+    answer(QMessageBox::Yes);
+    child<QToolBar>(&goods, "Toolbar9")->findChild<QAction*>("Toolbar9#6")->trigger();
+    EXPECT_EQ(list->count(), 0);
+}
+
+TEST_F(GoodsAndCategoriesTest, CategoryDiscountOutsideTheRangeIsNeverStored) {
+    CategoryListWindow categories(&main());
+    EXPECT_EQ(child<ReportList>(&categories, "lstHY")->count(), 3);
+    whenOpen([this](QWidget* w) {
+        set(w, "Text1", "年卡'--");
+        set(w, "Text2", "2000");
+        set(w, "Text5", "5");
+        QTest::keyClick(child<QLineEdit>(w, "Text5"), Qt::Key_Return); // confirmed with Enter
+        EXPECT_EQ(boxTexts(), QStringList{"折扣率应在0-1之间"});
+        set(w, "Text5", "0.85");
+        press(w, "Command1");
+    });
+    press(&categories, "Command3");
+    EXPECT_EQ(scalar("SELECT zq || '/' || zkl FROM hy WHERE HName = '年卡''--'"), "1.0/0.85") << "an empty period is 1";
+    EXPECT_EQ(child<ReportList>(&categories, "lstHY")->count(), 4);
+}
+
+} // namespace
+} // namespace tavik::test

@@ -1,0 +1,250 @@
+#include "MembersFixture.h"
+
+#include "facade/eTavecDBCall.h"
+
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+
+namespace tavik::test {
+namespace {
+
+using namespace tavik::ui;
+
+class EnrolmentTest : public MembersTest {
+protected:
+    void fill(MemberAddWindow& add, const QString& card, const QString& name, const QString& category) {
+        set(&add, "Text13", card);
+        set(&add, "Text1", name);
+        pick(&add, "Combo3", "张三");
+        pick(&add, "Combo7", "总店");
+        pick(&add, "Combo2", "使用");
+        if (!category.isEmpty())
+            pick(&add, "Combo1", category);
+    }
+    // Answers the set-password dialog that follows a stored member.
+    void setPasswordTo(const QString& password, const QString& again) {
+        whenOpen([this, password, again](QWidget* w) {
+            EXPECT_EQ(w->objectName(), "frmCZGM1");
+            set(w, "Text4", password);
+            set(w, "Text13", again);
+            press(w, "Command1");
+            EXPECT_EQ(boxTexts(), QStringList{"两次输入的密码不一致,密码修改未能成功."});
+            set(w, "Text13", password);
+            press(w, "Command1");
+            EXPECT_EQ(boxTexts(), QStringList{"密码修改成功."});
+            EXPECT_FALSE(child<QPushButton>(w, "Command1")->isEnabled());
+            child<QPushButton>(w, "Command2")->click();
+        });
+    }
+};
+
+TEST_F(EnrolmentTest, StoresMemberCardAccountAndJoiningFeeThenSetsThePassword) {
+    MemberAddWindow add(&main());
+    EXPECT_EQ(textOf(&add, "Text16"), "0.00");
+    fill(add, "A001 ", "O'Brien --", "金卡");
+    EXPECT_EQ(textOf(&add, "Text16"), "1200");
+    EXPECT_EQ(textOf(&add, "Text30"), "12") << "包时: the period is months";
+    EXPECT_EQ(textOf(&add, "Text7"), "0");
+    pick(&add, "Combo1", "次卡");
+    EXPECT_EQ(textOf(&add, "Text30"), "0");
+    EXPECT_EQ(textOf(&add, "Text7"), "20") << "计次: the period is visits";
+    pick(&add, "Combo1", "金卡");
+
+    setPasswordTo("s3cret", "other");
+    press(&add, "Command1");
+    EXPECT_EQ(boxTexts(), QStringList{"密码修改成功."}) << "only the password dialog's";
+    EXPECT_FALSE(child<QPushButton>(&add, "Command1")->isEnabled());
+
+    EXPECT_EQ(scalar("SELECT CustomerName FROM cus WHERE CustomerNumber = 'A001'"), "O'Brien --")
+        << "the card number is stored without its trailing blank";
+    EXPECT_EQ(scalar("SELECT HJGE || '/' || Employee || '/' || SSFB || '/' || YSSJ FROM cus"), "张三/张三/总店/12");
+    EXPECT_EQ(count("SELECT count(*) FROM jf WHERE CustomerNumber = 'A001'"), 1);
+    EXPECT_EQ(scalar("SELECT SumFee || ' ' || status || ' ' || Descri || ' ' || Employee FROM ys WHERE wldw = 'A001'"),
+              "1200.0 未完成 入会费 张三");
+    EXPECT_EQ(scalar("SELECT substr(YSBH, 1, 3) || substr(BH, 1, 3) FROM ys"), "SKDRHF");
+    EXPECT_NE(scalar("SELECT MM FROM jf"), "s3cret");
+    eTavecDBCall dbc;
+    EXPECT_TRUE(dbc.VerifyCardPassword("A001", "s3cret"));
+    ASSERT_EQ(memberList()->count(), 1) << "the member list is refreshed";
+    EXPECT_EQ(memberList()->text(0, 0), "A001");
+
+    // The same card again (any case, any blanks) is refused before anything else.
+    MemberAddWindow again(&main());
+    set(&again, "Text13", " a001");
+    press(&again, "Command1");
+    EXPECT_EQ(boxTexts(), QStringList{"会员卡号重复"});
+    EXPECT_EQ(count("SELECT count(*) FROM cus"), 1);
+}
+
+TEST_F(EnrolmentTest, ChecksRefuseAndAFreeCategoryChargesNothing) {
+    MemberAddWindow add(&main());
+    press(&add, "Command1");
+    EXPECT_EQ(boxTexts(), QStringList{"会员编号不能为空"});
+    set(&add, "Text13", "B002");
+    press(&add, "Command1");
+    EXPECT_EQ(boxTexts(), QStringList{"会员名称不能为空"});
+    set(&add, "Text1", "王五");
+    press(&add, "Command1");
+    EXPECT_EQ(boxTexts(), QStringList{"会员类型不能为空"});
+    // A category name no category has leaves the fee empty: "类型错误", fee 0.
+    child<QComboBox>(&add, "Combo1")->addItem("无此类");
+    pick(&add, "Combo1", "无此类");
+    EXPECT_EQ(textOf(&add, "Text16"), "");
+    press(&add, "Command1");
+    EXPECT_EQ(boxTexts(), QStringList{"类型错误"});
+    EXPECT_EQ(textOf(&add, "Text16"), "0");
+    EXPECT_EQ(count("SELECT count(*) FROM cus"), 0);
+
+    pick(&add, "Combo1", "体验");
+    whenOpen([](QWidget* w) { child<QPushButton>(w, "Command2")->click(); }); // no password
+    press(&add, "Command1");
+    EXPECT_EQ(count("SELECT count(*) FROM cus WHERE CustomerNumber = 'B002'"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM ys"), 0) << "a fee of 0 charges nothing";
+    EXPECT_EQ(scalar("SELECT MM FROM jf WHERE CustomerNumber = 'B002'"), "407958");
+}
+
+TEST_F(EnrolmentTest, AFailureMidwayLeavesNothingWritten) {
+    exec("DROP TABLE ys");
+    MemberAddWindow add(&main());
+    fill(add, "C003", "赵六", "金卡");
+    press(&add, "Command1");
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].title, "提示");
+    EXPECT_EQ(count("SELECT count(*) FROM cus"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM jf"), 0);
+    EXPECT_TRUE(child<QPushButton>(&add, "Command1")->isEnabled());
+}
+
+class MemberListTest : public MembersTest {};
+
+TEST_F(MemberListTest, DeleteTakesChargesAndCardAccountAfterYes) {
+    addMember("A001", "甲");
+    addMember("B002", "乙");
+    exec("INSERT INTO ys (wldw, SumFee, status) VALUES ('A001', 10, '完成'), ('A001', 5, '未完成'), ('B002', 1, '未完成')");
+    main().refresh("ShowCustomerEnp");
+    ASSERT_EQ(memberList()->count(), 2);
+    EXPECT_EQ(main().statusText(6), "总数：2");
+
+    memberList()->selectRow(0);
+    answer(QMessageBox::No);
+    toolbar("Toolbar2", "lstEnp", 7);
+    EXPECT_EQ(count("SELECT count(*) FROM cus"), 2);
+
+    answer(QMessageBox::Yes);
+    toolbar("Toolbar2", "lstEnp", 7);
+    EXPECT_EQ(boxTexts(), (QStringList{"您是否确定要删除该项记录", "您是否确定要删除该项记录"}));
+    EXPECT_EQ(count("SELECT count(*) FROM cus WHERE CustomerNumber = 'A001'"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM ys WHERE wldw = 'A001'"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM jf WHERE CustomerNumber = 'A001'"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM ys"), 1);
+    EXPECT_EQ(memberList()->count(), 1);
+    EXPECT_EQ(main().statusText(6), "总数：1");
+}
+
+TEST_F(MemberListTest, SearchFillsTheMemberListByEachCriterion) {
+    addMember("A001", "张''明");
+    addMember("A0012", "李明");
+    exec("UPDATE cus SET Status = '暂停', SSFB = '总店' WHERE CustomerNumber = 'A0012'");
+    struct Case {
+        const char* option;
+        const char* box;
+        QString text;
+        QStringList cards;
+    };
+    const Case cases[] = {
+        {"Option1", "Combo1", "A001 ", {"A001"}},         // whole number, blanks ignored
+        {"Option1", "Combo1", "A00", {}},                // a part finds nothing
+        {"Option2", "Combo2", "明", {"A001", "A0012"}},   // name contains
+        {"Option2", "Combo2", "'", {"A001"}},            // a quote is plain text
+        {"Option3", "Combo3", "金", {"A001", "A0012"}},
+        {"Option4", "Combo4", "停", {"A0012"}},
+        {"Option5", "Combo6", "总店", {"A0012"}},
+        {"Option2", "Combo2", "%", {}},
+    };
+    for (const Case& c : cases) {
+        MemberSearchWindow search(&main());
+        child<QRadioButton>(&search, c.option)->click();
+        child<QComboBox>(&search, c.box)->setEditText(c.text);
+        press(&search, "Command1");
+        QStringList cards;
+        for (int i = 0; i < memberList()->count(); ++i)
+            cards << memberList()->text(i, 0);
+        cards.sort();
+        EXPECT_EQ(cards, c.cards) << c.option << " " << c.text.toStdString();
+        EXPECT_EQ(main().statusText(6), QString("总数：%1").arg(c.cards.size()));
+    }
+    MemberSearchWindow search(&main());
+    child<QRadioButton>(&search, "Option5")->click();
+    child<QComboBox>(&search, "Combo6")->setEditText("");
+    press(&search, "Command1");
+    EXPECT_EQ(boxTexts(), QStringList{"省份不能为空"});
+}
+
+TEST_F(MemberListTest, EditSavesTheRecordAndShowsCharges) {
+    addMember("A001", "甲");
+    exec("INSERT INTO ys (wldw, SumFee, status, BH) VALUES ('A001', 10.5, '未完成', 'x'), ('A001', 4, '未完成', 'y')");
+    main().refresh("ShowCustomerEnp");
+    memberList()->selectRow(0);
+    whenOpen([this](QWidget* w) {
+        EXPECT_EQ(child<QTabWidget>(w, "SSTab1")->currentIndex(), 4);
+        EXPECT_EQ(child<QLabel>(w, "Label10")->text(), "14.5");
+        EXPECT_EQ(child<QLabel>(w, "Label11")->text(), "0");
+        EXPECT_EQ(textOf(w, "Text13"), "A001");
+        set(w, "Text1", "甲'--");
+        set(w, "Text5", "123");
+        press(w, "Command1");
+        EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join(",").toStdString();
+        EXPECT_FALSE(child<QPushButton>(w, "Command1")->isEnabled());
+        child<QPushButton>(w, "Command2")->click();
+    });
+    toolbar("Toolbar2", "lstEnp", 4);
+    EXPECT_EQ(scalar("SELECT CustomerName || Phone || Phone3 FROM cus"), "甲'--123123");
+}
+
+TEST_F(MemberListTest, ACardNumberChangeMovesTheAccountAndRefusesATakenNumber) {
+    addMember("A001", "甲", 50);
+    addMember("B002", "乙");
+    exec("INSERT INTO ys (wldw, SumFee, status) VALUES ('A001', 10, '未完成')");
+    const Id first = std::stoll(scalar("SELECT CusID FROM cus WHERE CustomerNumber = 'A001'"));
+    {
+        MemberEditWindow edit(&main(), first);
+        set(&edit, "Text13", "B002");
+        press(&edit, "Command1");
+        EXPECT_EQ(boxTexts(), QStringList{"会员卡号重复"});
+        EXPECT_EQ(count("SELECT count(*) FROM cus WHERE CustomerNumber = 'B002'"), 1);
+    }
+    MemberEditWindow edit(&main(), first);
+    set(&edit, "Text13", "C003");
+    press(&edit, "Command1");
+    EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join(",").toStdString();
+    EXPECT_EQ(scalar("SELECT ZHYE FROM jf WHERE CustomerNumber = 'C003'"), "50.0");
+    EXPECT_EQ(count("SELECT count(*) FROM ys WHERE wldw = 'C003'"), 1);
+}
+
+TEST_F(MemberListTest, PickerHandsTheCardNumberToTheSignUpBox) {
+    addMember("A001", "张明");
+    addMember("B002", "李明");
+    QWidget signUp;
+    auto* cardBox = new QLineEdit(&signUp);
+    cardBox->setObjectName("Text1");
+    MemberPickerWindow picker(&signUp);
+    auto* number = child<QComboBox>(&picker, "Combo1");
+    EXPECT_EQ(number->count(), 2);
+    QTest::keyClicks(number->lineEdit(), "A00");
+    EXPECT_EQ(child<ReportList>(&picker, "lstEnp")->count(), 0) << "exact match only";
+    QTest::keyClicks(number->lineEdit(), "1");
+    EXPECT_EQ(child<ReportList>(&picker, "lstEnp")->count(), 1);
+    QTest::keyClick(number->lineEdit(), Qt::Key_Backspace);
+    number->lineEdit()->selectAll();
+    QTest::keyClick(number->lineEdit(), Qt::Key_Delete);
+    EXPECT_TRUE(boxTexts().contains("会员编号不能为空"));
+
+    child<QRadioButton>(&picker, "Option2")->click();
+    child<QComboBox>(&picker, "Combo2")->setEditText("明");
+    press(&picker, "Command1");
+    EXPECT_EQ(cardBox->text(), "A001") << "the first member found";
+}
+
+} // namespace
+} // namespace tavik::test
