@@ -1,6 +1,8 @@
 #include "facade/eTavecDBCall.h"
 #include "support/TestDatabase.h"
 
+#include <fstream>
+
 namespace tavik {
 namespace {
 
@@ -75,6 +77,18 @@ TEST_F(OrganisationTest, MissingDatabaseShowsBothBoxesOnceAndTouchesNothing) {
     EXPECT_FALSE(dbc.SqlResultRs().isOpen());
     EXPECT_EQ(messages().size(), 2u);
     EXPECT_FALSE(std::filesystem::exists(std::getenv("TAVIK_DB")));
+}
+
+TEST_F(OrganisationTest, AFileThatIsNotADatabaseIsTreatedAsUnavailable) {
+    const std::string notDatabase = path() + ".txt";
+    { std::ofstream(notDatabase) << "a text file where the database should be, long enough to be read"; }
+    setenv("TAVIK_DB", notDatabase.c_str(), 1);
+    eTavecDBCall dbc;
+    ASSERT_EQ(messages().size(), 2u);
+    EXPECT_EQ(messages()[1], "数据库连接不成功");
+    EXPECT_FALSE(dbc.ShowProvince().has_value());
+    EXPECT_EQ(dbc.AddProvince("浙江"), 0);
+    EXPECT_EQ(test::readTextFile(notDatabase).substr(0, 6), "a text"); // untouched
 }
 
 } // namespace
