@@ -147,16 +147,16 @@ constexpr const char* DayGrouping =
 const db::Params DayGroupingValues{"完成", "2011-05-01 00:00:00", "2011-05-31 23:59:59"};
 
 // Every settled line grouped by year, as the receipt-time view's year tab asks:
-// the grouping that reads the whole million lines.
+// the grouping that reads the whole million lines, members first.
 constexpr const char* YearGrouping =
-    "SELECT DATEPART('yyyy', fksj) AS da, round(sum(fk), 2) AS we FROM ys, cus "
+    "SELECT DATEPART('yyyy', fksj) AS da, round(sum(fk), 2) AS we FROM cus CROSS JOIN ys "
     "WHERE ys.wldw = cus.customernumber AND ys.status = ? "
     "GROUP BY DATEPART('yyyy', fksj) ORDER BY sum(fk), DATEPART('yyyy', fksj)";
 const db::Params YearGroupingValues{"完成"};
 
 // One year by month, as the month tab asks.
 constexpr const char* MonthGrouping =
-    "SELECT DATEPART('m', fksj) AS da, round(sum(fk), 2) AS we FROM ys, cus "
+    "SELECT DATEPART('m', fksj) AS da, round(sum(fk), 2) AS we FROM cus CROSS JOIN ys "
     "WHERE ys.wldw = cus.customernumber AND ys.status = ? AND DATEPART('yyyy', fksj) = ? "
     "GROUP BY DATEPART('m', fksj) ORDER BY sum(fk), DATEPART('m', fksj)";
 const db::Params MonthGroupingValues{"完成", std::int64_t{2011}};
@@ -194,8 +194,8 @@ void plainLoop(benchmark::State& state, const char* sql, const db::Params& value
             if (const auto* number = std::get_if<std::int64_t>(&values[i]))
                 sqlite3_bind_int64(statement, static_cast<int>(i + 1), *number);
             else
-                sqlite3_bind_text(statement, static_cast<int>(i + 1), std::get<std::string>(values[i]).c_str(), -1,
-                                  SQLITE_STATIC);
+                sqlite3_bind_text(statement, static_cast<int>(i + 1),
+                                  std::get<std::string>(values[i]).c_str(), -1, SQLITE_STATIC);
         }
         std::size_t bytes = 0;
         rows = 0;

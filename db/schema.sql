@@ -132,7 +132,7 @@ CREATE TABLE ys (
     zkl      REAL,                      -- discount rate, 1 for none
     Descri1  TEXT COLLATE NOCASE        -- remark; the checkout's remark, '反结算' after a reversal
 );
-CREATE INDEX ys_card ON ys (wldw, status);
+CREATE INDEX ys_card ON ys (wldw, status, FKSJ, fk);  -- a card's lines; covers groupings over every line
 
 -- Members, cards and points -------------------------------------------------
 

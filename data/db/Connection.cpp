@@ -31,9 +31,6 @@ Connection::Connection(const std::string& path) : path_(path) {
     // database (or is locked exclusively) fails here, where the caller expects it.
     if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
         failOpen(db, "打开数据库");
-    // Large lists and statistics scan whole tables: read the file through a
-    // memory map instead of a system call per page, and sort in memory.
-    sqlite3_exec(db, "PRAGMA mmap_size = 268435456; PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
     registerSqlFunctions(db);
     db_ = db;
 }
