@@ -171,17 +171,10 @@ LostCardPickerWindow::LostCardPickerWindow(LostCardWindow* owner)
 
 bool LostCardPickerWindow::search() {
     const bool byNumber = byNumber_->isChecked();
-    TextCombo* box = byNumber ? number_ : name_;
-    if (box->text().isEmpty()) {
-        infoBox(this, byNumber ? QStringLiteral("会员编号不能为空") : QStringLiteral("会员名称不能为空"));
-        box->setFocus();
-        return false;
-    }
-    return attempt(this, [&] {
-        auto dbc = newFacade();
-        fill(byNumber ? dbc->ShowCustomersEnpByNumber(s(box->text().trimmed()))
-                      : dbc->ShowCustomersEnpByKey(s(box->text())));
-    });
+    auto found = members::findMembers(this, byNumber, byNumber ? number_ : name_);
+    if (found)
+        fill(*found);
+    return found.has_value();
 }
 
 void LostCardPickerWindow::fill(const Records<CusRecord>& found) {

@@ -158,6 +158,21 @@ QStringList memberField(RecordText CusRecord::*field) {
 QStringList memberCardNumbers() { return memberField(&CusRecord::CustomerNumber); }
 QStringList memberNames() { return memberField(&CusRecord::CustomerName); }
 
+std::optional<Records<CusRecord>> findMembers(QWidget* window, bool byNumber, TextCombo* box) {
+    if (box->text().isEmpty()) {
+        infoBox(window, byNumber ? QStringLiteral("会员编号不能为空") : QStringLiteral("会员名称不能为空"));
+        box->setFocus();
+        return std::nullopt;
+    }
+    std::optional<Records<CusRecord>> found;
+    attempt(window, [&] {
+        auto dbc = newFacade();
+        found = byNumber ? dbc->ShowCustomersEnpByNumber(s(box->text().trimmed()))
+                         : dbc->ShowCustomersEnpByKey(s(box->text()));
+    });
+    return found;
+}
+
 ListFrame* memberFrame() {
     MainWindow* main = MainWindow::instance();
     return main ? main->frameOfList(QStringLiteral("lstEnp")) : nullptr;

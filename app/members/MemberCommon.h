@@ -15,6 +15,7 @@
 #include <QLineEdit>
 
 #include <functional>
+#include <optional>
 
 class QHBoxLayout;
 
@@ -82,6 +83,12 @@ void setComboItems(QComboBox* combo, const QStringList& items);
 QStringList categoryNames();
 QStringList memberCardNumbers();
 QStringList memberNames();
+
+// The member pickers' search: by the whole card number (blanks around it
+// dropped) or by part of the name, from whichever box is chosen. An empty box
+// is refused with "会员编号不能为空" / "会员名称不能为空" and gets the focus;
+// then, as when the lookup fails, no value comes back.
+std::optional<Records<CusRecord>> findMembers(QWidget* window, bool byNumber, TextCombo* box);
 
 // The main window's member list (frame "fraCustomer", list "lstEnp"): the
 // refresh and the searches fill it alike.

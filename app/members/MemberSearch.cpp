@@ -94,22 +94,15 @@ MemberPickerWindow::MemberPickerWindow(QWidget* parent) : Dialog(parent, QString
 
 bool MemberPickerWindow::search() {
     const bool byNumber = byNumber_->isChecked();
-    TextCombo* box = byNumber ? number_ : name_;
-    if (box->text().isEmpty()) {
-        infoBox(this, byNumber ? QStringLiteral("会员编号不能为空") : QStringLiteral("会员名称不能为空"));
-        box->setFocus();
+    auto found = members::findMembers(this, byNumber, byNumber ? number_ : name_);
+    if (!found)
         return false;
-    }
-    return attempt(this, [&] {
-        auto dbc = newFacade();
-        auto found = byNumber ? dbc->ShowCustomersEnpByNumber(s(box->text().trimmed()))
-                              : dbc->ShowCustomersEnpByKey(s(box->text()));
-        list_->beginFill();
-        if (found)
-            for (const auto& m : *found)
-                list_->addRow(toKey(text(m.ID)), {text(m.CustomerName), text(m.CustomerNumber)});
-        list_->endFill();
-    });
+    list_->beginFill();
+    if (*found)
+        for (const auto& m : **found)
+            list_->addRow(toKey(text(m.ID)), {text(m.CustomerName), text(m.CustomerNumber)});
+    list_->endFill();
+    return true;
 }
 
 void MemberPickerWindow::handOver(int row) {
