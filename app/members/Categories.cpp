@@ -2,6 +2,7 @@
 
 #include "main/Registry.h"
 #include "members/MemberWindows.h"
+#include "ui/FocusHooks.h"
 #include "ui/Library.h"
 #include "ui/Messages.h"
 #include "ui/ReportList.h"
@@ -12,8 +13,6 @@
 
 namespace tavik::ui {
 
-using members::attempt;
-using members::text;
 
 CategoryListWindow::CategoryListWindow(QWidget* parent) : Dialog(parent, QStringLiteral("会员类别")) {
     setObjectName(QStringLiteral("frmHuiYuan"));
@@ -32,7 +31,7 @@ CategoryListWindow::CategoryListWindow(QWidget* parent) : Dialog(parent, QString
         add.exec();
     }));
     row->addWidget(makeButton(this, QStringLiteral("Command1"), QStringLiteral("修改"), [this] {
-        if (auto id = members::selectedId(list_)) {
+        if (auto id = list_->selectedId()) {
             CategoryDialog modify(this, *id);
             modify.exec();
         }
@@ -42,27 +41,27 @@ CategoryListWindow::CategoryListWindow(QWidget* parent) : Dialog(parent, QString
     makeDefault(leaveButton);
     row->addWidget(leaveButton);
     layout->addLayout(row);
-    attempt(this, [this] { Showhy(); });
+    guarded(this, [this] { Showhy(); });
 }
 
 void CategoryListWindow::Showhy() {
     list_->beginFill();
     if (auto found = newFacade()->HYSearch())
         for (const auto& c : *found)
-            list_->addRow(toKey(text(c.ID)),
-                          {text(c.HName), text(c.SFXS), text(c.Price), text(c.ZQ), text(c.ZKL), text(c.Descri)});
+            list_->addRow(toKey(q(c.ID)),
+                          {q(c.HName), q(c.SFXS), q(c.Price), q(c.ZQ), q(c.ZKL), q(c.Descri)});
     list_->endFill();
 }
 
 void CategoryListWindow::remove() {
-    const auto id = members::selectedId(list_);
+    const auto id = list_->selectedId();
     if (!id) {
-        attempt(this, [this] { Showhy(); });
+        guarded(this, [this] { Showhy(); });
         return;
     }
     if (!confirmDelete(this))
         return;
-    attempt(this, [&] {
+    guarded(this, [&] {
         newFacade()->DeleteHY(*id);
         Showhy();
     });
@@ -71,32 +70,32 @@ void CategoryListWindow::remove() {
 CategoryDialog::CategoryDialog(CategoryListWindow* owner, std::optional<Id> id)
     : Dialog(owner, id ? QStringLiteral("修改") : QStringLiteral("增加"), NoCloseBox), owner_(owner), id_(id) {
     setObjectName(id ? QStringLiteral("frmHYUpdate") : QStringLiteral("frmHYAdd"));
-    members::FieldGrid grid(this, 1);
+    FormGrid grid(this, 1);
     name_ = grid.add(QStringLiteral("会员类别"), makeEdit(this, QStringLiteral("Text1")));
     form_ = grid.add(QStringLiteral("收费形式"),
-                     members::makeCombo(this, QStringLiteral("Combo1"), {QStringLiteral("包时"), QStringLiteral("计次")},
+                     makeCombo(this, QStringLiteral("Combo1"), {QStringLiteral("包时"), QStringLiteral("计次")},
                                         QStringLiteral("包时"), true));
     fee_ = grid.add(QStringLiteral("收费标准(元)"), makeEdit(this, QStringLiteral("Text2")));
     period_ = grid.add(id ? QStringLiteral("会籍周期(月)") : QStringLiteral("会籍周期"),
                        makeEdit(this, QStringLiteral("Text3")));
-    discount_ = grid.add(QStringLiteral("折扣率"), members::makeAmount(this, QStringLiteral("Text5"), QStringLiteral("1")));
+    discount_ = grid.add(QStringLiteral("折扣率"), makeAmount(this, QStringLiteral("Text5"), QStringLiteral("1")));
     remark_ = grid.add(QStringLiteral("备注"), makeEdit(this, QStringLiteral("Text4")));
-    grid.addWide(members::okLeaveRow(this, [this] { save(); }));
+    grid.addWide(okLeaveRow(this, [this] { save(); }));
     setLayout(grid.layout());
-    members::onFocusOut(discount_, [this] {
+    onLeave(discount_, [this] {
         if (!discountInRange())
             discount_->setFocus();
     });
     if (id_)
-        attempt(this, [this] {
+        guarded(this, [this] {
             if (auto found = newFacade()->HYSearchByID(*id_))
                 for (const auto& c : *found) {
-                    name_->setText(text(c.HName));
-                    fee_->setText(text(c.Price));
-                    period_->setText(text(c.ZQ));
-                    remark_->setText(text(c.Descri));
-                    discount_->setText(text(c.ZKL));
-                    form_->setEditText(text(c.SFXS));
+                    name_->setText(q(c.HName));
+                    fee_->setText(q(c.Price));
+                    period_->setText(q(c.ZQ));
+                    remark_->setText(q(c.Descri));
+                    discount_->setText(q(c.ZKL));
+                    form_->setEditText(q(c.SFXS));
                 }
         });
 }
@@ -140,7 +139,7 @@ void CategoryDialog::save() {
         discount_->setFocus();
         return;
     }
-    const bool saved = attempt(this, [this] {
+    const bool saved = guarded(this, [this] {
         auto dbc = newFacade();
         if (id_)
             dbc->UpdateHY(*id_, s(name_->text()), s(fee_->text()), s(period_->text()), s(remark_->text()),

@@ -14,8 +14,6 @@
 
 namespace tavik::ui {
 
-using members::attempt;
-using members::text;
 
 GoodsWindow::GoodsWindow(QWidget* parent) : Dialog(parent, QStringLiteral("兑换商品设置")) {
     setObjectName(QStringLiteral("frmDHSP"));
@@ -51,31 +49,31 @@ GoodsWindow::GoodsWindow(QWidget* parent) : Dialog(parent, QStringLiteral("兑�
     row->addStretch();
     row->addWidget(makeButton(this, QStringLiteral("Command2"), QStringLiteral("离开"), [this] { leave(); }));
     layout->addLayout(row);
-    attempt(this, [this] { SPShow(); });
+    guarded(this, [this] { SPShow(); });
 }
 
 void GoodsWindow::SPShow() {
     list_->beginFill();
     if (auto found = newFacade()->ShowSPDH())
         for (const auto& g : *found)
-            list_->addRow(toKey(text(g.ID)), {text(g.BH), text(g.MC), text(g.SL), text(g.JF), text(g.Descri)});
+            list_->addRow(toKey(q(g.ID)), {q(g.BH), q(g.MC), q(g.SL), q(g.JF), q(g.Descri)});
     list_->endFill();
 }
 
 void GoodsWindow::modify() {
-    if (auto id = members::selectedId(list_)) {
+    if (auto id = list_->selectedId()) {
         GoodsDialog dialog(this, *id);
         dialog.exec();
     }
 }
 
 void GoodsWindow::remove() {
-    const auto id = members::selectedId(list_);
+    const auto id = list_->selectedId();
     if (!id)
         infoBox(this, QStringLiteral("内容为空"));
     else if (!confirmDelete(this))
         return;
-    attempt(this, [&] {
+    guarded(this, [&] {
         if (id)
             newFacade()->DeleteDHSP(*id);
         SPShow();
@@ -85,23 +83,23 @@ void GoodsWindow::remove() {
 GoodsDialog::GoodsDialog(GoodsWindow* owner, std::optional<Id> id)
     : Dialog(owner, id ? QStringLiteral("修改") : QStringLiteral("新增"), NoCloseBox), owner_(owner), id_(id) {
     setObjectName(id ? QStringLiteral("frmDHSPUpdate") : QStringLiteral("frmDHSPAdd"));
-    members::FieldGrid grid(this, 1);
+    FormGrid grid(this, 1);
     code_ = grid.add(QStringLiteral("商品编号"), makeEdit(this, QStringLiteral("Text1")));
     name_ = grid.add(QStringLiteral("商品名称"), makeEdit(this, QStringLiteral("Text2")));
     stock_ = grid.add(QStringLiteral("库存数量"), makeEdit(this, QStringLiteral("Text3"), QStringLiteral("1")));
     points_ = grid.add(QStringLiteral("兑付积分"), makeEdit(this, QStringLiteral("Text4"), QStringLiteral("0")));
     remark_ = grid.add(QStringLiteral("备注"), makeEdit(this, QStringLiteral("Text5")));
-    grid.addWide(members::okLeaveRow(this, [this] { save(); }));
+    grid.addWide(okLeaveRow(this, [this] { save(); }));
     setLayout(grid.layout());
     if (id_)
-        attempt(this, [this] {
+        guarded(this, [this] {
             if (auto found = newFacade()->ShowSPDHByID(*id_))
                 for (const auto& g : *found) {
-                    code_->setText(text(g.BH));
-                    name_->setText(text(g.MC));
-                    stock_->setText(text(g.SL));
-                    points_->setText(text(g.JF));
-                    remark_->setText(text(g.Descri));
+                    code_->setText(q(g.BH));
+                    name_->setText(q(g.MC));
+                    stock_->setText(q(g.SL));
+                    points_->setText(q(g.JF));
+                    remark_->setText(q(g.Descri));
                 }
         });
 }
@@ -126,7 +124,7 @@ void GoodsDialog::save() {
         return refuse("兑付积分不能为空", points_, nullptr);
     if (!isNumeric(points_->text()))
         return refuse("兑付积分应为数字", points_, "0");
-    const bool saved = attempt(this, [this] {
+    const bool saved = guarded(this, [this] {
         auto dbc = newFacade();
         if (id_)
             dbc->ModifySPDH(*id_, s(code_->text()), s(name_->text()), s(stock_->text()), s(points_->text()),

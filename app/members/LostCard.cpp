@@ -4,6 +4,7 @@
 #include "db/UnitOfWork.h"
 #include "main/Registry.h"
 #include "members/MemberWindows.h"
+#include "ui/MemberPicker.h"
 #include "ui/Library.h"
 #include "ui/Messages.h"
 #include "ui/PickLists.h"
@@ -17,12 +18,10 @@
 
 namespace tavik::ui {
 
-using members::attempt;
-using members::text;
 
 LostCardWindow::LostCardWindow(QWidget* parent) : Dialog(parent, QStringLiteral("遗失换卡"), NoCloseBox) {
     setObjectName(QStringLiteral("frmYSHK"));
-    members::FieldGrid grid(this, 1);
+    FormGrid grid(this, 1);
     old_ = makeEdit(this, QStringLiteral("Text1"));
     auto* oldRow = new QWidget(this);
     auto* oldLayout = new QHBoxLayout(oldRow);
@@ -39,8 +38,8 @@ LostCardWindow::LostCardWindow(QWidget* parent) : Dialog(parent, QStringLiteral(
     larger.setPointSizeF(larger.pointSizeF() * 1.3);
     name_->setFont(larger);
     new_ = grid.add(QStringLiteral("现卡号"), makeEdit(this, QStringLiteral("Text2")));
-    date_ = grid.add(QStringLiteral("换卡时间"), members::makeDatePicker(this, QStringLiteral("DTPicker1")));
-    handler_ = grid.add(QStringLiteral("经办人"), members::makeCombo(this, QStringLiteral("Combo1"), {}, {}, true));
+    date_ = grid.add(QStringLiteral("换卡时间"), makeDatePicker(this, QStringLiteral("DTPicker1")));
+    handler_ = grid.add(QStringLiteral("经办人"), makeCombo(this, QStringLiteral("Combo1"), {}, {}, true));
     remark_ = grid.add(QStringLiteral("备注"), makeEdit(this, QStringLiteral("Text3")));
     auto* row = new QHBoxLayout;
     row->addStretch();
@@ -51,13 +50,13 @@ LostCardWindow::LostCardWindow(QWidget* parent) : Dialog(parent, QStringLiteral(
     grid.addWide(row);
     setLayout(grid.layout());
 
-    attempt(this, [this] { fillStaff(handler_); });
+    guarded(this, [this] { fillStaff(handler_); });
     onChange(old_, [this](const QString& card) {
         name_->clear();
-        attempt(this, [&] {
+        guarded(this, [&] {
             if (auto found = newFacade()->ShowCustomersEnpByNumber(s(card.trimmed())))
                 for (const auto& m : *found)
-                    name_->setText(text(m.CustomerName));
+                    name_->setText(q(m.CustomerName));
         });
     });
 }
@@ -87,7 +86,7 @@ void LostCardWindow::replace() {
         return refuse("现卡号与原卡号相同", new_);
     bool taken = false;
     Rows moved = 0;
-    const bool done = attempt(this, [&] {
+    const bool done = guarded(this, [&] {
         db::UnitOfWork work;
         auto dbc = newFacade();
         auto holders = dbc->CusIDSerachByCusNumber(s(newCard));
@@ -95,7 +94,7 @@ void LostCardWindow::replace() {
             taken = true;
             return;
         }
-        dbc->AddHK(s(oldCard), s(newCard), s(name_->text()), s(members::pickerText(date_)),
+        dbc->AddHK(s(oldCard), s(newCard), s(name_->text()), s(pickerText(date_)),
                    s(handler_->currentText()), s(remark_->text()));
         moved = dbc->HKC(s(oldCard), s(newCard));
         if (moved == 0)
@@ -127,7 +126,7 @@ LostCardPickerWindow::LostCardPickerWindow(LostCardWindow* owner)
     optionRow->addWidget(byNumber_);
     optionRow->addWidget(byName_);
     layout->addWidget(options);
-    members::FieldGrid grid(this, 1);
+    FormGrid grid(this, 1);
     number_ = grid.add(QStringLiteral("请输入会员卡号"), new TextCombo(this, QStringLiteral("Combo1")));
     name_ = grid.add(QStringLiteral("请输入会员名称"), new TextCombo(this, QStringLiteral("Combo2")));
     layout->addLayout(grid.layout());
@@ -141,7 +140,7 @@ LostCardPickerWindow::LostCardPickerWindow(LostCardWindow* owner)
     list_ = new ReportList(this, QStringLiteral("lstEnp"));
     list_->setColumns({{QStringLiteral("客户卡号")}, {QStringLiteral("客户名称")}});
     layout->addWidget(list_);
-    layout->addLayout(members::okLeaveRow(this, [this] {
+    layout->addLayout(okLeaveRow(this, [this] {
         if (search() && list_->selectedRow() >= 0)
             copy(list_->selectedRow());
     }));
@@ -162,16 +161,16 @@ LostCardPickerWindow::LostCardPickerWindow(LostCardWindow* owner)
         copy(list_->selectedRow());
         leave();
     });
-    attempt(this, [this] {
+    guarded(this, [this] {
         fill(newFacade()->ShowCustomersEnpSK());
-        number_->setItems(members::memberCardNumbers());
-        name_->setItems(members::memberNames());
+        number_->setItems(memberCardNumbers());
+        name_->setItems(memberNames());
     });
 }
 
 bool LostCardPickerWindow::search() {
     const bool byNumber = byNumber_->isChecked();
-    auto found = members::findMembers(this, byNumber, byNumber ? number_ : name_);
+    auto found = findMembers(this, byNumber, byNumber ? number_ : name_);
     if (found)
         fill(*found);
     return found.has_value();
@@ -181,7 +180,7 @@ void LostCardPickerWindow::fill(const Records<CusRecord>& found) {
     list_->beginFill();
     if (found)
         for (const auto& m : *found)
-            list_->addRow(toKey(text(m.ID)), {text(m.CustomerNumber), text(m.CustomerName)});
+            list_->addRow(toKey(q(m.ID)), {q(m.CustomerNumber), q(m.CustomerName)});
     list_->endFill();
 }
 

@@ -14,14 +14,13 @@
 
 namespace tavik::ui {
 
-using members::attempt;
 
 MemberAddWindow::MemberAddWindow(QWidget* parent) : Dialog(parent, QStringLiteral("新增"), NoCloseBox) {
     setObjectName(QStringLiteral("frmCusEnpAdd1"));
     auto* layout = new QVBoxLayout(this);
     auto* frame = new QFrame(this);
     frame->setObjectName(QStringLiteral("Frame1"));
-    members::FieldGrid grid(frame, 3);
+    FormGrid grid(frame, 3);
     fields_.build(frame, grid, QStringLiteral("Text6"), QStringLiteral("Text7"));
     frame->setLayout(grid.layout());
     // The company code is not asked for at enrolment.
@@ -31,12 +30,12 @@ MemberAddWindow::MemberAddWindow(QWidget* parent) : Dialog(parent, QStringLitera
             label->setVisible(false);
     layout->addWidget(frame);
 
-    auto* buttons = members::okLeaveRow(this, [this] { store(); }, &ok_);
+    auto* buttons = okLeaveRow(this, [this] { store(); }, &ok_);
     auto* print = makeButton(this, QStringLiteral("Command3"), QStringLiteral("打印"), [] {});
     print->setEnabled(false);
     buttons->insertWidget(2, print);
     layout->addLayout(buttons);
-    attempt(this, [this] { fields_.fillLists(); });
+    guarded(this, [this] { fields_.fillLists(); });
     fields_.card->setFocus();
 }
 
@@ -44,7 +43,7 @@ void MemberAddWindow::store() {
     // Blanks around a card number are never part of it: "A001 " is A001.
     const QString card = fields_.card->text().trimmed();
     bool taken = false;
-    if (!attempt(this, [&] {
+    if (!guarded(this, [&] {
             if (card.isEmpty())
                 return;
             auto found = newFacade()->CusIDSerachByCusNumber(s(card));
@@ -61,7 +60,7 @@ void MemberAddWindow::store() {
     }
     const float fee = static_cast<float>(numberOf(fields_.fee->text()).value_or(0));
     // The member, the card account and the joining fee are kept together or not at all.
-    const bool stored = attempt(this, [&] {
+    const bool stored = guarded(this, [&] {
         const std::vector<std::string> v = fields_.values();
         db::UnitOfWork work;
         auto dbc = newFacade();
@@ -89,10 +88,10 @@ void MemberAddWindow::store() {
 SetCardPasswordWindow::SetCardPasswordWindow(QWidget* parent, const QString& card)
     : Dialog(parent, QStringLiteral("修改密码"), NoCloseBox), card_(card) {
     setObjectName(QStringLiteral("frmCZGM1"));
-    members::FieldGrid grid(this, 1);
+    FormGrid grid(this, 1);
     password_ = grid.add(QStringLiteral("请输入密码"), makeEdit(this, QStringLiteral("Text4"), {}, 20, true));
     again_ = grid.add(QStringLiteral("请再次输入密码"), makeEdit(this, QStringLiteral("Text13"), {}, 20, true));
-    grid.addWide(members::okLeaveRow(this, [this] { save(); }, &ok_));
+    grid.addWide(okLeaveRow(this, [this] { save(); }, &ok_));
     setLayout(grid.layout());
 }
 
@@ -107,7 +106,7 @@ void SetCardPasswordWindow::save() {
     }
     Rows changed = 0;
     // The library keeps only a salted hash of the password.
-    if (!attempt(this, [&] { changed = newFacade()->ModifyMM(s(card_), s(password_->text())); }))
+    if (!guarded(this, [&] { changed = newFacade()->ModifyMM(s(card_), s(password_->text())); }))
         return;
     if (changed == 0) {
         infoBox(this, QStringLiteral("该会员卡没有帐户,密码修改未能成功."));

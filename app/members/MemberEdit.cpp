@@ -19,8 +19,6 @@
 
 namespace tavik::ui {
 
-using members::attempt;
-using members::text;
 
 namespace {
 ReportList* makeList(QWidget* owner, const QString& name, std::initializer_list<const char*> titles) {
@@ -63,9 +61,9 @@ void fillCharges(ReportList* list, QLabel* total, const Records<YSRecord>& lines
     list->beginFill();
     if (lines)
         for (const auto& y : *lines) {
-            list->addRow(toKey(text(y.ID)), {text(y.BH), text(y.Descri), text(y.YF), text(y.ZKL), text(y.SL),
-                                             text(y.SumFee), text(y.DateOn), text(y.Descri1)});
-            sum += Money::fromYuan(numberOf(text(y.SumFee)).value_or(0));
+            list->addRow(toKey(q(y.ID)), {q(y.BH), q(y.Descri), q(y.YF), q(y.ZKL), q(y.SL),
+                                             q(y.SumFee), q(y.DateOn), q(y.Descri1)});
+            sum += Money::fromYuan(numberOf(q(y.SumFee)).value_or(0));
         }
     list->endFill();
     total->setText(q(sum.text()));
@@ -82,21 +80,21 @@ MemberEditWindow::MemberEditWindow(QWidget* parent, Id member)
 
     auto* record = new QFrame(tabs_);
     record->setObjectName(QStringLiteral("Frame1"));
-    members::FieldGrid grid(record, 3);
+    FormGrid grid(record, 3);
     fields_.build(record, grid, QStringLiteral("Text8"), QStringLiteral("Text9"));
     fields_.card->setEnabled(false);
-    visitsLeft_ = grid.add(QStringLiteral("使用次数"), members::makeShown(record, QStringLiteral("Text10"), "0"));
+    visitsLeft_ = grid.add(QStringLiteral("使用次数"), makeShown(record, QStringLiteral("Text10"), "0"));
     record->setLayout(grid.layout());
     tabs_->addTab(record, QStringLiteral("基本信息"));
 
     auto* fitness = new QWidget(tabs_);
     auto* fitnessLayout = new QVBoxLayout(fitness);
-    members::FieldGrid head(fitness, 4);
-    fitCard_ = head.add(QStringLiteral("会员卡号"), members::makeShown(fitness, QStringLiteral("Text7")));
+    FormGrid head(fitness, 4);
+    fitCard_ = head.add(QStringLiteral("会员卡号"), makeShown(fitness, QStringLiteral("Text7")));
     fitCard_->setMaxLength(15);
     fitName_ = head.add(QStringLiteral("会员名称"), makeEdit(fitness, QStringLiteral("Text6")));
-    fitCategory_ = head.add(QStringLiteral("会员类型"), members::makeCombo(fitness, "Combo5", {}, {}, true));
-    fitSex_ = head.add(QStringLiteral("性别"), members::makeCombo(fitness, "Combo6", {QStringLiteral("男"), QStringLiteral("女")},
+    fitCategory_ = head.add(QStringLiteral("会员类型"), makeCombo(fitness, "Combo5", {}, {}, true));
+    fitSex_ = head.add(QStringLiteral("性别"), makeCombo(fitness, "Combo6", {QStringLiteral("男"), QStringLiteral("女")},
                                                                 QStringLiteral("男"), true));
     fitnessLayout->addLayout(head.layout());
     auto* frame16 = new QFrame(fitness);
@@ -126,8 +124,8 @@ MemberEditWindow::MemberEditWindow(QWidget* parent, Id member)
                   QStringLiteral("未结算消费记录"));
     tabs_->setCurrentIndex(4);
 
-    layout->addLayout(members::okLeaveRow(this, [this] { save(); }, &ok_));
-    attempt(this, [this] { load(); });
+    layout->addLayout(okLeaveRow(this, [this] { save(); }, &ok_));
+    guarded(this, [this] { load(); });
 }
 
 void MemberEditWindow::load() {
@@ -135,11 +133,11 @@ void MemberEditWindow::load() {
     if (auto found = newFacade()->ShowCusByID(id_))
         for (const auto& m : *found) {
             fields_.show(m);
-            visitsLeft_->setText(text(m.SYCS));
-            fitCard_->setText(text(m.CustomerNumber));
-            fitName_->setText(text(m.CustomerName));
-            fitCategory_->setEditText(text(m.CType));
-            fitSex_->setEditText(text(m.Sex));
+            visitsLeft_->setText(q(m.SYCS));
+            fitCard_->setText(q(m.CustomerNumber));
+            fitName_->setText(q(m.CustomerName));
+            fitCategory_->setEditText(q(m.CType));
+            fitSex_->setEditText(q(m.Sex));
         }
     loadedCard_ = fitCard_->text();
     ZSShow(fitCard_->text());
@@ -152,9 +150,9 @@ void MemberEditWindow::ZSShow(const QString& card) {
     measurements_->beginFill();
     if (auto found = newFacade()->ShowJKZS(s(card)))
         for (const auto& m : *found)
-            measurements_->addRow(toKey(text(m.ID)),
-                                  {text(m.DateOn), text(m.SG), text(m.TG), text(m.XY), text(m.XL), text(m.JW),
-                                   text(m.YW), text(m.TW), text(m.FWC), text(m.YWTZ), text(m.TQQ), text(m.Descri)});
+            measurements_->addRow(toKey(q(m.ID)),
+                                  {q(m.DateOn), q(m.SG), q(m.TG), q(m.XY), q(m.XL), q(m.JW),
+                                   q(m.YW), q(m.TW), q(m.FWC), q(m.YWTZ), q(m.TQQ), q(m.Descri)});
     measurements_->endFill();
 }
 
@@ -162,7 +160,7 @@ void MemberEditWindow::JHShow(const QString& card) {
     plans_->beginFill();
     if (auto found = newFacade()->ShowJSJH(s(card)))
         for (const auto& p : *found)
-            plans_->addRow(toKey(text(p.ID)), {text(p.DateOn), text(p.DateOff), text(p.MC), text(p.NR), text(p.Descri)});
+            plans_->addRow(toKey(q(p.ID)), {q(p.DateOn), q(p.DateOff), q(p.MC), q(p.NR), q(p.Descri)});
     plans_->endFill();
 }
 
@@ -179,9 +177,9 @@ void MemberEditWindow::fitnessButton(bool measurementsBar, int position) {
         return;
     }
     ReportList* list = measurementsBar ? measurements_ : plans_;
-    const auto selected = members::selectedId(list);
+    const auto selected = list->selectedId();
     const int deleteAt = measurementsBar ? 6 : 5;
-    attempt(this, [&] {
+    guarded(this, [&] {
         if (position == 1) {
             openWindow(measurementsBar ? QStringLiteral("frmJKZSAdd1") : QStringLiteral("frmJSZSAdd1"), this);
             if (measurementsBar)
@@ -212,7 +210,7 @@ void MemberEditWindow::save() {
     const bool moved = card.compare(loadedCard_, Qt::CaseInsensitive) != 0;
     bool taken = false;
     Rows changed = 0;
-    const bool saved = attempt(this, [&] {
+    const bool saved = guarded(this, [&] {
         db::UnitOfWork work;
         auto dbc = newFacade();
         if (moved) {

@@ -26,7 +26,7 @@ void setComboText(QComboBox* combo, const QString& value) {
 }
 } // namespace
 
-void MemberFields::build(QWidget* owner, FieldGrid& grid, const QString& formBox, const QString& visitsBox) {
+void MemberFields::build(QWidget* owner, FormGrid& grid, const QString& formBox, const QString& visitsBox) {
     // Pick lists of the enrolment offer only their entries; the edit window
     // (which names its visits box Text9) takes typed text in every box.
     const bool editing = visitsBox == QStringLiteral("Text9");
@@ -88,9 +88,9 @@ void MemberFields::showFee(const QString& categoryName) {
     QString chargeForm = form->text();
     if (auto found = newFacade()->ShowHF(s(categoryName)))
         for (const auto& c : *found) {
-            fee->setText(text(c.Price));
-            chargeForm = text(c.SFXS);
-            period = text(c.ZQ);
+            fee->setText(q(c.Price));
+            chargeForm = q(c.SFXS);
+            period = q(c.ZQ);
         }
     form->setText(chargeForm);
     visits->setText(QStringLiteral("0"));
@@ -122,35 +122,35 @@ QString MemberFields::check() {
 }
 
 void MemberFields::show(const CusRecord& m) {
-    card->setText(text(m.CustomerNumber));
-    name->setText(text(m.CustomerName));
-    licence->setText(text(m.Licence));
-    address->setText(text(m.Address));
-    setComboText(sex, text(m.Sex));
-    phone->setText(text(m.Phone3));
-    homePhone->setText(text(m.Phone1));
-    setComboText(consultant, text(m.HJGE));
-    setPicker(joined, text(m.RHSJ));
-    setPicker(ends, text(m.JSSJ));
-    setComboText(source, text(m.LYQD));
-    setPicker(born, text(m.Birthdate));
-    setComboText(category, text(m.CType));
-    setComboText(status, text(m.Status));
-    setComboText(outlet, text(m.SSFB));
-    fee->setText(text(m.Price));
-    setComboText(payment, text(m.FKFS));
-    months->setText(text(m.YSSJ));
-    visits->setText(text(m.CS));
-    unit->setText(text(m.DWMC));
-    unitPhone->setText(text(m.Phone2));
-    post->setText(text(m.ZW));
-    code->setText(text(m.QYDM));
-    setComboText(contact, text(m.LXFS));
-    setComboText(hobby, text(m.XQAH));
-    setComboText(service, text(m.XWFW));
-    email->setText(text(m.Email));
-    qq->setText(text(m.QQ));
-    remark->setText(text(m.Descri));
+    card->setText(q(m.CustomerNumber));
+    name->setText(q(m.CustomerName));
+    licence->setText(q(m.Licence));
+    address->setText(q(m.Address));
+    setComboText(sex, q(m.Sex));
+    phone->setText(q(m.Phone3));
+    homePhone->setText(q(m.Phone1));
+    setComboText(consultant, q(m.HJGE));
+    setPicker(joined, q(m.RHSJ));
+    setPicker(ends, q(m.JSSJ));
+    setComboText(source, q(m.LYQD));
+    setPicker(born, q(m.Birthdate));
+    setComboText(category, q(m.CType));
+    setComboText(status, q(m.Status));
+    setComboText(outlet, q(m.SSFB));
+    fee->setText(q(m.Price));
+    setComboText(payment, q(m.FKFS));
+    months->setText(q(m.YSSJ));
+    visits->setText(q(m.CS));
+    unit->setText(q(m.DWMC));
+    unitPhone->setText(q(m.Phone2));
+    post->setText(q(m.ZW));
+    code->setText(q(m.QYDM));
+    setComboText(contact, q(m.LXFS));
+    setComboText(hobby, q(m.XQAH));
+    setComboText(service, q(m.XWFW));
+    email->setText(q(m.Email));
+    qq->setText(q(m.QQ));
+    remark->setText(q(m.Descri));
 }
 
 std::vector<std::string> MemberFields::values() const {

@@ -13,7 +13,6 @@ namespace tavik::ui {
 
 namespace {
 
-using members::attempt;
 
 void refreshMembers(MainWindow&, ListFrame& frame) {
     members::fillMemberList(frame, newFacade()->ShowCus());
@@ -23,7 +22,7 @@ void refreshMembers(MainWindow&, ListFrame& frame) {
 // number, all or nothing.
 void deleteMember(MainWindow& main, ListFrame& frame) {
     ReportList* list = frame.list();
-    const auto id = members::selectedId(list);
+    const auto id = list->selectedId();
     if (!id) {
         main.refresh(QStringLiteral("ShowCustomerEnp"));
         return;
@@ -32,7 +31,7 @@ void deleteMember(MainWindow& main, ListFrame& frame) {
     if (!confirmDelete(&main))
         return;
     bool gone = true;
-    const bool done = attempt(&main, [&] {
+    const bool done = guarded(&main, [&] {
         db::UnitOfWork work;
         auto dbc = newFacade();
         if (dbc->RemoveCustomer(*id) == 0) {
@@ -82,7 +81,7 @@ void memberToolbar(MainWindow& main, ListFrame& frame, int position) {
 
 void openMemberEdit(QWidget* parent) {
     ListFrame* frame = members::memberFrame();
-    const auto id = frame ? members::selectedId(frame->list()) : std::nullopt;
+    const auto id = frame ? frame->list()->selectedId() : std::nullopt;
     if (!id)
         return;
     MemberEditWindow window(parent, *id);

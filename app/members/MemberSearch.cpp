@@ -4,6 +4,7 @@
 #include "main/ListFrame.h"
 #include "main/MainWindow.h"
 #include "members/MemberWindows.h"
+#include "ui/MemberPicker.h"
 #include "ui/Library.h"
 #include "ui/Messages.h"
 #include "ui/PickLists.h"
@@ -16,10 +17,6 @@
 
 namespace tavik::ui {
 
-using members::attempt;
-using members::text;
-using members::makeCombo;
-using members::setComboItems;
 
 namespace {
 QGroupBox* optionFrame(QWidget* owner, std::initializer_list<QRadioButton*> options) {
@@ -66,7 +63,7 @@ MemberPickerWindow::MemberPickerWindow(QWidget* parent) : Dialog(parent, QString
     list_ = new ReportList(this, QStringLiteral("lstEnp"));
     list_->setColumns({{QStringLiteral("客户名称")}, {QStringLiteral("客户编号")}});
     layout->addWidget(list_);
-    layout->addLayout(members::okLeaveRow(this, [this] {
+    layout->addLayout(okLeaveRow(this, [this] {
         if (search() && list_->count() > 0)
             handOver(0);
     }));
@@ -86,21 +83,21 @@ MemberPickerWindow::MemberPickerWindow(QWidget* parent) : Dialog(parent, QString
             handOver(list_->selectedRow());
         leave();
     });
-    attempt(this, [this] {
-        number_->setItems(members::memberCardNumbers());
-        name_->setItems(members::memberNames());
+    guarded(this, [this] {
+        number_->setItems(memberCardNumbers());
+        name_->setItems(memberNames());
     });
 }
 
 bool MemberPickerWindow::search() {
     const bool byNumber = byNumber_->isChecked();
-    auto found = members::findMembers(this, byNumber, byNumber ? number_ : name_);
+    auto found = findMembers(this, byNumber, byNumber ? number_ : name_);
     if (!found)
         return false;
     list_->beginFill();
     if (*found)
         for (const auto& m : **found)
-            list_->addRow(toKey(text(m.ID)), {text(m.CustomerName), text(m.CustomerNumber)});
+            list_->addRow(toKey(q(m.ID)), {q(m.CustomerName), q(m.CustomerNumber)});
     list_->endFill();
     return true;
 }
@@ -160,10 +157,10 @@ MemberSearchWindow::MemberSearchWindow(QWidget* parent) : Dialog(parent, QString
     options_[0]->setChecked(true);
     boxes_[3]->addItems({QStringLiteral("使用"), QStringLiteral("暂停")});
     boxes_[3]->setEditText(QStringLiteral("使用"));
-    layout->addLayout(members::okLeaveRow(this, [this] { confirm(); }));
-    attempt(this, [this] {
-        setComboItems(boxes_[0], members::memberCardNumbers());
-        setComboItems(boxes_[1], members::memberNames());
+    layout->addLayout(okLeaveRow(this, [this] { confirm(); }));
+    guarded(this, [this] {
+        setComboItems(boxes_[0], memberCardNumbers());
+        setComboItems(boxes_[1], memberNames());
         setComboItems(boxes_[2], members::categoryNames());
         boxes_[2]->setEditText({});
         setComboItems(boxes_[4], outletNames());
@@ -182,7 +179,7 @@ void MemberSearchWindow::confirm() {
     }
     // A card number is matched without the blanks typed around it.
     const QString value = chosen == 0 ? wanted.trimmed() : wanted;
-    attempt(this, [&] {
+    guarded(this, [&] {
         auto dbc = newFacade();
         auto found = ((*dbc).*(Criteria[chosen].reader))(s(value));
         if (ListFrame* frame = members::memberFrame()) {

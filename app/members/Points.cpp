@@ -20,8 +20,6 @@
 
 namespace tavik::ui {
 
-using members::attempt;
-using members::text;
 
 namespace {
 
@@ -80,7 +78,7 @@ PointsSearchWindow::PointsSearchWindow(QWidget* parent) : Dialog(parent, QString
     auto* layout = new QVBoxLayout(this);
     auto* frame = new QGroupBox(QStringLiteral("查询条件"), this);
     frame->setObjectName(QStringLiteral("Frame3"));
-    members::FieldGrid grid(frame, 2);
+    FormGrid grid(frame, 2);
     card_ = grid.add(QStringLiteral("会员卡号"), makeEdit(frame, QStringLiteral("Text3")));
     range_ = new QCheckBox(QStringLiteral("积分范围"), frame);
     range_->setObjectName(QStringLiteral("Check1"));
@@ -89,7 +87,7 @@ PointsSearchWindow::PointsSearchWindow(QWidget* parent) : Dialog(parent, QString
     high_ = grid.add(QStringLiteral("小于"), makeEdit(frame, QStringLiteral("Text2"), QStringLiteral("10000")));
     frame->setLayout(grid.layout());
     layout->addWidget(frame);
-    layout->addLayout(members::okLeaveRow(this, [this] { search(); }));
+    layout->addLayout(okLeaveRow(this, [this] { search(); }));
 }
 
 void PointsSearchWindow::search() {
@@ -117,7 +115,7 @@ void PointsSearchWindow::search() {
     }
     if (!card.empty())
         values[next] = db::Value(card);
-    attempt(this, [&] {
+    guarded(this, [&] {
         auto found = newFacade()->ShowJFByWN(sql, values);
         if (ListFrame* frame = members::pointsFrame())
             members::fillPointsList(*frame, found);
@@ -127,13 +125,13 @@ void PointsSearchWindow::search() {
 PointsViewWindow::PointsViewWindow(QWidget* parent, const QString& card)
     : Dialog(parent, QStringLiteral("查看")) {
     setObjectName(QStringLiteral("frmJFShow"));
-    members::FieldGrid grid(this, 2);
-    card_ = grid.add(QStringLiteral("会员卡号"), members::makeShown(this, QStringLiteral("Text1")));
-    name_ = grid.add(QStringLiteral("会员名称"), members::makeShown(this, QStringLiteral("Text2")));
-    points_ = grid.add(QStringLiteral("消费积分"), members::makeShown(this, QStringLiteral("Text3")));
-    total_ = grid.add(QStringLiteral("总积分"), members::makeShown(this, QStringLiteral("Text4")));
-    reward_ = grid.add(QStringLiteral("奖励积分"), members::makeShown(this, QStringLiteral("Text5")));
-    category_ = grid.add(QStringLiteral("会员类型"), members::makeShown(this, QStringLiteral("Text6")));
+    FormGrid grid(this, 2);
+    card_ = grid.add(QStringLiteral("会员卡号"), makeShown(this, QStringLiteral("Text1")));
+    name_ = grid.add(QStringLiteral("会员名称"), makeShown(this, QStringLiteral("Text2")));
+    points_ = grid.add(QStringLiteral("消费积分"), makeShown(this, QStringLiteral("Text3")));
+    total_ = grid.add(QStringLiteral("总积分"), makeShown(this, QStringLiteral("Text4")));
+    reward_ = grid.add(QStringLiteral("奖励积分"), makeShown(this, QStringLiteral("Text5")));
+    category_ = grid.add(QStringLiteral("会员类型"), makeShown(this, QStringLiteral("Text6")));
     auto* row = new QHBoxLayout;
     row->addWidget(makeButton(this, QStringLiteral("Command3"), QStringLiteral("奖励积分"), [this] {
         PointsAwardWindow award(this);
@@ -144,7 +142,7 @@ PointsViewWindow::PointsViewWindow(QWidget* parent, const QString& card)
     row->addWidget(makeButton(this, QStringLiteral("Command1"), QStringLiteral("离开"), [this] { leave(); }));
     grid.addWide(row);
     setLayout(grid.layout());
-    attempt(this, [&] { JFByCN(card); });
+    guarded(this, [&] { JFByCN(card); });
 }
 
 QString PointsViewWindow::card() const { return card_->text(); }
@@ -153,22 +151,22 @@ QString PointsViewWindow::reward() const { return reward_->text(); }
 void PointsViewWindow::JFByCN(const QString& card) {
     if (auto found = newFacade()->ShowJFByID(s(card)))
         for (const auto& m : *found) {
-            card_->setText(text(m.CustomerNumber));
-            name_->setText(text(m.CustomerName));
-            points_->setText(text(m.JF));
-            const float sum = members::singleOf(text(m.JF)).value_or(0) + members::singleOf(text(m.JF1)).value_or(0);
+            card_->setText(q(m.CustomerNumber));
+            name_->setText(q(m.CustomerName));
+            points_->setText(q(m.JF));
+            const float sum = members::singleOf(q(m.JF)).value_or(0) + members::singleOf(q(m.JF1)).value_or(0);
             total_->setText(members::singleText(sum));
-            reward_->setText(text(m.JF1));
-            category_->setText(text(m.CType));
+            reward_->setText(q(m.JF1));
+            category_->setText(q(m.CType));
         }
 }
 
 PointsAwardWindow::PointsAwardWindow(PointsViewWindow* view)
     : Dialog(view, QStringLiteral("奖励积分"), NoCloseBox), view_(view) {
     setObjectName(QStringLiteral("frmJFAdd"));
-    members::FieldGrid grid(this, 1);
+    FormGrid grid(this, 1);
     points_ = grid.add(QStringLiteral("奖励积分"), makeEdit(this, QStringLiteral("Text5")));
-    grid.addWide(members::okLeaveRow(this, [this] { award(); }));
+    grid.addWide(okLeaveRow(this, [this] { award(); }));
     setLayout(grid.layout());
 }
 
@@ -181,13 +179,13 @@ void PointsAwardWindow::award() {
     }
     const float reward = members::singleOf(view_->reward()).value_or(0) + *added;
     Rows changed = 0;
-    if (!attempt(this, [&] { changed = newFacade()->JLJF(s(view_->card()), s(members::singleText(reward))); }))
+    if (!guarded(this, [&] { changed = newFacade()->JLJF(s(view_->card()), s(members::singleText(reward))); }))
         return;
     if (changed == 0)
         infoBox(this, QStringLiteral("该会员卡没有帐户,积分未能奖励."));
     if (MainWindow* main = MainWindow::instance())
         main->refresh(QStringLiteral("JFShow1"));
-    attempt(this, [this] { view_->JFByCN(view_->card()); });
+    guarded(this, [this] { view_->JFByCN(view_->card()); });
 }
 
 RateWindow::RateWindow(QWidget* parent) : Dialog(parent, QStringLiteral("转换率"), NoCloseBox) {
@@ -199,11 +197,11 @@ RateWindow::RateWindow(QWidget* parent) : Dialog(parent, QStringLiteral("转换�
     row->addWidget(rate_);
     row->addWidget(new QLabel(QStringLiteral("积分"), this));
     layout->addLayout(row);
-    layout->addLayout(members::okLeaveRow(this, [this] { save(); }));
-    attempt(this, [this] {
+    layout->addLayout(okLeaveRow(this, [this] { save(); }));
+    guarded(this, [this] {
         if (auto found = newFacade()->ShowZHL())
             for (const auto& r : *found)
-                rate_->setText(text(r.ZHL));
+                rate_->setText(q(r.ZHL));
     });
 }
 
@@ -215,7 +213,7 @@ void RateWindow::save() {
         return;
     }
     rate_->setText(members::singleText(*rate));
-    attempt(this, [this] { newFacade()->ModifyZHL(s(rate_->text())); });
+    guarded(this, [this] { newFacade()->ModifyZHL(s(rate_->text())); });
 }
 
 namespace {

@@ -25,8 +25,6 @@
 
 namespace tavik::ui {
 
-using members::attempt;
-using members::text;
 
 namespace {
 const QString NoAccount = QStringLiteral("该会员卡没有帐户,");
@@ -36,7 +34,7 @@ std::optional<double> storedPoints(eTavecDBCall& dbc, const QString& card) {
     std::optional<double> points;
     if (auto found = dbc.ShowCustomersZHByNumber(s(card)))
         for (const auto& account : *found)
-            points = numberOf(text(account.JF)).value_or(0);
+            points = numberOf(q(account.JF)).value_or(0);
     return points;
 }
 } // namespace
@@ -49,12 +47,12 @@ QString receiptFolder() {
 PointsExchangeWindow::PointsExchangeWindow(QWidget* parent) : Dialog(parent, QStringLiteral("积分兑换"), NoCloseBox) {
     setObjectName(QStringLiteral("frmJFXFAdd1"));
     auto* layout = new QVBoxLayout(this);
-    members::FieldGrid grid(this, 2);
+    FormGrid grid(this, 2);
     card_ = grid.add(QStringLiteral("会员卡号"), makeEdit(this, QStringLiteral("Text1")));
     category_ = grid.add(QStringLiteral("会员类型"), makeEdit(this, QStringLiteral("Text2")));
-    points_ = grid.add(QStringLiteral("当前积分"), members::makeShown(this, QStringLiteral("Text3")));
-    plate_ = grid.add(QStringLiteral("车牌号码"), members::makeShown(this, QStringLiteral("Text4")));
-    name_ = grid.add(QStringLiteral("会员名称"), members::makeShown(this, QStringLiteral("Text5")));
+    points_ = grid.add(QStringLiteral("当前积分"), makeShown(this, QStringLiteral("Text3")));
+    plate_ = grid.add(QStringLiteral("车牌号码"), makeShown(this, QStringLiteral("Text4")));
+    name_ = grid.add(QStringLiteral("会员名称"), makeShown(this, QStringLiteral("Text5")));
     vehicle_ = grid.add(QStringLiteral("车辆品牌"), makeEdit(this, QStringLiteral("Text8")));
     contact_ = grid.add(QStringLiteral("联系人"), makeEdit(this, QStringLiteral("Text13")));
     phone_ = grid.add(QStringLiteral("联系电话"), makeEdit(this, QStringLiteral("Text14")));
@@ -118,7 +116,7 @@ PointsExchangeWindow::PointsExchangeWindow(QWidget* parent) : Dialog(parent, QSt
     layout->addLayout(row);
 
     onChange(card_, [this](const QString& card) {
-        attempt(this, [&] {
+        guarded(this, [&] {
             Cus(card.trimmed());
             ShowXF(card.trimmed());
             reloadPoints();
@@ -149,12 +147,12 @@ void PointsExchangeWindow::Cus(const QString& card) {
         box->clear();
     if (auto found = newFacade()->ShowCustomersFWByNumber(s(card)))
         for (const auto& m : *found) {
-            category_->setText(text(m.CType));
-            plate_->setText(text(m.SerialNumber));
-            name_->setText(text(m.CustomerName));
-            vehicle_->setText(text(m.VehicleName));
-            contact_->setText(text(m.LXR));
-            phone_->setText(text(m.Phone));
+            category_->setText(q(m.CType));
+            plate_->setText(q(m.SerialNumber));
+            name_->setText(q(m.CustomerName));
+            vehicle_->setText(q(m.VehicleName));
+            contact_->setText(q(m.LXR));
+            phone_->setText(q(m.Phone));
         }
 }
 
@@ -163,10 +161,10 @@ void PointsExchangeWindow::ShowXF(const QString& card) {
     list_->beginFill();
     if (auto found = newFacade()->ShowJFXFByNB(s(card), Clock::today().stored()))
         for (const auto& x : *found) {
-            list_->addRow(toKey(text(x.ID)),
-                          {text(x.BH), text(x.MC), text(x.JF), text(x.JF1), text(x.JF2), text(x.DateOn)});
-            used += members::singleOf(text(x.JF1)).value_or(0);
-            left += members::singleOf(text(x.JF2)).value_or(0);
+            list_->addRow(toKey(q(x.ID)),
+                          {q(x.BH), q(x.MC), q(x.JF), q(x.JF1), q(x.JF2), q(x.DateOn)});
+            used += members::singleOf(q(x.JF1)).value_or(0);
+            left += members::singleOf(q(x.JF2)).value_or(0);
         }
     list_->endFill();
     usedTotal_->setText(members::singleText(used));
@@ -174,10 +172,10 @@ void PointsExchangeWindow::ShowXF(const QString& card) {
 }
 
 void PointsExchangeWindow::undo() {
-    const auto id = members::selectedId(list_);
+    const auto id = list_->selectedId();
     if (!id) {
         infoBox(this, QStringLiteral("内容为空"));
-        attempt(this, [this] { ShowXF(card()); });
+        guarded(this, [this] { ShowXF(card()); });
         return;
     }
     if (!confirmDelete(this))
@@ -185,7 +183,7 @@ void PointsExchangeWindow::undo() {
     const QString used = list_->text(list_->selectedRow(), 3);
     Rows removed = 0;
     // The points go back onto the card as it stands now, with the row.
-    attempt(this, [&] {
+    guarded(this, [&] {
         db::UnitOfWork work;
         auto dbc = newFacade();
         removed = dbc->RemoveJFXF(*id);
@@ -196,7 +194,7 @@ void PointsExchangeWindow::undo() {
     });
     if (removed == 0)
         infoBox(this, QStringLiteral("该兑换记录已不存在"));
-    attempt(this, [this] {
+    guarded(this, [this] {
         reloadPoints();
         ShowXF(card());
     });
@@ -283,14 +281,14 @@ ExchangeDialog::ExchangeDialog(PointsExchangeWindow* owner)
     goods_->setDoubleClickHandler([this] { pick(); });
     frameLayout->addWidget(goods_);
     layout->addWidget(frame);
-    members::FieldGrid grid(this, 2);
-    code_ = grid.add(QStringLiteral("商品编号"), members::makeShown(this, QStringLiteral("Text1")));
-    name_ = grid.add(QStringLiteral("商品名称"), members::makeShown(this, QStringLiteral("Text2")));
+    FormGrid grid(this, 2);
+    code_ = grid.add(QStringLiteral("商品编号"), makeShown(this, QStringLiteral("Text1")));
+    name_ = grid.add(QStringLiteral("商品名称"), makeShown(this, QStringLiteral("Text2")));
     quantity_ = grid.add(QStringLiteral("数量"), makeEdit(this, QStringLiteral("Text3"), QStringLiteral("1")));
-    used_ = grid.add(QStringLiteral("使用积分"), members::makeShown(this, QStringLiteral("Text6"), QStringLiteral("0")));
-    left_ = grid.add(QStringLiteral("剩余积分"), members::makeShown(this, QStringLiteral("Text7"), QStringLiteral("0")));
-    date_ = grid.add(QStringLiteral("兑换日期"), members::makeDatePicker(this, QStringLiteral("DTPicker1")));
-    grid.addWide(members::okLeaveRow(this, [this] { record(); }));
+    used_ = grid.add(QStringLiteral("使用积分"), makeShown(this, QStringLiteral("Text6"), QStringLiteral("0")));
+    left_ = grid.add(QStringLiteral("剩余积分"), makeShown(this, QStringLiteral("Text7"), QStringLiteral("0")));
+    date_ = grid.add(QStringLiteral("兑换日期"), makeDatePicker(this, QStringLiteral("DTPicker1")));
+    grid.addWide(okLeaveRow(this, [this] { record(); }));
     layout->addLayout(grid.layout());
 
     onChange(quantity_, [this](const QString& typed) {
@@ -301,11 +299,11 @@ ExchangeDialog::ExchangeDialog(PointsExchangeWindow* owner)
         }
         recount();
     });
-    attempt(this, [this] {
+    guarded(this, [this] {
         goods_->beginFill();
         if (auto found = newFacade()->ShowSPDH())
             for (const auto& g : *found)
-                goods_->addRow(toKey(text(g.ID)), {text(g.BH), text(g.MC), text(g.SL), text(g.JF), text(g.Descri)});
+                goods_->addRow(toKey(q(g.ID)), {q(g.BH), q(g.MC), q(g.SL), q(g.JF), q(g.Descri)});
         goods_->endFill();
     });
 }
@@ -338,7 +336,7 @@ void ExchangeDialog::record() {
     enum { Recorded, NoCard, Short, NoGoods } outcome = Recorded;
     // The points are read, checked and taken inside one unit of work, so a
     // second "确定" or a checkout in between is always counted.
-    const bool done = attempt(this, [&] {
+    const bool done = guarded(this, [&] {
         db::UnitOfWork work;
         auto dbc = newFacade();
         const auto points = storedPoints(*dbc, card);
@@ -355,7 +353,7 @@ void ExchangeDialog::record() {
             outcome = NoGoods;
             return;
         }
-        dbc->AddJFXF(s(members::pickerText(date_)), s(code_->text()), s(name_->text()), "0", "",
+        dbc->AddJFXF(s(pickerText(date_)), s(code_->text()), s(name_->text()), "0", "",
                      s(numberText(*quantity)), s(numberText(used)), s(numberText(left)), s(card));
         dbc->ZHJS(s(card), "0", s(numberText(-used)));
         work.commit();
@@ -375,7 +373,7 @@ void ExchangeDialog::record() {
     case Recorded:
         break;
     }
-    attempt(this, [&] {
+    guarded(this, [&] {
         owner_->reloadPoints();
         owner_->ShowXF(card);
     });

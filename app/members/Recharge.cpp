@@ -14,8 +14,6 @@
 
 namespace tavik::ui {
 
-using members::attempt;
-using members::text;
 
 namespace {
 const QString NoPassword = QStringLiteral("407958");
@@ -24,33 +22,33 @@ const QString NoAccount = QStringLiteral("该会员卡没有帐户,");
 
 RechargeWindow::RechargeWindow(QWidget* parent) : Dialog(parent, QStringLiteral("会员充值"), NoCloseBox) {
     setObjectName(QStringLiteral("frmCZ"));
-    members::FieldGrid grid(this, 2);
-    number_ = grid.add(QStringLiteral("收款单编号"), members::makeShown(this, QStringLiteral("Text10")));
+    FormGrid grid(this, 2);
+    number_ = grid.add(QStringLiteral("收款单编号"), makeShown(this, QStringLiteral("Text10")));
     card_ = grid.add(QStringLiteral("会员卡号"), makeEdit(this, QStringLiteral("Text1")));
     category_ = grid.add(QStringLiteral("会员类型"), makeEdit(this, QStringLiteral("Text2")));
-    name_ = grid.add(QStringLiteral("会员名称"), members::makeShown(this, QStringLiteral("Text5")));
+    name_ = grid.add(QStringLiteral("会员名称"), makeShown(this, QStringLiteral("Text5")));
     phone_ = grid.add(QStringLiteral("联系电话"), makeEdit(this, QStringLiteral("Text14")));
-    balance_ = grid.add(QStringLiteral("帐户金额"), members::makeAmount(this, QStringLiteral("Text7"), QStringLiteral("0.00")));
+    balance_ = grid.add(QStringLiteral("帐户金额"), makeAmount(this, QStringLiteral("Text7"), QStringLiteral("0.00")));
     balance_->setEnabled(false);
-    points_ = grid.add(QStringLiteral("消费积分"), members::makeAmount(this, QStringLiteral("Text9"), QStringLiteral("0")));
+    points_ = grid.add(QStringLiteral("消费积分"), makeAmount(this, QStringLiteral("Text9"), QStringLiteral("0")));
     points_->setEnabled(false);
-    amount_ = grid.add(QStringLiteral("充值金额"), members::makeAmount(this, QStringLiteral("Text6"), QStringLiteral("0.00")));
+    amount_ = grid.add(QStringLiteral("充值金额"), makeAmount(this, QStringLiteral("Text6"), QStringLiteral("0.00")));
     time_ = grid.add(QStringLiteral("充值时间"), makeEdit(this, QStringLiteral("Text3"), dateText(Clock::now())));
-    handler_ = grid.add(QStringLiteral("经办人"), members::makeCombo(this, QStringLiteral("Combo5"), {}, {}, true));
+    handler_ = grid.add(QStringLiteral("经办人"), makeCombo(this, QStringLiteral("Combo5"), {}, {}, true));
     remark_ = grid.add(QStringLiteral("备注"), makeEdit(this, QStringLiteral("Text16")));
     marker_ = new QLabel(this);
     marker_->setObjectName(QStringLiteral("Label9"));
     marker_->setVisible(false);
-    auto* buttons = members::okLeaveRow(this, [this] { recharge(); }, &ok_);
+    auto* buttons = okLeaveRow(this, [this] { recharge(); }, &ok_);
     buttons->insertWidget(2, makeButton(this, QStringLiteral("Command3"), QStringLiteral("修改密码"),
                                         [this] { changePassword(); }));
     grid.addWide(buttons);
     setLayout(grid.layout());
 
     number_->setText(documentNumber(QStringLiteral("SKD"), true));
-    attempt(this, [this] { fillStaff(handler_); });
+    guarded(this, [this] { fillStaff(handler_); });
     onChange(card_, [this](const QString& card) {
-        attempt(this, [&] {
+        guarded(this, [&] {
             Cus(card);
             JF(card);
         });
@@ -78,9 +76,9 @@ void RechargeWindow::Cus(const QString& card) {
     phone_->clear();
     if (auto found = newFacade()->ShowCustomersFWByNumber(s(card.trimmed())))
         for (const auto& m : *found) {
-            category_->setText(text(m.CType));
-            name_->setText(text(m.CustomerName));
-            phone_->setText(text(m.Phone));
+            category_->setText(q(m.CType));
+            name_->setText(q(m.CustomerName));
+            phone_->setText(q(m.Phone));
         }
 }
 
@@ -91,9 +89,9 @@ void RechargeWindow::JF(const QString& card) {
     hasAccount_ = false;
     if (auto found = newFacade()->ShowCustomersZHByNumber(s(card.trimmed())))
         for (const auto& account : *found) {
-            balance_->setText(text(account.ZHYE));
-            points_->setText(text(account.JF));
-            marker_->setText(text(account.MM));
+            balance_->setText(q(account.ZHYE));
+            points_->setText(q(account.JF));
+            marker_->setText(q(account.MM));
             hasAccount_ = true;
         }
 }
@@ -122,7 +120,7 @@ void RechargeWindow::recharge() {
     }
     Rows changed = 0;
     // The log row and the balance are written together or not at all.
-    const bool done = attempt(this, [&] {
+    const bool done = guarded(this, [&] {
         db::UnitOfWork work;
         auto dbc = newFacade();
         dbc->AddCZJL(amount->text(), s(time_->text()), s(handler_->currentText()), s(card()), s(name_->text()),
@@ -138,7 +136,7 @@ void RechargeWindow::recharge() {
         return;
     }
     infoBox(this, QStringLiteral("冲值成功"));
-    attempt(this, [this] { JF(card()); });
+    guarded(this, [this] { JF(card()); });
     ok_->setEnabled(false);
 }
 
@@ -159,11 +157,11 @@ void RechargeWindow::changePassword() {
 ChangeCardPasswordWindow::ChangeCardPasswordWindow(RechargeWindow* recharge)
     : Dialog(recharge, QStringLiteral("修改密码"), NoCloseBox), recharge_(recharge) {
     setObjectName(QStringLiteral("frmCZGM"));
-    members::FieldGrid grid(this, 1);
+    FormGrid grid(this, 1);
     old_ = grid.add(QStringLiteral("请输入原密码"), makeEdit(this, QStringLiteral("Text1"), {}, 20, true));
     password_ = grid.add(QStringLiteral("请输入新密码"), makeEdit(this, QStringLiteral("Text4"), {}, 20, true));
     again_ = grid.add(QStringLiteral("请再次输入新密码"), makeEdit(this, QStringLiteral("Text13"), {}, 20, true));
-    grid.addWide(members::okLeaveRow(this, [this] { save(); }, &ok_));
+    grid.addWide(okLeaveRow(this, [this] { save(); }, &ok_));
     setLayout(grid.layout());
 }
 
@@ -180,7 +178,7 @@ void ChangeCardPasswordWindow::save() {
     bool oldMatches = true;
     // The stored password is a hash: the library checks what was typed.
     if (recharge_->passwordMarker() != NoPassword &&
-        !attempt(this, [&] { oldMatches = newFacade()->VerifyCardPassword(card, s(old_->text())); }))
+        !guarded(this, [&] { oldMatches = newFacade()->VerifyCardPassword(card, s(old_->text())); }))
         return;
     if (!oldMatches) {
         infoBox(this, QStringLiteral("原密码输入不正确."));
@@ -191,14 +189,14 @@ void ChangeCardPasswordWindow::save() {
         return;
     }
     Rows changed = 0;
-    if (!attempt(this, [&] { changed = newFacade()->ModifyMM(card, s(password_->text())); }))
+    if (!guarded(this, [&] { changed = newFacade()->ModifyMM(card, s(password_->text())); }))
         return;
     if (changed == 0) {
         infoBox(this, NoAccount + QStringLiteral("密码修改未能成功."));
         return;
     }
     infoBox(this, QStringLiteral("密码修改成功."));
-    attempt(this, [this] { recharge_->JF(recharge_->card()); });
+    guarded(this, [this] { recharge_->JF(recharge_->card()); });
     ok_->setEnabled(false);
 }
 

@@ -14,14 +14,12 @@
 
 namespace tavik::ui {
 
-using members::attempt;
-using members::text;
 
 RechargeRecordsWindow::RechargeRecordsWindow(QWidget* parent)
     : Dialog(parent, QStringLiteral("冲值记录"), NoCloseBox) {
     setObjectName(QStringLiteral("frmCZJL"));
     auto* layout = new QVBoxLayout(this);
-    members::FieldGrid head(this, 1);
+    FormGrid head(this, 1);
     filter_ = head.add(QStringLiteral("会员卡号"), makeEdit(this, QStringLiteral("Text1")));
     layout->addLayout(head.layout());
     list_ = new ReportList(this, QStringLiteral("lstCK"));
@@ -54,9 +52,9 @@ RechargeRecordsWindow::RechargeRecordsWindow(QWidget* parent)
     row->addWidget(leaveButton);
     layout->addLayout(row);
 
-    attempt(this, [this] { fill(newFacade()->ShowCZJL()); });
+    guarded(this, [this] { fill(newFacade()->ShowCZJL()); });
     onChange(filter_, [this](const QString& filter) {
-        attempt(this, [&] { fill(newFacade()->ShowCZJLBH(s(filter))); });
+        guarded(this, [&] { fill(newFacade()->ShowCZJLBH(s(filter))); });
     });
 }
 
@@ -65,9 +63,9 @@ void RechargeRecordsWindow::fill(const Records<HYCZRecord>& found) {
     list_->beginFill();
     if (found)
         for (const auto& r : *found) {
-            list_->addRow(toKey(text(r.ID)), {text(r.CusBH), text(r.CusName), text(r.JE), text(r.DateOn),
-                                              text(r.Employee), text(r.Descri)});
-            total += Money::fromYuan(numberOf(text(r.JE)).value_or(0));
+            list_->addRow(toKey(q(r.ID)), {q(r.CusBH), q(r.CusName), q(r.JE), q(r.DateOn),
+                                              q(r.Employee), q(r.Descri)});
+            total += Money::fromYuan(numberOf(q(r.JE)).value_or(0));
         }
     list_->endFill();
     count_->setText(QString::number(list_->count()));
@@ -77,20 +75,20 @@ void RechargeRecordsWindow::fill(const Records<HYCZRecord>& found) {
 RechargeReprintWindow::RechargeReprintWindow(QWidget* parent)
     : Dialog(parent, QStringLiteral("会员充值(补打小票)"), NoCloseBox) {
     setObjectName(QStringLiteral("frmCZBu"));
-    members::FieldGrid grid(this, 2);
+    FormGrid grid(this, 2);
     card_ = grid.add(QStringLiteral("会员卡号"), makeEdit(this, QStringLiteral("Text1")));
     times_ = grid.add(QStringLiteral("选择冲值时间"), new TextCombo(this, QStringLiteral("Combo1")));
     category_ = grid.add(QStringLiteral("会员类型"), makeEdit(this, QStringLiteral("Text2")));
-    name_ = grid.add(QStringLiteral("会员名称"), members::makeShown(this, QStringLiteral("Text5")));
+    name_ = grid.add(QStringLiteral("会员名称"), makeShown(this, QStringLiteral("Text5")));
     contact_ = grid.add(QStringLiteral("联系人"), makeEdit(this, QStringLiteral("Text13")));
     phone_ = grid.add(QStringLiteral("联系电话"), makeEdit(this, QStringLiteral("Text14")));
-    balance_ = grid.add(QStringLiteral("帐户金额"), members::makeAmount(this, QStringLiteral("Text7"), QStringLiteral("0.00")));
+    balance_ = grid.add(QStringLiteral("帐户金额"), makeAmount(this, QStringLiteral("Text7"), QStringLiteral("0.00")));
     balance_->setEnabled(false);
-    points_ = grid.add(QStringLiteral("消费积分"), members::makeAmount(this, QStringLiteral("Text9"), QStringLiteral("0")));
+    points_ = grid.add(QStringLiteral("消费积分"), makeAmount(this, QStringLiteral("Text9"), QStringLiteral("0")));
     points_->setEnabled(false);
-    amount_ = grid.add(QStringLiteral("充值金额"), members::makeAmount(this, QStringLiteral("Text6"), QStringLiteral("0.00")));
+    amount_ = grid.add(QStringLiteral("充值金额"), makeAmount(this, QStringLiteral("Text6"), QStringLiteral("0.00")));
     time_ = grid.add(QStringLiteral("充值时间"), makeEdit(this, QStringLiteral("Text3")));
-    handler_ = grid.add(QStringLiteral("经办人"), members::makeCombo(this, QStringLiteral("Combo5"), {}, {}, true));
+    handler_ = grid.add(QStringLiteral("经办人"), makeCombo(this, QStringLiteral("Combo5"), {}, {}, true));
     remark_ = grid.add(QStringLiteral("备注"), makeEdit(this, QStringLiteral("Text16")));
     marker_ = new QLabel(this);
     marker_->setObjectName(QStringLiteral("Label9"));
@@ -108,8 +106,8 @@ RechargeReprintWindow::RechargeReprintWindow(QWidget* parent)
     grid.addWide(row);
     setLayout(grid.layout());
 
-    onChange(card_, [this](const QString& card) { attempt(this, [&] { lookUp(card.trimmed()); }); });
-    times_->setClickHandler([this](const QString& time) { attempt(this, [&] { choose(time); }); });
+    onChange(card_, [this](const QString& card) { guarded(this, [&] { lookUp(card.trimmed()); }); });
+    times_->setClickHandler([this](const QString& time) { guarded(this, [&] { choose(time); }); });
 }
 
 void RechargeReprintWindow::lookUp(const QString& card) {
@@ -117,23 +115,23 @@ void RechargeReprintWindow::lookUp(const QString& card) {
     QStringList times;
     if (auto found = dbc->ShowBHByCZ(s(card)))
         for (const auto& r : *found)
-            times << text(r.DateOn);
+            times << q(r.DateOn);
     times_->setItems(times);
     for (QLineEdit* box : {category_, name_, contact_, phone_, balance_, points_})
         box->clear();
     marker_->clear();
     if (auto found = dbc->ShowCustomersFWByNumber(s(card)))
         for (const auto& m : *found) {
-            category_->setText(text(m.CType));
-            name_->setText(text(m.CustomerName));
-            contact_->setText(text(m.LXR));
-            phone_->setText(text(m.Phone));
+            category_->setText(q(m.CType));
+            name_->setText(q(m.CustomerName));
+            contact_->setText(q(m.LXR));
+            phone_->setText(q(m.Phone));
         }
     if (auto found = dbc->ShowCustomersZHByNumber(s(card)))
         for (const auto& account : *found) {
-            balance_->setText(text(account.ZHYE));
-            points_->setText(text(account.JF));
-            marker_->setText(text(account.MM));
+            balance_->setText(q(account.ZHYE));
+            points_->setText(q(account.JF));
+            marker_->setText(q(account.MM));
         }
 }
 
@@ -145,10 +143,10 @@ void RechargeReprintWindow::choose(const QString& time) {
     time_->clear();
     if (auto found = newFacade()->ShowCZByDate(s(card_->text().trimmed()), s(time)))
         for (const auto& r : *found) {
-            amount_->setText(text(r.JE));
-            time_->setText(text(r.DateOn));
-            handler_->setEditText(text(r.Employee));
-            remark_->setText(text(r.Descri));
+            amount_->setText(q(r.JE));
+            time_->setText(q(r.DateOn));
+            handler_->setEditText(q(r.Employee));
+            remark_->setText(q(r.Descri));
         }
 }
 

@@ -1,6 +1,7 @@
 // "会员消费": the member checkout and its settlement.
 
 #include "money/MoneyWindows.h"
+#include "ui/MemberPicker.h"
 
 #include "core/Clock.h"
 #include "core/NumberText.h"
@@ -63,7 +64,8 @@ CheckoutWindow::CheckoutWindow(QWidget* parent) : Dialog(parent, QStringLiteral(
     card_ = new TextCombo(this, QStringLiteral("Combo4"));
     addField(top, 0, 2, QStringLiteral("会员卡号"), card_);
     top->addWidget(makeButton(this, QStringLiteral("Command1"), QStringLiteral("查找"), [this] {
-                       MemberPicker picker(*this, this);
+                       MemberPicker picker(this, {.objectName = QStringLiteral("frmSCSe")},
+                                           [this](const QString& card, const QString&) { setCard(card); });
                        picker.exec();
                    }),
                    0, 4);
@@ -157,7 +159,7 @@ CheckoutWindow::CheckoutWindow(QWidget* parent) : Dialog(parent, QStringLiteral(
         QStringList warehouses;
         if (auto list = dbc->CKSearch())
             for (const auto& ck : *list)
-                warehouses << qt(ck.MC);
+                warehouses << q(ck.MC);
         warehouse_->setItems(warehouses);
         edit("Text24")->setText(lastOf(dbc->ShowZHL(), &JFZHRecord::ZHL));
     });
@@ -233,9 +235,9 @@ void CheckoutWindow::showLines() {
     auto dbc = newFacade();
     if (auto list = dbc->ShowSKByMC(s(card()))) {
         for (const auto& line : *list) {
-            lines_->addRow(toKey(qt(line.ID)), {qt(line.BH), qt(line.Descri), qt(line.YF), qt(line.ZKL), qt(line.SL),
-                                               qt(line.SumFee), qt(line.DateOn), qt(line.Descri1)});
-            if (auto amount = amountOf(qt(line.SumFee)))
+            lines_->addRow(toKey(q(line.ID)), {q(line.BH), q(line.Descri), q(line.YF), q(line.ZKL), q(line.SL),
+                                               q(line.SumFee), q(line.DateOn), q(line.Descri1)});
+            if (auto amount = amountOf(q(line.SumFee)))
                 total += *amount;
         }
     }
@@ -252,18 +254,18 @@ void CheckoutWindow::lookUpMember() {
             edit(name)->clear();
         storedPassword_->clear();
         if (auto accounts = dbc->ShowCustomersZHByNumber(number); accounts && !accounts->empty()) {
-            edit("Text11")->setText(qt(accounts->back().ZHYE));
-            edit("Text12")->setText(qt(accounts->back().JF));
-            storedPassword_->setText(qt(accounts->back().MM));
+            edit("Text11")->setText(q(accounts->back().ZHYE));
+            edit("Text12")->setText(q(accounts->back().JF));
+            storedPassword_->setText(q(accounts->back().MM));
         }
         for (const char* name : {"Text17", "Text19", "Text20", "Text22", "Text18", "Text21"})
             edit(name)->clear();
         if (auto members = dbc->ShowCustomersEnpByNumber(number); members && !members->empty()) {
             const auto& member = members->back();
-            edit("Text19")->setText(qt(member.CustomerName));
-            edit("Text22")->setText(qt(member.Address));
-            edit("Text18")->setText(qt(member.CType));
-            edit("Text21")->setText(qt(member.Phone));
+            edit("Text19")->setText(q(member.CustomerName));
+            edit("Text22")->setText(q(member.Address));
+            edit("Text18")->setText(q(member.CType));
+            edit("Text21")->setText(q(member.Phone));
         }
     });
     if (byCard_->isChecked())
@@ -402,7 +404,7 @@ void CheckoutWindow::settle() {
                 refusal = Refusal{QStringLiteral("输入的密码错误,请重新输入。"), edit("Text13")};
                 return;
             }
-            const auto balance = amountOf(qt(accounts->back().ZHYE)).value_or(Money());
+            const auto balance = amountOf(q(accounts->back().ZHYE)).value_or(Money());
             if (balance < amount) {
                 refusal = Refusal{QStringLiteral("帐户余额小于本次应收款金额。")};
                 return;

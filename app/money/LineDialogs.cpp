@@ -3,6 +3,7 @@
 #include "money/MoneyWindows.h"
 
 #include "core/Clock.h"
+#include "ui/FocusHooks.h"
 #include "ui/Library.h"
 #include "ui/Messages.h"
 #include "ui/Texts.h"
@@ -54,7 +55,7 @@ QStringList namesOf(const Records<R>& records) {
     QStringList names;
     if (records)
         for (const auto& r : *records)
-            names << qt(r.MC);
+            names << q(r.MC);
     return names;
 }
 
@@ -126,10 +127,10 @@ ProductLineDialog::ProductLineDialog(CheckoutWindow& checkout, QWidget* parent)
         QStringList types, brands;
         if (auto list = dbc->ShowCPLX())
             for (const auto& t : *list)
-                types << qt(t.MC);
+                types << q(t.MC);
         if (auto list = dbc->ShowFac())
             for (const auto& b : *list)
-                brands << qt(b.MC);
+                brands << q(b.MC);
         type_->setItems(types);
         brand_->setItems(brands);
     });
@@ -149,7 +150,7 @@ ProductLineDialog::ProductLineDialog(CheckoutWindow& checkout, QWidget* parent)
         });
     });
     onChange(code_, [this](const QString&) { codeChanged(); });
-    onFocusOut(name_, [this] { nameLeft(); });
+    onLeave(name_, [this] { nameLeft(); });
     onChange(quantity_, [this](const QString& text) {
         const auto value = numberOf(text);
         if (!value || *value < 0) {
@@ -159,7 +160,7 @@ ProductLineDialog::ProductLineDialog(CheckoutWindow& checkout, QWidget* parent)
         }
         recompute();
     });
-    onFocusOut(price_, [this] {
+    onLeave(price_, [this] {
         const auto value = numberOf(price_->text());
         if (!value || *value < 0) {
             infoBox(this, TypeError);
@@ -197,11 +198,11 @@ void ProductLineDialog::codeChanged() {
         auto dbc = newFacade();
         if (auto rows = dbc->ShowDQKCByBH(s(code_->text())); rows && !rows->empty()) {
             const auto& r = rows->back();
-            price_->setText(qt(r.XSJG));
-            type_->setText(qt(r.LXMC), true);
-            name_->setText(qt(r.MC), true);
-            brand_->setText(qt(r.FAC), true);
-            series_->setText(qt(r.JXType), true);
+            price_->setText(q(r.XSJG));
+            type_->setText(q(r.LXMC), true);
+            name_->setText(q(r.MC), true);
+            brand_->setText(q(r.FAC), true);
+            series_->setText(q(r.JXType), true);
         }
     });
     recompute();
@@ -216,9 +217,9 @@ void ProductLineDialog::nameLeft() {
         auto dbc = newFacade();
         if (auto rows = dbc->ShowDQKCByLN(s(type), s(name)))
             for (const auto& r : *rows) {
-                if (code_->text() != qt(r.BH))
-                    code_->setText(qt(r.BH));
-                price_->setText(qt(r.LSJ));
+                if (code_->text() != q(r.BH))
+                    code_->setText(q(r.BH));
+                price_->setText(q(r.LSJ));
             }
     });
     // A code that found nothing cleared the type and name the operator chose.
@@ -287,7 +288,7 @@ ServiceLineDialog::ServiceLineDialog(CheckoutWindow& checkout, QWidget* parent)
         auto dbc = newFacade();
         if (auto list = dbc->LXType())
             for (const auto& t : *list)
-                type_->addItem(qt(t.LX));
+                type_->addItem(q(t.LX));
         type_->setCurrentIndex(-1);
     });
     connect(type_, &QComboBox::activated, this, [this](int index) {
@@ -299,7 +300,7 @@ ServiceLineDialog::ServiceLineDialog(CheckoutWindow& checkout, QWidget* parent)
     });
     // The names follow the type once the type box is left (leaving it again
     // without picking another type keeps the chosen name).
-    onFocusOut(type_, [this] {
+    onLeave(type_, [this] {
         const auto id = parseInteger(s(typeId_->text()));
         if (!id || name_->property("typeId").toString() == typeId_->text())
             return;
@@ -309,16 +310,16 @@ ServiceLineDialog::ServiceLineDialog(CheckoutWindow& checkout, QWidget* parent)
             auto dbc = newFacade();
             if (auto list = dbc->MCID(*id))
                 for (const auto& n : *list)
-                    name_->addItem(qt(n.MC));
+                    name_->addItem(q(n.MC));
             name_->setCurrentIndex(-1);
         });
     });
-    onFocusOut(name_, [this] {
+    onLeave(name_, [this] {
         guarded(this, [this] {
             auto dbc = newFacade();
             auto items = dbc->ShowFWByLN(s(type_->currentText()), s(name_->currentText()));
             if (items && !items->empty())
-                price_->setText(qt(items->back().Price));
+                price_->setText(q(items->back().Price));
         });
     });
     onChange(price_, [this](const QString& text) {
@@ -344,7 +345,7 @@ ServiceLineDialog::ServiceLineDialog(CheckoutWindow& checkout, QWidget* parent)
         }
         recompute();
     });
-    onFocusOut(discount_, [this] {
+    onLeave(discount_, [this] {
         const auto rate = numberOf(discount_->text());
         if (rate && (*rate <= 0 || *rate > 1)) {
             infoBox(this, QStringLiteral("折扣率应在0-1之间"));
@@ -383,106 +384,6 @@ void ServiceLineDialog::add() {
         return;
     infoBox(this, QStringLiteral("服务项目已添加"));
     guarded(this, [this] { checkout_.showLines(); });
-}
-
-// ---------------------------------------------------------------- picker
-
-MemberPicker::MemberPicker(CheckoutWindow& checkout, QWidget* parent)
-    : Dialog(parent, QStringLiteral("查询"), NoCloseBox), checkout_(checkout) {
-    setObjectName(QStringLiteral("frmSCSe"));
-    auto* layout = new QVBoxLayout(this);
-    auto* options = new QGroupBox(QStringLiteral("查询条件"), this);
-    options->setObjectName(QStringLiteral("Frame1"));
-    auto* optionsLayout = new QHBoxLayout(options);
-    byNumber_ = new QRadioButton(QStringLiteral("会员卡号"), options);
-    byNumber_->setObjectName(QStringLiteral("Option1"));
-    byNumber_->setChecked(true);
-    byName_ = new QRadioButton(QStringLiteral("会员名称"), options);
-    byName_->setObjectName(QStringLiteral("Option2"));
-    optionsLayout->addWidget(byNumber_);
-    optionsLayout->addWidget(byName_);
-    layout->addWidget(options);
-
-    auto frame = [this, layout](const char* frameName, const char* caption, TextCombo*& combo, const char* comboName) {
-        auto* box = new QWidget(this);
-        box->setObjectName(QString::fromUtf8(frameName));
-        auto* row = new QHBoxLayout(box);
-        row->addWidget(new QLabel(QString::fromUtf8(caption), box));
-        combo = new TextCombo(box, QString::fromUtf8(comboName));
-        row->addWidget(combo);
-        layout->addWidget(box);
-        return box;
-    };
-    QWidget* numberFrame = frame("Frame2", "请输入会员卡号", number_, "Combo1");
-    QWidget* nameFrame = frame("Frame3", "请输入会员名称", name_, "Combo2");
-    nameFrame->hide();
-    connect(byNumber_, &QRadioButton::toggled, this, [numberFrame, nameFrame](bool on) {
-        numberFrame->setVisible(on);
-        nameFrame->setVisible(!on);
-    });
-
-    list_ = new ReportList(this, QStringLiteral("lstEnp"));
-    list_->setColumns({{QStringLiteral("客户卡号")}, {QStringLiteral("客户名称")}});
-    layout->addWidget(list_);
-    layout->addLayout(okAndLeave(this, "Command1", "Command2", [this] {
-        if (search())
-            handOver();
-    }));
-
-    guarded(this, [this] {
-        auto dbc = newFacade();
-        fill(dbc->ShowCustomersEnpSK());
-        QStringList numbers, names;
-        if (auto all = dbc->ShowCustomersEnp())
-            for (const auto& member : *all) {
-                numbers << qt(member.CustomerNumber);
-                names << qt(member.CustomerName);
-            }
-        number_->setItems(numbers);
-        name_->setItems(names);
-    });
-    number_->setChangeHandler([this](const QString&) {
-        if (byNumber_->isChecked())
-            search();
-    });
-    name_->setChangeHandler([this](const QString&) {
-        if (byName_->isChecked())
-            search();
-    });
-    connect(list_, &QTreeView::clicked, this, [this] { handOver(); });
-    list_->setDoubleClickHandler([this] {
-        handOver();
-        leave();
-    });
-}
-
-void MemberPicker::fill(const Records<CusRecord>& members) {
-    list_->beginFill();
-    if (members)
-        for (const auto& member : *members)
-            list_->addRow(toKey(qt(member.ID)), {qt(member.CustomerNumber), qt(member.CustomerName)});
-    list_->endFill();
-}
-
-// Searches by the chosen option; false (after saying why) when its box is empty.
-bool MemberPicker::search() {
-    TextCombo* box = byNumber_->isChecked() ? number_ : name_;
-    if (box->text().isEmpty()) {
-        infoBox(this, byNumber_->isChecked() ? QStringLiteral("会员编号不能为空") : QStringLiteral("会员名称不能为空"));
-        box->setFocus();
-        return false;
-    }
-    return guarded(this, [this, box] {
-        auto dbc = newFacade();
-        fill(byNumber_->isChecked() ? dbc->ShowCustomersEnpByNumber(s(box->text()))
-                                    : dbc->ShowCustomersEnpByKey(s(box->text())));
-    });
-}
-
-void MemberPicker::handOver() {
-    const int row = list_->selectedRow();
-    if (row >= 0)
-        checkout_.setCard(list_->text(row, 0));
 }
 
 } // namespace tavik::ui

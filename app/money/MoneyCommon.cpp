@@ -11,62 +11,6 @@
 
 namespace tavik::ui {
 
-std::optional<Money> amountOf(const QString& text) {
-    auto money = Money::parse(text.trimmed().toStdString());
-    if (!money || std::fabs(money->yuan()) > MaxAmount)
-        return std::nullopt;
-    return money;
-}
-
-QString amountText(Money amount) { return QString::fromStdString(amount.text()); }
-
-std::optional<Id> idOf(const QString& key) {
-    if (!key.startsWith(QLatin1Char('e')))
-        return std::nullopt;
-    auto id = parseInteger(key.mid(1).toStdString());
-    if (!id)
-        return std::nullopt;
-    return static_cast<Id>(*id);
-}
-
-bool guarded(QWidget* window, const std::function<void()>& action) {
-    try {
-        action();
-        return true;
-    } catch (const std::exception& error) {
-        failureBox(window, error);
-        return false;
-    }
-}
-
-namespace {
-class FocusWatch : public QObject {
-public:
-    FocusWatch(QWidget* widget, QEvent::Type type, std::function<void()> action)
-        : QObject(widget), type_(type), action_(std::move(action)) {
-        widget->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == type_)
-            action_();
-        return false;
-    }
-
-private:
-    QEvent::Type type_;
-    std::function<void()> action_;
-};
-} // namespace
-
-void onFocusOut(QWidget* widget, std::function<void()> action) {
-    new FocusWatch(widget, QEvent::FocusOut, std::move(action));
-}
-void onFocusIn(QWidget* widget, std::function<void()> action) {
-    new FocusWatch(widget, QEvent::FocusIn, std::move(action));
-}
-
 QLabel* addField(QGridLayout* grid, int row, int column, const QString& caption, QWidget* field) {
     auto* label = new QLabel(caption, grid->parentWidget());
     grid->addWidget(label, row, column);

@@ -7,6 +7,9 @@
 #include "core/Money.h"
 #include "core/NumberText.h"
 #include "facade/eTavecDBCall.h"
+#include "ui/FocusHooks.h"
+#include "ui/Messages.h"
+#include "ui/Texts.h"
 
 #include <QString>
 #include <QStringList>
@@ -22,26 +25,6 @@ class QLabel;
 
 namespace tavik::ui {
 
-// The largest amount a window accepts (one hundred million yuan).
-inline constexpr double MaxAmount = 1e8;
-
-// An amount typed or read from a list: a number within MaxAmount, rounded to
-// the fen; no value otherwise.
-std::optional<Money> amountOf(const QString& text);
-// "42.5", "30", "-107.5".
-QString amountText(Money amount);
-
-// The record ID of a list-row key ("e12" -> 12); no value for anything else.
-std::optional<Id> idOf(const QString& key);
-
-// Runs an action of a window; a failure shows its description in one "提示"
-// box and leaves the window as it was. False when it failed.
-bool guarded(QWidget* window, const std::function<void()>& action);
-
-// Calls `action` when the widget loses (or gains) the keyboard focus.
-void onFocusOut(QWidget* widget, std::function<void()> action);
-void onFocusIn(QWidget* widget, std::function<void()> action);
-
 // A label and its field in one row of a grid.
 QLabel* addField(QGridLayout* grid, int row, int column, const QString& caption, QWidget* field);
 
@@ -52,7 +35,7 @@ QString lastOf(const Records<R>& records, F field) {
         return {};
     return QString::fromUtf8((records->back().*field).c_str());
 }
-inline QString qt(const RecordText& text) { return QString::fromUtf8(text.c_str()); }
+inline QString q(const RecordText& text) { return QString::fromUtf8(text.c_str()); }
 
 // A report-view list whose rows can carry check boxes, keyed "e" and the ID.
 class CheckList : public QTreeWidget {

@@ -87,22 +87,6 @@ private:
     QLabel* typeId_;
 };
 
-// "查询": finds a member and hands the card number to the checkout.
-class MemberPicker : public Dialog {
-public:
-    MemberPicker(CheckoutWindow& checkout, QWidget* parent = nullptr);
-
-private:
-    void fill(const Records<CusRecord>& members);
-    bool search();
-    void handOver();
-
-    CheckoutWindow& checkout_;
-    QRadioButton *byNumber_, *byName_;
-    TextCombo *number_, *name_;
-    ReportList* list_;
-};
-
 // "付款单": settles a counterparty's open payables from one money account.
 class PaymentVoucher : public Dialog {
 public:

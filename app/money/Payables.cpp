@@ -7,6 +7,7 @@
 #include "db/UnitOfWork.h"
 #include "main/MainWindow.h"
 #include "main/Registry.h"
+#include "ui/FocusHooks.h"
 #include "ui/Library.h"
 #include "ui/Messages.h"
 #include "ui/PickLists.h"
@@ -94,23 +95,23 @@ PaymentVoucher::PaymentVoucher(QWidget* parent) : Dialog(parent, QStringLiteral(
         QStringList names;
         if (auto accounts = dbc->ZWSearch())
             for (const auto& a : *accounts)
-                names << qt(a.MC);
+                names << q(a.MC);
         accountName_->setItems(names);
     });
     party_->setChangeHandler([this](const QString&) { guarded(this, [this] { showPayables(); }); });
     party_->setClickHandler([this](const QString&) { guarded(this, [this] { showPayables(); }); });
     // Entering the number offers the numbers of the chosen account name.
-    onFocusIn(accountNumber_, [this] {
+    onEnter(accountNumber_, [this] {
         guarded(this, [this] {
             auto dbc = newFacade();
             QStringList numbers;
             if (auto accounts = dbc->ZHSearch(s(accountName_->text())))
                 for (const auto& a : *accounts)
-                    numbers << qt(a.ZH);
+                    numbers << q(a.ZH);
             accountNumber_->setItems(numbers);
         });
     });
-    onFocusOut(accountNumber_, [this] {
+    onLeave(accountNumber_, [this] {
         balance_->clear();
         guarded(this, [this] {
             auto dbc = newFacade();
@@ -129,10 +130,10 @@ void PaymentVoucher::showPayables() {
     auto dbc = newFacade();
     if (auto rows = dbc->ShowYFByMC(s(party_->text())))
         for (const auto& r : *rows) {
-            list_->addRow(toKey(qt(r.ID)),
-                          {qt(r.BH), qt(r.FK), qt(r.SumFee), qt(r.Employee), qt(r.DateOn), qt(r.Descri)});
-            paid += amountOf(qt(r.FK)).value_or(Money());
-            total += amountOf(qt(r.SumFee)).value_or(Money());
+            list_->addRow(toKey(q(r.ID)),
+                          {q(r.BH), q(r.FK), q(r.SumFee), q(r.Employee), q(r.DateOn), q(r.Descri)});
+            paid += amountOf(q(r.FK)).value_or(Money());
+            total += amountOf(q(r.SumFee)).value_or(Money());
         }
     edit("Text8")->setText(amountText(paid));
     edit("Text3")->setText(amountText(total));
@@ -213,8 +214,8 @@ void PaymentVoucher::pay() {
             refused = true;
             return refuse(QStringLiteral("账号不存在。"), accountNumber_);
         }
-        const auto balance = amountOf(qt(accounts->back().YE)).value_or(Money());
-        balance_->setText(qt(accounts->back().YE));
+        const auto balance = amountOf(q(accounts->back().YE)).value_or(Money());
+        balance_->setText(q(accounts->back().YE));
         if (balance < *payment || balance < debit) {
             refused = true;
             return refuse(QStringLiteral("本次付款金额大于所选择账户余额，请确认。"), accountName_);
@@ -281,7 +282,7 @@ void AccountsWindow::showAccounts() {
     list_->beginFill();
     if (auto accounts = dbc->ZWSearch())
         for (const auto& a : *accounts)
-            list_->addRow(toKey(qt(a.ID)), {qt(a.MC), qt(a.ZH), qt(a.YE), qt(a.Descri)});
+            list_->addRow(toKey(q(a.ID)), {q(a.MC), q(a.ZH), q(a.YE), q(a.Descri)});
     list_->endFill();
 }
 
@@ -312,10 +313,10 @@ AccountDialog::AccountDialog(AccountsWindow& accounts, bool modify, QWidget* par
             auto found = newFacade()->ZWSearchByID(id_);
             if (found && !found->empty()) {
                 const auto& a = found->front();
-                name_->setText(qt(a.MC));
-                number_->setText(qt(a.ZH));
-                balance_->setText(qt(a.YE));
-                remark_->setText(qt(a.Descri));
+                name_->setText(q(a.MC));
+                number_->setText(q(a.ZH));
+                balance_->setText(q(a.YE));
+                remark_->setText(q(a.Descri));
             }
         });
     }
@@ -375,8 +376,8 @@ void showOutstanding(ListFrame& frame, const Records<R>& rows, const QString& ca
     double total = 0;
     if (rows)
         for (const auto& r : *rows) {
-            frame.list()->addRow(toKey(qt(r.DW)), {qt(r.DW), qt(r.YE)});
-            total = std::nearbyint(total + numberOf(qt(r.YE)).value_or(0));
+            frame.list()->addRow(toKey(q(r.DW)), {q(r.DW), q(r.YE)});
+            total = std::nearbyint(total + numberOf(q(r.YE)).value_or(0));
         }
     frame.endRefresh();
     frame.setCountText(caption + QString::number(static_cast<long long>(total)));

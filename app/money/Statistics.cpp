@@ -94,7 +94,7 @@ Money fillList(StatisticsList& out, const Records<R>& records, const std::functi
         for (const auto& r : *records) {
             QStringList row = texts(r);
             total += amountOf(row.value(amountColumn)).value_or(Money());
-            out.list->addRow(toKey(qt(r.ID)), row);
+            out.list->addRow(toKey(q(r.ID)), row);
         }
     out.list->endFill();
     out.count->setText(QString::number(out.list->count()));
@@ -103,7 +103,7 @@ Money fillList(StatisticsList& out, const Records<R>& records, const std::functi
 }
 
 QStringList incomeRow(const YSRecord& r) {
-    return {qt(r.YSBH), qt(r.BH), qt(r.CustomerName), qt(r.FK), qt(r.Descri), qt(r.ZH), qt(r.Employee), qt(r.FKSJ)};
+    return {q(r.YSBH), q(r.BH), q(r.CustomerName), q(r.FK), q(r.Descri), q(r.ZH), q(r.Employee), q(r.FKSJ)};
 }
 
 // A statement that fails (it cannot: every value is bound) still only empties the list.
@@ -336,7 +336,7 @@ ExpenseStatistics::ExpenseStatistics(QWidget* parent) : Dialog(parent, QStringLi
         QStringList numbers;
         if (auto accounts = newFacade()->ZHShow())
             for (const auto& a : *accounts)
-                numbers << qt(a.ZH);
+                numbers << q(a.ZH);
         account_->setItems(numbers);
     });
 }
@@ -368,8 +368,8 @@ void ExpenseStatistics::query() {
         fillList<YFRecord>(
             out_, newFacade()->ShowZCWN(sql, params),
             [](const YFRecord& r) {
-                return QStringList{qt(r.YFBH), qt(r.BH),   qt(r.WLDW), qt(r.FK),
-                                   qt(r.ZH),   qt(r.Employee), qt(r.FKSJ), qt(r.Descri)};
+                return QStringList{q(r.YFBH), q(r.BH),   q(r.WLDW), q(r.FK),
+                                   q(r.ZH),   q(r.Employee), q(r.FKSJ), q(r.Descri)};
             },
             3);
     });
@@ -552,10 +552,10 @@ void ProfitStatement::compute() {
         const Money in = fillList<YSRecord>(
             income_,
             dbc->ShowSRWN("SELECT ysid, ysbh, fk, fksj" + IncomeFrom + " AND fksj >= ? AND fksj <= ?", params),
-            [](const YSRecord& r) { return QStringList{qt(r.YSBH), qt(r.FK), qt(r.FKSJ)}; }, 1);
+            [](const YSRecord& r) { return QStringList{q(r.YSBH), q(r.FK), q(r.FKSJ)}; }, 1);
         const Money out = fillList<YFRecord>(
             expense_, dbc->ShowZCWN("SELECT * FROM yf WHERE yf.status = ? AND fksj >= ? AND fksj <= ?", params),
-            [](const YFRecord& r) { return QStringList{qt(r.YFBH), qt(r.FK), qt(r.FKSJ)}; }, 1);
+            [](const YFRecord& r) { return QStringList{q(r.YFBH), q(r.FK), q(r.FKSJ)}; }, 1);
         profit_->setText(amountText(in - out));
     });
 }
@@ -629,7 +629,7 @@ GroupedView::GroupedView(Grouping grouping, bool daily, const std::optional<Peri
     fillGrouped("SELECT " + column + ", round(sum(fk), 2) AS we" + IncomeFrom + " AND fksj >= ? AND fksj <= ?" +
                     " GROUP BY " + column + " ORDER BY sum(fk), " + column,
                 {Settled, s(period->from), s(period->to)}, [grouping](const YSRecord& r) {
-                    return qt(grouping == Grouping::Handler  ? r.Employee
+                    return q(grouping == Grouping::Handler  ? r.Employee
                               : grouping == Grouping::Member ? r.WLDW
                                                              : r.Descri);
                 });
@@ -645,8 +645,8 @@ void GroupedView::fillGrouped(const std::string& sql, const db::Params& params,
         if (records)
             for (const auto& r : *records) {
                 const QString key = keyOf(r);
-                out_.list->addRow(toKey(key), {key, qt(r.FK)});
-                total += amountOf(qt(r.FK)).value_or(Money());
+                out_.list->addRow(toKey(key), {key, q(r.FK)});
+                total += amountOf(q(r.FK)).value_or(Money());
             }
         out_.list->endFill();
     });
@@ -741,7 +741,7 @@ void ReceiptTimeView::group(const char* part, const std::string& condition, db::
     params.insert(params.begin(), Settled);
     appendFilters(sql, params, filters_());
     sql += " GROUP BY " + datePart + " ORDER BY sum(fk), " + datePart;
-    fillGrouped(sql, params, [](const YSRecord& r) { return qt(r.FKSJ); });
+    fillGrouped(sql, params, [](const YSRecord& r) { return q(r.FKSJ); });
 }
 
 // The days of the month in the month box, in the current year.

@@ -55,6 +55,16 @@ QString describe(const std::exception& error) {
 
 void failureBox(QWidget* parent, const std::exception& error) { infoBox(parent, describe(error)); }
 
+bool guarded(QWidget* window, const std::function<void()>& action) {
+    try {
+        action();
+        return true;
+    } catch (const std::exception& error) {
+        failureBox(window, error);
+        return false;
+    }
+}
+
 QString inputBox(QWidget* parent, const QString& prompt, const QString& title, const QString& defaultText) {
     QInputDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("InputBox"));

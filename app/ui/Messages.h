@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <exception>
+#include <functional>
 
 class QWidget;
 
@@ -24,6 +25,10 @@ void errorBox(QWidget* parent, const QString& text, const QString& title = QStri
 void permissionDenied(QWidget* parent);
 // A failure caught at a window: its description in one "提示" box.
 void failureBox(QWidget* parent, const std::exception& error);
+// The failure guard of every window action: runs `action`; a failure of the
+// library (or any exception) shows its description in one "提示" box and the
+// window carries on as it was. False when it failed.
+bool guarded(QWidget* window, const std::function<void()>& action);
 // The description a failure shows (a library error's own description).
 QString describe(const std::exception& error);
 

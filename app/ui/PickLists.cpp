@@ -1,21 +1,12 @@
 #include "ui/PickLists.h"
 
+#include "ui/Controls.h"
 #include "ui/Library.h"
 #include "ui/Texts.h"
 
 #include <QComboBox>
 
 namespace tavik::ui {
-
-namespace {
-void replaceItems(QComboBox* combo, const QStringList& items) {
-    const QString typed = combo->currentText();
-    combo->clear();
-    combo->addItems(items);
-    if (combo->isEditable())
-        combo->setEditText(typed);
-}
-} // namespace
 
 QStringList staffNames() {
     QStringList names;
@@ -35,7 +26,6 @@ QStringList outletNames() {
     return names;
 }
 
-void fillStaff(QComboBox* combo) { replaceItems(combo, staffNames()); }
-void fillOutlets(QComboBox* combo) { replaceItems(combo, outletNames()); }
+void fillStaff(QComboBox* combo) { setComboItems(combo, staffNames()); }
 
 } // namespace tavik::ui

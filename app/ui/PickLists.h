@@ -11,8 +11,7 @@ QStringList staffNames();
 // Names of the service outlets.
 QStringList outletNames();
 
-// Replace a combo box's list with them, keeping what is typed in it.
+// Replaces a combo box's list with the staff names, keeping what it shows.
 void fillStaff(QComboBox* combo);
-void fillOutlets(QComboBox* combo);
 
 } // namespace tavik::ui

@@ -1,7 +1,10 @@
 #include "ui/ReportList.h"
 
+#include "ui/Texts.h"
+
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QScrollBar>
 
 #include <algorithm>
 
@@ -16,10 +19,49 @@ int ReportListModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant ReportListModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !index.isValid())
+    if (!index.isValid())
         return {};
-    const auto& texts = rows_[static_cast<std::size_t>(index.row())].texts;
-    return index.column() < texts.size() ? texts[index.column()] : QString();
+    const ListRow& row = rows_[static_cast<std::size_t>(index.row())];
+    if (role == Qt::CheckStateRole && checkable_ && index.column() == 0)
+        return row.checked ? Qt::Checked : Qt::Unchecked;
+    if (role != Qt::DisplayRole)
+        return {};
+    return index.column() < row.texts.size() ? row.texts[index.column()] : QString();
+}
+
+Qt::ItemFlags ReportListModel::flags(const QModelIndex& index) const {
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    if (checkable_ && index.column() == 0)
+        flags |= Qt::ItemIsUserCheckable;
+    return flags;
+}
+
+bool ReportListModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (role != Qt::CheckStateRole || !checkable_ || !index.isValid() || index.column() != 0)
+        return false;
+    setChecked(index.row(), value.toInt() == Qt::Checked);
+    return true;
+}
+
+void ReportListModel::setCheckable(bool on) {
+    beginResetModel();
+    checkable_ = on;
+    for (auto& row : rows_)
+        row.checked = false;
+    endResetModel();
+}
+
+void ReportListModel::setChecked(int row, bool on) {
+    if (!checkable_ || row < 0 || row >= rowCount())
+        return;
+    ListRow& target = rows_[static_cast<std::size_t>(row)];
+    if (target.checked == on)
+        return;
+    target.checked = on;
+    const QModelIndex cell = index(row, 0);
+    emit dataChanged(cell, cell, {Qt::CheckStateRole});
+    if (onTick)
+        onTick();
 }
 
 QVariant ReportListModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -95,11 +137,41 @@ ReportList::ReportList(QWidget* parent, const QString& objectName) : QTreeView(p
 
 void ReportList::setColumns(const QList<ListColumn>& columns) {
     QStringList titles;
-    for (const auto& c : columns)
+    designWidths_.clear();
+    for (const auto& c : columns) {
         titles << c.title;
+        designWidths_ << pixels(c.widthTwips);
+    }
     model_.setHeaders(titles);
-    for (int i = 0; i < columns.size(); ++i)
-        setColumnWidth(i, pixels(columns[i].widthTwips));
+    fitColumns();
+}
+
+void ReportList::fitColumns() {
+    // Sizing reads the rows near the view (the header's precision), so it
+    // stays cheap on a list of a million rows.
+    for (int i = 0; i < designWidths_.size(); ++i)
+        setColumnWidth(i, std::max({designWidths_[i], sizeHintForColumn(i), header()->sectionSizeHint(i)}));
+}
+
+QSize ReportList::sizeHint() const {
+    int width = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+    for (int i = 0; i < header()->count(); ++i)
+        width += header()->sectionSize(i);
+    constexpr int Widest = 1200;
+    return {std::min(width, Widest), QTreeView::sizeHint().height()};
+}
+
+std::vector<int> ReportList::checkedRows() const {
+    std::vector<int> ticked;
+    for (int i = 0; i < count(); ++i)
+        if (isChecked(i))
+            ticked.push_back(i);
+    return ticked;
+}
+
+std::optional<std::int64_t> ReportList::selectedId() const {
+    const int r = selectedRow();
+    return r < 0 ? std::nullopt : idOf(row(r).key);
 }
 
 void ReportList::sortBy(int column) {
@@ -124,6 +196,7 @@ void ReportList::addRow(const QString& key, const QStringList& texts) { model_.a
 
 void ReportList::endFill() {
     model_.endFill(sortColumn_);
+    fitColumns();
     if (count() > 0)
         selectRow(0);
 }

@@ -4,7 +4,9 @@
 #include <QStringList>
 #include <QTreeView>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace tavik::ui {
@@ -13,6 +15,7 @@ namespace tavik::ui {
 struct ListRow {
     QString key;
     QStringList texts;
+    bool checked = false; // its tick, in a list with check boxes
 };
 
 struct ListColumn {
@@ -28,6 +31,15 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
+    // Whether rows carry a check box in their first column.
+    void setCheckable(bool on);
+    bool checkable() const { return checkable_; }
+    void setChecked(int row, bool on);
+    // Runs whenever a row's tick changes, by a click or by code.
+    std::function<void()> onTick;
 
     void setHeaders(const QStringList& headers);
     const QStringList& headers() const { return headers_; }
@@ -44,11 +56,14 @@ private:
     QStringList headers_;
     std::vector<ListRow> rows_;
     bool filling_ = false;
+    bool checkable_ = false;
 };
 
 // A list in report view, one row per record. A click on a column header sorts
 // the rows ascending by that column's text, and keeps sorting every later fill
-// by it. After a fill the first row is selected.
+// by it. After a fill the first row is selected and every column is at least
+// as wide as its title and the texts it holds (and never narrower than the
+// width it was designed at). Rows can carry check boxes (setCheckable).
 class ReportList : public QTreeView {
 public:
     explicit ReportList(QWidget* parent = nullptr, const QString& objectName = {});
@@ -77,16 +92,33 @@ public:
     QString text(int row, int column) const;
     int selectedRow() const;
     QString selectedKey() const;
+    // The record ID of the selected row (its key without the "e"), or none.
+    std::optional<std::int64_t> selectedId() const;
     void selectRow(int row);
 
     // Runs on a double-click while a row is selected (wherever in the list).
     void setDoubleClickHandler(std::function<void()> handler) { doubleClick_ = std::move(handler); }
 
+    // Check boxes in the first column; switching them on or off clears every tick.
+    void setCheckable(bool on) { model_.setCheckable(on); }
+    bool checkable() const { return model_.checkable(); }
+    bool isChecked(int row) const { return checkable() && this->row(row).checked; }
+    void setChecked(int row, bool on) { model_.setChecked(row, on); }
+    // The rows ticked, in display order.
+    std::vector<int> checkedRows() const;
+    // Runs whenever a row's tick changes (by a click or by code).
+    void setTickHandler(std::function<void()> handler) { model_.onTick = std::move(handler); }
+
+    // As wide as its columns (within reason), so a window shows them whole.
+    QSize sizeHint() const override;
+
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    void fitColumns();
     ReportListModel model_;
+    QList<int> designWidths_;
     bool sortOnClick_ = false;
     int sortColumn_ = -1;
     std::function<void()> doubleClick_;

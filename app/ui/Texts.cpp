@@ -3,11 +3,31 @@
 #include "core/Clock.h"
 #include "core/NumberText.h"
 
+#include <cmath>
+
 namespace tavik::ui {
 
 QString toKey(const QString& value) { return QStringLiteral("e") + value; }
 
 QString fromKey(const QString& key) { return key.size() <= 1 ? QString() : key.mid(1); }
+
+std::optional<Id> idOf(const QString& key) {
+    if (!key.startsWith(QLatin1Char('e')))
+        return std::nullopt;
+    auto id = parseInteger(key.mid(1).toStdString());
+    if (!id)
+        return std::nullopt;
+    return static_cast<Id>(*id);
+}
+
+std::optional<Money> amountOf(const QString& text) {
+    auto money = Money::parse(text.trimmed().toStdString());
+    if (!money || std::fabs(money->yuan()) > MaxAmount)
+        return std::nullopt;
+    return money;
+}
+
+QString amountText(Money amount) { return QString::fromStdString(amount.text()); }
 
 std::optional<double> numberOf(const QString& text) { return parseNumber(text.toStdString()); }
 

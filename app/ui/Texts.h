@@ -4,6 +4,8 @@
 // and makes them.
 
 #include "core/DateText.h"
+#include "core/Money.h"
+#include <cstdint>
 
 #include <QString>
 
@@ -12,6 +14,10 @@
 #include <string>
 #include <string_view>
 
+namespace tavik {
+using Id = std::int64_t; // a record ID, as the library has it
+}
+
 namespace tavik::ui {
 
 // The list-row key: "e" followed by the value's text, and back.
@@ -19,12 +25,22 @@ QString toKey(const QString& value);
 inline QString toKey(long long value) { return toKey(QString::number(value)); }
 inline QString toKey(const std::string& value) { return toKey(QString::fromStdString(value)); }
 QString fromKey(const QString& key);
+// The record ID a key names ("e12" -> 12); none for anything else.
+std::optional<Id> idOf(const QString& key);
 
 // The numeric test of typed fields ("12", " 3.5 ", "-1"; not "", "1e3", "12abc").
 bool isNumeric(const QString& text);
 std::optional<double> numberOf(const QString& text);
 // "30", "12.5", "-107.5" -- never "30.0".
 QString numberText(double value);
+
+// The largest amount a window accepts (one hundred million yuan).
+inline constexpr double MaxAmount = 1e8;
+// An amount typed or read from a list: a number within MaxAmount, rounded to
+// the fen; none otherwise.
+std::optional<Money> amountOf(const QString& text);
+// "42.5", "30", "-107.5".
+QString amountText(Money amount);
 
 // Dates: display form "2010-5-27" (with " 9:05:03" when not midnight).
 QString dateText(const DateTime& date);
@@ -40,6 +56,8 @@ long long daysBetween(const DateTime& from, const DateTime& to);
 QString documentNumber(const QString& prefix, bool withTime,
                        const std::function<bool(const QString&)>& taken = {});
 
+// Library text to Qt and back. A record's property converts to a string_view,
+// so q(record.Name) reads it.
 inline QString q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 inline std::string s(const QString& text) { return text.toStdString(); }
 

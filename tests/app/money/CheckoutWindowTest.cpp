@@ -1,4 +1,5 @@
 #include "MoneyWindowTest.h"
+#include "ui/MemberPicker.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -217,7 +218,7 @@ TEST_F(CheckoutWindowTest, ServiceLinesPickerAndDelete) {
         auto* type = field<QComboBox>(dialog, "Combo1");
         type->setCurrentIndex(0);
         emit type->activated(0);
-        QFocusEvent out(QEvent::FocusOut);
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
         QApplication::sendEvent(type, &out);
         auto* name = field<QComboBox>(dialog, "Combo2");
         ASSERT_EQ(name->count(), 1);

@@ -1,0 +1,129 @@
+#include "ui/Controls.h"
+
+#include "core/Clock.h"
+#include "ui/Texts.h"
+
+#include <QPushButton>
+#include <QSignalBlocker>
+
+namespace tavik::ui {
+
+QPushButton* makeButton(QWidget* parent, const QString& objectName, const QString& caption,
+                        std::function<void()> action) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(objectName);
+    button->setAutoDefault(false);
+    QObject::connect(button, &QPushButton::clicked, button, [action = std::move(action)] { action(); });
+    return button;
+}
+
+QLineEdit* makeEdit(QWidget* parent, const QString& objectName, const QString& text, int maxLength, bool password) {
+    auto* edit = new QLineEdit(text, parent);
+    edit->setObjectName(objectName);
+    if (maxLength > 0)
+        edit->setMaxLength(maxLength);
+    if (password)
+        edit->setEchoMode(QLineEdit::Password);
+    return edit;
+}
+
+QLineEdit* makeAmount(QWidget* parent, const QString& objectName, const QString& text) {
+    QLineEdit* edit = makeEdit(parent, objectName, text);
+    edit->setAlignment(Qt::AlignRight);
+    return edit;
+}
+
+QLineEdit* makeShown(QWidget* parent, const QString& objectName, const QString& text) {
+    QLineEdit* edit = makeEdit(parent, objectName, text);
+    edit->setEnabled(false);
+    return edit;
+}
+
+QComboBox* makeCombo(QWidget* parent, const QString& objectName, const QStringList& items, const QString& text,
+                     bool editable) {
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(objectName);
+    combo->setEditable(editable);
+    if (editable) {
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        combo->setCompleter(nullptr);
+    }
+    combo->addItems(items);
+    if (editable)
+        combo->setEditText(text);
+    else
+        combo->setCurrentIndex(combo->findText(text));
+    return combo;
+}
+
+QDateEdit* makeDatePicker(QWidget* parent, const QString& objectName) {
+    auto* picker = new QDateEdit(parent);
+    picker->setObjectName(objectName);
+    picker->setCalendarPopup(true);
+    picker->setDisplayFormat(QStringLiteral("yyyy-M-d"));
+    const DateTime today = Clock::today();
+    picker->setDate(QDate(today.year, today.month, today.day));
+    return picker;
+}
+
+QString pickerText(const QDateEdit* picker) {
+    const QDate date = picker->date();
+    return QStringLiteral("%1-%2-%3").arg(date.year()).arg(date.month()).arg(date.day());
+}
+
+void setPicker(QDateEdit* picker, const QString& recordDate) {
+    if (auto date = dateOf(recordDate))
+        picker->setDate(QDate(date->year, date->month, date->day));
+}
+
+void setComboItems(QComboBox* combo, const QStringList& items) {
+    const QSignalBlocker quiet(combo);
+    const QString shown = combo->currentText();
+    combo->clear();
+    combo->addItems(items);
+    if (combo->isEditable()) {
+        combo->setCurrentIndex(-1);
+        combo->setEditText(shown);
+    } else {
+        combo->setCurrentIndex(combo->findText(shown));
+    }
+}
+
+void onChange(QLineEdit* edit, std::function<void(const QString&)> action) {
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [action = std::move(action)](const QString& text) {
+        action(text);
+    });
+}
+
+TextCombo::TextCombo(QWidget* parent, const QString& objectName) : QComboBox(parent) {
+    setObjectName(objectName);
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    setCompleter(nullptr);
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (change_ && !quiet_)
+            change_(text);
+    });
+    connect(this, &QComboBox::activated, this, [this](int index) {
+        if (click_ && !quiet_)
+            click_(itemText(index));
+    });
+}
+
+void TextCombo::setText(const QString& text, bool quietly) {
+    const bool wasQuiet = quiet_;
+    quiet_ = true;
+    setEditText(text);
+    quiet_ = wasQuiet;
+    if (change_ && !quiet_ && !quietly)
+        change_(text);
+}
+
+void TextCombo::setItems(const QStringList& items) {
+    const bool wasQuiet = quiet_;
+    quiet_ = true;
+    setComboItems(this, items);
+    quiet_ = wasQuiet;
+}
+
+} // namespace tavik::ui

@@ -1,0 +1,65 @@
+#pragma once
+
+// The controls every window is built from: buttons, text boxes, combo boxes
+// and date pickers, made with their object names, and the hooks windows hang
+// on them.
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+
+#include <functional>
+
+class QPushButton;
+
+namespace tavik::ui {
+
+// A button with a caption and an object name, calling `action` on click.
+QPushButton* makeButton(QWidget* parent, const QString& objectName, const QString& caption,
+                        std::function<void()> action);
+// A one-line text box; `password` shows "*" for every character.
+QLineEdit* makeEdit(QWidget* parent, const QString& objectName, const QString& text = {}, int maxLength = 0,
+                    bool password = false);
+// A right-aligned text box, for amounts and counts.
+QLineEdit* makeAmount(QWidget* parent, const QString& objectName, const QString& text = {});
+// A box that only shows looked-up values (disabled).
+QLineEdit* makeShown(QWidget* parent, const QString& objectName, const QString& text = {});
+// A combo box; `editable` lets the operator type a text the list lacks.
+QComboBox* makeCombo(QWidget* parent, const QString& objectName, const QStringList& items = {},
+                     const QString& text = {}, bool editable = true);
+// A date picker with a drop-down calendar, showing today by the library's clock.
+QDateEdit* makeDatePicker(QWidget* parent, const QString& objectName);
+
+// The picker's date as the library takes it ("2010-5-27").
+QString pickerText(const QDateEdit* picker);
+// Shows a record's date in a picker; an empty or unreadable date leaves it as it is.
+void setPicker(QDateEdit* picker, const QString& recordDate);
+
+// Replaces a combo box's list and keeps what it shows: the typed text of an
+// editable box, the same entry (when the new list has it) of a fixed one.
+// Raises neither the box's Change nor its Click.
+void setComboItems(QComboBox* combo, const QStringList& items);
+
+// The text box's Change: fires when the operator types and when code sets the text.
+void onChange(QLineEdit* edit, std::function<void(const QString&)> action);
+
+// A combo box with free text whose typing (Change) and picking from its list
+// (Click) are told apart: setting the text from code raises Change as well,
+// filling the list raises neither.
+class TextCombo : public QComboBox {
+public:
+    TextCombo(QWidget* parent, const QString& objectName);
+    void setChangeHandler(std::function<void(const QString&)> handler) { change_ = std::move(handler); }
+    void setClickHandler(std::function<void(const QString&)> handler) { click_ = std::move(handler); }
+    // Sets the text; raises Change as typing does unless `quietly`.
+    void setText(const QString& text, bool quietly = false);
+    QString text() const { return currentText(); }
+    // Replaces the list, keeping the text and raising nothing.
+    void setItems(const QStringList& items);
+
+private:
+    std::function<void(const QString&)> change_, click_;
+    bool quiet_ = false;
+};
+
+} // namespace tavik::ui

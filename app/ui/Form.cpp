@@ -1,0 +1,60 @@
+#include "ui/Form.h"
+
+#include "ui/Dialog.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+namespace tavik::ui {
+
+FormGrid::FormGrid(QWidget* owner, int pairs) : owner_(owner), grid_(new QGridLayout), pairs_(pairs) {}
+
+void FormGrid::place(const QString& caption, QWidget* widget) {
+    lastCaption_ = new QLabel(caption, owner_);
+    lastCaption_->setBuddy(widget);
+    grid_->addWidget(lastCaption_, row_, column_ * 2);
+    grid_->addWidget(widget, row_, column_ * 2 + 1);
+    skip();
+}
+
+void FormGrid::skip() {
+    if (++column_ == pairs_)
+        newRow();
+}
+
+void FormGrid::newRow() {
+    column_ = 0;
+    ++row_;
+}
+
+void FormGrid::addWide(QWidget* widget) {
+    if (column_ != 0)
+        newRow();
+    grid_->addWidget(widget, row_++, 0, 1, pairs_ * 2);
+}
+
+void FormGrid::addWide(QLayout* layout) {
+    if (column_ != 0)
+        newRow();
+    grid_->addLayout(layout, row_++, 0, 1, pairs_ * 2);
+}
+
+QPushButton* leaveButton(Dialog* dialog, const QString& objectName) {
+    return makeButton(dialog, objectName, QStringLiteral("离开"), [dialog] { dialog->leave(); });
+}
+
+QHBoxLayout* okLeaveRow(Dialog* dialog, const std::function<void()>& ok, QPushButton** okButton,
+                        const QString& leaveName, const QString& okName) {
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    auto* confirm = makeButton(dialog, okName, QStringLiteral("确定"), ok);
+    Dialog::makeDefault(confirm);
+    row->addWidget(confirm);
+    row->addWidget(leaveButton(dialog, leaveName));
+    if (okButton)
+        *okButton = confirm;
+    return row;
+}
+
+} // namespace tavik::ui

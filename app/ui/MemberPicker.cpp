@@ -1,0 +1,153 @@
+#include "ui/MemberPicker.h"
+
+#include "ui/Form.h"
+#include "ui/Library.h"
+#include "ui/Messages.h"
+#include "ui/Texts.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace tavik::ui {
+
+std::optional<Records<CusRecord>> findMembers(QWidget* window, bool byNumber, TextCombo* box) {
+    if (box->text().isEmpty()) {
+        infoBox(window, byNumber ? QStringLiteral("会员编号不能为空") : QStringLiteral("会员名称不能为空"));
+        box->setFocus();
+        return std::nullopt;
+    }
+    std::optional<Records<CusRecord>> found;
+    guarded(window, [&] {
+        auto dbc = newFacade();
+        found = byNumber ? dbc->ShowCustomersEnpByNumber(s(box->text().trimmed()))
+                         : dbc->ShowCustomersEnpByKey(s(box->text()));
+    });
+    return found;
+}
+
+namespace {
+QStringList memberField(RecordText CusRecord::*field) {
+    QStringList values;
+    if (auto found = newFacade()->ShowCustomersEnp())
+        for (const auto& member : *found)
+            values << q(member.*field);
+    return values;
+}
+
+QRadioButton* option(QWidget* owner, const QString& name, const QString& caption) {
+    auto* button = new QRadioButton(caption, owner);
+    button->setObjectName(name);
+    return button;
+}
+
+// A captionless frame holding a label and its search box.
+QWidget* boxFrame(QWidget* owner, const QString& name, const QString& label, QWidget* box) {
+    auto* frame = new QWidget(owner);
+    frame->setObjectName(name);
+    auto* row = new QHBoxLayout(frame);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(new QLabel(label, frame));
+    row->addWidget(box, 1);
+    return frame;
+}
+} // namespace
+
+QStringList memberCardNumbers() { return memberField(&CusRecord::CustomerNumber); }
+QStringList memberNames() { return memberField(&CusRecord::CustomerName); }
+
+MemberPicker::MemberPicker(QWidget* parent, Options options, HandOver handOver)
+    : Dialog(parent, QStringLiteral("查询"), NoCloseBox), options_(std::move(options)),
+      handOver_(std::move(handOver)) {
+    setObjectName(options_.objectName);
+    auto* layout = new QVBoxLayout(this);
+
+    auto* optionFrame = new QGroupBox(QStringLiteral("查询条件"), this);
+    optionFrame->setObjectName(QStringLiteral("Frame1"));
+    auto* optionRow = new QHBoxLayout(optionFrame);
+    byNumber_ = option(optionFrame, QStringLiteral("Option1"), QStringLiteral("会员卡号"));
+    byName_ = option(optionFrame, QStringLiteral("Option2"), QStringLiteral("会员名称"));
+    byNumber_->setChecked(true);
+    optionRow->addWidget(byNumber_);
+    optionRow->addWidget(byName_);
+    layout->addWidget(optionFrame);
+
+    numberBox_ = new TextCombo(this, QStringLiteral("Combo1"));
+    nameBox_ = new TextCombo(this, QStringLiteral("Combo2"));
+    QWidget* numberFrame = boxFrame(this, QStringLiteral("Frame2"), QStringLiteral("请输入会员卡号"), numberBox_);
+    QWidget* nameFrame = boxFrame(this, QStringLiteral("Frame3"), QStringLiteral("请输入会员名称"), nameBox_);
+    nameFrame->setVisible(false);
+    layout->addWidget(numberFrame);
+    layout->addWidget(nameFrame);
+    connect(byNumber_, &QRadioButton::toggled, this, [numberFrame, nameFrame](bool byNumber) {
+        numberFrame->setVisible(byNumber);
+        nameFrame->setVisible(!byNumber);
+    });
+
+    list_ = new ReportList(this, QStringLiteral("lstEnp"));
+    if (options_.numberFirst)
+        list_->setColumns({{options_.numberTitle}, {options_.nameTitle}});
+    else
+        list_->setColumns({{options_.nameTitle}, {options_.numberTitle}});
+    layout->addWidget(list_);
+    layout->addLayout(okLeaveRow(this, [this] {
+        if (!search())
+            return;
+        const int row = options_.okTakes == OkTakes::FirstRow ? (list_->count() > 0 ? 0 : -1) : list_->selectedRow();
+        handOverRow(row);
+    }));
+
+    numberBox_->setChangeHandler([this](const QString&) {
+        if (byNumber_->isChecked())
+            search();
+    });
+    nameBox_->setChangeHandler([this](const QString&) {
+        if (byName_->isChecked())
+            search();
+    });
+    connect(list_, &QTreeView::clicked, this, [this] {
+        handOverRow(list_->selectedRow());
+        if (options_.click == Click::HandOverAndLeave)
+            leave();
+    });
+    list_->setDoubleClickHandler([this] {
+        handOverRow(list_->selectedRow());
+        leave();
+    });
+
+    guarded(this, [this] {
+        if (options_.listOpenChargesFirst)
+            fill(newFacade()->ShowCustomersEnpSK());
+        numberBox_->setItems(memberCardNumbers());
+        nameBox_->setItems(memberNames());
+    });
+}
+
+bool MemberPicker::search() {
+    const bool byNumber = byNumber_->isChecked();
+    auto found = findMembers(this, byNumber, byNumber ? numberBox_ : nameBox_);
+    if (found)
+        fill(*found);
+    return found.has_value();
+}
+
+void MemberPicker::fill(const Records<CusRecord>& found) {
+    list_->beginFill();
+    if (found)
+        for (const auto& member : *found) {
+            const QString number = q(member.CustomerNumber), name = q(member.CustomerName);
+            list_->addRow(toKey(q(member.ID)), options_.numberFirst ? QStringList{number, name}
+                                                                    : QStringList{name, number});
+        }
+    list_->endFill();
+}
+
+void MemberPicker::handOverRow(int row) {
+    if (row < 0 || row >= list_->count() || !handOver_)
+        return;
+    handOver_(list_->text(row, numberColumn()), list_->text(row, 1 - numberColumn()));
+}
+
+} // namespace tavik::ui
