@@ -17,7 +17,8 @@ QPushButton* makeButton(QWidget* parent, const QString& objectName, const QStrin
     return button;
 }
 
-QLineEdit* makeEdit(QWidget* parent, const QString& objectName, const QString& text, int maxLength, bool password) {
+QLineEdit* makeEdit(QWidget* parent, const QString& objectName, const QString& text, int maxLength,
+                    bool password) {
     auto* edit = new QLineEdit(text, parent);
     edit->setObjectName(objectName);
     if (maxLength > 0)
@@ -39,8 +40,8 @@ QLineEdit* makeShown(QWidget* parent, const QString& objectName, const QString& 
     return edit;
 }
 
-QComboBox* makeCombo(QWidget* parent, const QString& objectName, const QStringList& items, const QString& text,
-                     bool editable) {
+QComboBox* makeCombo(QWidget* parent, const QString& objectName, const QStringList& items,
+                     const QString& text, bool editable) {
     auto* combo = new QComboBox(parent);
     combo->setObjectName(objectName);
     combo->setEditable(editable);
@@ -90,9 +91,8 @@ void setComboItems(QComboBox* combo, const QStringList& items) {
 }
 
 void onChange(QLineEdit* edit, std::function<void(const QString&)> action) {
-    QObject::connect(edit, &QLineEdit::textChanged, edit, [action = std::move(action)](const QString& text) {
-        action(text);
-    });
+    QObject::connect(edit, &QLineEdit::textChanged, edit,
+                     [action = std::move(action)](const QString& text) { action(text); });
 }
 
 TextCombo::TextCombo(QWidget* parent, const QString& objectName) : QComboBox(parent) {

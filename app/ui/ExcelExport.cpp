@@ -32,7 +32,8 @@ bool writeText(lxw_worksheet* sheet, std::size_t row, int column, const QString&
 }
 
 bool writeSheet(lxw_worksheet* sheet, const std::vector<ListRow>& rows, const ExportSpec& spec) {
-    const int exported = spec.exportedColumns >= 0 ? spec.exportedColumns : static_cast<int>(spec.columnTitles.size());
+    const int exported =
+        spec.exportedColumns >= 0 ? spec.exportedColumns : static_cast<int>(spec.columnTitles.size());
     if (exported < 1)
         return false;
     std::optional<int> sumAt, labelAt;
@@ -45,8 +46,8 @@ bool writeSheet(lxw_worksheet* sheet, const std::vector<ListRow>& rows, const Ex
     Money sum;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const std::size_t sheetRow = i + 1;
-        if (worksheet_write_number(sheet, static_cast<lxw_row_t>(sheetRow), 0, static_cast<double>(i + 1), nullptr) !=
-            LXW_NO_ERROR)
+        if (worksheet_write_number(sheet, static_cast<lxw_row_t>(sheetRow), 0, static_cast<double>(i + 1),
+                                   nullptr) != LXW_NO_ERROR)
             return false;
         const QStringList& texts = rows[i].texts;
         if (texts.size() < exported)
