@@ -44,8 +44,6 @@ public:
     void setStatusText(int panel, const QString& text);
     // Opens a window of the program modally; failures show in one "提示" box.
     void openModal(const QString& window);
-    static QString toKey(const QString& value);
-    static QString fromKey(const QString& key);
 
     // --- the frame
     // Hides every list frame but the member frame.

@@ -59,6 +59,7 @@ void MemberFields::build(QWidget* owner, FormGrid& grid, const QString& formBox,
     unitPhone = grid.add(QStringLiteral("单位电话"), box(owner, "Text32", 15));
     post = grid.add(QStringLiteral("职务"), box(owner, "Text15", 15));
     code = grid.add(QStringLiteral("企业代码"), box(owner, "Text29", 50));
+    codeCaption = grid.lastCaption();
     contact = grid.add(QStringLiteral("联系方式"),
                        makeCombo(owner, "Combo17", list({"电话", "短信", "电子邮件", "QQ"}), QStringLiteral("电话"), true));
     hobby = grid.add(QStringLiteral("兴趣爱好"),

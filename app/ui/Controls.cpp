@@ -4,6 +4,7 @@
 #include "ui/Texts.h"
 
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalBlocker>
 
 namespace tavik::ui {
@@ -55,6 +56,12 @@ QComboBox* makeCombo(QWidget* parent, const QString& objectName, const QStringLi
     else
         combo->setCurrentIndex(combo->findText(text));
     return combo;
+}
+
+QRadioButton* makeOption(QWidget* parent, const QString& objectName, const QString& caption) {
+    auto* option = new QRadioButton(caption, parent);
+    option->setObjectName(objectName);
+    return option;
 }
 
 QDateEdit* makeDatePicker(QWidget* parent, const QString& objectName) {

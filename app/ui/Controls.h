@@ -11,6 +11,7 @@
 #include <functional>
 
 class QPushButton;
+class QRadioButton;
 
 namespace tavik::ui {
 
@@ -27,6 +28,8 @@ QLineEdit* makeShown(QWidget* parent, const QString& objectName, const QString& 
 // A combo box; `editable` lets the operator type a text the list lacks.
 QComboBox* makeCombo(QWidget* parent, const QString& objectName, const QStringList& items = {},
                      const QString& text = {}, bool editable = true);
+// An option (radio button); options of one parent exclude each other.
+QRadioButton* makeOption(QWidget* parent, const QString& objectName, const QString& caption);
 // A date picker with a drop-down calendar, showing today by the library's clock.
 QDateEdit* makeDatePicker(QWidget* parent, const QString& objectName);
 

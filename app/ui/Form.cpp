@@ -2,9 +2,11 @@
 
 #include "ui/Dialog.h"
 
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 
 namespace tavik::ui {
 
@@ -14,6 +16,11 @@ void FormGrid::place(const QString& caption, QWidget* widget) {
     lastCaption_ = new QLabel(caption, owner_);
     lastCaption_->setBuddy(widget);
     grid_->addWidget(lastCaption_, row_, column_ * 2);
+    grid_->addWidget(widget, row_, column_ * 2 + 1);
+    skip();
+}
+
+void FormGrid::placeUncaptioned(QWidget* widget) {
     grid_->addWidget(widget, row_, column_ * 2 + 1);
     skip();
 }
@@ -38,6 +45,45 @@ void FormGrid::addWide(QLayout* layout) {
     if (column_ != 0)
         newRow();
     grid_->addLayout(layout, row_++, 0, 1, pairs_ * 2);
+}
+
+QWidget* sideBySide(QWidget* owner, std::initializer_list<QWidget*> widgets) {
+    auto* row = new QWidget(owner);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* widget : widgets)
+        layout->addWidget(widget);
+    return row;
+}
+
+QGroupBox* optionGroup(QWidget* owner, std::initializer_list<QRadioButton*> options, const QString& caption,
+                       const QString& objectName) {
+    auto* frame = new QGroupBox(caption, owner);
+    frame->setObjectName(objectName);
+    auto* row = new QHBoxLayout(frame);
+    for (QRadioButton* option : options)
+        row->addWidget(option);
+    return frame;
+}
+
+QWidget* labelledBox(QWidget* owner, const QString& objectName, const QString& label, QWidget* box) {
+    auto* frame = new QWidget(owner);
+    frame->setObjectName(objectName);
+    auto* row = new QHBoxLayout(frame);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* caption = new QLabel(label, frame);
+    caption->setBuddy(box);
+    row->addWidget(caption);
+    row->addWidget(box, 1);
+    return frame;
+}
+
+QHBoxLayout* buttonRow(std::initializer_list<QWidget*> buttons) {
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    for (QWidget* button : buttons)
+        row->addWidget(button);
+    return row;
 }
 
 QPushButton* leaveButton(Dialog* dialog, const QString& objectName) {

@@ -8,9 +8,11 @@
 
 #include <functional>
 
+class QGroupBox;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
+class QRadioButton;
 
 namespace tavik::ui {
 
@@ -28,6 +30,12 @@ public:
         place(caption, widget);
         return widget;
     }
+    // Adds a widget without a caption (an option, a check box, a button) in
+    // the box's cell of the next place; returns it.
+    template <class W> W* addUncaptioned(W* widget) {
+        placeUncaptioned(widget);
+        return widget;
+    }
     // The caption of the box added last.
     QLabel* lastCaption() const { return lastCaption_; }
     // Leaves the next place empty.
@@ -38,6 +46,7 @@ public:
 
 private:
     void place(const QString& caption, QWidget* widget);
+    void placeUncaptioned(QWidget* widget);
     void newRow();
     QWidget* owner_;
     QGridLayout* grid_;
@@ -46,6 +55,22 @@ private:
     int row_ = 0;
     int column_ = 0;
 };
+
+// Widgets side by side in one place of a form: a box and its button, a box
+// and its unit, two options.
+QWidget* sideBySide(QWidget* owner, std::initializer_list<QWidget*> widgets);
+
+// A search window's choice of what to search by: its options side by side
+// in a captioned frame.
+QGroupBox* optionGroup(QWidget* owner, std::initializer_list<QRadioButton*> options,
+                       const QString& caption = QStringLiteral("查询条件"),
+                       const QString& objectName = QStringLiteral("Frame1"));
+// A frame without a caption that holds a label and the box it labels, side by
+// side (a search window shows the one of the chosen option).
+QWidget* labelledBox(QWidget* owner, const QString& objectName, const QString& label, QWidget* box);
+
+// Buttons side by side at the right of a window's foot.
+QHBoxLayout* buttonRow(std::initializer_list<QWidget*> buttons);
 
 // A "离开" button that closes the window.
 QPushButton* leaveButton(Dialog* dialog, const QString& objectName = QStringLiteral("Command2"));

@@ -29,6 +29,12 @@ void failureBox(QWidget* parent, const std::exception& error);
 // library (or any exception) shows its description in one "提示" box and the
 // window carries on as it was. False when it failed.
 bool guarded(QWidget* window, const std::function<void()>& action);
+// The same guard for the few windows that answer a failure their own way
+// (the login's plain box, the backup's error box, an editor that first closes
+// the record set the action left open): `onFailure` gets the failure in place
+// of the "提示" box.
+bool guarded(const std::function<void()>& action,
+             const std::function<void(const std::exception&)>& onFailure);
 // The description a failure shows (a library error's own description).
 QString describe(const std::exception& error);
 

@@ -94,6 +94,8 @@ public:
     QString selectedKey() const;
     // The record ID of the selected row (its key without the "e"), or none.
     std::optional<std::int64_t> selectedId() const;
+    // The record ID of a row, or none.
+    std::optional<std::int64_t> idAt(int row) const;
     void selectRow(int row);
 
     // Runs on a double-click while a row is selected (wherever in the list).
@@ -123,6 +125,9 @@ private:
     int sortColumn_ = -1;
     std::function<void()> doubleClick_;
 };
+
+// Columns of the width a list is designed with, one per title.
+QList<ListColumn> columnsOf(const QStringList& titles);
 
 // Twips as the program lays windows out (15 to a pixel at the usual 96 dpi).
 inline int pixels(int twips) {

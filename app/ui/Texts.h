@@ -69,4 +69,12 @@ inline std::string s(const QString& text) {
     return text.toStdString();
 }
 
+// A property of the last record a lookup returned (the last one wins), or
+// the empty text when it returned none.
+template <class Records, class Field> QString lastOf(const Records& records, Field field) {
+    if (!records || records->empty())
+        return {};
+    return q(records->back().*field);
+}
+
 } // namespace tavik::ui
