@@ -265,6 +265,11 @@ void MainWindow::refresh(const QString& method) {
     }
 }
 
+void MainWindow::refreshIfOpen(const QString& method) {
+    if (MainWindow* main = instance())
+        main->refresh(method);
+}
+
 QString MainWindow::statusText(int panel) const {
     return panel >= 1 && panel <= 7 ? panels_[static_cast<std::size_t>(panel - 1)]->text() : QString();
 }

@@ -28,9 +28,7 @@ MemberAddWindow::MemberAddWindow(QWidget* parent) : Dialog(parent, QStringLitera
 
     auto* buttons = okLeaveRow(
         this, [this] { store(); }, &ok_);
-    auto* print = makeButton(this, QStringLiteral("Command3"), QStringLiteral("打印"), [] {});
-    print->setEnabled(false);
-    buttons->insertWidget(2, print);
+    addDisabledPrint(buttons, this, QStringLiteral("Command3"));
     layout->addLayout(buttons);
     guarded(this, [this] { fields_.fillLists(); });
     fields_.card->setFocus();
@@ -67,8 +65,7 @@ void MemberAddWindow::store() {
         infoBox(this, QStringLiteral("会员卡号重复"));
         return;
     }
-    if (MainWindow* main = MainWindow::instance())
-        main->refresh(QStringLiteral("ShowCustomerEnp"));
+    MainWindow::refreshIfOpen(QStringLiteral("ShowCustomerEnp"));
     SetCardPasswordWindow password(this, card);
     password.exec();
     ok_->setEnabled(false);

@@ -194,8 +194,7 @@ void PointsAwardWindow::award() {
         return;
     if (changed == 0)
         infoBox(this, QStringLiteral("该会员卡没有帐户,积分未能奖励."));
-    if (MainWindow* main = MainWindow::instance())
-        main->refresh(QStringLiteral("JFShow1"));
+    MainWindow::refreshIfOpen(QStringLiteral("JFShow1"));
     guarded(this, [this] { view_->JFByCN(view_->card()); });
 }
 

@@ -127,14 +127,9 @@ CheckoutWindow::CheckoutWindow(QWidget* parent) : Dialog(parent, QStringLiteral(
 
     auto* buttons = okLeaveRow(
         this, [this] { settle(); }, &settleButton_, QStringLiteral("Command3"), QStringLiteral("Command4"));
-    auto* print = makeButton(this, QStringLiteral("Command2"), QStringLiteral("打印"), [] {});
-    print->setEnabled(false);
-    buttons->insertWidget(2, print);
+    addDisabledPrint(buttons, this, QStringLiteral("Command2"));
     layout->addLayout(buttons);
-    setLeaveAction([] {
-        if (auto* main = MainWindow::instance())
-            main->refresh(QStringLiteral("YSShow"));
-    });
+    setLeaveAction([] { MainWindow::refreshIfOpen(QStringLiteral("YSShow")); });
 
     // Load: staff, warehouses and the points rate.
     guarded(this, [this] {

@@ -20,12 +20,6 @@ namespace tavik::ui {
 namespace {
 const QString TypeError = QStringLiteral("类型错误");
 
-// The checkout's rate, or 1 when it holds none (a member without a category).
-QString rateOf(const CheckoutWindow& checkout) {
-    const QString rate = checkout.discountRate();
-    return isNumeric(rate) ? rate : QStringLiteral("1");
-}
-
 // discount x (quantity x unit price), to the fen; no value unless all three are numbers.
 std::optional<Money> lineAmount(const QString& quantity, const QString& price, const QString& discount) {
     const auto q = numberOf(quantity), p = numberOf(price), d = numberOf(discount);
@@ -78,11 +72,52 @@ bool lineValuesAccepted(QWidget* dialog, QLineEdit* amount, QLineEdit* discount)
 }
 } // namespace
 
+// ---------------------------------------------------------------- both lines
+
+LineDialog::LineDialog(CheckoutWindow& checkout, QWidget* parent, const QString& objectName)
+    : Dialog(parent, QStringLiteral("新增"), NoCloseBox), checkout_(checkout) {
+    setObjectName(objectName);
+}
+
+// A member without a category leaves the checkout without a rate.
+QString LineDialog::checkoutRate() const {
+    const QString rate = checkout_.discountRate();
+    return isNumeric(rate) ? rate : QStringLiteral("1");
+}
+
+void LineDialog::recompute() {
+    if (auto amount = lineAmount(quantity_->text(), price_->text(), discount_->text()))
+        amount_->setText(amountText(*amount));
+}
+
+void LineDialog::followDiscount() {
+    onChange(discount_, [this](const QString& text) {
+        if (!isNumeric(text)) {
+            infoBox(this, TypeError);
+            discount_->setText(checkoutRate());
+            return;
+        }
+        recompute();
+    });
+    discount_->setText(checkoutRate());
+}
+
+void LineDialog::addLine(const QString& code, const QString& item, const QString& added) {
+    if (!guarded(this, [&] {
+            newFacade()->AddYS2(s(checkout_.receiptNumber()), s(code), s(checkout_.card()),
+                                amountOf(amount_->text())->text(), Clock::now().stored(),
+                                s(checkout_.handler()), "未完成", s(item), s(discount_->text()),
+                                s(quantity_->text()), s(remark_->text()), s(price_->text()));
+        }))
+        return;
+    infoBox(this, added);
+    guarded(this, [this] { checkout_.showLines(); });
+}
+
 // ---------------------------------------------------------------- products
 
 ProductLineDialog::ProductLineDialog(CheckoutWindow& checkout, QWidget* parent)
-    : Dialog(parent, QStringLiteral("新增"), NoCloseBox), checkout_(checkout) {
-    setObjectName(QStringLiteral("frmSKAdd1"));
+    : LineDialog(checkout, parent, QStringLiteral("frmSKAdd1")) {
     FormGrid grid(this, 1);
     code_ = grid.add(QStringLiteral("商品编号"), makeEdit(this, QStringLiteral("Text4"), {}, 30));
     type_ = grid.add(QStringLiteral("产品类型"), new TextCombo(this, QStringLiteral("Combo2")));
@@ -150,25 +185,8 @@ ProductLineDialog::ProductLineDialog(CheckoutWindow& checkout, QWidget* parent)
         }
         recompute();
     });
-    onChange(discount_, [this](const QString& text) {
-        if (!isNumeric(text)) {
-            infoBox(this, TypeError);
-            discount_->setText(checkoutRate());
-            return;
-        }
-        recompute();
-    });
-    discount_->setText(checkoutRate());
+    followDiscount();
     code_->setFocus();
-}
-
-QString ProductLineDialog::checkoutRate() const {
-    return rateOf(checkout_);
-}
-
-void ProductLineDialog::recompute() {
-    if (auto amount = lineAmount(quantity_->text(), price_->text(), discount_->text()))
-        amount_->setText(amountText(*amount));
 }
 
 // A product code typed or found: type, name, brand, series and the selling
@@ -232,24 +250,13 @@ void ProductLineDialog::add() {
     }
     if (!lineValuesAccepted(this, amount_, discount_))
         return;
-    const bool added = guarded(this, [this] {
-        auto dbc = newFacade();
-        dbc->AddYS2(s(checkout_.receiptNumber()), s(code_->text()), s(checkout_.card()),
-                    amountOf(amount_->text())->text(), Clock::now().stored(), s(checkout_.handler()),
-                    "未完成", s(name_->text()), s(discount_->text()), s(quantity_->text()),
-                    s(remark_->text()), s(price_->text()));
-    });
-    if (!added)
-        return;
-    infoBox(this, QStringLiteral("商品已添加"));
-    guarded(this, [this] { checkout_.showLines(); });
+    addLine(code_->text(), name_->text(), QStringLiteral("商品已添加"));
 }
 
 // ---------------------------------------------------------------- services
 
 ServiceLineDialog::ServiceLineDialog(CheckoutWindow& checkout, QWidget* parent)
-    : Dialog(parent, QStringLiteral("新增"), NoCloseBox), checkout_(checkout) {
-    setObjectName(QStringLiteral("frmSKAdd11"));
+    : LineDialog(checkout, parent, QStringLiteral("frmSKAdd11")) {
     FormGrid grid(this, 1);
     type_ = grid.add(QStringLiteral("服务类型"), makeCombo(this, QStringLiteral("Combo1"), {}, {}, false));
     name_ = grid.add(QStringLiteral("服务名称"), makeCombo(this, QStringLiteral("Combo2"), {}, {}, false));
@@ -316,14 +323,7 @@ ServiceLineDialog::ServiceLineDialog(CheckoutWindow& checkout, QWidget* parent)
         }
         recompute();
     });
-    onChange(discount_, [this](const QString& text) {
-        if (!isNumeric(text)) {
-            infoBox(this, TypeError);
-            discount_->setText(checkoutRate());
-            return;
-        }
-        recompute();
-    });
+    followDiscount();
     onLeave(discount_, [this] {
         const auto rate = numberOf(discount_->text());
         if (rate && (*rate <= 0 || *rate > 1)) {
@@ -331,17 +331,7 @@ ServiceLineDialog::ServiceLineDialog(CheckoutWindow& checkout, QWidget* parent)
             discount_->setText(checkoutRate());
         }
     });
-    discount_->setText(checkoutRate());
     type_->setFocus();
-}
-
-QString ServiceLineDialog::checkoutRate() const {
-    return rateOf(checkout_);
-}
-
-void ServiceLineDialog::recompute() {
-    if (auto amount = lineAmount(quantity_->text(), price_->text(), discount_->text()))
-        amount_->setText(amountText(*amount));
 }
 
 void ServiceLineDialog::add() {
@@ -355,16 +345,7 @@ void ServiceLineDialog::add() {
     }
     if (!lineValuesAccepted(this, amount_, discount_))
         return;
-    const bool added = guarded(this, [this] {
-        auto dbc = newFacade();
-        dbc->AddYS2(s(checkout_.receiptNumber()), "", s(checkout_.card()), amountOf(amount_->text())->text(),
-                    Clock::now().stored(), s(checkout_.handler()), "未完成", s(name_->currentText()),
-                    s(discount_->text()), s(quantity_->text()), s(remark_->text()), s(price_->text()));
-    });
-    if (!added)
-        return;
-    infoBox(this, QStringLiteral("服务项目已添加"));
-    guarded(this, [this] { checkout_.showLines(); });
+    addLine({}, name_->currentText(), QStringLiteral("服务项目已添加"));
 }
 
 } // namespace tavik::ui

@@ -76,37 +76,51 @@ private:
     QPushButton* settleButton_ = nullptr;
 };
 
+// What the checkout's two line dialogs share: the checkout they add to and
+// the amount worked out from quantity, unit price and discount.
+class LineDialog : public Dialog {
+protected:
+    LineDialog(CheckoutWindow& checkout, QWidget* parent, const QString& objectName);
+    // The checkout's discount rate, or 1 when it holds none.
+    QString checkoutRate() const;
+    // 合计金额 = discount x (quantity x unit price), when all three are numbers.
+    void recompute();
+    // The discount box starts at the checkout's rate; typing anything but a
+    // number puts that back, a number recomputes the amount.
+    void followDiscount();
+    // Adds the line (AddYS2) to the checkout's receipt, says `added` and
+    // refills the checkout's lines.
+    void addLine(const QString& code, const QString& item, const QString& added);
+
+    CheckoutWindow& checkout_;
+    QLineEdit *quantity_ = nullptr, *price_ = nullptr, *discount_ = nullptr, *amount_ = nullptr,
+              *remark_ = nullptr;
+};
+
 // "新增": one product line for the checkout.
-class ProductLineDialog : public Dialog {
+class ProductLineDialog : public LineDialog {
 public:
     ProductLineDialog(CheckoutWindow& checkout, QWidget* parent = nullptr);
 
 private:
     void codeChanged();
     void nameLeft();
-    void recompute();
     void add();
-    QString checkoutRate() const;
 
-    CheckoutWindow& checkout_;
-    QLineEdit *code_, *quantity_, *price_, *discount_, *amount_, *remark_;
+    QLineEdit* code_;
     TextCombo *type_, *name_, *brand_, *series_;
     QLabel *typeId_, *brandId_;
 };
 
 // "新增": one priced service line for the checkout.
-class ServiceLineDialog : public Dialog {
+class ServiceLineDialog : public LineDialog {
 public:
     ServiceLineDialog(CheckoutWindow& checkout, QWidget* parent = nullptr);
 
 private:
-    void recompute();
     void add();
-    QString checkoutRate() const;
 
-    CheckoutWindow& checkout_;
     QComboBox *type_, *name_;
-    QLineEdit *price_, *quantity_, *discount_, *amount_, *remark_;
     QLabel* typeId_;
 };
 

@@ -62,14 +62,9 @@ PaymentVoucher::PaymentVoucher(QWidget* parent) : Dialog(parent, QStringLiteral(
 
     auto* buttons = okLeaveRow(
         this, [this] { pay(); }, &payButton_, QStringLiteral("Command3"), QStringLiteral("Command4"));
-    auto* print = makeButton(this, QStringLiteral("Command2"), QStringLiteral("打印"), [] {});
-    print->setEnabled(false);
-    buttons->insertWidget(2, print);
+    addDisabledPrint(buttons, this, QStringLiteral("Command2"));
     layout->addLayout(buttons);
-    setLeaveAction([] {
-        if (auto* main = MainWindow::instance())
-            main->refresh(QStringLiteral("YFShow"));
-    });
+    setLeaveAction([] { MainWindow::refreshIfOpen(QStringLiteral("YFShow")); });
 
     guarded(this, [this] {
         voucher_->setText(money::newVoucherNumber());
@@ -198,8 +193,7 @@ void PaymentVoucher::pay() {
     payButton_->setEnabled(false);
     guarded(this, [this] { showPayables(); });
     if (payAll)
-        if (auto* main = MainWindow::instance())
-            main->refresh(QStringLiteral("YFShow"));
+        MainWindow::refreshIfOpen(QStringLiteral("YFShow"));
 }
 
 // ---------------------------------------------------------------- accounts

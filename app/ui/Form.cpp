@@ -103,4 +103,10 @@ QHBoxLayout* okLeaveRow(Dialog* dialog, const std::function<void()>& ok, QPushBu
     return row;
 }
 
+void addDisabledPrint(QHBoxLayout* okLeaveRow, QWidget* parent, const QString& objectName) {
+    auto* print = makeButton(parent, objectName, QStringLiteral("打印"), [] {});
+    print->setEnabled(false);
+    okLeaveRow->insertWidget(okLeaveRow->count() - 1, print);
+}
+
 } // namespace tavik::ui

@@ -81,4 +81,8 @@ QHBoxLayout* okLeaveRow(Dialog* dialog, const std::function<void()>& ok, QPushBu
                         const QString& leaveName = QStringLiteral("Command2"),
                         const QString& okName = QStringLiteral("Command1"));
 
+// Puts a "打印" button between "确定" and "离开" of an okLeaveRow, shown
+// disabled: the window has nothing of its own to print.
+void addDisabledPrint(QHBoxLayout* okLeaveRow, QWidget* parent, const QString& objectName);
+
 } // namespace tavik::ui
