@@ -161,18 +161,18 @@ MemberPanel::MemberPanel(Dialog* window, int extras) : window_(window) {
 }
 
 // Only the card number and the name find a member; the hand tag is offered
-// but searches nothing.
+// but searches nothing, and the member on screen stays.
 void MemberPanel::search() {
     const QString by = searchBy_->currentText();
-    if (by != QStringLiteral("会员卡号") && by != QStringLiteral("会员名称"))
-        return;
-    const auto found = findMembers(window_, by == QStringLiteral("会员卡号"), searchText_->text());
-    if (!found)
-        return; // the failure is shown; the member on screen stays
-    clear();
-    if (*found)
-        for (const CusRecord& member : **found)
-            show(member);
+    if (by == QStringLiteral("会员卡号") || by == QStringLiteral("会员名称")) {
+        const auto found = findMembers(window_, by == QStringLiteral("会员卡号"), searchText_->text());
+        if (!found)
+            return; // the failure is shown; the member on screen stays
+        clear();
+        if (*found)
+            for (const CusRecord& member : **found)
+                show(member);
+    }
     if (onCardShown)
         onCardShown();
 }
