@@ -9,7 +9,7 @@ namespace {
 
 using namespace tavik::ui;
 
-class CourseTest : public StaffWindowsTest {
+class StaffCourseTest : public StaffWindowsTest {
 protected:
     void addMember(const char* card, const char* name) {
         exec(
@@ -19,7 +19,7 @@ protected:
     }
 };
 
-TEST_F(CourseTest, ExercisesAreAddedAgainAndAgainChangedOnceAndDeletedAfterTheQuestion) {
+TEST_F(StaffCourseTest, ExercisesAreAddedAgainAndAgainChangedOnceAndDeletedAfterTheQuestion) {
     main().nodeClick("训练项目设置");
     then([this](QWidget* w) {
         EXPECT_EQ(w->objectName(), "frmXLXMAdd");
@@ -59,7 +59,7 @@ TEST_F(CourseTest, ExercisesAreAddedAgainAndAgainChangedOnceAndDeletedAfterTheQu
     EXPECT_EQ(column(exercises, 1), QStringList{"硬拉"});
 }
 
-TEST_F(CourseTest, CourseSettingsCheckCountsAndAmountsAndStoreOneRowAnOpening) {
+TEST_F(StaffCourseTest, CourseSettingsCheckCountsAndAmountsAndStoreOneRowAnOpening) {
     CourseSettingsWindow window;
     EXPECT_EQ(window.tabs()->count(), 4);
     then([this](QWidget* w) {
@@ -124,7 +124,7 @@ TEST_F(CourseTest, CourseSettingsCheckCountsAndAmountsAndStoreOneRowAnOpening) {
     EXPECT_EQ(courses->count(), 0);
 }
 
-TEST_F(CourseTest, AGroupsClassesAreScheduledWithFullWidthTimesAndTheRoomsCapacity) {
+TEST_F(StaffCourseTest, AGroupsClassesAreScheduledWithFullWidthTimesAndTheRoomsCapacity) {
     exec("INSERT INTO employee (EmployeeName, BZ) VALUES ('孙教练', '一组')");
     exec("INSERT INTO js (BH, mc, sl) VALUES ('J1', '一号厅', '30')");
     exec("INSERT INTO kcsz (BH, MC, LS) VALUES ('K1', '瑜伽', '孙教练')");
@@ -164,7 +164,7 @@ TEST_F(CourseTest, AGroupsClassesAreScheduledWithFullWidthTimesAndTheRoomsCapaci
         "星期一/2010-05-27 00:00:00/9：5/14：30/孙教练/一号厅/30/瑜伽");
 }
 
-TEST_F(CourseTest, AMemberIsBookedOntoAScheduledClassAndALookupThatFindsNobodyClearsTheMember) {
+TEST_F(StaffCourseTest, AMemberIsBookedOntoAScheduledClassAndALookupThatFindsNobodyClearsTheMember) {
     addMember("A001", "王小明");
     exec("INSERT INTO kcsz (MC, LS) VALUES ('瑜伽', '孙教练'), ('普拉提', '孙教练')");
     exec("INSERT INTO pk (bh, dateon, sj, sj1, ls, js, ZDXYS, mc) VALUES "

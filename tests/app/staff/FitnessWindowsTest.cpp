@@ -7,7 +7,7 @@ namespace {
 
 using namespace tavik::ui;
 
-class FitnessTest : public StaffWindowsTest {
+class StaffFitnessTest : public StaffWindowsTest {
 protected:
     void SetUp() override {
         StaffWindowsTest::SetUp();
@@ -17,7 +17,7 @@ protected:
     }
 };
 
-TEST_F(FitnessTest, TheFitnessWindowKeepsTheMeasurementsAndPlansOfTheMemberFound) {
+TEST_F(StaffFitnessTest, TheFitnessWindowKeepsTheMeasurementsAndPlansOfTheMemberFound) {
     FitnessWindow window;
     act(&window, "Toolbar13#1");
     EXPECT_EQ(boxTexts(), QStringList{"卡号不能为空"});
@@ -86,7 +86,7 @@ TEST_F(FitnessTest, TheFitnessWindowKeepsTheMeasurementsAndPlansOfTheMemberFound
     EXPECT_EQ(count("SELECT (SELECT count(*) FROM jssz) + (SELECT count(*) FROM jsjh)"), 0);
 }
 
-TEST_F(FitnessTest, TheMemberRecordOpensTheSameDialogsForItsOwnCardAndLists) {
+TEST_F(StaffFitnessTest, TheMemberRecordOpensTheSameDialogsForItsOwnCardAndLists) {
     exec("INSERT INTO jssz (bh, dateon, SG) VALUES ('A001', '2010-05-01 00:00:00', '170')");
     MemberEditWindow record(nullptr, 1);
     ReportList* measurements = list(&record, "lstZS");

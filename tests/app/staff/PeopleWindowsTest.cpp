@@ -7,7 +7,7 @@ namespace {
 
 using namespace tavik::ui;
 
-class PeopleTest : public StaffWindowsTest {
+class StaffPeopleTest : public StaffWindowsTest {
 protected:
     // Selects the row of the list whose first column reads `name`.
     void select(ReportList* list, const QString& name) {
@@ -26,7 +26,7 @@ protected:
     }
 };
 
-TEST_F(PeopleTest, StaffAddChecksEachFieldInTurnThenStoresAndRefreshesTheList) {
+TEST_F(StaffPeopleTest, StaffAddChecksEachFieldInTurnThenStoresAndRefreshesTheList) {
     main().nodeClick("职员信息");
     ASSERT_EQ(mainList("lstEmployee")->count(), 3) << "the operator admin and two staff";
     then([this](QWidget* w) {
@@ -72,7 +72,7 @@ TEST_F(PeopleTest, StaffAddChecksEachFieldInTurnThenStoresAndRefreshesTheList) {
     EXPECT_EQ(main().statusText(6), "总数：4");
 }
 
-TEST_F(PeopleTest, StaffChangeNeedsAHireDateStatusAndOutletAndKeepsWhatTheBoxesShow) {
+TEST_F(StaffPeopleTest, StaffChangeNeedsAHireDateStatusAndOutletAndKeepsWhatTheBoxesShow) {
     exec("INSERT INTO employee (EmployeeName, License, address, Phone, Age, Sex, Degreen, EType, Posi, "
          "PyTime, BZ)"
          " VALUES ('赵六', '1103', '上海', '139', '40', '男', '硕士', '教练', '分店', '2009-03-01 00:00:00', "
@@ -112,7 +112,7 @@ TEST_F(PeopleTest, StaffChangeNeedsAHireDateStatusAndOutletAndKeepsWhatTheBoxesS
         << "a coach changed as staff keeps its work group";
 }
 
-TEST_F(PeopleTest, AViewSavesNothingAndTheDoubleClickOpensAViewWithoutTheRightToChange) {
+TEST_F(StaffPeopleTest, AViewSavesNothingAndTheDoubleClickOpensAViewWithoutTheRightToChange) {
     main().refresh("EmployeeSerach");
     select(mainList("lstEmployee"), "张三");
     then([this](QWidget* w) {
@@ -134,7 +134,7 @@ TEST_F(PeopleTest, AViewSavesNothingAndTheDoubleClickOpensAViewWithoutTheRightTo
     EXPECT_TRUE(openWindow("frmEmployeeModify", &main()));
 }
 
-TEST_F(PeopleTest, DeleteAsksFirstAndLeavesOperatorsToThoseWhoMayEditOperators) {
+TEST_F(StaffPeopleTest, DeleteAsksFirstAndLeavesOperatorsToThoseWhoMayEditOperators) {
     main().refresh("EmployeeSerach");
     ReportList* staff = mainList("lstEmployee");
     staff->clearSelection();
@@ -167,7 +167,7 @@ TEST_F(PeopleTest, DeleteAsksFirstAndLeavesOperatorsToThoseWhoMayEditOperators) 
     EXPECT_EQ(count("SELECT count(*) FROM employee WHERE UserN = 'admin'"), 0);
 }
 
-TEST_F(PeopleTest, ACoachIsAddedInTheEmptyGroupChangedWithItAndShownWithIt) {
+TEST_F(StaffPeopleTest, ACoachIsAddedInTheEmptyGroupChangedWithItAndShownWithIt) {
     then([this](QWidget* w) {
         EXPECT_EQ(w->objectName(), "frmEmployeeAdd1");
         press(w, "Command1");
@@ -220,7 +220,7 @@ TEST_F(PeopleTest, ACoachIsAddedInTheEmptyGroupChangedWithItAndShownWithIt) {
     mainToolbar("Toolbar40", "lstWXG", 2);
 }
 
-TEST_F(PeopleTest, TheStaffExportHeadsTheIdentityCardColumnByItsMeaning) {
+TEST_F(StaffPeopleTest, TheStaffExportHeadsTheIdentityCardColumnByItsMeaning) {
     main().refresh("EmployeeSerach");
     const QString path = tempPath("staff.xlsx");
     saveAs(path);
@@ -232,7 +232,7 @@ TEST_F(PeopleTest, TheStaffExportHeadsTheIdentityCardColumnByItsMeaning) {
     EXPECT_NE(strings.find("张三"), std::string::npos);
 }
 
-TEST_F(PeopleTest, PositionsAreAddedByNameAndDeletedByName) {
+TEST_F(StaffPeopleTest, PositionsAreAddedByNameAndDeletedByName) {
     PositionsWindow window;
     then([](QWidget* w) {
         auto* input = qobject_cast<QInputDialog*>(w);

@@ -11,9 +11,9 @@ namespace {
 
 using namespace tavik::ui;
 
-class RotaTest : public StaffWindowsTest {};
+class StaffRotaTest : public StaffWindowsTest {};
 
-TEST_F(RotaTest, ShiftsKeepTheirTimesUnpaddedAndTheChangeDialogReadsThemBack) {
+TEST_F(StaffRotaTest, ShiftsKeepTheirTimesUnpaddedAndTheChangeDialogReadsThemBack) {
     ShiftsWindow window;
     then([this](QWidget* w) {
         EXPECT_EQ(w->objectName(), "frmBCSZAdd");
@@ -50,7 +50,7 @@ TEST_F(RotaTest, ShiftsKeepTheirTimesUnpaddedAndTheChangeDialogReadsThemBack) {
     EXPECT_EQ(column(window.list(), 0), QStringList{"晚班"});
 }
 
-TEST_F(RotaTest, RotaNumbersAreNeverHandedOutTwiceNorTypedTwice) {
+TEST_F(StaffRotaTest, RotaNumbersAreNeverHandedOutTwiceNorTypedTwice) {
     RotaWindow window;
     then([this](QWidget* w) {
         EXPECT_EQ(w->objectName(), "frmPBAdd");
@@ -87,7 +87,7 @@ TEST_F(RotaTest, RotaNumbersAreNeverHandedOutTwiceNorTypedTwice) {
     EXPECT_EQ(window.list()->text(1, 4), "李四");
 }
 
-TEST_F(RotaTest, AHandoverChangesExactlyItsEntryAndAChangedRecordFollowsIt) {
+TEST_F(StaffRotaTest, AHandoverChangesExactlyItsEntryAndAChangedRecordFollowsIt) {
     exec("INSERT INTO pb (rshop, mc, employee, dateon, bh) VALUES ('总店', '早班', '张三', '2010-05-28 "
          "00:00:00', "
          "'PB1'), ('总店', '晚班', '李四', '2010-05-28 00:00:00', 'PB2')");
@@ -153,7 +153,7 @@ TEST_F(RotaTest, AHandoverChangesExactlyItsEntryAndAChangedRecordFollowsIt) {
         << "a deleted record gives nothing back";
 }
 
-TEST_F(RotaTest, AttendanceIsTakenFromTheStaffListSearchedExportedAndDeleted) {
+TEST_F(StaffRotaTest, AttendanceIsTakenFromTheStaffListSearchedExportedAndDeleted) {
     main().nodeClick("出勤登记");
     then([this](QWidget* w) {
         EXPECT_EQ(w->objectName(), "frmCQAdd");

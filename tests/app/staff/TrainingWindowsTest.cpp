@@ -10,7 +10,7 @@ using namespace tavik::ui;
 using Kind = TrainingLedgerWindow::Kind;
 
 // A coach and a member with a category and a membership end.
-class TrainingTest : public StaffWindowsTest {
+class StaffTrainingTest : public StaffWindowsTest {
 protected:
     void SetUp() override {
         StaffWindowsTest::SetUp();
@@ -23,7 +23,7 @@ protected:
     }
 };
 
-TEST_F(TrainingTest, APurchaseShowsTheMemberWorksOutItsAmountAndTotalsExactly) {
+TEST_F(StaffTrainingTest, APurchaseShowsTheMemberWorksOutItsAmountAndTotalsExactly) {
     TrainingLedgerWindow window(nullptr, Kind::Purchases, false);
     EXPECT_EQ(window.objectName(), "frmSJGM");
     EXPECT_EQ(label(&window, "Label5"), "0.00");
@@ -75,7 +75,7 @@ TEST_F(TrainingTest, APurchaseShowsTheMemberWorksOutItsAmountAndTotalsExactly) {
     EXPECT_EQ(label(&window, "Label5"), "0.3");
 }
 
-TEST_F(TrainingTest, ConsumptionsTotalTheirHoursAndTheRecordWindowsBrowseEveryRow) {
+TEST_F(StaffTrainingTest, ConsumptionsTotalTheirHoursAndTheRecordWindowsBrowseEveryRow) {
     exec("INSERT INTO sjgm (BH, KH, Price, SL, DJ) VALUES ('SKD1', 'A001', 10, 1, 10), ('SKD2', 'B002', "
          "20.5, 1, 20.5)");
     TrainingLedgerWindow use(nullptr, Kind::Consumptions, false);
@@ -108,7 +108,7 @@ TEST_F(TrainingTest, ConsumptionsTotalTheirHoursAndTheRecordWindowsBrowseEveryRo
     EXPECT_EQ(label(&records, "Label5"), "10");
 }
 
-TEST_F(TrainingTest, AnAppointmentIsMadeForTheMemberWithTheCoachAndBothListsFollow) {
+TEST_F(StaffTrainingTest, AnAppointmentIsMadeForTheMemberWithTheCoachAndBothListsFollow) {
     AppointmentWindow window;
     act(&window, "Toolbar13#1");
     EXPECT_EQ(boxTexts(), QStringList{"会员卡号不能为空"});
