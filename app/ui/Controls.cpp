@@ -3,8 +3,12 @@
 #include "core/Clock.h"
 #include "ui/Texts.h"
 
+#include <QAction>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTextCursor>
+#include <QToolBar>
 
 namespace tavik::ui {
 
@@ -17,7 +21,8 @@ QPushButton* makeButton(QWidget* parent, const QString& objectName, const QStrin
     return button;
 }
 
-QLineEdit* makeEdit(QWidget* parent, const QString& objectName, const QString& text, int maxLength, bool password) {
+QLineEdit* makeEdit(QWidget* parent, const QString& objectName, const QString& text, int maxLength,
+                    bool password) {
     auto* edit = new QLineEdit(text, parent);
     edit->setObjectName(objectName);
     if (maxLength > 0)
@@ -39,8 +44,39 @@ QLineEdit* makeShown(QWidget* parent, const QString& objectName, const QString& 
     return edit;
 }
 
-QComboBox* makeCombo(QWidget* parent, const QString& objectName, const QStringList& items, const QString& text,
-                     bool editable) {
+QPlainTextEdit* makeMemo(QWidget* parent, const QString& objectName, int maxLength) {
+    auto* memo = new QPlainTextEdit(parent);
+    memo->setObjectName(objectName);
+    memo->setTabChangesFocus(true);
+    if (maxLength > 0)
+        QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [memo, maxLength] {
+            const QString text = memo->toPlainText();
+            if (text.size() <= maxLength)
+                return;
+            const QSignalBlocker quiet(memo);
+            memo->setPlainText(text.left(maxLength));
+            memo->moveCursor(QTextCursor::End);
+        });
+    return memo;
+}
+
+QToolBar* makeToolbar(QWidget* parent, const QString& objectName, const QStringList& captions,
+                      std::function<void(int position)> clicked, const QList<int>& hidden) {
+    auto* toolbar = new QToolBar(parent);
+    toolbar->setObjectName(objectName);
+    toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    for (int i = 0; i < captions.size(); ++i) {
+        const int position = i + 1;
+        QAction* action = toolbar->addAction(captions[i]);
+        action->setObjectName(objectName + QLatin1Char('#') + QString::number(position));
+        action->setVisible(!hidden.contains(position));
+        QObject::connect(action, &QAction::triggered, toolbar, [clicked, position] { clicked(position); });
+    }
+    return toolbar;
+}
+
+QComboBox* makeCombo(QWidget* parent, const QString& objectName, const QStringList& items,
+                     const QString& text, bool editable) {
     auto* combo = new QComboBox(parent);
     combo->setObjectName(objectName);
     combo->setEditable(editable);
@@ -90,8 +126,14 @@ void setComboItems(QComboBox* combo, const QStringList& items) {
 }
 
 void onChange(QLineEdit* edit, std::function<void(const QString&)> action) {
-    QObject::connect(edit, &QLineEdit::textChanged, edit, [action = std::move(action)](const QString& text) {
-        action(text);
+    QObject::connect(edit, &QLineEdit::textChanged, edit,
+                     [action = std::move(action)](const QString& text) { action(text); });
+}
+
+void keepNumeric(QLineEdit* edit, const QString& reset) {
+    onChange(edit, [edit, reset](const QString& text) {
+        if (!isNumeric(text))
+            edit->setText(reset);
     });
 }
 

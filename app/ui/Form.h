@@ -24,8 +24,7 @@ public:
     QGridLayout* layout() const { return grid_; }
 
     // Adds a caption and its box in the next place; returns the box.
-    template <class W>
-    W* add(const QString& caption, W* widget) {
+    template <class W> W* add(const QString& caption, W* widget) {
         place(caption, widget);
         return widget;
     }
@@ -47,6 +46,9 @@ private:
     int row_ = 0;
     int column_ = 0;
 };
+
+// A box with a button beside it, as one place of a form ("储物柜号" and "选择").
+QWidget* boxWithButton(QWidget* owner, QWidget* box, QPushButton* button);
 
 // A "离开" button that closes the window.
 QPushButton* leaveButton(Dialog* dialog, const QString& objectName = QStringLiteral("Command2"));

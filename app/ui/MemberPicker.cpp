@@ -13,8 +13,9 @@
 
 namespace tavik::ui {
 
-std::optional<Records<CusRecord>> findMembers(QWidget* window, bool byNumber, TextCombo* box) {
-    if (box->text().isEmpty()) {
+namespace {
+std::optional<Records<CusRecord>> lookUp(QWidget* window, bool byNumber, QWidget* box, const QString& text) {
+    if (text.isEmpty()) {
         infoBox(window, byNumber ? QStringLiteral("会员编号不能为空") : QStringLiteral("会员名称不能为空"));
         box->setFocus();
         return std::nullopt;
@@ -22,10 +23,19 @@ std::optional<Records<CusRecord>> findMembers(QWidget* window, bool byNumber, Te
     std::optional<Records<CusRecord>> found;
     guarded(window, [&] {
         auto dbc = newFacade();
-        found = byNumber ? dbc->ShowCustomersEnpByNumber(s(box->text().trimmed()))
-                         : dbc->ShowCustomersEnpByKey(s(box->text()));
+        found =
+            byNumber ? dbc->ShowCustomersEnpByNumber(s(text.trimmed())) : dbc->ShowCustomersEnpByKey(s(text));
     });
     return found;
+}
+} // namespace
+
+std::optional<Records<CusRecord>> findMembers(QWidget* window, bool byNumber, TextCombo* box) {
+    return lookUp(window, byNumber, box, box->text());
+}
+
+std::optional<Records<CusRecord>> findMembers(QWidget* window, bool byNumber, QLineEdit* box) {
+    return lookUp(window, byNumber, box, box->text());
 }
 
 namespace {
@@ -55,8 +65,12 @@ QWidget* boxFrame(QWidget* owner, const QString& name, const QString& label, QWi
 }
 } // namespace
 
-QStringList memberCardNumbers() { return memberField(&CusRecord::CustomerNumber); }
-QStringList memberNames() { return memberField(&CusRecord::CustomerName); }
+QStringList memberCardNumbers() {
+    return memberField(&CusRecord::CustomerNumber);
+}
+QStringList memberNames() {
+    return memberField(&CusRecord::CustomerName);
+}
 
 MemberPicker::MemberPicker(QWidget* parent, Options options, HandOver handOver)
     : Dialog(parent, QStringLiteral("查询"), NoCloseBox), options_(std::move(options)),
@@ -76,7 +90,8 @@ MemberPicker::MemberPicker(QWidget* parent, Options options, HandOver handOver)
 
     numberBox_ = new TextCombo(this, QStringLiteral("Combo1"));
     nameBox_ = new TextCombo(this, QStringLiteral("Combo2"));
-    QWidget* numberFrame = boxFrame(this, QStringLiteral("Frame2"), QStringLiteral("请输入会员卡号"), numberBox_);
+    QWidget* numberFrame =
+        boxFrame(this, QStringLiteral("Frame2"), QStringLiteral("请输入会员卡号"), numberBox_);
     QWidget* nameFrame = boxFrame(this, QStringLiteral("Frame3"), QStringLiteral("请输入会员名称"), nameBox_);
     nameFrame->setVisible(false);
     layout->addWidget(numberFrame);
@@ -95,7 +110,8 @@ MemberPicker::MemberPicker(QWidget* parent, Options options, HandOver handOver)
     layout->addLayout(okLeaveRow(this, [this] {
         if (!search())
             return;
-        const int row = options_.okTakes == OkTakes::FirstRow ? (list_->count() > 0 ? 0 : -1) : list_->selectedRow();
+        const int row =
+            options_.okTakes == OkTakes::FirstRow ? (list_->count() > 0 ? 0 : -1) : list_->selectedRow();
         handOverRow(row);
     }));
 
@@ -138,8 +154,8 @@ void MemberPicker::fill(const Records<CusRecord>& found) {
     if (found)
         for (const auto& member : *found) {
             const QString number = q(member.CustomerNumber), name = q(member.CustomerName);
-            list_->addRow(toKey(q(member.ID)), options_.numberFirst ? QStringList{number, name}
-                                                                    : QStringList{name, number});
+            list_->addRow(toKey(q(member.ID)),
+                          options_.numberFirst ? QStringList{number, name} : QStringList{name, number});
         }
     list_->endFill();
 }

@@ -7,9 +7,13 @@
 
 namespace tavik::ui {
 
-QString toKey(const QString& value) { return QStringLiteral("e") + value; }
+QString toKey(const QString& value) {
+    return QStringLiteral("e") + value;
+}
 
-QString fromKey(const QString& key) { return key.size() <= 1 ? QString() : key.mid(1); }
+QString fromKey(const QString& key) {
+    return key.size() <= 1 ? QString() : key.mid(1);
+}
 
 std::optional<Id> idOf(const QString& key) {
     if (!key.startsWith(QLatin1Char('e')))
@@ -27,26 +31,44 @@ std::optional<Money> amountOf(const QString& text) {
     return money;
 }
 
-QString amountText(Money amount) { return QString::fromStdString(amount.text()); }
+QString amountText(Money amount) {
+    return QString::fromStdString(amount.text());
+}
 
-std::optional<double> numberOf(const QString& text) { return parseNumber(text.toStdString()); }
+std::optional<double> numberOf(const QString& text) {
+    return parseNumber(text.toStdString());
+}
 
-bool isNumeric(const QString& text) { return numberOf(text).has_value(); }
+bool isNumeric(const QString& text) {
+    return numberOf(text).has_value();
+}
 
-QString numberText(double value) { return QString::fromStdString(formatNumber(value)); }
+QString numberText(double value) {
+    return QString::fromStdString(formatNumber(value));
+}
 
-QString dateText(const DateTime& date) { return QString::fromStdString(date.display()); }
-QString dayText(const DateTime& date) { return QString::fromStdString(date.displayDay()); }
+QString dateText(const DateTime& date) {
+    return QString::fromStdString(date.display());
+}
+QString dayText(const DateTime& date) {
+    return QString::fromStdString(date.displayDay());
+}
 
-std::optional<DateTime> dateOf(const QString& text) { return parseDateTime(text.trimmed().toStdString()); }
+std::optional<DateTime> dateOf(const QString& text) {
+    return parseDateTime(text.trimmed().toStdString());
+}
 
-long long daysBetween(const DateTime& from, const DateTime& to) { return to.dayNumber() - from.dayNumber(); }
+long long daysBetween(const DateTime& from, const DateTime& to) {
+    return to.dayNumber() - from.dayNumber();
+}
 
 namespace {
-QString numberAt(const QString& prefix, const DateTime& t, bool withTime) {
+QString numberAt(const QString& prefix, const DateTime& t, NumberTime parts) {
     QString text = prefix + QString::number(t.year) + QString::number(t.month) + QString::number(t.day);
-    if (withTime)
-        text += QString::number(t.hour) + QString::number(t.minute) + QString::number(t.second);
+    if (parts == NumberTime::HourMinuteSecond)
+        text += QString::number(t.hour);
+    if (parts != NumberTime::None)
+        text += QString::number(t.minute) + QString::number(t.second);
     return text;
 }
 
@@ -65,15 +87,21 @@ DateTime nextSecond(DateTime t) {
 }
 } // namespace
 
-QString documentNumber(const QString& prefix, bool withTime, const std::function<bool(const QString&)>& taken) {
+QString documentNumber(const QString& prefix, NumberTime parts,
+                       const std::function<bool(const QString&)>& taken) {
     DateTime t = Clock::now();
-    QString number = numberAt(prefix, t, withTime);
+    QString number = numberAt(prefix, t, parts);
     // Bounded: a day of seconds, or a year of days, is more than any desk uses.
     for (int tries = 0; taken && taken(number) && tries < 86400; ++tries) {
-        t = withTime ? nextSecond(t) : t.addDays(1);
-        number = numberAt(prefix, t, withTime);
+        t = parts != NumberTime::None ? nextSecond(t) : t.addDays(1);
+        number = numberAt(prefix, t, parts);
     }
     return number;
+}
+
+QString documentNumber(const QString& prefix, bool withTime,
+                       const std::function<bool(const QString&)>& taken) {
+    return documentNumber(prefix, withTime ? NumberTime::HourMinuteSecond : NumberTime::None, taken);
 }
 
 } // namespace tavik::ui
