@@ -26,7 +26,7 @@ std::string now() {
 
 EntryWindow::EntryWindow(QWidget* parent)
     : Dialog(parent, QStringLiteral("进场(刷卡或输入手牌号、会员卡号并点击确定或回车)")),
-      panel_(this, {QStringLiteral("确定"), true, true}) {
+      panel_(this, {.searchCaption = QStringLiteral("确定"), .entryBoxes = true, .visitsFromNumber = true}) {
     setObjectName(QStringLiteral("frmJC"));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(panel_.searchRow());

@@ -44,7 +44,8 @@ QString spent(const SKJLRecord& payment) {
 } // namespace
 
 VisitHistoryWindow::VisitHistoryWindow(QWidget* parent)
-    : Dialog(parent, QStringLiteral("会员健身记录")), panel_(this, {QStringLiteral("确定"), true, false}) {
+    : Dialog(parent, QStringLiteral("会员健身记录")),
+      panel_(this, {.searchCaption = QStringLiteral("确定"), .entryBoxes = true}) {
     setObjectName(QStringLiteral("frmJSJL"));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(panel_.searchRow());

@@ -65,6 +65,9 @@ TEST_F(EntryWindowTest, ACheckInNeedsACardOrANumberedHandTag) {
     press(&window, "Command2"); // nobody is listed, so nobody is selected
     EXPECT_EQ(boxTexts(), QStringList{"请选择要出场的会员"});
     EXPECT_EQ(count("SELECT count(*) FROM jc"), 0);
+    press(&window, "Command4"); // goods are sold in the member checkout
+    ASSERT_FALSE(opened().isEmpty());
+    EXPECT_EQ(opened().last(), "frmSKD");
 }
 
 TEST_F(EntryWindowTest, LookupsByNameAndTheHandTagKind) {
