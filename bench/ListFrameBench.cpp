@@ -23,10 +23,11 @@ std::vector<tavik::ui::ListRow> memberRows(int count) {
     rows.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         const QString number = QString::number(100000 + (i * 7919) % 900000);
-        rows.push_back({QStringLiteral("e") + QString::number(i + 1),
-                        {number, QStringLiteral("金卡"), QStringLiteral("会员") + number, QStringLiteral("2010-5-27"),
-                         QStringLiteral("使用"), QStringLiteral("张三"), QStringLiteral("13800000000"),
-                         QStringLiteral("北京市朝阳区"), QStringLiteral("总店")}});
+        rows.push_back(
+            {QStringLiteral("e") + QString::number(i + 1),
+             {number, QStringLiteral("金卡"), QStringLiteral("会员") + number, QStringLiteral("2010-5-27"),
+              QStringLiteral("使用"), QStringLiteral("张三"), QStringLiteral("13800000000"),
+              QStringLiteral("北京市朝阳区"), QStringLiteral("总店")}});
     }
     return rows;
 }
@@ -34,8 +35,15 @@ std::vector<tavik::ui::ListRow> memberRows(int count) {
 void ListFill100k(benchmark::State& state) {
     application();
     tavik::ui::ReportList list(nullptr, QStringLiteral("lstEnp"));
-    list.setColumns({{"会员卡号"}, {"会员类型"}, {"会员名称"}, {"入会时间"}, {"会员状态"}, {"会籍顾问"}, {"联系电话"},
-                     {"联系地址"}, {"所属分部"}});
+    list.setColumns({{"会员卡号"},
+                     {"会员类型"},
+                     {"会员名称"},
+                     {"入会时间"},
+                     {"会员状态"},
+                     {"会籍顾问"},
+                     {"联系电话"},
+                     {"联系地址"},
+                     {"所属分部"}});
     list.resize(1000, 700);
     list.show();
     const auto rows = memberRows(100000);

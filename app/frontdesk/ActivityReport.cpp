@@ -4,11 +4,11 @@
 
 #include "core/Clock.h"
 #include "frontdesk/FrontDeskWindows.h"
+#include "ui/ExcelExport.h"
 #include "ui/Library.h"
 #include "ui/Messages.h"
 
 #include <QAction>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QLocale>
@@ -190,19 +190,6 @@ bool writePdf(const QString& path, const std::vector<HYHDRecord>& activities, co
     return QFileInfo::exists(path);
 }
 
-QString choosePdfFile(QWidget* parent) {
-    QFileDialog dialog(parent, QStringLiteral("文件保存为:"));
-    dialog.setObjectName(QStringLiteral("CommonDialog1"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters({QStringLiteral("PDF 文件 (*.pdf)")});
-    dialog.setDefaultSuffix(QStringLiteral("pdf"));
-    dialog.selectFile(Title);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().front();
-}
 } // namespace
 
 bool saveActivityReport(const QString& path) {
@@ -226,7 +213,8 @@ void showActivityReport(QWidget* parent) {
         QAction* savePdf = toolbar->addAction(QStringLiteral("另存为PDF"));
         savePdf->setObjectName(QStringLiteral("savePdf"));
         QObject::connect(savePdf, &QAction::triggered, &preview, [&] {
-            const QString path = choosePdfFile(&preview);
+            const QString path =
+                chooseSaveFile(&preview, Title, QStringLiteral("PDF 文件 (*.pdf)"), QStringLiteral("pdf"));
             if (path.isEmpty())
                 return;
             if (!writePdf(path, activities, printedAt))

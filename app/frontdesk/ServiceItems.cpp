@@ -201,8 +201,6 @@ void registerServiceItems() {
         frame.endRefresh();
     });
     registerToolbarHandler(QStringLiteral("Toolbar39"), serviceToolbar);
-    // The member-services list has no behaviour behind its buttons.
-    registerToolbarHandler(QStringLiteral("Toolbar4"), [](MainWindow&, ListFrame&, int) {});
     registerWindow(QStringLiteral("frmFWNRUpdate"), [](QWidget* parent) {
         MainWindow* main = MainWindow::instance();
         if (auto id = main ? main->list(QStringLiteral("lstFWNR"))->selectedId() : std::nullopt) {

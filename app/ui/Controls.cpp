@@ -21,7 +21,8 @@ QPushButton* makeButton(QWidget* parent, const QString& objectName, const QStrin
     return button;
 }
 
-QLineEdit* makeEdit(QWidget* parent, const QString& objectName, const QString& text, int maxLength, bool password) {
+QLineEdit* makeEdit(QWidget* parent, const QString& objectName, const QString& text, int maxLength,
+                    bool password) {
     auto* edit = new QLineEdit(text, parent);
     edit->setObjectName(objectName);
     if (maxLength > 0)
@@ -74,8 +75,8 @@ QToolBar* makeToolbar(QWidget* parent, const QString& objectName, const QStringL
     return toolbar;
 }
 
-QComboBox* makeCombo(QWidget* parent, const QString& objectName, const QStringList& items, const QString& text,
-                     bool editable) {
+QComboBox* makeCombo(QWidget* parent, const QString& objectName, const QStringList& items,
+                     const QString& text, bool editable) {
     auto* combo = new QComboBox(parent);
     combo->setObjectName(objectName);
     combo->setEditable(editable);
@@ -125,9 +126,8 @@ void setComboItems(QComboBox* combo, const QStringList& items) {
 }
 
 void onChange(QLineEdit* edit, std::function<void(const QString&)> action) {
-    QObject::connect(edit, &QLineEdit::textChanged, edit, [action = std::move(action)](const QString& text) {
-        action(text);
-    });
+    QObject::connect(edit, &QLineEdit::textChanged, edit,
+                     [action = std::move(action)](const QString& text) { action(text); });
 }
 
 void keepNumeric(QLineEdit* edit, const QString& reset) {

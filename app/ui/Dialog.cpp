@@ -17,7 +17,9 @@ Dialog::Dialog(QWidget* parent, const QString& caption, Style style) : QDialog(p
     setSizeGripEnabled(false);
 }
 
-void Dialog::setLeastSizeTwips(int width, int height) { least_ = QSize(pixels(width), pixels(height)); }
+void Dialog::setLeastSizeTwips(int width, int height) {
+    least_ = QSize(pixels(width), pixels(height));
+}
 
 void Dialog::makeDefault(QPushButton* button) {
     button->setAutoDefault(true);

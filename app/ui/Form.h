@@ -24,8 +24,7 @@ public:
     QGridLayout* layout() const { return grid_; }
 
     // Adds a caption and its box in the next place; returns the box.
-    template <class W>
-    W* add(const QString& caption, W* widget) {
+    template <class W> W* add(const QString& caption, W* widget) {
         place(caption, widget);
         return widget;
     }

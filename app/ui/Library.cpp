@@ -18,8 +18,12 @@ mPower& power() {
     return *runPower;
 }
 
-const QString& currentOperator() { return runOperator; }
-void setCurrentOperator(const QString& name) { runOperator = name; }
+const QString& currentOperator() {
+    return runOperator;
+}
+void setCurrentOperator(const QString& name) {
+    runOperator = name;
+}
 
 void installLibraryMessageHook() {
     setMessageHook([](const std::string& text) {

@@ -15,12 +15,13 @@ namespace tavik::ui {
 
 // Creates one object of the library through its class factory; throws
 // registry::NotRegistered when the library is not registered for this user.
-template <class T>
-std::unique_ptr<T> createObject() {
+template <class T> std::unique_ptr<T> createObject() {
     return registry::create<T>();
 }
 
-inline std::unique_ptr<eTavecDBCall> newFacade() { return createObject<eTavecDBCall>(); }
+inline std::unique_ptr<eTavecDBCall> newFacade() {
+    return createObject<eTavecDBCall>();
+}
 
 // The run's one permission object, made on first use and kept to the end.
 mPower& power();

@@ -65,8 +65,12 @@ QWidget* boxFrame(QWidget* owner, const QString& name, const QString& label, QWi
 }
 } // namespace
 
-QStringList memberCardNumbers() { return memberField(&CusRecord::CustomerNumber); }
-QStringList memberNames() { return memberField(&CusRecord::CustomerName); }
+QStringList memberCardNumbers() {
+    return memberField(&CusRecord::CustomerNumber);
+}
+QStringList memberNames() {
+    return memberField(&CusRecord::CustomerName);
+}
 
 MemberPicker::MemberPicker(QWidget* parent, Options options, HandOver handOver)
     : Dialog(parent, QStringLiteral("查询"), NoCloseBox), options_(std::move(options)),
@@ -86,7 +90,8 @@ MemberPicker::MemberPicker(QWidget* parent, Options options, HandOver handOver)
 
     numberBox_ = new TextCombo(this, QStringLiteral("Combo1"));
     nameBox_ = new TextCombo(this, QStringLiteral("Combo2"));
-    QWidget* numberFrame = boxFrame(this, QStringLiteral("Frame2"), QStringLiteral("请输入会员卡号"), numberBox_);
+    QWidget* numberFrame =
+        boxFrame(this, QStringLiteral("Frame2"), QStringLiteral("请输入会员卡号"), numberBox_);
     QWidget* nameFrame = boxFrame(this, QStringLiteral("Frame3"), QStringLiteral("请输入会员名称"), nameBox_);
     nameFrame->setVisible(false);
     layout->addWidget(numberFrame);
@@ -105,7 +110,8 @@ MemberPicker::MemberPicker(QWidget* parent, Options options, HandOver handOver)
     layout->addLayout(okLeaveRow(this, [this] {
         if (!search())
             return;
-        const int row = options_.okTakes == OkTakes::FirstRow ? (list_->count() > 0 ? 0 : -1) : list_->selectedRow();
+        const int row =
+            options_.okTakes == OkTakes::FirstRow ? (list_->count() > 0 ? 0 : -1) : list_->selectedRow();
         handOverRow(row);
     }));
 
@@ -148,8 +154,8 @@ void MemberPicker::fill(const Records<CusRecord>& found) {
     if (found)
         for (const auto& member : *found) {
             const QString number = q(member.CustomerNumber), name = q(member.CustomerName);
-            list_->addRow(toKey(q(member.ID)), options_.numberFirst ? QStringList{number, name}
-                                                                    : QStringList{name, number});
+            list_->addRow(toKey(q(member.ID)),
+                          options_.numberFirst ? QStringList{number, name} : QStringList{name, number});
         }
     list_->endFill();
 }

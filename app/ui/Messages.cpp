@@ -45,7 +45,9 @@ void errorBox(QWidget* parent, const QString& text, const QString& title) {
     showBox(parent, QMessageBox::Critical, title, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
-void permissionDenied(QWidget* parent) { infoBox(parent, QStringLiteral("权限限制")); }
+void permissionDenied(QWidget* parent) {
+    infoBox(parent, QStringLiteral("权限限制"));
+}
 
 QString describe(const std::exception& error) {
     if (const auto* dbError = dynamic_cast<const db::DbError*>(&error))
@@ -53,7 +55,9 @@ QString describe(const std::exception& error) {
     return QString::fromUtf8(error.what());
 }
 
-void failureBox(QWidget* parent, const std::exception& error) { infoBox(parent, describe(error)); }
+void failureBox(QWidget* parent, const std::exception& error) {
+    infoBox(parent, describe(error));
+}
 
 bool guarded(QWidget* window, const std::function<void()>& action) {
     try {

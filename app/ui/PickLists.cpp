@@ -26,6 +26,8 @@ QStringList outletNames() {
     return names;
 }
 
-void fillStaff(QComboBox* combo) { setComboItems(combo, staffNames()); }
+void fillStaff(QComboBox* combo) {
+    setComboItems(combo, staffNames());
+}
 
 } // namespace tavik::ui

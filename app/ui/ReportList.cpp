@@ -82,7 +82,9 @@ void ReportListModel::beginFill() {
     filling_ = true;
 }
 
-void ReportListModel::append(ListRow row) { rows_.push_back(std::move(row)); }
+void ReportListModel::append(ListRow row) {
+    rows_.push_back(std::move(row));
+}
 
 void ReportListModel::endFill(int sortColumn) {
     if (sortColumn >= 0)
@@ -190,9 +192,13 @@ void ReportList::sortBy(int column) {
         }
 }
 
-void ReportList::beginFill() { model_.beginFill(); }
+void ReportList::beginFill() {
+    model_.beginFill();
+}
 
-void ReportList::addRow(const QString& key, const QStringList& texts) { model_.appendOne({key, texts}, sortColumn_); }
+void ReportList::addRow(const QString& key, const QStringList& texts) {
+    model_.appendOne({key, texts}, sortColumn_);
+}
 
 void ReportList::endFill() {
     model_.endFill(sortColumn_);

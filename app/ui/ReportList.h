@@ -125,6 +125,8 @@ private:
 };
 
 // Twips as the program lays windows out (15 to a pixel at the usual 96 dpi).
-inline int pixels(int twips) { return twips / 15; }
+inline int pixels(int twips) {
+    return twips / 15;
+}
 
 } // namespace tavik::ui

@@ -20,6 +20,8 @@ void writeSetting(const QString& section, const QString& key, const QString& val
     settings.sync();
 }
 
-QString initialPassword() { return readSetting(LoginSection, InitialPasswordKey, DefaultInitialPassword); }
+QString initialPassword() {
+    return readSetting(LoginSection, InitialPasswordKey, DefaultInitialPassword);
+}
 
 } // namespace tavik::ui

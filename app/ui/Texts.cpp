@@ -7,9 +7,13 @@
 
 namespace tavik::ui {
 
-QString toKey(const QString& value) { return QStringLiteral("e") + value; }
+QString toKey(const QString& value) {
+    return QStringLiteral("e") + value;
+}
 
-QString fromKey(const QString& key) { return key.size() <= 1 ? QString() : key.mid(1); }
+QString fromKey(const QString& key) {
+    return key.size() <= 1 ? QString() : key.mid(1);
+}
 
 std::optional<Id> idOf(const QString& key) {
     if (!key.startsWith(QLatin1Char('e')))
@@ -27,20 +31,36 @@ std::optional<Money> amountOf(const QString& text) {
     return money;
 }
 
-QString amountText(Money amount) { return QString::fromStdString(amount.text()); }
+QString amountText(Money amount) {
+    return QString::fromStdString(amount.text());
+}
 
-std::optional<double> numberOf(const QString& text) { return parseNumber(text.toStdString()); }
+std::optional<double> numberOf(const QString& text) {
+    return parseNumber(text.toStdString());
+}
 
-bool isNumeric(const QString& text) { return numberOf(text).has_value(); }
+bool isNumeric(const QString& text) {
+    return numberOf(text).has_value();
+}
 
-QString numberText(double value) { return QString::fromStdString(formatNumber(value)); }
+QString numberText(double value) {
+    return QString::fromStdString(formatNumber(value));
+}
 
-QString dateText(const DateTime& date) { return QString::fromStdString(date.display()); }
-QString dayText(const DateTime& date) { return QString::fromStdString(date.displayDay()); }
+QString dateText(const DateTime& date) {
+    return QString::fromStdString(date.display());
+}
+QString dayText(const DateTime& date) {
+    return QString::fromStdString(date.displayDay());
+}
 
-std::optional<DateTime> dateOf(const QString& text) { return parseDateTime(text.trimmed().toStdString()); }
+std::optional<DateTime> dateOf(const QString& text) {
+    return parseDateTime(text.trimmed().toStdString());
+}
 
-long long daysBetween(const DateTime& from, const DateTime& to) { return to.dayNumber() - from.dayNumber(); }
+long long daysBetween(const DateTime& from, const DateTime& to) {
+    return to.dayNumber() - from.dayNumber();
+}
 
 namespace {
 QString numberAt(const QString& prefix, const DateTime& t, NumberTime parts) {

@@ -22,8 +22,12 @@ namespace tavik::ui {
 
 // The list-row key: "e" followed by the value's text, and back.
 QString toKey(const QString& value);
-inline QString toKey(long long value) { return toKey(QString::number(value)); }
-inline QString toKey(const std::string& value) { return toKey(QString::fromStdString(value)); }
+inline QString toKey(long long value) {
+    return toKey(QString::number(value));
+}
+inline QString toKey(const std::string& value) {
+    return toKey(QString::fromStdString(value));
+}
 QString fromKey(const QString& key);
 // The record ID a key names ("e12" -> 12); none for anything else.
 std::optional<Id> idOf(const QString& key);
@@ -64,7 +68,11 @@ QString documentNumber(const QString& prefix, NumberTime parts,
 
 // Library text to Qt and back. A record's property converts to a string_view,
 // so q(record.Name) reads it.
-inline QString q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-inline std::string s(const QString& text) { return text.toStdString(); }
+inline QString q(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+inline std::string s(const QString& text) {
+    return text.toStdString();
+}
 
 } // namespace tavik::ui

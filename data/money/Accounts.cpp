@@ -73,8 +73,8 @@ namespace tavik {
 // writing one worked out in the window, so two desks paying into the same
 // account at once both count.
 Rows eTavecDBCall::CreditZW(Id sZWID, Text sAmount) {
-    return write("UPDATE zw SET ye = IFNULL(ye, 0) + ? WHERE zwID = ?", {requiredNumber(sAmount, "金额"), sZWID},
-                 "修改帐户余额");
+    return write("UPDATE zw SET ye = IFNULL(ye, 0) + ? WHERE zwID = ?",
+                 {requiredNumber(sAmount, "金额"), sZWID}, "修改帐户余额");
 }
 
 } // namespace tavik

@@ -18,16 +18,18 @@ const std::initializer_list<Fill<KCSZ>>& courseFills() {
 
 const std::initializer_list<Fill<JS>>& classroomFills() {
     static const std::initializer_list<Fill<JS>> fills = {
-        {"jsID", &JS::ID}, {"BH", &JS::BH}, {"mc", &JS::MC}, {"sl", &JS::SL},
+        {"jsID", &JS::ID},
+        {"BH", &JS::BH},
+        {"mc", &JS::MC},
+        {"sl", &JS::SL},
     };
     return fills;
 }
 
 const std::initializer_list<Fill<PK>>& classFills() {
     static const std::initializer_list<Fill<PK>> fills = {
-        {"pkID", &PK::ID}, {"bh", &PK::BH}, {"dateon", &PK::DateOn}, {"Descri", &PK::Descri},
-        {"js", &PK::JS},   {"ls", &PK::LS}, {"sj", &PK::SJ},         {"sj1", &PK::SJ1},
-        {"ZDXYS", &PK::ZDXYS}, {"mc", &PK::MC},
+        {"pkID", &PK::ID}, {"bh", &PK::BH}, {"dateon", &PK::DateOn}, {"Descri", &PK::Descri}, {"js", &PK::JS},
+        {"ls", &PK::LS},   {"sj", &PK::SJ}, {"sj1", &PK::SJ1},       {"ZDXYS", &PK::ZDXYS},   {"mc", &PK::MC},
     };
     return fills;
 }
@@ -61,8 +63,8 @@ Records<KCSZRecord> eTavecDBCall::KCSerach() {
 }
 
 Records<KCSZRecord> eTavecDBCall::KCSerach1(Text sKCSZID) {
-    return select<KCSZ>("SELECT * FROM kcsz WHERE kcszID = ?", {integerValue(sKCSZID, "课程编号")}, courseFills(),
-                        "查询课程");
+    return select<KCSZ>("SELECT * FROM kcsz WHERE kcszID = ?", {integerValue(sKCSZID, "课程编号")},
+                        courseFills(), "查询课程");
 }
 
 Rows eTavecDBCall::ModifyKC(Text sKCSZID, Text sMC, Text sBH, Text sRshop, Text sLS, Text sJS, Text sSL) {
@@ -82,7 +84,8 @@ Rows eTavecDBCall::AddKS(Text sBH, Text sSKSJ, Text sXKSJ) {
 
 Records<KSRecord> eTavecDBCall::KSSerach() {
     return select<KS>("SELECT * FROM ks ORDER BY ksID", {},
-                      {{"ksID", &KS::ID}, {"BH", &KS::BH}, {"sksj", &KS::SKSJ}, {"xksj", &KS::XKSJ}}, "查询课时");
+                      {{"ksID", &KS::ID}, {"BH", &KS::BH}, {"sksj", &KS::SKSJ}, {"xksj", &KS::XKSJ}},
+                      "查询课时");
 }
 
 Rows eTavecDBCall::RemoveKS(Text sKSID) {
@@ -109,7 +112,8 @@ Records<JSRecord> eTavecDBCall::JSSerachByMC(Text sMC) {
 
 // Lesson fees: the fee and the three deductions are amounts, so an empty or
 // non-numeric one is refused rather than stored.
-Rows eTavecDBCall::AddKSF(Text sBH, Text sLS, Text sKC, Text sDKF, Text sChiDao, Text sQingJia, Text sKuangGong) {
+Rows eTavecDBCall::AddKSF(Text sBH, Text sLS, Text sKC, Text sDKF, Text sChiDao, Text sQingJia,
+                          Text sKuangGong) {
     return write("INSERT INTO ksf (BH, ls, kc, dkf, ChiDao, QingJia, KuangGong) VALUES (?, ?, ?, ?, ?, ?, ?)",
                  {sBH, sLS, sKC, requiredNumber(sDKF, "代课费"), requiredNumber(sChiDao, "迟到扣"),
                   requiredNumber(sQingJia, "请假扣"), requiredNumber(sKuangGong, "旷课扣")},
@@ -136,14 +140,15 @@ Rows eTavecDBCall::RemoveKSF(Text sKSFID) {
 // Class schedule ----------------------------------------------------------
 
 Records<XQSRecord> eTavecDBCall::XQSSerach() {
-    return select<XQS>("SELECT xqsID, mc FROM xqs ORDER BY xqsID", {}, {{"xqsID", &XQS::ID}, {"mc", &XQS::MC}},
-                       "查询星期");
+    return select<XQS>("SELECT xqsID, mc FROM xqs ORDER BY xqsID", {},
+                       {{"xqsID", &XQS::ID}, {"mc", &XQS::MC}}, "查询星期");
 }
 
-Rows eTavecDBCall::AddPK(Text sBH, Text sDateOn, Text sSJ, Text sSJ1, Text sLS, Text sJS, Text sZDXYS, Text sDescri,
-                         Text sMC) {
-    return write("INSERT INTO pk (bh, dateon, sj, sj1, ls, js, ZDXYS, Descri, mc) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                 {sBH, requiredDate(sDateOn, "上课日期"), sSJ, sSJ1, sLS, sJS, sZDXYS, sDescri, sMC}, "添加排课");
+Rows eTavecDBCall::AddPK(Text sBH, Text sDateOn, Text sSJ, Text sSJ1, Text sLS, Text sJS, Text sZDXYS,
+                         Text sDescri, Text sMC) {
+    return write(
+        "INSERT INTO pk (bh, dateon, sj, sj1, ls, js, ZDXYS, Descri, mc) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        {sBH, requiredDate(sDateOn, "上课日期"), sSJ, sSJ1, sLS, sJS, sZDXYS, sDescri, sMC}, "添加排课");
 }
 
 Records<PKRecord> eTavecDBCall::PKSerachAll() {
@@ -179,7 +184,8 @@ Records<PKRecord> eTavecDBCall::PKSerachSJ(Text sDateOn) {
 
 // Course bookings ---------------------------------------------------------
 
-Rows eTavecDBCall::AddYY(Text sSJ, Text sDateOn, Text sBH, Text sJS, Text sSJ1, Text sLS, Text sDescri, Text sMC) {
+Rows eTavecDBCall::AddYY(Text sSJ, Text sDateOn, Text sBH, Text sJS, Text sSJ1, Text sLS, Text sDescri,
+                         Text sMC) {
     return write("INSERT INTO yy (sj, DateOn, BH, js, sj1, ls, Descri, mc) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
                  {sSJ, requiredDate(sDateOn, "上课日期"), sBH, sJS, sSJ1, sLS, sDescri, sMC}, "添加课程预约");
 }
@@ -195,7 +201,8 @@ Records<YYRecord> eTavecDBCall::YYSerachByID(Text sYYID) {
 
 // sBH is the member's card number, which bookings keep in Descri.
 Records<YYRecord> eTavecDBCall::YYSerachByBH(Text sBH) {
-    return select<YY>("SELECT * FROM yy WHERE Descri = ? ORDER BY yyID", {sBH}, bookingFills(), "查询课程预约");
+    return select<YY>("SELECT * FROM yy WHERE Descri = ? ORDER BY yyID", {sBH}, bookingFills(),
+                      "查询课程预约");
 }
 
 } // namespace tavik

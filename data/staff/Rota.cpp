@@ -18,17 +18,23 @@ const std::initializer_list<Fill<BCSZ>>& shiftFills() {
 
 const std::initializer_list<Fill<PB>>& rotaFills() {
     static const std::initializer_list<Fill<PB>> fills = {
-        {"pbID", &PB::ID},         {"bh", &PB::BH},         {"employee", &PB::Employee},
-        {"rshop", &PB::Rshop},     {"dateon", &PB::DateOn}, {"mc", &PB::MC},
+        {"pbID", &PB::ID},     {"bh", &PB::BH},         {"employee", &PB::Employee},
+        {"rshop", &PB::Rshop}, {"dateon", &PB::DateOn}, {"mc", &PB::MC},
     };
     return fills;
 }
 
 const std::initializer_list<Fill<QJTB>>& leaveFills() {
     static const std::initializer_list<Fill<QJTB>> fills = {
-        {"QJTBID", &QJTB::ID},           {"bh", &QJTB::BH},         {"dateon", &QJTB::DateOn},
-        {"descri", &QJTB::Descri},       {"bh1", &QJTB::BH1},       {"employee", &QJTB::Employee},
-        {"employee1", &QJTB::Employee1}, {"lx", &QJTB::LX},         {"rshop", &QJTB::Rshop},
+        {"QJTBID", &QJTB::ID},
+        {"bh", &QJTB::BH},
+        {"dateon", &QJTB::DateOn},
+        {"descri", &QJTB::Descri},
+        {"bh1", &QJTB::BH1},
+        {"employee", &QJTB::Employee},
+        {"employee1", &QJTB::Employee1},
+        {"lx", &QJTB::LX},
+        {"rshop", &QJTB::Rshop},
         {"mc", &QJTB::MC},
     };
     return fills;
@@ -36,9 +42,9 @@ const std::initializer_list<Fill<QJTB>>& leaveFills() {
 
 const std::initializer_list<Fill<CQ>>& attendanceFills() {
     static const std::initializer_list<Fill<CQ>> fills = {
-        {"CQID", &CQ::ID},         {"bh", &CQ::BH},   {"dateon", &CQ::DateOn}, {"cd", &CQ::CD},
-        {"zt", &CQ::ZT},           {"employee", &CQ::Employee}, {"QJ", &CQ::QJ}, {"kg", &CQ::KG},
-        {"rshop", &CQ::Rshop},
+        {"CQID", &CQ::ID}, {"bh", &CQ::BH}, {"dateon", &CQ::DateOn},
+        {"cd", &CQ::CD},   {"zt", &CQ::ZT}, {"employee", &CQ::Employee},
+        {"QJ", &CQ::QJ},   {"kg", &CQ::KG}, {"rshop", &CQ::Rshop},
     };
     return fills;
 }
@@ -57,8 +63,8 @@ Records<BCSZRecord> eTavecDBCall::BCSZSerach() {
 }
 
 Records<BCSZRecord> eTavecDBCall::BCSZSerachByID(Text sBCSZID) {
-    return select<BCSZ>("SELECT * FROM bcsz WHERE bcszID = ?", {integerValue(sBCSZID, "班次编号")}, shiftFills(),
-                        "查询班次");
+    return select<BCSZ>("SELECT * FROM bcsz WHERE bcszID = ?", {integerValue(sBCSZID, "班次编号")},
+                        shiftFills(), "查询班次");
 }
 
 Rows eTavecDBCall::DeleteBCSZ(Text sBCSZID) {
@@ -67,8 +73,9 @@ Rows eTavecDBCall::DeleteBCSZ(Text sBCSZID) {
 
 Rows eTavecDBCall::ModifyBCSZ(Text sBCSZID, Text sSJ, Text sMC, Text sSJ1, Text sCD, Text sZT, Text sKG,
                               Text sDescri) {
-    return write("UPDATE bcsz SET sj = ?, mc = ?, sj1 = ?, cd = ?, zt = ?, kg = ?, descri = ? WHERE bcszID = ?",
-                 {sSJ, sMC, sSJ1, sCD, sZT, sKG, sDescri, integerValue(sBCSZID, "班次编号")}, "修改班次");
+    return write(
+        "UPDATE bcsz SET sj = ?, mc = ?, sj1 = ?, cd = ?, zt = ?, kg = ?, descri = ? WHERE bcszID = ?",
+        {sSJ, sMC, sSJ1, sCD, sZT, sKG, sDescri, integerValue(sBCSZID, "班次编号")}, "修改班次");
 }
 
 // Rota --------------------------------------------------------------------
@@ -92,9 +99,10 @@ Rows eTavecDBCall::DeletePB(Text sPBID) {
 }
 
 Rows eTavecDBCall::ModifyPB(Text sPBID, Text sRshop, Text sMC, Text sDateOn, Text sEmployee, Text sBH) {
-    return write("UPDATE pb SET rshop = ?, mc = ?, dateon = ?, employee = ?, bh = ? WHERE pbID = ?",
-                 {sRshop, sMC, requiredDate(sDateOn, "排班日期"), sEmployee, sBH, integerValue(sPBID, "排班记录编号")},
-                 "修改排班");
+    return write(
+        "UPDATE pb SET rshop = ?, mc = ?, dateon = ?, employee = ?, bh = ? WHERE pbID = ?",
+        {sRshop, sMC, requiredDate(sDateOn, "排班日期"), sEmployee, sBH, integerValue(sPBID, "排班记录编号")},
+        "修改排班");
 }
 
 // A changed leave record hands its rota entry, found by the rota number the
@@ -109,12 +117,13 @@ Rows eTavecDBCall::ModifyPB1(Text sBH, Text sEmployee) {
 
 // Leave and shift swaps ---------------------------------------------------
 
-Rows eTavecDBCall::AddQJTB(Text sRshop, Text sMC, Text sEmployee, Text sEmployee1, Text sDateOn, Text sBH, Text sLX,
-                           Text sDescri, Text sBH1) {
-    return write("INSERT INTO qjtb (rshop, mc, employee, employee1, dateon, bh, lx, descri, bh1) "
-                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                 {sRshop, sMC, sEmployee, sEmployee1, requiredDate(sDateOn, "请假日期"), sBH, sLX, sDescri, sBH1},
-                 "添加请假调班");
+Rows eTavecDBCall::AddQJTB(Text sRshop, Text sMC, Text sEmployee, Text sEmployee1, Text sDateOn, Text sBH,
+                           Text sLX, Text sDescri, Text sBH1) {
+    return write(
+        "INSERT INTO qjtb (rshop, mc, employee, employee1, dateon, bh, lx, descri, bh1) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        {sRshop, sMC, sEmployee, sEmployee1, requiredDate(sDateOn, "请假日期"), sBH, sLX, sDescri, sBH1},
+        "添加请假调班");
 }
 
 Records<QJTBRecord> eTavecDBCall::QJTBZSerach() {
@@ -127,7 +136,8 @@ Records<QJTBRecord> eTavecDBCall::QJTBSerachByID(Text sQJTBID) {
 }
 
 Rows eTavecDBCall::DeleteQJTB(Text sQJTBID) {
-    return write("DELETE FROM qjtb WHERE QJTBID = ?", {integerValue(sQJTBID, "请假调班编号")}, "删除请假调班");
+    return write("DELETE FROM qjtb WHERE QJTBID = ?", {integerValue(sQJTBID, "请假调班编号")},
+                 "删除请假调班");
 }
 
 // Outlet, record number and rota number stay as they were.
@@ -148,8 +158,9 @@ Rows eTavecDBCall::DeleteCQ(Id sCQID) {
 
 Rows eTavecDBCall::AddCQ(Text sRshop, Text sEmployee, Text sQJ, Text sCD, Text sZT, Text sKG, Text sBH,
                          Text sDateOn) {
-    return write("INSERT INTO cq (rshop, employee, QJ, cd, zt, kg, bh, dateon) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                 {sRshop, sEmployee, sQJ, sCD, sZT, sKG, sBH, requiredDate(sDateOn, "出勤日期")}, "添加出勤");
+    return write(
+        "INSERT INTO cq (rshop, employee, QJ, cd, zt, kg, bh, dateon) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+        {sRshop, sEmployee, sQJ, sCD, sZT, sKG, sBH, requiredDate(sDateOn, "出勤日期")}, "添加出勤");
 }
 
 Records<CQRecord> eTavecDBCall::CQSerach() {

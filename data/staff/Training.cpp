@@ -10,17 +10,22 @@ namespace {
 
 const std::initializer_list<Fill<SJGM>>& purchaseFills() {
     static const std::initializer_list<Fill<SJGM>> fills = {
-        {"sjgmID", &SJGM::ID}, {"Employee", &SJGM::Employee}, {"BH", &SJGM::BH}, {"DateOn", &SJGM::DateOn},
-        {"DJ", &SJGM::DJ},     {"KH", &SJGM::KH},             {"Price", &SJGM::Price}, {"SJ", &SJGM::SJ},
-        {"SL", &SJGM::SL},     {"Descri", &SJGM::Descri},     {"MC", &SJGM::MC},
+        {"sjgmID", &SJGM::ID},   {"Employee", &SJGM::Employee},
+        {"BH", &SJGM::BH},       {"DateOn", &SJGM::DateOn},
+        {"DJ", &SJGM::DJ},       {"KH", &SJGM::KH},
+        {"Price", &SJGM::Price}, {"SJ", &SJGM::SJ},
+        {"SL", &SJGM::SL},       {"Descri", &SJGM::Descri},
+        {"MC", &SJGM::MC},
     };
     return fills;
 }
 
 const std::initializer_list<Fill<SJXF>>& consumptionFills() {
     static const std::initializer_list<Fill<SJXF>> fills = {
-        {"sjxfID", &SJXF::ID}, {"Employee", &SJXF::Employee}, {"BH", &SJXF::BH}, {"DateOn", &SJXF::DateOn},
-        {"KH", &SJXF::KH},     {"SJ", &SJXF::SJ},             {"SL", &SJXF::SL}, {"Descri", &SJXF::Descri},
+        {"sjxfID", &SJXF::ID}, {"Employee", &SJXF::Employee},
+        {"BH", &SJXF::BH},     {"DateOn", &SJXF::DateOn},
+        {"KH", &SJXF::KH},     {"SJ", &SJXF::SJ},
+        {"SL", &SJXF::SL},     {"Descri", &SJXF::Descri},
         {"MC", &SJXF::MC},
     };
     return fills;
@@ -28,9 +33,9 @@ const std::initializer_list<Fill<SJXF>>& consumptionFills() {
 
 const std::initializer_list<Fill<SJYY>>& appointmentFills() {
     static const std::initializer_list<Fill<SJYY>> fills = {
-        {"sjyyID", &SJYY::ID}, {"BH", &SJYY::BH},   {"bh1", &SJYY::BH1}, {"Descri", &SJYY::Descri},
-        {"lx", &SJYY::LX},     {"ls", &SJYY::LS},   {"sj", &SJYY::SJ},   {"sj1", &SJYY::SJ1},
-        {"employee", &SJYY::Employee},
+        {"sjyyID", &SJYY::ID},     {"BH", &SJYY::BH},   {"bh1", &SJYY::BH1},
+        {"Descri", &SJYY::Descri}, {"lx", &SJYY::LX},   {"ls", &SJYY::LS},
+        {"sj", &SJYY::SJ},         {"sj1", &SJYY::SJ1}, {"employee", &SJYY::Employee},
     };
     return fills;
 }
@@ -41,8 +46,8 @@ const std::initializer_list<Fill<SJYY>>& appointmentFills() {
 
 // Unit price, amount and hours are numbers; the amount is stored as given
 // (the window works it out), never recomputed here.
-Rows eTavecDBCall::AddSJGM(Text sBH, Text sMC, Text sKH, Text sSJ, Text sDJ, Text sPrice, Text sSL, Text sDateOn,
-                           Text sEmployee, Text sDescri) {
+Rows eTavecDBCall::AddSJGM(Text sBH, Text sMC, Text sKH, Text sSJ, Text sDJ, Text sPrice, Text sSL,
+                           Text sDateOn, Text sEmployee, Text sDescri) {
     return write("INSERT INTO sjgm (BH, MC, KH, SJ, DJ, Price, SL, DateOn, Employee, Descri) "
                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                  {sBH, sMC, sKH, sSJ, requiredNumber(sDJ, "单价"), requiredNumber(sPrice, "金额"),
@@ -51,7 +56,8 @@ Rows eTavecDBCall::AddSJGM(Text sBH, Text sMC, Text sKH, Text sSJ, Text sDJ, Tex
 }
 
 Rows eTavecDBCall::RemoveSJGM(Text sSJGMID) {
-    return write("DELETE FROM sjgm WHERE sjgmID = ?", {integerValue(sSJGMID, "购买记录编号")}, "删除私教购买");
+    return write("DELETE FROM sjgm WHERE sjgmID = ?", {integerValue(sSJGMID, "购买记录编号")},
+                 "删除私教购买");
 }
 
 Records<SJGMRecord> eTavecDBCall::ShowSJGM() {
@@ -59,21 +65,24 @@ Records<SJGMRecord> eTavecDBCall::ShowSJGM() {
 }
 
 Records<SJGMRecord> eTavecDBCall::ShowSJGMByBH(Text sKH) {
-    return select<SJGM>("SELECT * FROM sjgm WHERE KH = ? ORDER BY sjgmID", {sKH}, purchaseFills(), "查询私教购买");
+    return select<SJGM>("SELECT * FROM sjgm WHERE KH = ? ORDER BY sjgmID", {sKH}, purchaseFills(),
+                        "查询私教购买");
 }
 
 // Consumptions ------------------------------------------------------------
 
 Rows eTavecDBCall::AddSJXF(Text sBH, Text sMC, Text sKH, Text sSJ, Text sSL, Text sDateOn, Text sEmployee,
                            Text sDescri) {
-    return write("INSERT INTO sjxf (BH, MC, KH, SJ, SL, DateOn, Employee, Descri) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                 {sBH, sMC, sKH, sSJ, requiredNumber(sSL, "小时"), requiredDate(sDateOn, "消费时间"), sEmployee,
-                  sDescri},
-                 "添加私教消费");
+    return write(
+        "INSERT INTO sjxf (BH, MC, KH, SJ, SL, DateOn, Employee, Descri) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+        {sBH, sMC, sKH, sSJ, requiredNumber(sSL, "小时"), requiredDate(sDateOn, "消费时间"), sEmployee,
+         sDescri},
+        "添加私教消费");
 }
 
 Rows eTavecDBCall::RemoveSJXF(Text sSJXFID) {
-    return write("DELETE FROM sjxf WHERE sjxfID = ?", {integerValue(sSJXFID, "消费记录编号")}, "删除私教消费");
+    return write("DELETE FROM sjxf WHERE sjxfID = ?", {integerValue(sSJXFID, "消费记录编号")},
+                 "删除私教消费");
 }
 
 Records<SJXFRecord> eTavecDBCall::ShowSJXF() {
@@ -90,8 +99,9 @@ Records<SJXFRecord> eTavecDBCall::ShowSJXFByBH(Text sKH) {
 
 Rows eTavecDBCall::AddSJYY(Text sSJ, Text sLX, Text sBH, Text sBH1, Text sSJ1, Text sLS, Text sDescri,
                            Text sEmployee) {
-    return write("INSERT INTO sjyy (sj, lx, BH, bh1, sj1, ls, Descri, employee) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                 {sSJ, sLX, sBH, sBH1, sSJ1, sLS, sDescri, sEmployee}, "添加私教预约");
+    return write(
+        "INSERT INTO sjyy (sj, lx, BH, bh1, sj1, ls, Descri, employee) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+        {sSJ, sLX, sBH, sBH1, sSJ1, sLS, sDescri, sEmployee}, "添加私教预约");
 }
 
 Records<SJYYRecord> eTavecDBCall::SJYYSerachLS(Text sLS) {

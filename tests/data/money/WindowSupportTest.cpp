@@ -27,7 +27,9 @@ TEST_F(WindowSupportTest, ReversalTakesBackOnlyTheLedgerRowOfItsLine) {
     addMember("A01", "王五");
     eTavecDBCall dbc;
     auto line = [&](const char* code, const char* qty, const char* amount) {
-        EXPECT_EQ(dbc.AddYS2("SKD1", code, "A01", amount, "2012-1-1", "李四", "未完成", "货", "1", qty, "", "10"), 1);
+        EXPECT_EQ(
+            dbc.AddYS2("SKD1", code, "A01", amount, "2012-1-1", "李四", "未完成", "货", "1", qty, "", "10"),
+            1);
         const Id id = lastLine();
         EXPECT_EQ(dbc.ShouK(id, "SKD9", "李四", "2012-1-2", amount, "现金", "完成", ""), 1);
         return id;
@@ -37,11 +39,13 @@ TEST_F(WindowSupportTest, ReversalTakesBackOnlyTheLedgerRowOfItsLine) {
     const Id towel = line("P2", "1", "10");
     const Id service = line("", "1", "10");
     for (auto [code, qty, amount] : {std::tuple{"P1", "-2", "-20"}, {"P1", "-2", "-20"}, {"P2", "-1", "-10"}})
-        ASSERT_EQ(dbc.AddDQKC1("饮料", "水", "", "", qty, "10", amount, "一号库", code, "", "", "10", "SKD9"), 1);
+        ASSERT_EQ(dbc.AddDQKC1("饮料", "水", "", "", qty, "10", amount, "一号库", code, "", "", "10", "SKD9"),
+                  1);
     ASSERT_EQ(dbc.AddDQKC1("饮料", "水", "", "", "-2", "10", "-20", "一号库", "P1", "", "", "10", "SKD8"), 1);
 
     EXPECT_EQ(dbc.DeleteDQKCOfLine(water), 1);
-    EXPECT_EQ(count("SELECT count(*) FROM dqkc WHERE bj = 'SKD9' AND bh = 'P1'"), 1) << "the twin line keeps its row";
+    EXPECT_EQ(count("SELECT count(*) FROM dqkc WHERE bj = 'SKD9' AND bh = 'P1'"), 1)
+        << "the twin line keeps its row";
     EXPECT_EQ(count("SELECT count(*) FROM dqkc WHERE bj = 'SKD9' AND bh = 'P2'"), 1);
     EXPECT_EQ(dbc.DeleteDQKCOfLine(water2), 1);
     EXPECT_EQ(dbc.DeleteDQKCOfLine(water2), 0) << "nothing left for it";

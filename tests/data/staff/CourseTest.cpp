@@ -94,7 +94,8 @@ TEST_F(CourseTest, ScheduleGroupsShipInWeekdayOrder) {
         names.push_back(g.MC);
         EXPECT_FALSE(g.ID.empty());
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"星期一", "星期二", "星期三", "星期四", "星期五", "星期六", "星期日"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"星期一", "星期二", "星期三", "星期四", "星期五", "星期六",
+                                               "星期日"}));
 }
 
 class ScheduleTest : public test::TestDatabase {
@@ -119,7 +120,8 @@ protected:
 TEST_F(ScheduleTest, AllClassesComeGroupedInWeekdayOrder) {
     eTavecDBCall dbc;
     EXPECT_EQ(groupsOf(dbc.PKSerachAll()),
-              (std::vector<std::string>{"星期一/单车", "星期一/瑜伽", "星期三/普拉提", "星期日/瑜伽", "临时/瑜伽"}));
+              (std::vector<std::string>{"星期一/单车", "星期一/瑜伽", "星期三/普拉提", "星期日/瑜伽",
+                                        "临时/瑜伽"}));
     const PK sunday = dbc.PKSerach("星期日")->front();
     EXPECT_EQ(sunday.SJ, "9：5");
     EXPECT_EQ(sunday.DateOn, "2010-5-30");
@@ -135,7 +137,8 @@ TEST_F(ScheduleTest, ClassesAreFoundByCourseTeacherAndDay) {
     EXPECT_TRUE(dbc.PKSerachMC("瑜")->empty());
     EXPECT_TRUE(dbc.PKSerach("星期二")->empty());
     // The day matches whatever the class's time of day.
-    EXPECT_EQ(groupsOf(dbc.PKSerachSJ("2010/5/24")), (std::vector<std::string>{"星期一/单车", "星期一/瑜伽"}));
+    EXPECT_EQ(groupsOf(dbc.PKSerachSJ("2010/5/24")),
+              (std::vector<std::string>{"星期一/单车", "星期一/瑜伽"}));
     EXPECT_TRUE(dbc.PKSerachSJ("2010-5-23")->empty());
     EXPECT_THROW(dbc.PKSerachSJ("5月"), db::DbError);
     EXPECT_THROW(dbc.AddPK("星期一", "", "9：0", "10：0", "", "", "", "", ""), db::DbError);

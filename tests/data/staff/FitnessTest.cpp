@@ -31,8 +31,8 @@ TEST_F(FitnessTest, ExercisesAreStoredChangedAndRemoved) {
 TEST_F(FitnessTest, MeasurementsBelongToACardAndKeepItWhenChanged) {
     eTavecDBCall dbc;
     EXPECT_TRUE(dbc.ShowJKZS("C001")->empty());
-    EXPECT_EQ(dbc.AddJSZS("C001", "2010-5-1", "175", "70.5", "120/80", "晨测", "72", "38", "80", "95", "30", "40",
-                          "12"),
+    EXPECT_EQ(dbc.AddJSZS("C001", "2010-5-1", "175", "70.5", "120/80", "晨测", "72", "38", "80", "95", "30",
+                          "40", "12"),
               1);
     EXPECT_EQ(dbc.AddJSZS("C001", "2010-5-1", "", "", "", "", "", "", "", "", "", "", ""), 1);
     EXPECT_EQ(dbc.AddJSZS("C002", "2010-5-2", "160", "", "", "", "", "", "", "", "", "", ""), 1);
@@ -49,7 +49,9 @@ TEST_F(FitnessTest, MeasurementsBelongToACardAndKeepItWhenChanged) {
     EXPECT_EQ(m.TQQ, "12");
     EXPECT_EQ(m.Descri, "晨测");
 
-    EXPECT_EQ(dbc.ModifyJSSZ(m.ID, "2010/5/3", "176", "69", "118/79", "", "70", "38", "79", "94", "35", "42", "13"), 1);
+    EXPECT_EQ(
+        dbc.ModifyJSSZ(m.ID, "2010/5/3", "176", "69", "118/79", "", "70", "38", "79", "94", "35", "42", "13"),
+        1);
     const JSSZ changed = dbc.ShowJKZSByID(m.ID)->front();
     EXPECT_EQ(changed.DateOn, "2010-5-3");
     EXPECT_EQ(changed.TG, "69");

@@ -8,7 +8,8 @@ namespace {
 
 class RotaTest : public test::TestDatabase {
 protected:
-    std::string addRota(const std::string& employee, const std::string& number, const std::string& day = "2010-5-27") {
+    std::string addRota(const std::string& employee, const std::string& number,
+                        const std::string& day = "2010-5-27") {
         eTavecDBCall dbc;
         EXPECT_EQ(dbc.AddPB("总店", "早班", employee, day, number), 1);
         return scalar("SELECT max(pbID) FROM pb");
@@ -71,7 +72,8 @@ TEST_F(RotaTest, RotaAndLeaveDatesMustBeDates) {
     for (const char* bad : {"", "2010-13-1", "明天", "#2010-5-27"}) {
         EXPECT_THROW(dbc.AddPB("总店", "早班", "甲", bad, "PB9"), db::DbError) << bad;
         EXPECT_THROW(dbc.ModifyPB(id, "总店", "早班", bad, "甲", "PB1"), db::DbError) << bad;
-        EXPECT_THROW(dbc.AddQJTB("总店", "早班", "甲", "乙", bad, "QJTB1", "请假", "", "PB1"), db::DbError) << bad;
+        EXPECT_THROW(dbc.AddQJTB("总店", "早班", "甲", "乙", bad, "QJTB1", "请假", "", "PB1"), db::DbError)
+            << bad;
     }
     EXPECT_EQ(count("SELECT count(*) FROM pb"), 1);
     EXPECT_EQ(count("SELECT count(*) FROM qjtb"), 0);
@@ -167,9 +169,9 @@ TEST_F(AttendanceTest, SearchWindowQueryRunsWithBoundValues) {
     eTavecDBCall dbc;
     EXPECT_EQ(dbc.CQSerachByWN(base, {})->size(), 3u);
 
-    auto ranged = dbc.CQSerachByWN(base + " and dateon >= ? and dateon <= ? and employee = ?",
-                                   {std::string("2010-05-01 00:00:00"), std::string("2010-05-20 23:59:59"),
-                                    std::string("张三")});
+    auto ranged = dbc.CQSerachByWN(
+        base + " and dateon >= ? and dateon <= ? and employee = ?",
+        {std::string("2010-05-01 00:00:00"), std::string("2010-05-20 23:59:59"), std::string("张三")});
     ASSERT_EQ(ranged->size(), 1u);
     EXPECT_EQ(ranged->front().DateOn, "2010-5-3");
 

@@ -12,14 +12,15 @@ protected:
     // Adds a staff row and returns its ID as the windows hand it back.
     std::string addStaff(const std::string& name, const std::string& position = "前台") {
         eTavecDBCall dbc;
-        EXPECT_EQ(dbc.AddEmployee(name, "住址", "110101199001011234", "A-01", "13800000000", "女", "30", "2009-3-1",
-                                  "本科", "", position, "总店"),
+        EXPECT_EQ(dbc.AddEmployee(name, "住址", "110101199001011234", "A-01", "13800000000", "女", "30",
+                                  "2009-3-1", "本科", "", position, "总店"),
                   1);
         return scalar("SELECT max(EmployeeID) FROM employee");
     }
     std::string addCoach(const std::string& name, const std::string& group) {
         eTavecDBCall dbc;
-        EXPECT_EQ(dbc.AddWXG(name, "", "", "", "", "男", "28", "2008-1-1", "大专", "", "教练", "总店", group), 1);
+        EXPECT_EQ(dbc.AddWXG(name, "", "", "", "", "男", "28", "2008-1-1", "大专", "", "教练", "总店", group),
+                  1);
         return scalar("SELECT max(EmployeeID) FROM employee");
     }
     static std::vector<std::string> names(const Records<Employee>& rows) {
@@ -54,7 +55,8 @@ TEST_F(StaffTest, StaffRowRoundTripsWithHostileTextAndCanonicalHireDate) {
 TEST_F(StaffTest, NoReaderHandsOutPasswordHashOrPermissions) {
     exec("UPDATE employee SET Password = '$argon2id$v=19$secret' WHERE UserN = 'admin'");
     const std::string coach = addCoach("李教练", "A组");
-    exec("UPDATE employee SET UserN = 'li', Password = '$argon2id$v=19$coach', Powers = ',1,' WHERE EmployeeID = " +
+    exec("UPDATE employee SET UserN = 'li', Password = '$argon2id$v=19$coach', Powers = ',1,' WHERE "
+         "EmployeeID = " +
          coach);
 
     eTavecDBCall dbc;
@@ -112,8 +114,8 @@ TEST_F(StaffTest, StaffAndCoachUpdatesKeepEachOthersColumn) {
     eTavecDBCall dbc;
 
     // The staff update writes the position and keeps the work group.
-    EXPECT_EQ(dbc.ModifyEmployee(coach, "赵教练", "", "", "", "", "29", "男", "2008/1/2", "本科", "", "私教", "待命",
-                                 "分店"),
+    EXPECT_EQ(dbc.ModifyEmployee(coach, "赵教练", "", "", "", "", "29", "男", "2008/1/2", "本科", "", "私教",
+                                 "待命", "分店"),
               1);
     Employee c = dbc.ShowEmployeeByID(std::stoll(coach))->front();
     EXPECT_EQ(c.BZ, "B组");
@@ -123,8 +125,8 @@ TEST_F(StaffTest, StaffAndCoachUpdatesKeepEachOthersColumn) {
 
     // The coach update writes the work group, keeps the position, and so turns
     // a staff row into a coach.
-    EXPECT_EQ(dbc.ModifyEmployee1(staff, "钱教练", "", "", "", "", "31", "女", "2009-3-1", "大专", "", "C组", "休息",
-                                  "总店"),
+    EXPECT_EQ(dbc.ModifyEmployee1(staff, "钱教练", "", "", "", "", "31", "女", "2009-3-1", "大专", "", "C组",
+                                  "休息", "总店"),
               1);
     Employee s = dbc.ShowEmployeeByID(std::stoll(staff))->front();
     EXPECT_EQ(s.BZ, "C组");
@@ -149,7 +151,8 @@ TEST_F(StaffTest, BadHireDateIsRefusedAndNothingIsWritten) {
     } catch (const db::DbError& error) {
         EXPECT_EQ(error.number(), db::LibraryError::BadDate);
     }
-    EXPECT_THROW(dbc.ModifyEmployee(id, "孙", "", "", "", "", "", "", "not a date", "", "", "", "", ""), db::DbError);
+    EXPECT_THROW(dbc.ModifyEmployee(id, "孙", "", "", "", "", "", "", "not a date", "", "", "", "", ""),
+                 db::DbError);
     EXPECT_EQ(count("SELECT count(*) FROM employee"), 2);
     EXPECT_EQ(dbc.ShowEmployeeByID(std::stoll(id))->front().PyTime, "2009-3-1");
 }
@@ -165,7 +168,8 @@ TEST_F(StaffTest, DeletingAnOperatorRowEndsItsLogin) {
     eTavecDBCall::SetInitialOperatorPassword("739");
     eTavecDBCall dbc;
     ASSERT_TRUE(dbc.VerifyOperatorPassword("admin", "739"));
-    EXPECT_EQ(dbc.DeleteEmployee(std::stoll(scalar("SELECT EmployeeID FROM employee WHERE UserN = 'admin'"))), 1);
+    EXPECT_EQ(dbc.DeleteEmployee(std::stoll(scalar("SELECT EmployeeID FROM employee WHERE UserN = 'admin'"))),
+              1);
     EXPECT_FALSE(dbc.VerifyOperatorPassword("admin", "739"));
     eTavecDBCall::SetInitialOperatorPassword("");
 }
@@ -187,11 +191,14 @@ TEST_F(StaffTest, PositionsAreNamesThatMayRepeatAndAreDeletedByName) {
 // Every member that takes a record ID as text reads it as a whole number and
 // refuses anything else before it touches the database.
 TEST_F(StaffTest, IdTextsThatAreNotWholeNumbersAreRefused) {
-    exec("INSERT INTO pb (rshop, mc, employee, dateon, bh) VALUES ('总店', '早班', '甲', '2010-05-27 00:00:00', 'PB1')");
+    exec("INSERT INTO pb (rshop, mc, employee, dateon, bh) VALUES ('总店', '早班', '甲', '2010-05-27 "
+         "00:00:00', 'PB1')");
     eTavecDBCall dbc;
     const std::vector<std::pair<const char*, std::function<void(const std::string&)>>> members = {
-        {"ModifyEmployee", [&](auto& id) { dbc.ModifyEmployee(id, "", "", "", "", "", "", "", "", "", "", "", "", ""); }},
-        {"ModifyEmployee1", [&](auto& id) { dbc.ModifyEmployee1(id, "", "", "", "", "", "", "", "", "", "", "", "", ""); }},
+        {"ModifyEmployee",
+         [&](auto& id) { dbc.ModifyEmployee(id, "", "", "", "", "", "", "", "", "", "", "", "", ""); }},
+        {"ModifyEmployee1",
+         [&](auto& id) { dbc.ModifyEmployee1(id, "", "", "", "", "", "", "", "", "", "", "", "", ""); }},
         {"RemoveXLXM", [&](auto& id) { dbc.RemoveXLXM(id); }},
         {"XLXMSerach1", [&](auto& id) { dbc.XLXMSerach1(id); }},
         {"ModifyXLXM", [&](auto& id) { dbc.ModifyXLXM(id, "", "", "", ""); }},
@@ -205,7 +212,8 @@ TEST_F(StaffTest, IdTextsThatAreNotWholeNumbersAreRefused) {
         {"RemoveSJXF", [&](auto& id) { dbc.RemoveSJXF(id); }},
         {"ShowJKZSByID", [&](auto& id) { dbc.ShowJKZSByID(id); }},
         {"DeleteJSZS", [&](auto& id) { dbc.DeleteJSZS(id); }},
-        {"ModifyJSSZ", [&](auto& id) { dbc.ModifyJSSZ(id, "2010-1-1", "", "", "", "", "", "", "", "", "", "", ""); }},
+        {"ModifyJSSZ",
+         [&](auto& id) { dbc.ModifyJSSZ(id, "2010-1-1", "", "", "", "", "", "", "", "", "", "", ""); }},
         {"ShowJSJHByID", [&](auto& id) { dbc.ShowJSJHByID(id); }},
         {"DeleteJSJH", [&](auto& id) { dbc.DeleteJSJH(id); }},
         {"ModifyJSJH", [&](auto& id) { dbc.ModifyJSJH(id, "2010-1-1", "2010-2-1", "", "", ""); }},

@@ -11,10 +11,15 @@ TEST_F(TrainingTest, PurchasesStoreTheNumbersGivenAndListByWholeCardNumber) {
     eTavecDBCall dbc;
     EXPECT_TRUE(dbc.ShowSJGMByBH("C001")->empty());
     // The amount is what the window worked out; the library never multiplies.
-    EXPECT_EQ(dbc.AddSJGM("SKD201052795", "张三", "C001", "李教练", "100", "0", "5", "2010-5-27", "前台甲", "  首购  "),
+    EXPECT_EQ(dbc.AddSJGM("SKD201052795", "张三", "C001", "李教练", "100", "0", "5", "2010-5-27", "前台甲",
+                          "  首购  "),
               1);
-    EXPECT_EQ(dbc.AddSJGM("SKD201052795", "张三", "C001", "李教练", "100", "150", "1.5", "2010/5/28", "前台甲", ""), 1);
-    EXPECT_EQ(dbc.AddSJGM("SKD201052796", "李四", "C0011", "王教练", "80", "80", "1", "2010-5-28", "前台乙", ""), 1);
+    EXPECT_EQ(
+        dbc.AddSJGM("SKD201052795", "张三", "C001", "李教练", "100", "150", "1.5", "2010/5/28", "前台甲", ""),
+        1);
+    EXPECT_EQ(
+        dbc.AddSJGM("SKD201052796", "李四", "C0011", "王教练", "80", "80", "1", "2010-5-28", "前台乙", ""),
+        1);
 
     auto mine = dbc.ShowSJGMByBH("C001");
     ASSERT_EQ(mine->size(), 2u); // same number twice: both kept
@@ -51,7 +56,8 @@ TEST_F(TrainingTest, PurchaseAndConsumptionRefuseAmountsHoursAndDatesThatAreNot)
                           Case{"100", "100", "1", "", db::LibraryError::BadDate}}) {
         try {
             dbc.AddSJGM("SKD1", "张三", "C001", "李", c.price, c.amount, c.hours, c.day, "甲", "");
-            ADD_FAILURE() << "purchase stored " << c.price << "/" << c.amount << "/" << c.hours << "/" << c.day;
+            ADD_FAILURE() << "purchase stored " << c.price << "/" << c.amount << "/" << c.hours << "/"
+                          << c.day;
         } catch (const db::DbError& error) {
             EXPECT_EQ(error.number(), c.error);
         }
@@ -60,9 +66,9 @@ TEST_F(TrainingTest, PurchaseAndConsumptionRefuseAmountsHoursAndDatesThatAreNot)
         const char *hours, *day;
         int error;
     };
-    for (const Use& u : {Use{"", "2010-5-27", db::LibraryError::BadNumber},
-                         Use{"两", "2010-5-27", db::LibraryError::BadNumber},
-                         Use{"1", "27/5", db::LibraryError::BadDate}}) {
+    for (const Use& u :
+         {Use{"", "2010-5-27", db::LibraryError::BadNumber},
+          Use{"两", "2010-5-27", db::LibraryError::BadNumber}, Use{"1", "27/5", db::LibraryError::BadDate}}) {
         try {
             dbc.AddSJXF("XFD1", "张三", "C001", "李", u.hours, u.day, "甲", "");
             ADD_FAILURE() << "consumption stored " << u.hours << "/" << u.day;
@@ -99,7 +105,8 @@ TEST_F(TrainingTest, OpenAppointmentsAreListedByCoachByCardAndInFull) {
     eTavecDBCall dbc;
     EXPECT_TRUE(dbc.SJYYSerach()->empty());
     dbc.AddSJYY("2010-5-28 9:5", "减脂", "YYD20105289", "C001", "2010-5-28 10:5", "李教练", "", "前台甲");
-    dbc.AddSJYY("2010-5-28 9:5", "增肌", "YYD201052810", "C002", "2010-5-28 10:5", "李教练", "重叠也收", "前台甲");
+    dbc.AddSJYY("2010-5-28 9:5", "增肌", "YYD201052810", "C002", "2010-5-28 10:5", "李教练", "重叠也收",
+                "前台甲");
     dbc.AddSJYY("2010-5-29 14:0", "", "YYD201052911", "C001", "2010-5-29 15:0", "王教练", "", "前台乙");
     EXPECT_EQ(count("SELECT count(*) FROM sjyy WHERE status IS NULL"), 3);
 
