@@ -13,6 +13,8 @@
 #include "ui/PickLists.h"
 #include "ui/ReportList.h"
 
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -46,8 +48,11 @@ void ActivityBoxes::build(Dialog* owner, FormGrid& grid, bool limits, bool handl
     name =
         grid.add(QStringLiteral("活动名称"), makeEdit(owner, QStringLiteral("Text2"), {}, limits ? 50 : 0));
     description = makeMemo(owner, QStringLiteral("Text5"), limits ? 200 : 0);
-    grid.add(QStringLiteral("详细描述"), description);
-    grid.skip();
+    description->setFixedHeight(pixels(1200));
+    auto* describe = new QHBoxLayout;
+    describe->addWidget(new QLabel(QStringLiteral("详细描述"), owner));
+    describe->addWidget(description, 1);
+    grid.addWide(describe);
     start = grid.add(QStringLiteral("开始时间"), makeDatePicker(owner, QStringLiteral("DTPicker1")));
     end = grid.add(QStringLiteral("结束时间"), makeDatePicker(owner, QStringLiteral("DTPicker2")));
     handler = grid.add(QStringLiteral("经办人"),

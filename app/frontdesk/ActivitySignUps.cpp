@@ -169,6 +169,9 @@ void SignUpDialog::save() {
         return refuse("会员卡号不存在，请确认。");
     if (handler_->currentText().isEmpty())
         return refuse("经办人不能为空");
+    // The activity is known by its number: a view that found none signs nobody up.
+    if (view_->activityNumber().isEmpty())
+        return refuse("活动编号不能为空");
     const auto fee = amountOf(fee_->text());
     if (!isNumeric(fee_->text()) || !fee || *fee < Money())
         return refuse("类型错误");

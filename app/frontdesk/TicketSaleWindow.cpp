@@ -95,6 +95,8 @@ TicketSaleWindow::TicketSaleWindow(QWidget* parent) : Dialog(parent, QStringLite
     run->setLayout(many.layout());
     tabs->addTab(run, QStringLiteral("多张销售"));
 
+    setLeastSizeTwips(4500, 4200);
+
     checkWhileTyping(this, price_, QStringLiteral("0"), [this] { singleChange(); });
     checkWhileTyping(this, received_, QStringLiteral("0"), [this] { singleChange(); });
     checkWhileTyping(this, unitPrice_, QStringLiteral("0"), [this] { runDue(); });

@@ -7,6 +7,7 @@
 #include "ui/FocusHooks.h"
 #include "ui/Library.h"
 #include "ui/Messages.h"
+#include "ui/ReportList.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -51,6 +52,8 @@ TrainingCatalogueWindow::TrainingCatalogueWindow(QWidget* parent) : Dialog(paren
         makeButton(frame, QStringLiteral("Command6"), QStringLiteral("删除"), [this] { removeName(); }), 1,
         4);
     grid->setColumnStretch(1, 1);
+    for (QComboBox* list : {types_, names_})
+        list->setMinimumWidth(pixels(2400));
     layout->addWidget(frame);
     setLeastSizeTwips(6000, 1500);
 
