@@ -61,7 +61,7 @@ QString newNumber(const QString& prefix, const char* table) {
         return newFacade()->StaffNumberTaken(table, s(number));
     };
     const bool withHour = prefix == QStringLiteral("PB") || prefix == QStringLiteral("QJTB");
-    return withHour ? documentNumber(prefix, true, taken) : documentNumberWithoutHour(prefix, taken);
+    return withHour ? documentNumber(prefix, true, taken) : documentNumber(prefix, NumberTime::MinuteSecond, taken);
 }
 
 void Total::add(const RecordText& value) {

@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTextCursor>
 #include <QToolBar>
 
 namespace tavik::ui {
@@ -41,6 +42,37 @@ QLineEdit* makeShown(QWidget* parent, const QString& objectName, const QString& 
     QLineEdit* edit = makeEdit(parent, objectName, text);
     edit->setEnabled(false);
     return edit;
+}
+
+QPlainTextEdit* makeMemo(QWidget* parent, const QString& objectName, int maxLength) {
+    auto* memo = new QPlainTextEdit(parent);
+    memo->setObjectName(objectName);
+    memo->setTabChangesFocus(true);
+    if (maxLength > 0)
+        QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [memo, maxLength] {
+            const QString text = memo->toPlainText();
+            if (text.size() <= maxLength)
+                return;
+            const QSignalBlocker quiet(memo);
+            memo->setPlainText(text.left(maxLength));
+            memo->moveCursor(QTextCursor::End);
+        });
+    return memo;
+}
+
+QToolBar* makeToolbar(QWidget* parent, const QString& objectName, const QStringList& captions,
+                      std::function<void(int position)> clicked, const QList<int>& hidden) {
+    auto* toolbar = new QToolBar(parent);
+    toolbar->setObjectName(objectName);
+    toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    for (int i = 0; i < captions.size(); ++i) {
+        const int position = i + 1;
+        QAction* action = toolbar->addAction(captions[i]);
+        action->setObjectName(objectName + QLatin1Char('#') + QString::number(position));
+        action->setVisible(!hidden.contains(position));
+        QObject::connect(action, &QAction::triggered, toolbar, [clicked, position] { clicked(position); });
+    }
+    return toolbar;
 }
 
 QComboBox* makeCombo(QWidget* parent, const QString& objectName, const QStringList& items,
@@ -94,34 +126,6 @@ void setTimePicker(QTimeEdit* picker, const QString& storedTime) {
         picker->setTime(QTime(hour, minute));
 }
 
-QPlainTextEdit* makeMemo(QWidget* parent, const QString& objectName, int maxLength) {
-    auto* memo = new QPlainTextEdit(parent);
-    memo->setObjectName(objectName);
-    memo->setTabChangesFocus(true);
-    if (maxLength > 0)
-        QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [memo, maxLength] {
-            const QString text = memo->toPlainText();
-            if (text.size() <= maxLength)
-                return;
-            memo->setPlainText(text.left(maxLength));
-            memo->moveCursor(QTextCursor::End);
-        });
-    return memo;
-}
-
-QToolBar* makeToolbar(QWidget* parent, const QString& objectName, const QStringList& captions,
-                      std::function<void(int position)> click) {
-    auto* bar = new QToolBar(parent);
-    bar->setObjectName(objectName);
-    int position = 0;
-    for (const QString& caption : captions) {
-        QAction* action = bar->addAction(caption);
-        action->setObjectName(QStringLiteral("%1#%2").arg(objectName).arg(++position));
-        QObject::connect(action, &QAction::triggered, bar, [click, position] { click(position); });
-    }
-    return bar;
-}
-
 QString pickerText(const QDateEdit* picker) {
     const QDate date = picker->date();
     return QStringLiteral("%1-%2-%3").arg(date.year()).arg(date.month()).arg(date.day());
@@ -148,6 +152,13 @@ void setComboItems(QComboBox* combo, const QStringList& items) {
 void onChange(QLineEdit* edit, std::function<void(const QString&)> action) {
     QObject::connect(edit, &QLineEdit::textChanged, edit,
                      [action = std::move(action)](const QString& text) { action(text); });
+}
+
+void keepNumeric(QLineEdit* edit, const QString& reset) {
+    onChange(edit, [edit, reset](const QString& text) {
+        if (!isNumeric(text))
+            edit->setText(reset);
+    });
 }
 
 TextCombo::TextCombo(QWidget* parent, const QString& objectName) : QComboBox(parent) {

@@ -133,16 +133,16 @@ bool writeListWorkbook(const QString& path, const std::vector<ListRow>& rows, co
     return false;
 }
 
-QString chooseExportFile(QWidget* parent, const QString& title) {
+QString chooseSaveFile(QWidget* parent, const QString& title, const QString& typeFilter,
+                       const QString& suffix) {
     QFileDialog dialog(parent, QStringLiteral("文件保存为:"));
     dialog.setObjectName(QStringLiteral("CommonDialog1"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    const QString excel = QStringLiteral("Excel 文件 (*.xlsx)");
-    dialog.setNameFilters({QStringLiteral("所有文件 (*)"), excel});
-    dialog.selectNameFilter(excel);
-    dialog.setDefaultSuffix(QStringLiteral("xlsx"));
+    dialog.setNameFilters({QStringLiteral("所有文件 (*)"), typeFilter});
+    dialog.selectNameFilter(typeFilter);
+    dialog.setDefaultSuffix(suffix);
     // The documents folder first, then wherever the operator saved last.
     QString folder = readSetting(ExportSection, ExportFolderKey);
     if (folder.isEmpty() || !QDir(folder).exists())
@@ -156,6 +156,10 @@ QString chooseExportFile(QWidget* parent, const QString& title) {
     const QString chosen = dialog.selectedFiles().front();
     writeSetting(ExportSection, ExportFolderKey, QFileInfo(chosen).absolutePath());
     return chosen;
+}
+
+QString chooseExportFile(QWidget* parent, const QString& title) {
+    return chooseSaveFile(parent, title, QStringLiteral("Excel 文件 (*.xlsx)"), QStringLiteral("xlsx"));
 }
 
 void exportListToExcel(QWidget* parent, const ReportList& list, const ExportSpec& spec) {

@@ -39,5 +39,10 @@ void exportListToExcel(QWidget* parent, const ReportList& list, const ExportSpec
 
 // The save dialog of the exports (the file name, or empty when cancelled).
 QString chooseExportFile(QWidget* parent, const QString& title);
+// The save dialog of every file the program writes: "文件保存为:", the title
+// offered as the name, `typeFilter` ("PDF 文件 (*.pdf)") chosen beside "所有文件",
+// `suffix` added to a name without one; the folder saved to last is kept.
+QString chooseSaveFile(QWidget* parent, const QString& title, const QString& typeFilter,
+                       const QString& suffix);
 
 } // namespace tavik::ui

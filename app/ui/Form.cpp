@@ -40,6 +40,17 @@ void FormGrid::addWide(QLayout* layout) {
     grid_->addLayout(layout, row_++, 0, 1, pairs_ * 2);
 }
 
+QWidget* boxWithButton(QWidget* owner, QWidget* box, QPushButton* button) {
+    auto* row = new QWidget(owner);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    box->setParent(row);
+    button->setParent(row);
+    layout->addWidget(box, 1);
+    layout->addWidget(button);
+    return row;
+}
+
 QPushButton* leaveButton(Dialog* dialog, const QString& objectName) {
     return makeButton(dialog, objectName, QStringLiteral("离开"), [dialog] { dialog->leave(); });
 }

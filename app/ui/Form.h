@@ -47,6 +47,9 @@ private:
     int column_ = 0;
 };
 
+// A box with a button beside it, as one place of a form ("储物柜号" and "选择").
+QWidget* boxWithButton(QWidget* owner, QWidget* box, QPushButton* button);
+
 // A "离开" button that closes the window.
 QPushButton* leaveButton(Dialog* dialog, const QString& objectName = QStringLiteral("Command2"));
 

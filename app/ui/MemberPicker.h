@@ -22,6 +22,8 @@ std::optional<Records<CusRecord>> findMembers(QWidget* window, bool byNumber, Te
 // The same lookup of a text as it stands, without the empty-box check: an
 // empty text finds nobody by number, and everybody by name.
 std::optional<Records<CusRecord>> findMembers(QWidget* window, bool byNumber, const QString& text);
+// The same lookup from a plain text box.
+std::optional<Records<CusRecord>> findMembers(QWidget* window, bool byNumber, QLineEdit* box);
 
 // Every member's card number, and every member's name, for the pick lists.
 QStringList memberCardNumbers();

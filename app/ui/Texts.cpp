@@ -63,13 +63,11 @@ long long daysBetween(const DateTime& from, const DateTime& to) {
 }
 
 namespace {
-enum class Form { Day, DayAndTime, DayWithoutHour };
-
-QString numberAt(const QString& prefix, const DateTime& t, Form form) {
+QString numberAt(const QString& prefix, const DateTime& t, NumberTime parts) {
     QString text = prefix + QString::number(t.year) + QString::number(t.month) + QString::number(t.day);
-    if (form == Form::DayAndTime)
+    if (parts == NumberTime::HourMinuteSecond)
         text += QString::number(t.hour);
-    if (form != Form::Day)
+    if (parts != NumberTime::None)
         text += QString::number(t.minute) + QString::number(t.second);
     return text;
 }
@@ -88,25 +86,23 @@ DateTime nextSecond(DateTime t) {
     return next;
 }
 
-QString numberFrom(const QString& prefix, Form form, const std::function<bool(const QString&)>& taken) {
+} // namespace
+
+QString documentNumber(const QString& prefix, NumberTime parts,
+                       const std::function<bool(const QString&)>& taken) {
     DateTime t = Clock::now();
-    QString number = numberAt(prefix, t, form);
+    QString number = numberAt(prefix, t, parts);
     // Bounded: a day of seconds, or a year of days, is more than any desk uses.
     for (int tries = 0; taken && taken(number) && tries < 86400; ++tries) {
-        t = form == Form::Day ? t.addDays(1) : nextSecond(t);
-        number = numberAt(prefix, t, form);
+        t = parts != NumberTime::None ? nextSecond(t) : t.addDays(1);
+        number = numberAt(prefix, t, parts);
     }
     return number;
 }
-} // namespace
 
 QString documentNumber(const QString& prefix, bool withTime,
                        const std::function<bool(const QString&)>& taken) {
-    return numberFrom(prefix, withTime ? Form::DayAndTime : Form::Day, taken);
-}
-
-QString documentNumberWithoutHour(const QString& prefix, const std::function<bool(const QString&)>& taken) {
-    return numberFrom(prefix, Form::DayWithoutHour, taken);
+    return documentNumber(prefix, withTime ? NumberTime::HourMinuteSecond : NumberTime::None, taken);
 }
 
 } // namespace tavik::ui

@@ -24,12 +24,6 @@ using Names = std::set<QString>;
 // its names here as the area registers them (the test fails for a name that
 // is registered and still listed).
 const std::map<std::string, Names> NotYetBuilt = {
-    // Service items, activities, complaints, entry, walk-in tickets, hand
-    // tags and lockers.
-    {"front desk", {"ShowHYHD",      "ShowCustomerTs", "ShowFW",    "SPShow",    "CWShow",      "Toolbar6",
-                    "Toolbar10",     "Toolbar39",      "Toolbar15", "Toolbar18", "frmHYHDShow", "frmTSShow",
-                    "frmFWNRUpdate", "frmJC",          "frmJSJL",   "frmSKSP",   "frmCwgJG",    "frmFWAdd",
-                    "frmCWGZY",      "frmCWGTH",       "frmCWGTX",  "frmCWGZYMX"}},
     // Catalogue, suppliers, outlets, warehouses, purchasing and retail.
     {"purchasing and catalogue",
      {"RShopShow", "DealerShow", "ShowCK", "ShowCGDD", "ShowCGTH", "ShowLSDD", "ShowLSTHD", "Toolbar7(0)",
