@@ -3,8 +3,10 @@
 #include "core/Clock.h"
 #include "ui/Texts.h"
 
+#include <QAction>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QToolBar>
 
 namespace tavik::ui {
 
@@ -15,6 +17,20 @@ QPushButton* makeButton(QWidget* parent, const QString& objectName, const QStrin
     button->setAutoDefault(false);
     QObject::connect(button, &QPushButton::clicked, button, [action = std::move(action)] { action(); });
     return button;
+}
+
+QToolBar* makeToolbar(QWidget* parent, const QString& objectName, const QStringList& captions,
+                      std::function<void(int position)> clicked) {
+    auto* toolbar = new QToolBar(parent);
+    toolbar->setObjectName(objectName);
+    toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    for (int i = 0; i < captions.size(); ++i) {
+        QAction* action = toolbar->addAction(captions[i]);
+        action->setObjectName(objectName + QLatin1Char('#') + QString::number(i + 1));
+        QObject::connect(action, &QAction::triggered, toolbar,
+                         [clicked, position = i + 1] { clicked(position); });
+    }
+    return toolbar;
 }
 
 QLineEdit* makeEdit(QWidget* parent, const QString& objectName, const QString& text, int maxLength,
