@@ -22,6 +22,7 @@ namespace {
 struct SearchSpec {
     QString window, numberCaption, partyCaption, datesCaption, list;
     const char* select; // the query's start: every document of the kind
+    const char* dated;  // the column the date range applies to
     int leastWidth;
 };
 
@@ -34,6 +35,7 @@ SearchSpec specOf(DocumentSearch::Kind kind) {
                 QStringLiteral("制订时间"),
                 QStringLiteral("lstCGDD"),
                 "SELECT * FROM cgdd WHERE cgddID >= 1",
+                "DateOn",
                 7575};
     case DocumentSearch::PurchaseReturns:
         return {QStringLiteral("frmTHSe"),
@@ -42,6 +44,7 @@ SearchSpec specOf(DocumentSearch::Kind kind) {
                 QStringLiteral("制订时间"),
                 QStringLiteral("LstTH"),
                 "SELECT * FROM cgth WHERE cgthID >= 1",
+                "DateOn",
                 7545};
     case DocumentSearch::RetailReturns:
         break;
@@ -52,6 +55,7 @@ SearchSpec specOf(DocumentSearch::Kind kind) {
             QStringLiteral("退货时间"),
             QStringLiteral("lstLSTH"),
             "SELECT * FROM lsthd WHERE lsthdID >= 1",
+            "thsj",
             7545};
 }
 } // namespace
@@ -94,7 +98,8 @@ void DocumentSearch::search() {
     std::string sql = spec.select;
     db::Params params;
     if (useDates_->isChecked()) {
-        sql += " AND DateOn >= ? AND DateOn <= ?";
+        // Whole days: a document of the last day counts whatever its time.
+        sql += std::string(" AND ") + spec.dated + " >= ? AND " + spec.dated + " <= ?";
         params.push_back(pickerText(from_).toStdString());
         params.push_back(pickerText(to_).toStdString() + " 23:59:59");
     }

@@ -120,6 +120,25 @@ TEST_F(PurchaseOrderTest, TheFirstLineStoresTheHeaderAndLaterLinesAddToTheTotal)
     EXPECT_EQ(text(&window, "Label5"), "100");
 }
 
+TEST_F(PurchaseOrderTest, AProductCodeBringsTheProductWithItsStockAndAveragePrice) {
+    exec("INSERT INTO dqkc (lxmc, MC, fac, jxtype, sl, JSumFee, ck, bh) VALUES "
+         "('饮料', '矿泉水', '康师傅', '500ml', 10, 25, '一号库', 'P01'), "
+         "('饮料', '矿泉水', '康师傅', '500ml', 6, 15, '二号库', 'P01')");
+    ui::PurchaseOrderEntry window;
+    ui::OrderLineDialog dialog(window, std::nullopt, false);
+    pick(&dialog, "Combo2", "器材");
+    set(&dialog, "Text7", "P0");
+    EXPECT_EQ(text(&dialog, "Combo2"), "") << "a code no product has empties the product";
+    EXPECT_EQ(text(&dialog, "Text10"), "0");
+    set(&dialog, "Text7", "P01");
+    EXPECT_EQ(text(&dialog, "Combo2"), "饮料");
+    EXPECT_EQ(text(&dialog, "Combo3"), "矿泉水");
+    EXPECT_EQ(text(&dialog, "Combo5"), "康师傅");
+    EXPECT_EQ(text(&dialog, "Combo4"), "500ml");
+    EXPECT_EQ(text(&dialog, "Text10"), "16") << "the stock over every warehouse";
+    EXPECT_EQ(text(&dialog, "Text9"), "2.5");
+}
+
 TEST_F(PurchaseOrderTest, AHeaderStoredByOkIsStoredOnceUnderANumberNoOtherOrderHas) {
     order(1, "CG1", "未审核");
     ui::PurchaseOrderEntry window;

@@ -110,9 +110,9 @@ TEST_F(RetailReturnTest, AuditMovesTheReturnAndOnlyAConfirmedFindAuditsItsOrder)
 }
 
 TEST_F(RetailReturnTest, DeleteLeavesTheReturnedLinesMarkedAndSearchFindsByCustomer) {
-    exec("INSERT INTO lsthd (lsthdID, BH, MC, DateOn, Employee, Status) VALUES "
-         "(1, 'LS2', '王先生', '2010-05-20 00:00:00', '李四', '未审核'), "
-         "(2, 'LS9', '赵女士', '2010-05-21 00:00:00', '张三', '未审核')");
+    exec("INSERT INTO lsthd (lsthdID, BH, MC, DateOn, thsj, Employee, Status) VALUES "
+         "(1, 'LS2', '王先生', '2010-05-20 00:00:00', '2010-05-26 00:00:00', '李四', '未审核'), "
+         "(2, 'LS9', '赵女士', '2010-05-21 00:00:00', '2010-05-27 16:00:00', '张三', '未审核')");
     exec("UPDATE lsnr SET th = 'th' WHERE lsNRID = 1");
     main().refresh("ShowLSTHD");
 
@@ -121,6 +121,11 @@ TEST_F(RetailReturnTest, DeleteLeavesTheReturnedLinesMarkedAndSearchFindsByCusto
     set(&search, "Combo2", "赵女士");
     press(&search, "Command1");
     EXPECT_EQ(rowsOf(mainList("lstLSTH"), 3), "LS9||赵女士");
+    // "退货时间" is the day the goods came back, the whole of it.
+    set(&search, "Combo2", "");
+    child<QCheckBox>(&search, "Check1")->setChecked(true);
+    press(&search, "Command1");
+    EXPECT_EQ(rowsOf(mainList("lstLSTH"), 1), "LS9");
 
     main().refresh("ShowLSTHD");
     mainList("lstLSTH")->selectRow(0);
