@@ -7,6 +7,7 @@
 
 #include "facade/eTavecDBCall.h"
 #include "goods/GoodsSequences.h"
+#include "main/ListFrame.h"
 #include "ui/Dialog.h"
 #include "ui/Form.h"
 #include "ui/ReportList.h"
@@ -25,7 +26,6 @@ class QToolBar;
 
 namespace tavik::ui {
 
-class ListFrame;
 class MainWindow;
 
 namespace goods {
@@ -114,7 +114,13 @@ template <class R, class Texts> std::vector<ListRow> rowsOf(const Records<R>& re
 }
 
 // Fills a list of the main window with one row per record.
-template <class R, class Texts> void fillMainList(ListFrame& frame, const Records<R>& records, Texts texts);
+template <class R, class Texts> void fillMainList(ListFrame& frame, const Records<R>& records, Texts texts) {
+    frame.beginRefresh();
+    if (records)
+        for (const auto& r : *records)
+            frame.list()->addRow(toKey(q(r.ID)), texts(r));
+    frame.endRefresh();
+}
 // The main window's purchase-order and purchase-return lists (the same
 // columns) and its retail-return list, filled by their refreshers and by the
 // searches alike.
@@ -164,14 +170,3 @@ bool filled(QWidget* window, const QString& text, QWidget* box, const QString& m
 
 } // namespace goods
 } // namespace tavik::ui
-
-#include "main/ListFrame.h"
-
-template <class R, class Texts>
-void tavik::ui::goods::fillMainList(ListFrame& frame, const Records<R>& records, Texts texts) {
-    frame.beginRefresh();
-    if (records)
-        for (const auto& r : *records)
-            frame.list()->addRow(toKey(q(r.ID)), texts(r));
-    frame.endRefresh();
-}
