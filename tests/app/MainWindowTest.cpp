@@ -163,7 +163,8 @@ TEST_F(NavigationTest, EveryTreeEntryRunsAndEveryGateRefuses) {
 
 TEST_F(NavigationTest, ViewsIconsAndListsFollowTheDispatch) {
     int refreshed = 0;
-    registerRefresher("DQKCShow", [&](MainWindow&, ListFrame& frame) {
+    // A stand-in for the stock area's refresher, for this test only.
+    const auto stock = ScopedRegistration::refresher("DQKCShow", [&](MainWindow&, ListFrame& frame) {
         frame.beginRefresh();
         frame.list()->addRow("e2", {"B-2"});
         frame.list()->addRow("e1", {"A-1"});
@@ -209,7 +210,6 @@ TEST_F(NavigationTest, ViewsIconsAndListsFollowTheDispatch) {
     // A group node without an entry changes nothing.
     window->nodeClick("采购管理");
     EXPECT_EQ(visibleFrames(*window), QStringList{"Frame20"});
-    registerRefresher("DQKCShow", {});
 
     // The statistics buttons check their menu item when clicked.
     auto denied = windowGranting(allExcept({24}));
