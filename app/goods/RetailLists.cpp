@@ -1,5 +1,5 @@
 // The main window's retail-return and retail-order lists. Retail orders come
-// with the database and are only listed here; their toolbar has nothing to do.
+// with the database and are only listed here; their toolbar has no handler.
 
 #include "goods/GoodsWindows.h"
 
@@ -76,7 +76,6 @@ void registerRetailLists() {
     registerRefresher(Refresh, refreshRetailReturns);
     registerRefresher(QStringLiteral("ShowLSDD"), refreshRetailOrders);
     registerToolbarHandler(QStringLiteral("Toolbar32"), retailReturnToolbar);
-    registerToolbarHandler(QStringLiteral("Toolbar33"), [](MainWindow&, ListFrame&, int) {});
 }
 } // namespace
 

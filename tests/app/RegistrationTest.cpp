@@ -38,11 +38,6 @@ const std::map<std::string, Names> NotYetBuilt = {
                            "frmSJXFJL",      "frmSJYY",     "frmKCSZ",       "frmBCSZ",   "frmPB",
                            "frmQJTB",        "frmGW",       "frmYY",         "frmJSZSJH", "frmJKZSAdd1",
                            "frmJKZSUpdate1", "frmJSZSAdd1", "frmJSJHUpdate1"}},
-    // Catalogue, suppliers, outlets, warehouses, purchasing and retail.
-    {"purchasing and catalogue",
-     {"RShopShow", "DealerShow", "ShowCK", "ShowCGDD", "ShowCGTH", "ShowLSDD", "ShowLSTHD", "Toolbar7(0)",
-      "Toolbar9(3)", "Toolbar26", "Toolbar27", "Toolbar28", "Toolbar32", "frmRShopModify", "frmCPSZ",
-      "frmJXSZ", "frmZone", "frmCGAdd", "frmTHAdd"}},
     // Stock receipts, issues, current stock, transfers and adjustments.
     {"stock",
      {"RKDShow", "CKDShow", "DQKCShow", "ZKDShow", "ShowTZ", "Toolbar30", "Toolbar31", "Toolbar29",

@@ -136,9 +136,11 @@ TEST_F(RetailReturnTest, DeleteLeavesTheReturnedLinesMarkedAndSearchFindsByCusto
 
     main().refresh("ShowLSDD");
     EXPECT_EQ(rowsOf(mainList("lstLS"), 3), "LS1|FP1|王先生;LS2|FP2|王先生");
+    boxes().clear();
     for (int position = 1; position <= 8; ++position)
-        toolbar("Toolbar33", "lstLS", position);
+        main().frameOfList("lstLS")->button(position)->trigger();
     EXPECT_TRUE(boxTexts().isEmpty());
+    EXPECT_EQ(mainList("lstLS")->count(), 2);
 }
 
 } // namespace
