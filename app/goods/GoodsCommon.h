@@ -161,7 +161,7 @@ std::pair<QPushButton*, QPushButton*> addStatusButtons(QWidget* window, QHBoxLay
                                                        Id document, QLineEdit* statusBox,
                                                        const QString& refresher, const QString& auditName,
                                                        const QString& undoName);
-// The end of a master-data dialog's save: tells when the record was gone
+// The end of a dialog that stores one record: tells when it was gone
 // (nothing `changed`), refreshes the main list and closes the dialog.
 void closeAfterSave(Dialog* dialog, Rows changed, const QString& goneMessage, const QString& refresher);
 
