@@ -63,10 +63,14 @@ long long daysBetween(const DateTime& from, const DateTime& to) {
 }
 
 namespace {
-QString numberAt(const QString& prefix, const DateTime& t, bool withTime) {
+enum class Form { Day, DayAndTime, DayWithoutHour };
+
+QString numberAt(const QString& prefix, const DateTime& t, Form form) {
     QString text = prefix + QString::number(t.year) + QString::number(t.month) + QString::number(t.day);
-    if (withTime)
-        text += QString::number(t.hour) + QString::number(t.minute) + QString::number(t.second);
+    if (form == Form::DayAndTime)
+        text += QString::number(t.hour);
+    if (form != Form::Day)
+        text += QString::number(t.minute) + QString::number(t.second);
     return text;
 }
 
@@ -83,18 +87,26 @@ DateTime nextSecond(DateTime t) {
     next.hour = 0;
     return next;
 }
+
+QString numberFrom(const QString& prefix, Form form, const std::function<bool(const QString&)>& taken) {
+    DateTime t = Clock::now();
+    QString number = numberAt(prefix, t, form);
+    // Bounded: a day of seconds, or a year of days, is more than any desk uses.
+    for (int tries = 0; taken && taken(number) && tries < 86400; ++tries) {
+        t = form == Form::Day ? t.addDays(1) : nextSecond(t);
+        number = numberAt(prefix, t, form);
+    }
+    return number;
+}
 } // namespace
 
 QString documentNumber(const QString& prefix, bool withTime,
                        const std::function<bool(const QString&)>& taken) {
-    DateTime t = Clock::now();
-    QString number = numberAt(prefix, t, withTime);
-    // Bounded: a day of seconds, or a year of days, is more than any desk uses.
-    for (int tries = 0; taken && taken(number) && tries < 86400; ++tries) {
-        t = withTime ? nextSecond(t) : t.addDays(1);
-        number = numberAt(prefix, t, withTime);
-    }
-    return number;
+    return numberFrom(prefix, withTime ? Form::DayAndTime : Form::Day, taken);
+}
+
+QString documentNumberWithoutHour(const QString& prefix, const std::function<bool(const QString&)>& taken) {
+    return numberFrom(prefix, Form::DayWithoutHour, taken);
 }
 
 } // namespace tavik::ui

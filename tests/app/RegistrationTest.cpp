@@ -30,14 +30,6 @@ const std::map<std::string, Names> NotYetBuilt = {
                     "Toolbar10",     "Toolbar39",      "Toolbar15", "Toolbar18", "frmHYHDShow", "frmTSShow",
                     "frmFWNRUpdate", "frmJC",          "frmJSJL",   "frmSKSP",   "frmCwgJG",    "frmFWAdd",
                     "frmCWGZY",      "frmCWGTH",       "frmCWGTX",  "frmCWGZYMX"}},
-    // Courses, coaching, fitness, employees, positions, shifts, rota, leave
-    // and attendance.
-    {"staff and courses", {"EmployeeSerach", "WXGSerach",   "ShowCQ",        "ShowPK",    "XLXMShow",
-                           "Toolbar8",       "Toolbar40",   "Toolbar19",     "Toolbar21", "frmEmployeeModify",
-                           "frmPKAdd",       "frmXLXMMo",   "frmSJGM",       "frmSJXF",   "frmSJGMJL",
-                           "frmSJXFJL",      "frmSJYY",     "frmKCSZ",       "frmBCSZ",   "frmPB",
-                           "frmQJTB",        "frmGW",       "frmYY",         "frmJSZSJH", "frmJKZSAdd1",
-                           "frmJKZSUpdate1", "frmJSZSAdd1", "frmJSJHUpdate1"}},
     // Stock receipts, issues, current stock, transfers and adjustments.
     {"stock",
      {"RKDShow", "CKDShow", "DQKCShow", "ZKDShow", "ShowTZ", "Toolbar30", "Toolbar31", "Toolbar29",
