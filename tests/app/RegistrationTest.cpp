@@ -24,11 +24,6 @@ using Names = std::set<QString>;
 // its names here as the area registers them (the test fails for a name that
 // is registered and still listed).
 const std::map<std::string, Names> NotYetBuilt = {
-    // Catalogue, suppliers, outlets, warehouses, purchasing and retail.
-    {"purchasing and catalogue",
-     {"RShopShow", "DealerShow", "ShowCK", "ShowCGDD", "ShowCGTH", "ShowLSDD", "ShowLSTHD", "Toolbar7(0)",
-      "Toolbar9(3)", "Toolbar26", "Toolbar27", "Toolbar28", "Toolbar32", "frmRShopModify", "frmCPSZ",
-      "frmJXSZ", "frmZone", "frmCGAdd", "frmTHAdd"}},
     // Stock receipts, issues, current stock, transfers and adjustments.
     {"stock",
      {"RKDShow", "CKDShow", "DQKCShow", "ZKDShow", "ShowTZ", "Toolbar30", "Toolbar31", "Toolbar29",
