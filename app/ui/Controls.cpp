@@ -3,9 +3,13 @@
 #include "core/Clock.h"
 #include "ui/Texts.h"
 
+#include <QAction>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QTextCursor>
+#include <QToolBar>
 
 namespace tavik::ui {
 
@@ -41,6 +45,37 @@ QLineEdit* makeShown(QWidget* parent, const QString& objectName, const QString& 
     return edit;
 }
 
+QPlainTextEdit* makeMemo(QWidget* parent, const QString& objectName, int maxLength) {
+    auto* memo = new QPlainTextEdit(parent);
+    memo->setObjectName(objectName);
+    memo->setTabChangesFocus(true);
+    if (maxLength > 0)
+        QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [memo, maxLength] {
+            const QString text = memo->toPlainText();
+            if (text.size() <= maxLength)
+                return;
+            const QSignalBlocker quiet(memo);
+            memo->setPlainText(text.left(maxLength));
+            memo->moveCursor(QTextCursor::End);
+        });
+    return memo;
+}
+
+QToolBar* makeToolbar(QWidget* parent, const QString& objectName, const QStringList& captions,
+                      std::function<void(int position)> clicked, const QList<int>& hidden) {
+    auto* toolbar = new QToolBar(parent);
+    toolbar->setObjectName(objectName);
+    toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    for (int i = 0; i < captions.size(); ++i) {
+        const int position = i + 1;
+        QAction* action = toolbar->addAction(captions[i]);
+        action->setObjectName(objectName + QLatin1Char('#') + QString::number(position));
+        action->setVisible(!hidden.contains(position));
+        QObject::connect(action, &QAction::triggered, toolbar, [clicked, position] { clicked(position); });
+    }
+    return toolbar;
+}
+
 QComboBox* makeCombo(QWidget* parent, const QString& objectName, const QStringList& items,
                      const QString& text, bool editable) {
     auto* combo = new QComboBox(parent);
@@ -74,6 +109,30 @@ QDateEdit* makeDatePicker(QWidget* parent, const QString& objectName) {
     return picker;
 }
 
+QTimeEdit* makeTimePicker(QWidget* parent, const QString& objectName) {
+    auto* picker = new QTimeEdit(QTime(0, 0), parent);
+    picker->setObjectName(objectName);
+    picker->setDisplayFormat(QStringLiteral("H:mm"));
+    return picker;
+}
+
+QString timeText(const QTimeEdit* picker, QChar separator) {
+    const QTime time = picker->time();
+    return QString::number(time.hour()) + separator + QString::number(time.minute());
+}
+
+void setTimePicker(QTimeEdit* picker, const QString& storedTime) {
+    const QStringList parts = QString(storedTime).replace(u'：', u':').trimmed().split(u':');
+    if (parts.size() != 2)
+        return;
+    bool hourRead = false;
+    bool minuteRead = false;
+    const int hour = parts[0].toInt(&hourRead);
+    const int minute = parts[1].toInt(&minuteRead);
+    if (hourRead && minuteRead && QTime::isValid(hour, minute, 0))
+        picker->setTime(QTime(hour, minute));
+}
+
 QString pickerText(const QDateEdit* picker) {
     const QDate date = picker->date();
     return QStringLiteral("%1-%2-%3").arg(date.year()).arg(date.month()).arg(date.day());
@@ -100,6 +159,13 @@ void setComboItems(QComboBox* combo, const QStringList& items) {
 void onChange(QLineEdit* edit, std::function<void(const QString&)> action) {
     QObject::connect(edit, &QLineEdit::textChanged, edit,
                      [action = std::move(action)](const QString& text) { action(text); });
+}
+
+void keepNumeric(QLineEdit* edit, const QString& reset) {
+    onChange(edit, [edit, reset](const QString& text) {
+        if (!isNumeric(text))
+            edit->setText(reset);
+    });
 }
 
 TextCombo::TextCombo(QWidget* parent, const QString& objectName) : QComboBox(parent) {

@@ -7,11 +7,15 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QStringList>
+#include <QTimeEdit>
 
 #include <functional>
 
+class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QToolBar;
 
 namespace tavik::ui {
 
@@ -25,6 +29,9 @@ QLineEdit* makeEdit(QWidget* parent, const QString& objectName, const QString& t
 QLineEdit* makeAmount(QWidget* parent, const QString& objectName, const QString& text = {});
 // A box that only shows looked-up values (disabled).
 QLineEdit* makeShown(QWidget* parent, const QString& objectName, const QString& text = {});
+// A multi-line text box holding at most `maxLength` characters (0: no limit);
+// typing or pasting beyond the limit is cut off, as a one-line box does.
+QPlainTextEdit* makeMemo(QWidget* parent, const QString& objectName, int maxLength = 0);
 // A combo box; `editable` lets the operator type a text the list lacks.
 QComboBox* makeCombo(QWidget* parent, const QString& objectName, const QStringList& items = {},
                      const QString& text = {}, bool editable = true);
@@ -32,6 +39,22 @@ QComboBox* makeCombo(QWidget* parent, const QString& objectName, const QStringLi
 QRadioButton* makeOption(QWidget* parent, const QString& objectName, const QString& caption);
 // A date picker with a drop-down calendar, showing today by the library's clock.
 QDateEdit* makeDatePicker(QWidget* parent, const QString& objectName);
+
+// A time-of-day picker ("9:05"), at 0:00.
+QTimeEdit* makeTimePicker(QWidget* parent, const QString& objectName);
+// The picker's time as the club writes times of day: the hour, the separator
+// and the minute, neither padded ("9:5", "14:30", "0:0").
+QString timeText(const QTimeEdit* picker, QChar separator = u':');
+// Shows a stored time of day ("8:5", "08:05", "8：5") in a picker; a text that
+// is no time of day leaves the picker as it is.
+void setTimePicker(QTimeEdit* picker, const QString& storedTime);
+
+// A window's own toolbar of text buttons: the actions are named after the
+// toolbar and their position from 1 ("Toolbar2#3", as the main window's list
+// toolbars name theirs); a click calls `clicked` with the position. Positions
+// in `hidden` are not shown (buttons that do nothing).
+QToolBar* makeToolbar(QWidget* parent, const QString& objectName, const QStringList& captions,
+                      std::function<void(int position)> clicked, const QList<int>& hidden = {});
 
 // The picker's date as the library takes it ("2010-5-27").
 QString pickerText(const QDateEdit* picker);
@@ -45,6 +68,9 @@ void setComboItems(QComboBox* combo, const QStringList& items);
 
 // The text box's Change: fires when the operator types and when code sets the text.
 void onChange(QLineEdit* edit, std::function<void(const QString&)> action);
+// A box that holds a number while typing: a text that is none (an emptied box
+// too) is replaced by `reset` at once, without a word.
+void keepNumeric(QLineEdit* edit, const QString& reset);
 
 // A combo box with free text whose typing (Change) and picking from its list
 // (Click) are told apart: setting the text from code raises Change as well,

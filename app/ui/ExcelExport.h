@@ -27,7 +27,8 @@ struct ExportSpec {
 
 // Writes the rows (in the order given) to a new workbook at `path`: sheet
 // "sheet1", "编号" and the titles in row 1, the row number as a number in
-// column A and the list texts as text cells after it. False when anything
+// column A and the list texts after it: a plain number ("12", "-107.5") as a
+// number cell, any other text as a text cell. False when anything
 // fails; no file is left then, and an existing file at `path` is kept.
 bool writeListWorkbook(const QString& path, const std::vector<ListRow>& rows, const ExportSpec& spec);
 
@@ -38,5 +39,10 @@ void exportListToExcel(QWidget* parent, const ReportList& list, const ExportSpec
 
 // The save dialog of the exports (the file name, or empty when cancelled).
 QString chooseExportFile(QWidget* parent, const QString& title);
+// The save dialog of every file the program writes: "文件保存为:", the title
+// offered as the name, `typeFilter` ("PDF 文件 (*.pdf)") chosen beside "所有文件",
+// `suffix` added to a name without one; the folder saved to last is kept.
+QString chooseSaveFile(QWidget* parent, const QString& title, const QString& typeFilter,
+                       const QString& suffix);
 
 } // namespace tavik::ui

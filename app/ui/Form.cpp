@@ -86,6 +86,12 @@ QHBoxLayout* buttonRow(std::initializer_list<QWidget*> buttons) {
     return row;
 }
 
+QWidget* boxWithButton(QWidget* owner, QWidget* box, QPushButton* button) {
+    QWidget* row = sideBySide(owner, {box, button});
+    static_cast<QHBoxLayout*>(row->layout())->setStretchFactor(box, 1);
+    return row;
+}
+
 QPushButton* leaveButton(Dialog* dialog, const QString& objectName) {
     return makeButton(dialog, objectName, QStringLiteral("离开"), [dialog] { dialog->leave(); });
 }

@@ -71,6 +71,9 @@ QWidget* labelledBox(QWidget* owner, const QString& objectName, const QString& l
 
 // Buttons side by side at the right of a window's foot.
 QHBoxLayout* buttonRow(std::initializer_list<QWidget*> buttons);
+// A box with a button beside it, as one place of a form ("储物柜号" and
+// "选择"); the box takes the room.
+QWidget* boxWithButton(QWidget* owner, QWidget* box, QPushButton* button);
 
 // A "离开" button that closes the window.
 QPushButton* leaveButton(Dialog* dialog, const QString& objectName = QStringLiteral("Command2"));

@@ -13,19 +13,34 @@
 
 namespace tavik::ui {
 
-std::optional<Records<CusRecord>> findMembers(QWidget* window, bool byNumber, TextCombo* box) {
-    if (box->text().isEmpty()) {
+std::optional<Records<CusRecord>> findMembers(QWidget* window, bool byNumber, const QString& text) {
+    std::optional<Records<CusRecord>> found;
+    guarded(window, [&] {
+        auto dbc = newFacade();
+        found =
+            byNumber ? dbc->ShowCustomersEnpByNumber(s(text.trimmed())) : dbc->ShowCustomersEnpByKey(s(text));
+    });
+    return found;
+}
+
+namespace {
+// The lookup from a box: an empty box is refused and gets the focus.
+std::optional<Records<CusRecord>> lookUp(QWidget* window, bool byNumber, QWidget* box, const QString& text) {
+    if (text.isEmpty()) {
         infoBox(window, byNumber ? QStringLiteral("会员编号不能为空") : QStringLiteral("会员名称不能为空"));
         box->setFocus();
         return std::nullopt;
     }
-    std::optional<Records<CusRecord>> found;
-    guarded(window, [&] {
-        auto dbc = newFacade();
-        found = byNumber ? dbc->ShowCustomersEnpByNumber(s(box->text().trimmed()))
-                         : dbc->ShowCustomersEnpByKey(s(box->text()));
-    });
-    return found;
+    return findMembers(window, byNumber, text);
+}
+} // namespace
+
+std::optional<Records<CusRecord>> findMembers(QWidget* window, bool byNumber, TextCombo* box) {
+    return lookUp(window, byNumber, box, box->text());
+}
+
+std::optional<Records<CusRecord>> findMembers(QWidget* window, bool byNumber, QLineEdit* box) {
+    return lookUp(window, byNumber, box, box->text());
 }
 
 namespace {

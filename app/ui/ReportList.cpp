@@ -260,4 +260,10 @@ void ReportList::mouseDoubleClickEvent(QMouseEvent* event) {
     event->accept();
 }
 
+ReportList* makeList(QWidget* parent, const QString& objectName, const QStringList& titles) {
+    auto* list = new ReportList(parent, objectName);
+    list->setColumns(columnsOf(titles));
+    return list;
+}
+
 } // namespace tavik::ui

@@ -128,6 +128,8 @@ private:
 
 // Columns of the width a list is designed with, one per title.
 QList<ListColumn> columnsOf(const QStringList& titles);
+// A list with these column titles (each at least the usual width).
+ReportList* makeList(QWidget* parent, const QString& objectName, const QStringList& titles);
 
 // Twips as the program lays windows out (15 to a pixel at the usual 96 dpi).
 inline int pixels(int twips) {

@@ -63,10 +63,12 @@ long long daysBetween(const DateTime& from, const DateTime& to) {
 }
 
 namespace {
-QString numberAt(const QString& prefix, const DateTime& t, bool withTime) {
+QString numberAt(const QString& prefix, const DateTime& t, NumberTime parts) {
     QString text = prefix + QString::number(t.year) + QString::number(t.month) + QString::number(t.day);
-    if (withTime)
-        text += QString::number(t.hour) + QString::number(t.minute) + QString::number(t.second);
+    if (parts == NumberTime::HourMinuteSecond)
+        text += QString::number(t.hour);
+    if (parts != NumberTime::None)
+        text += QString::number(t.minute) + QString::number(t.second);
     return text;
 }
 
@@ -83,18 +85,24 @@ DateTime nextSecond(DateTime t) {
     next.hour = 0;
     return next;
 }
+
 } // namespace
+
+QString documentNumber(const QString& prefix, NumberTime parts,
+                       const std::function<bool(const QString&)>& taken) {
+    DateTime t = Clock::now();
+    QString number = numberAt(prefix, t, parts);
+    // Bounded: a day of seconds, or a year of days, is more than any desk uses.
+    for (int tries = 0; taken && taken(number) && tries < 86400; ++tries) {
+        t = parts != NumberTime::None ? nextSecond(t) : t.addDays(1);
+        number = numberAt(prefix, t, parts);
+    }
+    return number;
+}
 
 QString documentNumber(const QString& prefix, bool withTime,
                        const std::function<bool(const QString&)>& taken) {
-    DateTime t = Clock::now();
-    QString number = numberAt(prefix, t, withTime);
-    // Bounded: a day of seconds, or a year of days, is more than any desk uses.
-    for (int tries = 0; taken && taken(number) && tries < 86400; ++tries) {
-        t = withTime ? nextSecond(t) : t.addDays(1);
-        number = numberAt(prefix, t, withTime);
-    }
-    return number;
+    return documentNumber(prefix, withTime ? NumberTime::HourMinuteSecond : NumberTime::None, taken);
 }
 
 } // namespace tavik::ui

@@ -59,6 +59,12 @@ long long daysBetween(const DateTime& from, const DateTime& to);
 // out: the next second (the next day for numbers without a time) is tried.
 QString documentNumber(const QString& prefix, bool withTime,
                        const std::function<bool(const QString&)>& taken = {});
+// The clock parts a number carries after the date.
+enum class NumberTime { None, HourMinuteSecond, MinuteSecond };
+// The same with the parts chosen: MinuteSecond leaves the hour out (the
+// activity numbers), and a taken number tries the next second.
+QString documentNumber(const QString& prefix, NumberTime parts,
+                       const std::function<bool(const QString&)>& taken = {});
 
 // Library text to Qt and back. A record's property converts to a string_view,
 // so q(record.Name) reads it.

@@ -51,4 +51,8 @@ Rows eTavecDBCall::RemoveMC(Text sMC) {
     return write("DELETE FROM mc WHERE mc = ?", {sMC}, "删除训练名称");
 }
 
+Rows eTavecDBCall::RemoveMCByID(Id sMCID) {
+    return write("DELETE FROM mc WHERE mcID = ?", {sMCID}, "删除训练名称");
+}
+
 } // namespace tavik

@@ -24,25 +24,6 @@ using Names = std::set<QString>;
 // its names here as the area registers them (the test fails for a name that
 // is registered and still listed).
 const std::map<std::string, Names> NotYetBuilt = {
-    // Service items, activities, complaints, entry, walk-in tickets, hand
-    // tags and lockers.
-    {"front desk", {"ShowHYHD",      "ShowCustomerTs", "ShowFW",    "SPShow",    "CWShow",      "Toolbar6",
-                    "Toolbar10",     "Toolbar39",      "Toolbar15", "Toolbar18", "frmHYHDShow", "frmTSShow",
-                    "frmFWNRUpdate", "frmJC",          "frmJSJL",   "frmSKSP",   "frmCwgJG",    "frmFWAdd",
-                    "frmCWGZY",      "frmCWGTH",       "frmCWGTX",  "frmCWGZYMX"}},
-    // Courses, coaching, fitness, employees, positions, shifts, rota, leave
-    // and attendance.
-    {"staff and courses", {"EmployeeSerach", "WXGSerach",   "ShowCQ",        "ShowPK",    "XLXMShow",
-                           "Toolbar8",       "Toolbar40",   "Toolbar19",     "Toolbar21", "frmEmployeeModify",
-                           "frmPKAdd",       "frmXLXMMo",   "frmSJGM",       "frmSJXF",   "frmSJGMJL",
-                           "frmSJXFJL",      "frmSJYY",     "frmKCSZ",       "frmBCSZ",   "frmPB",
-                           "frmQJTB",        "frmGW",       "frmYY",         "frmJSZSJH", "frmJKZSAdd1",
-                           "frmJKZSUpdate1", "frmJSZSAdd1", "frmJSJHUpdate1"}},
-    // Catalogue, suppliers, outlets, warehouses, purchasing and retail.
-    {"purchasing and catalogue",
-     {"RShopShow", "DealerShow", "ShowCK", "ShowCGDD", "ShowCGTH", "ShowLSDD", "ShowLSTHD", "Toolbar7(0)",
-      "Toolbar9(3)", "Toolbar26", "Toolbar27", "Toolbar28", "Toolbar32", "frmRShopModify", "frmCPSZ",
-      "frmJXSZ", "frmZone", "frmCGAdd", "frmTHAdd"}},
     // Stock receipts, issues, current stock, transfers and adjustments.
     {"stock",
      {"RKDShow", "CKDShow", "DQKCShow", "ZKDShow", "ShowTZ", "Toolbar30", "Toolbar31", "Toolbar29",

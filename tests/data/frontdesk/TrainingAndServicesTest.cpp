@@ -59,6 +59,19 @@ TEST_F(TrainingCatalogueTest, RenamingAndDeletingFollowTheCatalogueRules) {
     EXPECT_EQ(dbc.ModifyMC(bike + 100, "x"), 0);
 }
 
+TEST_F(TrainingCatalogueTest, RemovingByIdTakesOnlyThatName) {
+    eTavecDBCall dbc;
+    const Id aerobics = addType(dbc, "有氧");
+    const Id strength = addType(dbc, "力量");
+    dbc.MCAdd(aerobics, "跑步");
+    dbc.MCAdd(strength, "跑步");
+    const Id picked = idOf(dbc.MCID(strength)->front().ID);
+    EXPECT_EQ(dbc.RemoveMCByID(picked), 1);
+    EXPECT_EQ(column(dbc.MCID(aerobics), &MC::MC), (std::vector<std::string>{"跑步"}));
+    EXPECT_TRUE(dbc.MCID(strength)->empty());
+    EXPECT_EQ(dbc.RemoveMCByID(picked), 0);
+}
+
 TEST_F(TrainingCatalogueTest, QuotesAndPatternsInNamesAreText) {
     eTavecDBCall dbc;
     const Id type = addType(dbc, "O'Brien's 课");

@@ -1,0 +1,255 @@
+// Member activities: the main window's list and its toolbar, and the add and
+// modify windows.
+
+#include "frontdesk/FrontDeskWindows.h"
+#include "main/ListFrame.h"
+#include "main/MainWindow.h"
+#include "main/Registry.h"
+#include "ui/ExcelExport.h"
+#include "ui/FocusHooks.h"
+#include "ui/Form.h"
+#include "ui/Library.h"
+#include "ui/Messages.h"
+#include "ui/PickLists.h"
+#include "ui/ReportList.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace tavik::ui {
+
+namespace {
+const QString Refresher = QStringLiteral("ShowHYHD");
+const QStringList Statuses = {QStringLiteral("计划"), QStringLiteral("实施"), QStringLiteral("完成"),
+                              QStringLiteral("取消")};
+
+void refreshMainList() {
+    if (MainWindow* main = MainWindow::instance())
+        main->refresh(Refresher);
+}
+
+// "HDD", the date, the minute and the second: a number no activity has yet.
+QString newActivityNumber() {
+    return documentNumber(QStringLiteral("HDD"), NumberTime::MinuteSecond, [](const QString& number) {
+        const auto activities = newFacade()->ShowHYHD();
+        if (activities)
+            for (const auto& activity : *activities)
+                if (q(activity.BH) == number)
+                    return true;
+        return false;
+    });
+}
+} // namespace
+
+void ActivityBoxes::build(Dialog* owner, FormGrid& grid, bool limits, bool handlerEditable) {
+    number = grid.add(QStringLiteral("活动编号"), makeEdit(owner, QStringLiteral("Text6")));
+    name =
+        grid.add(QStringLiteral("活动名称"), makeEdit(owner, QStringLiteral("Text2"), {}, limits ? 50 : 0));
+    description = makeMemo(owner, QStringLiteral("Text5"), limits ? 200 : 0);
+    description->setFixedHeight(pixels(1200));
+    auto* describe = new QHBoxLayout;
+    describe->addWidget(new QLabel(QStringLiteral("详细描述"), owner));
+    describe->addWidget(description, 1);
+    grid.addWide(describe);
+    start = grid.add(QStringLiteral("开始时间"), makeDatePicker(owner, QStringLiteral("DTPicker1")));
+    end = grid.add(QStringLiteral("结束时间"), makeDatePicker(owner, QStringLiteral("DTPicker2")));
+    handler = grid.add(QStringLiteral("经办人"),
+                       makeCombo(owner, QStringLiteral("Combo3"), {}, {}, handlerEditable));
+    fee =
+        grid.add(QStringLiteral("收费金额"), makeAmount(owner, QStringLiteral("Text8"), QStringLiteral("0")));
+    if (limits)
+        fee->setMaxLength(7);
+    status =
+        grid.add(QStringLiteral("状态"), makeCombo(owner, QStringLiteral("Combo1"), Statuses, Statuses[0]));
+    planned = grid.add(QStringLiteral("计划时间"), makeDatePicker(owner, QStringLiteral("DTPicker3")));
+    remark = grid.add(QStringLiteral("备注"), makeEdit(owner, QStringLiteral("Text7")));
+    grid.skip();
+}
+
+void ActivityBoxes::show(const HYHDRecord& activity) {
+    name->setText(q(activity.MC));
+    description->setPlainText(q(activity.XXMS));
+    number->setText(q(activity.BH));
+    remark->setText(q(activity.Descri));
+    fee->setText(q(activity.Price));
+    setPicker(start, q(activity.DateOn));
+    setPicker(end, q(activity.DateOff));
+    setPicker(planned, q(activity.JHSJ));
+    handler->setEditText(q(activity.Employee));
+    status->setEditText(q(activity.Status));
+}
+
+bool ActivityBoxes::check(QWidget* window) {
+    auto refuse = [window](const char* message, QWidget* box) {
+        infoBox(window, QString::fromUtf8(message));
+        box->setFocus();
+        return false;
+    };
+    if (number->text().isEmpty())
+        return refuse("活动编号不能为空", number);
+    if (name->text().isEmpty())
+        return refuse("活动名称不能为空", name);
+    if (handler->currentText().isEmpty())
+        return refuse("经办人不能为空", handler);
+    const auto amount = amountOf(fee->text());
+    if (!isNumeric(fee->text()) || !amount || *amount < Money())
+        return refuse("类型错误", fee);
+    return true;
+}
+
+ActivityDialog::ActivityDialog(QWidget* parent, std::optional<Id> id)
+    : Dialog(parent, id ? QStringLiteral("修改") : QStringLiteral("新增"), NoCloseBox), id_(id) {
+    setObjectName(id ? QStringLiteral("frmHYHDUpdate") : QStringLiteral("frmHYHDAdd"));
+    FormGrid grid(this, 2);
+    boxes_.build(this, grid, !id, id.has_value());
+    auto* row = okLeaveRow(
+        this, [this] { save(); }, &ok_);
+    if (!id) {
+        // The activity report is printed from the list; this button stays off.
+        auto* print = makeButton(this, QStringLiteral("Command3"), QStringLiteral("打印"), [] {});
+        print->setEnabled(false);
+        row->addWidget(print);
+    }
+    grid.addWide(row);
+    setLayout(grid.layout());
+
+    if (!id_) {
+        guarded(this, [this] {
+            fillStaff(boxes_.handler);
+            boxes_.number->setText(newActivityNumber());
+        });
+        return;
+    }
+    // The staff list is read when the operator enters the box; what it shows stays.
+    onEnter(boxes_.handler, [this] { guarded(this, [this] { fillStaff(boxes_.handler); }); });
+    guarded(this, [this] {
+        if (auto found = newFacade()->ShowHYHDByID(*id_))
+            for (const auto& activity : *found)
+                boxes_.show(activity);
+    });
+}
+
+void ActivityDialog::save() {
+    if (!boxes_.check(this))
+        return;
+    const ActivityBoxes& b = boxes_;
+    const std::string fee = s(amountText(*amountOf(b.fee->text())));
+    const bool saved = guarded(this, [&] {
+        auto dbc = newFacade();
+        if (id_)
+            dbc->ModifyHYHD(*id_, s(b.name->text()), s(pickerText(b.start)), s(pickerText(b.end)),
+                            s(b.handler->currentText()), fee, s(pickerText(b.planned)),
+                            s(b.status->currentText()), s(b.description->toPlainText()), s(b.remark->text()),
+                            s(b.number->text()));
+        else
+            dbc->AddHYHD(s(b.name->text()), s(pickerText(b.start)), s(pickerText(b.end)), s(b.number->text()),
+                         s(pickerText(b.planned)), s(b.status->currentText()), s(b.handler->currentText()),
+                         fee, s(b.description->toPlainText()), s(b.remark->text()));
+        refreshMainList();
+    });
+    if (!saved)
+        return;
+    if (id_)
+        leave();
+    else
+        ok_->setEnabled(false);
+}
+
+namespace {
+// Only a finished or cancelled activity without sign-ups goes.
+void removeActivity(MainWindow& main, ListFrame& frame) {
+    ReportList* list = frame.list();
+    const auto id = list->selectedId();
+    if (!id)
+        return;
+    const QString status = list->text(list->selectedRow(), 7);
+    if (status != QStringLiteral("取消") && status != QStringLiteral("完成")) {
+        infoBox(&main, QStringLiteral("该活动尚未完成，无法删除。或者先将活动状态设置为取消。"));
+        return;
+    }
+    auto dbc = newFacade();
+    bool signedUp = false;
+    if (auto found = dbc->ShowHYHDByID(*id))
+        for (const auto& activity : *found)
+            if (auto signUps = dbc->ShowCustomerBM(activity.BH); signUps && !signUps->empty())
+                signedUp = true;
+    if (signedUp) {
+        infoBox(&main, QStringLiteral("该活动已有会员报名，无法删除。请先删除报名会员。"));
+        return;
+    }
+    if (!confirmDelete(&main))
+        return;
+    dbc->RemoveHYHD(*id);
+    main.refresh(Refresher);
+}
+
+void activityToolbar(MainWindow& main, ListFrame& frame, int position) {
+    const auto id = frame.list()->selectedId();
+    switch (position) {
+    case 1: {
+        ActivityDialog add(&main, std::nullopt);
+        add.exec();
+        break;
+    }
+    case 2:
+        if (id) {
+            ActivityView view(&main, *id);
+            view.exec();
+            main.refresh(Refresher);
+        }
+        break;
+    case 3:
+        if (id) {
+            ActivityDialog modify(&main, *id);
+            modify.exec();
+            main.refresh(Refresher);
+        }
+        break;
+    case 4: {
+        ExportSpec spec;
+        spec.title = QStringLiteral("会员活动表");
+        spec.columnTitles = {QStringLiteral("活动编号"), QStringLiteral("活动名称"),
+                             QStringLiteral("详细描述"), QStringLiteral("计划时间"),
+                             QStringLiteral("开始时间"), QStringLiteral("结束时间"),
+                             QStringLiteral("参加费用"), QStringLiteral("状态"),
+                             QStringLiteral("经办人"),   QStringLiteral("备注")};
+        exportListToExcel(&main, *frame.list(), spec);
+        break;
+    }
+    case 5:
+        showActivityReport(&main);
+        break;
+    case 6:
+        removeActivity(main, frame);
+        break;
+    default:
+        break;
+    }
+}
+
+void registerActivities() {
+    registerRefresher(Refresher, [](MainWindow&, ListFrame& frame) {
+        const auto activities = newFacade()->ShowHYHD();
+        frame.beginRefresh();
+        if (activities)
+            for (const auto& a : *activities)
+                frame.list()->addRow(toKey(q(a.ID)),
+                                     {q(a.BH), q(a.MC), q(a.XXMS), q(a.JHSJ), q(a.DateOn), q(a.DateOff),
+                                      q(a.Price), q(a.Status), q(a.Employee), q(a.Descri)});
+        frame.endRefresh();
+    });
+    registerToolbarHandler(QStringLiteral("Toolbar6"), activityToolbar);
+    registerWindow(QStringLiteral("frmHYHDShow"), [](QWidget* parent) {
+        MainWindow* main = MainWindow::instance();
+        if (auto id = main ? main->list(QStringLiteral("lstHYHD"))->selectedId() : std::nullopt) {
+            ActivityView view(parent, *id);
+            view.exec();
+        }
+    });
+}
+} // namespace
+TAVIK_REGISTER(registerActivities);
+
+} // namespace tavik::ui

@@ -1,0 +1,227 @@
+// The member-activity report "会员活动表": every activity in ruled columns,
+// laid out in twips as the club's report was designed, shown in a print
+// preview from which it is printed or saved as a PDF file.
+
+#include "core/Clock.h"
+#include "frontdesk/FrontDeskWindows.h"
+#include "ui/ExcelExport.h"
+#include "ui/Library.h"
+#include "ui/Messages.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QLocale>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QToolBar>
+
+#include <algorithm>
+#include <array>
+
+namespace tavik::ui {
+
+namespace {
+const QString Title = QStringLiteral("会员活动表");
+
+// The page and its sections, in twips.
+constexpr int PageWidth = 11906; // A4
+constexpr int PageHeight = 16838;
+constexpr int Margin = 500;
+constexpr int ReportWidth = 10770;
+constexpr int ReportHeader = 1575;
+constexpr int StampLine = 1234;     // print time and page number, from the top of the report header
+constexpr int PageNumberBand = 350; // pages after the first: the page number above the headings
+constexpr int PageHeader = 350;
+constexpr int Detail = 355;
+constexpr int PageFooter = 5;
+constexpr int ReportFooter = 540;
+constexpr int Padding = 60;
+constexpr int Body = PageHeight - 2 * Margin - PageFooter;
+
+struct Column {
+    int left, right;
+    const char* heading;
+    bool alignRight;
+};
+constexpr std::array<Column, 7> Columns = {{
+    {0, 1770, "活动编号", false},
+    {1770, 3570, "活动名称", false},
+    {3570, 4970, "计划时间", false},
+    {4970, 6200, "开始时间", false},
+    {6200, 7340, "结束时间", true},
+    {7340, 8670, "参加费用", true},
+    {8670, 10700, "状态", true},
+}};
+
+QStringList cellsOf(const HYHDRecord& a) {
+    return {q(a.BH), q(a.MC), q(a.JHSJ), q(a.DateOn), q(a.DateOff), q(a.Price), q(a.Status)};
+}
+
+// A font of the report, its size in twips.
+QFont reportFont(int sizeTwips, bool bold) {
+    QFont font(QStringLiteral("宋体"));
+    font.setPixelSize(sizeTwips);
+    font.setBold(bold);
+    return font;
+}
+
+// How many detail rows each page holds, the report footer after the last.
+std::vector<int> paginate(int rows) {
+    std::vector<int> pages;
+    int left = rows;
+    int used = ReportHeader + PageHeader;
+    do {
+        const int fits = std::max(1, (Body - used) / Detail);
+        const int here = std::min(left, fits);
+        pages.push_back(here);
+        left -= here;
+        used += here * Detail;
+        if (left == 0 && used + ReportFooter > Body)
+            pages.push_back(0); // the footer goes on a page of its own
+        used = PageNumberBand + PageHeader;
+    } while (left > 0);
+    return pages;
+}
+
+class ReportPainter {
+public:
+    ReportPainter(QPainter& painter, QPrinter& printer) : p_(painter) {
+        const double scale = printer.resolution() / 1440.0;
+        p_.scale(scale, scale);
+        p_.translate(Margin, Margin);
+        p_.setPen(QPen(Qt::black, 15));
+    }
+
+    void text(const QRect& box, const QString& text, int flags) {
+        const QFontMetrics metrics(p_.font());
+        p_.drawText(box, flags | Qt::AlignVCenter, metrics.elidedText(text, Qt::ElideRight, box.width()));
+    }
+    void rule(int y) { p_.drawLine(Columns.front().left, y, Columns.back().right, y); }
+    void row(int top, int height, const QStringList& cells, bool heading) {
+        for (std::size_t i = 0; i < Columns.size(); ++i) {
+            const Column& c = Columns[i];
+            p_.drawLine(c.left, top, c.left, top + height);
+            const QRect box(c.left + Padding, top, c.right - c.left - 2 * Padding, height);
+            const int align = heading ? Qt::AlignHCenter : (c.alignRight ? Qt::AlignRight : Qt::AlignLeft);
+            text(box, cells[static_cast<int>(i)], align);
+        }
+        p_.drawLine(Columns.back().right, top, Columns.back().right, top + height);
+        rule(top + height);
+    }
+    QPainter& painter() { return p_; }
+
+private:
+    QPainter& p_;
+};
+
+void render(QPrinter& printer, const std::vector<HYHDRecord>& activities, const DateTime& printedAt) {
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return;
+    ReportPainter report(painter, printer);
+    const std::vector<int> pages = paginate(static_cast<int>(activities.size()));
+    const int pageCount = static_cast<int>(pages.size());
+    const QLocale chinese(QLocale::Chinese, QLocale::China);
+    const QString stamp =
+        QStringLiteral("打印时间:") +
+        chinese.toString(QDate(printedAt.year, printedAt.month, printedAt.day), QLocale::LongFormat) +
+        QLatin1Char(' ') +
+        QTime(printedAt.hour, printedAt.minute, printedAt.second).toString(QStringLiteral("H:mm:ss"));
+    QStringList headings;
+    for (const Column& c : Columns)
+        headings << QString::fromUtf8(c.heading);
+
+    std::size_t next = 0;
+    for (int page = 0; page < pageCount; ++page) {
+        if (page > 0)
+            printer.newPage();
+        const QString pageText = QStringLiteral("第 %1/%2 页").arg(page + 1).arg(pageCount);
+        int y = 0;
+        painter.setFont(reportFont(210, false));
+        if (page == 0) {
+            painter.setFont(reportFont(285, true));
+            report.text(QRect(0, 0, ReportWidth, 400), Title, Qt::AlignHCenter);
+            painter.setFont(reportFont(210, false));
+            report.text(QRect(0, StampLine, ReportWidth / 2, 300), stamp, Qt::AlignLeft);
+            report.text(QRect(ReportWidth / 2, StampLine, ReportWidth / 2, 300), pageText, Qt::AlignRight);
+            y = ReportHeader;
+        } else {
+            report.text(QRect(ReportWidth / 2, 0, ReportWidth / 2, PageNumberBand), pageText, Qt::AlignRight);
+            y = PageNumberBand;
+        }
+        if (pages[static_cast<std::size_t>(page)] > 0 || page == 0) {
+            painter.setFont(reportFont(240, true));
+            report.rule(y);
+            report.row(y, PageHeader, headings, true);
+            y += PageHeader;
+        }
+        painter.setFont(reportFont(210, false));
+        for (int i = 0; i < pages[static_cast<std::size_t>(page)]; ++i, ++next) {
+            report.row(y, Detail, cellsOf(activities[next]), false);
+            y += Detail;
+        }
+        if (page == pageCount - 1)
+            report.text(QRect(0, y, ReportWidth, ReportFooter),
+                        QStringLiteral("记录数:") + QString::number(activities.size()), Qt::AlignLeft);
+    }
+    painter.end();
+}
+
+std::vector<HYHDRecord> reportRows() {
+    auto activities = newFacade()->ShowHYHD();
+    return activities ? std::move(*activities) : std::vector<HYHDRecord>{};
+}
+
+void setUpPage(QPrinter& printer) {
+    printer.setDocName(Title);
+    printer.setFullPage(true);
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+}
+
+bool writePdf(const QString& path, const std::vector<HYHDRecord>& activities, const DateTime& printedAt) {
+    QPrinter pdf(QPrinter::HighResolution);
+    setUpPage(pdf);
+    pdf.setOutputFormat(QPrinter::PdfFormat);
+    pdf.setOutputFileName(path);
+    render(pdf, activities, printedAt);
+    return QFileInfo::exists(path);
+}
+
+} // namespace
+
+bool saveActivityReport(const QString& path) {
+    return writePdf(path, reportRows(), Clock::now());
+}
+
+void showActivityReport(QWidget* parent) {
+    std::vector<HYHDRecord> activities;
+    if (!guarded(parent, [&] { activities = reportRows(); }))
+        return;
+    const DateTime printedAt = Clock::now();
+    QPrinter printer(QPrinter::HighResolution);
+    setUpPage(printer);
+    QPrintPreviewDialog preview(&printer, parent);
+    preview.setObjectName(QStringLiteral("drpHYHDAll"));
+    preview.setWindowTitle(Title);
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                     [&](QPrinter* target) { render(*target, activities, printedAt); });
+    // Where no printer is installed the report is kept as a PDF file.
+    if (auto* toolbar = preview.findChild<QToolBar*>()) {
+        QAction* savePdf = toolbar->addAction(QStringLiteral("另存为PDF"));
+        savePdf->setObjectName(QStringLiteral("savePdf"));
+        QObject::connect(savePdf, &QAction::triggered, &preview, [&] {
+            const QString path =
+                chooseSaveFile(&preview, Title, QStringLiteral("PDF 文件 (*.pdf)"), QStringLiteral("pdf"));
+            if (path.isEmpty())
+                return;
+            if (!writePdf(path, activities, printedAt))
+                infoBox(&preview, QStringLiteral("文件保存失败"));
+        });
+    }
+    preview.exec();
+}
+
+} // namespace tavik::ui

@@ -1,0 +1,129 @@
+#include "frontdesk/FrontDeskSequences.h"
+
+#include "core/Clock.h"
+#include "db/UnitOfWork.h"
+#include "ui/Library.h"
+#include "ui/Texts.h"
+
+namespace tavik::frontdesk {
+
+using ui::amountText;
+using ui::newFacade;
+using ui::q;
+using ui::s;
+
+namespace {
+const std::string Open = "未完成";
+const std::string FreeLocker = "空闲";
+
+std::string money(Money amount) {
+    return s(amountText(amount));
+}
+std::string now() {
+    return s(ui::dateText(Clock::now()));
+}
+} // namespace
+
+QString newChargeNumber() {
+    return ui::documentNumber(QStringLiteral("SKD"), true, [](const QString& number) {
+        auto taken = newFacade()->ShowSRWN("SELECT ysid FROM ys WHERE ysbh = ? LIMIT 1", {s(number)});
+        return taken && !taken->empty();
+    });
+}
+
+void sellTickets(const TicketSale& sale) {
+    const std::string ticket = s(sale.firstTicket), count = std::to_string(sale.count);
+    const std::string due = money(sale.due()), seller = s(sale.operatorName), remark = s(sale.remark);
+    const QString charge = newChargeNumber();
+    db::UnitOfWork work;
+    auto dbc = newFacade();
+    dbc->AddSKSP(ticket, count, due, remark);
+    dbc->AddSKJL(seller, now(), money(sale.received), money(sale.change()), "现金方式", ticket, ticket,
+                 ticket, "0");
+    dbc->AddYS4(s(charge), ticket, s(WalkInCustomer), due, due, now(), now(), seller, "完成", remark, "现金",
+                money(sale.unitPrice), count);
+    work.commit();
+}
+
+RentalOutcome rentLocker(const LockerRental& rental) {
+    const QString charge = newChargeNumber();
+    db::UnitOfWork work;
+    auto dbc = newFacade();
+    bool free = false;
+    if (auto lockers = dbc->ShowCWByID(rental.lockerId))
+        for (const auto& locker : *lockers)
+            free = q(locker.BH) == rental.lockerNumber && std::string_view(locker.Status) == FreeLocker;
+    if (!free)
+        return RentalOutcome::LockerNotFree;
+    const std::string number = s(rental.lockerNumber), card = s(rental.card), total = money(rental.total());
+    dbc->AddCWGZY(card, s(rental.memberName), number, s(rental.start), s(rental.end), s(rental.category),
+                  total, s(rental.remark), money(rental.rent), money(rental.deposit), s(rental.handler),
+                  rental.lockerId);
+    if (dbc->ModifyCW2(number, rental.lockerId) != 1)
+        return RentalOutcome::LockerNotFree;
+    dbc->AddYS2(s(charge), number, card, total, s(rental.start), s(rental.handler), Open, "储物柜租用", "1",
+                "1", "1", "0");
+    work.commit();
+    return RentalOutcome::Rented;
+}
+
+ReturnOutcome returnLocker(const LockerReturn& giveBack) {
+    const QString charge = newChargeNumber();
+    const std::string number = s(giveBack.lockerNumber);
+    db::UnitOfWork work;
+    auto dbc = newFacade();
+    // The locker is found through the rental, so it is freed before the rental goes.
+    dbc->ModifyCW3(number, giveBack.rentalId);
+    if (dbc->DeleteCWGZY(number, giveBack.rentalId) != 1)
+        return ReturnOutcome::AlreadyReturned;
+    dbc->AddYS2(s(charge), number, s(giveBack.card), money(-giveBack.refund), now(), s(giveBack.handler),
+                Open, "储物柜退还", "1", "1", "1", "0");
+    work.commit();
+    return ReturnOutcome::Returned;
+}
+
+void signUp(const SignUp& signUp) {
+    const QString charge = newChargeNumber();
+    const std::string fee = money(signUp.fee), number = s(signUp.activityNumber), card = s(signUp.card);
+    db::UnitOfWork work;
+    auto dbc = newFacade();
+    dbc->AddBM(card, s(signUp.time), number, s(signUp.handler), fee, s(signUp.remark));
+    if (!signUp.fee.isZero())
+        dbc->AddYS3(s(charge), number, card, fee, now(), s(signUp.handler), Open, s(signUp.activityName), fee,
+                    "1");
+    work.commit();
+}
+
+bool removeSignUp(Id signUpId, const QString& card, const QString& activityNumber, Money fee) {
+    db::UnitOfWork work;
+    auto dbc = newFacade();
+    if (dbc->RemoveBM(signUpId) != 1)
+        return false;
+    if (!fee.isZero())
+        if (auto open = dbc->ShowSKByMC(s(card)))
+            for (const auto& line : *open)
+                if (q(line.BH) == activityNumber && ui::amountOf(q(line.SumFee)) == fee) {
+                    dbc->RemoveYS(std::stoll(std::string(line.ID)));
+                    break;
+                }
+    work.commit();
+    return true;
+}
+
+int addNumberRange(NumberKind kind, int first, int last, const QString& outlet, const QString& status) {
+    int added = 0;
+    db::UnitOfWork work;
+    auto dbc = newFacade();
+    for (long long n = first; n <= last; ++n) {
+        const std::string number = std::to_string(n);
+        if (kind == NumberKind::HandTag)
+            dbc->AddSP(number, s(outlet), s(status));
+        else
+            dbc->AddCW(number, s(outlet), s(status));
+        ++added;
+    }
+    work.commit();
+    return added;
+}
+
+} // namespace tavik::frontdesk

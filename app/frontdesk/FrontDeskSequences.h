@@ -1,0 +1,91 @@
+#pragma once
+
+// The front desk's operations that write more than one row: each runs in one
+// unit of work, so either every row is written or none is. They take values
+// the windows have checked and know no widgets; a library failure throws.
+
+#include "core/Money.h"
+#include "facade/eTavecDBCall.h"
+
+#include <QString>
+
+namespace tavik::frontdesk {
+
+// The card number that walk-in sales are charged to.
+inline const QString WalkInCustomer = QStringLiteral("1001");
+
+// A new charge number: "SKD" and the clock to the second, never one a charge
+// line already carries.
+QString newChargeNumber();
+
+// A walk-in sale of `count` tickets from `firstTicket` on, at `unitPrice`
+// each, paid in cash.
+struct TicketSale {
+    QString firstTicket;
+    int count = 1;
+    Money unitPrice;
+    Money received;
+    QString remark;
+    QString operatorName;
+
+    Money due() const { return unitPrice.times(count); }
+    Money change() const { return received - due(); }
+};
+// The sale row, the payment record and a settled charge line for the walk-in
+// customer (its unit price the ticket's, its quantity the count).
+void sellTickets(const TicketSale& sale);
+
+// A locker rented to a member: the locker row picked (its number and ID), the
+// rental period (dates as the pickers give them) and its amounts.
+struct LockerRental {
+    QString card, memberName;
+    QString lockerNumber;
+    Id lockerId = 0;
+    QString start, end;
+    QString category;
+    Money rent, deposit;
+    QString remark, handler;
+
+    Money total() const { return rent + deposit; }
+};
+enum class RentalOutcome { Rented, LockerNotFree };
+// The rental row, the locker marked "使用" and an open charge line for rent
+// plus deposit. A locker that is no longer free (or no longer exists under
+// that number) writes nothing.
+RentalOutcome rentLocker(const LockerRental& rental);
+
+// The return of one rental (by its ID), refunding `refund`.
+struct LockerReturn {
+    Id rentalId = 0;
+    QString lockerNumber;
+    QString card;
+    QString handler; // the rental's handler
+    Money refund;
+};
+enum class ReturnOutcome { Returned, AlreadyReturned };
+// Frees that rental's locker, removes the rental and writes the refund as an
+// open negative charge line. A rental already gone writes nothing.
+ReturnOutcome returnLocker(const LockerReturn& giveBack);
+
+// One member's sign-up for an activity.
+struct SignUp {
+    QString card;
+    QString time; // the sign-up time as the window makes it
+    QString activityNumber, activityName;
+    QString handler;
+    Money fee;
+    QString remark;
+};
+// The sign-up and, when the fee is not 0, the member's open charge line for it.
+void signUp(const SignUp& signUp);
+// Removes a sign-up (by its ID) and the open charge line its fee made (the
+// card's first open line of that activity number and amount); a charge
+// already settled stays. False when the sign-up was gone already.
+bool removeSignUp(Id signUpId, const QString& card, const QString& activityNumber, Money fee);
+
+// Hand tags or lockers numbered first to last (counting up) for one outlet,
+// all with `status`. Returns how many were added (none when first > last).
+enum class NumberKind { HandTag, Locker };
+int addNumberRange(NumberKind kind, int first, int last, const QString& outlet, const QString& status);
+
+} // namespace tavik::frontdesk

@@ -1,0 +1,257 @@
+// The main window's hand-tag and locker lists, with their add and modify
+// dialogs. Both sides are built alike; NumberKind tells them apart.
+
+#include "frontdesk/FrontDeskWindows.h"
+#include "main/ListFrame.h"
+#include "main/MainWindow.h"
+#include "main/Registry.h"
+#include "ui/Form.h"
+#include "ui/Library.h"
+#include "ui/Messages.h"
+#include "ui/PickLists.h"
+#include "ui/ReportList.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace tavik::ui {
+
+using frontdesk::NumberKind;
+
+namespace {
+const QStringList Statuses = {QStringLiteral("空闲"), QStringLiteral("使用"), QStringLiteral("停用")};
+
+bool isHandTag(NumberKind kind) {
+    return kind == NumberKind::HandTag;
+}
+QString refresherOf(NumberKind kind) {
+    return isHandTag(kind) ? QStringLiteral("SPShow") : QStringLiteral("CWShow");
+}
+QString numberCaption(NumberKind kind) {
+    return isHandTag(kind) ? QStringLiteral("手牌号") : QStringLiteral("号码");
+}
+
+void refreshList(NumberKind kind) {
+    if (MainWindow* main = MainWindow::instance())
+        main->refresh(refresherOf(kind));
+}
+
+template <class R> void fillNumbers(ListFrame& frame, const Records<R>& found) {
+    frame.beginRefresh();
+    if (found)
+        for (const auto& r : *found)
+            frame.list()->addRow(toKey(q(r.ID)), {q(r.Rshop), q(r.BH), q(r.Status)});
+    frame.endRefresh();
+}
+
+// A range bound: a whole number the counter can step through.
+std::optional<int> bound(const QString& text) {
+    const auto number = numberOf(text);
+    if (!number || *number != std::floor(*number) || *number < -32768 || *number > 32767)
+        return std::nullopt;
+    return static_cast<int>(*number);
+}
+
+void remove(MainWindow& main, ListFrame& frame, NumberKind kind) {
+    const auto id = frame.list()->selectedId();
+    if (!id) {
+        infoBox(&main, QStringLiteral("内容为空"));
+        main.refresh(refresherOf(kind));
+        return;
+    }
+    if (!confirmDelete(&main))
+        return;
+    auto dbc = newFacade();
+    if (isHandTag(kind))
+        dbc->RemoveSP(*id);
+    else
+        dbc->RemoveCW(*id);
+    main.refresh(refresherOf(kind));
+}
+
+void numberToolbar(MainWindow& main, ListFrame& frame, int position, NumberKind kind) {
+    switch (position) {
+    case 1: {
+        NumberAddDialog add(&main, kind);
+        add.exec();
+        break;
+    }
+    case 4:
+        if (auto id = frame.list()->selectedId()) {
+            NumberModifyDialog modify(&main, kind, *id);
+            modify.exec();
+        }
+        break;
+    case 6:
+        remove(main, frame, kind);
+        break;
+    default: // 查询, 查看 and 导出 have nothing to do here
+        break;
+    }
+}
+} // namespace
+
+NumberAddDialog::NumberAddDialog(QWidget* parent, NumberKind kind)
+    : Dialog(parent, QStringLiteral("新增"), NoCloseBox), kind_(kind) {
+    setObjectName(isHandTag(kind) ? QStringLiteral("frmSPAdd") : QStringLiteral("frmCWAdd"));
+    FormGrid grid(this, 1);
+    outlet_ = grid.add(QStringLiteral("分店名称"), makeCombo(this, QStringLiteral("Combo1")));
+    one_ = new QRadioButton(QStringLiteral("单个添加"), this);
+    one_->setObjectName(QStringLiteral("Option1"));
+    one_->setChecked(true);
+    range_ = new QRadioButton(QStringLiteral("批量添加"), this);
+    range_->setObjectName(QStringLiteral("Option2"));
+    auto* options = new QHBoxLayout;
+    options->addWidget(one_);
+    options->addWidget(range_);
+    options->addStretch();
+    grid.addWide(options);
+    single_ = makeAmount(this, QStringLiteral("Text2"));
+    from_ = makeAmount(this, QStringLiteral("Text1"));
+    to_ = makeAmount(this, QStringLiteral("Text3"));
+    auto* numbers = new QHBoxLayout;
+    numbers->addWidget(new QLabel(numberCaption(kind), this));
+    numbers->addWidget(single_);
+    numbers->addWidget(new QLabel(QStringLiteral("从"), this));
+    numbers->addWidget(from_);
+    numbers->addWidget(new QLabel(QStringLiteral("至"), this));
+    numbers->addWidget(to_);
+    grid.addWide(numbers);
+    status_ =
+        grid.add(QStringLiteral("状态"), makeCombo(this, QStringLiteral("Combo2"), Statuses, Statuses[0]));
+    grid.addWide(okLeaveRow(
+        this, [this] { save(); }, &ok_));
+    setLayout(grid.layout());
+
+    for (QLineEdit* box : {single_, from_, to_}) {
+        box->setMaxLength(50);
+        keepNumeric(box, QStringLiteral("1"));
+    }
+    from_->setEnabled(false);
+    to_->setEnabled(false);
+    connect(one_, &QRadioButton::clicked, this, [this] {
+        single_->setEnabled(true);
+        from_->setEnabled(false);
+        to_->setEnabled(false);
+    });
+    connect(range_, &QRadioButton::clicked, this, [this] {
+        single_->setEnabled(false);
+        from_->setEnabled(true);
+        to_->setEnabled(true);
+    });
+    guarded(this, [this] { setComboItems(outlet_, outletNames()); });
+}
+
+void NumberAddDialog::save() {
+    auto refuse = [this](const char* message, QWidget* box) {
+        infoBox(this, QString::fromUtf8(message));
+        box->setFocus();
+    };
+    const QString outlet = outlet_->currentText(), status = status_->currentText();
+    if (outlet.isEmpty())
+        return refuse("所属分部不能为空", outlet_);
+    if (one_->isChecked()) {
+        if (single_->text().isEmpty())
+            return refuse("编号不能为空", single_);
+        const bool saved = guarded(this, [&] {
+            auto dbc = newFacade();
+            if (isHandTag(kind_))
+                dbc->AddSP(s(single_->text()), s(outlet), s(status));
+            else
+                dbc->AddCW(s(single_->text()), s(outlet), s(status));
+        });
+        if (!saved)
+            return;
+    } else {
+        if (from_->text().isEmpty())
+            return refuse("编号不能为空", from_);
+        if (to_->text().isEmpty())
+            return refuse("编号不能为空", to_);
+        const auto first = bound(from_->text());
+        if (!first)
+            return refuse("类型错误", from_);
+        const auto last = bound(to_->text());
+        if (!last)
+            return refuse("类型错误", to_);
+        if (!guarded(this, [&] { frontdesk::addNumberRange(kind_, *first, *last, outlet, status); }))
+            return;
+    }
+    ok_->setEnabled(false);
+    refreshList(kind_);
+}
+
+NumberModifyDialog::NumberModifyDialog(QWidget* parent, NumberKind kind, Id id)
+    : Dialog(parent, QStringLiteral("修改"), NoCloseBox), kind_(kind), id_(id) {
+    setObjectName(isHandTag(kind) ? QStringLiteral("frmSPMo") : QStringLiteral("frmCWMo"));
+    FormGrid grid(this, 1);
+    outlet_ = grid.add(QStringLiteral("分店名称"), makeCombo(this, QStringLiteral("Combo1")));
+    number_ = grid.add(numberCaption(kind), makeAmount(this, QStringLiteral("Text2")));
+    number_->setMaxLength(50);
+    status_ = grid.add(QStringLiteral("状态"), makeCombo(this, QStringLiteral("Combo2"), Statuses));
+    grid.addWide(okLeaveRow(
+        this, [this] { save(); }, &ok_));
+    setLayout(grid.layout());
+    guarded(this, [this] {
+        auto dbc = newFacade();
+        auto show = [this](const auto& found) {
+            if (found)
+                for (const auto& r : *found) {
+                    number_->setText(q(r.BH));
+                    outlet_->setEditText(q(r.Rshop));
+                    status_->setEditText(q(r.Status));
+                }
+        };
+        if (isHandTag(kind_))
+            show(dbc->ShowSPByID(id_));
+        else
+            show(dbc->ShowCWByID(id_));
+    });
+}
+
+void NumberModifyDialog::save() {
+    auto refuse = [this](const char* message, QWidget* box) {
+        infoBox(this, QString::fromUtf8(message));
+        box->setFocus();
+    };
+    const QString outlet = outlet_->currentText(), number = number_->text(), status = status_->currentText();
+    if (!isHandTag(kind_) && outlet.isEmpty())
+        return refuse("所属分部不能为空", outlet_);
+    if (number.isEmpty())
+        return refuse("编号不能为空", number_);
+    if (!isNumeric(number))
+        return refuse("类型错误", number_);
+    const bool saved = guarded(this, [&] {
+        auto dbc = newFacade();
+        if (isHandTag(kind_))
+            dbc->ModifySP(id_, s(outlet), s(number), s(status));
+        else
+            dbc->ModifyCW(id_, s(outlet), s(number), s(status));
+    });
+    if (!saved)
+        return;
+    ok_->setEnabled(false);
+    refreshList(kind_);
+}
+
+namespace {
+void registerNumbers() {
+    registerRefresher(QStringLiteral("SPShow"),
+                      [](MainWindow&, ListFrame& frame) { fillNumbers(frame, newFacade()->ShowSP()); });
+    registerRefresher(QStringLiteral("CWShow"),
+                      [](MainWindow&, ListFrame& frame) { fillNumbers(frame, newFacade()->ShowCW()); });
+    registerToolbarHandler(QStringLiteral("Toolbar15"), [](MainWindow& main, ListFrame& frame, int position) {
+        numberToolbar(main, frame, position, NumberKind::HandTag);
+    });
+    registerToolbarHandler(QStringLiteral("Toolbar18"), [](MainWindow& main, ListFrame& frame, int position) {
+        numberToolbar(main, frame, position, NumberKind::Locker);
+    });
+}
+} // namespace
+TAVIK_REGISTER(registerNumbers);
+
+} // namespace tavik::ui

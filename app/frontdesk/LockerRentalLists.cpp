@@ -1,0 +1,97 @@
+// The read-only rental lists: rentals ending soon, and every rental.
+
+#include "frontdesk/FrontDeskWindows.h"
+#include "main/Registry.h"
+#include "ui/Form.h"
+#include "ui/Library.h"
+#include "ui/Messages.h"
+#include "ui/ReportList.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace tavik::ui {
+
+namespace {
+// More lead days than a reminder could use.
+constexpr double MostDays = 36500;
+} // namespace
+
+LockerRentalListWindow::LockerRentalListWindow(QWidget* parent, Kind kind)
+    : Dialog(parent, kind == Kind::EndingSoon ? QStringLiteral("到期提醒") : QStringLiteral("储物柜租用明细"),
+             NoCloseBox),
+      kind_(kind) {
+    setObjectName(kind == Kind::EndingSoon ? QStringLiteral("frmCWGTX") : QStringLiteral("frmCWGZYMX"));
+    auto* layout = new QVBoxLayout(this);
+    if (kind == Kind::EndingSoon) {
+        auto* row = new QHBoxLayout;
+        row->addWidget(new QLabel(QStringLiteral("提前时间"), this));
+        days_ = makeAmount(this, QStringLiteral("Text1"), QStringLiteral("7"));
+        row->addWidget(days_);
+        row->addStretch();
+        layout->addLayout(row);
+    }
+    list_ = new ReportList(this, QStringLiteral("lstCW"));
+    list_->setColumns({{QStringLiteral("柜号")},
+                       {QStringLiteral("会员编号")},
+                       {QStringLiteral("会员名称")},
+                       {QStringLiteral("联系电话")},
+                       {QStringLiteral("租用类型")},
+                       {QStringLiteral("租用日期")},
+                       {QStringLiteral("到期日期")},
+                       {QStringLiteral("押金")},
+                       {QStringLiteral("租金")},
+                       {QStringLiteral("合计金额")},
+                       {QStringLiteral("经办人")},
+                       {QStringLiteral("备注 ")}});
+    layout->addWidget(list_, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(leaveButton(this, QStringLiteral("Command3")));
+    layout->addLayout(buttons);
+    setLeastSizeTwips(11000, 5000);
+
+    // A new lead time that is a whole number of days lists again.
+    if (days_)
+        onChange(days_, [this](const QString&) { guarded(this, [this] { fill(); }); });
+    guarded(this, [this] { fill(); });
+}
+
+void LockerRentalListWindow::fill() {
+    Records<CWGZYRecord> rentals;
+    if (kind_ == Kind::EndingSoon) {
+        const auto days = numberOf(days_->text());
+        if (!days || *days != std::floor(*days) || std::fabs(*days) > MostDays)
+            return;
+        rentals = newFacade()->ShowCWZYTX(static_cast<Id>(*days));
+    } else {
+        rentals = newFacade()->ShowCWZYMX();
+    }
+    list_->beginFill();
+    if (rentals)
+        for (const auto& r : *rentals)
+            list_->addRow(toKey(q(r.ID)),
+                          {q(r.GH), q(r.BH), q(r.MC), q(r.Phone), q(r.LB), q(r.DateOn), q(r.DateOff), q(r.YJ),
+                           q(r.ZJ), q(r.Price), q(r.Employee), q(r.Descri)});
+    list_->endFill();
+}
+
+namespace {
+void registerRentalLists() {
+    registerWindow(QStringLiteral("frmCWGTX"), [](QWidget* parent) {
+        LockerRentalListWindow window(parent, LockerRentalListWindow::Kind::EndingSoon);
+        window.exec();
+    });
+    registerWindow(QStringLiteral("frmCWGZYMX"), [](QWidget* parent) {
+        LockerRentalListWindow window(parent, LockerRentalListWindow::Kind::All);
+        window.exec();
+    });
+}
+} // namespace
+TAVIK_REGISTER(registerRentalLists);
+
+} // namespace tavik::ui

@@ -1,0 +1,71 @@
+#pragma once
+
+// The member search and the frame "基本资料" that the entry window, the visit
+// history and the locker rental and return windows share: the operator finds
+// a member by card number or name and the frame shows that member.
+
+#include <QString>
+
+#include <functional>
+
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QHBoxLayout;
+class QLineEdit;
+class QPushButton;
+
+namespace tavik::ui {
+
+class Dialog;
+
+class MemberPanel {
+public:
+    struct Options {
+        // The search button's caption ("确定" or "查询").
+        QString searchCaption;
+        // The entry window's extra boxes: sex, hand tag and birth date.
+        bool entryBoxes = false;
+        // A lookup by card number shows the visits left ("剩余次数").
+        bool visitsFromNumber = false;
+    };
+    MemberPanel(Dialog* owner, const Options& options);
+
+    // "请选择", the search kind, the search text and the search button.
+    QHBoxLayout* searchRow() const { return searchRow_; }
+    QGroupBox* frame() const { return frame_; }
+    QPushButton* searchButton() const { return search_; }
+
+    // Runs the lookup the search kind names ("会员卡号" or "会员名称"; any
+    // other kind looks nothing up). The boxes are emptied first, so a member
+    // that is not found leaves none behind; several found show the last one.
+    // `onLookedUp` runs after every lookup.
+    void lookUp();
+    std::function<void()> onLookedUp;
+
+    QString cardNumber() const;
+    QString memberName() const;
+    QString category() const;
+    QLineEdit* handTag() const { return handTag_; }
+    // Empties the card and name boxes and the search text (after a rental).
+    void clearCardAndName();
+
+private:
+    void clear();
+
+    Dialog* owner_;
+    Options options_;
+    QHBoxLayout* searchRow_;
+    QGroupBox* frame_;
+    QPushButton* search_;
+    QComboBox* kind_;
+    QLineEdit* searchText_;
+    QLineEdit *card_, *name_, *licence_, *visitsLeft_, *owed_;
+    QLineEdit* handTag_ = nullptr;
+    QComboBox *consultant_, *category_, *outlet_, *status_;
+    QComboBox* sex_ = nullptr;
+    QDateEdit *joined_, *ends_;
+    QDateEdit* born_ = nullptr;
+};
+
+} // namespace tavik::ui

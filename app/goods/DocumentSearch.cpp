@@ -1,0 +1,135 @@
+// "查询" of purchase orders, purchase returns and retail returns: every filled
+// box adds one exact condition, the ticked date range one inclusive range of
+// whole days; the found documents replace the main window's list of their kind.
+
+#include "goods/GoodsWindows.h"
+
+#include "main/ListFrame.h"
+#include "ui/Library.h"
+#include "ui/Messages.h"
+#include "ui/PickLists.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace tavik::ui {
+
+namespace {
+struct SearchSpec {
+    QString window, numberCaption, partyCaption, datesCaption, list;
+    const char* select; // the query's start: every document of the kind
+    const char* dated;  // the column the date range applies to
+    int leastWidth;
+};
+
+SearchSpec specOf(DocumentSearch::Kind kind) {
+    switch (kind) {
+    case DocumentSearch::PurchaseOrders:
+        return {QStringLiteral("frmCGSe"),
+                QStringLiteral("采购订单编号"),
+                QStringLiteral("供货方"),
+                QStringLiteral("制订时间"),
+                QStringLiteral("lstCGDD"),
+                "SELECT * FROM cgdd WHERE cgddID >= 1",
+                "DateOn",
+                7575};
+    case DocumentSearch::PurchaseReturns:
+        return {QStringLiteral("frmTHSe"),
+                QStringLiteral("采购退货单编号"),
+                QStringLiteral("供货方"),
+                QStringLiteral("制订时间"),
+                QStringLiteral("LstTH"),
+                "SELECT * FROM cgth WHERE cgthID >= 1",
+                "DateOn",
+                7545};
+    case DocumentSearch::RetailReturns:
+        break;
+    }
+    return {QStringLiteral("frmLSTHSe"),
+            QStringLiteral("零售退货单编号"),
+            QStringLiteral("客户名称"),
+            QStringLiteral("退货时间"),
+            QStringLiteral("lstLSTH"),
+            "SELECT * FROM lsthd WHERE lsthdID >= 1",
+            "thsj",
+            7545};
+}
+} // namespace
+
+DocumentSearch::DocumentSearch(Kind kind, QWidget* parent)
+    : Dialog(parent, QStringLiteral("查询"), NoCloseBox), kind_(kind) {
+    const SearchSpec spec = specOf(kind);
+    setObjectName(spec.window);
+    setLeastSizeTwips(spec.leastWidth, 2295);
+    auto* layout = new QVBoxLayout(this);
+    FormGrid grid(this, 2);
+    number_ = grid.add(spec.numberCaption, makeEdit(this, QStringLiteral("Text2"), {}, 30));
+    party_ = grid.add(spec.partyCaption, makeCombo(this, QStringLiteral("Combo2")));
+    handler_ = grid.add(QStringLiteral("经办人"), makeCombo(this, QStringLiteral("Combo1")));
+    grid.skip();
+    useDates_ = new QCheckBox(spec.datesCaption, this);
+    useDates_->setObjectName(QStringLiteral("Check1"));
+    from_ = makeDatePicker(this, QStringLiteral("DTPicker1"));
+    to_ = makeDatePicker(this, QStringLiteral("DTPicker2"));
+    auto* dates = new QHBoxLayout;
+    dates->addWidget(useDates_);
+    dates->addWidget(new QLabel(QStringLiteral("大于"), this));
+    dates->addWidget(from_);
+    dates->addWidget(new QLabel(QStringLiteral("小于"), this));
+    dates->addWidget(to_);
+    dates->addStretch();
+    grid.addWide(dates);
+    layout->addLayout(grid.layout());
+    layout->addLayout(okLeaveRow(this, [this] { search(); }));
+
+    guarded(this, [this] {
+        fillStaff(handler_);
+        if (kind_ != RetailReturns)
+            setComboItems(party_, goods::supplierNames());
+    });
+}
+
+void DocumentSearch::search() {
+    const SearchSpec spec = specOf(kind_);
+    std::string sql = spec.select;
+    db::Params params;
+    if (useDates_->isChecked()) {
+        // Whole days: a document of the last day counts whatever its time.
+        sql += std::string(" AND ") + spec.dated + " >= ? AND " + spec.dated + " <= ?";
+        params.push_back(pickerText(from_).toStdString());
+        params.push_back(pickerText(to_).toStdString() + " 23:59:59");
+    }
+    auto condition = [&](const char* column, const QString& value) {
+        if (value.isEmpty())
+            return;
+        sql += std::string(" AND ") + column + " = ?";
+        params.push_back(s(value));
+    };
+    condition("BH", number_->text());
+    condition("Employee", handler_->currentText());
+    condition("MC", party_->currentText());
+
+    ListFrame* frame = goods::mainFrame(spec.list);
+    if (!frame)
+        return;
+    guarded(this, [&] {
+        auto dbc = newFacade();
+        switch (kind_) {
+        case PurchaseOrders:
+            goods::fillMainList(*frame, dbc->ShowCGByWN(sql, params), goods::documentTexts<CGDDRecord>);
+            break;
+        case PurchaseReturns:
+            goods::fillMainList(*frame, dbc->ShowTHByWN(sql, params), goods::documentTexts<CGTHRecord>);
+            break;
+        case RetailReturns:
+            goods::fillMainList(*frame, dbc->ShowLSTHDByWN(sql, params), goods::retailReturnTexts);
+            break;
+        }
+    });
+}
+
+} // namespace tavik::ui

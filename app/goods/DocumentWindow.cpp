@@ -1,0 +1,182 @@
+#include "goods/DocumentWindow.h"
+
+#include "ui/ExcelExport.h"
+#include "ui/Library.h"
+#include "ui/Messages.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tavik::ui {
+
+namespace goods {
+
+const DocumentSpec& purchaseOrders() {
+    static const DocumentSpec spec{QStringLiteral("采购订单编号"),
+                                   QStringLiteral("收货仓库"),
+                                   QStringLiteral("订单内容信息"),
+                                   QStringLiteral("采购订单编号不能为空"),
+                                   QStringLiteral("收货仓库不能为空"),
+                                   QStringLiteral("订单内容表"),
+                                   QStringLiteral("ShowCGDD"),
+                                   orderLineColumns(),
+                                   12,
+                                   OrderAmountColumn,
+                                   DocumentKind::PurchaseOrder,
+                                   [](eTavecDBCall& dbc, const std::string& number) {
+                                       return rowsOf(dbc.ShowDDNR(number), orderLineTexts);
+                                   },
+                                   [](eTavecDBCall& dbc, Id line) { return dbc.DeleteDDNR(line); },
+                                   [](eTavecDBCall& dbc, const DocumentHeader& h) {
+                                       return dbc.AddCG(h.number, h.supplier, h.warehouse, h.date, h.handler,
+                                                        h.remark);
+                                   }};
+    return spec;
+}
+
+const DocumentSpec& purchaseReturns() {
+    static const DocumentSpec spec{QStringLiteral("退货单编号"),
+                                   QStringLiteral("退货仓库"),
+                                   QStringLiteral("退货单内容信息"),
+                                   QStringLiteral("退货单编号不能为空"),
+                                   QStringLiteral("退货仓库不能为空"),
+                                   QStringLiteral("退货单内容表"),
+                                   QStringLiteral("ShowCGTH"),
+                                   returnLineColumns(),
+                                   7,
+                                   ReturnAmountColumn,
+                                   DocumentKind::PurchaseReturn,
+                                   [](eTavecDBCall& dbc, const std::string& number) {
+                                       return rowsOf(dbc.ShowTHNR(number), returnLineTexts);
+                                   },
+                                   [](eTavecDBCall& dbc, Id line) { return dbc.DeleteTHNR(line); },
+                                   [](eTavecDBCall& dbc, const DocumentHeader& h) {
+                                       return dbc.AddTH(h.number, h.supplier, h.warehouse, h.date, h.handler,
+                                                        h.remark);
+                                   }};
+    return spec;
+}
+
+} // namespace goods
+
+DocumentWindow::DocumentWindow(QWidget* parent, const QString& caption, const goods::DocumentSpec& spec)
+    : Dialog(parent, caption, NoCloseBox), spec_(spec) {}
+
+void DocumentWindow::build(bool withStatus, bool pickHandler, const QStringList& toolbar,
+                           const QString& totalCaptionName) {
+    auto* layout = new QVBoxLayout(this);
+    FormGrid grid(this, 3);
+    header_.build(this, grid, spec_.numberCaption, spec_.warehouseCaption, withStatus, pickHandler);
+    layout->addLayout(grid.layout());
+    lines_.build(
+        this, spec_.linesCaption, spec_.lineColumns, toolbar, [this](int position) { lineToolbar(position); },
+        totalCaptionName);
+    layout->addWidget(lines_.frame);
+}
+
+void DocumentWindow::load(Id document) {
+    guarded(this, [&] {
+        auto dbc = newFacade();
+        if (spec_.kind == goods::DocumentKind::PurchaseOrder) {
+            if (auto found = dbc->ShowCGByID(document))
+                for (const auto& h : *found)
+                    header_.show(h);
+        } else if (auto found = dbc->ShowTHByID(document)) {
+            for (const auto& h : *found)
+                header_.show(h);
+        }
+    });
+    showLines(header_.number->text());
+}
+
+void DocumentWindow::showLines(const QString& number) {
+    guarded(this, [&] {
+        auto dbc = newFacade();
+        lines_.show(spec_.readLines(*dbc, s(number)), spec_.amountColumn);
+    });
+}
+
+bool DocumentWindow::headerAccepted() {
+    return header_.accepted(this, spec_.numberMessage, spec_.warehouseMessage);
+}
+
+void DocumentWindow::exportLines() {
+    ExportSpec spec;
+    spec.title = spec_.exportTitle;
+    spec.columnTitles = lines_.list->columnTitles().mid(0, spec_.exportedColumns);
+    exportListToExcel(this, *lines_.list, spec);
+}
+
+void DocumentWindow::deleteLine() {
+    if (const auto selected = lines_.list->selectedId()) {
+        if (!confirmDelete(this))
+            return;
+        if (!guarded(this, [&] {
+                auto dbc = newFacade();
+                spec_.removeLine(*dbc, *selected);
+            }))
+            return;
+    }
+    showLines(header_.number->text());
+}
+
+void DocumentWindow::addStatusButtons(QHBoxLayout* row, Id document, const QString& auditName,
+                                      const QString& undoName) {
+    goods::addStatusButtons(this, row, spec_.kind, document, header_.status, spec_.refresher, auditName,
+                            undoName);
+}
+
+// ---------------------------------------------------------------- entry
+
+DocumentEntry::DocumentEntry(QWidget* parent, const QString& caption, const goods::DocumentSpec& spec,
+                             const QString& numberPrefix, const QStringList& toolbar)
+    : DocumentWindow(parent, caption, spec) {
+    build(false, true, toolbar);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    ok_ = makeButton(this, QStringLiteral("Command1"), QStringLiteral("确定"), [this] { ok(); });
+    makeDefault(ok_);
+    auto* print = makeButton(this, QStringLiteral("Command3"), QStringLiteral("打印"), [] {});
+    print->setEnabled(false);
+    buttons->addWidget(ok_);
+    buttons->addWidget(leaveButton(this));
+    buttons->addWidget(print);
+    static_cast<QVBoxLayout*>(layout())->addLayout(buttons);
+
+    guarded(this, [&] {
+        header_.number->setText(goods::newDocumentNumber(spec_.kind, numberPrefix));
+        header_.fillLists();
+    });
+}
+
+std::optional<goods::DocumentHeader> DocumentEntry::headerToStore() const {
+    if (headerStored_)
+        return std::nullopt;
+    return header_.values();
+}
+
+void DocumentEntry::markHeaderStored() {
+    headerStored_ = true;
+    header_.number->setEnabled(false);
+}
+
+void DocumentEntry::ok() {
+    if (!headerStored_) {
+        if (!headerAccepted())
+            return;
+        const goods::DocumentHeader header = header_.values();
+        if (!guarded(this, [&] {
+                auto dbc = newFacade();
+                spec_.addHeader(*dbc, header);
+            }))
+            return;
+        markHeaderStored();
+    }
+    goods::refreshMain(spec_.refresher);
+    ok_->setEnabled(false);
+}
+
+} // namespace tavik::ui

@@ -1,0 +1,328 @@
+#include "goods/GoodsCommon.h"
+
+#include "main/ListFrame.h"
+#include "main/MainWindow.h"
+#include "ui/ExcelExport.h"
+#include "ui/Library.h"
+#include "ui/Messages.h"
+#include "ui/PickLists.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace tavik::ui::goods {
+
+QStringList supplierNames() {
+    QStringList names;
+    if (auto suppliers = newFacade()->ShowDealer())
+        for (const auto& supplier : *suppliers)
+            names << q(supplier.DealerName);
+    return names;
+}
+
+QStringList warehouseNames() {
+    QStringList names;
+    if (auto warehouses = newFacade()->CKSearch())
+        for (const auto& warehouse : *warehouses)
+            names << q(warehouse.MC);
+    return names;
+}
+
+QString newDocumentNumber(DocumentKind kind, const QString& prefix) {
+    return documentNumber(prefix, true, [kind](const QString& number) {
+        auto dbc = newFacade();
+        const std::string bh = s(number);
+        if (kind == DocumentKind::PurchaseOrder) {
+            auto found = dbc->ShowCGByWN("SELECT cgddID FROM cgdd WHERE BH = ?", {bh});
+            return found && !found->empty();
+        }
+        auto found = dbc->ShowTHByWN("SELECT cgthID FROM cgth WHERE BH = ?", {bh});
+        return found && !found->empty();
+    });
+}
+
+// ---------------------------------------------------------------- header
+
+void HeaderBoxes::build(QWidget* owner, FormGrid& grid, const QString& numberCaption,
+                        const QString& warehouseCaption, bool withStatus, bool pickHandler) {
+    number = grid.add(numberCaption, makeEdit(owner, QStringLiteral("Text2"), {}, 30));
+    supplier = grid.add(QStringLiteral("供货方"), makeCombo(owner, QStringLiteral("Combo2")));
+    warehouse = grid.add(warehouseCaption, makeCombo(owner, QStringLiteral("Combo3")));
+    handler =
+        grid.add(QStringLiteral("经办人"), makeCombo(owner, QStringLiteral("Combo1"), {}, {}, !pickHandler));
+    date = grid.add(QStringLiteral("制订时间"), makeDatePicker(owner, QStringLiteral("DTPicker1")));
+    if (withStatus)
+        status = grid.add(QStringLiteral("状态"), makeEdit(owner, QStringLiteral("Text1"), {}, 100));
+    remark = grid.add(QStringLiteral("备注"), makeEdit(owner, QStringLiteral("Text8"), {}, 100));
+}
+
+void HeaderBoxes::fillLists() {
+    setComboItems(supplier, supplierNames());
+    setComboItems(warehouse, warehouseNames());
+    fillStaff(handler);
+}
+
+void HeaderBoxes::showValues(const QString& numberText, const QString& supplierText,
+                             const QString& warehouseText, const QString& handlerText,
+                             const QString& dateText, const QString& statusText, const QString& remarkText) {
+    number->setText(numberText);
+    supplier->setEditText(supplierText);
+    warehouse->setEditText(warehouseText);
+    handler->setEditText(handlerText);
+    setPicker(date, dateText);
+    if (status)
+        status->setText(statusText);
+    remark->setText(remarkText);
+}
+
+DocumentHeader HeaderBoxes::values() const {
+    return {s(number->text()),           s(supplier->currentText()),
+            s(warehouse->currentText()), pickerText(date).toStdString(),
+            s(handler->currentText()),   s(remark->text())};
+}
+
+bool HeaderBoxes::accepted(QWidget* window, const QString& numberMessage,
+                           const QString& warehouseMessage) const {
+    return filled(window, number->text(), number, numberMessage) &&
+           filled(window, supplier->currentText(), supplier, QStringLiteral("供货方名称不能为空")) &&
+           filled(window, warehouse->currentText(), warehouse, warehouseMessage) &&
+           filled(window, handler->currentText(), handler, QStringLiteral("经办人不能为空"));
+}
+
+void HeaderBoxes::setReadOnly() {
+    for (QLineEdit* box : {number, status, remark})
+        if (box)
+            box->setReadOnly(true);
+    for (QWidget* box : std::initializer_list<QWidget*>{supplier, warehouse, handler, date})
+        box->setEnabled(false);
+}
+
+// ---------------------------------------------------------------- lines
+
+void LinePanel::build(QWidget* owner, const QString& caption, const QList<ListColumn>& columns,
+                      const QStringList& toolbarCaptions, std::function<void(int)> clicked,
+                      const QString& totalCaptionName) {
+    frame = new QGroupBox(caption, owner);
+    frame->setObjectName(QStringLiteral("Frame13"));
+    auto* layout = new QVBoxLayout(frame);
+    if (!toolbarCaptions.isEmpty()) {
+        toolbar = makeToolbar(frame, QStringLiteral("Toolbar13"), toolbarCaptions, std::move(clicked));
+        layout->addWidget(toolbar);
+    }
+    list = new ReportList(frame, QStringLiteral("lstCGNR"));
+    list->setColumns(columns);
+    layout->addWidget(list);
+    auto* totalRow = new QHBoxLayout;
+    totalRow->addStretch();
+    auto* totalCaption = new QLabel(QStringLiteral("金额总计"), frame);
+    totalCaption->setObjectName(totalCaptionName);
+    total = new QLabel(QStringLiteral("0.00"), frame);
+    total->setObjectName(QStringLiteral("Label5"));
+    total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    total->setMinimumWidth(pixels(1200));
+    auto* unit = new QLabel(QStringLiteral("元"), frame);
+    unit->setObjectName(QStringLiteral("Label6"));
+    totalRow->addWidget(totalCaption);
+    totalRow->addWidget(total);
+    totalRow->addWidget(unit);
+    layout->addLayout(totalRow);
+}
+
+void LinePanel::show(std::vector<ListRow> rows, int amountColumn) {
+    Money sum;
+    for (const ListRow& row : rows)
+        if (row.texts.size() > amountColumn)
+            sum += amountOf(row.texts[amountColumn]).value_or(Money());
+    list->setRows(std::move(rows));
+    total->setText(amountText(sum));
+}
+
+namespace {
+QList<ListColumn> columnsOf(std::initializer_list<std::pair<const char*, int>> columns) {
+    QList<ListColumn> result;
+    for (const auto& [title, width] : columns)
+        result.push_back({QString::fromUtf8(title), width});
+    return result;
+}
+} // namespace
+
+QList<ListColumn> orderLineColumns() {
+    return columnsOf({{"产品类型", 1040},
+                      {"产品名称", 1040},
+                      {"品牌", 1000},
+                      {"系列", 1040},
+                      {"颜色", 1040},
+                      {"计划数量", 1040},
+                      {"计划单价", 1040},
+                      {"计划金额", 1040},
+                      {"实际数量", 1040},
+                      {"实际单价", 1040},
+                      {"实际金额", 1040},
+                      {"备注", 1440}});
+}
+
+QStringList orderLineTexts(const DDNRRecord& l) {
+    return {q(l.LX),   q(l.MC),       q(l.PP),   q(l.XL),   q(l.Color),    q(l.JHSL),
+            q(l.JHDJ), q(l.JHSumFee), q(l.SJSL), q(l.SJDJ), q(l.sJSumFee), q(l.Descri)};
+}
+
+QList<ListColumn> returnLineColumns() {
+    QList<ListColumn> columns = orderLineColumns();
+    columns.removeAt(4); // a return line has no colour
+    return columns;
+}
+
+QStringList returnLineTexts(const THNRRecord& l) {
+    return {q(l.LX), q(l.MC), q(l.PP), q(l.XL), q(l.JHSL), q(l.JHDJ), q(l.JHSumFee), {}, {}, {}, {}};
+}
+
+QList<ListColumn> retailLineColumns() {
+    return columnsOf({{"产品类型", 1040},
+                      {"产品名称", 1040},
+                      {"品牌", 1000},
+                      {"系列", 1040},
+                      {"颜色", 1040},
+                      {"数量", 1040},
+                      {"单价", 1040},
+                      {"金额", 1040},
+                      {"备注", 1440}});
+}
+
+QStringList retailLineTexts(const LSNRRecord& l) {
+    return {q(l.LX), q(l.MC), q(l.PP), q(l.XL), q(l.IMEI), q(l.JHSL), q(l.JHDJ), q(l.JHSumFee), {}};
+}
+
+// ---------------------------------------------------------------- main lists
+
+QStringList retailReturnTexts(const LSTHDRecord& r) {
+    return {q(r.BH),   q(r.FPBH),   q(r.MC),   q(r.Address), q(r.Phone),    q(r.CK),
+            q(r.SKFS), q(r.DateOn), q(r.THSJ), q(r.Status),  q(r.Employee), q(r.Descri)};
+}
+
+ListFrame* mainFrame(const QString& listName) {
+    MainWindow* main = MainWindow::instance();
+    return main ? main->frameOfList(listName) : nullptr;
+}
+
+void refreshMain(const QString& method) {
+    if (MainWindow* main = MainWindow::instance())
+        main->refresh(method);
+}
+
+void deleteSelected(MainWindow& main, ListFrame& frame, const QString& refresher, const QString& emptyMessage,
+                    const std::function<bool(Id)>& remove) {
+    const auto id = frame.list()->selectedId();
+    if (!id) {
+        infoBox(&main, emptyMessage);
+        main.refresh(refresher);
+        return;
+    }
+    if (!confirmDelete(&main))
+        return;
+    bool removed = false;
+    if (!guarded(&main, [&] { removed = remove(*id); }))
+        return;
+    if (!removed)
+        infoBox(&main, QStringLiteral("该记录已不存在"));
+    main.refresh(refresher);
+}
+
+void recordListToolbar(MainWindow& main, ListFrame& frame, int position, const RecordListSpec& spec) {
+    const auto selected = frame.list()->selectedId();
+    const QString empty = QStringLiteral("内容为空");
+    switch (position) {
+    case 1:
+        spec.open(&main, std::nullopt);
+        break;
+    case 2:
+    case 3:
+        if (selected)
+            spec.open(&main, selected);
+        else
+            infoBox(&main, empty);
+        break;
+    case 4: {
+        ExportSpec exportSpec;
+        exportSpec.title = spec.exportTitle;
+        exportSpec.columnTitles = spec.exportTitles;
+        exportListToExcel(&main, *frame.list(), exportSpec);
+        break;
+    }
+    case 5:
+        if (!selected)
+            infoBox(&main, empty);
+        break;
+    case 6:
+        deleteSelected(main, frame, spec.refresher, spec.emptyDelete,
+                       [&spec](Id id) { return spec.remove(id) > 0; });
+        break;
+    default:
+        break;
+    }
+}
+
+// ---------------------------------------------------------------- messages
+
+bool statusMoved(QWidget* window, const StatusOutcome& outcome, bool audit) {
+    switch (outcome.change) {
+    case StatusChange::Done:
+        return true;
+    case StatusChange::Missing:
+        infoBox(window, QStringLiteral("该单据已不存在，状态没有改变"));
+        break;
+    case StatusChange::Completed:
+        infoBox(window, QStringLiteral("该订单已经完成，状态不能改变"));
+        break;
+    case StatusChange::NotInState:
+        infoBox(window, audit ? QStringLiteral("该单据不是未审核状态，不能审核")
+                              : QStringLiteral("该单据不是已审核状态，不能撤销"));
+        break;
+    }
+    return false;
+}
+
+std::pair<QPushButton*, QPushButton*> addStatusButtons(QWidget* window, QHBoxLayout* row, DocumentKind kind,
+                                                       Id document, QLineEdit* statusBox,
+                                                       const QString& refresher, const QString& auditName,
+                                                       const QString& undoName) {
+    auto* audit = makeButton(window, auditName, QStringLiteral("审核"), [] {});
+    auto* undo = makeButton(window, undoName, QStringLiteral("撤销"), [] {});
+    for (QPushButton* button : {audit, undo}) {
+        const bool auditing = button == audit;
+        QObject::connect(button, &QPushButton::clicked, window, [=] {
+            StatusOutcome outcome{};
+            if (!guarded(window, [&] { outcome = changeStatus(kind, document, auditing); }))
+                return;
+            if (!outcome.status.empty())
+                statusBox->setText(q(outcome.status));
+            if (!statusMoved(window, outcome, auditing))
+                return;
+            refreshMain(refresher);
+            button->setEnabled(false);
+        });
+        row->addWidget(button);
+    }
+    return {audit, undo};
+}
+
+void closeAfterSave(Dialog* dialog, Rows changed, const QString& goneMessage, const QString& refresher) {
+    if (changed == 0)
+        infoBox(dialog, goneMessage);
+    refreshMain(refresher);
+    dialog->accept();
+}
+
+bool filled(QWidget* window, const QString& text, QWidget* box, const QString& message) {
+    if (!text.isEmpty())
+        return true;
+    infoBox(window, message);
+    box->setFocus();
+    return false;
+}
+
+} // namespace tavik::ui::goods

@@ -1,0 +1,172 @@
+#pragma once
+
+// What the purchasing and retail windows share: the header boxes of purchase
+// orders and returns, the frame of a document's lines with its toolbar and
+// total, the main window's document lists, the pick lists of suppliers and
+// warehouses, and what a status button tells the operator.
+
+#include "facade/eTavecDBCall.h"
+#include "goods/GoodsSequences.h"
+#include "main/ListFrame.h"
+#include "ui/Dialog.h"
+#include "ui/Form.h"
+#include "ui/ReportList.h"
+#include "ui/Texts.h"
+
+#include <functional>
+#include <vector>
+
+class QDateEdit;
+class QGroupBox;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolBar;
+
+namespace tavik::ui {
+
+class MainWindow;
+
+namespace goods {
+
+QStringList supplierNames();
+QStringList warehouseNames();
+
+// A new number of a purchase order or return: the prefix ("CGD", "CGTHD")
+// and the date and time, never one another document of its kind already has.
+QString newDocumentNumber(DocumentKind kind, const QString& prefix);
+
+// The header boxes of a purchase order or return: the number "Text2", the
+// supplier "Combo2", the warehouse "Combo3", the handler "Combo1", the date
+// "DTPicker1", the status "Text1" (windows of a stored document only) and the
+// remark "Text8".
+struct HeaderBoxes {
+    QLineEdit* number = nullptr;
+    QComboBox* supplier = nullptr;
+    QComboBox* warehouse = nullptr;
+    QComboBox* handler = nullptr;
+    QDateEdit* date = nullptr;
+    QLineEdit* status = nullptr;
+    QLineEdit* remark = nullptr;
+
+    // Lays the boxes out. `pickHandler`: the handler is picked from its list
+    // only (the entry windows); otherwise every box takes free text.
+    void build(QWidget* owner, FormGrid& grid, const QString& numberCaption, const QString& warehouseCaption,
+               bool withStatus, bool pickHandler);
+    // Offers the suppliers, warehouses and staff, keeping what the boxes show.
+    void fillLists();
+    // Shows a stored header (a purchase order's or a purchase return's).
+    template <class R> void show(const R& header) {
+        showValues(q(header.BH), q(header.MC), q(header.CK), q(header.Employee), q(header.DateOn),
+                   q(header.Status), q(header.Descri));
+    }
+    DocumentHeader values() const;
+    // The checks before a header is stored or a line toolbar button acts: the
+    // first empty box of number, supplier, warehouse and handler shows its
+    // message and takes the focus. A box of blanks is not empty.
+    bool accepted(QWidget* window, const QString& numberMessage, const QString& warehouseMessage) const;
+    // Boxes that show the stored document and take no typing.
+    void setReadOnly();
+
+private:
+    void showValues(const QString& number, const QString& supplier, const QString& warehouse,
+                    const QString& handler, const QString& date, const QString& status,
+                    const QString& remark);
+};
+
+// The frame of a document's lines: its toolbar "Toolbar13" (when it has
+// buttons), the list "lstCGNR" and below it "金额总计", the total "Label5" and "元".
+struct LinePanel {
+    QGroupBox* frame = nullptr;
+    QToolBar* toolbar = nullptr;
+    ReportList* list = nullptr;
+    QLabel* total = nullptr;
+
+    void build(QWidget* owner, const QString& caption, const QList<ListColumn>& columns,
+               const QStringList& toolbarCaptions = {}, std::function<void(int)> clicked = {},
+               const QString& totalCaptionName = QStringLiteral("Label4"));
+    // Shows the rows and the total of the amounts in `amountColumn`, to the
+    // fen; a text that is no amount adds nothing.
+    void show(std::vector<ListRow> rows, int amountColumn);
+};
+
+// The line columns of purchase orders, purchase returns and retail orders,
+// and a line record's texts in them.
+QList<ListColumn> orderLineColumns();
+QStringList orderLineTexts(const DDNRRecord& line);
+QList<ListColumn> returnLineColumns();
+QStringList returnLineTexts(const THNRRecord& line);
+QList<ListColumn> retailLineColumns();
+QStringList retailLineTexts(const LSNRRecord& line);
+// The column of the amount that the line total adds.
+inline constexpr int OrderAmountColumn = 7;
+inline constexpr int ReturnAmountColumn = 6;
+inline constexpr int RetailAmountColumn = 7;
+
+// One row per record, keyed "e" and the record's ID.
+template <class R, class Texts> std::vector<ListRow> rowsOf(const Records<R>& records, Texts texts) {
+    std::vector<ListRow> rows;
+    if (records)
+        for (const auto& r : *records)
+            rows.push_back({toKey(q(r.ID)), texts(r)});
+    return rows;
+}
+
+// Fills a list of the main window with one row per record.
+template <class R, class Texts> void fillMainList(ListFrame& frame, const Records<R>& records, Texts texts) {
+    frame.beginRefresh();
+    if (records)
+        for (const auto& r : *records)
+            frame.list()->addRow(toKey(q(r.ID)), texts(r));
+    frame.endRefresh();
+}
+// The main window's purchase-order and purchase-return lists (the same
+// columns) and its retail-return list, filled by their refreshers and by the
+// searches alike.
+template <class R> QStringList documentTexts(const R& d) {
+    return {q(d.BH), q(d.MC), q(d.CK), q(d.DateOn), q(d.Status), q(d.Employee), q(d.Descri)};
+}
+QStringList retailReturnTexts(const LSTHDRecord& r);
+// A list frame of the main window, when it is open.
+ListFrame* mainFrame(const QString& listName);
+// Runs a refresher of the main window ("ShowCGDD"), when it is open.
+void refreshMain(const QString& method);
+
+// The delete button of a main-window list: without a selected row its
+// message (and the list refreshed); else the delete question, then `remove`
+// on the row's ID (false: the record was gone already) and the list refreshed.
+void deleteSelected(MainWindow& main, ListFrame& frame, const QString& refresher, const QString& emptyMessage,
+                    const std::function<bool(Id)>& remove);
+
+// The toolbar of the supplier and outlet lists: 1 "新增"; 2 "查看" and 3
+// "修改", both the dialog of the selected record ("内容为空" without one); 4
+// "导出"; 5 "打印" (no report exists: "内容为空" without a record, else
+// nothing); 6 "删除" (`emptyDelete` without a record).
+struct RecordListSpec {
+    QString refresher, exportTitle, emptyDelete;
+    QStringList exportTitles;
+    std::function<void(QWidget* parent, std::optional<Id> record)> open;
+    std::function<Rows(Id record)> remove;
+};
+void recordListToolbar(MainWindow& main, ListFrame& frame, int position, const RecordListSpec& spec);
+
+// Tells the operator what a status button found; true when the status moved.
+bool statusMoved(QWidget* window, const StatusOutcome& outcome, bool audit);
+// Adds "审核" and "撤销" of a stored document to a row of buttons. A click
+// decides on the stored document; the status box shows the stored status
+// after it and a refusal is told; after a move the main list `refresher` is
+// refreshed and the button disabled. Returns the two buttons.
+std::pair<QPushButton*, QPushButton*> addStatusButtons(QWidget* window, QHBoxLayout* row, DocumentKind kind,
+                                                       Id document, QLineEdit* statusBox,
+                                                       const QString& refresher, const QString& auditName,
+                                                       const QString& undoName);
+// The end of a dialog that stores one record: tells when it was gone
+// (nothing `changed`), refreshes the main list and closes the dialog.
+void closeAfterSave(Dialog* dialog, Rows changed, const QString& goneMessage, const QString& refresher);
+
+// Refuses an empty box: its message, the focus on it. True when it is filled.
+bool filled(QWidget* window, const QString& text, QWidget* box, const QString& message);
+
+} // namespace goods
+} // namespace tavik::ui

@@ -1,0 +1,38 @@
+// "新增" of a purchase return: the lines are picked from the current stock of
+// the return warehouse. The header is stored with the first line or by
+// "确定", so that no line is ever stored without its header; from then on the
+// number and the warehouse stay as stored.
+
+#include "goods/GoodsWindows.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace tavik::ui {
+
+PurchaseReturnEntry::PurchaseReturnEntry(QWidget* parent)
+    : DocumentEntry(parent, QStringLiteral("新增"), goods::purchaseReturns(), QStringLiteral("CGTHD"),
+                    {QStringLiteral("新增"), QStringLiteral("导出"), QStringLiteral("删除")}) {
+    setObjectName(QStringLiteral("frmTHAdd"));
+    setLeastSizeTwips(9405, 6585);
+}
+
+QString PurchaseReturnEntry::returnNumber() const {
+    return header_.number->text();
+}
+
+QString PurchaseReturnEntry::returnWarehouse() const {
+    return header_.warehouse->currentText();
+}
+
+void PurchaseReturnEntry::markHeaderStored() {
+    DocumentEntry::markHeaderStored();
+    header_.warehouse->setEnabled(false);
+    goods::refreshMain(spec_.refresher);
+}
+
+void PurchaseReturnEntry::lineToolbar(int position) {
+    returnLineToolbar(*this, *this, position);
+}
+
+} // namespace tavik::ui

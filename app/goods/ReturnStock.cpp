@@ -1,0 +1,189 @@
+// The stock picker and the quantity dialog of a purchase return: a line is
+// one product of the return warehouse's current stock, at most as many as
+// that stock holds, stored the moment the quantity is confirmed.
+
+#include "goods/GoodsWindows.h"
+
+#include "ui/Library.h"
+#include "ui/Messages.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace tavik::ui {
+
+namespace {
+const QString TypeError = QStringLiteral("类型错误");
+const QString TooMany = QStringLiteral("退货数量不能大于库存数量");
+const QString TooFew = QStringLiteral("退货数量不能小于1");
+
+// What is wrong with a return quantity, or nothing.
+QString quantityProblem(const QString& quantity, const QString& stock) {
+    const auto value = numberOf(quantity);
+    if (!value)
+        return TypeError;
+    if (numberOf(stock).value_or(0) < *value)
+        return TooMany;
+    if (*value < 1)
+        return TooFew;
+    return {};
+}
+} // namespace
+
+void returnLineToolbar(DocumentWindow& window, ReturnLineOwner& owner, int position) {
+    if (!window.headerAccepted())
+        return;
+    switch (position) {
+    case 1: {
+        ReturnStockPicker picker(owner, &window);
+        picker.exec();
+        break;
+    }
+    case 2:
+        window.exportLines();
+        break;
+    case 3:
+        window.deleteLine();
+        break;
+    default:
+        break;
+    }
+}
+
+// ---------------------------------------------------------------- picker
+
+ReturnStockPicker::ReturnStockPicker(ReturnLineOwner& owner, QWidget* parent)
+    : Dialog(parent, QStringLiteral("当前库存"), NoCloseBox), owner_(owner) {
+    setObjectName(owner.isEntry() ? QStringLiteral("frmCGTH") : QStringLiteral("frmCGTH1"));
+    auto* layout = new QVBoxLayout(this);
+    auto* frame = new QGroupBox(QStringLiteral("双击选择"), this);
+    auto* frameLayout = new QVBoxLayout(frame);
+    // The picker's own buttons have nothing to do: a product is picked by a double-click.
+    frameLayout->addWidget(makeToolbar(frame, QStringLiteral("Toolbar17"),
+                                       {QStringLiteral("查询"), QStringLiteral("选择")}, [](int) {}));
+    stock_ = new ReportList(frame, QStringLiteral("lstDQKC"));
+    QList<ListColumn> columns{{QStringLiteral("产品类型"), 1040},
+                              {QStringLiteral("产品名称"), 1040},
+                              {QStringLiteral("品牌"), 1000},
+                              {QStringLiteral("系列"), 1040},
+                              {QStringLiteral("数量"), 1040}};
+    if (owner.isEntry())
+        columns.push_back({QStringLiteral("仓库"), 1440});
+    stock_->setColumns(columns);
+    frameLayout->addWidget(stock_);
+    layout->addWidget(frame);
+    layout->addLayout(okLeaveRow(this, [] {}));
+
+    stock_->setDoubleClickHandler([this] {
+        const int row = stock_->selectedRow();
+        if (row < 0)
+            return;
+        ReturnQuantityDialog dialog(owner_, stock_->row(row).texts, this);
+        dialog.exec();
+    });
+    guarded(this, [this] {
+        std::vector<ListRow> rows;
+        if (auto products = newFacade()->ShowDQKCByCK(s(owner_.returnWarehouse())))
+            for (const auto& p : *products) {
+                QStringList texts{q(p.LXMC), q(p.MC), q(p.FAC), q(p.JXType), q(p.SL)};
+                if (owner_.isEntry())
+                    texts << q(p.CK);
+                rows.push_back({toKey(static_cast<long long>(rows.size() + 1)), texts});
+            }
+        stock_->setRows(std::move(rows));
+    });
+}
+
+// ---------------------------------------------------------------- quantity
+
+ReturnQuantityDialog::ReturnQuantityDialog(ReturnLineOwner& owner, const QStringList& product,
+                                           QWidget* parent)
+    : Dialog(parent, QStringLiteral("请选择"), NoCloseBox), owner_(owner) {
+    setObjectName(owner.isEntry() ? QStringLiteral("frmTHSL") : QStringLiteral("frmTHSL1"));
+    auto* layout = new QVBoxLayout(this);
+    FormGrid grid(this, 2);
+    auto shownCombo = [this, &product](const char* name, int column) {
+        auto* box = makeCombo(this, QString::fromUtf8(name), {}, product.value(column));
+        box->setEnabled(false);
+        return box;
+    };
+    type_ = grid.add(QStringLiteral("产品类型"), shownCombo("Combo2", 0));
+    name_ = grid.add(QStringLiteral("产品名称"), shownCombo("Combo3", 1));
+    brand_ = grid.add(QStringLiteral("产品品牌"), shownCombo("Combo5", 2));
+    series_ = grid.add(QStringLiteral("产品系列"), shownCombo("Combo4", 3));
+    stock_ = grid.add(QStringLiteral("当前数量"), makeShown(this, QStringLiteral("Text2"), product.value(4)));
+    quantity_ =
+        grid.add(QStringLiteral("退货数量"), makeAmount(this, QStringLiteral("Text1"), QStringLiteral("1")));
+    price_ = grid.add(QStringLiteral("单价"), makeAmount(this, QStringLiteral("Text3"), QStringLiteral("0")));
+    amount_ =
+        grid.add(QStringLiteral("总金额"), makeShown(this, QStringLiteral("Text4"), QStringLiteral("0")));
+    layout->addLayout(grid.layout());
+    layout->addLayout(okLeaveRow(
+        this, [this] { save(); }, &ok_));
+
+    onChange(quantity_, [this](const QString&) { quantityChanged(); });
+    onChange(price_, [this](const QString&) { priceChanged(); });
+}
+
+// While typing, a quantity that is no number, more than the stock or less
+// than 1 is refused and put back to 1.
+void ReturnQuantityDialog::quantityChanged() {
+    const QString problem = quantityProblem(quantity_->text(), stock_->text());
+    if (!problem.isEmpty()) {
+        infoBox(this, problem);
+        quantity_->setText(QStringLiteral("1"));
+        return;
+    }
+    recompute();
+}
+
+void ReturnQuantityDialog::priceChanged() {
+    const auto price = numberOf(price_->text());
+    if (!price || *price < 0) {
+        infoBox(this, TypeError);
+        price_->setText(QStringLiteral("0"));
+        return;
+    }
+    recompute();
+}
+
+void ReturnQuantityDialog::recompute() {
+    const auto quantity = numberOf(quantity_->text());
+    const auto price = numberOf(price_->text());
+    if (quantity && price)
+        amount_->setText(amountText(Money::fromYuan(*quantity * *price)));
+}
+
+// The quantity and price are checked again: a line is stored only within the
+// stock, and only once.
+void ReturnQuantityDialog::save() {
+    const QString problem = quantityProblem(quantity_->text(), stock_->text());
+    if (!problem.isEmpty()) {
+        infoBox(this, problem);
+        quantity_->setFocus();
+        return;
+    }
+    const auto price = numberOf(price_->text());
+    if (!price || *price < 0) {
+        infoBox(this, TypeError);
+        price_->setFocus();
+        return;
+    }
+    const Money amount = Money::fromYuan(*numberOf(quantity_->text()) * *price);
+    const goods::ReturnLine line{s(type_->currentText()),   s(name_->currentText()), s(brand_->currentText()),
+                                 s(series_->currentText()), s(quantity_->text()),    s(price_->text()),
+                                 s(amountText(amount))};
+    const QString number = owner_.returnNumber();
+    const auto header = owner_.unstoredHeader();
+    if (!guarded(this, [&] { goods::addReturnLine(s(number), line, header); }))
+        return;
+    if (header)
+        owner_.headerStored();
+    owner_.THNRShow(number);
+    ok_->setEnabled(false);
+}
+
+} // namespace tavik::ui

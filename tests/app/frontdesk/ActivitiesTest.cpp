@@ -1,0 +1,157 @@
+// Member activities, their sign-ups and the printed report.
+
+#include "FrontDeskFixture.h"
+
+#include <QProcess>
+
+namespace tavik::test {
+
+class ActivityTest : public FrontDeskUiTest {
+protected:
+    // The text of a PDF file as pdftotext lays it out.
+    static QString pdfText(const QString& path) {
+        QProcess pdftotext;
+        pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+        EXPECT_TRUE(pdftotext.waitForFinished(20000));
+        return QString::fromUtf8(pdftotext.readAllStandardOutput());
+    }
+    void addActivity(const std::string& number, const std::string& name, const std::string& status) {
+        exec("INSERT INTO hyhd (MC, DateOn, DateOff, BH, JHSJ, Status, Employee, Price, XXMS, Descri) VALUES "
+             "('" +
+             name + "', '2012-04-01 00:00:00', '2012-04-02 00:00:00', '" + number +
+             "', '2012-03-20 00:00:00', '" + status + "', '张三', 20, '', '')");
+    }
+};
+
+TEST_F(ActivityTest, AnActivityIsPlannedSignedUpForAndItsSignUpsRemovedWithTheirCharges) {
+    main().runControl(QStringLiteral("mnuYWGN(3)"));
+    auto* list = mainList("lstHYHD");
+    whenOpen([this](QWidget* add) {
+        EXPECT_EQ(add->objectName(), "frmHYHDAdd");
+        EXPECT_EQ(text(add, "Text6"), "HDD201231500"); // no hour in activity numbers
+        EXPECT_EQ(text(add, "Combo1"), "计划");
+        press(add, "Command1");
+        set(add, "Text2", "春季长跑");
+        press(add, "Command1");
+        pick(add, "Combo3", "张三");
+        set(add, "Text8", "x");
+        press(add, "Command1");
+        set(add, "Text8", "20");
+        press(add, "Command1");
+        EXPECT_FALSE(child<QPushButton>(add, "Command1")->isEnabled());
+        press(add, "Command2");
+    });
+    toolbar("Toolbar6", 1);
+    EXPECT_EQ(boxTexts(), (QStringList{"活动名称不能为空", "经办人不能为空", "类型错误"}));
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->row(0).texts, (QStringList{"HDD201231500", "春季长跑", "", "2012-3-15", "2012-3-15",
+                                               "2012-3-15", "20", "计划", "张三", ""}));
+
+    list->selectRow(0);
+    whenOpen([this](QWidget* view) {
+        EXPECT_EQ(view->objectName(), "frmHYHDShow");
+        EXPECT_EQ(text(view, "Text6"), "HDD201231500");
+        auto* signUps = child<ui::ReportList>(view, "lstEnp");
+        whenOpen([this](QWidget* signUp) {
+            EXPECT_EQ(signUp->objectName(), "frmCJHD");
+            set(signUp, "Text1", "A0");
+            EXPECT_EQ(text(signUp, "Text2"), "");
+            set(signUp, "Text1", "A01");
+            EXPECT_EQ(text(signUp, "Text2"), "王五");
+            EXPECT_EQ(text(signUp, "Text4"), "5550001");
+            EXPECT_EQ(text(signUp, "Combo1"), "金卡");
+            set(signUp, "Text8", "-20");
+            set(signUp, "Combo3", "李四");
+            press(signUp, "Command1");
+            set(signUp, "Text8", "20");
+            press(signUp, "Command1");
+            EXPECT_FALSE(child<QPushButton>(signUp, "Command1")->isEnabled());
+            press(signUp, "Command2");
+        });
+        child<QAction>(view, "Toolbar2#1")->trigger();
+        ASSERT_EQ(signUps->count(), 1);
+        EXPECT_EQ(signUps->row(0).texts,
+                  (QStringList{"王五", "A01", "金卡", "", "5550001", "", "总店", "2012-3-15", "20"}));
+        whenOpen([this](QWidget* signUp) {
+            set(signUp, "Text1", "Z9");
+            set(signUp, "Combo3", "李四");
+            press(signUp, "Command1");
+            press(signUp, "Command2");
+        });
+        child<QAction>(view, "Toolbar2#1")->trigger();
+        EXPECT_EQ(
+            scalar("SELECT BH || '|' || wldw || '|' || SumFee || '|' || Descri || '|' || status FROM ys"),
+            "HDD201231500|A01|20.0|春季长跑|未完成");
+        signUps->selectRow(0);
+        answer(QMessageBox::Yes);
+        child<QAction>(view, "Toolbar2#3")->trigger();
+        EXPECT_EQ(signUps->count(), 0);
+        press(view, "Command2");
+    });
+    toolbar("Toolbar6", 2);
+    EXPECT_EQ(boxTexts(), (QStringList{"类型错误", "会员卡号不存在，请确认。", "您是否确定要删除该项记录"}));
+    EXPECT_EQ(count("SELECT count(*) FROM bm") + count("SELECT count(*) FROM ys"), 0);
+}
+
+TEST_F(ActivityTest, OnlyAFinishedOrCancelledActivityWithoutSignUpsIsDeleted) {
+    addActivity("HDD1", "春季长跑", "计划");
+    exec("INSERT INTO bm (CustomerNumber, DateOn, BH, Employee, Price) VALUES ('A01', '2012-03-15', 'HDD1', "
+         "'张三', 0)");
+    main().runControl(QStringLiteral("mnuYWGN(3)"));
+    auto* list = mainList("lstHYHD");
+    toolbar("Toolbar6", 6);
+    EXPECT_EQ(boxTexts(), QStringList{"该活动尚未完成，无法删除。或者先将活动状态设置为取消。"});
+
+    whenOpen([this](QWidget* modify) {
+        EXPECT_EQ(modify->objectName(), "frmHYHDUpdate");
+        auto* handler = child<QComboBox>(modify, "Combo3");
+        tabFrom(child<QLineEdit>(modify, "Text7"), handler);
+        EXPECT_EQ(handler->currentText(), "张三"); // entering the box keeps the handler
+        EXPECT_GE(handler->findText("李四"), 0);
+        set(modify, "Combo1", "取消");
+        press(modify, "Command1");
+    });
+    toolbar("Toolbar6", 3);
+    EXPECT_EQ(list->text(0, 7), "取消");
+
+    toolbar("Toolbar6", 6);
+    EXPECT_EQ(boxTexts(), QStringList{"该活动已有会员报名，无法删除。请先删除报名会员。"});
+    exec("DELETE FROM bm");
+    answer(QMessageBox::Yes);
+    toolbar("Toolbar6", 6);
+    EXPECT_EQ(list->count(), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM hyhd"), 0);
+}
+
+TEST_F(ActivityTest, TheReportIsPreviewedAndSavedAsPdfWithItsLayout) {
+    addActivity("HDD1", "春季长跑", "计划");
+    addActivity("HDD2", "O''Brien 瑜伽", "完成"); // quoted for the fixture's SQL
+    main().runControl(QStringLiteral("mnuYWGN(3)"));
+    const QString path = tempPath(QStringLiteral("report.pdf"));
+    whenOpen([this, path](QWidget* preview) {
+        EXPECT_EQ(preview->objectName(), "drpHYHDAll");
+        EXPECT_EQ(preview->windowTitle(), "会员活动表");
+        saveAs(path);
+        child<QAction>(preview, "savePdf")->trigger();
+        static_cast<QDialog*>(preview)->reject();
+    });
+    toolbar("Toolbar6", 5);
+    const QString text = pdfText(path);
+    for (const char* expected :
+         {"会员活动表", "打印时间:2012年3月15日", "第 1/1 页", "活动编号", "活动名称", "计划时间", "开始时间",
+          "结束时间", "参加费用", "状态", "HDD1", "春季长跑", "O'Brien 瑜伽", "2012-3-20", "记录数:2"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
+}
+
+TEST_F(ActivityTest, ALongReportNumbersItsPages) {
+    for (int i = 1; i <= 60; ++i)
+        addActivity("HDD" + std::to_string(i), "活动" + std::to_string(i), "计划");
+    const QString path = tempPath(QStringLiteral("long.pdf"));
+    ASSERT_TRUE(ui::saveActivityReport(path));
+    const QString text = pdfText(path);
+    for (const char* expected : {"第 1/2 页", "第 2/2 页", "活动1 ", "活动60", "记录数:60"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+    EXPECT_EQ(text.count(QStringLiteral("活动编号")), 2); // the headings on every page
+}
+
+} // namespace tavik::test

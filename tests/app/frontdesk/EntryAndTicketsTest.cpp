@@ -1,0 +1,182 @@
+// Check-in and check-out, the visit history and walk-in ticket sales.
+
+#include "FrontDeskFixture.h"
+
+namespace tavik::test {
+
+using EntryWindowTest = FrontDeskUiTest;
+
+TEST_F(EntryWindowTest, MembersCheckInWithAHandTagAndCheckOutOneByOneOrAllTogether) {
+    ui::EntryWindow window;
+    auto* present = child<ui::ReportList>(&window, "lstzc");
+    EXPECT_EQ(text(&window, "Label6"), "0");
+
+    lookUp(&window, "会员卡号", "A01");
+    EXPECT_EQ(text(&window, "Text13"), "A01");
+    EXPECT_EQ(text(&window, "Text2"), "王五");
+    EXPECT_EQ(text(&window, "Combo4"), "金卡");
+    EXPECT_EQ(text(&window, "Combo3"), "李四");
+    EXPECT_EQ(text(&window, "Combo7"), "总店");
+    EXPECT_EQ(text(&window, "Combo2"), "使用");
+    EXPECT_EQ(text(&window, "Text3"), "12");
+    EXPECT_EQ(child<QDateEdit>(&window, "DTPicker1")->date(), QDate(2011, 1, 2));
+    set(&window, "Text6", "8");
+    press(&window, "Command6");
+    ASSERT_EQ(present->count(), 1);
+    EXPECT_EQ(present->row(0).texts,
+              (QStringList{"王五", "A01", "金卡", "2012-3-15 10:00:00", "8", "0", "Win"}));
+    EXPECT_EQ(text(&window, "Label6"), "1");
+
+    // A card nobody holds clears the member: the next check-in is the hand tag's alone.
+    lookUp(&window, "会员卡号", "Z99");
+    EXPECT_EQ(boxTexts(), QStringList{"没有找到该会员"});
+    EXPECT_EQ(text(&window, "Text13"), "");
+    EXPECT_EQ(text(&window, "Text2"), "");
+    EXPECT_EQ(text(&window, "Text3"), "");
+    set(&window, "Text6", "9");
+    press(&window, "Command6");
+    ASSERT_EQ(present->count(), 2);
+    EXPECT_EQ(present->text(1, 1), "");
+    EXPECT_EQ(present->text(1, 4), "9");
+
+    Clock::setFixed(DateTime{2012, 3, 15, 11, 30, 0});
+    present->selectRow(0);
+    press(&window, "Command2");
+    EXPECT_EQ(present->count(), 1);
+    EXPECT_EQ(text(&window, "Label6"), "1");
+    EXPECT_EQ(scalar("SELECT dateoff FROM jc WHERE bh = 'A01'"), "2012-03-15 11:30:00");
+
+    Clock::setFixed(DateTime{2012, 3, 15, 12, 0, 0});
+    press(&window, "Command3");
+    EXPECT_EQ(present->count(), 0);
+    EXPECT_EQ(text(&window, "Label6"), "0");
+    EXPECT_EQ(scalar("SELECT group_concat(dateoff, ',') FROM jc"), "2012-03-15 11:30:00,2012-03-15 12:00:00");
+}
+
+TEST_F(EntryWindowTest, ACheckInNeedsACardOrANumberedHandTag) {
+    ui::EntryWindow window;
+    press(&window, "Command6");
+    EXPECT_EQ(boxTexts(), QStringList{"会员卡号或手牌号不能为空"});
+    set(&window, "Text6", "A1'--");
+    boxes().clear();
+    press(&window, "Command6");
+    EXPECT_EQ(boxTexts(), QStringList{"类型错误"});
+    boxes().clear();
+    press(&window, "Command2"); // nobody is listed, so nobody is selected
+    EXPECT_EQ(boxTexts(), QStringList{"请选择要出场的会员"});
+    EXPECT_EQ(count("SELECT count(*) FROM jc"), 0);
+    press(&window, "Command4"); // goods are sold in the member checkout
+    ASSERT_FALSE(opened().isEmpty());
+    EXPECT_EQ(opened().last(), "frmSKD");
+}
+
+TEST_F(EntryWindowTest, LookupsByNameAndTheHandTagKind) {
+    ui::EntryWindow window;
+    lookUp(&window, "会员名称", "赵");
+    EXPECT_EQ(text(&window, "Text13"), "B02");
+    EXPECT_EQ(text(&window, "Text3"), ""); // the name lookup shows no visits left
+    lookUp(&window, "手牌号", "A01");
+    EXPECT_EQ(text(&window, "Text13"), "B02");
+    EXPECT_TRUE(boxes().empty());
+}
+
+TEST_F(EntryWindowTest, TheVisitHistoryListsVisitsAndEveryLineOfACheckout) {
+    exec("INSERT INTO jc (bh, mc, ctype, dateon, dateoff, sph, price, Descri) VALUES "
+         "('A01', '王五', '金卡', '2012-03-01 09:00:00', '2012-03-01 11:00:00', '3', 0, 'Win'),"
+         "('A01', '王五', '金卡', '2012-03-15 09:00:00', '1900-01-01 00:00:00', '4', 0, 'Win'),"
+         "('B02', '赵六', '次卡', '2012-03-15 09:00:00', '1900-01-01 00:00:00', '5', 0, 'Win')");
+    exec("INSERT INTO skjl (Employee, DateOn, sk, zl, SKFS, CusBH, CusName, BH, JLJF) VALUES "
+         "('前台', '2012-03-10 09:00:00', 50, 20, '现金', 'A01', '王五', 'SKD1', '')");
+    exec("INSERT INTO ys (YSBH, BH, wldw, SumFee, status, Descri) VALUES ('SKD1', 'P1', 'A01', 10, '完成', "
+         "'矿泉水'),"
+         " ('SKD1', 'P2', 'A01', 20, '完成', '毛巾')");
+    ui::VisitHistoryWindow window;
+    EXPECT_EQ(text(&window, "Label6"), "0");
+    lookUp(&window, "会员卡号", "A01");
+    auto* visits = child<ui::ReportList>(&window, "lstzc");
+    ASSERT_EQ(visits->count(), 2);
+    EXPECT_EQ(visits->text(1, 4), "1900-1-1");
+    EXPECT_EQ(text(&window, "Label6"), "2");
+    auto* payments = child<ui::ReportList>(&window, "lstXF");
+    ASSERT_EQ(payments->count(), 2);
+    EXPECT_EQ(payments->row(0).texts,
+              (QStringList{"王五", "A01", "2012-3-10 9:00:00", "30", "现金", "矿泉水", ""}));
+    EXPECT_EQ(payments->text(1, 5), "毛巾");
+    EXPECT_EQ(text(&window, "Label7"), "2");
+}
+
+using TicketSaleTest = FrontDeskUiTest;
+
+TEST_F(TicketSaleTest, ASingleTicketIsSoldForCashAndTheTabIsReset) {
+    ui::TicketSaleWindow window;
+    set(&window, "Text1", "0045");
+    set(&window, "Text2", "30.00");
+    set(&window, "Text4", "50");
+    EXPECT_EQ(text(&window, "Text5"), "20");
+    press(&window, "Command1");
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_EQ(scalar("SELECT BH || '|' || ZS || '|' || Price FROM sksp"), "0045|1.0|30.0");
+    EXPECT_EQ(scalar("SELECT sk || '|' || zl FROM skjl"), "50.0|20.0");
+    EXPECT_EQ(scalar("SELECT SumFee || '|' || sl || '|' || wldw || '|' || Descri FROM ys"),
+              "30.0|1.0|1001|散客售票");
+    EXPECT_EQ(text(&window, "Text1"), "");
+    EXPECT_EQ(text(&window, "Text2"), "0.00");
+    EXPECT_EQ(text(&window, "Text5"), "0.00");
+    EXPECT_EQ(text(&window, "Text3"), "散客售票");
+}
+
+TEST_F(TicketSaleTest, ShortPaymentsAndBoxesThatHoldNoAmountAreRefused) {
+    ui::TicketSaleWindow window;
+    set(&window, "Text2", "");
+    EXPECT_EQ(boxTexts(), QStringList{"类型错误"});
+    EXPECT_EQ(text(&window, "Text2"), "0");
+    for (const auto& [ticket, price, received, message] :
+         std::vector<std::tuple<QString, QString, QString, QString>>{{"x", "30", "50", "类型错误"},
+                                                                     {"1", "-30", "50", "类型错误"},
+                                                                     {"1", "30", "-5", "类型错误"},
+                                                                     {"1", "30", "20", "输入错误"}}) {
+        set(&window, "Text1", ticket);
+        set(&window, "Text2", price);
+        set(&window, "Text4", received);
+        boxes().clear();
+        press(&window, "Command1");
+        EXPECT_EQ(boxTexts(), QStringList{message}) << ticket.toStdString() << price.toStdString();
+    }
+    EXPECT_EQ(count("SELECT count(*) FROM sksp") + count("SELECT count(*) FROM ys"), 0);
+}
+
+TEST_F(TicketSaleTest, ARunFollowsCountPriceAndPaymentAndStoresTheUnitPrice) {
+    ui::TicketSaleWindow window;
+    set(&window, "Text10", "100");
+    set(&window, "Text6", "12.5");
+    EXPECT_EQ(text(&window, "Text11"), "25");
+    set(&window, "Text12", "3");
+    EXPECT_EQ(text(&window, "Text11"), "37.5");
+    set(&window, "Text8", "40");
+    EXPECT_EQ(text(&window, "Text9"), "2.5");
+    // A larger run leaves the payment short: the change follows the amount due.
+    set(&window, "Text12", "4");
+    EXPECT_EQ(text(&window, "Text9"), "-10");
+    press(&window, "Command2");
+    EXPECT_EQ(boxTexts(), QStringList{"输入错误"});
+    for (const char* count : {"1.5", "0"}) {
+        set(&window, "Text12", count);
+        boxes().clear();
+        press(&window, "Command2");
+        EXPECT_EQ(boxTexts(), QStringList{"类型错误"}) << count;
+    }
+    EXPECT_EQ(count("SELECT count(*) FROM sksp"), 0);
+
+    set(&window, "Text12", "3");
+    boxes().clear();
+    press(&window, "Command2");
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_EQ(scalar("SELECT BH || '|' || ZS || '|' || Price || '|' || Descri FROM sksp"),
+              "100|3.0|37.5|散客售票");
+    EXPECT_EQ(scalar("SELECT SumFee || '|' || YF || '|' || sl FROM ys"), "37.5|12.5|3.0");
+    EXPECT_EQ(text(&window, "Text12"), "2");
+    EXPECT_EQ(text(&window, "Text11"), "0");
+    EXPECT_EQ(text(&window, "Text9"), "0");
+}
+
+} // namespace tavik::test

@@ -1,0 +1,205 @@
+// Hand tags and lockers, locker prices, rentals, the expiry reminder and returns.
+
+#include "FrontDeskFixture.h"
+
+#include <QItemSelectionModel>
+#include <QRadioButton>
+
+namespace tavik::test {
+
+using NumberListTest = FrontDeskUiTest;
+
+TEST_F(NumberListTest, HandTagsAreAddedByRangeChangedAndDeleted) {
+    main().nodeClick(QStringLiteral("手牌设置"));
+    auto* list = mainList("lstSP");
+    EXPECT_EQ(main().statusText(5), "总数：0");
+    whenOpen([this](QWidget* add) {
+        EXPECT_EQ(add->objectName(), "frmSPAdd");
+        press(add, "Command1");
+        pick(add, "Combo1", "总店");
+        press(add, "Command1");
+        set(add, "Text2", "abc");
+        EXPECT_EQ(text(add, "Text2"), "1"); // a number box holds numbers
+        child<QRadioButton>(add, "Option2")->click();
+        set(add, "Text1", "3");
+        set(add, "Text3", "7");
+        press(add, "Command1");
+        EXPECT_FALSE(child<QPushButton>(add, "Command1")->isEnabled());
+        press(add, "Command2");
+    });
+    toolbar("Toolbar15", 1);
+    EXPECT_EQ(boxTexts(), (QStringList{"所属分部不能为空", "编号不能为空"}));
+    ASSERT_EQ(list->count(), 5);
+    EXPECT_EQ(list->row(0).texts, (QStringList{"总店", "3", "空闲"}));
+    EXPECT_EQ(main().statusText(5), "总数：5");
+
+    list->selectRow(0);
+    whenOpen([this](QWidget* modify) {
+        EXPECT_EQ(modify->objectName(), "frmSPMo");
+        EXPECT_EQ(text(modify, "Text2"), "3");
+        set(modify, "Text2", "3'--");
+        press(modify, "Command1");
+        set(modify, "Text2", "30");
+        set(modify, "Combo2", "停用");
+        press(modify, "Command1");
+        press(modify, "Command2");
+    });
+    toolbar("Toolbar15", 4);
+    EXPECT_EQ(boxTexts(), QStringList{"类型错误"});
+    EXPECT_EQ(scalar("SELECT BH || status FROM sp WHERE BH = '30'"), "30停用");
+
+    list->selectRow(0);
+    answer(QMessageBox::No);
+    toolbar("Toolbar15", 6);
+    EXPECT_EQ(list->count(), 5);
+    answer(QMessageBox::Yes);
+    toolbar("Toolbar15", 6);
+    EXPECT_EQ(list->count(), 4);
+    list->selectionModel()->clear();
+    toolbar("Toolbar15", 6);
+    EXPECT_EQ(boxTexts(), QStringList{"内容为空"});
+    EXPECT_EQ(count("SELECT count(*) FROM sp"), 4);
+}
+
+TEST_F(NumberListTest, ALockerKeepsItsOutlet) {
+    exec("INSERT INTO CW (BH, Rshop, status) VALUES ('12', '总店', '空闲')");
+    main().runControl(QStringLiteral("mnuJC(3)"));
+    mainList("lstCW")->selectRow(0);
+    whenOpen([this](QWidget* modify) {
+        EXPECT_EQ(modify->objectName(), "frmCWMo");
+        set(modify, "Combo1", "");
+        press(modify, "Command1");
+        press(modify, "Command2");
+    });
+    toolbar("Toolbar18", 4);
+    EXPECT_EQ(boxTexts(), QStringList{"所属分部不能为空"});
+    EXPECT_EQ(scalar("SELECT Rshop FROM CW"), "总店");
+}
+
+using LockerPriceTest = FrontDeskUiTest;
+
+TEST_F(LockerPriceTest, PriceItemsAreAddedChangedAndDeleted) {
+    ui::LockerPriceWindow window;
+    auto button = [&window](int position) {
+        child<QAction>(&window, "Toolbar13#" + QString::number(position))->trigger();
+    };
+    whenOpen([this](QWidget* add) {
+        EXPECT_EQ(add->objectName(), "frmCWJGAdd");
+        press(add, "Command1");
+        set(add, "Text1", "月租");
+        set(add, "Text2", "8");
+        set(add, "Text2", "");
+        EXPECT_EQ(text(add, "Text2"), "1"); // an emptied amount box
+        press(add, "Command1");             // the months box was never filled
+        set(add, "Text2", "80");
+        set(add, "Text3", "1");
+        set(add, "Text4", "-50");
+        press(add, "Command1");
+        set(add, "Text4", "50");
+        press(add, "Command1");
+    });
+    button(1);
+    EXPECT_EQ(boxTexts(), (QStringList{"名称不能为空.", "类型错误.", "类型错误."}));
+    ASSERT_EQ(window.list()->count(), 1);
+    EXPECT_EQ(window.list()->row(0).texts, (QStringList{"月租", "80", "1", "50", ""}));
+
+    whenOpen([this](QWidget* modify) {
+        EXPECT_EQ(modify->objectName(), "frmCWGMo");
+        EXPECT_EQ(text(modify, "Text2"), "80");
+        set(modify, "Text2", "");
+        press(modify, "Command1");
+        set(modify, "Text2", "90");
+        press(modify, "Command1");
+    });
+    boxes().clear();
+    button(3);
+    EXPECT_EQ(boxTexts(), QStringList{"类型错误."});
+    EXPECT_EQ(window.list()->text(0, 1), "90");
+
+    answer(QMessageBox::Yes);
+    button(5);
+    EXPECT_EQ(window.list()->count(), 0);
+}
+
+using LockerRentalTest = FrontDeskUiTest;
+
+TEST_F(LockerRentalTest, ALockerIsRentedRemindedOfAndReturned) {
+    exec("INSERT INTO CW (CWID, BH, Rshop, status) VALUES (1, '12', '总店', '空闲'), (2, '12', '分店', "
+         "'空闲'),"
+         " (3, '13', '总店', '空闲')");
+    exec("INSERT INTO cwjg (mc, ys, yj, Price, Descri) VALUES ('月租', 1, 50, 80, '')");
+    {
+        ui::LockerRentalWindow rental;
+        lookUp(&rental, "会员卡号", "A01");
+        whenOpen([](QWidget* picker) {
+            EXPECT_EQ(picker->objectName(), "frmCWGXZ");
+            auto* free = child<ui::ReportList>(picker, "lstCW");
+            ASSERT_EQ(free->count(), 3);
+            clickRow(free, 1); // number 12 of the second outlet
+            static_cast<QDialog*>(picker)->reject();
+        });
+        press(&rental, "Command2");
+        EXPECT_EQ(text(&rental, "Text7"), "12");
+        pick(&rental, "Combo5", "月租");
+        EXPECT_EQ(text(&rental, "Text8"), "80");
+        EXPECT_EQ(text(&rental, "Text9"), "50");
+        EXPECT_EQ(text(&rental, "Text10"), "130");
+        EXPECT_EQ(child<QDateEdit>(&rental, "DTPicker5")->date(), QDate(2012, 4, 14));
+        set(&rental, "Text9", "x");
+        EXPECT_EQ(boxTexts(), QStringList{"类型错误"});
+        EXPECT_EQ(text(&rental, "Text10"), "80");
+        set(&rental, "Text9", "50");
+        child<QDateEdit>(&rental, "DTPicker5")->setDate(QDate(2012, 3, 20));
+        set(&rental, "Combo6", "张三");
+        boxes().clear();
+        press(&rental, "Command4");
+        EXPECT_TRUE(boxes().empty());
+        EXPECT_EQ(text(&rental, "Text13"), "");
+        EXPECT_EQ(text(&rental, "Text7"), "");
+        press(&rental, "Command4");
+        EXPECT_EQ(boxTexts(), QStringList{"会员卡号不能为空"});
+    }
+    EXPECT_EQ(scalar("SELECT CWID || '|' || lb || '|' || dateoff || '|' || employee FROM cwgzy"),
+              "2|月租|2012-03-20 00:00:00|张三");
+    EXPECT_EQ(scalar("SELECT group_concat(status, ',') FROM (SELECT status FROM CW ORDER BY CWID)"),
+              "空闲,使用,空闲");
+    EXPECT_EQ(scalar("SELECT SumFee || '|' || status FROM ys"), "130.0|未完成");
+
+    {
+        ui::LockerRentalListWindow reminder(nullptr, ui::LockerRentalListWindow::Kind::EndingSoon);
+        EXPECT_EQ(text(&reminder, "Text1"), "7");
+        ASSERT_EQ(reminder.list()->count(), 1);
+        EXPECT_EQ(reminder.list()->row(0).texts,
+                  (QStringList{"12", "A01", "王五", "5550001", "月租", "2012-3-15", "2012-3-20", "50", "80",
+                               "130", "张三", ""}));
+        set(&reminder, "Text1", "3");
+        EXPECT_EQ(reminder.list()->count(), 0);
+        ui::LockerRentalListWindow all(nullptr, ui::LockerRentalListWindow::Kind::All);
+        EXPECT_EQ(all.list()->count(), 1);
+    }
+
+    ui::LockerReturnWindow giveBack;
+    lookUp(&giveBack, "会员卡号", "A01");
+    ASSERT_EQ(giveBack.list()->count(), 1);
+    whenOpen([this](QWidget* refund) {
+        EXPECT_EQ(refund->objectName(), "frmCWGTHShow");
+        EXPECT_EQ(text(refund, "Text1"), "12");
+        EXPECT_EQ(text(refund, "Text8"), "50");
+        EXPECT_EQ(text(refund, "Text6"), "张三");
+        set(refund, "Text8", "abc");
+        EXPECT_EQ(text(refund, "Text8"), "0");
+        set(refund, "Text8", "40");
+        press(refund, "Command4");
+        EXPECT_FALSE(child<QPushButton>(refund, "Command4")->isEnabled());
+        press(refund, "Command3");
+    });
+    clickRow(giveBack.list(), 0);
+    EXPECT_EQ(giveBack.list()->count(), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM cwgzy"), 0);
+    EXPECT_EQ(scalar("SELECT status FROM CW WHERE CWID = 2"), "空闲");
+    EXPECT_EQ(
+        scalar("SELECT SumFee || '|' || wldw || '|' || Descri || '|' || Employee FROM ys ORDER BY YSID DESC"),
+        "-40.0|A01|储物柜退还|张三");
+}
+
+} // namespace tavik::test

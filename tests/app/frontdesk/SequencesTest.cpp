@@ -1,0 +1,134 @@
+// The front desk's multi-row operations, without windows.
+
+#include "FrontDeskFixture.h"
+
+#include "frontdesk/FrontDeskSequences.h"
+
+namespace tavik::test {
+
+namespace fd = frontdesk;
+
+class FrontDeskSequencesTest : public FrontDeskUiTest {
+protected:
+    Money yuan(double amount) { return Money::fromYuan(amount); }
+    // Two lockers numbered 12, one per outlet, and one numbered 13.
+    void addLockers() {
+        exec("INSERT INTO CW (CWID, BH, Rshop, status) VALUES (1, '12', '总店', '空闲'), (2, '12', '分店', "
+             "'空闲'),"
+             " (3, '13', '总店', '空闲')");
+    }
+    fd::LockerRental rental(Id locker, const char* number = "12") {
+        return {"A01",  "王五",   number,   locker, "2012-3-15", "2012-4-14",
+                "月租", yuan(80), yuan(50), "",     "张三"};
+    }
+};
+
+TEST_F(FrontDeskSequencesTest, ARunOfTicketsWritesSaleReceiptAndSettledChargeAtTheUnitPrice) {
+    fd::sellTickets({"0045", 3, yuan(12.5), yuan(40), "散客售票", "前台"});
+    EXPECT_EQ(scalar("SELECT BH || '|' || ZS || '|' || Price || '|' || Descri FROM sksp"),
+              "0045|3.0|37.5|散客售票");
+    EXPECT_EQ(scalar("SELECT sk || '|' || zl || '|' || SKFS || '|' || CusBH || '|' || Employee FROM skjl"),
+              "40.0|2.5|现金方式|0045|前台");
+    EXPECT_EQ(
+        scalar(
+            "SELECT wldw || '|' || SumFee || '|' || FK || '|' || YF || '|' || sl || '|' || status || '|' || "
+            "ZH FROM ys"),
+        "1001|37.5|37.5|12.5|3.0|完成|现金");
+    EXPECT_EQ(scalar("SELECT YSBH FROM ys"), "SKD20123151000");
+}
+
+TEST_F(FrontDeskSequencesTest, ASaleThatCannotBeCompletedWritesNothing) {
+    exec("DROP TABLE ys");
+    EXPECT_ANY_THROW(fd::sellTickets({"1", 1, yuan(30), yuan(50), "", "前台"}));
+    EXPECT_EQ(count("SELECT count(*) FROM sksp"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM skjl"), 0);
+}
+
+TEST_F(FrontDeskSequencesTest, ChargeNumbersAreNeverHandedOutTwice) {
+    fd::sellTickets({"1", 1, yuan(30), yuan(30), "", "前台"});
+    fd::sellTickets({"2", 1, yuan(30), yuan(30), "", "前台"});
+    EXPECT_EQ(count("SELECT count(DISTINCT YSBH) FROM ys"), 2);
+}
+
+TEST_F(FrontDeskSequencesTest, RentingMarksOnlyThePickedLockerAndChargesRentPlusDeposit) {
+    addLockers();
+    EXPECT_EQ(fd::rentLocker(rental(2)), fd::RentalOutcome::Rented);
+    EXPECT_EQ(scalar("SELECT group_concat(status, ',') FROM (SELECT status FROM CW ORDER BY CWID)"),
+              "空闲,使用,空闲");
+    EXPECT_EQ(scalar("SELECT CWID || '|' || bh || '|' || Gh || '|' || price FROM cwgzy"), "2|A01|12|130.0");
+    EXPECT_EQ(
+        scalar("SELECT BH || '|' || wldw || '|' || SumFee || '|' || status || '|' || Descri || '|' || DateOn "
+               "FROM ys"),
+        "12|A01|130.0|未完成|储物柜租用|2012-03-15 00:00:00");
+}
+
+TEST_F(FrontDeskSequencesTest, ALockerNoLongerFreeIsNotRented) {
+    addLockers();
+    exec("UPDATE CW SET status = '使用' WHERE CWID = 1");
+    EXPECT_EQ(fd::rentLocker(rental(1)), fd::RentalOutcome::LockerNotFree);
+    EXPECT_EQ(fd::rentLocker(rental(3, "12")), fd::RentalOutcome::LockerNotFree); // renumbered since picked
+    EXPECT_EQ(count("SELECT count(*) FROM cwgzy") + count("SELECT count(*) FROM ys"), 0);
+}
+
+TEST_F(FrontDeskSequencesTest, ARentalEndingBeforeItStartsIsRefused) {
+    addLockers();
+    auto backwards = rental(1);
+    backwards.end = "2012-3-1";
+    EXPECT_ANY_THROW(fd::rentLocker(backwards));
+    EXPECT_EQ(scalar("SELECT status FROM CW WHERE CWID = 1"), "空闲");
+}
+
+TEST_F(FrontDeskSequencesTest, AReturnFreesThatRentalsLockerOnceAndRefundsAsANegativeCharge) {
+    addLockers();
+    fd::rentLocker(rental(1));
+    fd::rentLocker(
+        {"B02", "赵六", "12", 2, "2012-3-15", "2012-4-14", "月租", yuan(80), yuan(50), "", "李四"});
+    const Id rentalOfB02 = std::stoll(scalar("SELECT CWGZYID FROM cwgzy WHERE bh = 'B02'"));
+
+    EXPECT_EQ(fd::returnLocker({rentalOfB02, "12", "B02", "李四", yuan(50)}), fd::ReturnOutcome::Returned);
+    EXPECT_EQ(scalar("SELECT group_concat(status, ',') FROM (SELECT status FROM CW ORDER BY CWID)"),
+              "使用,空闲,空闲");
+    EXPECT_EQ(scalar("SELECT group_concat(bh, ',') FROM cwgzy"), "A01");
+    EXPECT_EQ(
+        scalar("SELECT SumFee || '|' || wldw || '|' || Employee || '|' || Descri || '|' || status FROM ys "
+               "ORDER BY YSID DESC LIMIT 1"),
+        "-50.0|B02|李四|储物柜退还|未完成");
+
+    EXPECT_EQ(fd::returnLocker({rentalOfB02, "12", "B02", "李四", yuan(50)}),
+              fd::ReturnOutcome::AlreadyReturned);
+    EXPECT_EQ(count("SELECT count(*) FROM ys"), 3);
+    EXPECT_EQ(scalar("SELECT status FROM CW WHERE CWID = 1"), "使用");
+}
+
+TEST_F(FrontDeskSequencesTest, ASignUpChargesItsFeeAndItsRemovalTakesTheOpenChargeOnly) {
+    fd::signUp({"A01", "2012-3-15 9:30:00", "HDD20123155", "春季长跑", "张三", Money(), ""});
+    EXPECT_EQ(count("SELECT count(*) FROM ys"), 0); // no fee, no charge
+    fd::signUp({"A01", "2012-3-15 9:31:00", "HDD20123155", "春季长跑", "张三", yuan(20), "早鸟"});
+    fd::signUp({"B02", "2012-3-15 9:32:00", "HDD20123155", "春季长跑", "张三", yuan(20), ""});
+    EXPECT_EQ(
+        scalar(
+            "SELECT BH || '|' || wldw || '|' || SumFee || '|' || YF || '|' || sl || '|' || Descri || '|' || "
+            "status FROM ys WHERE wldw = 'A01'"),
+        "HDD20123155|A01|20.0|20.0|1.0|春季长跑|未完成");
+    exec("UPDATE ys SET status = '完成' WHERE wldw = 'B02'");
+
+    const Id paidSignUp = std::stoll(scalar("SELECT BMID FROM bm WHERE CustomerNumber = 'B02'"));
+    EXPECT_TRUE(fd::removeSignUp(paidSignUp, "B02", "HDD20123155", yuan(20)));
+    EXPECT_EQ(count("SELECT count(*) FROM ys WHERE wldw = 'B02'"), 1); // settled: it stays
+
+    const Id openSignUp = std::stoll(scalar("SELECT BMID FROM bm WHERE Price = 20"));
+    EXPECT_TRUE(fd::removeSignUp(openSignUp, "A01", "HDD20123155", yuan(20)));
+    EXPECT_EQ(count("SELECT count(*) FROM ys WHERE wldw = 'A01'"), 0);
+    EXPECT_FALSE(fd::removeSignUp(openSignUp, "A01", "HDD20123155", yuan(20)));
+    EXPECT_EQ(count("SELECT count(*) FROM bm"), 1);
+}
+
+TEST_F(FrontDeskSequencesTest, NumberRangesCountUpAndAnEmptyRangeAddsNothing) {
+    EXPECT_EQ(fd::addNumberRange(fd::NumberKind::HandTag, 1, 5, "总店", "空闲"), 5);
+    EXPECT_EQ(fd::addNumberRange(fd::NumberKind::Locker, 5, 3, "总店", "空闲"), 0);
+    EXPECT_EQ(fd::addNumberRange(fd::NumberKind::Locker, 7, 8, "分店", "停用"), 2);
+    EXPECT_EQ(scalar("SELECT group_concat(BH, ',') FROM sp"), "1,2,3,4,5");
+    EXPECT_EQ(scalar("SELECT group_concat(BH || Rshop || status, ',') FROM CW"), "7分店停用,8分店停用");
+}
+
+} // namespace tavik::test

@@ -1,0 +1,105 @@
+#include "UiTest.h"
+
+#include "db/DbError.h"
+#include "goods/GoodsSequences.h"
+
+namespace tavik::test {
+namespace {
+
+using namespace tavik::ui::goods;
+
+class GoodsSequencesTest : public UiTest {
+protected:
+    static OrderLine orderLine(const char* quantity) {
+        return {"饮料", "矿泉水", "", "", "无", quantity, "2", "6", "0", "0", "0", ""};
+    }
+    static DocumentHeader header(const char* number) {
+        return {number, "远方商贸", "一号库", "2010-5-27", "张三", "it's"};
+    }
+    std::string stored() {
+        return scalar("SELECT (SELECT count(*) FROM cgdd) || '/' || (SELECT count(*) FROM ddnr) || '/' || "
+                      "(SELECT count(*) FROM cgth) || '/' || (SELECT count(*) FROM thnr)");
+    }
+};
+
+TEST_F(GoodsSequencesTest, AFirstLineAndItsHeaderAreStoredTogetherOrNotAtAll) {
+    EXPECT_THROW(addOrderLine("CG1", orderLine("-1"), header("CG1")), db::DbError);
+    EXPECT_EQ(stored(), "0/0/0/0") << "a refused line takes its header with it";
+    addOrderLine("CG1", orderLine("3"), header("CG1"));
+    addOrderLine("CG1", orderLine("4"), std::nullopt);
+    EXPECT_EQ(stored(), "1/2/0/0");
+
+    exec("INSERT INTO cgth (BH, DateOn) VALUES ('TH1', '2010-05-01 00:00:00')");
+    EXPECT_THROW(addReturnLine("TH1", {"饮料", "矿泉水", "", "", "1", "2", "2"}, header("th1")), db::DbError);
+    EXPECT_EQ(stored(), "1/2/1/0") << "a number another return has refuses the line as well";
+    addReturnLine("TH2", {"饮料", "矿泉水", "", "", "1", "2", "2"}, header("TH2"));
+    EXPECT_EQ(stored(), "1/2/2/1");
+}
+
+TEST_F(GoodsSequencesTest, ADeleteTakesTheLinesOfTheStoredNumberOnly) {
+    addOrderLine("CG1", orderLine("1"), header("CG1"));
+    addOrderLine("CG2", orderLine("1"), header("CG2"));
+    const Id first = std::stoll(scalar("SELECT cgddID FROM cgdd WHERE BH = 'CG1'"));
+    EXPECT_TRUE(deletePurchaseOrder(first));
+    EXPECT_EQ(scalar("SELECT group_concat(bh) FROM ddnr"), "CG2");
+    EXPECT_FALSE(deletePurchaseOrder(first)) << "gone already";
+    EXPECT_EQ(stored(), "1/1/0/0");
+
+    addReturnLine("TH1", {"饮料", "矿泉水", "", "", "1", "2", "2"}, header("TH1"));
+    EXPECT_TRUE(deletePurchaseReturn(std::stoll(scalar("SELECT cgthID FROM cgth"))));
+    EXPECT_EQ(stored(), "1/1/0/0");
+}
+
+TEST_F(GoodsSequencesTest, StatusButtonsMoveOnlyFromTheStateTheyExpect) {
+    struct Case {
+        const char* status;
+        bool audit;
+        StatusChange change;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"未审核", true, StatusChange::Done, "已审核"},
+        {"已审核", false, StatusChange::Done, "未审核"},
+        {"已审核", true, StatusChange::NotInState, "已审核"},
+        {"未审核", false, StatusChange::NotInState, "未审核"},
+        {"已完成", true, StatusChange::Completed, "已完成"},
+        {"已完成", false, StatusChange::Completed, "已完成"},
+    };
+    for (const Case& c : cases) {
+        exec("DELETE FROM cgdd");
+        exec(std::string(
+                 "INSERT INTO cgdd (cgddID, BH, DateOn, Status) VALUES (7, 'CG7', '2010-05-01 00:00:00', '") +
+             c.status + "')");
+        const StatusOutcome outcome = changeStatus(DocumentKind::PurchaseOrder, 7, c.audit);
+        EXPECT_EQ(outcome.change, c.change) << c.status << c.audit;
+        EXPECT_EQ(outcome.status, c.after) << c.status << c.audit;
+        EXPECT_EQ(scalar("SELECT Status FROM cgdd"), c.after) << c.status << c.audit;
+    }
+    EXPECT_EQ(changeStatus(DocumentKind::PurchaseReturn, 1, true).change, StatusChange::Missing);
+
+    // Two returns of one retail order move together; the order is audited by its number.
+    exec(
+        "INSERT INTO lsthd (lsthdID, BH, DateOn, Status) VALUES (1, 'LS1', '2010-05-01 00:00:00', '未审核'), "
+        "(2, 'LS1', '2010-05-02 00:00:00', '未审核')");
+    exec("INSERT INTO lsdd (BH, DateOn, Status) VALUES ('LS1', '2010-05-01 00:00:00', '已完成')");
+    EXPECT_EQ(changeStatus(DocumentKind::RetailReturn, 2, true).change, StatusChange::Done);
+    EXPECT_EQ(scalar("SELECT group_concat(Status) FROM lsthd"), "已审核,已审核");
+    EXPECT_EQ(auditRetailOrder("LS1").change, StatusChange::Completed);
+    EXPECT_EQ(auditRetailOrder("LS9").change, StatusChange::Missing);
+}
+
+TEST_F(GoodsSequencesTest, ARetailReturnIsStoredWithAllItsMarksOrNotAtAll) {
+    exec("INSERT INTO lsnr (lsNRID, mc, bh) VALUES (1, '矿泉水', 'LS1'), (2, '果汁', 'LS1')");
+    exec("UPDATE lsnr SET th = 'th' WHERE lsNRID = 2");
+    const RetailReturn header{"LS1", "王先生", "一号库", "2010-5-20", "张三",     "",
+                              "",    "",       "",       "",          "2010-5-27"};
+    EXPECT_FALSE(storeRetailReturn(header, {1, 2}));
+    EXPECT_EQ(count("SELECT count(*) FROM lsthd"), 0);
+    EXPECT_EQ(scalar("SELECT ifnull(th, '-') FROM lsnr WHERE lsNRID = 1"), "-");
+    EXPECT_TRUE(storeRetailReturn(header, {1}));
+    EXPECT_EQ(count("SELECT count(*) FROM lsthd WHERE BH = 'LS1'"), 1);
+    EXPECT_EQ(scalar("SELECT th FROM lsnr WHERE lsNRID = 1"), "th");
+}
+
+} // namespace
+} // namespace tavik::test
