@@ -23,7 +23,7 @@ LostCardWindow::LostCardWindow(QWidget* parent) : Dialog(parent, QStringLiteral(
                             [this](const QString& card, const QString& name) { take(card, name); });
         picker.exec();
     });
-    grid.add(QStringLiteral("原卡号"), sideBySide(this, {old_, find}));
+    grid.add(QStringLiteral("原卡号"), boxWithButton(this, old_, find));
     name_ = grid.add(QStringLiteral("客户名称"), new QLabel(this));
     name_->setObjectName(QStringLiteral("Label7"));
     QFont larger = name_->font();

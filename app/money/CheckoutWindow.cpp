@@ -59,7 +59,7 @@ CheckoutWindow::CheckoutWindow(QWidget* parent) : Dialog(parent, QStringLiteral(
                             [this](const QString& card, const QString&) { setCard(card); });
         picker.exec();
     });
-    top.add(QStringLiteral("会员卡号"), sideBySide(this, {card_, find}));
+    top.add(QStringLiteral("会员卡号"), boxWithButton(this, card_, find));
     plate_ = top.add(QStringLiteral("车牌号码"), box(this, "Text17"));
     memberName_ = top.add(QStringLiteral("会员名称"), box(this, "Text19", {}, true));
     vehicle_ = top.add(QStringLiteral("车辆型号"), box(this, "Text20"));
