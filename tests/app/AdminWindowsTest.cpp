@@ -279,7 +279,7 @@ TEST_F(BackupTest, BacksUpAndRestoresOnlyADatabaseOfThisSystem) {
     child<QPushButton>(&window, "Copy")->click();
     EXPECT_TRUE(boxes().empty());
     EXPECT_FALSE(child<QPushButton>(&window, "Copy")->isEnabled());
-    EXPECT_TRUE(db::isTavikDatabase(target.toStdString()));
+    EXPECT_NO_THROW(db::verifyBackup(target.toStdString()));
 
     // Changes after the backup are undone by the restore.
     exec("INSERT INTO employee (EmployeeName, UserN) VALUES ('后来', 'later')");
