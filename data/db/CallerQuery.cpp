@@ -3,6 +3,7 @@
 #include "core/NumberText.h"
 #include "core/Text.h"
 #include "db/DbError.h"
+#include "db/RecordSet.h"
 
 #include <sqlite3.h>
 
@@ -53,6 +54,12 @@ CallerQuery::CallerQuery(const Connection& connection, std::vector<std::string> 
       started_(std::chrono::steady_clock::now()) {
     for (auto& t : tables)
         tables_.push_back(toLowerAscii(t));
+    // The database's own tables, to tell them from the named result of a
+    // WITH clause, which the engine also asks about and may be read.
+    Command names(connection_, "SELECT lower(name) FROM sqlite_master WHERE type IN ('table', 'view')",
+                  operation_);
+    for (auto rs = names.open(); !rs.eof(); rs.moveNext())
+        databaseTables_.push_back(rs.rawText(0));
     sqlite3_set_authorizer(connection_.handle(), &CallerQuery::authorize, this);
     sqlite3_progress_handler(connection_.handle(), StepsBetweenChecks, &CallerQuery::progress, this);
 }
@@ -117,8 +124,12 @@ int CallerQuery::authorize(void* self, int action, const char* a, const char* b,
         const std::string table = toLowerAscii(a ? a : "");
         if (table.starts_with("sqlite_"))
             return query->refuse("查询不能读取系统表");
-        if ((database && !equalsIgnoreCase(database, "main")) ||
-            std::find(query->tables_.begin(), query->tables_.end(), table) == query->tables_.end())
+        const auto among = [&](const std::vector<std::string>& names) {
+            return std::find(names.begin(), names.end(), table) != names.end();
+        };
+        // Counting the rows of a WITH clause's result reads no column of it.
+        const bool resultOfWith = (!b || !*b) && !among(query->databaseTables_);
+        if ((database && !equalsIgnoreCase(database, "main")) || (!among(query->tables_) && !resultOfWith))
             return query->refuse("查询不能读取表 " + std::string(a ? a : ""));
         if (isSecretColumn(table, b ? b : ""))
             return SQLITE_IGNORE; // reads as NULL

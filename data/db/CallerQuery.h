@@ -67,6 +67,7 @@ private:
 
     const Connection& connection_;
     std::vector<std::string> tables_;
+    std::vector<std::string> databaseTables_;
     std::string operation_;
     std::string refusal_;
     Limits limits_;

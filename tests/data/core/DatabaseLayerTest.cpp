@@ -162,9 +162,11 @@ TEST_F(DatabaseLayerTest, UnitOfWorkOnAMissingFileFailsAndCreatesNothing) {
 }
 
 TEST_F(DatabaseLayerTest, LockedDatabaseMakesAFacadeUnconnected) {
+    db::Connection::setBusyTimeout(std::chrono::milliseconds(300));
     db::Connection locker(path());
     locker.exec("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE");
     eTavecDBCall dbc; // waits out the busy timeout, then gives up with the two boxes
+    db::Connection::setBusyTimeout(db::Connection::DefaultBusyTimeout);
     EXPECT_FALSE(dbc.isConnected());
     EXPECT_EQ(messages().size(), 2u);
     EXPECT_FALSE(dbc.RShopSearch());
