@@ -40,8 +40,13 @@ int waitForLock(void* state, int attempts) {
         since = now;
     else if (now - since >= Connection::busyTimeout())
         return 0;
-    thread_local std::minstd_rand jitter(static_cast<unsigned>(
-        std::chrono::steady_clock::now().time_since_epoch().count() ^ static_cast<long>(getpid())));
+    // Seeded per process, so desks started together do not retry in step.
+    thread_local pid_t seededFor = 0;
+    thread_local std::minstd_rand jitter;
+    if (seededFor != getpid()) {
+        seededFor = getpid();
+        jitter.seed(static_cast<unsigned>(now.time_since_epoch().count() ^ seededFor));
+    }
     std::this_thread::sleep_for(std::chrono::microseconds(500 + jitter() % 1500));
     return 1;
 }

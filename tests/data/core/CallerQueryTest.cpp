@@ -32,10 +32,6 @@ protected:
              "('SKD1', 'C1', 5, '2010-05-27 09:05:03', '完成'), ('SKD2', 'C1', 7, '2010-05-28 00:00:00', "
              "'完成')");
     }
-    void TearDown() override {
-        db::CallerQuery::setLimits(db::CallerQuery::DefaultLimits);
-        TestDatabase::TearDown();
-    }
 
     // The refusal a query meets, "" when it is prepared.
     std::string refusal(const std::string& sql, std::vector<std::string> tables) {
@@ -148,7 +144,6 @@ TEST_F(CallerQueryTest, RunawayQueriesStopWithAClearErrorAndFreeTheFile) {
     // The stopped queries hold no lock: another desk writes at once.
     db::Connection::setBusyTimeout(std::chrono::milliseconds(100));
     EXPECT_NO_THROW(exec("UPDATE jf SET JF = 11 WHERE CustomerNumber = 'C1'"));
-    db::Connection::setBusyTimeout(db::Connection::DefaultBusyTimeout);
     // And an ordinary query of the same object still runs.
     EXPECT_EQ(dbc.ShowSRWN("SELECT YSID FROM ys", {})->size(), 2u);
 }

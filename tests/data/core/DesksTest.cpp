@@ -176,7 +176,6 @@ TEST_F(DesksTest, ALockHeldPastTheBusyTimeoutIsToldPlainly) {
         EXPECT_TRUE(error.description().starts_with("数据库正被其他工作站长时间占用")) << error.description();
     }
     holder.exec("ROLLBACK");
-    db::Connection::setBusyTimeout(db::Connection::DefaultBusyTimeout);
     EXPECT_TRUE(recharge("C1", "5", "甲"));
 }
 
