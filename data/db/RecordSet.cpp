@@ -21,10 +21,6 @@ bool isDateType(const char* declaredType) {
     return declaredType && toLowerAscii(declaredType).find("date") != std::string::npos;
 }
 
-bool RecordSet::isDateColumn(int column) const {
-    return column >= 0 && column < static_cast<int>(dateColumns_.size()) && dateColumns_[column];
-}
-
 void RecordSet::moveNext() {
     if (eof_)
         return;

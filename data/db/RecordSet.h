@@ -30,9 +30,6 @@ public:
     int columnIndex(std::string_view name) const;
 
     bool isNull(int column) const;
-    // Whether the column is declared a date (a DATETIME column of a table, or
-    // an expression that is only such a column).
-    bool isDateColumn(int column) const;
     // The value as the library shows it: text trimmed of blanks, numbers in
     // their plain form, the values of date columns in display form; empty
     // for NULL.
@@ -50,7 +47,7 @@ private:
     Command* command_;
     sqlite3_stmt* stmt_;
     bool eof_ = false;
-    std::vector<bool> dateColumns_;
+    std::vector<bool> dateColumns_; // declared a date: a table's DATETIME column, also through a sub-select
 };
 
 } // namespace tavik::db
