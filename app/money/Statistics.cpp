@@ -256,8 +256,8 @@ void IncomeStatistics::query() {
     if (useDates_->isChecked()) {
         // Both bounds are the pickers' days at midnight, both included.
         sql += " AND fksj >= ? AND fksj <= ?";
-        params.emplace_back(dayOf(from_->date()));
-        params.emplace_back(dayOf(to_->date()));
+        params.emplace_back(db::date(dayOf(from_->date())));
+        params.emplace_back(db::date(dayOf(to_->date())));
     }
     appendFilters(sql, params, filters());
     showIncome(this, out_, sql, params);
@@ -347,8 +347,8 @@ void ExpenseStatistics::query() {
     if (useDates_->isChecked()) {
         // Strict bounds: a payment on the upper day itself is outside.
         sql += " AND fksj > ? AND fksj < ?";
-        params.emplace_back(dayOf(from_->date()));
-        params.emplace_back(dayOf(to_->date()));
+        params.emplace_back(db::date(dayOf(from_->date())));
+        params.emplace_back(db::date(dayOf(to_->date())));
     }
     const std::pair<const char*, TextCombo*> whole[] = {
         {" AND employee = ?", handler_}, {" AND wldw = ?", party_}, {" AND zh = ?", account_}};
@@ -429,7 +429,7 @@ StatisticsList periodWindow(Dialog* window, QVBoxLayout* layout, QHBoxLayout* to
 
 void showPeriod(QWidget* window, StatisticsList& out, const Period& period) {
     showIncome(window, out, IncomeColumns + IncomeFrom + " AND fksj >= ? AND fksj <= ?",
-               {Settled, s(period.from), s(period.to)});
+               {Settled, db::date(s(period.from)), db::date(s(period.to))});
 }
 } // namespace
 
@@ -546,7 +546,7 @@ ProfitStatement::ProfitStatement(QWidget* parent) : Dialog(parent, QStringLitera
 
 void ProfitStatement::compute() {
     auto bound = [](const QDateTimeEdit* p) { return s(p->dateTime().toString(QStringLiteral("yyyy-M-d H:mm:ss"))); };
-    const db::Params params{Settled, bound(from_), bound(to_)};
+    const db::Params params{Settled, db::date(bound(from_)), db::date(bound(to_))};
     guarded(this, [&] {
         auto dbc = newFacade();
         const Money in = fillList<YSRecord>(
@@ -628,7 +628,7 @@ GroupedView::GroupedView(Grouping grouping, bool daily, const std::optional<Peri
     const std::string column = text.column;
     fillGrouped("SELECT " + column + ", round(sum(fk), 2) AS we" + IncomeFrom + " AND fksj >= ? AND fksj <= ?" +
                     " GROUP BY " + column + " ORDER BY sum(fk), " + column,
-                {Settled, s(period->from), s(period->to)}, [grouping](const YSRecord& r) {
+                {Settled, db::date(s(period->from)), db::date(s(period->to))}, [grouping](const YSRecord& r) {
                     return q(grouping == Grouping::Handler  ? r.Employee
                               : grouping == Grouping::Member ? r.WLDW
                                                              : r.Descri);
