@@ -4,6 +4,9 @@
 --   * the key is "<name>ID INTEGER PRIMARY KEY" (never written by the program);
 --   * text columns are TEXT COLLATE NOCASE: they compare without regard to
 --     ASCII case; card numbers and other codes are text and sort as text;
+--   * keys that name one row -- card numbers, login names, document numbers --
+--     are unique, ignoring case (and, for card numbers and login names,
+--     trailing blanks, which older files may hold);
 --   * dates are DATETIME columns holding 'YYYY-MM-DD HH:MM:SS' only;
 --   * amounts, prices, rates and quantities are REAL.
 -- Each business area adds its tables below under its own heading.
@@ -63,7 +66,9 @@ CREATE TABLE employee (
     Powers       TEXT,                  -- granted permission ids, each between commas: ,0,,1,,7,
     PMiaoShu     TEXT COLLATE NOCASE    -- description of the operator account
 );
-CREATE INDEX employee_login ON employee (UserN);
+-- One operator per login name: the login compares names this way, so two
+-- rows may never answer to one name. Staff who are not operators have none.
+CREATE UNIQUE INDEX employee_login ON employee (rtrim(UserN) COLLATE NOCASE);
 
 -- Members: one row per member; other tables refer to a member by the card
 -- number, never by cusID. LXR, SerialNumber and VehicleName are named by
@@ -108,6 +113,7 @@ CREATE TABLE cus (
     VehicleName    TEXT COLLATE NOCASE
 );
 CREATE INDEX cus_number ON cus (CustomerNumber);
+CREATE UNIQUE INDEX cus_card_unique ON cus (rtrim(CustomerNumber) COLLATE NOCASE);
 CREATE INDEX cus_joined ON cus (RHSJ);
 
 -- Charge lines: one receivable of a member card or the walk-in card '1001',
@@ -161,6 +167,7 @@ CREATE TABLE jf (
     MM             TEXT DEFAULT '407958'
 );
 CREATE INDEX jf_card ON jf (CustomerNumber);
+CREATE UNIQUE INDEX jf_card_unique ON jf (rtrim(CustomerNumber) COLLATE NOCASE);
 
 -- Recharge log.
 CREATE TABLE czjl (
@@ -328,6 +335,7 @@ CREATE TABLE hyhd (
     XXMS     TEXT COLLATE NOCASE,     -- detailed description
     Descri   TEXT COLLATE NOCASE
 );
+CREATE UNIQUE INDEX hyhd_number ON hyhd (BH);
 
 CREATE TABLE bm (
     BMID           INTEGER PRIMARY KEY,

@@ -11,7 +11,12 @@ int main(int argc, char** argv) {
     const bool ok =
         unregister ? tavik::registry::DllUnregisterServer() : tavik::registry::DllRegisterServer();
     if (!ok) {
-        std::cerr << "tavik-register: cannot write " << tavik::registry::registryPath() << "\n";
+        const std::string path = tavik::registry::registryPath();
+        if (path.empty())
+            std::cerr << "tavik-register: this user has no home folder to keep the registry in; set "
+                         "TAVIK_REGISTRY\n";
+        else
+            std::cerr << "tavik-register: cannot write " << path << "\n";
         return 1;
     }
     std::cout << (unregister ? "unregistered from " : "registered in ") << tavik::registry::registryPath()

@@ -132,9 +132,12 @@ void BackupWindow::restore() {
         errorBox(this, QStringLiteral("请选择一个还原路径。"));
         return;
     }
-    // Only a database of this system may replace the club's data.
-    if (!db::isTavikDatabase(s(source))) {
-        plainBox(this, QStringLiteral("所选文件不是本系统的数据库备份，没有还原：\n") + source);
+    // Only a sound database of this system's schema may replace the club's data.
+    try {
+        db::verifyBackup(s(source));
+    } catch (const std::exception& error) {
+        plainBox(this, QStringLiteral("所选文件不是本系统的数据库备份，没有还原：\n") + source +
+                           QStringLiteral("\n") + describe(error));
         return;
     }
     const bool replace = askYesNo(this, QStringLiteral("还原将以备份替换当前数据库：\n") + target +

@@ -88,7 +88,7 @@ void signUp(const SignUp& signUp) {
     db::UnitOfWork work;
     auto dbc = newFacade();
     dbc->AddBM(card, s(signUp.time), number, s(signUp.handler), fee, s(signUp.remark));
-    if (!signUp.fee.isZero())
+    if (signUp.fee != Money())
         dbc->AddYS3(s(charge), number, card, fee, now(), s(signUp.handler), Open, s(signUp.activityName), fee,
                     "1");
     work.commit();
@@ -99,7 +99,7 @@ bool removeSignUp(Id signUpId, const QString& card, const QString& activityNumbe
     auto dbc = newFacade();
     if (dbc->RemoveBM(signUpId) != 1)
         return false;
-    if (!fee.isZero())
+    if (fee != Money())
         if (auto open = dbc->ShowSKByMC(s(card)))
             for (const auto& line : *open)
                 if (q(line.BH) == activityNumber && ui::amountOf(q(line.SumFee)) == fee) {

@@ -100,8 +100,8 @@ void DocumentSearch::search() {
     if (useDates_->isChecked()) {
         // Whole days: a document of the last day counts whatever its time.
         sql += std::string(" AND ") + spec.dated + " >= ? AND " + spec.dated + " <= ?";
-        params.push_back(pickerText(from_).toStdString());
-        params.push_back(pickerText(to_).toStdString() + " 23:59:59");
+        params.push_back(db::date(pickerText(from_).toStdString()));
+        params.push_back(db::date(pickerText(to_).toStdString() + " 23:59:59"));
     }
     auto condition = [&](const char* column, const QString& value) {
         if (value.isEmpty())

@@ -186,8 +186,8 @@ std::string startOf(const QDate& day) {
 // first instant of the one to the end of the other.
 void appendDays(std::string& sql, db::Params& params, const QDateEdit* from, const QDateEdit* to) {
     sql += " AND fksj >= ? AND fksj < ?";
-    params.emplace_back(startOf(from->date()));
-    params.emplace_back(startOf(to->date().addDays(1)));
+    params.emplace_back(db::date(startOf(from->date())));
+    params.emplace_back(db::date(startOf(to->date().addDays(1))));
 }
 
 QPushButton* disabledPrint(QWidget* parent) {
@@ -409,7 +409,7 @@ StatisticsList periodWindow(Dialog* window, QVBoxLayout* layout, QHBoxLayout* to
 
 void showPeriod(QWidget* window, StatisticsList& out, const Period& period) {
     showIncome(window, out, IncomeColumns + IncomeFrom + " AND fksj >= ? AND fksj <= ?",
-               {Settled, s(period.from), s(period.to)});
+               {Settled, db::date(s(period.from)), db::date(s(period.to))});
 }
 } // namespace
 
@@ -535,7 +535,7 @@ void ProfitStatement::compute() {
                         t.time().hour(), t.time().minute(), t.time().second()}
             .stored();
     };
-    const db::Params params{Settled, bound(from_), bound(to_)};
+    const db::Params params{Settled, db::date(bound(from_)), db::date(bound(to_))};
     guarded(this, [&] {
         auto dbc = newFacade();
         const Money in = fillList<YSRecord>(
@@ -627,7 +627,7 @@ GroupedView::GroupedView(Grouping grouping, bool daily, const std::optional<Peri
     const std::string column = text.column;
     fillGrouped("SELECT " + column + ", round(sum(fk), 2) AS we" + IncomeFrom +
                     " AND fksj >= ? AND fksj <= ?" + " GROUP BY " + column + " ORDER BY sum(fk), " + column,
-                {Settled, s(period->from), s(period->to)}, [grouping](const YSRecord& r) {
+                {Settled, db::date(s(period->from)), db::date(s(period->to))}, [grouping](const YSRecord& r) {
                     return q(grouping == Grouping::Handler  ? r.Employee
                              : grouping == Grouping::Member ? r.WLDW
                                                             : r.Descri);

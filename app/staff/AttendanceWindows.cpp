@@ -203,8 +203,8 @@ void AttendanceSearchWindow::search() {
         // From the first day's start to the last day's end, whatever the time
         // of day a row carries.
         sql += " AND dateon >= ? AND dateon <= ?";
-        values.emplace_back(s(pickerText(from_)));
-        values.emplace_back(s(pickerText(to_)) + " 23:59:59");
+        values.push_back(db::date(s(pickerText(from_))));
+        values.push_back(db::date(s(pickerText(to_)) + " 23:59:59"));
     }
     if (!employee_->currentText().isEmpty()) {
         sql += " AND employee = ?";

@@ -84,7 +84,8 @@ struct Cursor {
 
     bool done() const { return pos >= text.size(); }
     bool digit() const { return !done() && text[pos] >= '0' && text[pos] <= '9'; }
-    std::optional<int> number(int maxDigits) {
+    // A number of at most `maxDigits` digits; `digits` tells how many it had.
+    std::optional<int> number(int maxDigits, int* digits = nullptr) {
         if (!digit())
             return std::nullopt;
         int value = 0, n = 0;
@@ -94,6 +95,8 @@ struct Cursor {
         }
         if (digit())
             return std::nullopt;
+        if (digits)
+            *digits = n;
         return value;
     }
     bool accept(std::string_view token) {
@@ -117,9 +120,14 @@ std::optional<DateTime> parseDateTime(std::string_view input) {
         text = trimBlanks(text.substr(1, text.size() - 2));
     Cursor c{text};
     DateTime dt;
-    auto year = c.number(4);
-    if (!year)
+    int yearDigits = 0;
+    auto year = c.number(4, &yearDigits);
+    if (!year || yearDigits == 1 || yearDigits == 3)
         return std::nullopt;
+    // A two-digit year is read as the old platform read it: 30-99 are
+    // 1930-1999, 00-29 are 2000-2029. It is never the year 10.
+    if (yearDigits == 2)
+        *year += *year >= 30 ? 1900 : 2000;
     const bool chinese = c.accept("年");
     char separator = 0;
     if (!chinese) {

@@ -36,8 +36,10 @@ int daysInMonth(int year, int month);
 
 // Reads a date as windows and operators give it: "2010-5-27", "2010/05/27",
 // "2010.5.27", "2010年5月27日", between '#' signs or not, optionally followed
-// by a time "9:05" or "09:05:03"; also the stored form itself. Anything that
-// is not a real calendar date and time gives no value.
+// by a time "9:05" or "09:05:03"; also the stored form itself. A two-digit
+// year is 1930-1999 (30-99) or 2000-2029 (00-29); a year of one or three
+// digits, and anything that is not a real calendar date and time, gives no
+// value.
 std::optional<DateTime> parseDateTime(std::string_view text);
 
 // True when the text is exactly in the stored form (cheap test readers make on

@@ -40,7 +40,6 @@ public:
     // Price times a quantity or rate, rounded to the fen.
     Money times(double factor) const;
     auto operator<=>(const Money&) const = default;
-    bool isZero() const { return fen_ == 0; }
 
 private:
     constexpr explicit Money(std::int64_t fen) : fen_(fen) {}

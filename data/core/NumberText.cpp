@@ -24,6 +24,9 @@ std::string formatNumber(double value) {
         if (text.back() == '.')
             text.pop_back();
     }
+    // A value a hair below zero (binary noise of a sum that should be 0) is 0.
+    if (text == "-0")
+        return "0";
     return text;
 }
 

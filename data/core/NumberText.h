@@ -6,7 +6,8 @@
 
 namespace tavik {
 
-// A number as the system shows it: "30", "12.5", "0", "-107.5" -- never "30.0".
+// A number as the system shows it: "30", "12.5", "0", "-107.5" -- never "30.0",
+// and never "-0".
 // Fifteen significant digits, so sums of amounts show no binary noise.
 std::string formatNumber(double value);
 

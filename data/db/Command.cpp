@@ -1,5 +1,6 @@
 #include "db/Command.h"
 
+#include "core/DateText.h"
 #include "db/DbError.h"
 #include "db/RecordSet.h"
 
@@ -37,7 +38,8 @@ Command::Command(Command&& other) noexcept
 
 void Command::fail() const {
     sqlite3* db = connection_->handle();
-    throw DbError(operation_, sqlite3_extended_errcode(db), sqlite3_errmsg(db));
+    const int code = sqlite3_extended_errcode(db);
+    throw DbError(operation_, code, describeError(code, sqlite3_errmsg(db)));
 }
 
 Command& Command::bind(const Params& params) {
@@ -59,7 +61,14 @@ Command& Command::bind(int index, const Value& value) {
         rc = sqlite3_bind_double(stmt_, index, *d);
     else if (const auto* s = std::get_if<std::string>(&value))
         rc = sqlite3_bind_text(stmt_, index, s->data(), static_cast<int>(s->size()), SQLITE_TRANSIENT);
-    else
+    else if (const auto* marked = std::get_if<MarkedDate>(&value)) {
+        const auto date = parseDateTime(marked->text);
+        if (!date)
+            throw DbError(operation_, LibraryError::BadDate, "日期格式错误: \"" + marked->text + "\"");
+        const std::string stored = date->stored();
+        rc =
+            sqlite3_bind_text(stmt_, index, stored.data(), static_cast<int>(stored.size()), SQLITE_TRANSIENT);
+    } else
         rc = sqlite3_bind_null(stmt_, index);
     if (rc != SQLITE_OK)
         fail();

@@ -5,28 +5,62 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <random>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace tavik::db {
 
 namespace {
 
+std::atomic<std::int64_t> busyTimeoutMs{Connection::DefaultBusyTimeout.count()};
+
 [[noreturn]] void failOpen(sqlite3* db, const std::string& operation) {
     const int code = db ? sqlite3_extended_errcode(db) : SQLITE_NOMEM;
-    std::string message = db ? sqlite3_errmsg(db) : "out of memory";
+    std::string message = db ? describeError(code, sqlite3_errmsg(db)) : "out of memory";
     sqlite3_close_v2(db);
     throw DbError(operation, code, message);
 }
 
+// SQLite's own busy timeout sleeps longer the longer a desk has waited, so
+// under steady load the desk that waited longest tries least often and can
+// be starved. This one retries after a short, jittered pause, whatever the
+// wait so far, until the timeout has passed.
+// `state` is the connection's time its current wait began.
+int waitForLock(void* state, int attempts) {
+    auto& since = *static_cast<std::chrono::steady_clock::time_point*>(state);
+    const auto now = std::chrono::steady_clock::now();
+    if (attempts == 0)
+        since = now;
+    else if (now - since >= Connection::busyTimeout())
+        return 0;
+    // Seeded per process, so desks started together do not retry in step.
+    thread_local pid_t seededFor = 0;
+    thread_local std::minstd_rand jitter;
+    if (seededFor != getpid()) {
+        seededFor = getpid();
+        jitter.seed(static_cast<unsigned>(now.time_since_epoch().count() ^ seededFor));
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(500 + jitter() % 1500));
+    return 1;
+}
+
 } // namespace
 
-Connection::Connection(const std::string& path) : path_(path) {
+Connection::Connection(const std::string& path, Mode mode) : path_(path) {
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-    if (rc != SQLITE_OK)
+    const int flags =
+        (mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK)
         failOpen(db, "打开数据库");
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, BusyTimeoutMs);
+    sqlite3_busy_handler(db, &waitForLock, &busySince_);
     // Opening is lazy in SQLite: touch the schema so that a file which is not a
     // database (or is locked exclusively) fails here, where the caller expects it.
     if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
@@ -39,32 +73,57 @@ Connection::~Connection() {
     sqlite3_close_v2(db_);
 }
 
+unsigned newFileMode(const std::string& folder) {
+    struct stat info {};
+    if (::stat(folder.empty() ? "." : folder.c_str(), &info) == 0 && (info.st_mode & S_ISGID))
+        return 0660;
+    return 0600;
+}
+
+std::unique_ptr<Connection> Connection::createNew(const std::string& path) {
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    const unsigned mode = newFileMode(folder);
+    // O_EXCL refuses an existing file and a symbolic link alike.
+    const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (file < 0)
+        throw DbError("创建数据库", SQLITE_CANTOPEN, std::string(std::strerror(errno)) + ": " + path);
+    const bool modeSet = ::fchmod(file, mode) == 0; // exactly these bits, whatever the umask
+    ::close(file);
+    std::error_code ignored;
+    if (!modeSet) {
+        std::filesystem::remove(path, ignored);
+        throw DbError("创建数据库", SQLITE_CANTOPEN, "无法设置文件权限: " + path);
+    }
+    try {
+        return std::make_unique<Connection>(path);
+    } catch (...) {
+        std::filesystem::remove(path, ignored);
+        throw;
+    }
+}
+
 void Connection::createFile(const std::string& path, const std::string& schemaSql,
                             const std::string& seedSql) {
-    if (std::filesystem::exists(path))
+    if (std::filesystem::exists(std::filesystem::symlink_status(path)))
         throw DbError("创建数据库", SQLITE_CANTOPEN, "文件已存在: " + path);
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
-        failOpen(db, "创建数据库");
-    registerSqlFunctions(db);
-    char* error = nullptr;
-    const std::string script = "BEGIN;\n" + schemaSql + "\n" + seedSql + "\nCOMMIT;";
-    if (sqlite3_exec(db, script.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-        std::string message = error ? error : "unknown error";
-        sqlite3_free(error);
-        sqlite3_close_v2(db);
-        std::filesystem::remove(path);
-        throw DbError("创建数据库", SQLITE_ERROR, message);
+    auto connection = createNew(path);
+    try {
+        connection->exec("BEGIN;\n" + schemaSql + "\n" + seedSql + "\nCOMMIT;");
+    } catch (const DbError& error) {
+        connection.reset();
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+        throw DbError("创建数据库", error.number(), error.description());
     }
-    sqlite3_close_v2(db);
 }
 
 void Connection::exec(const std::string& sql) {
     char* error = nullptr;
     if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-        std::string message = error ? error : sqlite3_errmsg(db_);
+        const int code = sqlite3_extended_errcode(db_);
+        std::string message = describeError(code, error ? error : sqlite3_errmsg(db_));
         sqlite3_free(error);
-        throw DbError("执行语句", sqlite3_extended_errcode(db_), message);
+        throw DbError("执行语句", code, message);
     }
 }
 
@@ -72,8 +131,12 @@ std::int64_t Connection::lastInsertId() const {
     return sqlite3_last_insert_rowid(db_);
 }
 
-bool Connection::inTransaction() const {
-    return sqlite3_get_autocommit(db_) == 0;
+std::chrono::milliseconds Connection::busyTimeout() {
+    return std::chrono::milliseconds(busyTimeoutMs.load());
+}
+
+void Connection::setBusyTimeout(std::chrono::milliseconds timeout) {
+    busyTimeoutMs.store(timeout.count());
 }
 
 } // namespace tavik::db

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -8,16 +10,26 @@ struct sqlite3;
 namespace tavik::db {
 
 // One open SQLite database file. The file must exist and be a database: a
-// connection never creates one. A busy timeout lets two desks sharing one file
-// wait for each other instead of failing.
+// connection never creates one (createNew() makes an empty file on purpose).
+//
+// Desks sharing one file wait for each other: while another connection holds
+// the lock a statement needs, this one retries every millisecond or two, so
+// that no waiting desk falls behind the others, until busyTimeout() has
+// passed. Only then does the statement fail (DbError, SQLITE_BUSY), which
+// ordinary contention never reaches.
 class Connection {
 public:
+    enum class Mode { ReadWrite, ReadOnly };
+
     // Throws DbError when the file is missing, not a database or cannot be read.
-    explicit Connection(const std::string& path);
+    explicit Connection(const std::string& path, Mode mode = Mode::ReadWrite);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
+    // Creates a new, empty database file (see newFileMode() for who may read
+    // it) and opens it. Refuses to touch an existing file or a symbolic link.
+    static std::unique_ptr<Connection> createNew(const std::string& path);
     // Creates a new database file from SQL scripts (the schema, then its rows).
     // Refuses to overwrite an existing file.
     static void createFile(const std::string& path, const std::string& schemaSql, const std::string& seedSql);
@@ -28,15 +40,27 @@ public:
     // Runs a script of statements without results (used for transactions and set-up).
     void exec(const std::string& sql);
     std::int64_t lastInsertId() const;
-    bool inTransaction() const;
 
-    static constexpr int BusyTimeoutMs = 5000;
+    // How long a statement waits for another desk's lock before it fails.
+    // Process-wide; tests shorten it.
+    static std::chrono::milliseconds busyTimeout();
+    static void setBusyTimeout(std::chrono::milliseconds timeout);
+    static constexpr std::chrono::milliseconds DefaultBusyTimeout{30'000};
 
 private:
     sqlite3* db_ = nullptr;
     std::string path_;
+    std::chrono::steady_clock::time_point busySince_; // when the current wait for a lock began
 };
 
 using ConnectionPtr = std::shared_ptr<Connection>;
+
+// The permissions of a database file, backup or copy the library creates in
+// `folder`: 0600 (its owner only: the file holds members' names, ID numbers,
+// phones and balances), or 0660 when the folder has its set-group-ID bit,
+// the usual sign of a folder whose group is meant to share its files (desks
+// running as different users of one group). SQLite gives a journal the
+// permissions of its database.
+unsigned newFileMode(const std::string& folder);
 
 } // namespace tavik::db

@@ -1,91 +1,194 @@
 #include "db/DatabaseCopy.h"
 
+#include "core/Clock.h"
+#include "core/Text.h"
 #include "db/Command.h"
 #include "db/Connection.h"
+#include "db/DbError.h"
 #include "db/RecordSet.h"
+#include "db/ShippedSchema.h"
 
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <stdexcept>
+#include <map>
+#include <set>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
 
 namespace tavik::db {
 
 namespace {
-// Tables every database of this system holds.
-const char* const CoreTables[] = {"employee", "tx", "cus", "ys"};
 
-// Copies all of `from` into `to` in one backup step.
-void copyContent(sqlite3* from, sqlite3* to) {
-    sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
-    if (!backup)
-        throw std::runtime_error(sqlite3_errmsg(to));
+constexpr const char* BackupOperation = "备份数据库";
+constexpr const char* RestoreOperation = "还原数据库";
+constexpr const char* CheckOperation = "检查备份";
+
+// A file that is removed when the scope ends, unless kept.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(std::string path) : path_(std::move(path)) {}
+    ~TemporaryFile() {
+        if (!kept_) {
+            std::error_code ignored;
+            std::filesystem::remove(path_, ignored);
+        }
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    const std::string& path() const { return path_; }
+    void keep() { kept_ = true; }
+
+private:
+    std::string path_;
+    bool kept_ = false;
+};
+
+// A new empty file beside `target`, under a name no one else can have chosen
+// first, readable as newFileMode() says.
+std::string createPartialFile(const std::string& target) {
+    std::string pattern = target + ".part-XXXXXX";
+    const int file = ::mkstemp(pattern.data());
+    if (file < 0)
+        throw DbError(BackupOperation, SQLITE_CANTOPEN, std::string(std::strerror(errno)) + ": " + target);
+    const std::string folder = std::filesystem::path(target).parent_path().string();
+    const bool modeSet = ::fchmod(file, newFileMode(folder)) == 0;
+    ::close(file);
+    if (!modeSet) {
+        std::remove(pattern.c_str());
+        throw DbError(BackupOperation, SQLITE_CANTOPEN, "无法设置文件权限: " + target);
+    }
+    return pattern;
+}
+
+// Copies all of `from` into `to` in one backup step, waiting for other desks'
+// locks as a statement would.
+void copyContent(const Connection& from, const Connection& to, const char* operation) {
+    sqlite3_backup* backup = sqlite3_backup_init(to.handle(), "main", from.handle(), "main");
+    if (!backup) {
+        const int code = sqlite3_extended_errcode(to.handle());
+        throw DbError(operation, code, describeError(code, sqlite3_errmsg(to.handle())));
+    }
+    const auto deadline = std::chrono::steady_clock::now() + Connection::busyTimeout();
     int rc = SQLITE_OK;
     do {
         rc = sqlite3_backup_step(backup, -1);
         if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
-            sqlite3_sleep(50);
-    } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    } while (rc == SQLITE_OK ||
+             ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && std::chrono::steady_clock::now() < deadline));
     sqlite3_backup_finish(backup);
     if (rc != SQLITE_DONE)
-        throw std::runtime_error(sqlite3_errstr(rc));
+        throw DbError(operation, rc, describeError(rc, sqlite3_errstr(rc)));
 }
+
+// Every table of the shipped schema with its columns (lower case), read once.
+using Shape = std::map<std::string, std::set<std::string>>;
+
+Shape shapeOf(const Connection& connection) {
+    Shape shape;
+    Command tables(
+        connection,
+        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
+        CheckOperation);
+    Command columns(connection, "SELECT name FROM pragma_table_info(?)", CheckOperation);
+    for (auto rs = tables.open(); !rs.eof(); rs.moveNext()) {
+        const std::string table = rs.rawText(0);
+        auto& names = shape[toLowerAscii(table)];
+        columns.bind({table});
+        for (auto c = columns.open(); !c.eof(); c.moveNext())
+            names.insert(toLowerAscii(c.rawText(0)));
+    }
+    return shape;
+}
+
+const Shape& shippedShape() {
+    static const Shape shape = [] {
+        Connection schema(":memory:");
+        schema.exec(shippedSchemaSql());
+        return shapeOf(schema);
+    }();
+    return shape;
+}
+
+[[noreturn]] void refuse(const std::string& reason) {
+    throw DbError(CheckOperation, LibraryError::BadBackup, reason);
+}
+
+// "<database>.before-restore-20100527-090503", with "-2", "-3" ... after it
+// when a copy of that second exists already.
+std::string datedCopyPath(const std::string& database) {
+    const DateTime now = Clock::now();
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", now.year, now.month, now.day, now.hour,
+                  now.minute, now.second);
+    const std::string base = database + ".before-restore-" + stamp;
+    std::string path = base;
+    std::error_code ignored;
+    for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(path, ignored)); ++n)
+        path = base + "-" + std::to_string(n);
+    return path;
+}
+
 } // namespace
 
-bool isTavikDatabase(const std::string& path) {
-    try {
-        if (!std::filesystem::is_regular_file(path))
-            return false;
-        db::Connection connection(path);
-        for (const char* table : CoreTables) {
-            db::Command command(connection,
-                                "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?");
-            command.bind({std::string(table)});
-            auto rs = command.open();
-            if (rs.eof() || rs.integer(0) == 0)
-                return false;
-        }
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
 void backupDatabase(const std::string& database, const std::string& target) {
-    db::Connection source(database);
-    const std::string partial = target + ".part";
-    std::error_code ignored;
-    std::filesystem::remove(partial, ignored);
-    sqlite3* copy = nullptr;
-    if (sqlite3_open_v2(partial.c_str(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK) {
-        const std::string reason = copy ? sqlite3_errmsg(copy) : "无法创建文件";
-        sqlite3_close(copy);
-        std::filesystem::remove(partial, ignored);
-        throw std::runtime_error(reason + ": " + target);
+    Connection source(database);
+    TemporaryFile partial(createPartialFile(target));
+    {
+        Connection copy(partial.path());
+        copyContent(source, copy, BackupOperation);
     }
-    try {
-        copyContent(source.handle(), copy);
-    } catch (...) {
-        sqlite3_close(copy);
-        std::filesystem::remove(partial, ignored);
-        throw;
-    }
-    sqlite3_close(copy);
     std::error_code error;
-    std::filesystem::rename(partial, target, error);
-    if (error) {
-        std::filesystem::remove(partial, ignored);
-        throw std::runtime_error(error.message() + ": " + target);
+    std::filesystem::rename(partial.path(), target, error);
+    if (error)
+        throw DbError(BackupOperation, SQLITE_CANTOPEN, error.message() + ": " + target);
+    partial.keep();
+}
+
+void verifyBackup(const std::string& backup) {
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(backup, ignored))
+        refuse("不是一个文件: " + backup);
+    try {
+        Connection file(backup, Connection::Mode::ReadOnly);
+        {
+            Command check(file, "PRAGMA integrity_check", CheckOperation);
+            auto rs = check.open();
+            const std::string verdict = rs.eof() ? std::string() : rs.rawText(0);
+            if (verdict != "ok")
+                refuse("备份文件已损坏，未通过完整性检查: " + verdict);
+        }
+        const Shape found = shapeOf(file);
+        for (const auto& [table, columns] : shippedShape()) {
+            const auto have = found.find(table);
+            if (have == found.end())
+                refuse("备份文件缺少表 " + table + "，不是本版本系统的数据库");
+            for (const auto& column : columns)
+                if (!have->second.contains(column))
+                    refuse("备份文件的表 " + table + " 缺少列 " + column + "，不是本版本系统的数据库");
+        }
+    } catch (const DbError& error) {
+        if (error.number() == LibraryError::BadBackup)
+            throw;
+        refuse("无法读取备份文件: " + error.description());
     }
 }
 
-void restoreDatabase(const std::string& backup, const std::string& database) {
-    if (!isTavikDatabase(backup))
-        throw std::runtime_error("不是本系统的数据库: " + backup);
-    db::Connection source(backup);
-    db::Connection target(database);
-    copyContent(source.handle(), target.handle());
+std::string restoreDatabase(const std::string& backup, const std::string& database) {
+    verifyBackup(backup);
+    const std::string copy = datedCopyPath(database);
+    backupDatabase(database, copy);
+    Connection source(backup, Connection::Mode::ReadOnly);
+    Connection target(database);
+    copyContent(source, target, RestoreOperation);
+    return copy;
 }
 
 } // namespace tavik::db

@@ -5,14 +5,21 @@
 namespace tavik::db {
 
 // Copies a database file with SQLite's backup facility, so the copy is
-// consistent even while other desks use the source. A new copy is written
-// beside the target and put in its place only when complete. Throws
-// std::runtime_error with a description on failure.
+// consistent even while other desks use the source. The copy is written to a
+// new file beside the target (readable as newFileMode() says) and put in its
+// place only when complete. Throws DbError.
 void backupDatabase(const std::string& database, const std::string& target);
-// Copies a backup back into the database (its content replaced in one
-// consistent step). Refuses a file that is not a database of this system.
-void restoreDatabase(const std::string& backup, const std::string& database);
-// Whether a file is a database holding this system's tables.
-bool isTavikDatabase(const std::string& path);
+
+// Whether a file may replace the club's database: a database that passes
+// SQLite's integrity check and holds every table and column of the schema
+// this library ships. Throws DbError (BadBackup) saying what is wrong.
+void verifyBackup(const std::string& backup);
+
+// Replaces the database's content with a backup's in one consistent step.
+// First the backup must pass verifyBackup(), and the database as it stands
+// is copied to a dated file beside it ("<database>.before-restore-
+// 20100527-090503"), which is kept so that the restore can be undone by hand.
+// Returns that file's path. Throws DbError, leaving the database as it was.
+std::string restoreDatabase(const std::string& backup, const std::string& database);
 
 } // namespace tavik::db

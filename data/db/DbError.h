@@ -30,6 +30,14 @@ enum LibraryError : int {
     NotConnected = 10004,
     BadArgument = 10005,
     NotUpdatable = 10006,
+    QueryTooLarge = 10007, // a caller's query ran too long or returned too many rows
+    BadBackup = 10008,     // a file offered for a restore
 };
+
+// The description of an engine error as the library reports it: the engine's
+// own text, except where an operator needs plainer words -- a key that must
+// be unique and is taken (a card number, a login name, a document number),
+// and a lock another desk held for longer than the busy timeout.
+std::string describeError(int code, const std::string& engineText);
 
 } // namespace tavik::db

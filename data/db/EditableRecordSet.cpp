@@ -4,6 +4,7 @@
 #include "core/NumberText.h"
 #include "core/PasswordHash.h"
 #include "core/Text.h"
+#include "db/CallerQuery.h"
 #include "db/Command.h"
 #include "db/DbError.h"
 #include "db/RecordSet.h"
@@ -30,22 +31,35 @@ std::string quoteIdentifier(std::string_view name) {
 }
 } // namespace
 
-bool EditableRecordSet::isSecretColumn(std::string_view table, std::string_view column) {
-    return (equalsIgnoreCase(table, "employee") && equalsIgnoreCase(column, "Password")) ||
-           (equalsIgnoreCase(table, "jf") && equalsIgnoreCase(column, "MM"));
-}
-
-void EditableRecordSet::open(ConnectionPtr connection, const std::string& sql, const Params& params) {
+void EditableRecordSet::open(ConnectionPtr connection, const std::string& sql, const Params& params,
+                             std::vector<std::string> tables) {
     close();
-    Command command(*connection, sql, Operation);
-    if (!command.isSingleStatement() || !command.isReadOnly() || sqlite3_column_count(command.handle()) == 0)
-        refuse(LibraryError::BadQuery, "只能打开一条查询语句");
-    command.bind(params);
+    std::vector<Row> rows;
+    {
+        CallerQuery query(*connection, std::move(tables), Operation);
+        Command command = query.prepare(sql, params);
+        const int n = sqlite3_column_count(command.handle());
+        query.read([&] {
+            for (auto rs = command.open(); !rs.eof(); rs.moveNext()) {
+                query.countRow();
+                Row row(n);
+                for (int i = 0; i < n; ++i)
+                    if (!rs.isNull(i))
+                        row[i].value = rs.rawText(i);
+                rows.push_back(std::move(row));
+            }
+        });
+    }
 
-    sqlite3_stmt* stmt = command.handle();
+    // Where each column comes from, read from the same text prepared without
+    // the caller's rules (which turn a secret column into NULL, hiding its
+    // origin). It passed the rules above, and it is only prepared, never run.
+    Command described(*connection, sql, Operation);
+    sqlite3_stmt* stmt = described.handle();
     const int n = sqlite3_column_count(stmt);
     std::string table;
     bool singleTable = true;
+    std::vector<std::string> origins(n);
     for (int i = 0; i < n; ++i) {
         const char* t = sqlite3_column_table_name(stmt, i);
         if (!t || (!table.empty() && !equalsIgnoreCase(table, t)))
@@ -53,39 +67,25 @@ void EditableRecordSet::open(ConnectionPtr connection, const std::string& sql, c
         else if (table.empty())
             table = t;
         columns_.emplace_back(sqlite3_column_name(stmt, i));
-    }
-    std::vector<std::string> originNames(n);
-    for (int i = 0; i < n; ++i) {
         const char* origin = sqlite3_column_origin_name(stmt, i);
-        originNames[i] = origin ? origin : "";
+        origins[i] = origin ? origin : "";
+        dates_.push_back(isDateType(sqlite3_column_decltype(stmt, i)));
     }
-    declaredTypes_.assign(n, "");
     secret_.assign(n, false);
     if (singleTable && !table.empty()) {
         table_ = table;
-        Command info(*connection, "SELECT name, type, pk FROM pragma_table_info(?)", Operation);
-        info.bind({table});
-        for (auto rs = info.open(); !rs.eof(); rs.moveNext()) {
-            const std::string name = rs.rawText(0);
-            for (int i = 0; i < n; ++i) {
-                if (!equalsIgnoreCase(originNames[i], name))
-                    continue;
-                declaredTypes_[i] = rs.rawText(1);
-                if (rs.integer(2) == 1 && toLowerAscii(rs.rawText(1)) == "integer")
-                    keyColumn_ = i;
-            }
+        for (int i = 0; i < n; ++i) {
+            secret_[i] = isSecretColumn(table_, origins[i]);
+            const char* type = nullptr;
+            int primaryKey = 0;
+            if (sqlite3_table_column_metadata(connection->handle(), "main", table_.c_str(),
+                                              origins[i].c_str(), &type, nullptr, nullptr, &primaryKey,
+                                              nullptr) == SQLITE_OK &&
+                primaryKey && type && equalsIgnoreCase(type, "integer"))
+                keyColumn_ = i;
         }
-        for (int i = 0; i < n; ++i)
-            secret_[i] = isSecretColumn(table_, originNames[i]);
     }
-
-    for (auto rs = command.open(); !rs.eof(); rs.moveNext()) {
-        Row row(n);
-        for (int i = 0; i < n; ++i)
-            if (!rs.isNull(i))
-                row[i].value = rs.rawText(i);
-        rows_.push_back(std::move(row));
-    }
+    rows_ = std::move(rows);
     connection_ = std::move(connection);
     open_ = true;
     position_ = 0;
@@ -96,7 +96,7 @@ void EditableRecordSet::close() {
     connection_.reset();
     table_.clear();
     columns_.clear();
-    declaredTypes_.clear();
+    dates_.clear();
     secret_.clear();
     rows_.clear();
     keyColumn_ = -1;
@@ -137,11 +137,6 @@ bool EditableRecordSet::eof() const {
     return position_ >= static_cast<std::int64_t>(rows_.size());
 }
 
-bool EditableRecordSet::bof() const {
-    requireOpen();
-    return rows_.empty() || position_ < 0;
-}
-
 void EditableRecordSet::moveFirst() {
     requireOpen();
     edit_ = Edit::None;
@@ -155,12 +150,6 @@ void EditableRecordSet::moveNext() {
         ++position_;
 }
 
-void EditableRecordSet::moveLast() {
-    requireOpen();
-    edit_ = Edit::None;
-    position_ = rows_.empty() ? 0 : static_cast<std::int64_t>(rows_.size()) - 1;
-}
-
 std::string EditableRecordSet::field(std::string_view name) const {
     requireRow();
     const int i = column(name);
@@ -170,7 +159,7 @@ std::string EditableRecordSet::field(std::string_view name) const {
     if (!row[i].value)
         return {};
     const std::string& raw = *row[i].value;
-    if (isStoredDate(raw))
+    if (dates_[i] && isStoredDate(raw))
         return displayDate(raw);
     return std::string(trimBlanks(raw));
 }
@@ -197,10 +186,10 @@ void EditableRecordSet::setField(std::string_view name, const std::string& value
     requireUpdatable();
     const int i = column(name);
     beginChange();
-    std::string stored = value;
+    std::string stored(trimBlanks(value));
     if (secret_[i]) {
         stored = hashPassword(value);
-    } else if (toLowerAscii(declaredTypes_[i]).find("date") != std::string::npos) {
+    } else if (dates_[i]) {
         if (trimBlanks(value).empty()) {
             setFieldNull(name);
             return;

@@ -16,15 +16,19 @@ namespace tavik::db {
 // the current one, each written to the table at once. Rows are addressed by
 // the table's integer key, which the SELECT must return for edits to work.
 //
-// Secret columns (operator passwords, card passwords) never leave the
-// library: reading one gives the empty text, and assigning one stores a
-// salted hash of the value.
+// The SELECT is a caller's: it runs under the rules of CallerQuery, reading
+// only `tables`. Secret columns (operator passwords, card passwords) never
+// leave the library: they read as NULL (the empty text), and assigning one
+// stores a salted hash of the value. Text assigned to any other column is
+// stored without leading and trailing blanks, as it is read.
 class EditableRecordSet {
 public:
     EditableRecordSet() = default;
 
-    // Throws DbError when the text is not one read-only SELECT or fails.
-    void open(ConnectionPtr connection, const std::string& sql, const Params& params = {});
+    // Throws DbError when the text is not one read-only SELECT over `tables`,
+    // or fails.
+    void open(ConnectionPtr connection, const std::string& sql, const Params& params,
+              std::vector<std::string> tables);
     void close();
     bool isOpen() const { return open_; }
 
@@ -32,13 +36,11 @@ public:
     // closed record set does for its caller.
     std::int64_t recordCount() const;
     bool eof() const;
-    bool bof() const;
     void moveFirst();
     void moveNext();
-    void moveLast();
 
     // The current row's value of a column, in display form (trimmed, numbers
-    // plain, dates "yyyy-M-d"); empty when NULL. Throws for an unknown column
+    // plain, the values of date columns "yyyy-M-d"); empty when NULL. Throws for an unknown column
     // or when there is no current row.
     std::string field(std::string_view column) const;
     bool isNull(std::string_view column) const;
@@ -51,9 +53,6 @@ public:
 
     bool isUpdatable() const { return keyColumn_ >= 0; }
     const std::string& table() const { return table_; }
-
-    // Whether a column holds secrets that are hashed and never read back.
-    static bool isSecretColumn(std::string_view table, std::string_view column);
 
 private:
     struct Cell {
@@ -71,12 +70,11 @@ private:
     bool open_ = false;
     std::string table_;
     std::vector<std::string> columns_;
-    std::vector<std::string> declaredTypes_;
+    std::vector<bool> dates_;
     std::vector<bool> secret_;
     std::vector<Row> rows_;
     int keyColumn_ = -1;
     std::int64_t position_ = 0; // 0..rows_.size(); == size means EOF
-    bool beforeFirst_ = false;
 
     enum class Edit { None, Change, Add };
     Edit edit_ = Edit::None;

@@ -10,7 +10,15 @@
 namespace tavik::db {
 
 RecordSet::RecordSet(Command& command) : command_(&command), stmt_(command.handle()) {
+    const int n = sqlite3_column_count(stmt_);
+    dateColumns_.resize(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        dateColumns_[i] = isDateType(sqlite3_column_decltype(stmt_, i));
     moveNext();
+}
+
+bool isDateType(const char* declaredType) {
+    return declaredType && toLowerAscii(declaredType).find("date") != std::string::npos;
 }
 
 void RecordSet::moveNext() {
@@ -64,7 +72,7 @@ std::string_view RecordSet::textView(int column, std::string& scratch) const {
     default: {
         const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
         std::string_view value(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)));
-        if (isStoredDate(value)) {
+        if (dateColumns_[column] && isStoredDate(value)) {
             scratch = displayDate(value);
             return scratch;
         }

@@ -4,12 +4,16 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct sqlite3_stmt;
 
 namespace tavik::db {
 
 class Command;
+
+// Whether a column's declared type (NULL for an expression) is a date type.
+bool isDateType(const char* declaredType);
 
 // Forward-only rows of a running statement. The command must outlive it.
 //   for (auto rs = cmd.open(); !rs.eof(); rs.moveNext()) ...
@@ -27,7 +31,8 @@ public:
 
     bool isNull(int column) const;
     // The value as the library shows it: text trimmed of blanks, numbers in
-    // their plain form, stored dates in display form; empty for NULL.
+    // their plain form, the values of date columns in display form; empty
+    // for NULL.
     std::string text(int column) const;
     // The same without copying where it can: a view of the row's own text, or
     // of `scratch` when the value had to be converted. Valid until the next
@@ -42,6 +47,7 @@ private:
     Command* command_;
     sqlite3_stmt* stmt_;
     bool eof_ = false;
+    std::vector<bool> dateColumns_; // declared a date: a table's DATETIME column, also through a sub-select
 };
 
 } // namespace tavik::db

@@ -5,6 +5,7 @@
 
 #include "core/DateText.h"
 #include "core/NumberText.h"
+#include "db/CallerQuery.h"
 #include "db/Command.h"
 #include "db/DbError.h"
 #include "db/RecordSet.h"
@@ -17,35 +18,19 @@ namespace tavik {
 
 namespace frame {
 
-// Binds the read-only checks of a window-built query to a statement.
-class QueryGuard {
-public:
-    QueryGuard(const db::Connection& connection, std::initializer_list<std::string_view> tables);
-    ~QueryGuard();
-    QueryGuard(const QueryGuard&) = delete;
-    QueryGuard& operator=(const QueryGuard&) = delete;
-
-    bool refused() const { return refused_; }
-    const std::string& reason() const { return reason_; }
-
-private:
-    static int authorize(void* self, int action, const char* a, const char* b, const char* database,
-                         const char* trigger);
-    const db::Connection& connection_;
-    std::vector<std::string> tables_;
-    bool refused_ = false;
-    std::string reason_;
-};
-
-// Dates a window binds as the operator or a date picker wrote them
-// ("2012-2-29 23:59:59") are compared with stored dates, so they take the
-// stored form first; every other value is bound as given.
-db::Params withStoredDates(const db::Params& params);
+// Text is stored as readers give it back, without leading and trailing
+// blanks, so a key typed as "RKD9 " is stored as the "RKD9" the lists show;
+// and a key is looked up the same way. Writers and the fixed readers bind
+// their values through this; window queries bind theirs as given.
+db::Params trimmedText(const db::Params& params);
 
 // Copies the rows of an open statement into records, resolving each mapped
 // column once per statement. The values are gathered first and the records
 // made once the row count is known, so large lists never move records around.
-template <class R> std::vector<R> readRecords(db::RecordSet& rs, std::initializer_list<Fill<R>> fills) {
+// `countRows`, when given, counts each row before it is read.
+template <class R>
+std::vector<R> readRecords(db::RecordSet& rs, std::initializer_list<Fill<R>> fills,
+                           db::CallerQuery* countRows = nullptr) {
     struct Bound {
         int column;
         RecordText R::*property;
@@ -60,9 +45,12 @@ template <class R> std::vector<R> readRecords(db::RecordSet& rs, std::initialize
     std::vector<RecordText> values;
     std::size_t rows = 0;
     std::string scratch;
-    for (; !rs.eof(); rs.moveNext(), ++rows)
+    for (; !rs.eof(); rs.moveNext(), ++rows) {
+        if (countRows)
+            countRows->countRow();
         for (const auto& b : bound)
             values.emplace_back(rs.textView(b.column, scratch));
+    }
     std::vector<R> records(rows);
     auto value = values.begin();
     for (R& record : records)
@@ -83,35 +71,24 @@ Records<R> eTavecDBCall::select(std::string_view sql, const db::Params& params,
     if (!connectOK_)
         return std::nullopt;
     db::Command command(connection(), sql, std::string(operation));
-    command.bind(params);
+    command.bind(frame::trimmedText(params));
     auto rs = command.open();
     return frame::readRecords(rs, fills);
 }
 
 template <class R>
-Records<R> eTavecDBCall::selectQuery(const std::string& query, const db::Params& params,
+Records<R> eTavecDBCall::selectQuery(const std::string& sql, const db::Params& params,
                                      std::initializer_list<std::string_view> tables,
                                      std::initializer_list<Fill<R>> fills, std::string_view operation) {
     if (!connectOK_)
         return std::nullopt;
-    std::optional<db::Command> command;
-    {
-        frame::QueryGuard guard(connection(), tables);
-        try {
-            command.emplace(connection(), query, std::string(operation));
-        } catch (const db::DbError&) {
-            if (guard.refused())
-                throw db::DbError(std::string(operation), db::LibraryError::BadQuery, guard.reason());
-            throw;
-        }
-        if (guard.refused())
-            throw db::DbError(std::string(operation), db::LibraryError::BadQuery, guard.reason());
-    }
-    if (!command->isSingleStatement() || !command->isReadOnly())
-        throw db::DbError(std::string(operation), db::LibraryError::BadQuery, "只能执行一条查询语句");
-    command->bind(frame::withStoredDates(params));
-    auto rs = command->open();
-    return frame::readRecords(rs, fills);
+    db::CallerQuery query(connection(), std::vector<std::string>(tables.begin(), tables.end()),
+                          std::string(operation));
+    db::Command command = query.prepare(sql, params);
+    return query.read([&] {
+        auto rs = command.open();
+        return frame::readRecords(rs, fills, &query);
+    });
 }
 
 // Parameter helpers for writers: each turns what a window typed into the value

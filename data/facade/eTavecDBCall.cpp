@@ -4,8 +4,6 @@
 #include "core/Text.h"
 #include "facade/FacadeFrame.h"
 
-#include <sqlite3.h>
-
 namespace tavik {
 
 eTavecDBCall::eTavecDBCall() {
@@ -31,7 +29,8 @@ void eTavecDBCall::ExecuteSql(const std::string& SqlStr, const db::Params& param
     if (!connectOK_)
         return;
     try {
-        sqlResultRs_.open(connectDB_.DBConnect(), SqlStr, params);
+        // Its callers edit operators; no other table is theirs to read.
+        sqlResultRs_.open(connectDB_.DBConnect(), SqlStr, params, {"employee"});
     } catch (const std::exception&) {
         sqlResultRs_.close();
     }
@@ -43,63 +42,18 @@ Rows eTavecDBCall::write(std::string_view sql, const db::Params& params, std::st
     db::Command command(connection(), sql, std::string(operation));
     if (!command.isSingleStatement())
         throw db::DbError(std::string(operation), db::LibraryError::BadQuery, "只能执行一条语句");
-    return command.bind(params).execute();
+    return command.bind(frame::trimmedText(params)).execute();
 }
 
 namespace frame {
 
-db::Params withStoredDates(const db::Params& params) {
-    db::Params bound = params;
-    for (auto& value : bound)
-        if (auto* text = std::get_if<std::string>(&value); text && !isStoredDate(*text))
-            if (auto date = parseDateTime(*text))
-                *text = date->stored();
-    return bound;
-}
-
-QueryGuard::QueryGuard(const db::Connection& connection, std::initializer_list<std::string_view> tables)
-    : connection_(connection) {
-    for (auto t : tables)
-        tables_.push_back(toLowerAscii(t));
-    sqlite3_set_authorizer(connection_.handle(), &QueryGuard::authorize, this);
-}
-
-QueryGuard::~QueryGuard() {
-    sqlite3_set_authorizer(connection_.handle(), nullptr, nullptr);
-}
-
-int QueryGuard::authorize(void* self, int action, const char* a, const char* b, const char*, const char*) {
-    auto* guard = static_cast<QueryGuard*>(self);
-    auto deny = [&](std::string reason) {
-        if (!guard->refused_) {
-            guard->refused_ = true;
-            guard->reason_ = std::move(reason);
-        }
-        return SQLITE_DENY;
-    };
-    switch (action) {
-    case SQLITE_SELECT:
-    case SQLITE_FUNCTION:
-    case SQLITE_RECURSIVE:
-        return SQLITE_OK;
-    case SQLITE_READ: {
-        const std::string table = toLowerAscii(a ? a : "");
-        const std::string column = b ? b : "";
-        if (table.starts_with("sqlite_"))
-            return deny("查询不能读取系统表");
-        bool allowed = false;
-        for (const auto& t : guard->tables_)
-            allowed = allowed || t == table;
-        if (!allowed)
-            return deny("查询不能读取表 " + std::string(a ? a : ""));
-        if (db::EditableRecordSet::isSecretColumn(table, column) ||
-            (table == "employee" && equalsIgnoreCase(column, "Powers")))
-            return deny("查询不能读取密码或权限");
-        return SQLITE_OK;
-    }
-    default:
-        return deny("只能执行查询语句");
-    }
+db::Params trimmedText(const db::Params& params) {
+    db::Params trimmed = params;
+    for (auto& value : trimmed)
+        if (auto* text = std::get_if<std::string>(&value))
+            if (const auto t = trimBlanks(*text); t.size() != text->size())
+                *text = std::string(t);
+    return trimmed;
 }
 
 } // namespace frame

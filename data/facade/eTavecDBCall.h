@@ -42,8 +42,9 @@ public:
     db::EditableRecordSet& SqlResultRs() { return sqlResultRs_; }
     void SqlResultRs(db::EditableRecordSet recordSet) { sqlResultRs_ = std::move(recordSet); }
 
-    // Opens SqlResultRs on one SELECT with `?` markers and their values. Any
-    // failure is swallowed and leaves SqlResultRs closed, as callers expect.
+    // Opens SqlResultRs on one SELECT over the operators (table employee) with
+    // `?` markers and their values; passwords read as NULL. Any failure is
+    // swallowed and leaves SqlResultRs closed, as callers expect.
     void ExecuteSql(const std::string& SqlStr, const db::Params& params = {});
 
     bool isConnected() const { return connectOK_; }
@@ -66,12 +67,15 @@ private:
     template <class R>
     Records<R> select(std::string_view sql, const db::Params& params, std::initializer_list<Fill<R>> fills,
                       std::string_view operation = "查询");
-    // A whole SELECT built by a window (with `?` markers): runs only when it is
-    // one read-only SELECT that reads no table outside `tables` and no secret.
+    // A whole SELECT built by a window (with `?` markers; dates marked with
+    // db::date()): runs under the rules of db::CallerQuery, reading no table
+    // outside `tables`.
     template <class R>
-    Records<R> selectQuery(const std::string& query, const db::Params& params,
+    Records<R> selectQuery(const std::string& sql, const db::Params& params,
                            std::initializer_list<std::string_view> tables,
                            std::initializer_list<Fill<R>> fills, std::string_view operation = "查询");
+    // One INSERT, UPDATE or DELETE. Writers and fixed readers bind text
+    // trimmed of leading and trailing blanks (frame::trimmedText).
     Rows write(std::string_view sql, const db::Params& params, std::string_view operation = "保存");
     const db::Connection& connection() const {
         return *connectDB_.DBConnect();

@@ -25,8 +25,6 @@ public:
     // setting here; with none set, such rows cannot log in.
     static void SetInitialPassword(std::string password);
 
-    const std::string& powerList() const { return powerList_; }
-
 private:
     std::string powerList_;
 };

@@ -62,11 +62,13 @@ Rows eTavecDBCall::AddCW(Text sBH, Text sRshop, Text sStatus) {
     return write("INSERT INTO CW (BH, Rshop, status) VALUES (?, ?, ?)", {sBH, sRshop, sStatus}, "添加储物柜");
 }
 
-// The one locker picked for a rental. The number must still be the picked
-// locker's, so a locker renumbered meanwhile changes nothing (0 rows).
+// The one locker picked for a rental, only while it is free. The number must
+// still be the picked locker's, so a locker renumbered, or rented by another
+// desk from its own list meanwhile, changes nothing (0 rows) and the rental's
+// unit of work is rolled back.
 Rows eTavecDBCall::ModifyCW2(Text sBH, Id sCWID) {
-    return write("UPDATE CW SET status = ? WHERE CWID = ? AND BH = ?", {InUseStatus, sCWID, sBH},
-                 "储物柜租用");
+    return write("UPDATE CW SET status = ? WHERE CWID = ? AND BH = ? AND status = ?",
+                 {InUseStatus, sCWID, sBH, FreeStatus}, "储物柜租用");
 }
 
 Rows eTavecDBCall::ModifyCW(Id sCWID, Text sRshop, Text sBH, Text sStatus) {

@@ -54,9 +54,10 @@ bool eTavecDBCall::VerifyCardPassword(Text sCustomerNumber, Text sMM) {
 }
 
 // The balance changes inside the statement, so two recharges in a row add up
-// whatever either window read; a negative amount lowers it.
+// whatever either window read; a negative amount lowers it. A balance never
+// set counts as 0, and the result is rounded to the fen.
 Rows eTavecDBCall::ChZ(Text sCustomerNumber, Text sZHYE) {
-    return write("UPDATE jf SET ZHYE = ZHYE + ? WHERE CustomerNumber = ?",
+    return write("UPDATE jf SET ZHYE = round(IFNULL(ZHYE, 0) + ?, 2) WHERE CustomerNumber = ?",
                  {requiredNumber(sZHYE, "充值金额"), sCustomerNumber}, "会员充值");
 }
 
@@ -71,7 +72,7 @@ Rows eTavecDBCall::XFJF(Text sCustomerNumber, Text sJF) {
 }
 
 Rows eTavecDBCall::ModifyJF(Text sCustomerNumber, Text sSumfee, Text sJF) {
-    return write("UPDATE jf SET SumFee = ?, JF = ? WHERE CustomerNumber = ?",
+    return write("UPDATE jf SET SumFee = round(?, 2), JF = ? WHERE CustomerNumber = ?",
                  {requiredNumber(sSumfee, "消费金额"), requiredNumber(sJF, "消费积分"), sCustomerNumber},
                  "修改消费积分");
 }

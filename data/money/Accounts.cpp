@@ -3,7 +3,8 @@
 namespace tavik {
 
 // The club's money accounts. Readers list in the order accounts were made;
-// each fills only the properties its columns carry.
+// each fills only the properties its columns carry. Balances are stored
+// rounded to the fen.
 
 namespace {
 const std::initializer_list<Fill<ZW>>& accountFills() {
@@ -15,12 +16,12 @@ const std::initializer_list<Fill<ZW>>& accountFills() {
 } // namespace
 
 Rows eTavecDBCall::AddZW(Text sMC, Text sZH, Text sYE, Text sDescri) {
-    return write("INSERT INTO zw (MC, zh, ye, Descri) VALUES (?, ?, ?, ?)",
+    return write("INSERT INTO zw (MC, zh, ye, Descri) VALUES (?, ?, round(?, 2), ?)",
                  {sMC, sZH, requiredNumber(sYE, "余额"), sDescri}, "添加帐户");
 }
 
 Rows eTavecDBCall::UpdateZW(Id sZWID, Text sMC, Text sZH, Text sYE, Text sDescri) {
-    return write("UPDATE zw SET MC = ?, zh = ?, ye = ?, Descri = ? WHERE zwID = ?",
+    return write("UPDATE zw SET MC = ?, zh = ?, ye = round(?, 2), Descri = ? WHERE zwID = ?",
                  {sMC, sZH, requiredNumber(sYE, "余额"), sDescri, sZWID}, "修改帐户");
 }
 
@@ -61,7 +62,7 @@ Records<ZWRecord> eTavecDBCall::YESearch(Text sZH) {
 // showed last -- the one the caller computed from -- is written, so another
 // account that happens to share the number keeps its own balance.
 Rows eTavecDBCall::FuKFromZW(Text sZH, Text sYE) {
-    return write("UPDATE zw SET ye = ? WHERE zwID = (SELECT max(zwID) FROM zw WHERE zh = ?)",
+    return write("UPDATE zw SET ye = round(?, 2) WHERE zwID = (SELECT max(zwID) FROM zw WHERE zh = ?)",
                  {requiredNumber(sYE, "余额"), sZH}, "修改帐户余额");
 }
 
@@ -71,9 +72,9 @@ namespace tavik {
 
 // Checkout and payment vouchers move a balance by an amount rather than
 // writing one worked out in the window, so two desks paying into the same
-// account at once both count.
+// account at once both count. The balance is rounded to the fen.
 Rows eTavecDBCall::CreditZW(Id sZWID, Text sAmount) {
-    return write("UPDATE zw SET ye = IFNULL(ye, 0) + ? WHERE zwID = ?",
+    return write("UPDATE zw SET ye = round(IFNULL(ye, 0) + ?, 2) WHERE zwID = ?",
                  {requiredNumber(sAmount, "金额"), sZWID}, "修改帐户余额");
 }
 

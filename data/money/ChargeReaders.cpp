@@ -45,10 +45,11 @@ Records<YSRecord> eTavecDBCall::ShowSKJLByMC(Text sCustomerName) {
     return select<YS>(memberLines("status = '完成'"), {sCustomerName}, lineFills(), "查询已结算项目");
 }
 
-// The open total of every member card that has open lines, in card order.
+// The open total of every member card that has open lines, in card order,
+// rounded to the fen.
 Records<YSRecord> eTavecDBCall::ShowYS() {
     return select<YS>(
-        "SELECT wldw AS dw, sum(SumFee) AS ye FROM ys "
+        "SELECT wldw AS dw, round(sum(SumFee), 2) AS ye FROM ys "
         "WHERE status <> '完成' AND EXISTS (SELECT 1 FROM cus WHERE cus.CustomerNumber = ys.wldw) "
         "GROUP BY wldw ORDER BY wldw",
         {}, {{"dw", &YS::DW}, {"ye", &YS::YE}}, "查询应收款");

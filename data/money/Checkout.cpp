@@ -13,9 +13,11 @@ Rows eTavecDBCall::AddSKJL(Text sEmployee, Text sDateOn, Text sSK, Text sZL, Tex
 
 // The card pays `sZHYE` and earns `sJF` points, both applied to the values
 // stored when the statement runs. A card account whose balance or points were
-// never set counts them as 0 rather than losing the payment.
+// never set counts them as 0 rather than losing the payment; the balance is
+// rounded to the fen.
 Rows eTavecDBCall::ZHJS(Text sCustomerNumber, Text sZHYE, Text sJF) {
-    return write("UPDATE jf SET ZHYE = IFNULL(ZHYE, 0) - ?, JF = IFNULL(JF, 0) + ? WHERE CustomerNumber = ?",
+    return write("UPDATE jf SET ZHYE = round(IFNULL(ZHYE, 0) - ?, 2), JF = IFNULL(JF, 0) + ? "
+                 "WHERE CustomerNumber = ?",
                  {requiredNumber(sZHYE, "付款金额"), requiredNumber(sJF, "积分"), sCustomerNumber},
                  "帐户结算");
 }

@@ -7,10 +7,10 @@ namespace tavik {
 // other than '完成'; a row without a status is neither open nor paid) and
 // records their payment.
 
-// What is still owed to each counterparty, in counterparty order. A group
-// whose rows all lack an amount has no sum and an empty YE.
+// What is still owed to each counterparty, in counterparty order, rounded to
+// the fen. A group whose rows all lack an amount has no sum and an empty YE.
 Records<YFRecord> eTavecDBCall::ShowYF() {
-    return select<YF>("SELECT WLDW AS dw, sum(SumFee - YF) AS ye FROM yf WHERE Status <> '完成' "
+    return select<YF>("SELECT WLDW AS dw, round(sum(SumFee - YF), 2) AS ye FROM yf WHERE Status <> '完成' "
                       "GROUP BY WLDW ORDER BY WLDW",
                       {}, {{"dw", &YF::DW}, {"ye", &YF::YE}}, "查询应付款");
 }

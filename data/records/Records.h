@@ -75,15 +75,4 @@ template <class R> struct RecordTraits;
 #undef TAVIK_OBJECT_PROPERTY
 #undef TAVIK_RECORD_END
 
-// The text member of a property by name (ASCII case ignored, as the library
-// interface compares names), or null when the class has no such text property.
-bool namesEqual(std::string_view a, std::string_view b);
-
-template <class R> RecordText R::*findProperty(std::string_view name) {
-    for (const auto& p : RecordTraits<R>::properties)
-        if (p.member && namesEqual(p.name, name))
-            return p.member;
-    return nullptr;
-}
-
 } // namespace tavik

@@ -4,11 +4,16 @@
 #include "registry/TypeLibrary.h"
 
 #include <dlfcn.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -17,22 +22,49 @@ namespace tavik::registry {
 NotRegistered::NotRegistered(const std::string& className)
     : std::runtime_error("无法创建部件：" + className + " 未注册") {}
 
+namespace {
+
+// The user's home folder: $HOME, else the one the user database gives.
+std::optional<std::filesystem::path> homeFolder() {
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home);
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
+        *found->pw_dir)
+        return std::filesystem::path(found->pw_dir);
+    return std::nullopt;
+}
+
+} // namespace
+
 std::string registryPath() {
     if (const char* path = std::getenv("TAVIK_REGISTRY"); path && *path)
         return path;
     std::filesystem::path base;
     if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config)
         base = config;
-    else if (const char* home = std::getenv("HOME"); home && *home)
-        base = std::filesystem::path(home) / ".config";
+    else if (auto home = homeFolder())
+        base = *home / ".config";
     else
-        base = "/tmp";
+        return {}; // no folder of the user's own: nothing is registered, and registering fails
     return (base / "TavikDll" / "registry").string();
 }
 
 namespace {
 
 std::mutex registryMutex;
+
+// The class ids the registry holds, read once per process (and again only
+// when the registry's path changes); registering and unregistering here
+// keep it up to date.
+struct RegisteredIds {
+    std::string path;
+    std::set<std::string> ids;
+    bool loaded = false;
+};
+RegisteredIds registered;
 
 // The registry file: one line per registered class,
 //   {class id} <TAB> class name <TAB> interface id <TAB> library file
@@ -64,21 +96,45 @@ std::string firstField(const std::string& line) {
     return toLowerAscii(line.substr(0, line.find('\t')));
 }
 
+void remember(const std::string& path, const std::vector<std::string>& lines) {
+    registered.path = path;
+    registered.ids.clear();
+    for (const auto& line : lines)
+        registered.ids.insert(firstField(line));
+    registered.loaded = true;
+}
+
+// Writes the registry through a new file of a name no one could have chosen
+// first, in the registry's own folder, put in place by renaming: a link
+// planted under a predictable name can never make this write elsewhere.
 bool writeLines(const std::string& path, const std::vector<std::string>& lines) {
+    if (path.empty())
+        return false;
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        if (!out)
-            return false;
-        for (const auto& line : lines)
-            out << line << '\n';
-        if (!out)
-            return false;
+    std::string temporary = path + ".XXXXXX";
+    const int file = ::mkstemp(temporary.data());
+    if (file < 0)
+        return false;
+    std::string text;
+    for (const auto& line : lines)
+        text += line + '\n';
+    bool written = ::fchmod(file, 0644) == 0;
+    for (std::size_t done = 0; written && done < text.size();) {
+        const ssize_t n = ::write(file, text.data() + done, text.size() - done);
+        written = n > 0;
+        done += written ? static_cast<std::size_t>(n) : 0;
     }
-    std::filesystem::rename(temporary, path, error);
-    return !error;
+    written = ::fsync(file) == 0 && written;
+    written = ::close(file) == 0 && written;
+    if (written)
+        std::filesystem::rename(temporary, path, error);
+    if (!written || error) {
+        std::remove(temporary.c_str());
+        return false;
+    }
+    remember(path, lines);
+    return true;
 }
 
 // Others' lines, without this library's.
@@ -108,18 +164,21 @@ bool DllRegisterServer() {
 bool DllUnregisterServer() {
     std::lock_guard lock(registryMutex);
     const std::string path = registryPath();
-    if (!std::filesystem::exists(path))
+    if (path.empty())
+        return false;
+    if (!std::filesystem::exists(path)) {
+        remember(path, {});
         return true;
+    }
     return writeLines(path, foreignLines(path));
 }
 
 bool isRegistered(std::string_view classId) {
     std::lock_guard lock(registryMutex);
-    const std::string wanted = toLowerAscii(classId);
-    for (const auto& line : readLines(registryPath()))
-        if (firstField(line) == wanted)
-            return true;
-    return false;
+    const std::string path = registryPath();
+    if (!registered.loaded || registered.path != path)
+        remember(path, path.empty() ? std::vector<std::string>() : readLines(path));
+    return registered.ids.contains(toLowerAscii(classId));
 }
 
 namespace detail {

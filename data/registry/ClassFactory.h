@@ -19,11 +19,15 @@ public:
 };
 
 // The per-user component registry: $TAVIK_REGISTRY, else
-// $XDG_CONFIG_HOME/TavikDll/registry, else ~/.config/TavikDll/registry.
+// $XDG_CONFIG_HOME/TavikDll/registry, else ~/.config/TavikDll/registry with
+// the home folder from $HOME or the user database. Empty when the user has no
+// folder of their own: there is no shared fallback.
 std::string registryPath();
 
 // Records every class of the library, with this library file as its server,
-// in the registry; removes them again. True on success.
+// in the registry; removes them again. True on success. The registry is read
+// once per process: isRegistered() answers from what was read then, and from
+// what this process registered since.
 bool DllRegisterServer();
 bool DllUnregisterServer();
 bool isRegistered(std::string_view classId);

@@ -1,6 +1,7 @@
 #include "UiTest.h"
 
 #include "admin/AdminWindows.h"
+#include "db/Connection.h"
 #include "db/DatabaseCopy.h"
 #include "facade/mPower.h"
 #include "main/Permissions.h"
@@ -282,7 +283,7 @@ TEST_F(BackupTest, BacksUpAndRestoresOnlyADatabaseOfThisSystem) {
     child<QPushButton>(&window, "Copy")->click();
     EXPECT_TRUE(boxes().empty());
     EXPECT_FALSE(child<QPushButton>(&window, "Copy")->isEnabled());
-    EXPECT_TRUE(db::isTavikDatabase(target.toStdString()));
+    EXPECT_NO_THROW(db::verifyBackup(target.toStdString()));
 
     // Changes after the backup are undone by the restore.
     exec("INSERT INTO employee (EmployeeName, UserN) VALUES ('后来', 'later')");
@@ -296,7 +297,7 @@ TEST_F(BackupTest, BacksUpAndRestoresOnlyADatabaseOfThisSystem) {
     EXPECT_FALSE(child<QPushButton>(&window, "Command4")->isEnabled());
 }
 
-TEST_F(BackupTest, RefusesAFileThatIsNotADatabaseAndReportsAnUnwritableFolder) {
+TEST_F(BackupTest, RefusesAFileThatIsNoBackupOfThisSchemaAndReportsAnUnwritableFolder) {
     const QString folder = tempPath("junk");
     QDir().mkpath(folder);
     {
@@ -312,6 +313,16 @@ TEST_F(BackupTest, RefusesAFileThatIsNotADatabaseAndReportsAnUnwritableFolder) {
     EXPECT_TRUE(boxes()[0].text.startsWith("所选文件不是本系统的数据库备份"));
     EXPECT_EQ(count("SELECT count(*) FROM employee"), 1);
     EXPECT_TRUE(child<QPushButton>(&window, "Command4")->isEnabled());
+
+    // A database of another schema: the box says what it lacks.
+    QFile::remove(folder + "/tavik.db");
+    db::backupDatabase(path(), (folder + "/tavik.db").toStdString());
+    db::Connection((folder + "/tavik.db").toStdString()).exec("DROP TABLE hyhd");
+    boxes().clear();
+    child<QPushButton>(&window, "Command4")->click();
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_TRUE(boxes()[0].text.contains("备份文件缺少表 hyhd")) << boxes()[0].text.toStdString();
+    EXPECT_EQ(count("SELECT count(*) FROM sqlite_master WHERE name = 'hyhd'"), 1);
 
     // A folder that cannot be written (gone by the time of the backup): the
     // platform's error, then the window's.

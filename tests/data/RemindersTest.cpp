@@ -77,7 +77,9 @@ TEST_F(RemindersTest, OpenChargesOfMembersOnly) {
     EXPECT_EQ(line.DateOn, "2010-5-20 10:00:00");
     EXPECT_EQ(line.Descri1, "备注");
 
-    member("M1", nullptr, nullptr); // two member rows share the card number
+    // A file made before card numbers were unique may hold two members of one card.
+    exec("DROP INDEX cus_card_unique");
+    member("M1", nullptr, nullptr);
     EXPECT_EQ(dbc.ShowSKJLByAll()->size(), 2u);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 #include "core/MessageHook.h"
+#include "db/CallerQuery.h"
 #include "db/Command.h"
 #include "db/Connection.h"
 #include "db/RecordSet.h"
@@ -31,6 +32,8 @@ void TestDatabase::SetUp() {
 }
 
 void TestDatabase::TearDown() {
+    db::Connection::setBusyTimeout(db::Connection::DefaultBusyTimeout);
+    db::CallerQuery::setLimits(db::CallerQuery::DefaultLimits);
     setMessageHook(nullptr);
     Clock::setFixed(std::nullopt);
     unsetenv("TAVIK_DB");

@@ -27,22 +27,23 @@ TEST_P(DateParsing, NormalisesWhatWindowsTypeOrRefusesIt) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, DateParsing,
-                         ::testing::Values(DateCase{"2010-5-27", "2010-05-27 00:00:00"},
-                                           DateCase{"2010/05/27 9:05", "2010-05-27 09:05:00"},
-                                           DateCase{"#2010-5-27 9:05:03#", "2010-05-27 09:05:03"},
-                                           DateCase{"2010-05-27 23:59:59", "2010-05-27 23:59:59"},
-                                           DateCase{"2010-5-27 0:00:00", "2010-05-27 00:00:00"},
-                                           DateCase{"2010年5月27日", "2010-05-27 00:00:00"},
-                                           DateCase{"  2010.5.27  ", "2010-05-27 00:00:00"},
-                                           DateCase{"2012-2-29", "2012-02-29 00:00:00"},
-                                           DateCase{"2000-2-29", "2000-02-29 00:00:00"},
-                                           DateCase{"2011-2-29", ""}, DateCase{"1900-2-29", ""},
-                                           DateCase{"2010-13-1", ""}, DateCase{"2010-4-31", ""},
-                                           DateCase{"2010-5-27 24:00", ""}, DateCase{"2010-5-27 9:60", ""},
-                                           DateCase{"2010-5", ""}, DateCase{"", ""}, DateCase{"abc", ""},
-                                           DateCase{"2010-5-27'; DROP TABLE cus; --", ""},
-                                           DateCase{"2010-5/27", ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, DateParsing,
+    ::testing::Values(
+        DateCase{"2010-5-27", "2010-05-27 00:00:00"}, DateCase{"2010/05/27 9:05", "2010-05-27 09:05:00"},
+        DateCase{"#2010-5-27 9:05:03#", "2010-05-27 09:05:03"},
+        DateCase{"2010-05-27 23:59:59", "2010-05-27 23:59:59"},
+        DateCase{"2010-5-27 0:00:00", "2010-05-27 00:00:00"},
+        DateCase{"2010年5月27日", "2010-05-27 00:00:00"}, DateCase{"  2010.5.27  ", "2010-05-27 00:00:00"},
+        DateCase{"2012-2-29", "2012-02-29 00:00:00"}, DateCase{"2000-2-29", "2000-02-29 00:00:00"},
+        DateCase{"2011-2-29", ""}, DateCase{"1900-2-29", ""}, DateCase{"2010-13-1", ""},
+        DateCase{"2010-4-31", ""}, DateCase{"2010-5-27 24:00", ""}, DateCase{"2010-5-27 9:60", ""},
+        DateCase{"2010-5", ""}, DateCase{"", ""}, DateCase{"abc", ""},
+        DateCase{"2010-5-27'; DROP TABLE cus; --", ""}, DateCase{"2010-5/27", ""},
+        // two-digit years as the old platform read them
+        DateCase{"10-5-7", "2010-05-07 00:00:00"}, DateCase{"29/12/31", "2029-12-31 00:00:00"},
+        DateCase{"30.1.1 8:00", "1930-01-01 08:00:00"}, DateCase{"99-12-31", "1999-12-31 00:00:00"},
+        DateCase{"00-2-29", "2000-02-29 00:00:00"}, DateCase{"1.2.3", ""}, DateCase{"010-5-7", ""}));
 
 TEST(DateDisplay, ShowsUnpaddedPartsAndTheTimeOnlyWhenNotMidnight) {
     EXPECT_EQ(displayDate("2010-05-27 00:00:00"), "2010-5-27");
@@ -67,6 +68,8 @@ TEST(NumberText, ShowsNumbersInPlainForm) {
     EXPECT_EQ(formatNumber(-107.5), "-107.5");
     EXPECT_EQ(formatNumber(0.1 + 0.2), "0.3");
     EXPECT_EQ(formatNumber(-0.0), "0");
+    EXPECT_EQ(formatNumber(0.3 - 0.1 - 0.2), "0"); // a hair below zero is never "-0"
+    EXPECT_EQ(formatNumber(-0.004), "-0.004");
     EXPECT_EQ(formatNumber(12345678901234.5), "12345678901234.5");
     EXPECT_EQ(formatNumber(1e20), "100000000000000000000");
 }

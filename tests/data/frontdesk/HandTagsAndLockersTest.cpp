@@ -69,6 +69,10 @@ TEST_F(HandTagsAndLockersTest, RentingMarksOnlyThePickedLockerOfItsOutlet) {
     ASSERT_EQ(stillFree->size(), 1u);
     EXPECT_EQ(stillFree->front().Rshop, "A店");
     EXPECT_EQ(dbc.ShowCWByID(idOf(picked.ID))->front().Status, "使用");
+    EXPECT_EQ(dbc.ModifyCW2("3", idOf(picked.ID)), 0) << "a locker in use is not rented again";
+    dbc.ModifyCW(idOf(stillFree->front().ID), "A店", "3", "停用");
+    EXPECT_EQ(dbc.ModifyCW2("3", idOf(stillFree->front().ID)), 0) << "nor one out of service";
+    dbc.ModifyCW(idOf(stillFree->front().ID), "A店", "3", "空闲");
 
     // A number that is no longer the picked locker's changes nothing.
     EXPECT_EQ(dbc.ModifyCW2("03", idOf(stillFree->front().ID)), 0);

@@ -54,7 +54,7 @@ TEST_F(CatalogueTest, ChildrenAreFoundUnderTheirOwnParentSoEditsNeverReachAnothe
         };
 
         EXPECT_EQ(addParent("饮料"), 1);
-        EXPECT_EQ(addParent("O'Neil -- 器材  "), 1); // stored as passed, listed trimmed
+        EXPECT_EQ(addParent("O'Neil -- 器材  "), 1); // stored trimmed, found with or without the blanks
         const Id drinks = parentID("饮料");
         const Id gear = parentID("O'Neil -- 器材  ");
         addChild("水", drinks);

@@ -1,6 +1,7 @@
 #include "MemberFixture.h"
 
 #include <functional>
+#include <sqlite3.h>
 
 namespace tavik {
 namespace {
@@ -163,8 +164,17 @@ TEST_F(CardAccountsTest, PointsSearchRunsTheWindowsSelectWithValues) {
     EXPECT_EQ(dbc.ShowJFByWN(select + " AND cus.CustomerNumber = ?", {std::string("' OR 1=1 --")})->size(),
               0u);
 
+    // The card password reads as NULL, however the query spells it.
+    dbc.ModifyMM("A1", "secret");
+    for (const char* secret : {"MM", "MM || ''", "lower(MM)", "substr(MM, 1, 40)"}) {
+        auto rows =
+            dbc.ShowJFByWN(std::string("SELECT ") + secret + " AS CustomerName, CustomerNumber FROM jf", {});
+        ASSERT_EQ(rows->size(), 2u) << secret;
+        EXPECT_EQ(rows->front().CustomerName, "") << secret;
+    }
+    EXPECT_TRUE(dbc.ShowJFByWN("SELECT CustomerNumber FROM jf WHERE MM LIKE '$%'", {})->empty());
+
     const std::string refused[] = {
-        "SELECT CustomerNumber, MM FROM jf",
         "SELECT CustomerNumber FROM jf; DELETE FROM jf",
         "UPDATE jf SET ZHYE = 1000",
         "SELECT UserN AS CustomerNumber FROM employee",
@@ -180,6 +190,9 @@ TEST_F(CardAccountsTest, PointsSearchRunsTheWindowsSelectWithValues) {
 TEST_F(CardAccountsTest, DeleteJFRemovesEveryAccountOfTheCard) {
     member("A1", "甲");
     eTavecDBCall dbc;
+    EXPECT_EQ(errorNumber([&] { dbc.AddJFNumber(" a1 "); }), SQLITE_CONSTRAINT_UNIQUE)
+        << "one account a card";
+    exec("DROP INDEX jf_card_unique"); // a file made before card numbers were unique
     dbc.AddJFNumber("A1");
     dbc.AddJFNumber("B1");
     EXPECT_EQ(dbc.DeleteJF("A1"), 2);
@@ -216,15 +229,31 @@ TEST_F(CardAccountsTest, ReplacementMovesMemberAccountAndChargesOnly) {
     EXPECT_EQ(scalar("SELECT YKH || '>' || XKH || ' ' || DateOn FROM hk"), "A>B 2010-05-27 00:00:00");
 }
 
-TEST_F(CardAccountsTest, ReplacementTakesEveryRowOfTheOldNumber) {
+TEST_F(CardAccountsTest, ReplacementRefusesANumberAnotherCardHolds) {
     member("A", "甲");
-    member("A", "甲二"); // a duplicate card number: both rows move
-    member("B", "乙");   // the new number is not checked
+    member("B", "乙");
     eTavecDBCall dbc;
     MemberValues("C", "丙").add(dbc); // no card account
-    EXPECT_EQ(dbc.HKC("A", "B"), 2);
-    EXPECT_EQ(dbc.HKJ("A", "B"), 2);
-    EXPECT_EQ(dbc.ShowCustomersEnpByNumber("B")->size(), 3u);
+    for (const char* taken : {"B", "b", "B  "}) {
+        SCOPED_TRACE(taken);
+        try {
+            dbc.HKC("A", taken);
+            ADD_FAILURE() << "moved onto a number another member holds";
+        } catch (const db::DbError& error) {
+            EXPECT_EQ(error.number(), SQLITE_CONSTRAINT_UNIQUE);
+            EXPECT_EQ(error.description(), "会员卡号重复");
+        }
+        EXPECT_EQ(errorNumber([&] { dbc.HKJ("A", taken); }), SQLITE_CONSTRAINT_UNIQUE);
+    }
+    EXPECT_EQ(dbc.ShowCustomersEnpByNumber("A")->size(), 1u);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM jf WHERE CustomerNumber = 'A'"), 1);
+
+    // A file made before card numbers were unique: every row of the old number moves.
+    exec("DROP INDEX cus_card_unique; DROP INDEX jf_card_unique");
+    member("A", "甲二");
+    EXPECT_EQ(dbc.HKC("A", "E"), 2);
+    EXPECT_EQ(dbc.HKJ("A", "E"), 2);
+    EXPECT_EQ(dbc.ShowCustomersEnpByNumber("E")->size(), 2u);
     EXPECT_EQ(dbc.HKC("C", "D"), 1);
     EXPECT_EQ(dbc.HKJ("C", "D"), 0);
     EXPECT_EQ(dbc.HKYS("C", "D"), 0);

@@ -1,6 +1,7 @@
 #include "MemberFixture.h"
 
 #include <functional>
+#include <sqlite3.h>
 
 namespace tavik {
 namespace {
@@ -135,25 +136,34 @@ TEST_F(MembersTest, BadDatesAndFeesAreRefusedAndNothingIsWritten) {
     EXPECT_EQ(dbc.ShowCusByID(id)->front().CustomerName, "留下");
 }
 
-TEST_F(MembersTest, CardNumbersAreMatchedWholeAndAsTyped) {
+TEST_F(MembersTest, CardNumbersAreStoredTrimmedMatchedWholeAndNeverShared) {
     eTavecDBCall dbc;
     MemberValues("O'1 --", "甲").add(dbc);
-    MemberValues("A1", "乙").add(dbc);
-    MemberValues("A1", "丙").add(dbc);
+    MemberValues(" A1 ", "乙").add(dbc);
+    EXPECT_EQ(scalar("SELECT CustomerNumber FROM cus WHERE CustomerName = '乙'"), "A1");
 
-    EXPECT_EQ(dbc.CusIDSerachByCusNumber("O'1 --")->size(), 1u);
-    EXPECT_EQ(dbc.CusIDSerachByCusNumber("A1")->size(), 2u); // duplicates both come back
+    // Case and blanks around the number are no part of it: every spelling of A1 is taken.
+    for (const char* again : {"A1", "a1", "A1  "}) {
+        SCOPED_TRACE(again);
+        try {
+            MemberValues(again, "丙").add(dbc);
+            ADD_FAILURE() << "a second member of one card";
+        } catch (const db::DbError& error) {
+            EXPECT_EQ(error.number(), SQLITE_CONSTRAINT_UNIQUE);
+            EXPECT_EQ(error.description(), "会员卡号重复");
+        }
+    }
+    const Id first = std::stoll(std::string(dbc.CusIDSerachByCusNumber("O'1 --")->front().ID));
+    EXPECT_EQ(errorNumber([&] { MemberValues("a1", "甲").modify(dbc, first); }), SQLITE_CONSTRAINT_UNIQUE);
+
+    EXPECT_EQ(dbc.CusIDSerachByCusNumber("A1")->size(), 1u);
     EXPECT_EQ(filledProperties(dbc.CusIDSerachByCusNumber("A1")->front()), Names{"ID"});
-    EXPECT_TRUE(dbc.CusIDSerachByCusNumber("A")->empty()); // not a part of the number
-    EXPECT_TRUE(dbc.CusIDSerachByCusNumber("A1 ")->empty());
+    EXPECT_EQ(dbc.CusIDSerachByCusNumber("A1 ")->size(), 1u); // looked up as stored
+    EXPECT_TRUE(dbc.CusIDSerachByCusNumber("A")->empty());    // not a part of the number
     EXPECT_TRUE(dbc.CusIDSerachByCusNumber("' OR ''='")->empty());
-
-    auto two = dbc.ShowCustomersEnpByNumber("A1");
-    ASSERT_EQ(two->size(), 2u);
-    EXPECT_EQ(two->back().CustomerName, "丙"); // the later member stands last
+    EXPECT_EQ(dbc.ShowCustomersEnpByNumber("A1")->front().CustomerName, "乙");
     EXPECT_EQ(dbc.ShowCustomerBH("甲")->size(), 1u);
-    EXPECT_TRUE(dbc.ShowCustomerBH("甲 ")->empty());
-    EXPECT_EQ(count("SELECT COUNT(*) FROM cus"), 3);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM cus"), 2);
 }
 
 // Each reader fills exactly its own properties: windows rely on the others

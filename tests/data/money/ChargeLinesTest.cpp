@@ -159,8 +159,9 @@ TEST_F(ChargeLinesTest, OpenTotalsPerMemberCard) {
     addMember("A01", "王五");
     addMember("B02", "赵六");
     addMember("C03", "钱七");
-    exec("INSERT INTO cus (CustomerNumber, CustomerName) VALUES ('B02', '赵六的第二张卡')"); // shared card
-                                                                                             // number
+    // A file made before card numbers were unique: two members share a card.
+    exec("DROP INDEX cus_card_unique; INSERT INTO cus (CustomerNumber, CustomerName) VALUES ('B02', "
+         "'赵六的第二张卡')");
     eTavecDBCall dbc;
     addOpenLine(dbc, "A01", "储物柜租用", "40");
     addOpenLine(dbc, "A01", "储物柜退还", "-40");

@@ -38,7 +38,7 @@ TEST_F(StatisticsTest, FilteredListTakesBoundDayBoundsOfALeapDay) {
         dbc.ShowSRWN("select ysid, ysbh, bh, wldw, CustomerName, fk, fksj, zh, ys.employee, ys.Descri "
                      "from [ys],[cus] where ys.wldw=cus.customernumber and ys.status=? "
                      "and fksj >= ? and fksj <= ? and ys.Descri like ? escape '\\' order by fksj",
-                     {"完成", "2012-2-29 0:00:00", "#2012/2/29 23:59:59#", "%"});
+                     {"完成", db::date("2012-2-29 0:00:00"), db::date("#2012/2/29 23:59:59#"), "%"});
     ASSERT_TRUE(rows);
     ASSERT_EQ(rows->size(), 2u);
     const YS& first = (*rows)[0];
@@ -156,7 +156,7 @@ TEST_F(StatisticsTest, ExpenseQueryReadsPaidPayables) {
          "('G2', '水电', 50, 0, '2012-02-01 00:00:00', '未完成', NULL, NULL, NULL, NULL, NULL, NULL)");
     eTavecDBCall dbc;
     auto paid = dbc.ShowZCWN("select * from yf where Status = ? and FKSJ > ? and FKSJ < ?",
-                             {"完成", "2012-2-29", "2012-3-1"});
+                             {"完成", db::date("2012-2-29"), db::date("2012-3-1")});
     ASSERT_EQ(paid->size(), 1u);
     const YF& row = paid->front();
     EXPECT_FALSE(row.ID.empty());

@@ -8,7 +8,10 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <pwd.h>
 #include <set>
+#include <unistd.h>
 
 namespace tavik::registry {
 namespace {
@@ -166,6 +169,51 @@ TEST_F(RegistryTest, MembersCanBeCalledByName) {
 
     Object power = createObject(findClass("mPower")->classId);
     EXPECT_FALSE(std::get<bool>(invoke(power, "TestPower", {std::int64_t{0}})));
+}
+
+TEST_F(RegistryTest, WritesThroughANewFileBesideItAndNeverThroughALink) {
+    const auto victim = registry_.parent_path() / "victim";
+    std::ofstream(victim) << "victim\n";
+    // Links planted under the old temporary name and under the registry's own.
+    std::filesystem::create_symlink(victim, registry_.string() + ".tmp");
+    std::filesystem::create_symlink(victim, registry_);
+    ASSERT_TRUE(DllRegisterServer());
+    EXPECT_EQ(test::readTextFile(victim.string()), "victim\n");
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(registry_)));
+    EXPECT_NE(test::readTextFile(registry_.string()).find(findClass("Cus")->classId), std::string::npos);
+    for (const auto& entry : std::filesystem::directory_iterator(registry_.parent_path()))
+        EXPECT_FALSE(entry.path().filename().string().starts_with("registry.") &&
+                     entry.path().filename() != "registry.tmp")
+            << "a temporary file left behind: " << entry.path();
+}
+
+TEST_F(RegistryTest, TheRegistryIsReadOncePerProcess) {
+    ASSERT_TRUE(DllRegisterServer());
+    EXPECT_NE(create<eTavecDBCall>(), nullptr);
+    // Another process empties the registry: this one goes on as it read it.
+    std::ofstream(registry_, std::ios::trunc).close();
+    EXPECT_NE(create<eTavecDBCall>(), nullptr);
+    EXPECT_NE(create<Cus>(), nullptr);
+    // What this process changes itself it knows at once.
+    ASSERT_TRUE(DllUnregisterServer());
+    EXPECT_THROW(create<eTavecDBCall>(), NotRegistered);
+}
+
+TEST(RegistryPath, HasNoSharedFallbackFolder) {
+    std::map<std::string, std::string> saved;
+    for (const char* name : {"TAVIK_REGISTRY", "XDG_CONFIG_HOME", "HOME"}) {
+        if (const char* value = std::getenv(name))
+            saved[name] = value;
+        unsetenv(name);
+    }
+    const std::string path = registryPath();
+    for (const auto& [name, value] : saved)
+        setenv(name.c_str(), value.c_str(), 1);
+    // The user's own home folder, from the user database.
+    const passwd* user = getpwuid(getuid());
+    ASSERT_NE(user, nullptr);
+    EXPECT_EQ(path, (std::filesystem::path(user->pw_dir) / ".config" / "TavikDll" / "registry").string());
+    EXPECT_FALSE(path.starts_with(std::filesystem::temp_directory_path().string()));
 }
 
 TEST_F(RegistryTest, ReaderOfAnUnconnectedFacadeGivesNoCollection) {

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "db/Command.h"
+#include "db/Connection.h"
+#include "db/DbError.h"
+#include "db/Value.h"
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavik::db {
+
+// Whether a column holds secrets (operator passwords, card passwords): they
+// are stored hashed and never read back by anyone outside the library.
+bool isSecretColumn(std::string_view table, std::string_view column);
+
+// The rules a statement written by a caller -- a window's query, the generic
+// query of ExecuteSql -- runs under. While one is open on a connection:
+//   * the text must be one read-only SELECT that reads only the named tables
+//     of the database (no system table, no other database) and calls only
+//     the SQL functions windows need;
+//   * a secret column reads as NULL, whatever expression holds it;
+//   * the statement may run for limits().time and return limits().rows rows;
+//     past either it stops with DbError (QueryTooLarge).
+// Open it before preparing the caller's statement and keep it open until the
+// statement's last row is read: SQLite applies the rules when it prepares a
+// statement, and prepares it again by itself if the schema changes meanwhile.
+class CallerQuery {
+public:
+    struct Limits {
+        std::chrono::milliseconds time;
+        std::int64_t rows;
+    };
+    static constexpr Limits DefaultLimits{std::chrono::seconds(10), 200'000};
+    // Process-wide; tests shorten them.
+    static Limits limits();
+    static void setLimits(Limits limits);
+
+    CallerQuery(const Connection& connection, std::vector<std::string> tables, std::string operation);
+    ~CallerQuery();
+    CallerQuery(const CallerQuery&) = delete;
+    CallerQuery& operator=(const CallerQuery&) = delete;
+
+    // The caller's text prepared and bound; DbError (BadQuery) says what is refused.
+    Command prepare(std::string_view sql, const Params& params);
+    // Counts one row read; DbError (QueryTooLarge) past the cap.
+    void countRow();
+    // Runs the reading of rows, turning the stop of a statement that ran out
+    // of time into the caller's error.
+    template <class Read> auto read(Read&& readRows) -> decltype(readRows()) {
+        try {
+            return readRows();
+        } catch (const DbError& error) {
+            rethrow(error);
+        }
+    }
+
+private:
+    static int authorize(void* self, int action, const char* a, const char* b, const char* database,
+                         const char* trigger);
+    static int progress(void* self);
+    int refuse(std::string reason);
+    [[noreturn]] void rethrow(const DbError& error) const;
+
+    const Connection& connection_;
+    std::vector<std::string> tables_;
+    std::vector<std::string> databaseTables_;
+    std::string operation_;
+    std::string refusal_;
+    Limits limits_;
+    std::chrono::steady_clock::time_point started_;
+    std::int64_t rows_ = 0;
+    bool timedOut_ = false;
+};
+
+} // namespace tavik::db

@@ -1,0 +1,177 @@
+// Statements written by callers -- window queries and the generic query --
+// run under the library's rules: their own tables only, no secret, only the
+// functions windows need, bounded work, and dates only where marked.
+
+#include "db/CallerQuery.h"
+#include "core/PasswordHash.h"
+#include "db/Connection.h"
+#include "db/DbError.h"
+#include "facade/eTavecDBCall.h"
+#include "support/TestDatabase.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <thread>
+
+namespace tavik {
+namespace {
+
+class CallerQueryTest : public test::TestDatabase {
+protected:
+    void SetUp() override {
+        TestDatabase::SetUp();
+        exec("UPDATE employee SET Password = '" + hashPassword("s3cret") +
+             "' WHERE UserN = 'admin';"
+             "INSERT INTO cus (CustomerNumber, CustomerName) VALUES ('C1', '甲'), ('2010.5.27', '乙'), "
+             "('1.2.3', '丙');"
+             "INSERT INTO jf (CustomerNumber, JF, MM) VALUES ('C1', 10, '" +
+             hashPassword("card") +
+             "'), ('2010.5.27', 20, '407958'), ('1.2.3', 30, '407958');"
+             "INSERT INTO ys (YSBH, wldw, FK, FKSJ, status) VALUES "
+             "('SKD1', 'C1', 5, '2010-05-27 09:05:03', '完成'), ('SKD2', 'C1', 7, '2010-05-28 00:00:00', "
+             "'完成')");
+    }
+
+    // The refusal a query meets, "" when it is prepared.
+    std::string refusal(const std::string& sql, std::vector<std::string> tables) {
+        db::Connection connection(path());
+        db::CallerQuery query(connection, std::move(tables), "查询");
+        try {
+            query.prepare(sql, {});
+            return "";
+        } catch (const db::DbError& error) {
+            EXPECT_EQ(error.number(), db::LibraryError::BadQuery) << sql;
+            return error.description();
+        }
+    }
+};
+
+TEST_F(CallerQueryTest, ReadsOnlyItsOwnTablesOfTheDatabaseAndOnlyWindowFunctions) {
+    const std::vector<std::string> income{"ys", "cus"};
+    for (const char* allowed :
+         {"SELECT * FROM ys, cus WHERE ys.wldw = cus.CustomerNumber AND ys.BH LIKE '%' ESCAPE '\\'",
+          "SELECT strftime('%Y', FKSJ) AS yea, round(sum(FK), 2), count(*) FROM ys GROUP BY yea",
+          "SELECT DATEPART('m', FKSJ), ifnull(BH, ''), upper(trim(wldw)), is_number(BH) FROM ys",
+          "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 3) SELECT x FROM n"})
+        EXPECT_EQ(refusal(allowed, income), "") << allowed;
+
+    const std::pair<const char*, const char*> refused[] = {
+        {"SELECT name, sql FROM sqlite_master", "查询不能读取系统表"},
+        {"SELECT * FROM sqlite_schema", "查询不能读取系统表"},
+        {"SELECT UserN FROM employee", "查询不能读取表 employee"},
+        {"SELECT BH FROM ys UNION SELECT Password FROM employee", "查询不能读取表 employee"},
+        {"SELECT * FROM main.jf", "查询不能读取表 jf"},
+        {"SELECT * FROM pragma_table_info('ys')", "只能执行查询语句"},
+        {"SELECT count(*) FROM employee", "查询不能读取表 employee"},
+        {"WITH e AS (SELECT 1) SELECT count(*) FROM employee, e", "查询不能读取表 employee"},
+        {"SELECT length(fts3_tokenizer('simple'))", "查询不能使用函数 fts3_tokenizer"},
+        {"SELECT hex(BH) FROM ys", "查询不能使用函数 hex"},
+        {"SELECT length(randomblob(1000000000))", "查询不能使用函数 randomblob"},
+        {"SELECT load_extension('x')", "查询不能使用函数 load_extension"},
+        {"DELETE FROM ys", "只能执行查询语句"},
+        {"ATTACH DATABASE '/tmp/x.db' AS x", "只能执行查询语句"},
+        {"PRAGMA case_sensitive_like = 1", "只能执行查询语句"},
+    };
+    for (const auto& [sql, reason] : refused)
+        EXPECT_EQ(refusal(sql, income), reason) << sql;
+
+    // A table of another database is not the query's, whatever its name.
+    db::Connection connection(path());
+    connection.exec("CREATE TEMP TABLE ys (BH TEXT)");
+    db::CallerQuery query(connection, income, "查询");
+    EXPECT_THROW(query.prepare("SELECT BH FROM temp.ys", {}), db::DbError);
+}
+
+TEST_F(CallerQueryTest, SecretsReadAsNullWhateverTheExpression) {
+    eTavecDBCall dbc;
+    for (const char* expression : {"Password", "Password || ''", "lower(Password)", "substr(Password, 2)",
+                                   "(SELECT max(Password) FROM employee)", "coalesce(Password, 'none')"}) {
+        dbc.ExecuteSql(std::string("SELECT EmployeeID, ") + expression + " AS leak FROM employee");
+        auto& rs = dbc.SqlResultRs();
+        ASSERT_TRUE(rs.isOpen()) << expression;
+        ASSERT_EQ(rs.recordCount(), 1) << expression;
+        EXPECT_TRUE(rs.field("leak").empty() || rs.field("leak") == "none")
+            << expression << ": " << rs.field("leak");
+    }
+    // Nor can a condition tell anything about the stored hash.
+    dbc.ExecuteSql("SELECT EmployeeID FROM employee WHERE Password LIKE '$%' OR length(Password) > 0");
+    EXPECT_EQ(dbc.SqlResultRs().recordCount(), 0);
+
+    // The generic query is the operator editors': no other table, no system table.
+    for (const char* other : {"SELECT * FROM cus", "SELECT MM FROM jf", "SELECT sql FROM sqlite_master"}) {
+        dbc.ExecuteSql(other);
+        EXPECT_FALSE(dbc.SqlResultRs().isOpen()) << other;
+    }
+
+    // The editors still change rows, a password included, which is hashed.
+    dbc.ExecuteSql("SELECT EmployeeID, UserN, Password FROM employee WHERE UserN = ?",
+                   {std::string("admin")});
+    auto& rs = dbc.SqlResultRs();
+    EXPECT_TRUE(rs.isUpdatable());
+    EXPECT_TRUE(rs.isNull("Password"));
+    rs.setField("Password", "new one");
+    rs.update();
+    EXPECT_TRUE(verifyPassword("new one", scalar("SELECT Password FROM employee WHERE UserN = 'admin'")));
+}
+
+TEST_F(CallerQueryTest, RunawayQueriesStopWithAClearErrorAndFreeTheFile) {
+    db::CallerQuery::setLimits({std::chrono::milliseconds(300), 1000});
+    eTavecDBCall dbc;
+    const std::string endlessRows =
+        "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) SELECT x AS YSID FROM n";
+    const std::string endlessWork =
+        "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) SELECT count(*) AS YSID FROM n";
+    // The reason a query was stopped.
+    auto stopped = [&](const std::string& sql) {
+        try {
+            dbc.ShowSRWN(sql, {});
+            ADD_FAILURE() << "ran to the end: " << sql;
+        } catch (const db::DbError& error) {
+            EXPECT_EQ(error.number(), db::LibraryError::QueryTooLarge);
+            return error.description();
+        }
+        return std::string();
+    };
+    EXPECT_EQ(stopped(endlessRows), "查询结果超过 1000 行，已停止。请缩小查询范围。");
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(stopped(endlessWork), "查询运行超过 0.3 秒，已停止。请缩小查询范围。");
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    dbc.ExecuteSql("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) "
+                   "SELECT x AS EmployeeID FROM n");
+    EXPECT_FALSE(dbc.SqlResultRs().isOpen());
+
+    // The stopped queries hold no lock: another desk writes at once.
+    db::Connection::setBusyTimeout(std::chrono::milliseconds(100));
+    EXPECT_NO_THROW(exec("UPDATE jf SET JF = 11 WHERE CustomerNumber = 'C1'"));
+    // And an ordinary query of the same object still runs.
+    EXPECT_EQ(dbc.ShowSRWN("SELECT YSID FROM ys", {})->size(), 2u);
+}
+
+TEST_F(CallerQueryTest, OnlyValuesMarkedAsDatesAreReadAsDates) {
+    eTavecDBCall dbc;
+    const std::string byCard = "SELECT cus.CustomerNumber, CustomerName FROM cus, jf "
+                               "WHERE cus.CustomerNumber = jf.CustomerNumber AND jf.CustomerNumber = ?";
+    // Card numbers that look like dates are card numbers.
+    for (const char* card : {"2010.5.27", "1.2.3"}) {
+        auto found = dbc.ShowJFByWN(byCard, {std::string(card)});
+        ASSERT_EQ(found->size(), 1u) << card;
+        EXPECT_EQ(found->front().CustomerNumber, card);
+    }
+    // Marked dates compare with stored dates in any form an operator writes.
+    const std::string day = "SELECT YSBH FROM ys WHERE FKSJ >= ? AND FKSJ <= ?";
+    auto found = dbc.ShowSRWN(day, {db::date("2010.5.27"), db::date("#2010/5/27 23:59:59#")});
+    ASSERT_EQ(found->size(), 1u);
+    EXPECT_EQ(found->front().YSBH, "SKD1");
+    EXPECT_TRUE(dbc.ShowSRWN(day, {std::string("2010.5.27"), std::string("2010-5-27 23:59:59")})->empty())
+        << "unmarked text is compared as it is";
+    try {
+        dbc.ShowSRWN(day, {db::date("2010-2-30"), db::date("2010-5-27")});
+        ADD_FAILURE() << "a marked value that is no date";
+    } catch (const db::DbError& error) {
+        EXPECT_EQ(error.number(), db::LibraryError::BadDate);
+    }
+}
+
+} // namespace
+} // namespace tavik

@@ -1,0 +1,183 @@
+// Several desks working on one database file at once, each a process of its
+// own: ordinary contention never reaches an operator, and what one desk
+// checks inside its unit of work still holds when the unit commits.
+
+#include "support/Desks.h"
+#include "core/MessageHook.h"
+#include "db/Connection.h"
+#include "db/DbError.h"
+#include "db/EditableRecordSet.h"
+#include "db/UnitOfWork.h"
+#include "facade/eTavecDBCall.h"
+#include "support/TestDatabase.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <atomic>
+#include <string>
+
+namespace tavik {
+namespace {
+
+class DesksTest : public test::TestDatabase {
+protected:
+    void SetUp() override {
+        TestDatabase::SetUp();
+        exec("INSERT INTO cus (CustomerNumber, CustomerName) VALUES ('C1', '甲');"
+             "INSERT INTO jf (CustomerNumber) VALUES ('C1')");
+    }
+
+    // Counts the library's boxes in a desk's process.
+    static void countBoxes(std::atomic<int>& boxes) {
+        setMessageHook([&boxes](const std::string&) { ++boxes; });
+    }
+};
+
+// One recharge as the recharge window makes it: the log row and the balance
+// together or not at all.
+bool recharge(const std::string& card, const std::string& amount, const std::string& handler) {
+    db::UnitOfWork work;
+    eTavecDBCall dbc;
+    dbc.AddCZJL(amount, "2010-5-27 9:05:03", handler, card, "甲", "");
+    if (dbc.ChZ(card, amount) != 1)
+        return false;
+    work.commit();
+    return true;
+}
+
+TEST_F(DesksTest, RechargesFromFourDesksAllLandWhileAFifthReads) {
+    constexpr int Units = 100;
+    const auto statuses = test::runDesks(5, [](int desk) {
+        std::atomic<int> boxes{0};
+        countBoxes(boxes);
+        int failures = 0;
+        for (int i = 0; i < Units; ++i) {
+            try {
+                if (desk == 4) { // a desk that only looks: the card, its recharges, a window query
+                    eTavecDBCall dbc;
+                    failures += dbc.ShowCustomersZHByNumber("C1").has_value() ? 0 : 1;
+                    failures += dbc.ShowCZJLBH("C1").has_value() ? 0 : 1;
+                    failures +=
+                        dbc.ShowJFByWN("SELECT CustomerNumber FROM jf WHERE ZHYE >= ?", {0.0}).has_value()
+                            ? 0
+                            : 1;
+                } else if (!recharge("C1", "0.1", "desk" + std::to_string(desk))) {
+                    ++failures;
+                }
+            } catch (const std::exception&) {
+                ++failures;
+            }
+        }
+        return failures == 0 && boxes == 0 ? 0 : 1;
+    });
+    EXPECT_EQ(statuses, std::vector<int>(5, 0)) << "a desk saw an error";
+    EXPECT_EQ(count("SELECT count(*) FROM czjl"), 4 * Units);
+    // Exact to the fen: 400 recharges of 0.1 are 40, not 39.99999999999.
+    EXPECT_EQ(count("SELECT count(*) FROM jf WHERE ZHYE = 40"), 1);
+}
+
+TEST_F(DesksTest, TwoDesksEnrollingOneNewCardMakeOneMemberAndOneAccount) {
+    constexpr int Cards = 30;
+    // Each desk enrols the same new numbers, checking inside its unit of work
+    // as the enrolment window does; the other desk's enrolment is either seen
+    // by the check or refused by the schema, and the loser's unit keeps nothing.
+    const auto statuses = test::runDesks(2, [](int desk) {
+        int failures = 0;
+        for (int i = 0; i < Cards; ++i) {
+            const std::string card = "N" + std::to_string(i) + (desk == 0 ? "" : " ");
+            try {
+                db::UnitOfWork work;
+                eTavecDBCall dbc;
+                auto holders = dbc.CusIDSerachByCusNumber(card);
+                if (holders && !holders->empty())
+                    continue;
+                dbc.AddCus(card, "desk" + std::to_string(desk), "", "", "", "", "", "", "", "", "", "",
+                           "使用", "", "0", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "",
+                           "");
+                dbc.AddJFNumber(card);
+                work.commit();
+            } catch (const db::DbError& error) {
+                if (error.description() != "会员卡号重复")
+                    ++failures;
+            }
+        }
+        return failures == 0 ? 0 : 1;
+    });
+    EXPECT_EQ(statuses, std::vector<int>(2, 0));
+    EXPECT_EQ(count("SELECT count(*) FROM cus"), 1 + Cards);
+    EXPECT_EQ(count("SELECT count(*) FROM jf"), 1 + Cards);
+    EXPECT_EQ(count("SELECT count(*) FROM cus JOIN jf USING (CustomerNumber)"), 1 + Cards);
+    EXPECT_EQ(count("SELECT count(*) FROM cus WHERE CustomerNumber LIKE '% '"), 0) << "stored trimmed";
+}
+
+TEST_F(DesksTest, TwoDesksRentingOneLockerFromStaleListsRentItOnce) {
+    constexpr int Lockers = 20;
+    for (int i = 0; i < Lockers; ++i)
+        exec("INSERT INTO CW (BH, Rshop, status) VALUES ('" + std::to_string(i) + "', 'A店', '空闲')");
+    // Both desks listed every locker free before either rented one.
+    const auto statuses = test::runDesks(2, [](int desk) {
+        int failures = 0;
+        for (int i = 0; i < Lockers; ++i) {
+            const std::string number = std::to_string(i);
+            try {
+                db::UnitOfWork work;
+                eTavecDBCall dbc;
+                dbc.AddCWGZY(desk == 0 ? "C1" : "C2", "甲", number, "2010-5-27", "2010-6-27", "月租", "80",
+                             "", "80", "0", "李四", i + 1);
+                if (dbc.ModifyCW2(number, i + 1) == 1)
+                    work.commit();
+            } catch (const std::exception&) {
+                ++failures;
+            }
+        }
+        return failures == 0 ? 0 : 1;
+    });
+    EXPECT_EQ(statuses, std::vector<int>(2, 0));
+    EXPECT_EQ(count("SELECT count(*) FROM cwgzy"), Lockers);
+    EXPECT_EQ(count("SELECT count(DISTINCT CWID) FROM cwgzy"), Lockers);
+    EXPECT_EQ(count("SELECT count(*) FROM CW WHERE status = '使用'"), Lockers);
+}
+
+TEST_F(DesksTest, TheSchemaRefusesASecondCardAccountOrMemberOfOneNumber) {
+    // A window that checked before its unit of work began: the schema still
+    // refuses the second member, and the unit keeps nothing of it.
+    eTavecDBCall outside;
+    ASSERT_TRUE(outside.CusIDSerachByCusNumber("C2")->empty());
+    {
+        db::UnitOfWork work;
+        eTavecDBCall dbc;
+        dbc.AddCus("C2", "乙", "", "", "", "", "", "", "", "", "", "", "使用", "", "0", "", "", "", "", "",
+                   "", "", "", "", "", "", "", "", "", "", "", "");
+        dbc.AddJFNumber("C2");
+        work.commit();
+    }
+    try {
+        db::UnitOfWork work;
+        eTavecDBCall dbc;
+        dbc.AddJFNumber("c2");
+        ADD_FAILURE() << "a second account of C2";
+    } catch (const db::DbError& error) {
+        EXPECT_EQ(error.number(), SQLITE_CONSTRAINT_UNIQUE);
+        EXPECT_EQ(error.description(), "会员卡号重复：该卡号已有会员帐户");
+    }
+    EXPECT_EQ(count("SELECT count(*) FROM jf WHERE CustomerNumber = 'C2'"), 1);
+}
+
+TEST_F(DesksTest, ALockHeldPastTheBusyTimeoutIsToldPlainly) {
+    db::Connection::setBusyTimeout(std::chrono::milliseconds(300));
+    db::Connection holder(path());
+    holder.exec("BEGIN IMMEDIATE");
+    try {
+        db::UnitOfWork work;
+        ADD_FAILURE() << "began a unit while another desk held the write lock";
+    } catch (const db::DbError& error) {
+        EXPECT_EQ(error.number() & 0xFF, SQLITE_BUSY);
+        EXPECT_TRUE(error.description().starts_with("数据库正被其他工作站长时间占用")) << error.description();
+    }
+    holder.exec("ROLLBACK");
+    EXPECT_TRUE(recharge("C1", "5", "甲"));
+}
+
+} // namespace
+} // namespace tavik

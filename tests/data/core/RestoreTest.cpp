@@ -1,0 +1,154 @@
+// Backup and restore: a restore never destroys the live data, and the files
+// the library creates are readable by their owner (or a sharing group) only.
+
+#include "db/Command.h"
+#include "db/Connection.h"
+#include "db/DatabaseCopy.h"
+#include "db/DbError.h"
+#include "db/RecordSet.h"
+#include "support/TestDatabase.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace tavik {
+namespace {
+
+namespace fs = std::filesystem;
+
+class RestoreTest : public test::TestDatabase {
+protected:
+    void SetUp() override {
+        TestDatabase::SetUp();
+        exec("INSERT INTO province (provincename) VALUES ('备份前')");
+        fs::create_directory(folder() / "backups");
+    }
+    fs::path folder() const { return fs::path(path()).parent_path(); }
+    std::string backupPath() const { return (folder() / "backups" / "tavik.db").string(); }
+
+    static unsigned modeOf(const std::string& file) {
+        struct stat info {};
+        return ::stat(file.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0;
+    }
+    std::vector<std::string> keptCopies() const {
+        std::vector<std::string> copies;
+        for (const auto& entry : fs::directory_iterator(folder()))
+            if (entry.path().filename().string().starts_with("tavik.db.before-restore-"))
+                copies.push_back(entry.path().string());
+        return copies;
+    }
+    // A restore that must be refused: the reason, with the live data untouched.
+    std::string refusedRestore(const std::string& file) {
+        std::string reason;
+        try {
+            db::restoreDatabase(file, path());
+            ADD_FAILURE() << "restored " << file;
+        } catch (const db::DbError& error) {
+            EXPECT_EQ(error.number(), db::LibraryError::BadBackup) << error.description();
+            reason = error.description();
+        }
+        EXPECT_EQ(scalar("SELECT group_concat(provincename) FROM province"), "备份前");
+        EXPECT_EQ(scalar("PRAGMA integrity_check"), "ok");
+        EXPECT_TRUE(keptCopies().empty()) << "no copy is made for a refused restore";
+        return reason;
+    }
+};
+
+TEST_F(RestoreTest, ARestoreKeepsADatedCopyOfTheDataItReplaces) {
+    db::backupDatabase(path(), backupPath());
+    exec("INSERT INTO province (provincename) VALUES ('备份后')");
+
+    const std::string copy = db::restoreDatabase(backupPath(), path());
+    EXPECT_EQ(copy, path() + ".before-restore-20100527-090503");
+    EXPECT_EQ(scalar("SELECT group_concat(provincename) FROM province"), "备份前");
+    EXPECT_EQ(scalar("PRAGMA integrity_check"), "ok");
+    {
+        db::Connection kept(copy);
+        db::Command command(kept, "SELECT group_concat(provincename) FROM province");
+        EXPECT_EQ(command.open().rawText(0), "备份前,备份后") << "the replaced data is kept";
+    }
+    // A second restore within the same second keeps the first copy too.
+    EXPECT_EQ(db::restoreDatabase(backupPath(), path()), copy + "-2");
+    EXPECT_EQ(keptCopies().size(), 2u);
+}
+
+TEST_F(RestoreTest, ABackupWithADamagedPageIsRefused) {
+    exec("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 3000) "
+         "INSERT INTO city (cityname, ProvinceID) SELECT '城市' || x, 1 FROM n");
+    db::backupDatabase(path(), backupPath());
+    std::int64_t pageSize = 0, pages = 0;
+    {
+        db::Connection backup(backupPath());
+        pageSize = db::Command(backup, "PRAGMA page_size").open().integer(0);
+        pages = db::Command(backup, "PRAGMA page_count").open().integer(0);
+    }
+    // The header of a page of city rows near the end of the file: no valid page type.
+    {
+        std::fstream file(backupPath(), std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp((pages - 2) * pageSize);
+        file.write("\x01\xff\xff\xff\xff\xff\xff\xff", 8);
+    }
+    exec("DELETE FROM city");
+    EXPECT_TRUE(refusedRestore(backupPath()).starts_with("备份文件已损坏，未通过完整性检查"));
+}
+
+TEST_F(RestoreTest, OnlyAFileWithEveryTableAndColumnOfTheSchemaMayReplaceTheDatabase) {
+    // The four names an older check looked for, with other columns.
+    const std::string fourTables = (folder() / "backups" / "four.db").string();
+    db::Connection::createFile(fourTables,
+                               "CREATE TABLE employee (x); CREATE TABLE tx (x); CREATE TABLE cus (x); "
+                               "CREATE TABLE ys (x);",
+                               "");
+    EXPECT_TRUE(refusedRestore(fourTables).starts_with("备份文件缺少表 ")) << refusedRestore(fourTables);
+
+    // A database of an older schema: one column fewer.
+    db::backupDatabase(path(), backupPath());
+    {
+        db::Connection older(backupPath());
+        older.exec("ALTER TABLE hyhd DROP COLUMN XXMS");
+    }
+    EXPECT_EQ(refusedRestore(backupPath()), "备份文件的表 hyhd 缺少列 xxms，不是本版本系统的数据库");
+
+    const std::string text = (folder() / "backups" / "notes.txt").string();
+    std::ofstream(text) << "not a database, though long enough to look like the start of one ......";
+    EXPECT_TRUE(refusedRestore(text).starts_with("无法读取备份文件"));
+    EXPECT_TRUE(refusedRestore((folder() / "backups" / "missing.db").string()).starts_with("不是一个文件"));
+    EXPECT_TRUE(refusedRestore((folder() / "backups").string()).starts_with("不是一个文件"));
+}
+
+TEST_F(RestoreTest, FilesAreForTheirOwnerOnlyUnlessTheirFolderIsShared) {
+    // The database made from the schema, its journal while a desk writes, a
+    // backup and the copy a restore keeps.
+    auto expectModes = [&](const std::string& database, const std::string& backup, unsigned mode) {
+        EXPECT_EQ(modeOf(database), mode);
+        {
+            db::Connection desk(database);
+            desk.exec("BEGIN IMMEDIATE; INSERT INTO province (provincename) VALUES ('x')");
+            EXPECT_EQ(modeOf(database + "-journal"), mode);
+            desk.exec("ROLLBACK");
+        }
+        db::backupDatabase(database, backup);
+        EXPECT_EQ(modeOf(backup), mode);
+        EXPECT_EQ(modeOf(db::restoreDatabase(backup, database)), mode);
+    };
+    expectModes(path(), backupPath(), 0600u);
+
+    // A folder with its set-group-ID bit is one a group shares.
+    const fs::path shared = folder() / "shared";
+    fs::create_directory(shared);
+    ASSERT_EQ(::chmod(shared.c_str(), 02770), 0);
+    const std::string sharedDatabase = (shared / "tavik.db").string();
+    db::Connection::createFile(sharedDatabase, test::readTextFile(TAVIK_SCHEMA_FILE), "");
+    expectModes(sharedDatabase, (shared / "backup.db").string(), 0660u);
+
+    // No file is created through a link planted under the new file's name.
+    const std::string planted = (folder() / "planted.db").string();
+    fs::create_symlink(folder() / "victim", planted);
+    EXPECT_THROW(db::Connection::createFile(planted, "CREATE TABLE t (x);", ""), db::DbError);
+    EXPECT_FALSE(fs::exists(folder() / "victim"));
+}
+
+} // namespace
+} // namespace tavik

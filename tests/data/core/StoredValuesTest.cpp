@@ -1,0 +1,130 @@
+// What is stored is what is shown: money to the fen and never "-0", dates
+// only from date columns, keys without stray blanks, and one row per key.
+
+#include "db/DbError.h"
+#include "db/EditableRecordSet.h"
+#include "facade/eTavecDBCall.h"
+#include "support/TestDatabase.h"
+
+#include <sqlite3.h>
+
+namespace tavik {
+namespace {
+
+class StoredValuesTest : public test::TestDatabase {
+protected:
+    void SetUp() override {
+        TestDatabase::SetUp();
+        exec("INSERT INTO cus (CustomerNumber, CustomerName) VALUES ('C1', '甲'), ('C2', '乙');"
+             "INSERT INTO jf (CustomerNumber) VALUES ('C1');"
+             "INSERT INTO jf (CustomerNumber, ZHYE, JF) VALUES ('C2', NULL, NULL)");
+    }
+    std::string balance(eTavecDBCall& dbc, const std::string& card) {
+        return dbc.ShowCustomersZHByNumber(card)->front().ZHYE;
+    }
+};
+
+TEST_F(StoredValuesTest, BalancesAndSumsAreExactToTheFenAndNeverMinusZero) {
+    eTavecDBCall dbc;
+    // 0.3 - 0.1 - 0.2 in binary is a hair below zero.
+    for (const char* amount : {"0.3", "-0.1", "-0.2"})
+        EXPECT_EQ(dbc.ChZ("C1", amount), 1);
+    EXPECT_EQ(balance(dbc, "C1"), "0");
+    EXPECT_EQ(scalar("SELECT ZHYE FROM jf WHERE CustomerNumber = 'C1'"), "0.0")
+        << "stored as 0, not -2.8e-17";
+    dbc.ZHJS("C1", "0.1", "0");
+    dbc.ChZ("C1", "0.1");
+    EXPECT_EQ(balance(dbc, "C1"), "0");
+
+    // A card account whose balance was never set counts it as 0.
+    EXPECT_EQ(dbc.ChZ("C2", "50.5"), 1);
+    EXPECT_EQ(balance(dbc, "C2"), "50.5");
+
+    // A money account's balance moved by amounts.
+    const Id cash = std::stoll(std::string(dbc.ZHSearch("现金")->front().ID));
+    for (const char* amount : {"0.3", "-0.1", "-0.2"})
+        dbc.CreditZW(cash, amount);
+    EXPECT_EQ(dbc.ZWSearchByID(cash)->front().YE, "0");
+    dbc.FuKFromZW("现金", "10.005");
+    EXPECT_EQ(scalar("SELECT ye FROM zw WHERE zwID = " + std::to_string(cash)), "10.01");
+
+    // Open totals of charge lines and payables.
+    exec("INSERT INTO ys (wldw, SumFee, status) VALUES ('C1', 0.3, '未完成'), ('C1', -0.1, '未完成'), "
+         "('C1', -0.2, '未完成');"
+         "INSERT INTO yf (WLDW, SumFee, YF, Status) VALUES ('器材公司', 0.3, 0.1, '未完成'), "
+         "('器材公司', 0, 0.2, '未完成')");
+    EXPECT_EQ(dbc.ShowYS()->front().YE, "0");
+    EXPECT_EQ(dbc.ShowYF()->front().YE, "0");
+}
+
+TEST_F(StoredValuesTest, OnlyDateColumnsComeBackInDisplayForm) {
+    eTavecDBCall dbc;
+    dbc.AddTS("C1", "2010-05-27 09:05:03", "2010-5-27 9:05:03", "店员", "", "", "2010-05-27 00:00:00", "", "",
+              "");
+    const TS complaint = dbc.ShowTSByID(std::stoll(scalar("SELECT max(TSID) FROM ts")))->front();
+    EXPECT_EQ(complaint.TSNR, "2010-05-27 09:05:03") << "a text is shown as written";
+    EXPECT_EQ(complaint.SLSJ, "2010-5-27 9:05:03") << "a date column in display form";
+
+    dbc.ExecuteSql("SELECT EmployeeID, PyTime, Descri FROM employee");
+    auto& rs = dbc.SqlResultRs();
+    rs.setField("PyTime", "2010-5-27");
+    rs.setField("Descri", "2010-05-27 00:00:00");
+    rs.update();
+    dbc.ExecuteSql("SELECT EmployeeID, PyTime, Descri FROM employee");
+    EXPECT_EQ(dbc.SqlResultRs().field("PyTime"), "2010-5-27");
+    EXPECT_EQ(dbc.SqlResultRs().field("Descri"), "2010-05-27 00:00:00");
+}
+
+TEST_F(StoredValuesTest, KeysAreStoredWithoutStrayBlanksSoTheListedKeyReachesItsRow) {
+    eTavecDBCall dbc;
+    EXPECT_EQ(dbc.AddRKD(" RKD9 ", "", "2010-5-27", "店员", "", "采购入库", "总仓"), 1);
+    EXPECT_EQ(scalar("SELECT BH FROM rkd"), "RKD9");
+    const std::string listed = dbc.ShowRKD()->front().BH;
+    EXPECT_EQ(dbc.SHENHERKD(listed), 1) << "the listed number reaches its document";
+
+    // An operator added through the operators editor.
+    dbc.ExecuteSql("SELECT * FROM employee WHERE EmployeeID IS NULL");
+    auto& rs = dbc.SqlResultRs();
+    rs.addNew();
+    rs.setField("UserN", " zhang ");
+    rs.setField("EmployeeName", "张三");
+    rs.update();
+    EXPECT_EQ(count("SELECT count(*) FROM employee WHERE UserN = 'zhang'"), 1);
+}
+
+TEST_F(StoredValuesTest, LoginNamesAndActivityNumbersAreUnique) {
+    exec("INSERT INTO employee (EmployeeName, UserN) VALUES ('张三', 'zhang')");
+    eTavecDBCall dbc;
+    // A second row for one login name, however it is spelled, is refused.
+    for (const char* name : {"zhang", "ZHANG", "zhang  "}) {
+        dbc.ExecuteSql("SELECT * FROM employee WHERE EmployeeID IS NULL");
+        auto& rs = dbc.SqlResultRs();
+        rs.addNew();
+        rs.setField("EmployeeName", "李四");
+        rs.setField("UserN", name);
+        try {
+            rs.update();
+            ADD_FAILURE() << "a second operator named " << name;
+        } catch (const db::DbError& error) {
+            EXPECT_EQ(error.number(), SQLITE_CONSTRAINT_UNIQUE);
+            EXPECT_EQ(error.description(), "登录名重复：已有操作员使用该登录名");
+        }
+    }
+    // An older file may hold a name with a trailing blank: it is taken too.
+    exec("UPDATE employee SET UserN = 'li ' WHERE UserN = 'zhang'");
+    EXPECT_THROW(exec("INSERT INTO employee (EmployeeName, UserN) VALUES ('x', 'LI')"), db::DbError);
+    exec("INSERT INTO employee (EmployeeName) VALUES ('没有登录名的员工'), ('另一位')");
+    EXPECT_EQ(count("SELECT count(*) FROM employee"), 4);
+
+    EXPECT_EQ(dbc.AddHYHD("瑜伽", "2010-6-1", "2010-6-2", "HD1", "", "计划", "店员", "0", "", ""), 1);
+    try {
+        dbc.AddHYHD("舞蹈", "2010-6-1", "2010-6-2", "hd1 ", "", "计划", "店员", "0", "", "");
+        ADD_FAILURE() << "a second activity HD1";
+    } catch (const db::DbError& error) {
+        EXPECT_EQ(error.description(), "活动编号重复");
+    }
+    EXPECT_EQ(count("SELECT count(*) FROM hyhd"), 1);
+}
+
+} // namespace
+} // namespace tavik
