@@ -3,8 +3,10 @@
 #include "core/Clock.h"
 #include "ui/Texts.h"
 
+#include <QAction>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QToolBar>
 
 namespace tavik::ui {
 
@@ -15,6 +17,19 @@ QPushButton* makeButton(QWidget* parent, const QString& objectName, const QStrin
     button->setAutoDefault(false);
     QObject::connect(button, &QPushButton::clicked, button, [action = std::move(action)] { action(); });
     return button;
+}
+
+QToolBar* makeToolbar(QWidget* owner, const QString& name, const QStringList& captions,
+                      std::function<void(int position)> click) {
+    auto* bar = new QToolBar(owner);
+    bar->setObjectName(name);
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    for (int i = 0; i < captions.size(); ++i) {
+        QAction* action = bar->addAction(captions[i]);
+        action->setObjectName(name + QLatin1Char('#') + QString::number(i + 1));
+        QObject::connect(action, &QAction::triggered, bar, [click, position = i + 1] { click(position); });
+    }
+    return bar;
 }
 
 QLineEdit* makeEdit(QWidget* parent, const QString& objectName, const QString& text, int maxLength,

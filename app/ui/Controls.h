@@ -11,12 +11,17 @@
 #include <functional>
 
 class QPushButton;
+class QToolBar;
 
 namespace tavik::ui {
 
 // A button with a caption and an object name, calling `action` on click.
 QPushButton* makeButton(QWidget* parent, const QString& objectName, const QString& caption,
                         std::function<void()> action);
+// A window's toolbar of text buttons, each an action named "<name>#<position>"
+// (from 1); a click calls `click` with the button's position.
+QToolBar* makeToolbar(QWidget* owner, const QString& name, const QStringList& captions,
+                      std::function<void(int position)> click);
 // A one-line text box; `password` shows "*" for every character.
 QLineEdit* makeEdit(QWidget* parent, const QString& objectName, const QString& text = {}, int maxLength = 0,
                     bool password = false);

@@ -63,11 +63,11 @@ long long daysBetween(const DateTime& from, const DateTime& to) {
 }
 
 namespace {
-QString numberAt(const QString& prefix, const DateTime& t, bool withTime) {
+QString numberAt(const QString& prefix, const DateTime& t, bool withHour) {
     QString text = prefix + QString::number(t.year) + QString::number(t.month) + QString::number(t.day);
-    if (withTime)
-        text += QString::number(t.hour) + QString::number(t.minute) + QString::number(t.second);
-    return text;
+    if (withHour)
+        text += QString::number(t.hour);
+    return text + QString::number(t.minute) + QString::number(t.second);
 }
 
 DateTime nextSecond(DateTime t) {
@@ -85,14 +85,14 @@ DateTime nextSecond(DateTime t) {
 }
 } // namespace
 
-QString documentNumber(const QString& prefix, bool withTime,
+QString documentNumber(const QString& prefix, bool withHour,
                        const std::function<bool(const QString&)>& taken) {
     DateTime t = Clock::now();
-    QString number = numberAt(prefix, t, withTime);
-    // Bounded: a day of seconds, or a year of days, is more than any desk uses.
+    QString number = numberAt(prefix, t, withHour);
+    // Bounded: a day of seconds is more than any desk uses.
     for (int tries = 0; taken && taken(number) && tries < 86400; ++tries) {
-        t = withTime ? nextSecond(t) : t.addDays(1);
-        number = numberAt(prefix, t, withTime);
+        t = nextSecond(t);
+        number = numberAt(prefix, t, withHour);
     }
     return number;
 }

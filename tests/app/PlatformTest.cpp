@@ -34,12 +34,14 @@ TEST_F(PlatformTest, KeysNumbersAndDocumentNumbers) {
     EXPECT_EQ(numberText(12.5), "12.5");
 
     // The clock stands at 2010-05-27 09:05:03: parts without leading zeros.
-    EXPECT_EQ(documentNumber("RK", true), "RK201052795" "3");
-    EXPECT_EQ(documentNumber("CG", false), "CG2010527");
+    EXPECT_EQ(documentNumber("RK", true), "RK201052795"
+                                          "3");
+    EXPECT_EQ(documentNumber("CG", false), "CG201052753") << "the short form leaves out the hour";
     // A number already stored is not handed out again.
     const QString next = documentNumber("RK", true, [](const QString& n) { return n == "RK2010527953"; });
     EXPECT_EQ(next, "RK2010527954");
-    EXPECT_EQ(documentNumber("CG", false, [](const QString& n) { return n == "CG2010527"; }), "CG2010528");
+    EXPECT_EQ(documentNumber("CG", false, [](const QString& n) { return n == "CG201052753"; }),
+              "CG201052754");
 }
 
 TEST_F(PlatformTest, ListSortsStickilyByTextAndSelectsTheFirstRowAfterAFill) {
@@ -71,8 +73,12 @@ TEST_F(PlatformTest, ListSortsStickilyByTextAndSelectsTheFirstRowAfterAFill) {
 
 class ExportTest : public UiTest {
 protected:
-    static std::string sheet(const QString& path) { return readZipEntry(path.toStdString(), "xl/worksheets/sheet1.xml"); }
-    static std::string strings(const QString& path) { return readZipEntry(path.toStdString(), "xl/sharedStrings.xml"); }
+    static std::string sheet(const QString& path) {
+        return readZipEntry(path.toStdString(), "xl/worksheets/sheet1.xml");
+    }
+    static std::string strings(const QString& path) {
+        return readZipEntry(path.toStdString(), "xl/sharedStrings.xml");
+    }
 };
 
 TEST_F(ExportTest, WorkbookHoldsHeaderNumberedRowsTextCellsAndTotal) {

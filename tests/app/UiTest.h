@@ -8,14 +8,16 @@
 #include <QTimer>
 
 #include <deque>
-#include <ostream>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
 // Test failures print texts as text.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace tavik::test {
 
@@ -48,6 +50,17 @@ protected:
     QStringList boxTexts() const;
     QString tempPath(const QString& name) const { return temp_->filePath(name); }
 
+    // The next modal window goes to `handler`, run from that window's own
+    // event loop so that the message boxes it raises are answered in turn.
+    void whenOpen(std::function<void(QWidget*)> handler);
+    // Clicks a window's button; the boxes seen before are forgotten first.
+    void press(QWidget* window, const char* button);
+    // Types a text box's whole text, or reads it.
+    void set(QWidget* window, const char* box, const QString& text);
+    QString textOf(QWidget* window, const char* box);
+    // Picks an entry of a combo box's list as the operator does (its Click).
+    void pick(QWidget* window, const char* combo, const QString& text);
+
     // Adds an operator row directly (password hashed by the record set).
     void addOperator(const std::string& login, const std::string& password, const std::string& powers,
                      const std::string& name = "");
@@ -68,8 +81,7 @@ private:
 std::string readZipEntry(const std::string& zipPath, const std::string& entry);
 
 // Finds a child widget of a window by object name (fails the test when absent).
-template <class T>
-T* child(QObject* window, const QString& name) {
+template <class T> T* child(QObject* window, const QString& name) {
     T* found = window->findChild<T*>(name);
     EXPECT_NE(found, nullptr) << name.toStdString();
     return found;
