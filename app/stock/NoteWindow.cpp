@@ -110,11 +110,14 @@ void NoteWindow::takeSource(const SourcePick& pick) {
     warehouse_->setText(pick.warehouse);
 }
 
+std::optional<Source> NoteWindow::sourceKind() const {
+    return isReceipt() ? receiptSource(source_->text()) : issueSource(type_->currentText());
+}
+
 void NoteWindow::showLines() {
-    if (isReceipt())
-        return showLinesOf(receiptSource(source_->text()));
-    // With a type that names no kind of source the lines shown stay.
-    if (const auto kind = issueSource(type_->currentText()))
+    // An issue whose type names no kind of source keeps the lines shown.
+    const auto kind = sourceKind();
+    if (kind || isReceipt())
         showLinesOf(kind);
 }
 
@@ -123,7 +126,7 @@ void NoteWindow::showLinesOf(std::optional<Source> kind) {
 }
 
 void NoteWindow::showSourceWarehouse() {
-    const auto kind = issueSource(type_->currentText());
+    const auto kind = sourceKind();
     if (!kind)
         return;
     guarded(this, [&] {
@@ -153,6 +156,16 @@ void NoteWindow::save() {
                    {type_, receipt ? QStringLiteral("入库类型不能为空") : QStringLiteral("出库类型不能为空")},
                    {handler_, QStringLiteral("经办人不能为空")}}))
         return;
+
+    // A completed source has had its receipt or issue booked already.
+    bool completed = false;
+    if (!guarded(this, [&] { completed = sourceCompleted(sourceKind(), source_->text()); }))
+        return;
+    if (completed)
+        return refuse(this,
+                      receipt ? QStringLiteral("关联单据已完成，不能再入库")
+                              : QStringLiteral("关联单据已完成，不能再出库"),
+                      source_);
 
     const std::string source = s(source_->text()), date = s(pickerText(date_)),
                       handler = s(handler_->currentText()), remark = s(remark_->text()),

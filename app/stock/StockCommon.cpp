@@ -44,6 +44,37 @@ ReportList* lineList(QWidget* parent, const QStringList& titles) {
 }
 } // namespace
 
+namespace {
+// Whether there are headers and every one is completed (a retail order's
+// returns share its number).
+template <class R> bool allCompleted(const Records<R>& headers) {
+    if (!headers || headers->empty())
+        return false;
+    for (const auto& h : *headers)
+        if (h.Status != "已完成")
+            return false;
+    return true;
+}
+} // namespace
+
+bool sourceCompleted(std::optional<Source> kind, const QString& number) {
+    if (!kind)
+        return false;
+    auto dbc = newFacade();
+    const db::Params value{s(number)};
+    switch (*kind) {
+    case Source::PurchaseOrder:
+        return allCompleted(dbc->ShowCGByWN("SELECT * FROM cgdd WHERE BH = ?", value));
+    case Source::RetailReturn:
+        return allCompleted(dbc->ShowLSTHDByWN("SELECT * FROM lsthd WHERE BH = ?", value));
+    case Source::PurchaseReturn:
+        return allCompleted(dbc->ShowTHByWN("SELECT * FROM cgth WHERE BH = ?", value));
+    case Source::RetailOrder:
+        return allCompleted(dbc->ShowLSDByWN("SELECT * FROM lsdd WHERE BH = ?", value));
+    }
+    return false;
+}
+
 ReportList* makeSourceLineList(QWidget* parent) {
     return lineList(parent,
                     {QStringLiteral("产品类型"), QStringLiteral("产品名称"), QStringLiteral("品牌"),

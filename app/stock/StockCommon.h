@@ -44,6 +44,10 @@ std::optional<Source> issueSource(const QString& type);
 inline const QString ReturnIssue = QStringLiteral("退货出库");
 inline const QString RetailIssue = QStringLiteral("零售出库");
 
+// Whether the source of that kind and number is stored and already
+// completed ("已完成"), so that no receipt or issue may be made from it.
+bool sourceCompleted(std::optional<Source> kind, const QString& number);
+
 // The twelve-column list of a source document's lines ("lstCGNR").
 ReportList* makeSourceLineList(QWidget* parent);
 // Fills it with the lines of the source numbered `number` (none for an

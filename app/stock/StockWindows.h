@@ -47,6 +47,8 @@ public:
 
 private:
     bool isReceipt() const { return kind_ == Document::Receipt; }
+    // A receipt's source by its number's first letter, an issue's by its type.
+    std::optional<Source> sourceKind() const;
     void load();
     void sourceChanged();
     void showLines();

@@ -102,6 +102,11 @@ TEST_F(ReceiptWindowsTest, AReceiptFromAPurchaseOrderIsEnteredAuditedAndUndone) 
     });
     NoteWindow another(&main(), Document::Receipt);
     press(&another, "Command3");
+    set(&another, "Text2", "CGD1"); // typed: it is refused all the same
+    pick(&another, "Combo1", "张三");
+    press(&another, "Command1");
+    EXPECT_EQ(boxTexts(), QStringList{"关联单据已完成，不能再入库"});
+    EXPECT_EQ(count("SELECT count(*) FROM rkd"), 1);
 
     select("lstRKD", "RKD201052753");
     audit(7, "Command1");
