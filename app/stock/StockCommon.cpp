@@ -222,28 +222,29 @@ bool stored(const char* select, const QString& number) {
 }
 } // namespace
 
-QString newDocumentNumber(Document kind) {
+bool numberTaken(Document kind, const QString& number) {
     switch (kind) {
     case Document::Receipt:
-        return documentNumber(QStringLiteral("RKD"), false, [](const QString& n) {
-            return stored("SELECT rkdID FROM rkd WHERE BH = ?", n);
-        });
+        return stored("SELECT rkdID FROM rkd WHERE BH = ?", number);
     case Document::Issue:
-        return documentNumber(QStringLiteral("CKD"), false, [](const QString& n) {
-            return stored("SELECT ckdID FROM ckd WHERE BH = ?", n);
-        });
+        return stored("SELECT ckdID FROM ckd WHERE BH = ?", number);
     case Document::Transfer:
-        return documentNumber(QStringLiteral("ZKD"), false, [](const QString& n) {
-            return stored("SELECT zkdID FROM zkd WHERE BH = ?", n) ||
-                   stored("SELECT zkdnrID FROM zkdnr WHERE bh = ?", n);
-        });
+        return stored("SELECT zkdID FROM zkd WHERE BH = ?", number);
     case Document::Adjustment:
-        return documentNumber(QStringLiteral("KCTZD"), false, [](const QString& n) {
-            return stored("SELECT kctzID FROM kctz WHERE BH = ?", n) ||
-                   stored("SELECT TZNRID FROM tznr WHERE bh = ?", n);
-        });
+        return stored("SELECT kctzID FROM kctz WHERE BH = ?", number);
     }
-    return {};
+    return false;
+}
+
+QString newDocumentNumber(Document kind) {
+    static const char* const prefixes[] = {"RKD", "CKD", "ZKD", "KCTZD"}; // in the order of Document
+    return documentNumber(
+        QString::fromLatin1(prefixes[static_cast<int>(kind)]), false, [kind](const QString& n) {
+            // Lines stored under a number that never got its header hold it too.
+            return numberTaken(kind, n) ||
+                   (kind == Document::Transfer && stored("SELECT zkdnrID FROM zkdnr WHERE bh = ?", n)) ||
+                   (kind == Document::Adjustment && stored("SELECT TZNRID FROM tznr WHERE bh = ?", n));
+        });
 }
 
 void showOutcome(QWidget* parent, Outcome outcome, Posting posting) {

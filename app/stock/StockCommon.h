@@ -80,6 +80,8 @@ ListFrame* stockFrame(const char* listName);
 // Runs one of the main window's refreshers ("RKDShow", ...).
 void refreshMain(const char* method);
 
+// Whether a document of that kind with that number is stored.
+bool numberTaken(Document kind, const QString& number);
 // A new document number of a kind, never one already stored ("RKD" and the
 // date and time without the hour). Transfer and adjustment numbers already
 // carried by lines count as taken too.

@@ -168,6 +168,8 @@ public:
     explicit TransferWindow(QWidget* parent, std::optional<Id> id = std::nullopt);
 
     QString outWarehouse() const;
+    // Whether this is a new transfer whose header is not stored yet.
+    bool headerPending() const;
     // A line was stored under the number, which is then the transfer's for good.
     void lineStored();
 

@@ -154,6 +154,10 @@ QString TransferWindow::outWarehouse() const {
     return from_->currentText();
 }
 
+bool TransferWindow::headerPending() const {
+    return !id_ && ok_->isEnabled();
+}
+
 void TransferWindow::lineStored() {
     number_->setEnabled(false);
 }

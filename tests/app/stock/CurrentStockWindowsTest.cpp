@@ -142,6 +142,35 @@ TEST_F(CurrentStockWindowsTest, TheEditorSetsTheProductsAttributesInEveryWarehou
     EXPECT_EQ(opened().size(), 2);
 }
 
+class StockNavigationTest : public StockWindowTest {};
+
+TEST_F(StockNavigationTest, TheWarehouseMenuAndTreeReachEveryListAndEntryWindow) {
+    eTavecDBCall dbc;
+    dbc.ZKD("ZKD1", "主仓", "分仓", "2010-5-20", "张三", "");
+    dbc.KCTZ("T1", "盘盈盘亏", "主仓", "2010-5-20", "张三", "");
+    dbc.AddRKD("R1", "CGD1", "2010-5-20", "张三", "", "采购入库", "主仓");
+    dbc.AddCKD("C1", "CGTHD1", "2010-5-20", "张三", "", "退货出库", "主仓");
+    holdTreadmills();
+    struct Entry {
+        const char* menu;
+        const char* window;
+        const char* list;
+    };
+    for (const Entry& e : {Entry{"mnuCK(1)", "frmRKDAdd", "lstRKD"}, Entry{"mnuCK(2)", "frmCKDAdd", "lstCKD"},
+                           Entry{"mnuCK(3)", "frmDQKCTZ", "lstKCTZ"}}) {
+        whenOpen([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+        main().runControl(e.menu);
+        EXPECT_EQ(opened().last(), e.window);
+        EXPECT_EQ(mainList(e.list)->count(), 1) << e.list;
+    }
+    main().runControl("mnuCK(4)");
+    EXPECT_EQ(mainList("lstDQKC")->count(), 1);
+    EXPECT_EQ(main().statusText(5), "总数：1");
+    main().nodeClick("转库单信息");
+    EXPECT_EQ(mainList("lstZKD")->count(), 1);
+    EXPECT_EQ(main().statusText(3), "转库单信息");
+}
+
 class NoteSearchTest : public StockWindowTest {};
 
 TEST_F(NoteSearchTest, ReceiptAndIssueSearchesMatchEveryFilledFieldExactly) {

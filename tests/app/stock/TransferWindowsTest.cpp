@@ -141,6 +141,23 @@ TEST_F(TransferWindowsTest, TheModifyWindowChangesHeaderAndLinesAndTheDeleteTake
     EXPECT_EQ(mainList("lstZKD")->count(), 0);
 }
 
+TEST_F(TransferWindowsTest, ANewTransfersFirstLineDoesNotJoinAnotherTransfersNumber) {
+    eTavecDBCall().ZKD("ZKD1", "主仓", "分仓", "2010-5-20", "张三", "");
+    TransferWindow add(&main());
+    fillHeader(&add);
+    set(&add, "Text2", "zkd1");
+    whenOpen([this](QWidget* w) {
+        set(w, "Text7", "P-1");
+        set(w, "Text2", "1");
+        press(w, "Command1");
+        EXPECT_EQ(boxTexts(), QStringList{"转库单编号重复"});
+        static_cast<QDialog*>(w)->reject();
+    });
+    windowToolbar(&add, "Toolbar13", 1);
+    EXPECT_EQ(count("SELECT count(*) FROM zkdnr"), 0);
+    EXPECT_TRUE(child<QLineEdit>(&add, "Text2")->isEnabled());
+}
+
 TEST_F(TransferWindowsTest, ALineIsDeletedAfterYesAndTheLinesExport) {
     TransferWindow add(&main());
     fillHeader(&add);
