@@ -4,7 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
-scripts/build.sh
+# Only the program and its tools: ./test.sh builds the tests and benchmarks.
+scripts/build.sh Tavik tavik-createdb tavik-register
 build/tools/tavik-createdb --if-missing
 build/tools/tavik-register >/dev/null
 exec build/app/Tavik "$@"

@@ -50,6 +50,9 @@ MainWindow::MainWindow(const QString& operatorName, const Granted& granted, QWid
 
     buildMenus();
     buildToolbar();
+    // Never so narrow that the menu bar folds a menu away.
+    setMinimumWidth(menuBar()->sizeHint().width());
+    resize(size().expandedTo(minimumSize()));
 
     auto* central = new QWidget(this);
     auto* layout = new QHBoxLayout(central);

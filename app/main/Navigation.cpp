@@ -433,4 +433,17 @@ const std::vector<FrameSpec>& frameSpecs() {
     return frames;
 }
 
+const std::vector<NamedWindow>& windowsOpenedByName() {
+    static const std::vector<NamedWindow> windows = {
+        {"frmXTTX", "the login, once the main window shows"},
+        {"frmJFXFAdd1", "the checkout frmSKD, its toolbar's 积分兑换"},
+        {"frmCuEnpSerach2", "the activity sign-up frmCJHD, its 查找"},
+        {"frmJKZSAdd1", "the member edit window frmCusEnpMod1, the measurements' 新增"},
+        {"frmJKZSUpdate1", "the member edit window frmCusEnpMod1, the measurements' 修改"},
+        {"frmJSZSAdd1", "the member edit window frmCusEnpMod1, the plans' 新增"},
+        {"frmJSJHUpdate1", "the member edit window frmCusEnpMod1, the plans' 修改"},
+    };
+    return windows;
+}
+
 } // namespace tavik::ui

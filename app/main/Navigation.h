@@ -88,4 +88,12 @@ struct FrameSpec {
 };
 const std::vector<FrameSpec>& frameSpecs();
 
+// A window that a window opens by name, reaching into another area (the area
+// that builds the window registers it under this name).
+struct NamedWindow {
+    const char* name;
+    const char* openedFrom; // for the reader: who opens it
+};
+const std::vector<NamedWindow>& windowsOpenedByName();
+
 } // namespace tavik::ui

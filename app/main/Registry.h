@@ -5,10 +5,18 @@
 // navigation opens by name. Each area registers its own at start-up with
 // TAVIK_REGISTER; until an area is built, its lists stay empty, its buttons
 // do nothing and its windows do not open.
+//
+// Every name registered is a name of the navigation tables (main/Navigation.h):
+// a `Refresh` method, a list frame's toolbar, an `Open` window, a list's
+// double-click window, or a window one area opens from another's window
+// (windowsOpenedByName). tests/app/RegistrationTest.cpp holds the tables and
+// the registry to that.
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -25,6 +33,8 @@ using ToolbarHandler = std::function<void(MainWindow& main, ListFrame& frame, in
 // Opens a window modally over `parent`.
 using WindowOpener = std::function<void(QWidget* parent)>;
 
+// Registers under a name, replacing what was there; an empty function
+// removes the name.
 void registerRefresher(const QString& method, Refresher refresher);
 void registerToolbarHandler(const QString& toolbar, ToolbarHandler handler);
 void registerWindow(const QString& name, WindowOpener opener);
@@ -33,9 +43,13 @@ const Refresher* findRefresher(const QString& method);
 const ToolbarHandler* findToolbarHandler(const QString& toolbar);
 const WindowOpener* findWindow(const QString& name);
 
+// Every name registered, sorted.
+QStringList registeredRefreshers();
+QStringList registeredToolbarHandlers();
+QStringList registeredWindows();
+
 // Registers a dialog class W (constructed with its parent) shown modally.
-template <class W>
-void registerDialog(const QString& name) {
+template <class W> void registerDialog(const QString& name) {
     registerWindow(name, [](QWidget* parent) {
         W window(parent);
         window.exec();
@@ -44,6 +58,23 @@ void registerDialog(const QString& name) {
 
 // Opens a registered window; false when no area has registered it yet.
 bool openWindow(const QString& name, QWidget* parent);
+
+// A registration that lasts as long as the guard: leaving its scope, however
+// it is left, puts back what the name had before (or nothing). Tests use it
+// so that a stand-in never outlives the test that made it.
+class ScopedRegistration {
+public:
+    static ScopedRegistration refresher(const QString& method, Refresher refresher);
+    static ScopedRegistration toolbarHandler(const QString& toolbar, ToolbarHandler handler);
+    static ScopedRegistration window(const QString& name, WindowOpener opener);
+    ~ScopedRegistration() { restore_(); }
+    ScopedRegistration(const ScopedRegistration&) = delete;
+    ScopedRegistration& operator=(const ScopedRegistration&) = delete;
+
+private:
+    explicit ScopedRegistration(std::function<void()> restore) : restore_(std::move(restore)) {}
+    std::function<void()> restore_;
+};
 
 namespace detail {
 struct Registration {
@@ -54,5 +85,5 @@ struct Registration {
 } // namespace tavik::ui
 
 // Runs `function` (void()) once at start-up, before the first window opens.
-#define TAVIK_REGISTER(function) \
+#define TAVIK_REGISTER(function)                                                                             \
     static const ::tavik::ui::detail::Registration tavikRegistration_##function(&function)

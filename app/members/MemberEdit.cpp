@@ -164,6 +164,14 @@ void MemberEditWindow::JHShow(const QString& card) {
     plans_->endFill();
 }
 
+std::optional<Id> MemberEditWindow::selectedMeasurement() const {
+    return measurements_->selectedId();
+}
+
+std::optional<Id> MemberEditWindow::selectedPlan() const {
+    return plans_->selectedId();
+}
+
 void MemberEditWindow::ShowYFBH(const QString& card) { fillCharges(open_, openTotal_, newFacade()->ShowSKByMC(s(card))); }
 
 void MemberEditWindow::ShowYiFBH(const QString& card) {

@@ -55,8 +55,10 @@ void memberToolbar(MainWindow& main, ListFrame& frame, int position) {
         main.openModal(QStringLiteral("frmCusEnpAdd1"));
         break;
     case 2:
-        if (selected)
-            main.openModal(QStringLiteral("frmCuEnpSerach"));
+        if (selected) {
+            MemberSearchWindow search(&main);
+            search.exec();
+        }
         break;
     case 3:
     case 4:
@@ -92,7 +94,6 @@ void registerMemberList() {
     registerRefresher(QStringLiteral("ShowCustomerEnp"), refreshMembers);
     registerToolbarHandler(QStringLiteral("Toolbar2"), memberToolbar);
     registerDialog<MemberAddWindow>(QStringLiteral("frmCusEnpAdd1"));
-    registerDialog<MemberSearchWindow>(QStringLiteral("frmCuEnpSerach"));
     registerDialog<MemberPickerWindow>(QStringLiteral("frmCuEnpSerach2"));
     registerWindow(QStringLiteral("frmCusEnpMod1"), openMemberEdit);
 }

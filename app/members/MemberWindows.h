@@ -4,6 +4,7 @@
 // window under its name; the tests create them directly.
 
 #include "members/MemberCommon.h"
+#include "ui/FitnessOwner.h"
 
 #include <QDialog>
 
@@ -58,11 +59,17 @@ private:
 };
 
 // Shows and edits one member, with fitness records and charges.
-class MemberEditWindow : public Dialog {
+class MemberEditWindow : public Dialog, public FitnessOwner {
 public:
     MemberEditWindow(QWidget* parent, Id member);
-    void ZSShow(const QString& card);
-    void JHShow(const QString& card);
+    void ZSShow(const QString& card) override;
+    void JHShow(const QString& card) override;
+    // What the fitness dialogs read: measurements go under the card of the
+    // fitness tab, plans under the card of the record tab.
+    QString measurementCard() const override { return fitCard_->text(); }
+    QString planCard() const override { return fields_.card->text(); }
+    std::optional<Id> selectedMeasurement() const override;
+    std::optional<Id> selectedPlan() const override;
     void ShowYFBH(const QString& card);
     void ShowYiFBH(const QString& card);
 

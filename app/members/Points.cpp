@@ -30,9 +30,11 @@ void pointsToolbar(MainWindow& main, ListFrame& frame, int position) {
     case 1:
         main.openModal(QStringLiteral("frmZHL"));
         break;
-    case 3:
-        main.openModal(QStringLiteral("frmJFSe"));
+    case 3: {
+        PointsSearchWindow search(&main);
+        search.exec();
         break;
+    }
     case 4:
         if (frame.list()->selectedRow() >= 0)
             main.openModal(QStringLiteral("frmJFShow"));
@@ -221,7 +223,6 @@ void registerPoints() {
     registerRefresher(QStringLiteral("JFShow1"), refreshPoints);
     registerToolbarHandler(QStringLiteral("Toolbar25"), pointsToolbar);
     registerWindow(QStringLiteral("frmJFShow"), openPointsView);
-    registerDialog<PointsSearchWindow>(QStringLiteral("frmJFSe"));
     registerDialog<RateWindow>(QStringLiteral("frmZHL"));
 }
 } // namespace

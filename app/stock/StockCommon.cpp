@@ -34,17 +34,6 @@ std::optional<Source> issueSource(const QString& type) {
 }
 
 namespace {
-ReportList* lineList(QWidget* parent, const QStringList& titles) {
-    auto* list = new ReportList(parent, QStringLiteral("lstCGNR"));
-    QList<ListColumn> columns;
-    for (const QString& title : titles)
-        columns.push_back({title});
-    list->setColumns(columns);
-    return list;
-}
-} // namespace
-
-namespace {
 // Whether there are headers and every one is completed (a retail order's
 // returns share its number).
 template <class R> bool allCompleted(const Records<R>& headers) {
@@ -76,7 +65,7 @@ bool sourceCompleted(std::optional<Source> kind, const QString& number) {
 }
 
 ReportList* makeSourceLineList(QWidget* parent) {
-    return lineList(parent,
+    return makeList(parent, QStringLiteral("lstCGNR"),
                     {QStringLiteral("产品类型"), QStringLiteral("产品名称"), QStringLiteral("品牌"),
                      QStringLiteral("系列"), QStringLiteral("颜色"), QStringLiteral("计划数量"),
                      QStringLiteral("计划单价"), QStringLiteral("计划金额"), QStringLiteral("实际数量"),
@@ -129,9 +118,10 @@ Money showSourceLines(ReportList* list, std::optional<Source> kind, const QStrin
 }
 
 ReportList* makeLineList(QWidget* parent) {
-    return lineList(parent, {QStringLiteral("产品类型"), QStringLiteral("产品名称"), QStringLiteral("品牌"),
-                             QStringLiteral("系列"), QStringLiteral("颜色"), QStringLiteral("数量"),
-                             QStringLiteral("单价"), QStringLiteral("金额"), QStringLiteral("备注")});
+    return makeList(parent, QStringLiteral("lstCGNR"),
+                    {QStringLiteral("产品类型"), QStringLiteral("产品名称"), QStringLiteral("品牌"),
+                     QStringLiteral("系列"), QStringLiteral("颜色"), QStringLiteral("数量"),
+                     QStringLiteral("单价"), QStringLiteral("金额"), QStringLiteral("备注")});
 }
 
 Money showTransferLines(ReportList* list, const QString& number) {
@@ -238,8 +228,8 @@ bool numberTaken(Document kind, const QString& number) {
 
 QString newDocumentNumber(Document kind) {
     static const char* const prefixes[] = {"RKD", "CKD", "ZKD", "KCTZD"}; // in the order of Document
-    return documentNumber(
-        QString::fromLatin1(prefixes[static_cast<int>(kind)]), false, [kind](const QString& n) {
+    return documentNumberWithoutHour(
+        QString::fromLatin1(prefixes[static_cast<int>(kind)]), [kind](const QString& n) {
             // Lines stored under a number that never got its header hold it too.
             return numberTaken(kind, n) ||
                    (kind == Document::Transfer && stored("SELECT zkdnrID FROM zkdnr WHERE bh = ?", n)) ||

@@ -4,6 +4,7 @@
 #include "ui/Texts.h"
 
 #include <QAction>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QToolBar>
@@ -17,19 +18,6 @@ QPushButton* makeButton(QWidget* parent, const QString& objectName, const QStrin
     button->setAutoDefault(false);
     QObject::connect(button, &QPushButton::clicked, button, [action = std::move(action)] { action(); });
     return button;
-}
-
-QToolBar* makeToolbar(QWidget* owner, const QString& name, const QStringList& captions,
-                      std::function<void(int position)> click) {
-    auto* bar = new QToolBar(owner);
-    bar->setObjectName(name);
-    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    for (int i = 0; i < captions.size(); ++i) {
-        QAction* action = bar->addAction(captions[i]);
-        action->setObjectName(name + QLatin1Char('#') + QString::number(i + 1));
-        QObject::connect(action, &QAction::triggered, bar, [click, position = i + 1] { click(position); });
-    }
-    return bar;
 }
 
 QLineEdit* makeEdit(QWidget* parent, const QString& objectName, const QString& text, int maxLength,
@@ -80,6 +68,58 @@ QDateEdit* makeDatePicker(QWidget* parent, const QString& objectName) {
     const DateTime today = Clock::today();
     picker->setDate(QDate(today.year, today.month, today.day));
     return picker;
+}
+
+QTimeEdit* makeTimePicker(QWidget* parent, const QString& objectName) {
+    auto* picker = new QTimeEdit(QTime(0, 0), parent);
+    picker->setObjectName(objectName);
+    picker->setDisplayFormat(QStringLiteral("H:mm"));
+    return picker;
+}
+
+QString timeText(const QTimeEdit* picker, QChar separator) {
+    const QTime time = picker->time();
+    return QString::number(time.hour()) + separator + QString::number(time.minute());
+}
+
+void setTimePicker(QTimeEdit* picker, const QString& storedTime) {
+    const QStringList parts = QString(storedTime).replace(u'：', u':').trimmed().split(u':');
+    if (parts.size() != 2)
+        return;
+    bool hourRead = false;
+    bool minuteRead = false;
+    const int hour = parts[0].toInt(&hourRead);
+    const int minute = parts[1].toInt(&minuteRead);
+    if (hourRead && minuteRead && QTime::isValid(hour, minute, 0))
+        picker->setTime(QTime(hour, minute));
+}
+
+QPlainTextEdit* makeMemo(QWidget* parent, const QString& objectName, int maxLength) {
+    auto* memo = new QPlainTextEdit(parent);
+    memo->setObjectName(objectName);
+    memo->setTabChangesFocus(true);
+    if (maxLength > 0)
+        QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [memo, maxLength] {
+            const QString text = memo->toPlainText();
+            if (text.size() <= maxLength)
+                return;
+            memo->setPlainText(text.left(maxLength));
+            memo->moveCursor(QTextCursor::End);
+        });
+    return memo;
+}
+
+QToolBar* makeToolbar(QWidget* parent, const QString& objectName, const QStringList& captions,
+                      std::function<void(int position)> click) {
+    auto* bar = new QToolBar(parent);
+    bar->setObjectName(objectName);
+    int position = 0;
+    for (const QString& caption : captions) {
+        QAction* action = bar->addAction(caption);
+        action->setObjectName(QStringLiteral("%1#%2").arg(objectName).arg(++position));
+        QObject::connect(action, &QAction::triggered, bar, [click, position] { click(position); });
+    }
+    return bar;
 }
 
 QString pickerText(const QDateEdit* picker) {

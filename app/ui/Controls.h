@@ -7,9 +7,12 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QStringList>
+#include <QTimeEdit>
 
 #include <functional>
 
+class QPlainTextEdit;
 class QPushButton;
 class QToolBar;
 
@@ -18,10 +21,6 @@ namespace tavik::ui {
 // A button with a caption and an object name, calling `action` on click.
 QPushButton* makeButton(QWidget* parent, const QString& objectName, const QString& caption,
                         std::function<void()> action);
-// A window's toolbar of text buttons, each an action named "<name>#<position>"
-// (from 1); a click calls `click` with the button's position.
-QToolBar* makeToolbar(QWidget* owner, const QString& name, const QStringList& captions,
-                      std::function<void(int position)> click);
 // A one-line text box; `password` shows "*" for every character.
 QLineEdit* makeEdit(QWidget* parent, const QString& objectName, const QString& text = {}, int maxLength = 0,
                     bool password = false);
@@ -34,6 +33,23 @@ QComboBox* makeCombo(QWidget* parent, const QString& objectName, const QStringLi
                      const QString& text = {}, bool editable = true);
 // A date picker with a drop-down calendar, showing today by the library's clock.
 QDateEdit* makeDatePicker(QWidget* parent, const QString& objectName);
+
+// A time-of-day picker ("9:05"), at 0:00.
+QTimeEdit* makeTimePicker(QWidget* parent, const QString& objectName);
+// The picker's time as the club writes times of day: the hour, the separator
+// and the minute, neither padded ("9:5", "14:30", "0:0").
+QString timeText(const QTimeEdit* picker, QChar separator = u':');
+// Shows a stored time of day ("8:5", "08:05", "8：5") in a picker; a text that
+// is no time of day leaves the picker as it is.
+void setTimePicker(QTimeEdit* picker, const QString& storedTime);
+
+// A text box of several lines, holding at most `maxLength` characters when given.
+QPlainTextEdit* makeMemo(QWidget* parent, const QString& objectName, int maxLength = 0);
+
+// A toolbar of captioned buttons: the button at position p (from 1) is the
+// action named "<objectName>#p" and calls `click(p)`.
+QToolBar* makeToolbar(QWidget* parent, const QString& objectName, const QStringList& captions,
+                      std::function<void(int position)> click);
 
 // The picker's date as the library takes it ("2010-5-27").
 QString pickerText(const QDateEdit* picker);

@@ -3,7 +3,13 @@
 #include "core/Money.h"
 #include "core/NumberText.h"
 
+#include "ui/Settings.h"
+
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStandardPaths>
 
 #include <xlsxwriter.h>
 
@@ -25,10 +31,34 @@ std::optional<int> columnNumber(const QString& letters) {
     return n == 0 ? std::nullopt : std::optional<int>(n - 1);
 }
 
+// A plain number: digits with an optional sign and decimals, no leading
+// zeros (a code such as "007" keeps them as text), and few enough digits that
+// a double holds it exactly (a long card or ID number stays text).
+std::optional<double> plainNumber(const QString& text) {
+    static const QRegularExpression shape(QStringLiteral("^-?(0|[1-9][0-9]*)(\\.[0-9]+)?$"));
+    if (!shape.match(text).hasMatch())
+        return std::nullopt;
+    qsizetype digits = 0;
+    for (QChar c : text)
+        digits += c.isDigit() ? 1 : 0;
+    if (digits > 15)
+        return std::nullopt;
+    return parseNumber(text.toStdString());
+}
+
 bool writeText(lxw_worksheet* sheet, std::size_t row, int column, const QString& text) {
     const QByteArray utf8 = text.toUtf8();
     return worksheet_write_string(sheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column),
                                   utf8.constData(), nullptr) == LXW_NO_ERROR;
+}
+
+// A list text as the accountant wants it: a plain number as a number cell,
+// anything else as text; never a formula.
+bool writeCell(lxw_worksheet* sheet, std::size_t row, int column, const QString& text) {
+    if (auto number = plainNumber(text))
+        return worksheet_write_number(sheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column),
+                                      *number, nullptr) == LXW_NO_ERROR;
+    return writeText(sheet, row, column, text);
 }
 
 bool writeSheet(lxw_worksheet* sheet, const std::vector<ListRow>& rows, const ExportSpec& spec) {
@@ -53,7 +83,7 @@ bool writeSheet(lxw_worksheet* sheet, const std::vector<ListRow>& rows, const Ex
         if (texts.size() < exported)
             return false; // a row lacks a column that is to be exported
         for (int c = 0; c < exported; ++c) {
-            if (!writeText(sheet, sheetRow, c + 1, texts[c]))
+            if (!writeCell(sheet, sheetRow, c + 1, texts[c]))
                 return false;
             if (sumAt && *sumAt == c + 1) {
                 auto value = parseNumber(texts[c].toStdString());
@@ -113,10 +143,19 @@ QString chooseExportFile(QWidget* parent, const QString& title) {
     dialog.setNameFilters({QStringLiteral("所有文件 (*)"), excel});
     dialog.selectNameFilter(excel);
     dialog.setDefaultSuffix(QStringLiteral("xlsx"));
+    // The documents folder first, then wherever the operator saved last.
+    QString folder = readSetting(ExportSection, ExportFolderKey);
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QDir(folder).exists())
+        folder = QDir::homePath();
+    dialog.setDirectory(folder);
     dialog.selectFile(title);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
-    return dialog.selectedFiles().front();
+    const QString chosen = dialog.selectedFiles().front();
+    writeSetting(ExportSection, ExportFolderKey, QFileInfo(chosen).absolutePath());
+    return chosen;
 }
 
 void exportListToExcel(QWidget* parent, const ReportList& list, const ExportSpec& spec) {

@@ -27,7 +27,8 @@ struct ExportSpec {
 
 // Writes the rows (in the order given) to a new workbook at `path`: sheet
 // "sheet1", "编号" and the titles in row 1, the row number as a number in
-// column A and the list texts as text cells after it. False when anything
+// column A and the list texts after it: a plain number ("12", "-107.5") as a
+// number cell, any other text as a text cell. False when anything
 // fails; no file is left then, and an existing file at `path` is kept.
 bool writeListWorkbook(const QString& path, const std::vector<ListRow>& rows, const ExportSpec& spec);
 

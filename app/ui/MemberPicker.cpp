@@ -19,11 +19,15 @@ std::optional<Records<CusRecord>> findMembers(QWidget* window, bool byNumber, Te
         box->setFocus();
         return std::nullopt;
     }
+    return findMembers(window, byNumber, box->text());
+}
+
+std::optional<Records<CusRecord>> findMembers(QWidget* window, bool byNumber, const QString& text) {
     std::optional<Records<CusRecord>> found;
     guarded(window, [&] {
         auto dbc = newFacade();
-        found = byNumber ? dbc->ShowCustomersEnpByNumber(s(box->text().trimmed()))
-                         : dbc->ShowCustomersEnpByKey(s(box->text()));
+        found =
+            byNumber ? dbc->ShowCustomersEnpByNumber(s(text.trimmed())) : dbc->ShowCustomersEnpByKey(s(text));
     });
     return found;
 }

@@ -19,6 +19,9 @@ namespace tavik::ui {
 // "会员编号不能为空" / "会员名称不能为空" and gets the focus; then, as when the
 // lookup fails (its failure shown), no value comes back.
 std::optional<Records<CusRecord>> findMembers(QWidget* window, bool byNumber, TextCombo* box);
+// The same lookup of a text as it stands, without the empty-box check: an
+// empty text finds nobody by number, and everybody by name.
+std::optional<Records<CusRecord>> findMembers(QWidget* window, bool byNumber, const QString& text);
 
 // Every member's card number, and every member's name, for the pick lists.
 QStringList memberCardNumbers();

@@ -33,9 +33,13 @@ void refuse(QWidget* window, const QString& message, QWidget* box) {
     box->setFocus();
 }
 
+bool askCritical(QWidget* parent, const QString& text) {
+    return showBox(parent, QMessageBox::Critical, Prompt, text, QMessageBox::Yes | QMessageBox::No,
+                   QMessageBox::No) == QMessageBox::Yes;
+}
+
 bool confirmDelete(QWidget* parent) {
-    return showBox(parent, QMessageBox::Critical, Prompt, QStringLiteral("您是否确定要删除该项记录"),
-                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+    return askCritical(parent, QStringLiteral("您是否确定要删除该项记录"));
 }
 
 bool askYesNo(QWidget* parent, const QString& text) {

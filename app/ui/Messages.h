@@ -18,6 +18,9 @@ void infoBox(QWidget* parent, const QString& text);
 void refuse(QWidget* window, const QString& message, QWidget* box);
 // "您是否确定要删除该项记录": Yes/No, critical icon, No the default. True on Yes.
 bool confirmDelete(QWidget* parent);
+// A Yes/No question with the critical icon and title "提示"; No the default.
+// True on Yes.
+bool askCritical(QWidget* parent, const QString& text);
 // A Yes/No question with the question icon and title "提示"; No the default.
 bool askYesNo(QWidget* parent, const QString& text);
 // No icon, OK only.

@@ -250,4 +250,13 @@ void ReportList::mouseDoubleClickEvent(QMouseEvent* event) {
     event->accept();
 }
 
+ReportList* makeList(QWidget* parent, const QString& objectName, const QStringList& titles) {
+    auto* list = new ReportList(parent, objectName);
+    QList<ListColumn> columns;
+    for (const QString& title : titles)
+        columns.push_back({title});
+    list->setColumns(columns);
+    return list;
+}
+
 } // namespace tavik::ui

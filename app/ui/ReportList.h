@@ -124,6 +124,9 @@ private:
     std::function<void()> doubleClick_;
 };
 
+// A list with these column titles (each at least the usual width).
+ReportList* makeList(QWidget* parent, const QString& objectName, const QStringList& titles);
+
 // Twips as the program lays windows out (15 to a pixel at the usual 96 dpi).
 inline int pixels(int twips) {
     return twips / 15;

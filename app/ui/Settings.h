@@ -22,6 +22,10 @@ inline const QString LoginSection = QStringLiteral("Login");
 inline const QString InitialPasswordKey = QStringLiteral("InitialPassword");
 inline const QString DefaultInitialPassword = QStringLiteral("739");
 
+// Where the list exports were saved last.
+inline const QString ExportSection = QStringLiteral("Export");
+inline const QString ExportFolderKey = QStringLiteral("Folder");
+
 // Reads a value, `fallback` when it was never saved.
 QString readSetting(const QString& section, const QString& key, const QString& fallback = {});
 void writeSetting(const QString& section, const QString& key, const QString& value);

@@ -63,11 +63,15 @@ long long daysBetween(const DateTime& from, const DateTime& to) {
 }
 
 namespace {
-QString numberAt(const QString& prefix, const DateTime& t, bool withHour) {
+enum class Form { Day, DayAndTime, DayWithoutHour };
+
+QString numberAt(const QString& prefix, const DateTime& t, Form form) {
     QString text = prefix + QString::number(t.year) + QString::number(t.month) + QString::number(t.day);
-    if (withHour)
+    if (form == Form::DayAndTime)
         text += QString::number(t.hour);
-    return text + QString::number(t.minute) + QString::number(t.second);
+    if (form != Form::Day)
+        text += QString::number(t.minute) + QString::number(t.second);
+    return text;
 }
 
 DateTime nextSecond(DateTime t) {
@@ -83,18 +87,26 @@ DateTime nextSecond(DateTime t) {
     next.hour = 0;
     return next;
 }
-} // namespace
 
-QString documentNumber(const QString& prefix, bool withHour,
-                       const std::function<bool(const QString&)>& taken) {
+QString numberFrom(const QString& prefix, Form form, const std::function<bool(const QString&)>& taken) {
     DateTime t = Clock::now();
-    QString number = numberAt(prefix, t, withHour);
-    // Bounded: a day of seconds is more than any desk uses.
+    QString number = numberAt(prefix, t, form);
+    // Bounded: a day of seconds, or a year of days, is more than any desk uses.
     for (int tries = 0; taken && taken(number) && tries < 86400; ++tries) {
-        t = nextSecond(t);
-        number = numberAt(prefix, t, withHour);
+        t = form == Form::Day ? t.addDays(1) : nextSecond(t);
+        number = numberAt(prefix, t, form);
     }
     return number;
+}
+} // namespace
+
+QString documentNumber(const QString& prefix, bool withTime,
+                       const std::function<bool(const QString&)>& taken) {
+    return numberFrom(prefix, withTime ? Form::DayAndTime : Form::Day, taken);
+}
+
+QString documentNumberWithoutHour(const QString& prefix, const std::function<bool(const QString&)>& taken) {
+    return numberFrom(prefix, Form::DayWithoutHour, taken);
 }
 
 } // namespace tavik::ui

@@ -53,13 +53,18 @@ std::optional<DateTime> dateOf(const QString& text);
 // Whole calendar days from `from`'s date to `to`'s date.
 long long daysBetween(const DateTime& from, const DateTime& to);
 
-// A document number: the prefix, then the year, month, day, hour, minute and
-// second of the library's clock without leading zeros; without the hour when
-// not `withHour` (the short form of the warehouse and purchasing documents).
-// A number that `taken` says is already stored is never handed out: the next
-// second is tried.
-QString documentNumber(const QString& prefix, bool withHour,
+// A document number: the prefix, then the year, month and day of the
+// library's clock without leading zeros, and the hour, minute and second when
+// `withTime`. A number that `taken` says is already stored is never handed
+// out: the next second (the next day for numbers without a time) is tried.
+QString documentNumber(const QString& prefix, bool withTime,
                        const std::function<bool(const QString&)>& taken = {});
+// The numbers some documents carry: the prefix, the year, month and day, then
+// the minute and second without the hour ("SKD201052775" at 09:07:05 on 27
+// May 2010). A number that `taken` says is stored is passed over as above,
+// second by second.
+QString documentNumberWithoutHour(const QString& prefix,
+                                  const std::function<bool(const QString&)>& taken = {});
 
 // Library text to Qt and back. A record's property converts to a string_view,
 // so q(record.Name) reads it.

@@ -101,6 +101,17 @@ Records<EmployeeRecord> eTavecDBCall::ShowEmployeeByID(Id sEmployeeID) {
     return select<Employee>(staffSelect("WHERE EmployeeID = ?"), {sEmployeeID}, staffFills(), "查询员工");
 }
 
+// An operator is a row with a login name; a blank name logs nobody in.
+bool eTavecDBCall::EmployeeIsOperator(Id sEmployeeID) {
+    if (!connectOK_)
+        return false;
+    db::Command command(connection(),
+                        "SELECT 1 FROM employee WHERE EmployeeID = ? AND trim(IFNULL(UserN, '')) <> ''",
+                        "查询操作员");
+    command.bind({sEmployeeID});
+    return !command.open().eof();
+}
+
 // A coach is a row with a work group: BZ not NULL, even when it is empty text.
 Records<EmployeeRecord> eTavecDBCall::ShowWXG() {
     return select<Employee>(staffSelect("WHERE BZ IS NOT NULL ORDER BY EmployeeID"), {}, staffFills(),

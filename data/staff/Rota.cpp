@@ -94,6 +94,10 @@ Records<PBRecord> eTavecDBCall::PBSerachByID(Text sPBID) {
                       "查询排班");
 }
 
+Records<PBRecord> eTavecDBCall::PBSerachByBH(Text sBH) {
+    return select<PB>("SELECT * FROM pb WHERE bh = ? ORDER BY pbID", {sBH}, rotaFills(), "查询排班");
+}
+
 Rows eTavecDBCall::DeletePB(Text sPBID) {
     return write("DELETE FROM pb WHERE pbID = ?", {integerValue(sPBID, "排班记录编号")}, "删除排班");
 }

@@ -1,6 +1,7 @@
 # Sources of this business area, relative to data/.
 set(TAVIK_AREA_SOURCES
     staff/Courses.cpp
+    staff/DocumentNumbers.cpp
     staff/Employees.cpp
     staff/Fitness.cpp
     staff/Rota.cpp

@@ -87,8 +87,7 @@ TEST_F(GatingTest, PermissionStringsFollowTheCommaRule) {
     EXPECT_FALSE(window->controlEnabled("mnuZW(1)"));
 
     // Ids that guard nothing change nothing; either of two ids denies a shared control.
-    EXPECT_EQ(disabledControls(*windowGranting(",16,,17,,18,,19,,36,")),
-              disabledControls(*windowGranting("")));
+    EXPECT_EQ(disabledControls(*windowGranting(",16,,17,,18,,19,,36,")), disabledControls(*windowGranting("")));
     EXPECT_FALSE(windowGranting(allExcept({41}))->controlEnabled("mnuYWGN(3)"));
     // The editor's 120 ids leave the controls of 120 to 165 disabled.
     std::set<int> editorIds;
@@ -115,8 +114,7 @@ TEST_F(NavigationTest, EveryTreeEntryRunsAndEveryGateRefuses) {
     for (const Command& command : treeCommands()) {
         const QString text = QString::fromUtf8(command.name);
         // Each text the dispatch serves has a node in the tree.
-        EXPECT_FALSE(window->tree()->findItems(text, Qt::MatchExactly | Qt::MatchRecursive).isEmpty())
-            << command.name;
+        EXPECT_FALSE(window->tree()->findItems(text, Qt::MatchExactly | Qt::MatchRecursive).isEmpty()) << command.name;
         window->setStatusText(3, "before");
         window->nodeClick(text);
         QString status = "before";
@@ -165,10 +163,8 @@ TEST_F(NavigationTest, EveryTreeEntryRunsAndEveryGateRefuses) {
 
 TEST_F(NavigationTest, ViewsIconsAndListsFollowTheDispatch) {
     int refreshed = 0;
-    // The current stock's own refresher stands aside for this test.
-    const Refresher* own = findRefresher("DQKCShow");
-    const Refresher kept = own ? *own : Refresher{};
-    registerRefresher("DQKCShow", [&](MainWindow&, ListFrame& frame) {
+    // A stand-in for the stock area's refresher, for this test only.
+    const auto stock = ScopedRegistration::refresher("DQKCShow", [&](MainWindow&, ListFrame& frame) {
         frame.beginRefresh();
         frame.list()->addRow("e2", {"B-2"});
         frame.list()->addRow("e1", {"A-1"});
@@ -214,7 +210,6 @@ TEST_F(NavigationTest, ViewsIconsAndListsFollowTheDispatch) {
     // A group node without an entry changes nothing.
     window->nodeClick("采购管理");
     EXPECT_EQ(visibleFrames(*window), QStringList{"Frame20"});
-    registerRefresher("DQKCShow", kept);
 
     // The statistics buttons check their menu item when clicked.
     auto denied = windowGranting(allExcept({24}));

@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStandardPaths>
 
 namespace tavik::test {
 namespace {
@@ -34,14 +37,12 @@ TEST_F(PlatformTest, KeysNumbersAndDocumentNumbers) {
     EXPECT_EQ(numberText(12.5), "12.5");
 
     // The clock stands at 2010-05-27 09:05:03: parts without leading zeros.
-    EXPECT_EQ(documentNumber("RK", true), "RK201052795"
-                                          "3");
-    EXPECT_EQ(documentNumber("CG", false), "CG201052753") << "the short form leaves out the hour";
+    EXPECT_EQ(documentNumber("RK", true), "RK201052795" "3");
+    EXPECT_EQ(documentNumber("CG", false), "CG2010527");
     // A number already stored is not handed out again.
     const QString next = documentNumber("RK", true, [](const QString& n) { return n == "RK2010527953"; });
     EXPECT_EQ(next, "RK2010527954");
-    EXPECT_EQ(documentNumber("CG", false, [](const QString& n) { return n == "CG201052753"; }),
-              "CG201052754");
+    EXPECT_EQ(documentNumber("CG", false, [](const QString& n) { return n == "CG2010527"; }), "CG2010528");
 }
 
 TEST_F(PlatformTest, ListSortsStickilyByTextAndSelectsTheFirstRowAfterAFill) {
@@ -73,12 +74,8 @@ TEST_F(PlatformTest, ListSortsStickilyByTextAndSelectsTheFirstRowAfterAFill) {
 
 class ExportTest : public UiTest {
 protected:
-    static std::string sheet(const QString& path) {
-        return readZipEntry(path.toStdString(), "xl/worksheets/sheet1.xml");
-    }
-    static std::string strings(const QString& path) {
-        return readZipEntry(path.toStdString(), "xl/sharedStrings.xml");
-    }
+    static std::string sheet(const QString& path) { return readZipEntry(path.toStdString(), "xl/worksheets/sheet1.xml"); }
+    static std::string strings(const QString& path) { return readZipEntry(path.toStdString(), "xl/sharedStrings.xml"); }
 };
 
 TEST_F(ExportTest, WorkbookHoldsHeaderNumberedRowsTextCellsAndTotal) {
@@ -100,6 +97,23 @@ TEST_F(ExportTest, WorkbookHoldsHeaderNumberedRowsTextCellsAndTotal) {
     EXPECT_EQ(text.find("不导出"), std::string::npos);
     const std::string workbook = readZipEntry(path.toStdString(), "xl/workbook.xml");
     EXPECT_NE(workbook.find("name=\"sheet1\""), std::string::npos);
+}
+
+TEST_F(ExportTest, PlainNumbersBecomeNumberCellsAndEveryOtherTextStaysText) {
+    const QString path = tempPath("cells.xlsx");
+    const std::vector<ListRow> rows = {
+        {"e1", {"张三", "12.5", "-3", "0", "007", "1234567890123456", "1e3", "12.", " 5", "2010-5-27"}}};
+    ASSERT_TRUE(writeListWorkbook(path, rows, {"t", {"B", "C", "D", "E", "F", "G", "H", "I", "J", "K"}, -1, {}}));
+    const std::string xml = sheet(path);
+    for (const char* cell : {"<c r=\"C2\"><v>12.5</v></c>", "<c r=\"D2\"><v>-3</v></c>", "<c r=\"E2\"><v>0</v></c>"})
+        EXPECT_NE(xml.find(cell), std::string::npos) << cell;
+    // A name, a code with leading zeros, a number too long to keep exactly and
+    // texts that only look like numbers stay text cells.
+    for (const char* cell : {"B2", "F2", "G2", "H2", "I2", "J2", "K2"})
+        EXPECT_NE(xml.find(std::string("<c r=\"") + cell + "\" t=\"s\">"), std::string::npos) << cell;
+    const std::string text = strings(path);
+    for (const char* s : {"张三", "007", "1234567890123456", "1e3", "2010-5-27"})
+        EXPECT_NE(text.find(s), std::string::npos) << s;
 }
 
 TEST_F(ExportTest, FailuresLeaveNoFileAndKeepAnOldOne) {
@@ -143,6 +157,45 @@ TEST_F(ExportTest, TheSaveDialogOffersTheTitleAndCancelWritesNothing) {
     exportListToExcel(nullptr, list, {"会员", {"A", "B"}, -1, {}});
     EXPECT_TRUE(QFile::exists(path));
     EXPECT_TRUE(boxes().empty()) << "exports show no message";
+}
+
+TEST_F(ExportTest, TheSaveDialogSpeaksChineseAndOpensInTheDocumentsThenTheLastFolder) {
+    ReportList list(nullptr, "lstX");
+    list.setColumns({{"a"}});
+    list.setRows({{"e1", {"x"}}});
+    QStringList folders;
+    auto inspect = [&](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        folders << QDir(dialog->directory()).absolutePath();
+        QStringList captions;
+        for (auto* button : dialog->findChildren<QPushButton*>())
+            captions << button->text();
+        EXPECT_TRUE(captions.join('|').contains("保存")) << captions.join('|').toStdString();
+        EXPECT_TRUE(captions.join('|').contains("取消")) << captions.join('|').toStdString();
+        dialog->reject();
+    };
+    onModal(inspect);
+    exportListToExcel(nullptr, list, {"一", {"a"}, -1, {}});
+    const QString elsewhere = tempPath("exports");
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    saveAs(elsewhere + "/二.xlsx");
+    exportListToExcel(nullptr, list, {"二", {"a"}, -1, {}});
+    onModal(inspect);
+    exportListToExcel(nullptr, list, {"三", {"a"}, -1, {}});
+    ASSERT_EQ(folders.size(), 2);
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    EXPECT_EQ(folders[0], QDir(QDir(documents).exists() ? documents : QDir::homePath()).absolutePath());
+    EXPECT_EQ(folders[1], QDir(elsewhere).absolutePath());
+}
+
+TEST(LanguageTest, QtsOwnButtonsSpeakChinese) {
+    QMessageBox box(QMessageBox::Question, "提示", "?", QMessageBox::Yes | QMessageBox::No);
+    // Qt's Chinese captions carry their access key: "是(&Y)".
+    EXPECT_TRUE(box.button(QMessageBox::Yes)->text().startsWith("是"));
+    EXPECT_TRUE(box.button(QMessageBox::No)->text().startsWith("否"));
+    QMessageBox ok(QMessageBox::Information, "提示", "!", QMessageBox::Ok);
+    EXPECT_TRUE(ok.button(QMessageBox::Ok)->text().startsWith("确定"));
 }
 
 } // namespace

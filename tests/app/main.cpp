@@ -1,3 +1,5 @@
+#include "ui/Language.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -5,6 +7,8 @@
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The windows are tested as the club sees them: with Qt's texts in Chinese.
+    tavik::ui::installChineseTranslations();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

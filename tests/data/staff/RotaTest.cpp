@@ -118,6 +118,28 @@ TEST_F(RotaTest, LeaveRecordHandsOverItsOwnRotaEntryOnly) {
     EXPECT_EQ(employeeOf(mine), "赵六");
 }
 
+TEST_F(RotaTest, StoredDocumentNumbersAreFoundByTable) {
+    const std::string id = addRota("张三", "PB2010527958");
+    eTavecDBCall dbc;
+    auto carrying = dbc.PBSerachByBH("pb2010527958");
+    ASSERT_EQ(carrying->size(), 1u) << "numbers compare without regard to case";
+    EXPECT_EQ(carrying->front().ID, id);
+    EXPECT_TRUE(dbc.PBSerachByBH("PB1")->empty());
+
+    EXPECT_TRUE(dbc.StaffNumberTaken("pb", "PB2010527958"));
+    EXPECT_FALSE(dbc.StaffNumberTaken("qjtb", "PB2010527958"));
+    dbc.AddQJTB("总店", "早班", "张三", "李四", "2010-5-27", "QJTB1'--", "调班", "", "PB2010527958");
+    EXPECT_TRUE(dbc.StaffNumberTaken("qjtb", "QJTB1'--"));
+    exec("INSERT INTO sjgm (BH) VALUES ('SKD1'); INSERT INTO sjxf (BH) VALUES ('XFD1');"
+         " INSERT INTO sjyy (BH) VALUES ('YYD1')");
+    EXPECT_TRUE(dbc.StaffNumberTaken("sjgm", "SKD1"));
+    EXPECT_TRUE(dbc.StaffNumberTaken("sjxf", "XFD1"));
+    EXPECT_TRUE(dbc.StaffNumberTaken("sjyy", "YYD1"));
+    EXPECT_FALSE(dbc.StaffNumberTaken("sjyy", "SKD1"));
+    for (const char* table : {"employee", "pb where 1=1 --", ""})
+        EXPECT_THROW(dbc.StaffNumberTaken(table, "PB2010527958"), db::DbError) << table;
+}
+
 TEST_F(RotaTest, HandingOverARotaNumberThatSeveralEntriesShareChangesNone) {
     const std::string first = addRota("张三", "PB1");
     const std::string second = addRota("王五", "PB1", "2010-5-28");

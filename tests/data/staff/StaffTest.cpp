@@ -174,6 +174,18 @@ TEST_F(StaffTest, DeletingAnOperatorRowEndsItsLogin) {
     eTavecDBCall::SetInitialOperatorPassword("");
 }
 
+TEST_F(StaffTest, AnOperatorIsARowWithALoginName) {
+    const std::string staff = addStaff("张三");
+    const std::string blank = addStaff("李四");
+    exec("UPDATE employee SET UserN = '  ' WHERE EmployeeID = " + blank);
+    eTavecDBCall dbc;
+    EXPECT_TRUE(
+        dbc.EmployeeIsOperator(std::stoll(scalar("SELECT EmployeeID FROM employee WHERE UserN = 'admin'"))));
+    EXPECT_FALSE(dbc.EmployeeIsOperator(std::stoll(staff)));
+    EXPECT_FALSE(dbc.EmployeeIsOperator(std::stoll(blank))) << "a blank login name logs nobody in";
+    EXPECT_FALSE(dbc.EmployeeIsOperator(999));
+}
+
 TEST_F(StaffTest, PositionsAreNamesThatMayRepeatAndAreDeletedByName) {
     eTavecDBCall dbc;
     EXPECT_TRUE(dbc.ShowGW()->empty());
@@ -258,6 +270,9 @@ TEST_F(StaffTest, WithoutADatabaseReadersReturnNothingAndWritersChangeNothing) {
     EXPECT_EQ(dbc.AddGW("x"), 0);
     EXPECT_EQ(dbc.ModifyPB1("PB1", "甲"), 0);
     EXPECT_EQ(dbc.DeleteEmployee(1), 0);
+    EXPECT_FALSE(dbc.EmployeeIsOperator(1));
+    EXPECT_FALSE(dbc.StaffNumberTaken("pb", "PB1"));
+    EXPECT_FALSE(dbc.PBSerachByBH("PB1").has_value());
 }
 
 } // namespace

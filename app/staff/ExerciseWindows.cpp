@@ -1,0 +1,123 @@
+// The training-exercise catalogue: the main window's list with its toolbar,
+// and the dialog that adds or changes an exercise.
+
+#include "main/ListFrame.h"
+#include "main/MainWindow.h"
+#include "main/Registry.h"
+#include "staff/StaffWindows.h"
+#include "ui/Library.h"
+#include "ui/Messages.h"
+#include "ui/ReportList.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tavik::ui {
+
+namespace {
+
+const QString ExerciseRefresher = QStringLiteral("XLXMShow");
+
+void refreshExercises(MainWindow&, ListFrame& frame) {
+    frame.beginRefresh();
+    if (auto exercises = newFacade()->XLXMSerach())
+        for (const XLXM& x : *exercises)
+            frame.list()->addRow(toKey(q(x.ID)), {q(x.BH), q(x.MC), q(x.ZJM), q(x.Descri)});
+    frame.endRefresh();
+}
+
+void openExercise(QWidget* parent) {
+    ListFrame* frame = staff::mainFrame(QStringLiteral("lstXLXM"));
+    if (const auto id = frame ? frame->list()->selectedId() : std::nullopt) {
+        ExerciseDialog dialog(parent, id);
+        dialog.exec();
+    }
+}
+
+void exerciseToolbar(MainWindow& main, ListFrame& frame, int position) {
+    switch (position) {
+    case 1: {
+        ExerciseDialog dialog(&main, std::nullopt);
+        dialog.exec();
+        break;
+    }
+    case 3:
+        openExercise(&main);
+        break;
+    case 7: {
+        const auto id = frame.list()->selectedId();
+        if (!id || !confirmDelete(&main))
+            break;
+        if (guarded(&main, [&] { newFacade()->RemoveXLXM(std::to_string(*id)); }))
+            main.refresh(ExerciseRefresher);
+        break;
+    }
+    default: // 查询, 修改, 导出 and 打印 have no action
+        break;
+    }
+}
+
+void registerExercises() {
+    registerRefresher(ExerciseRefresher, refreshExercises);
+    registerToolbarHandler(QStringLiteral("Toolbar21"), exerciseToolbar);
+    registerWindow(QStringLiteral("frmXLXMMo"), openExercise);
+}
+
+QLineEdit* exerciseBox(QWidget* owner, const char* name) {
+    QLineEdit* box = makeEdit(owner, QString::fromUtf8(name), {}, 50);
+    box->setAlignment(Qt::AlignRight);
+    return box;
+}
+
+} // namespace
+
+TAVIK_REGISTER(registerExercises);
+
+ExerciseDialog::ExerciseDialog(QWidget* parent, std::optional<Id> id)
+    : Dialog(parent, id ? QStringLiteral("修改") : QStringLiteral("新增"), NoCloseBox), id_(id) {
+    setObjectName(id ? QStringLiteral("frmXLXMMo") : QStringLiteral("frmXLXMAdd"));
+    auto* layout = new QVBoxLayout(this);
+    FormGrid grid(this, 1);
+    number_ = grid.add(QStringLiteral("编号"), exerciseBox(this, "Text2"));
+    name_ = grid.add(QStringLiteral("名称"), exerciseBox(this, "Text1"));
+    code_ = grid.add(QStringLiteral("助记码"), exerciseBox(this, "Text3"));
+    essentials_ = grid.add(QStringLiteral("动作要领"), makeMemo(this, QStringLiteral("Text4"), 50));
+    layout->addLayout(grid.layout());
+    layout->addLayout(okLeaveRow(
+        this, [this] { save(); }, &ok_));
+    if (id_)
+        guarded(this, [this] {
+            if (auto found = newFacade()->XLXMSerach1(std::to_string(*id_)))
+                for (const XLXM& x : *found) {
+                    number_->setText(q(x.BH));
+                    code_->setText(q(x.ZJM));
+                    name_->setText(q(x.MC));
+                    essentials_->setPlainText(q(x.Descri));
+                }
+        });
+}
+
+// Adding keeps the dialog open for the next exercise; a change is made once
+// per opening.
+void ExerciseDialog::save() {
+    Rows changed = 0;
+    const bool done = guarded(this, [&] {
+        auto dbc = newFacade();
+        const std::string essentials = s(essentials_->toPlainText());
+        changed = id_ ? dbc->ModifyXLXM(std::to_string(*id_), s(name_->text()), s(number_->text()),
+                                        s(code_->text()), essentials)
+                      : dbc->AddXLXM(s(name_->text()), s(number_->text()), s(code_->text()), essentials);
+    });
+    if (!done)
+        return;
+    if (changed == 0) {
+        infoBox(this, QStringLiteral("没有找到该记录，未修改"));
+        return;
+    }
+    if (id_)
+        ok_->setEnabled(false);
+    staff::refreshMain(ExerciseRefresher);
+}
+
+} // namespace tavik::ui

@@ -1,0 +1,326 @@
+// The class schedule (the main window's schedule groups and the dialog that
+// schedules a group's classes) and course booking.
+
+#include "main/ListFrame.h"
+#include "main/MainWindow.h"
+#include "main/Registry.h"
+#include "staff/StaffWindows.h"
+#include "ui/FocusHooks.h"
+#include "ui/Library.h"
+#include "ui/Messages.h"
+#include "ui/ReportList.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace tavik::ui {
+
+using staff::titles;
+
+namespace {
+
+void refreshGroups(MainWindow&, ListFrame& frame) {
+    frame.beginRefresh();
+    if (auto groups = newFacade()->XQSSerach())
+        for (const XQS& g : *groups)
+            frame.list()->addRow(toKey(q(g.ID)), {q(g.MC)});
+    frame.endRefresh();
+}
+
+// A double-click on a schedule group schedules its classes.
+void openSchedule(QWidget* parent) {
+    ListFrame* frame = staff::mainFrame(QStringLiteral("lstPK"));
+    if (!frame)
+        return;
+    const int row = frame->list()->selectedRow();
+    if (row < 0)
+        return;
+    ScheduleDialog dialog(parent, frame->list()->text(row, 0));
+    dialog.exec();
+}
+
+const QString ScheduleColon = QStringLiteral("：");
+
+} // namespace
+
+ScheduleDialog::ScheduleDialog(QWidget* parent, const QString& group)
+    : Dialog(parent, QStringLiteral("新增"), NoCloseBox) {
+    setObjectName(QStringLiteral("frmPKAdd"));
+    auto* layout = new QVBoxLayout(this);
+    group_ = new QLabel(group, this);
+    group_->setObjectName(QStringLiteral("Label8"));
+    layout->addWidget(group_);
+    auto* frame = new QGroupBox(QStringLiteral("已排课程(右键删除)"), this);
+    auto* frameLayout = new QVBoxLayout(frame);
+    classes_ = makeList(
+        frame, QStringLiteral("lstPK"),
+        titles({"课程名称", "日期", "上课时间", "下课时间", "任课老师", "教室", "学员数量", "备注"}));
+    frameLayout->addWidget(classes_);
+    layout->addWidget(frame);
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("RClick"));
+    QAction* remove = menu->addAction(QStringLiteral("删除"));
+    remove->setObjectName(QStringLiteral("sc"));
+    connect(remove, &QAction::triggered, this, [this] { removeSelected(); });
+    classes_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(classes_, &QWidget::customContextMenuRequested, this,
+            [this, menu](const QPoint& at) { menu->exec(classes_->viewport()->mapToGlobal(at)); });
+
+    FormGrid grid(this, 3);
+    course_ = grid.add(QStringLiteral("课程名称"), makeCombo(this, QStringLiteral("Combo4")));
+    grid.skip();
+    grid.skip();
+    date_ = grid.add(QStringLiteral("日期"), makeDatePicker(this, QStringLiteral("DTPicker1")));
+    start_ = grid.add(QStringLiteral("上课时间"), makeTimePicker(this, QStringLiteral("DTPicker2")));
+    end_ = grid.add(QStringLiteral("下课时间"), makeTimePicker(this, QStringLiteral("DTPicker3")));
+    teacher_ = grid.add(QStringLiteral("任课老师"), makeCombo(this, QStringLiteral("Combo1")));
+    room_ = grid.add(QStringLiteral("教室"), makeCombo(this, QStringLiteral("Combo2")));
+    places_ = grid.add(QStringLiteral("学员数量"), makeCombo(this, QStringLiteral("Combo3")));
+    remark_ = grid.add(QStringLiteral("备注"), makeEdit(this, QStringLiteral("Text1")));
+    layout->addLayout(grid.layout());
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(
+        makeButton(this, QStringLiteral("Command1"), QStringLiteral("新增"), [this] { add(); }));
+    buttons->addWidget(leaveButton(this));
+    layout->addLayout(buttons);
+
+    // The student count follows the classroom named when the operator leaves its box.
+    onLeave(room_, [this] { showCapacity(); });
+    guarded(this, [this] {
+        setComboItems(teacher_, staff::coachNames());
+        setComboItems(room_, staff::classroomNames());
+        ShowPK(group_->text());
+        setComboItems(course_, staff::courseNames());
+    });
+}
+
+void ScheduleDialog::ShowPK(const QString& group) {
+    guarded(this, [&] {
+        classes_->beginFill();
+        if (auto classes = newFacade()->PKSerach(s(group)))
+            for (const PK& p : *classes)
+                classes_->addRow(toKey(q(p.ID)), {q(p.MC), q(p.DateOn), q(p.SJ), q(p.SJ1), q(p.LS), q(p.JS),
+                                                  q(p.ZDXYS), q(p.Descri)});
+        classes_->endFill();
+    });
+}
+
+void ScheduleDialog::showCapacity() {
+    guarded(this, [this] {
+        places_->clear();
+        places_->setEditText({});
+        if (auto rooms = newFacade()->JSSerachByMC(s(room_->currentText())))
+            for (const JS& room : *rooms)
+                places_->setEditText(q(room.SL));
+    });
+}
+
+// The fields keep their values, ready for the next class. An empty student
+// count is stored empty; one that is no number is refused.
+void ScheduleDialog::add() {
+    const QString places = places_->currentText();
+    if (!places.isEmpty() && !isNumeric(places)) {
+        infoBox(this, QStringLiteral("类型错误"));
+        places_->setFocus();
+        return;
+    }
+    if (guarded(this, [&] {
+            newFacade()->AddPK(s(group_->text()), s(pickerText(date_)), s(timeText(start_, ScheduleColon[0])),
+                               s(timeText(end_, ScheduleColon[0])), s(teacher_->currentText()),
+                               s(room_->currentText()), s(places), s(remark_->text()),
+                               s(course_->currentText()));
+        }))
+        ShowPK(group_->text());
+}
+
+void ScheduleDialog::removeSelected() {
+    if (const auto id = classes_->selectedId())
+        if (guarded(this, [&] { newFacade()->DeletePK(std::to_string(*id)); }))
+            ShowPK(group_->text());
+}
+
+// ---- course booking
+
+BookingWindow::BookingWindow(QWidget* parent)
+    : Dialog(parent, QStringLiteral("课程预约"), NoCloseBox),
+      member_(this, staff::MemberPanel::CardTyped | staff::MemberPanel::SexAndTag |
+                        staff::MemberPanel::VisitsOwed) {
+    setObjectName(QStringLiteral("frmYY"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(member_.searchRow());
+    layout->addWidget(member_.frame());
+    auto* frame = new QGroupBox(QStringLiteral("已预约课程信息"), this);
+    auto* frameLayout = new QVBoxLayout(frame);
+    frameLayout->addWidget(
+        makeToolbar(frame, QStringLiteral("Toolbar13"),
+                    {QStringLiteral("新增"), QStringLiteral("导出"), QStringLiteral("删除")},
+                    [this](int position) { toolbar(position); }));
+    bookings_ = makeList(frame, QStringLiteral("lstCW"),
+                         titles({"课程名称", "日期", "上课时间", "下课时间", "老师", "教室", "备注"}));
+    bookings_->setDoubleClickHandler([this] {
+        BookClassDialog dialog(this);
+        dialog.exec();
+    });
+    frameLayout->addWidget(bookings_);
+    layout->addWidget(frame);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(makeButton(this, QStringLiteral("Command4"), QStringLiteral("确定"), [this] {
+        if (cardGiven())
+            accept(); // the bookings are stored as they are made
+    }));
+    buttons->addWidget(leaveButton(this, QStringLiteral("Command3")));
+    layout->addLayout(buttons);
+    member_.onCardShown = [this] { CWGZYShowBH(card()); };
+}
+
+QString BookingWindow::card() const {
+    return member_.card()->text();
+}
+
+void BookingWindow::CWGZYShowBH(const QString& card) {
+    guarded(this, [&] {
+        bookings_->beginFill();
+        if (auto bookings = newFacade()->YYSerachByBH(s(card)))
+            for (const YY& y : *bookings)
+                bookings_->addRow(toKey(q(y.ID)),
+                                  {q(y.MC), q(y.DateOn), q(y.SJ), q(y.SJ1), q(y.LS), q(y.JS), q(y.Descri)});
+        bookings_->endFill();
+    });
+}
+
+bool BookingWindow::cardGiven() {
+    if (!card().isEmpty() || !member_.handTag()->text().isEmpty())
+        return true;
+    infoBox(this, QStringLiteral("会员卡号不能为空"));
+    return false;
+}
+
+void BookingWindow::toolbar(int position) {
+    if (!cardGiven())
+        return;
+    if (position == 1) {
+        BookClassDialog dialog(this);
+        dialog.exec();
+    } else if (position == 3) {
+        if (const auto id = bookings_->selectedId())
+            if (guarded(this, [&] { newFacade()->DeleteYY(std::to_string(*id)); }))
+                CWGZYShowBH(card());
+    }
+}
+
+BookClassDialog::BookClassDialog(BookingWindow* owner)
+    : Dialog(owner, QStringLiteral("新增"), NoCloseBox), owner_(owner) {
+    setObjectName(QStringLiteral("frmYYAdd"));
+    auto* layout = new QVBoxLayout(this);
+    auto* searchFrame = new QGroupBox(QStringLiteral("查询"), this);
+    auto* row = new QHBoxLayout(searchFrame);
+    row->addWidget(new QLabel(QStringLiteral("请选择"), searchFrame));
+    searchBy_ = makeCombo(searchFrame, QStringLiteral("Combo1"), titles({"课程名称", "上课时间", "老师"}),
+                          QStringLiteral("课程名称"), false);
+    row->addWidget(searchBy_);
+    choice_ = makeCombo(searchFrame, QStringLiteral("Combo2"));
+    row->addWidget(choice_, 1);
+    date_ = makeDatePicker(searchFrame, QStringLiteral("DTPicker1"));
+    date_->hide();
+    row->addWidget(date_, 1);
+    row->addWidget(
+        makeButton(searchFrame, QStringLiteral("Command1"), QStringLiteral("查询"), [this] { search(); }));
+    layout->addWidget(searchFrame);
+    auto* listFrame = new QGroupBox(QStringLiteral("现有课程(双击添加课程)"), this);
+    auto* listLayout = new QVBoxLayout(listFrame);
+    classes_ = makeList(
+        listFrame, QStringLiteral("lstPK"),
+        titles({"课程名称", "星期", "日期", "上课时间", "下课时间", "任课老师", "教室", "学员数量", "备注"}));
+    classes_->setDoubleClickHandler([this] { book(); });
+    listLayout->addWidget(classes_);
+    layout->addWidget(listFrame);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(leaveButton(this));
+    layout->addLayout(buttons);
+    connect(searchBy_, &QComboBox::textActivated, this,
+            [this](const QString& kind) { searchKindChosen(kind); });
+    guarded(this, [this] {
+        fill(newFacade()->PKSerachAll());
+        searchKindChosen(QStringLiteral("课程名称"));
+    });
+}
+
+// The course name and the teacher are chosen from the courses; the date from
+// a picker in the same place.
+void BookClassDialog::searchKindChosen(const QString& kind) {
+    const bool byDate = kind == QStringLiteral("上课时间");
+    showChoice(byDate);
+    if (byDate)
+        return;
+    guarded(this, [&] {
+        auto courses = newFacade()->KCSerach();
+        choice_->clear();
+        choice_->addItems(kind == QStringLiteral("老师") ? staff::namesOf(courses, &KCSZ::LS)
+                                                         : staff::namesOf(courses, &KCSZ::MC));
+    });
+}
+
+void BookClassDialog::showChoice(bool byDate) {
+    choice_->setVisible(!byDate);
+    date_->setVisible(byDate);
+}
+
+void BookClassDialog::search() {
+    const QString kind = searchBy_->currentText();
+    showChoice(kind == QStringLiteral("上课时间"));
+    guarded(this, [&] {
+        auto dbc = newFacade();
+        if (kind == QStringLiteral("课程名称"))
+            fill(dbc->PKSerachMC(s(choice_->currentText())));
+        else if (kind == QStringLiteral("老师"))
+            fill(dbc->PKSerachLS(s(choice_->currentText())));
+        else if (kind == QStringLiteral("上课时间"))
+            fill(dbc->PKSerachSJ(s(pickerText(date_))));
+    });
+}
+
+void BookClassDialog::fill(const Records<PKRecord>& classes) {
+    classes_->beginFill();
+    if (classes)
+        for (const PK& p : *classes)
+            classes_->addRow(toKey(q(p.ID)), {q(p.MC), q(p.BH), q(p.DateOn), q(p.SJ), q(p.SJ1), q(p.LS),
+                                              q(p.JS), q(p.ZDXYS), q(p.Descri)});
+    classes_->endFill();
+}
+
+// Books the member of the booking window onto the class double-clicked. A
+// booking needs the member's card: one without it would belong to nobody.
+void BookClassDialog::book() {
+    const int row = classes_->selectedRow();
+    const QString card = owner_->card();
+    if (row >= 0 && card.isEmpty()) {
+        infoBox(this, QStringLiteral("会员卡号不能为空"));
+    } else if (row >= 0 && askCritical(this, QStringLiteral("您确定要预约该课程吗？"))) {
+        const auto cell = [&](int column) { return s(classes_->text(row, column)); };
+        guarded(this, [&] {
+            newFacade()->AddYY(cell(3), cell(2), cell(1), cell(6), cell(4), cell(5), s(card), cell(0));
+        });
+    }
+    owner_->CWGZYShowBH(card);
+}
+
+namespace {
+void registerSchedule() {
+    registerRefresher(QStringLiteral("ShowPK"), refreshGroups);
+    registerWindow(QStringLiteral("frmPKAdd"), openSchedule);
+    registerDialog<BookingWindow>(QStringLiteral("frmYY"));
+}
+} // namespace
+
+TAVIK_REGISTER(registerSchedule);
+
+} // namespace tavik::ui

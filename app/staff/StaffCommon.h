@@ -1,0 +1,121 @@
+#pragma once
+
+// What the course, coaching, fitness and staff windows share: the pick lists
+// they fill, the main window's lists they refresh, document numbers that are
+// never handed out twice, sums kept exact, and the member panel of the
+// booking, appointment and fitness windows.
+
+#include "facade/eTavecDBCall.h"
+#include "ui/Dialog.h"
+#include "ui/Texts.h"
+
+#include <QGroupBox>
+#include <QStringList>
+
+#include <functional>
+
+class QLabel;
+
+namespace tavik::ui {
+
+class ListFrame;
+class ReportList;
+
+namespace staff {
+
+// Texts from the sources' literals (captions, column titles, list items).
+QStringList titles(std::initializer_list<const char*> items);
+
+// The values of one property of every record, in the order the library gives them.
+template <class R> QStringList namesOf(const Records<R>& records, RecordText R::*property) {
+    QStringList names;
+    if (records)
+        for (const R& record : *records)
+            names << q(record.*property);
+    return names;
+}
+
+QStringList coachNames();     // employees with a work group
+QStringList positionNames();  // gw
+QStringList shiftNames();     // bcsz
+QStringList courseNames();    // kcsz
+QStringList classroomNames(); // js
+QStringList exerciseNames();  // xlxm
+
+// The main window's list frame of a list, when the main window is open.
+ListFrame* mainFrame(const QString& listName);
+// Runs one of the main window's list refreshers, when the main window is open.
+void refreshMain(const QString& method);
+// Whether a control of the main window (a permission-gated toolbar button or
+// menu item) may be chosen; true when the main window is not open.
+bool mainAllows(const QString& control);
+
+// A document number of this area that no stored document of its table
+// carries: rota ("PB", table pb) and leave ("QJTB", qjtb) numbers carry the
+// hour, the private-training and appointment numbers ("SKD" sjgm, "XFD" sjxf,
+// "YYD" sjyy) do not.
+QString newNumber(const QString& prefix, const char* table);
+
+// Adds up a list of amounts (or hours) as the rows hold them, exact to the
+// hundredth; a text that is no number counts as nothing.
+class Total {
+public:
+    void add(const RecordText& value);
+    QString text() const { return amountText(sum_); }
+
+private:
+    Money sum_;
+};
+
+// Exports a list of a dialog under a title, its columns as the list shows them.
+void exportList(QWidget* window, const ReportList* list, const QString& title);
+
+// A text box for a number that says "类型错误" and keeps the focus when the
+// operator types something that is no number (the text stays as typed).
+void checkNumberWhileTyping(QWidget* window, QLineEdit* box);
+// At saving: whether the box holds a number; otherwise "类型错误" and the focus.
+bool numberAtSave(QWidget* window, QLineEdit* box);
+// At saving: the amount (or hours) in the box; otherwise "类型错误" and the focus.
+std::optional<Money> amountAtSave(QWidget* window, QLineEdit* box);
+
+// The member found by card number or name: the search row ("请选择" with
+// Combo1, Text1, "查询" Command1) and the frame "基本资料" with the member's
+// boxes. Each search clears the boxes first, then shows the member found
+// (the last of several).
+class MemberPanel {
+public:
+    // The optional boxes of the frame.
+    enum Extra {
+        None = 0,
+        CardTyped = 1,  // 会员卡号 takes typing (the booking window)
+        SexAndTag = 2,  // 性别, 手牌号 and 出生日期
+        VisitsOwed = 4, // 剩余次数 and 欠费金额
+    };
+    MemberPanel(Dialog* window, int extras);
+
+    QLayout* searchRow() const { return searchRow_; }
+    QGroupBox* frame() const { return frame_; }
+    QLineEdit* card() const { return card_; }
+    QLineEdit* handTag() const { return handTag_; }
+    // Runs after every search, and (with CardTyped) whenever the operator types
+    // into the card box.
+    std::function<void()> onCardShown;
+
+private:
+    void search();
+    void clear();
+    void show(const CusRecord& member);
+
+    Dialog* window_;
+    QLayout* searchRow_;
+    QGroupBox* frame_;
+    QComboBox* searchBy_;
+    QLineEdit* searchText_;
+    QLineEdit *card_, *name_, *licence_;
+    QComboBox *consultant_, *category_, *outlet_, *status_;
+    QDateEdit *joined_, *ends_;
+    QLineEdit* handTag_ = nullptr;
+};
+
+} // namespace staff
+} // namespace tavik::ui

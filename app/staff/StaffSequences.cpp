@@ -1,0 +1,77 @@
+#include "staff/StaffSequences.h"
+
+#include "db/UnitOfWork.h"
+#include "ui/Library.h"
+
+namespace tavik::ui::staff {
+
+Deletion deleteEmployee(Id employee, bool mayDeleteOperators) {
+    db::UnitOfWork work;
+    auto dbc = newFacade();
+    if (!mayDeleteOperators && dbc->EmployeeIsOperator(employee))
+        return Deletion::OperatorKept;
+    if (dbc->DeleteEmployee(employee) == 0)
+        return Deletion::Gone;
+    work.commit();
+    return Deletion::Deleted;
+}
+
+namespace {
+// Whether an entry other than `self` carries the number.
+bool numberHeldByAnother(eTavecDBCall& dbc, const std::string& number, std::optional<Id> self) {
+    if (number.empty())
+        return false;
+    if (auto holders = dbc.PBSerachByBH(number))
+        for (const PB& holder : *holders)
+            if (!self || std::to_string(*self) != std::string_view(holder.ID))
+                return true;
+    return false;
+}
+} // namespace
+
+RotaSave addRotaEntry(const RotaEntry& entry) {
+    db::UnitOfWork work;
+    auto dbc = newFacade();
+    if (numberHeldByAnother(*dbc, entry.number, std::nullopt))
+        return RotaSave::NumberTaken;
+    dbc->AddPB(entry.outlet, entry.shift, entry.employee, entry.date, entry.number);
+    work.commit();
+    return RotaSave::Saved;
+}
+
+RotaSave modifyRotaEntry(Id entryId, const RotaEntry& entry) {
+    db::UnitOfWork work;
+    auto dbc = newFacade();
+    if (numberHeldByAnother(*dbc, entry.number, entryId))
+        return RotaSave::NumberTaken;
+    if (dbc->ModifyPB(std::to_string(entryId), entry.outlet, entry.shift, entry.date, entry.employee,
+                      entry.number) == 0)
+        return RotaSave::Gone;
+    work.commit();
+    return RotaSave::Saved;
+}
+
+HandOverSave recordHandOver(const HandOver& h) {
+    db::UnitOfWork work;
+    auto dbc = newFacade();
+    dbc->AddQJTB(h.outlet, h.shift, h.formerEmployee, h.newEmployee, h.date, h.number, h.type, h.remark,
+                 h.rotaNumber);
+    if (dbc->ModifyPB(std::to_string(h.entryId), h.outlet, h.shift, h.date, h.newEmployee, h.rotaNumber) == 0)
+        return HandOverSave::EntryGone;
+    work.commit();
+    return HandOverSave::Saved;
+}
+
+HandOverChangeSave changeHandOver(const HandOverChange& c) {
+    db::UnitOfWork work;
+    auto dbc = newFacade();
+    if (dbc->ModifyQJTB(std::to_string(c.recordId), c.shift, c.date, c.formerEmployee, c.newEmployee, c.type,
+                        c.remark) == 0)
+        return HandOverChangeSave::RecordGone;
+    if (dbc->ModifyPB1(c.rotaNumber, c.newEmployee) == 0)
+        return HandOverChangeSave::EntryNotSingle;
+    work.commit();
+    return HandOverChangeSave::Saved;
+}
+
+} // namespace tavik::ui::staff

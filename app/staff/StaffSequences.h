@@ -1,0 +1,46 @@
+#pragma once
+
+// The staff-side operations that check before they write, or write more than
+// one row: each runs in one unit of work (all or nothing) and tells the
+// window how it ended. No widgets here.
+
+#include "facade/eTavecDBCall.h"
+
+#include <string>
+
+namespace tavik::ui::staff {
+
+// Deleting a staff member or a coach. A row that is also an operator's login
+// goes only when the operator deleting it may edit operators.
+enum class Deletion { Deleted, Gone, OperatorKept };
+Deletion deleteEmployee(Id employee, bool mayDeleteOperators);
+
+// A rota entry as its dialogs hand it over.
+struct RotaEntry {
+    std::string outlet, shift, employee, date, number;
+};
+// Rota numbers stay unique: a leave record finds its entry by that number.
+enum class RotaSave { Saved, NumberTaken, Gone };
+RotaSave addRotaEntry(const RotaEntry& entry);
+RotaSave modifyRotaEntry(Id entryId, const RotaEntry& entry);
+
+// A handover of one rota entry to another employee, for leave or a swap.
+struct HandOver {
+    Id entryId = 0;
+    std::string outlet, shift, formerEmployee, newEmployee, date, number, type, remark, rotaNumber;
+};
+enum class HandOverSave { Saved, EntryGone };
+// Stores the leave record and gives the entry (found by its ID) the new employee.
+HandOverSave recordHandOver(const HandOver& handOver);
+
+// A change of a leave record: its shift, date, employees, type and remark.
+struct HandOverChange {
+    Id recordId = 0;
+    std::string shift, date, formerEmployee, newEmployee, type, remark, rotaNumber;
+};
+enum class HandOverChangeSave { Saved, RecordGone, EntryNotSingle };
+// Rewrites the record and gives the one rota entry of its rota number the new
+// employee; when no entry, or more than one, carries that number nothing changes.
+HandOverChangeSave changeHandOver(const HandOverChange& change);
+
+} // namespace tavik::ui::staff

@@ -1,0 +1,278 @@
+// Private training: the hours a member buys and uses, by card, with the
+// dialogs that add them, and the two windows that browse every record.
+
+#include "main/Registry.h"
+#include "staff/StaffWindows.h"
+#include "ui/Library.h"
+#include "ui/Messages.h"
+#include "ui/PickLists.h"
+#include "ui/ReportList.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <type_traits>
+
+namespace tavik::ui {
+
+using Kind = TrainingLedgerWindow::Kind;
+
+namespace {
+
+QString ledgerName(Kind kind, bool records) {
+    if (kind == Kind::Purchases)
+        return records ? QStringLiteral("frmSJGMJL") : QStringLiteral("frmSJGM");
+    return records ? QStringLiteral("frmSJXFJL") : QStringLiteral("frmSJXF");
+}
+
+QString ledgerCaption(Kind kind, bool records) {
+    if (kind == Kind::Purchases)
+        return records ? QStringLiteral("购买记录") : QStringLiteral("私教购买");
+    return records ? QStringLiteral("私教消费记录") : QStringLiteral("私教消费");
+}
+
+QStringList ledgerColumns(Kind kind) {
+    if (kind == Kind::Purchases)
+        return {QStringLiteral("购买单号"), QStringLiteral("购买时间"), QStringLiteral("卡号"),
+                QStringLiteral("姓名"),     QStringLiteral("私教"),     QStringLiteral("单价"),
+                QStringLiteral("小时"),     QStringLiteral("金额"),     QStringLiteral("经办人"),
+                QStringLiteral("备注")};
+    return {QStringLiteral("消费单号"), QStringLiteral("消费时间"), QStringLiteral("卡号"),
+            QStringLiteral("姓名"),     QStringLiteral("私教"),     QStringLiteral("小时"),
+            QStringLiteral("经办人"),   QStringLiteral("备注")};
+}
+
+} // namespace
+
+TrainingLedgerWindow::TrainingLedgerWindow(QWidget* parent, Kind kind, bool records)
+    : Dialog(parent, ledgerCaption(kind, records)), kind_(kind) {
+    setObjectName(ledgerName(kind, records));
+    const bool purchases = kind == Kind::Purchases;
+    auto* layout = new QVBoxLayout(this);
+    FormGrid grid(this, 2);
+    card_ = grid.add(QStringLiteral("会员卡号"), makeEdit(this, QStringLiteral("Text2"), {}, 30));
+    name_ = grid.add(QStringLiteral("会员姓名"), makeShown(this, QStringLiteral("Text1")));
+    category_ = grid.add(QStringLiteral("会员类型"), makeShown(this, QStringLiteral("Text3")));
+    until_ = grid.add(QStringLiteral("有效期止"), makeShown(this, QStringLiteral("Text4")));
+    layout->addLayout(grid.layout());
+
+    auto* frame = new QGroupBox(purchases ? QStringLiteral("购买记录") : QStringLiteral("消费记录"), this);
+    auto* frameLayout = new QVBoxLayout(frame);
+    if (!records)
+        frameLayout->addWidget(
+            makeToolbar(frame, QStringLiteral("Toolbar13"),
+                        {QStringLiteral("新增"), QStringLiteral("导出"), QStringLiteral("删除")},
+                        [this](int position) { toolbar(position); }));
+    list_ = makeList(frame, QStringLiteral("lstSJ"), ledgerColumns(kind));
+    frameLayout->addWidget(list_);
+    layout->addWidget(frame);
+
+    auto* totalRow = new QHBoxLayout;
+    auto* caption = new QLabel(purchases ? QStringLiteral("金额总计") : QStringLiteral("时间总计"), this);
+    caption->setObjectName(QStringLiteral("Label4"));
+    total_ = new QLabel(QStringLiteral("0.00"), this);
+    total_->setObjectName(QStringLiteral("Label5"));
+    auto* unit = new QLabel(purchases ? QStringLiteral("元") : QStringLiteral("小时"), this);
+    unit->setObjectName(QStringLiteral("Label6"));
+    totalRow->addWidget(caption);
+    totalRow->addWidget(total_);
+    totalRow->addWidget(unit);
+    totalRow->addStretch();
+    totalRow->addWidget(leaveButton(this));
+    layout->addLayout(totalRow);
+
+    // Every change of the card number looks the member and the card's rows up.
+    connect(card_, &QLineEdit::textChanged, this, [this](const QString& card) {
+        Cus(card);
+        SJJLShow(card);
+    });
+    if (records)
+        SJJLShow1();
+}
+
+QString TrainingLedgerWindow::card() const {
+    return card_->text();
+}
+
+QString TrainingLedgerWindow::memberName() const {
+    return name_->text();
+}
+
+void TrainingLedgerWindow::Cus(const QString& card) {
+    for (QLineEdit* box : {name_, category_, until_})
+        box->clear();
+    guarded(this, [&] {
+        if (auto members = newFacade()->ShowCustomersFWByNumber(s(card)))
+            for (const CusRecord& m : *members) {
+                category_->setText(q(m.CType));
+                until_->setText(q(m.JSSJ));
+                name_->setText(q(m.CustomerName));
+            }
+    });
+}
+
+// The total adds the rows' amounts (or hours) exactly, to the hundredth.
+template <class R> void TrainingLedgerWindow::fill(const Records<R>& rows) {
+    staff::Total total;
+    list_->beginFill();
+    if (rows)
+        for (const R& r : *rows) {
+            if constexpr (std::is_same_v<R, SJGMRecord>) {
+                list_->addRow(toKey(q(r.ID)), {q(r.BH), q(r.DateOn), q(r.KH), q(r.MC), q(r.SJ), q(r.DJ),
+                                               q(r.SL), q(r.Price), q(r.Employee), q(r.Descri)});
+                total.add(r.Price);
+            } else {
+                list_->addRow(toKey(q(r.ID)), {q(r.BH), q(r.DateOn), q(r.KH), q(r.MC), q(r.SJ), q(r.SL),
+                                               q(r.Employee), q(r.Descri)});
+                total.add(r.SL);
+            }
+        }
+    list_->endFill();
+    total_->setText(total.text());
+}
+
+void TrainingLedgerWindow::SJJLShow(const QString& card) {
+    guarded(this, [&] {
+        auto dbc = newFacade();
+        kind_ == Kind::Purchases ? fill(dbc->ShowSJGMByBH(s(card))) : fill(dbc->ShowSJXFByBH(s(card)));
+    });
+}
+
+void TrainingLedgerWindow::SJJLShow1() {
+    guarded(this, [&] {
+        auto dbc = newFacade();
+        kind_ == Kind::Purchases ? fill(dbc->ShowSJGM()) : fill(dbc->ShowSJXF());
+    });
+}
+
+void TrainingLedgerWindow::toolbar(int position) {
+    switch (position) {
+    case 1: {
+        TrainingEntryDialog dialog(this, kind_);
+        dialog.exec();
+        break;
+    }
+    case 2:
+        staff::exportList(this, list_,
+                          kind_ == Kind::Purchases ? QStringLiteral("购买记录") : QStringLiteral("消费记录"));
+        break;
+    case 3:
+        if (const auto id = list_->selectedId()) {
+            const std::string key = std::to_string(*id);
+            guarded(this, [&] {
+                auto dbc = newFacade();
+                kind_ == Kind::Purchases ? dbc->RemoveSJGM(key) : dbc->RemoveSJXF(key);
+            });
+            SJJLShow(card());
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+namespace {
+QString entryNumber(Kind kind) {
+    return kind == Kind::Purchases ? staff::newNumber(QStringLiteral("SKD"), "sjgm")
+                                   : staff::newNumber(QStringLiteral("XFD"), "sjxf");
+}
+} // namespace
+
+TrainingEntryDialog::TrainingEntryDialog(TrainingLedgerWindow* owner, Kind kind)
+    : Dialog(owner, QStringLiteral("新增")), owner_(owner), kind_(kind) {
+    const bool purchase = kind == Kind::Purchases;
+    setObjectName(purchase ? QStringLiteral("frmSJGMAdd") : QStringLiteral("frmSJXFAdd"));
+    auto* layout = new QVBoxLayout(this);
+    FormGrid grid(this, 2);
+    number_ = grid.add(purchase ? QStringLiteral("购买单编号") : QStringLiteral("消费单编号"),
+                       makeEdit(this, QStringLiteral("Text1"), {}, 30));
+    coach_ = grid.add(QStringLiteral("私教名称"), makeCombo(this, QStringLiteral("Combo2")));
+    handler_ = grid.add(QStringLiteral("经办人"), makeCombo(this, QStringLiteral("Combo1"), {}, {}, false));
+    date_ = grid.add(purchase ? QStringLiteral("购买时间") : QStringLiteral("消费时间"),
+                     makeDatePicker(this, QStringLiteral("DTPicker1")));
+    if (purchase)
+        price_ =
+            grid.add(QStringLiteral("单价"), makeAmount(this, QStringLiteral("Text3"), QStringLiteral("0")));
+    hours_ = grid.add(QStringLiteral("小时"), makeAmount(this, QStringLiteral("Text2"), QStringLiteral("1")));
+    if (purchase) {
+        amount_ = grid.add(QStringLiteral("总金额"),
+                           makeAmount(this, QStringLiteral("Text4"), QStringLiteral("0")));
+        amount_->setEnabled(false);
+    }
+    remark_ = grid.add(QStringLiteral("备注"), makeEdit(this, QStringLiteral("Text8"), {}, 100));
+    layout->addLayout(grid.layout());
+    layout->addLayout(okLeaveRow(this, [this] { save(); }));
+
+    // A typed text that is no number becomes "0"; the amount follows price
+    // and hours as they are typed.
+    for (QLineEdit* box : {price_, hours_})
+        if (box)
+            connect(box, &QLineEdit::textEdited, this, [this, box] { recompute(box); });
+    guarded(this, [this] {
+        number_->setText(entryNumber(kind_));
+        setComboItems(handler_, staffNames());
+        setComboItems(coach_, staff::coachNames());
+    });
+}
+
+void TrainingEntryDialog::recompute(QLineEdit* changed) {
+    if (!isNumeric(changed->text()))
+        changed->setText(QStringLiteral("0"));
+    if (!amount_)
+        return;
+    const Money price = amountOf(price_->text()).value_or(Money());
+    amount_->setText(amountText(price.times(numberOf(hours_->text()).value_or(0))));
+}
+
+// The dialog stays open for a further row, under a number of its own. Price
+// and hours are checked here, whatever was typed: the amount is the price
+// times the hours, to the fen.
+void TrainingEntryDialog::save() {
+    std::optional<Money> price;
+    if (price_ && !(price = staff::amountAtSave(this, price_)))
+        return;
+    const auto hours = staff::amountAtSave(this, hours_);
+    if (!hours)
+        return;
+    const std::string hoursText = s(amountText(*hours));
+    const bool done = guarded(this, [&] {
+        auto dbc = newFacade();
+        if (kind_ == Kind::Purchases) {
+            const Money amount = price->times(hours->yuan());
+            amount_->setText(amountText(amount));
+            dbc->AddSJGM(s(number_->text()), s(owner_->memberName()), s(owner_->card()),
+                         s(coach_->currentText()), s(amountText(*price)), s(amountText(amount)), hoursText,
+                         s(pickerText(date_)), s(handler_->currentText()), s(remark_->text()));
+        } else {
+            dbc->AddSJXF(s(number_->text()), s(owner_->memberName()), s(owner_->card()),
+                         s(coach_->currentText()), hoursText, s(pickerText(date_)),
+                         s(handler_->currentText()), s(remark_->text()));
+        }
+    });
+    if (!done)
+        return;
+    owner_->SJJLShow(owner_->card());
+    guarded(this, [this] { number_->setText(entryNumber(kind_)); });
+}
+
+namespace {
+template <Kind kind, bool records> void openLedger(QWidget* parent) {
+    TrainingLedgerWindow window(parent, kind, records);
+    window.exec();
+}
+
+void registerTraining() {
+    registerWindow(QStringLiteral("frmSJGM"), openLedger<Kind::Purchases, false>);
+    registerWindow(QStringLiteral("frmSJXF"), openLedger<Kind::Consumptions, false>);
+    registerWindow(QStringLiteral("frmSJGMJL"), openLedger<Kind::Purchases, true>);
+    registerWindow(QStringLiteral("frmSJXFJL"), openLedger<Kind::Consumptions, true>);
+}
+} // namespace
+
+TAVIK_REGISTER(registerTraining);
+
+} // namespace tavik::ui

@@ -1,0 +1,33 @@
+#include "facade/FacadeFrame.h"
+
+#include <array>
+#include <utility>
+
+namespace tavik {
+
+namespace {
+// The documents of this area whose numbers the windows make, by table, with
+// the statement that finds a stored number.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 5> numberedTables{{
+    {"pb", "SELECT 1 FROM pb WHERE bh = ? LIMIT 1"},
+    {"qjtb", "SELECT 1 FROM qjtb WHERE bh = ? LIMIT 1"},
+    {"sjgm", "SELECT 1 FROM sjgm WHERE BH = ? LIMIT 1"},
+    {"sjxf", "SELECT 1 FROM sjxf WHERE BH = ? LIMIT 1"},
+    {"sjyy", "SELECT 1 FROM sjyy WHERE BH = ? LIMIT 1"},
+}};
+} // namespace
+
+bool eTavecDBCall::StaffNumberTaken(Text sTable, Text sBH) {
+    for (const auto& [table, sql] : numberedTables) {
+        if (table != sTable)
+            continue;
+        if (!connectOK_)
+            return false;
+        db::Command command(connection(), sql, "查询单据编号");
+        command.bind({sBH});
+        return !command.open().eof();
+    }
+    throw db::DbError("查询单据编号", db::LibraryError::BadArgument, "没有这种单据");
+}
+
+} // namespace tavik

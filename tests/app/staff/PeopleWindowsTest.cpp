@@ -1,0 +1,266 @@
+#include "StaffFixture.h"
+
+#include <QInputDialog>
+
+namespace tavik::test {
+namespace {
+
+using namespace tavik::ui;
+
+class StaffPeopleTest : public StaffWindowsTest {
+protected:
+    // Selects the row of the list whose first column reads `name`.
+    void select(ReportList* list, const QString& name) {
+        const int row = column(list, 0).indexOf(name);
+        ASSERT_GE(row, 0) << name.toStdString();
+        list->selectRow(row);
+    }
+    void fillPerson(QWidget* w) {
+        edit(w, "Text1")->setText("王五");
+        edit(w, "Text2")->setText("110101");
+        edit(w, "Text4")->setText("北京");
+        edit(w, "Text5")->setText("13800000000");
+        edit(w, "Text7")->setText("28");
+        choose(w, "Combo1", "男");
+        combo(w, "Combo2")->setEditText("大专");
+    }
+};
+
+TEST_F(StaffPeopleTest, StaffAddChecksEachFieldInTurnThenStoresAndRefreshesTheList) {
+    main().nodeClick("职员信息");
+    ASSERT_EQ(mainList("lstEmployee")->count(), 3) << "the operator admin and two staff";
+    then([this](QWidget* w) {
+        EXPECT_EQ(w->objectName(), "frmEmployeeAdd");
+        EXPECT_EQ(w->windowTitle(), "添加");
+        EXPECT_EQ(combo(w, "Combo4")->count(), 2) << "the outlets";
+        struct Step {
+            const char* message;
+            const char* box;
+            const char* text;
+        };
+        const Step steps[] = {
+            {"职员姓名不能为空", "Text1", "O'Neil --"}, {"职员身份证不能为空", "Text2", "11010119900101123X"},
+            {"职员身份证应为数字", "Text2", "110101"},  {"职员住址不能为空", "Text4", "北京"},
+            {"职员电话不能为空", "Text5", "010-6512"},  {"电话应为数字", "Text5", "0106512"},
+            {"职员年龄不能为空", "Text7", "三十"},      {"年龄应为数字", "Text7", "30"},
+        };
+        for (const Step& step : steps) {
+            press(w, "Command1");
+            EXPECT_EQ(boxTexts(), QStringList{step.message});
+            edit(w, step.box)->setText(step.text);
+        }
+        press(w, "Command1");
+        EXPECT_EQ(boxTexts(), QStringList{"职员性别不能为空"});
+        choose(w, "Combo1", "女");
+        press(w, "Command1");
+        EXPECT_EQ(boxTexts(), QStringList{"职员学历不能为空"});
+        combo(w, "Combo2")->setEditText("本科");
+        press(w, "Command1");
+        EXPECT_EQ(boxTexts(), QStringList{"职员岗位不能为空"});
+        choose(w, "Combo3", "前台");
+        EXPECT_EQ(count("SELECT count(*) FROM employee"), 3) << "nothing written while a check fails";
+        press(w, "Command1");
+        EXPECT_TRUE(boxTexts().isEmpty());
+    });
+    mainToolbar("Toolbar8", "lstEmployee", 1);
+    EXPECT_EQ(
+        scalar("SELECT EmployeeName || '/' || License || '/' || Phone || '/' || Age || '/' || Sex || '/' || "
+               "Degreen || '/' || EType || '/' || PyTime || '/' || Posi || '/' || IFNULL(Status, 'NULL') || "
+               "'/' || IFNULL(BZ, 'NULL') FROM employee WHERE EmployeeName LIKE 'O%'"),
+        "O'Neil --/110101/0106512/30/女/本科/前台/2010-05-27 00:00:00//NULL/NULL");
+    EXPECT_EQ(mainList("lstEmployee")->count(), 4);
+    EXPECT_EQ(main().statusText(6), "总数：4");
+}
+
+TEST_F(StaffPeopleTest, StaffChangeNeedsAHireDateStatusAndOutletAndKeepsWhatTheBoxesShow) {
+    exec("INSERT INTO employee (EmployeeName, License, address, Phone, Age, Sex, Degreen, EType, Posi, "
+         "PyTime, BZ)"
+         " VALUES ('赵六', '1103', '上海', '139', '40', '男', '硕士', '教练', '分店', '2009-03-01 00:00:00', "
+         "'一组')");
+    main().refresh("EmployeeSerach");
+    select(mainList("lstEmployee"), "赵六");
+    then([this](QWidget* w) {
+        EXPECT_EQ(w->windowTitle(), "修改");
+        EXPECT_EQ(combo(w, "Combo5")->currentText(), "分店")
+            << "the refilled outlet list keeps the stored outlet";
+        EXPECT_EQ(combo(w, "Combo5")->count(), 2);
+        EXPECT_EQ(combo(w, "Combo3")->currentText(), "教练");
+        EXPECT_EQ(edit(w, "Text8")->text(), "2009-3-1");
+        edit(w, "Text8")->setText("2009-13-45");
+        press(w, "Command1");
+        EXPECT_EQ(boxTexts(), QStringList{"职员聘用时间格式不正确"});
+        edit(w, "Text8")->clear();
+        press(w, "Command1");
+        EXPECT_EQ(boxTexts(), QStringList{"职员聘用时间不能为空"});
+        edit(w, "Text8")->setText("2009/4/1");
+        press(w, "Command1");
+        EXPECT_EQ(boxTexts(), QStringList{"状态不能为空"});
+        combo(w, "Combo4")->setEditText("待命");
+        combo(w, "Combo5")->setEditText("");
+        press(w, "Command1");
+        EXPECT_EQ(boxTexts(), QStringList{"位置不能为空"});
+        choose(w, "Combo5", "总店");
+        press(w, "Command1");
+        EXPECT_TRUE(boxTexts().isEmpty());
+    });
+    mainToolbar("Toolbar8", "lstEmployee", 3);
+    EXPECT_EQ(
+        scalar(
+            "SELECT Status || '/' || Posi || '/' || PyTime || '/' || BZ FROM employee WHERE EmployeeName = "
+            "'赵六'"),
+        "待命/总店/2009-04-01 00:00:00/一组")
+        << "a coach changed as staff keeps its work group";
+}
+
+TEST_F(StaffPeopleTest, AViewSavesNothingAndTheDoubleClickOpensAViewWithoutTheRightToChange) {
+    main().refresh("EmployeeSerach");
+    select(mainList("lstEmployee"), "张三");
+    then([this](QWidget* w) {
+        EXPECT_EQ(w->objectName(), "frmEmployeeModify");
+        EXPECT_EQ(w->windowTitle(), "查看");
+        EXPECT_EQ(edit(w, "Text1")->text(), "张三");
+        EXPECT_FALSE(child<QPushButton>(w, "Command1")->isEnabled());
+        press(w, "Command2");
+    });
+    mainToolbar("Toolbar8", "lstEmployee", 2);
+
+    openMain({9}); // may look at staff, not change them
+    main().refresh("EmployeeSerach");
+    select(mainList("lstEmployee"), "张三");
+    then([](QWidget* w) {
+        EXPECT_EQ(w->windowTitle(), "查看");
+        static_cast<QDialog*>(w)->reject();
+    });
+    EXPECT_TRUE(openWindow("frmEmployeeModify", &main()));
+}
+
+TEST_F(StaffPeopleTest, DeleteAsksFirstAndLeavesOperatorsToThoseWhoMayEditOperators) {
+    main().refresh("EmployeeSerach");
+    ReportList* staff = mainList("lstEmployee");
+    staff->clearSelection();
+    mainToolbar("Toolbar8", "lstEmployee", 6);
+    EXPECT_EQ(boxTexts(), QStringList{"内容为空"});
+
+    select(staff, "张三");
+    answer(QMessageBox::No);
+    mainToolbar("Toolbar8", "lstEmployee", 6);
+    EXPECT_EQ(count("SELECT count(*) FROM employee WHERE EmployeeName = '张三'"), 1);
+    answer(QMessageBox::Yes);
+    mainToolbar("Toolbar8", "lstEmployee", 6);
+    EXPECT_EQ(count("SELECT count(*) FROM employee WHERE EmployeeName = '张三'"), 0);
+    EXPECT_EQ(staff->count(), 2);
+
+    openMain({42}); // may not edit operators
+    main().refresh("EmployeeSerach");
+    select(mainList("lstEmployee"), "admin");
+    answer(QMessageBox::Yes);
+    mainToolbar("Toolbar8", "lstEmployee", 6);
+    EXPECT_EQ(boxTexts(),
+              (QStringList{"您是否确定要删除该项记录", "该职员是系统操作员，您没有删除操作员的权限"}));
+    EXPECT_EQ(count("SELECT count(*) FROM employee WHERE UserN = 'admin'"), 1);
+
+    openMain();
+    main().refresh("EmployeeSerach");
+    select(mainList("lstEmployee"), "admin");
+    answer(QMessageBox::Yes);
+    mainToolbar("Toolbar8", "lstEmployee", 6);
+    EXPECT_EQ(count("SELECT count(*) FROM employee WHERE UserN = 'admin'"), 0);
+}
+
+TEST_F(StaffPeopleTest, ACoachIsAddedInTheEmptyGroupChangedWithItAndShownWithIt) {
+    then([this](QWidget* w) {
+        EXPECT_EQ(w->objectName(), "frmEmployeeAdd1");
+        press(w, "Command1");
+        EXPECT_EQ(boxTexts(), QStringList{"姓名不能为空"});
+        fillPerson(w);
+        edit(w, "Text7")->setText("二十八");
+        press(w, "Command1");
+        EXPECT_EQ(boxTexts(), QStringList{"年龄应为数字"});
+        edit(w, "Text7")->setText("28");
+        choose(w, "Combo4", "总店");
+        press(w, "Command1");
+        EXPECT_TRUE(boxTexts().isEmpty());
+    });
+    mainToolbar("Toolbar40", "lstWXG", 1);
+    EXPECT_EQ(
+        scalar("SELECT EType || '/' || Posi || '/' || typeof(BZ) FROM employee WHERE EmployeeName = '王五'"),
+        "教练/总店/text");
+    ReportList* coaches = mainList("lstWXG");
+    ASSERT_EQ(coaches->count(), 1);
+    EXPECT_EQ(coaches->text(0, 4), "110101") << "the identity-card number under 身份证号";
+
+    then([this](QWidget* w) {
+        EXPECT_EQ(w->objectName(), "frmEmployeeModify1");
+        EXPECT_EQ(edit(w, "Text8")->text(), "2010-5-27");
+        edit(w, "Text8")->clear();
+        press(w, "Command1");
+        EXPECT_EQ(boxTexts(), QStringList{"职员聘用时间不能为空"}) << "the staff windows' words";
+        edit(w, "Text8")->setText("2008-1-1");
+        press(w, "Command1");
+        EXPECT_EQ(boxTexts(), QStringList{"状态不能为空"});
+        combo(w, "Combo4")->setEditText("休息");
+        combo(w, "Combo5")->setEditText("分店");
+        press(w, "Command1");
+        EXPECT_TRUE(boxTexts().isEmpty());
+    });
+    mainToolbar("Toolbar40", "lstWXG", 3);
+    EXPECT_EQ(scalar("SELECT Status || '/' || Posi || '/' || typeof(BZ) || '/' || EType FROM employee WHERE "
+                     "EmployeeName = '王五'"),
+              "休息/分店/text/教练");
+    EXPECT_EQ(coaches->text(0, 10), "休息");
+
+    exec("UPDATE employee SET BZ = '一组' WHERE EmployeeName = '王五'");
+    then([this](QWidget* w) {
+        EXPECT_EQ(w->objectName(), "frmEmployeeShow1");
+        EXPECT_EQ(edit(w, "Text9")->text(), "一组");
+        EXPECT_EQ(edit(w, "Text10")->text(), "休息");
+        EXPECT_FALSE(child<QPushButton>(w, "Command1")->isEnabled()) << "打印 prints nothing";
+        press(w, "Command2");
+    });
+    mainToolbar("Toolbar40", "lstWXG", 2);
+}
+
+TEST_F(StaffPeopleTest, TheStaffExportHeadsTheIdentityCardColumnByItsMeaning) {
+    main().refresh("EmployeeSerach");
+    const QString path = tempPath("staff.xlsx");
+    saveAs(path);
+    mainToolbar("Toolbar8", "lstEmployee", 4);
+    const std::string strings = readZipEntry(path.toStdString(), "xl/sharedStrings.xml");
+    EXPECT_NE(strings.find("身份证号"), std::string::npos);
+    EXPECT_NE(strings.find("驾驶证号"), std::string::npos);
+    EXPECT_EQ(strings.find("档案号"), std::string::npos);
+    EXPECT_NE(strings.find("张三"), std::string::npos);
+}
+
+TEST_F(StaffPeopleTest, PositionsAreAddedByNameAndDeletedByName) {
+    PositionsWindow window;
+    then([](QWidget* w) {
+        auto* input = qobject_cast<QInputDialog*>(w);
+        ASSERT_NE(input, nullptr);
+        EXPECT_EQ(input->labelText(), "请输入岗位名称：");
+        input->setTextValue("保洁'--");
+        input->accept();
+    });
+    press(&window, "Command3");
+    QComboBox* names = combo(&window, "Combo1");
+    EXPECT_EQ(names->count(), 3);
+    EXPECT_EQ(names->currentText(), "");
+    EXPECT_EQ(count("SELECT count(*) FROM gw WHERE mc = '保洁''--'"), 1);
+
+    then([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+    press(&window, "Command3");
+    EXPECT_EQ(count("SELECT count(*) FROM gw"), 3) << "a cancelled name adds nothing";
+
+    press(&window, "Command4");
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].text, "请选择岗位名称");
+    EXPECT_EQ(boxes()[0].icon, QMessageBox::NoIcon);
+    names->setEditText("前台");
+    press(&window, "Command4");
+    EXPECT_TRUE(boxTexts().isEmpty()) << "deleted at once";
+    EXPECT_EQ(count("SELECT count(*) FROM gw WHERE mc = '前台'"), 0);
+    EXPECT_EQ(names->count(), 2);
+}
+
+} // namespace
+} // namespace tavik::test

@@ -1,0 +1,43 @@
+#include "StaffFixture.h"
+
+namespace tavik::test {
+namespace {
+
+using namespace tavik::ui;
+
+class StaffNavigationTest : public StaffWindowsTest {};
+
+TEST_F(StaffNavigationTest, EveryEntryOfTheAreaOpensItsWindow) {
+    const std::pair<const char*, const char*> entries[] = {
+        {"私教课时购买", "frmSJGM"},
+        {"私教消费", "frmSJXF"},
+        {"私教购买记录查询", "frmSJGMJL"},
+        {"私教消费记录查询", "frmSJXFJL"},
+        {"私教预约", "frmSJYY"},
+        {"课程相关设置", "frmKCSZ"},
+        {"班次设置", "frmBCSZ"},
+        {"排班", "frmPB"},
+        {"请假与调班", "frmQJTB"},
+        {"岗位设置", "frmGW"},
+        {"课程预约", "frmYY"},
+    };
+    for (const auto& [node, window] : entries) {
+        then([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+        opened().clear();
+        main().nodeClick(QString::fromUtf8(node));
+        EXPECT_EQ(opened(), QStringList{window}) << node;
+        EXPECT_EQ(main().statusText(3), QString::fromUtf8(node)) << node;
+    }
+    then([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+    opened().clear();
+    main().runControl("mnuJS");
+    EXPECT_EQ(opened(), QStringList{"frmJSZSJH"});
+
+    for (const char* refresher : {"EmployeeSerach", "WXGSerach", "ShowCQ", "ShowPK", "XLXMShow"})
+        EXPECT_NE(findRefresher(refresher), nullptr) << refresher;
+    for (const char* toolbar : {"Toolbar8", "Toolbar40", "Toolbar19", "Toolbar21"})
+        EXPECT_NE(findToolbarHandler(toolbar), nullptr) << toolbar;
+}
+
+} // namespace
+} // namespace tavik::test

@@ -1,0 +1,162 @@
+#include "StaffFixture.h"
+
+#include <QTimeEdit>
+#include <QToolBar>
+
+namespace tavik::test {
+namespace {
+
+using namespace tavik::ui;
+using Kind = TrainingLedgerWindow::Kind;
+
+// A coach and a member with a category and a membership end.
+class StaffTrainingTest : public StaffWindowsTest {
+protected:
+    void SetUp() override {
+        StaffWindowsTest::SetUp();
+        exec("INSERT INTO employee (EmployeeName, BZ) VALUES ('孙教练', '一组')");
+        exec("INSERT INTO cus (CustomerNumber, CustomerName, CType, Status, JSSJ) VALUES "
+             "('A001', '王小明', '金卡', '使用', '2011-01-01 00:00:00')");
+    }
+    QString label(QObject* window, const char* name) {
+        return child<QLabel>(window, QString::fromUtf8(name))->text();
+    }
+};
+
+TEST_F(StaffTrainingTest, APurchaseShowsTheMemberWorksOutItsAmountAndTotalsExactly) {
+    TrainingLedgerWindow window(nullptr, Kind::Purchases, false);
+    EXPECT_EQ(window.objectName(), "frmSJGM");
+    EXPECT_EQ(label(&window, "Label5"), "0.00");
+    type(&window, "Text2", "A00");
+    EXPECT_EQ(edit(&window, "Text1")->text(), "") << "a prefix is no card";
+    type(&window, "Text2", "A001");
+    EXPECT_EQ(edit(&window, "Text1")->text(), "王小明");
+    EXPECT_EQ(edit(&window, "Text3")->text(), "金卡");
+    EXPECT_EQ(edit(&window, "Text4")->text(), "2011-1-1");
+    EXPECT_EQ(label(&window, "Label5"), "0");
+
+    then([this](QWidget* w) {
+        EXPECT_EQ(w->objectName(), "frmSJGMAdd");
+        EXPECT_EQ(edit(w, "Text1")->text(), "SKD201052753") << "the number has no hour";
+        type(w, "Text3", "12.5");
+        type(w, "Text2", "2");
+        EXPECT_EQ(edit(w, "Text4")->text(), "25");
+        type(w, "Text2", "x");
+        EXPECT_EQ(edit(w, "Text2")->text(), "0") << "no number becomes 0, without a message";
+        EXPECT_EQ(edit(w, "Text4")->text(), "0");
+        EXPECT_TRUE(boxTexts().isEmpty());
+        type(w, "Text2", "2");
+        choose(w, "Combo1", "李四");
+        choose(w, "Combo2", "孙教练");
+        press(w, "Command1");
+        EXPECT_TRUE(boxTexts().isEmpty());
+        EXPECT_EQ(edit(w, "Text1")->text(), "SKD201052754") << "the next purchase gets a number of its own";
+        type(w, "Text3", "0.1");
+        type(w, "Text2", "3");
+        EXPECT_EQ(edit(w, "Text4")->text(), "0.3");
+        press(w, "Command1");
+        press(w, "Command2");
+    });
+    act(&window, "Toolbar13#1");
+    EXPECT_EQ(
+        scalar(
+            "SELECT BH || '/' || KH || '/' || MC || '/' || SJ || '/' || Employee || '/' || DateOn FROM sjgm "
+            "WHERE sjgmID = 1"),
+        "SKD201052753/A001/王小明/孙教练/李四/2010-05-27 00:00:00");
+    ReportList* purchases = list(&window, "lstSJ");
+    ASSERT_EQ(purchases->count(), 2);
+    EXPECT_EQ(purchases->row(0).texts.mid(5, 3), (QStringList{"12.5", "2", "25"}));
+    EXPECT_EQ(label(&window, "Label5"), "25.3") << "0.1 x 3 adds up to the fen";
+
+    purchases->selectRow(0);
+    act(&window, "Toolbar13#3");
+    EXPECT_TRUE(boxTexts().isEmpty()) << "deleted without a question";
+    EXPECT_EQ(purchases->count(), 1);
+    EXPECT_EQ(label(&window, "Label5"), "0.3");
+}
+
+TEST_F(StaffTrainingTest, ConsumptionsTotalTheirHoursAndTheRecordWindowsBrowseEveryRow) {
+    exec("INSERT INTO sjgm (BH, KH, Price, SL, DJ) VALUES ('SKD1', 'A001', 10, 1, 10), ('SKD2', 'B002', "
+         "20.5, 1, 20.5)");
+    TrainingLedgerWindow use(nullptr, Kind::Consumptions, false);
+    EXPECT_EQ(label(&use, "Label4"), "时间总计");
+    EXPECT_EQ(label(&use, "Label6"), "小时");
+    type(&use, "Text2", "A001");
+    then([this](QWidget* w) {
+        EXPECT_EQ(w->objectName(), "frmSJXFAdd");
+        EXPECT_EQ(edit(w, "Text1")->text(), "XFD201052753");
+        type(w, "Text2", "1.5");
+        press(w, "Command1");
+        edit(w, "Text2")->setText("两小时");
+        press(w, "Command1");
+        EXPECT_EQ(boxTexts(), QStringList{"类型错误"}) << "hours are checked at saving too";
+        edit(w, "Text2")->setText("2");
+        press(w, "Command1");
+        press(w, "Command2");
+    });
+    act(&use, "Toolbar13#1");
+    EXPECT_EQ(count("SELECT count(*) FROM sjxf WHERE KH = 'A001'"), 2);
+    EXPECT_EQ(label(&use, "Label5"), "3.5");
+
+    TrainingLedgerWindow records(nullptr, Kind::Purchases, true);
+    EXPECT_EQ(records.objectName(), "frmSJGMJL");
+    EXPECT_EQ(records.findChild<QToolBar*>(), nullptr) << "the records are only browsed";
+    EXPECT_EQ(list(&records, "lstSJ")->count(), 2);
+    EXPECT_EQ(label(&records, "Label5"), "30.5");
+    type(&records, "Text2", "A001");
+    EXPECT_EQ(column(list(&records, "lstSJ"), 0), QStringList{"SKD1"});
+    EXPECT_EQ(label(&records, "Label5"), "10");
+}
+
+TEST_F(StaffTrainingTest, AnAppointmentIsMadeForTheMemberWithTheCoachAndBothListsFollow) {
+    AppointmentWindow window;
+    act(&window, "Toolbar13#1");
+    EXPECT_EQ(boxTexts(), QStringList{"会员卡号不能为空"});
+    choose(&window, "Combo1", "会员名称");
+    edit(&window, "Text1")->setText("小明");
+    press(&window, "Command1");
+    EXPECT_EQ(edit(&window, "Text13")->text(), "A001");
+    ReportList* mine = list(&window, "lstCW");
+
+    then([this, mine](QWidget* w) {
+        EXPECT_EQ(w->objectName(), "frmSJYYAdd");
+        EXPECT_EQ(combo(w, "Combo1")->currentText(), "") << "no coach chosen yet";
+        act(w, "Toolbar13#1");
+        EXPECT_EQ(boxTexts(), QStringList{"教练不能为空"});
+        choose(w, "Combo1", "孙教练");
+        then([this](QWidget* entry) {
+            EXPECT_EQ(entry->objectName(), "frmSJYYAdd1");
+            EXPECT_EQ(edit(entry, "Text1")->text(), "YYD201052753");
+            combo(entry, "Combo1")->setEditText("体能'--");
+            choose(entry, "Combo2", "李四");
+            child<QTimeEdit>(entry, "DTPicker2")->setTime(QTime(9, 5));
+            child<QTimeEdit>(entry, "DTPicker4")->setTime(QTime(10, 0));
+            press(entry, "Command4");
+            EXPECT_EQ(edit(entry, "Text1")->text(), "YYD201052754");
+            press(entry, "Command3");
+        });
+        act(w, "Toolbar13#1");
+        EXPECT_EQ(
+            scalar("SELECT sj || '/' || sj1 || '/' || lx || '/' || BH || '/' || bh1 || '/' || ls || '/' || "
+                   "employee || '/' || IFNULL(status, 'open') FROM sjyy"),
+            "2010-5-27 9:5/2010-5-27 10:0/体能'--/YYD201052753/A001/孙教练/李四/open");
+        ReportList* coachList = list(w, "lstCW");
+        EXPECT_EQ(coachList->count(), 1);
+        EXPECT_EQ(mine->count(), 1) << "the member's list follows the save";
+        coachList->selectRow(0);
+        act(w, "Toolbar13#3");
+        EXPECT_EQ(count("SELECT count(*) FROM sjyy"), 0);
+        EXPECT_EQ(coachList->count(), 0) << "the deleted row leaves the coach's list";
+        EXPECT_EQ(mine->count(), 0);
+        press(w, "Command3");
+    });
+    act(&window, "Toolbar13#1");
+
+    choose(&window, "Combo1", "会员卡号");
+    edit(&window, "Text1")->setText("B404");
+    press(&window, "Command1");
+    EXPECT_EQ(edit(&window, "Text2")->text(), "") << "a lookup that finds nobody shows nobody";
+}
+
+} // namespace
+} // namespace tavik::test
