@@ -1,9 +1,12 @@
 #include "ui/Form.h"
 
 #include "ui/Dialog.h"
+#include "ui/Messages.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace tavik::ui {
@@ -49,6 +52,21 @@ QWidget* boxWithButton(QWidget* owner, QWidget* box, QPushButton* button) {
     layout->addWidget(box, 1);
     layout->addWidget(button);
     return row;
+}
+
+bool allFilled(QWidget* window, std::initializer_list<Required> boxes) {
+    for (const Required& required : boxes) {
+        QString text;
+        if (auto* edit = qobject_cast<QLineEdit*>(required.box))
+            text = edit->text();
+        else if (auto* combo = qobject_cast<QComboBox*>(required.box))
+            text = combo->currentText();
+        if (text.isEmpty()) {
+            refuse(window, required.message, required.box);
+            return false;
+        }
+    }
+    return true;
 }
 
 QPushButton* leaveButton(Dialog* dialog, const QString& objectName) {

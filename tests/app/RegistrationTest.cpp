@@ -24,10 +24,6 @@ using Names = std::set<QString>;
 // its names here as the area registers them (the test fails for a name that
 // is registered and still listed).
 const std::map<std::string, Names> NotYetBuilt = {
-    // Stock receipts, issues, current stock, transfers and adjustments.
-    {"stock",
-     {"RKDShow", "CKDShow", "DQKCShow", "ZKDShow", "ShowTZ", "Toolbar30", "Toolbar31", "Toolbar29",
-      "Toolbar38", "Toolbar34", "frmDQKCUpdate", "frmRKDAdd", "frmCKDAdd", "frmDQKCTZ"}},
 };
 
 // Names in the tables that nothing needs registered: the club's design gives
