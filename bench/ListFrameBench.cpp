@@ -1,22 +1,14 @@
 // How long a main-window list takes to fill with 100,000 rows, and to sort
 // them by a header click: both must stay well under a second.
 
+#include "BenchApplication.h"
 #include "ui/ReportList.h"
-
-#include <QApplication>
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-QApplication& application() {
-    static int argc = 1;
-    static char name[] = "tavik_bench";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
+using tavik::bench::application;
 
 std::vector<tavik::ui::ListRow> memberRows(int count) {
     std::vector<tavik::ui::ListRow> rows;

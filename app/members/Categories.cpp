@@ -113,25 +113,21 @@ bool CategoryDialog::discountInRange() {
 }
 
 void CategoryDialog::save() {
-    auto refuse = [this](const char* message, QLineEdit* box) {
-        infoBox(this, QString::fromUtf8(message));
-        box->setFocus();
-    };
     if (name_->text().isEmpty())
-        return refuse("会员类别不能为空", name_);
+        return refuse(this, QStringLiteral("会员类别不能为空"), name_);
     if (form_->currentText().isEmpty()) {
         infoBox(this, QStringLiteral("收费形式不能为空"));
         form_->setFocus();
         return;
     }
     if (fee_->text().isEmpty())
-        return refuse("收费标准不能为空", fee_);
+        return refuse(this, QStringLiteral("收费标准不能为空"), fee_);
     if (!isNumeric(fee_->text()))
-        return refuse("类型错误", fee_);
+        return refuse(this, QStringLiteral("类型错误"), fee_);
     if (period_->text().isEmpty())
         period_->setText(QStringLiteral("1"));
     if (!isNumeric(period_->text()))
-        return refuse("类型错误", period_);
+        return refuse(this, QStringLiteral("类型错误"), period_);
     // Checkout applies the rate to prices, so one outside 0-1 is never stored,
     // however the dialog was confirmed.
     if (!discountInRange()) {

@@ -56,21 +56,17 @@ void LostCardWindow::take(const QString& card, const QString& name) {
 void LostCardWindow::replace() {
     const QString oldCard = old_->text().trimmed();
     const QString newCard = new_->text().trimmed();
-    auto refuse = [this](const char* message, QWidget* box) {
-        infoBox(this, QString::fromUtf8(message));
-        box->setFocus();
-    };
     if (oldCard.isEmpty())
-        return refuse("原卡号不能为空", old_);
+        return refuse(this, QStringLiteral("原卡号不能为空"), old_);
     if (name_->text().isEmpty())
-        return refuse("客户名称不能为空,卡号有误", old_);
+        return refuse(this, QStringLiteral("客户名称不能为空,卡号有误"), old_);
     if (newCard.isEmpty())
-        return refuse("现卡号不能为空", new_);
+        return refuse(this, QStringLiteral("现卡号不能为空"), new_);
     if (handler_->currentText().isEmpty())
-        return refuse("经办人不能为空", handler_);
+        return refuse(this, QStringLiteral("经办人不能为空"), handler_);
     // Two members never share a number: the new card must be free.
     if (newCard.compare(oldCard, Qt::CaseInsensitive) == 0)
-        return refuse("现卡号与原卡号相同", new_);
+        return refuse(this, QStringLiteral("现卡号与原卡号相同"), new_);
     bool taken = false;
     Rows moved = 0;
     const bool done = guarded(this, [&] {
@@ -93,9 +89,9 @@ void LostCardWindow::replace() {
     if (!done)
         return;
     if (taken)
-        return refuse("会员卡号重复", new_);
+        return refuse(this, QStringLiteral("会员卡号重复"), new_);
     if (moved == 0)
-        return refuse("客户名称不能为空,卡号有误", old_);
+        return refuse(this, QStringLiteral("客户名称不能为空,卡号有误"), old_);
     ok_->setEnabled(false);
 }
 

@@ -329,49 +329,44 @@ void CheckoutWindow::lineToolbar(int position) {
 // one unit of work. It settles the rows ticked now, for the amount they add
 // up to now; a refusal or a failure writes nothing.
 void CheckoutWindow::settle() {
-    auto refuse = [this](const QString& message, QWidget* focus = nullptr) {
-        infoBox(this, message);
-        if (focus)
-            focus->setFocus();
-    };
     if (handler().isEmpty())
-        return refuse(QStringLiteral("经办人不能为空。"), handler_);
+        return refuse(this, QStringLiteral("经办人不能为空。"), handler_);
     if (card().isEmpty())
-        return refuse(QStringLiteral("会员卡号不能为空。"), card_);
+        return refuse(this, QStringLiteral("会员卡号不能为空。"), card_);
     if (memberName_->text().isEmpty())
-        return refuse(QStringLiteral("会员名称不能为空。"));
+        return refuse(this, QStringLiteral("会员名称不能为空。"), nullptr);
 
     money::Settlement settlement;
     settlement.inCash = cash_->isChecked();
     const std::vector<int> ticked = lines_->checkedRows();
     if (ticked.empty())
-        return refuse(QStringLiteral("请在要结算的项目前打对号。"), lines_);
+        return refuse(this, QStringLiteral("请在要结算的项目前打对号。"), lines_);
     for (int row : ticked) {
         const auto id = lines_->idAt(row);
         const auto amount = amountOf(lines_->text(row, 5));
         if (!id || !amount)
-            return refuse(QStringLiteral("类型错误。"), lines_);
+            return refuse(this, QStringLiteral("类型错误。"), lines_);
         settlement.lines.push_back({*id, s(lines_->text(row, 0)), numberOf(lines_->text(row, 4)).value_or(0),
                                     s(lines_->text(row, 2)), *amount});
     }
     recomputeTicked(); // the window shows what is settled
     const auto points = parseInteger(s(reward_->text()));
     if (!points || std::llabs(*points) > 1000000000)
-        return refuse(QStringLiteral("类型错误。"), reward_);
+        return refuse(this, QStringLiteral("类型错误。"), reward_);
     if (settlement.inCash) {
         // Too little cash is answered by the amount check, before the check
         // of the amount handed over itself.
         const auto tendered = amountOf(tendered_->text());
         if (tendered && *tendered < settlement.amount())
-            return refuse(QStringLiteral("提交金额不能小于本次应收款金额。"), tendered_);
+            return refuse(this, QStringLiteral("提交金额不能小于本次应收款金额。"), tendered_);
         if (!tendered || *tendered < Money())
-            return refuse(QStringLiteral("支付金额有误。"), tendered_);
+            return refuse(this, QStringLiteral("支付金额有误。"), tendered_);
         settlement.tendered = *tendered;
     }
     if (account_->currentText().isEmpty())
-        return refuse(QStringLiteral("账号不能为空。"), account_);
+        return refuse(this, QStringLiteral("账号不能为空。"), account_);
     if (!dateOf(paidAt_->text()))
-        return refuse(QStringLiteral("类型错误。"), paidAt_);
+        return refuse(this, QStringLiteral("类型错误。"), paidAt_);
 
     settlement.card = s(card());
     settlement.memberName = s(memberName_->text());
@@ -392,17 +387,17 @@ void CheckoutWindow::settle() {
     case money::SettlementRefusal::None:
         break;
     case money::SettlementRefusal::CashShort:
-        return refuse(QStringLiteral("提交金额不能小于本次应收款金额。"), tendered_);
+        return refuse(this, QStringLiteral("提交金额不能小于本次应收款金额。"), tendered_);
     case money::SettlementRefusal::NoCardAccount:
-        return refuse(QStringLiteral("该会员卡没有帐户,无法结算。"), card_);
+        return refuse(this, QStringLiteral("该会员卡没有帐户,无法结算。"), card_);
     case money::SettlementRefusal::WrongPassword:
-        return refuse(QStringLiteral("输入的密码错误,请重新输入。"), password_);
+        return refuse(this, QStringLiteral("输入的密码错误,请重新输入。"), password_);
     case money::SettlementRefusal::BalanceShort:
-        return refuse(QStringLiteral("帐户余额小于本次应收款金额。"));
+        return refuse(this, QStringLiteral("帐户余额小于本次应收款金额。"), nullptr);
     case money::SettlementRefusal::NoSuchAccount:
-        return refuse(QStringLiteral("账号不存在。"), account_);
+        return refuse(this, QStringLiteral("账号不存在。"), account_);
     case money::SettlementRefusal::NoWarehouse:
-        return refuse(QStringLiteral("出货仓库不能为空。"), warehouse_);
+        return refuse(this, QStringLiteral("出货仓库不能为空。"), warehouse_);
     }
     // The settled lines leave the list; the next settlement gets its own number.
     settleButton_->setEnabled(false);

@@ -134,22 +134,17 @@ void PaymentVoucher::listClicked() {
 void PaymentVoucher::pay() {
     if (list_->count() == 0)
         return;
-    auto refuse = [this](const QString& message, QWidget* focus) {
-        infoBox(this, message);
-        if (focus)
-            focus->setFocus();
-    };
     if (handler_->text().isEmpty())
-        return refuse(QStringLiteral("经办人不能为空。"), handler_);
+        return refuse(this, QStringLiteral("经办人不能为空。"), handler_);
     if (accountName_->text().isEmpty())
-        return refuse(QStringLiteral("支出账户不能为空。"), accountName_);
+        return refuse(this, QStringLiteral("支出账户不能为空。"), accountName_);
     if (accountNumber_->text().isEmpty())
-        return refuse(QStringLiteral("账号不能为空。"), accountNumber_);
+        return refuse(this, QStringLiteral("账号不能为空。"), accountNumber_);
     const auto payment = amountOf(payment_->text());
     if (!payment)
-        return refuse(QStringLiteral("类型错误。"), nullptr);
+        return refuse(this, QStringLiteral("类型错误。"), nullptr);
     if (*payment < Money())
-        return refuse(QStringLiteral("本次付款金额有误。"), payment_);
+        return refuse(this, QStringLiteral("本次付款金额有误。"), payment_);
 
     const bool payAll = !list_->checkable();
     if (payAll) {
@@ -157,7 +152,8 @@ void PaymentVoucher::pay() {
         if (due > *payment) {
             list_->setCheckable(true);
             guarded(this, [this] { showPayables(); });
-            return refuse(QStringLiteral("本次付款金额小于应付金额，请在将要结算的业务前打对号。"), nullptr);
+            return refuse(this, QStringLiteral("本次付款金额小于应付金额，请在将要结算的业务前打对号。"),
+                          nullptr);
         }
     }
     // What each settled row records as paid: its total when all are paid,
@@ -187,9 +183,9 @@ void PaymentVoucher::pay() {
     if (!outcome.balance.empty())
         balance_->setText(q(outcome.balance));
     if (outcome.refusal == money::PaymentRefusal::NoSuchAccount)
-        return refuse(QStringLiteral("账号不存在。"), accountNumber_);
+        return refuse(this, QStringLiteral("账号不存在。"), accountNumber_);
     if (outcome.refusal == money::PaymentRefusal::BalanceShort)
-        return refuse(QStringLiteral("本次付款金额大于所选择账户余额，请确认。"), accountName_);
+        return refuse(this, QStringLiteral("本次付款金额大于所选择账户余额，请确认。"), accountName_);
     payButton_->setEnabled(false);
     guarded(this, [this] { showPayables(); });
     if (payAll)
@@ -269,22 +265,18 @@ AccountDialog::AccountDialog(AccountsWindow& accounts, bool modify, QWidget* par
 }
 
 void AccountDialog::save() {
-    auto refuse = [this](const QString& message, QLineEdit* focus) {
-        infoBox(this, message);
-        focus->setFocus();
-    };
     if (name_->text().isEmpty())
-        return refuse(QStringLiteral("名称不能为空"), name_);
+        return refuse(this, QStringLiteral("名称不能为空"), name_);
     if (balance_->text().isEmpty()) {
         if (modify_)
-            return refuse(QStringLiteral("余额不能为空"), balance_);
+            return refuse(this, QStringLiteral("余额不能为空"), balance_);
         balance_->setText(QStringLiteral("0.00"));
     }
     const auto balance = amountOf(balance_->text());
     if (!balance)
-        return refuse(QStringLiteral("类型错误"), balance_);
+        return refuse(this, QStringLiteral("类型错误"), balance_);
     if (*balance < Money())
-        return refuse(QStringLiteral("余额不能为负数"), balance_);
+        return refuse(this, QStringLiteral("余额不能为负数"), balance_);
     bool duplicate = false;
     const bool saved = guarded(this, [&] {
         auto dbc = newFacade();
@@ -305,7 +297,7 @@ void AccountDialog::save() {
         }
     });
     if (duplicate)
-        return refuse(QStringLiteral("该账号已存在"), number_);
+        return refuse(this, QStringLiteral("该账号已存在"), number_);
     if (!saved)
         return;
     guarded(this, [this] { accounts_.showAccounts(); });

@@ -58,7 +58,7 @@ bool mainAllows(const QString& control) {
 
 QString newNumber(const QString& prefix, const char* table) {
     const auto taken = [table](const QString& number) {
-        return newFacade()->StaffNumberTaken(table, s(number));
+        return newFacade()->DocumentNumberTaken(table, s(number));
     };
     const bool withHour = prefix == QStringLiteral("PB") || prefix == QStringLiteral("QJTB");
     return withHour ? documentNumber(prefix, true, taken)

@@ -1,10 +1,13 @@
 #include "ui/Form.h"
 
 #include "ui/Dialog.h"
+#include "ui/Messages.h"
 
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -90,6 +93,21 @@ QWidget* boxWithButton(QWidget* owner, QWidget* box, QPushButton* button) {
     QWidget* row = sideBySide(owner, {box, button});
     static_cast<QHBoxLayout*>(row->layout())->setStretchFactor(box, 1);
     return row;
+}
+
+bool allFilled(QWidget* window, std::initializer_list<Required> boxes) {
+    for (const Required& required : boxes) {
+        QString text;
+        if (auto* edit = qobject_cast<QLineEdit*>(required.box))
+            text = edit->text();
+        else if (auto* combo = qobject_cast<QComboBox*>(required.box))
+            text = combo->currentText();
+        if (text.isEmpty()) {
+            refuse(window, required.message, required.box);
+            return false;
+        }
+    }
+    return true;
 }
 
 QPushButton* leaveButton(Dialog* dialog, const QString& objectName) {

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 
 class QGroupBox;
 class QHBoxLayout;
@@ -74,6 +75,15 @@ QHBoxLayout* buttonRow(std::initializer_list<QWidget*> buttons);
 // A box with a button beside it, as one place of a form ("储物柜号" and
 // "选择"); the box takes the room.
 QWidget* boxWithButton(QWidget* owner, QWidget* box, QPushButton* button);
+// A box a window does not save empty (a QLineEdit or a QComboBox), and the
+// message its check gives.
+struct Required {
+    QWidget* box;
+    QString message;
+};
+// The checks on saving, in order: the first box whose text is exactly empty
+// (blanks count as text) is refused with its message. True when none is.
+bool allFilled(QWidget* window, std::initializer_list<Required> boxes);
 
 // A "离开" button that closes the window.
 QPushButton* leaveButton(Dialog* dialog, const QString& objectName = QStringLiteral("Command2"));

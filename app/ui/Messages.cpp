@@ -5,6 +5,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QWidget>
 
 namespace tavik::ui {
 
@@ -25,6 +26,12 @@ QMessageBox::StandardButton showBox(QWidget* parent, QMessageBox::Icon icon, con
 
 void infoBox(QWidget* parent, const QString& text) {
     showBox(parent, QMessageBox::Information, Prompt, text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void refuse(QWidget* window, const QString& message, QWidget* box) {
+    infoBox(window, message);
+    if (box)
+        box->setFocus();
 }
 
 bool askCritical(QWidget* parent, const QString& text) {

@@ -13,6 +13,9 @@ namespace tavik::ui {
 
 // Information icon, title "提示", OK.
 void infoBox(QWidget* parent, const QString& text);
+// A failed check on saving: its message in an information box, then the
+// focus on the box it is about (none: the focus stays where it is).
+void refuse(QWidget* window, const QString& message, QWidget* box);
 // "您是否确定要删除该项记录": Yes/No, critical icon, No the default. True on Yes.
 bool confirmDelete(QWidget* parent);
 // A Yes/No question with the critical icon and title "提示"; No the default.

@@ -74,6 +74,10 @@ Rows eTavecDBCall::WCLSTHD(Text sBH) {
     return write(goods::RetailReturnStep, {sBH, goods::Audited, goods::Completed}, "完成零售退货单");
 }
 
+Rows eTavecDBCall::CXLSTHD(Text sBH) {
+    return write(goods::RetailReturnStep, {sBH, goods::Completed, goods::Audited}, "重开零售退货单");
+}
+
 #undef TAVIK_RETAIL_RETURN_COLUMNS
 
 } // namespace tavik

@@ -23,12 +23,7 @@ using Names = std::set<QString>;
 // The names of the areas not built yet, by area. An area's engineer removes
 // its names here as the area registers them (the test fails for a name that
 // is registered and still listed).
-const std::map<std::string, Names> NotYetBuilt = {
-    // Stock receipts, issues, current stock, transfers and adjustments.
-    {"stock",
-     {"RKDShow", "CKDShow", "DQKCShow", "ZKDShow", "ShowTZ", "Toolbar30", "Toolbar31", "Toolbar29",
-      "Toolbar38", "Toolbar34", "frmDQKCUpdate", "frmRKDAdd", "frmCKDAdd", "frmDQKCTZ"}},
-};
+const std::map<std::string, Names> NotYetBuilt = {};
 
 // Names in the tables that nothing needs registered: the club's design gives
 // them no action.

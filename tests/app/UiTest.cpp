@@ -6,7 +6,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
 
@@ -39,6 +41,32 @@ void UiTest::TearDown() {
     temp_.reset();
     qunsetenv("TAVIK_REGISTRY");
     TestDatabase::TearDown();
+}
+
+void UiTest::whenOpen(std::function<void(QWidget*)> handler) {
+    onModal([handler](QWidget* w) { QTimer::singleShot(0, w, [handler, w] { handler(w); }); });
+}
+
+void UiTest::press(QWidget* window, const char* button) {
+    boxes_.clear();
+    child<QPushButton>(window, button)->click();
+}
+
+void UiTest::set(QWidget* window, const char* box, const QString& text) {
+    child<QLineEdit>(window, box)->setText(text);
+}
+
+QString UiTest::textOf(QWidget* window, const char* box) {
+    return child<QLineEdit>(window, box)->text();
+}
+
+void UiTest::pick(QWidget* window, const char* combo, const QString& text) {
+    auto* box = child<QComboBox>(window, combo);
+    const int index = box->findText(text);
+    ASSERT_GE(index, 0) << text.toStdString();
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+    emit box->textActivated(text);
 }
 
 void UiTest::poll() {

@@ -50,6 +50,17 @@ protected:
     QStringList boxTexts() const;
     QString tempPath(const QString& name) const { return temp_->filePath(name); }
 
+    // The next modal window goes to `handler`, run from that window's own
+    // event loop so that the message boxes it raises are answered in turn.
+    void whenOpen(std::function<void(QWidget*)> handler);
+    // Clicks a window's button; the boxes seen before are forgotten first.
+    void press(QWidget* window, const char* button);
+    // Types a text box's whole text, or reads it.
+    void set(QWidget* window, const char* box, const QString& text);
+    QString textOf(QWidget* window, const char* box);
+    // Picks an entry of a combo box's list as the operator does (its Click).
+    void pick(QWidget* window, const char* combo, const QString& text);
+
     // Adds an operator row directly (password hashed by the record set).
     void addOperator(const std::string& login, const std::string& password, const std::string& powers,
                      const std::string& name = "");

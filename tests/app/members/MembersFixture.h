@@ -37,34 +37,12 @@ protected:
     }
 
     ui::MainWindow& main() { return *main_; }
-    // The next modal window goes to `handler`, run from the window's own event
-    // loop so that the message boxes it raises are answered in turn.
-    void whenOpen(std::function<void(QWidget*)> handler) {
-        onModal([handler](QWidget* w) { QTimer::singleShot(0, w, [handler, w] { handler(w); }); });
-    }
     ui::ReportList* memberList() { return main_->list("lstEnp"); }
     // Clicks a list toolbar's button as the operator does.
     void toolbar(const char* toolbarName, const char* listName, int position) {
         const auto* handler = ui::findToolbarHandler(toolbarName);
         ASSERT_NE(handler, nullptr);
         (*handler)(*main_, *main_->frameOfList(listName), position);
-    }
-    void press(QWidget* window, const char* button) {
-        boxes().clear();
-        child<QPushButton>(window, button)->click();
-    }
-    void set(QWidget* window, const char* box, const QString& text) {
-        child<QLineEdit>(window, box)->setText(text);
-    }
-    QString textOf(QWidget* window, const char* box) { return child<QLineEdit>(window, box)->text(); }
-    // Picks a list entry as the operator does (the combo's Click).
-    void pick(QWidget* window, const char* combo, const QString& text) {
-        auto* box = child<QComboBox>(window, combo);
-        const int index = box->findText(text);
-        ASSERT_GE(index, 0) << text.toStdString();
-        box->setCurrentIndex(index);
-        emit box->activated(index);
-        emit box->textActivated(text);
     }
     // A member with a card account, as enrolment leaves them.
     void addMember(const std::string& card, const std::string& name, double balance = 0, double points = 0) {

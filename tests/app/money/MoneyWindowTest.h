@@ -59,12 +59,6 @@ protected:
                   1);
     }
 
-    // The next modal window goes to `handler`, run once the window's own
-    // loop is running, so that the boxes it raises are answered too.
-    void whenOpen(std::function<void(QWidget*)> handler) {
-        onModal([handler](QWidget* w) { QTimer::singleShot(0, w, [handler, w] { handler(w); }); });
-    }
-
     template <class T = QLineEdit> static T* field(QObject* window, const char* name) {
         return child<T>(window, QString::fromUtf8(name));
     }

@@ -10,7 +10,6 @@ namespace {
 using Step = Rows (eTavecDBCall::*)(Text);
 
 // One kind of document header: how a window stores one, and its status moves.
-// A kind without a reopening move (retail returns) leaves `reopen` empty.
 struct DocumentKind {
     const char* table;
     std::function<Rows(eTavecDBCall&, const std::string&)> add;
@@ -38,7 +37,8 @@ const std::vector<DocumentKind>& kinds() {
          [](eTavecDBCall& dbc, const std::string& bh) {
              return dbc.AddLSTHD(bh, "客户", "总仓", "2010-5-27", "张三", "", "", "", "", "", "2010-5-28");
          },
-         &eTavecDBCall::SHENHELSTHD, &eTavecDBCall::SHENHELSTHDCX, &eTavecDBCall::WCLSTHD, nullptr},
+         &eTavecDBCall::SHENHELSTHD, &eTavecDBCall::SHENHELSTHDCX, &eTavecDBCall::WCLSTHD,
+         &eTavecDBCall::CXLSTHD},
     };
     return all;
 }
@@ -83,8 +83,6 @@ TEST_F(DocumentStatusTest, NewHeadersStartUnauditedAndEachMoveLeavesOnlyItsExpec
         EXPECT_EQ(status(kind, bh), "未审核") << kind.table;
         for (const auto& move : moves) {
             const Step step = kind.*(move.step);
-            if (!step)
-                continue;
             for (const char* start : states) {
                 setStatus(kind, bh, start);
                 const bool expected = std::string(start) == move.from;

@@ -126,18 +126,23 @@ TEST_F(RotaTest, StoredDocumentNumbersAreFoundByTable) {
     EXPECT_EQ(carrying->front().ID, id);
     EXPECT_TRUE(dbc.PBSerachByBH("PB1")->empty());
 
-    EXPECT_TRUE(dbc.StaffNumberTaken("pb", "PB2010527958"));
-    EXPECT_FALSE(dbc.StaffNumberTaken("qjtb", "PB2010527958"));
+    EXPECT_TRUE(dbc.DocumentNumberTaken("pb", "PB2010527958"));
+    EXPECT_FALSE(dbc.DocumentNumberTaken("qjtb", "PB2010527958"));
     dbc.AddQJTB("总店", "早班", "张三", "李四", "2010-5-27", "QJTB1'--", "调班", "", "PB2010527958");
-    EXPECT_TRUE(dbc.StaffNumberTaken("qjtb", "QJTB1'--"));
+    EXPECT_TRUE(dbc.DocumentNumberTaken("qjtb", "QJTB1'--"));
     exec("INSERT INTO sjgm (BH) VALUES ('SKD1'); INSERT INTO sjxf (BH) VALUES ('XFD1');"
          " INSERT INTO sjyy (BH) VALUES ('YYD1')");
-    EXPECT_TRUE(dbc.StaffNumberTaken("sjgm", "SKD1"));
-    EXPECT_TRUE(dbc.StaffNumberTaken("sjxf", "XFD1"));
-    EXPECT_TRUE(dbc.StaffNumberTaken("sjyy", "YYD1"));
-    EXPECT_FALSE(dbc.StaffNumberTaken("sjyy", "SKD1"));
+    EXPECT_TRUE(dbc.DocumentNumberTaken("sjgm", "SKD1"));
+    EXPECT_TRUE(dbc.DocumentNumberTaken("sjxf", "XFD1"));
+    EXPECT_TRUE(dbc.DocumentNumberTaken("sjyy", "YYD1"));
+    EXPECT_FALSE(dbc.DocumentNumberTaken("sjyy", "SKD1"));
+    // The stock documents, and the lines that may hold a number before its header.
+    exec("INSERT INTO zkdnr (bh) VALUES ('ZKD1'); INSERT INTO rkd (BH) VALUES ('RKD1')");
+    EXPECT_TRUE(dbc.DocumentNumberTaken("zkdnr", "zkd1"));
+    EXPECT_FALSE(dbc.DocumentNumberTaken("zkd", "ZKD1"));
+    EXPECT_TRUE(dbc.DocumentNumberTaken("rkd", "RKD1"));
     for (const char* table : {"employee", "pb where 1=1 --", ""})
-        EXPECT_THROW(dbc.StaffNumberTaken(table, "PB2010527958"), db::DbError) << table;
+        EXPECT_THROW(dbc.DocumentNumberTaken(table, "PB2010527958"), db::DbError) << table;
 }
 
 TEST_F(RotaTest, HandingOverARotaNumberThatSeveralEntriesShareChangesNone) {

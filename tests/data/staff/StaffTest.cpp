@@ -271,7 +271,7 @@ TEST_F(StaffTest, WithoutADatabaseReadersReturnNothingAndWritersChangeNothing) {
     EXPECT_EQ(dbc.ModifyPB1("PB1", "甲"), 0);
     EXPECT_EQ(dbc.DeleteEmployee(1), 0);
     EXPECT_FALSE(dbc.EmployeeIsOperator(1));
-    EXPECT_FALSE(dbc.StaffNumberTaken("pb", "PB1"));
+    EXPECT_FALSE(dbc.DocumentNumberTaken("pb", "PB1"));
     EXPECT_FALSE(dbc.PBSerachByBH("PB1").has_value());
 }
 

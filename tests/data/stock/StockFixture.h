@@ -3,19 +3,12 @@
 #include "db/DbError.h"
 #include "db/UnitOfWork.h"
 #include "facade/eTavecDBCall.h"
+#include "support/Products.h"
 #include "support/TestDatabase.h"
 
 #include <string>
 
 namespace tavik::test {
-
-// A product as documents and the ledger name it.
-struct Product {
-    std::string type, name, brand, model;
-};
-
-inline const Product treadmill{"健身器材", "跑步机", "舒华", "SH-5918"};
-inline const Product dumbbell{"健身器材", "哑铃", "舒华", "10kg"};
 
 // The ledger and its current stock, read through the facade.
 class StockFixture : public TestDatabase {

@@ -6,18 +6,24 @@
 namespace tavik {
 
 namespace {
-// The documents of this area whose numbers the windows make, by table, with
-// the statement that finds a stored number.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 5> numberedTables{{
+// The documents whose numbers the windows make, by table, with the statement
+// that finds a stored number.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 11> numberedTables{{
     {"pb", "SELECT 1 FROM pb WHERE bh = ? LIMIT 1"},
     {"qjtb", "SELECT 1 FROM qjtb WHERE bh = ? LIMIT 1"},
     {"sjgm", "SELECT 1 FROM sjgm WHERE BH = ? LIMIT 1"},
     {"sjxf", "SELECT 1 FROM sjxf WHERE BH = ? LIMIT 1"},
     {"sjyy", "SELECT 1 FROM sjyy WHERE BH = ? LIMIT 1"},
+    {"rkd", "SELECT 1 FROM rkd WHERE BH = ? LIMIT 1"},
+    {"ckd", "SELECT 1 FROM ckd WHERE BH = ? LIMIT 1"},
+    {"zkd", "SELECT 1 FROM zkd WHERE BH = ? LIMIT 1"},
+    {"kctz", "SELECT 1 FROM kctz WHERE BH = ? LIMIT 1"},
+    {"zkdnr", "SELECT 1 FROM zkdnr WHERE bh = ? LIMIT 1"},
+    {"tznr", "SELECT 1 FROM tznr WHERE bh = ? LIMIT 1"},
 }};
 } // namespace
 
-bool eTavecDBCall::StaffNumberTaken(Text sTable, Text sBH) {
+bool eTavecDBCall::DocumentNumberTaken(Text sTable, Text sBH) {
     for (const auto& [table, sql] : numberedTables) {
         if (table != sTable)
             continue;

@@ -1,0 +1,254 @@
+// Current stock: the main window's list (Toolbar29 over lstDQKC), the query
+// that narrows it (frmDQKCSe) and the editor of a product's code, selling
+// price and alert lines (frmDQKCUpdate).
+
+#include "main/ListFrame.h"
+#include "main/MainWindow.h"
+#include "main/Registry.h"
+#include "stock/StockWindows.h"
+#include "ui/Controls.h"
+#include "ui/ExcelExport.h"
+#include "ui/Form.h"
+#include "ui/Library.h"
+#include "ui/Messages.h"
+#include "ui/PickLists.h"
+#include "ui/ReportList.h"
+
+#include <QCheckBox>
+
+namespace tavik::ui::stock {
+
+namespace {
+
+// The columns of a stock group (each listed row), in the list's order.
+constexpr int CodeColumn = 0, TypeColumn = 1, NameColumn = 2, BrandColumn = 3, SeriesColumn = 4,
+              WarehouseColumn = 8;
+
+// One stock group per row: the product in one warehouse with its summed
+// quantity and value. A group has no record ID, so rows are keyed by position.
+void refreshStock(MainWindow&, ListFrame& frame) {
+    fillStock(frame, newFacade()->ShowDQKC());
+}
+
+void stockToolbar(MainWindow& main, ListFrame& frame, int position) {
+    const bool selected = frame.list()->selectedRow() >= 0;
+    switch (position) {
+    case 2: {
+        StockQueryWindow query(&main);
+        query.exec();
+        return;
+    }
+    case 3:
+        if (selected) {
+            StockEditor editor(&main);
+            editor.exec();
+        }
+        return;
+    case 4:
+        if (selected) {
+            ExportSpec spec;
+            spec.title = QStringLiteral("当前库存信息表");
+            spec.columnTitles = {
+                QStringLiteral("产品编码"),   QStringLiteral("产品类型"),  QStringLiteral("产品名称"),
+                QStringLiteral("品牌"),       QStringLiteral("系列"),      QStringLiteral("数量"),
+                QStringLiteral("销售价"),     QStringLiteral("总金额"),    QStringLiteral("所属仓库"),
+                QStringLiteral("低库存数量"), QStringLiteral("高库存数量")};
+            exportListToExcel(&main, *frame.list(), spec);
+        }
+        return;
+    default:
+        return; // 新增 and 删除 do nothing: stock changes only through audited documents
+    }
+}
+
+void registerCurrentStock() {
+    registerRefresher(QStringLiteral("DQKCShow"), refreshStock);
+    registerToolbarHandler(QStringLiteral("Toolbar29"), stockToolbar);
+    registerDialog<StockEditor>(QStringLiteral("frmDQKCUpdate"));
+}
+
+} // namespace
+
+TAVIK_REGISTER(registerCurrentStock);
+
+void fillStock(ListFrame& frame, const Records<DQKCRecord>& groups) {
+    frame.beginRefresh();
+    if (groups) {
+        int position = 0;
+        for (const auto& g : *groups)
+            frame.list()->addRow(toKey(++position), {text(g.BH), text(g.LXMC), text(g.MC), text(g.FAC),
+                                                     text(g.JXType), text(g.SL), text(g.XSJG),
+                                                     text(g.JSumFee), text(g.CK), text(g.DJJ), text(g.GJJ)});
+    }
+    frame.endRefresh();
+}
+
+// --- the query ---
+
+StockQueryWindow::StockQueryWindow(QWidget* parent) : Dialog(parent, QStringLiteral("查询")) {
+    setObjectName(QStringLiteral("frmDQKCSe"));
+    FormGrid grid(this, 2);
+    code_ = grid.add(QStringLiteral("产品编码"), makeEdit(this, QStringLiteral("Text5"), {}, 30));
+    warehouse_ = grid.add(QStringLiteral("所属仓库"), makeCombo(this, QStringLiteral("Combo1")));
+    auto* type = grid.add(QStringLiteral("产品类型"), new TextCombo(this, QStringLiteral("Combo2")));
+    name_ = grid.add(QStringLiteral("产品名称"), new TextCombo(this, QStringLiteral("Combo3")));
+    auto* brand = grid.add(QStringLiteral("产品品牌"), new TextCombo(this, QStringLiteral("Combo5")));
+    series_ = grid.add(QStringLiteral("产品系列"), new TextCombo(this, QStringLiteral("Combo4")));
+    type_ = type;
+    brand_ = brand;
+    belowLow_ = new QCheckBox(QStringLiteral("库存数量低于警戒数量"), this);
+    belowLow_->setObjectName(QStringLiteral("Check1"));
+    aboveHigh_ = new QCheckBox(QStringLiteral("库存数量高于警戒数量"), this);
+    aboveHigh_->setObjectName(QStringLiteral("Check2"));
+    grid.addWide(belowLow_);
+    grid.addWide(aboveHigh_);
+    grid.addWide(okLeaveRow(this, [this] { query(); }));
+    setLayout(grid.layout());
+
+    // Picking a type lists its names, picking a brand its series; typing does not.
+    type->setClickHandler([this](const QString& picked) {
+        guarded(this, [&] {
+            name_->clearEditText();
+            setComboItems(name_, productNames(picked));
+        });
+    });
+    brand->setClickHandler([this](const QString& picked) {
+        guarded(this, [&] {
+            series_->clearEditText();
+            setComboItems(series_, seriesOf(picked));
+        });
+    });
+    guarded(this, [this] {
+        setComboItems(type_, productTypes());
+        setComboItems(brand_, brands());
+        setComboItems(warehouse_, warehouseNames());
+    });
+}
+
+// The alert boxes compare each group's summed stock with its alert lines.
+void StockQueryWindow::query() {
+    std::string sql = "SELECT lxmc, MC, fac, jxtype, bh, ck, djj, gjj, xsjg, round(sum(sl), 6) AS sl, "
+                      "round(sum(JSumFee), 2) AS JSumFee FROM dqkc WHERE dqKCID >= 1";
+    db::Params values;
+    auto equal = [&](const char* column, const QString& value) {
+        if (value.isEmpty())
+            return;
+        sql += std::string(" AND ") + column + " = ?";
+        values.emplace_back(s(value));
+    };
+    equal("bh", code_->text());
+    equal("lxmc", type_->currentText());
+    equal("MC", name_->currentText());
+    equal("fac", brand_->currentText());
+    equal("jxtype", series_->currentText());
+    equal("ck", warehouse_->currentText());
+    sql += " GROUP BY lxmc, MC, fac, jxtype, bh, ck, djj, gjj, xsjg";
+    if (belowLow_->isChecked() && aboveHigh_->isChecked())
+        sql += " HAVING round(sum(sl), 6) <= djj AND round(sum(sl), 6) >= gjj";
+    else if (belowLow_->isChecked())
+        sql += " HAVING round(sum(sl), 6) <= djj";
+    else if (aboveHigh_->isChecked())
+        sql += " HAVING round(sum(sl), 6) >= gjj";
+    sql += " ORDER BY lxmc, MC, fac, jxtype, bh, ck, djj, gjj, xsjg";
+    if (ListFrame* frame = stockFrame("lstDQKC"))
+        guarded(this, [&] { fillStock(*frame, newFacade()->ShowDQKCByWN(sql, values)); });
+}
+
+// --- the editor ---
+
+StockEditor::StockEditor(QWidget* parent) : Dialog(parent, QStringLiteral("修改")) {
+    setObjectName(QStringLiteral("frmDQKCUpdate"));
+    FormGrid grid(this, 2);
+    code_ = grid.add(QStringLiteral("产品编码"), makeEdit(this, QStringLiteral("Text5"), {}, 30));
+    grid.skip();
+    type_ = grid.add(QStringLiteral("产品类型"),
+                     makeShown(this, QStringLiteral("Text1"), QStringLiteral("0.00")));
+    name_ =
+        grid.add(QStringLiteral("产品名称"), makeShown(this, QStringLiteral("Text2"), QStringLiteral("0")));
+    brand_ = grid.add(QStringLiteral("产品品牌"),
+                      makeShown(this, QStringLiteral("Text3"), QStringLiteral("0.00")));
+    series_ =
+        grid.add(QStringLiteral("产品系列"), makeShown(this, QStringLiteral("Text4"), QStringLiteral("0")));
+    quantity_ = grid.add(QStringLiteral("库存数量"),
+                         makeShown(this, QStringLiteral("Text6"), QStringLiteral("0.00")));
+    average_ =
+        grid.add(QStringLiteral("平均价"), makeShown(this, QStringLiteral("Text7"), QStringLiteral("0")));
+    value_ =
+        grid.add(QStringLiteral("库存金额"), makeShown(this, QStringLiteral("Text9"), QStringLiteral("0")));
+    price_ = grid.add(QStringLiteral("销售单价"),
+                      makeEdit(this, QStringLiteral("Text10"), QStringLiteral("0"), 30));
+    low_ = grid.add(QStringLiteral("低警戒线"),
+                    makeEdit(this, QStringLiteral("Text11"), QStringLiteral("0"), 30));
+    high_ = grid.add(QStringLiteral("高警戒线"), makeEdit(this, QStringLiteral("Text8"), {}, 100));
+    grid.addWide(okLeaveRow(this, [this] { save(); }));
+    setLayout(grid.layout());
+
+    ListFrame* frame = stockFrame("lstDQKC");
+    const int row = frame ? frame->list()->selectedRow() : -1;
+    if (row < 0)
+        return;
+    // The row names the product by its four texts and the warehouse; its
+    // code, price and alert lines are the product's, its stock the warehouse's.
+    const ReportList* list = frame->list();
+    const std::string type = s(list->text(row, TypeColumn)), name = s(list->text(row, NameColumn)),
+                      brand = s(list->text(row, BrandColumn)), series = s(list->text(row, SeriesColumn)),
+                      warehouse = s(list->text(row, WarehouseColumn));
+    guarded(this, [&] {
+        auto dbc = newFacade();
+        const auto stock = dbc->ShowDQKCByWN(
+            "SELECT lxmc, MC, fac, jxtype, round(sum(sl), 6) AS sl, round(sum(JSumFee), 2) AS JSumFee FROM "
+            "dqkc "
+            "WHERE lxmc = ? AND MC = ? AND fac = ? AND jxtype = ? AND ck = ? GROUP BY lxmc, MC, fac, jxtype",
+            {type, name, brand, series, warehouse});
+        if (!stock || stock->empty())
+            return;
+        const DQKCRecord& held = stock->front();
+        type_->setText(text(held.LXMC));
+        name_->setText(text(held.MC));
+        brand_->setText(text(held.FAC));
+        series_->setText(text(held.JXType));
+        quantity_->setText(text(held.SL));
+        value_->setText(text(held.JSumFee));
+        const double quantity = numberOf(quantity_->text()).value_or(0);
+        const double value = numberOf(value_->text()).value_or(0);
+        average_->setText(quantity > 0 ? amountText(Money::fromYuan(value / quantity)) : QStringLiteral("0"));
+        if (const auto product = dbc->ShowDQKCStatus(type, name, brand, series);
+            product && !product->empty()) {
+            code_->setText(text(product->front().BH));
+            price_->setText(text(product->front().XSJG));
+            low_->setText(text(product->front().DJJ));
+            high_->setText(text(product->front().GJJ));
+        }
+    });
+}
+
+void StockEditor::save() {
+    struct Check {
+        QLineEdit* box;
+        const char* notNumber;
+        const char* negative;
+    };
+    for (const Check& c : {Check{price_, "零售单价为数字", "零售单价不能小于0"},
+                           Check{low_, "低警戒线为数字", "低警戒线不能小于0"},
+                           Check{high_, "高警戒线为数字", "高警戒线不能小于0"}}) {
+        const auto value = numberOf(c.box->text());
+        if (!value || *value < 0)
+            return refuse(this, QString::fromUtf8(value ? c.negative : c.notNumber), c.box);
+    }
+    const double price = Money::fromYuan(*numberOf(price_->text())).yuan();
+    Rows changed = 0;
+    if (!guarded(this, [&] {
+            changed = newFacade()->ModifyDQKC2(s(type_->text()), s(name_->text()), s(brand_->text()),
+                                               s(series_->text()), price, s(low_->text()), s(high_->text()),
+                                               s(code_->text()), s(numberText(price)));
+        }))
+        return;
+    if (changed == 0) {
+        infoBox(this, QStringLiteral("没有找到该产品，未修改"));
+        return;
+    }
+    refreshMain("DQKCShow");
+    accept();
+}
+
+} // namespace tavik::ui::stock

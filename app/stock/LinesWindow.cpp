@@ -1,0 +1,83 @@
+// What the transfer and adjustment windows share: their lines, the line
+// toolbar and the row of buttons at their foot.
+
+#include "stock/StockWindows.h"
+#include "ui/Controls.h"
+#include "ui/ExcelExport.h"
+#include "ui/Form.h"
+#include "ui/Messages.h"
+#include "ui/ReportList.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolBar>
+
+namespace tavik::ui::stock {
+
+LinesWindow::LinesWindow(QWidget* parent, const QString& caption, std::optional<Id> id,
+                         const QString& exportTitle)
+    : Dialog(parent, caption), id_(id), exportTitle_(exportTitle) {}
+
+QWidget* LinesWindow::linesFrame(const QString& caption) {
+    lines_ = makeLineList(this);
+    QToolBar* toolbar = makeToolbar(this, QStringLiteral("Toolbar13"),
+                                    {QStringLiteral("新增"), QStringLiteral("查看"), QStringLiteral("修改"),
+                                     QStringLiteral("导出"), QStringLiteral("删除")},
+                                    [this](int position) { lineToolbar(position); });
+    return stock::linesFrame(this, caption, toolbar, lines_, &total_);
+}
+
+QLayout* LinesWindow::buttonRow(const std::function<void()>& ok) {
+    QHBoxLayout* row = okLeaveRow(this, ok, &ok_);
+    insertBeforeLeave(row, printButton(this, QStringLiteral("Command3")));
+    return row;
+}
+
+QString LinesWindow::number() const {
+    return number_->text();
+}
+
+std::optional<Id> LinesWindow::selectedLine() const {
+    return lines_->selectedId();
+}
+
+void LinesWindow::showLines() {
+    guarded(this, [this] { total_->setText(amountText(fillLines())); });
+}
+
+void LinesWindow::lineToolbar(int position) {
+    if (!headerFilled())
+        return;
+    switch (position) {
+    case 1:
+        return openLine(std::nullopt);
+    case 3:
+        if (const auto line = selectedLine())
+            openLine(line);
+        return;
+    case 4: {
+        ExportSpec spec;
+        spec.title = exportTitle_;
+        spec.columnTitles = {
+            QStringLiteral("产品类型"), QStringLiteral("产品名称"), QStringLiteral("品牌"),
+            QStringLiteral("系列"),     QStringLiteral("颜色"),     QStringLiteral("计划数量"),
+            QStringLiteral("计划单价"), QStringLiteral("计划金额"), QStringLiteral("备注")};
+        return exportListToExcel(this, *lines_, spec);
+    }
+    case 5: {
+        const auto line = selectedLine();
+        if (!line)
+            return showLines();
+        if (confirmDelete(this) && guarded(this, [&] { deleteLine(*line); }))
+            showLines();
+        return;
+    }
+    default:
+        return; // 查看 does nothing
+    }
+}
+
+} // namespace tavik::ui::stock

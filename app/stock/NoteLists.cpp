@@ -1,0 +1,131 @@
+// The main window's stock receipt list (Toolbar30 over lstRKD) and stock
+// issue list (Toolbar31 over lstCKD): their refreshes and their toolbars.
+
+#include "main/ListFrame.h"
+#include "main/MainWindow.h"
+#include "main/Registry.h"
+#include "stock/StockWindows.h"
+#include "ui/ExcelExport.h"
+#include "ui/Library.h"
+#include "ui/Messages.h"
+
+namespace tavik::ui::stock {
+
+namespace {
+
+template <class R> void fillNotes(ListFrame& frame, const Records<R>& notes) {
+    fillFrame(frame, notes, [](const R& n) {
+        return QStringList{text(n.BH),     text(n.DDBH),     text(n.DateOn), text(n.LX),
+                           text(n.Status), text(n.Employee), text(n.Descri)};
+    });
+}
+
+// What tells the two lists apart.
+struct NoteList {
+    Document kind;
+    QString exportTitle;
+    QString sourceTitle; // the export's title of the source-number column
+    QString noun;        // "入库" or "出库"
+    // Whether 修改, 审核 and 撤销 answer "无信息记录" when no row is selected.
+    bool tellsEmpty;
+};
+
+const NoteList Receipts{Document::Receipt, QStringLiteral("入库单表"), QStringLiteral("订单编号"),
+                        QStringLiteral("入库"), false};
+const NoteList Issues{Document::Issue, QStringLiteral("出库单表"), QStringLiteral("单据编号"),
+                      QStringLiteral("出库"), true};
+
+void exportNotes(MainWindow& main, ListFrame& frame, const NoteList& kind) {
+    ExportSpec spec;
+    spec.title = kind.exportTitle;
+    spec.columnTitles = {kind.noun + QStringLiteral("单编号"),
+                         kind.sourceTitle,
+                         kind.noun + QStringLiteral("时间"),
+                         kind.noun + QStringLiteral("类型"),
+                         QStringLiteral("状态"),
+                         QStringLiteral("经办人"),
+                         QStringLiteral("备注")};
+    exportListToExcel(&main, *frame.list(), spec);
+}
+
+void removeNote(MainWindow& main, ListFrame& frame, const NoteList& kind) {
+    if (const auto id = frame.list()->selectedId())
+        removeDocument(&main, kind.kind, *id);
+    else
+        main.refresh(QString::fromLatin1(refresherOf(kind.kind)));
+}
+
+void noteToolbar(MainWindow& main, ListFrame& frame, int position, const NoteList& kind) {
+    const auto id = frame.list()->selectedId();
+    const bool needsRow = position == 4 || position == 6 || position == 7;
+    if (needsRow && !id) {
+        if (kind.tellsEmpty)
+            infoBox(&main, QStringLiteral("无信息记录"));
+        return;
+    }
+    switch (position) {
+    case 1: {
+        NoteWindow window(&main, kind.kind);
+        window.exec();
+        return;
+    }
+    case 2: {
+        NoteSearchWindow window(&main, kind.kind);
+        window.exec();
+        return;
+    }
+    case 4:
+        if (!refusedAsAudited(&main, kind.kind, *id)) {
+            NoteWindow window(&main, kind.kind, *id);
+            window.exec();
+        }
+        return;
+    case 5:
+        return exportNotes(main, frame, kind);
+    case 6:
+    case 7: {
+        NoteAuditWindow window(&main, kind.kind, *id);
+        window.exec();
+        return;
+    }
+    case 8:
+        return removeNote(main, frame, kind);
+    default:
+        return; // 查看 does nothing
+    }
+}
+
+void registerNoteLists() {
+    registerRefresher(QStringLiteral("RKDShow"),
+                      [](MainWindow&, ListFrame& frame) { fillReceipts(frame, newFacade()->ShowRKD()); });
+    registerRefresher(QStringLiteral("CKDShow"),
+                      [](MainWindow&, ListFrame& frame) { fillIssues(frame, newFacade()->ShowCKD()); });
+    registerToolbarHandler(QStringLiteral("Toolbar30"), [](MainWindow& main, ListFrame& frame, int position) {
+        noteToolbar(main, frame, position, Receipts);
+    });
+    registerToolbarHandler(QStringLiteral("Toolbar31"), [](MainWindow& main, ListFrame& frame, int position) {
+        noteToolbar(main, frame, position, Issues);
+    });
+    registerWindow(QStringLiteral("frmRKDAdd"), [](QWidget* parent) {
+        NoteWindow window(parent, Document::Receipt);
+        window.exec();
+    });
+    registerWindow(QStringLiteral("frmCKDAdd"), [](QWidget* parent) {
+        NoteWindow window(parent, Document::Issue);
+        window.exec();
+    });
+}
+
+} // namespace
+
+void fillReceipts(ListFrame& frame, const Records<RKDRecord>& receipts) {
+    fillNotes(frame, receipts);
+}
+
+void fillIssues(ListFrame& frame, const Records<CKDRecord>& issues) {
+    fillNotes(frame, issues);
+}
+
+TAVIK_REGISTER(registerNoteLists);
+
+} // namespace tavik::ui::stock

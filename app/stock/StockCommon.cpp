@@ -1,0 +1,335 @@
+#include "stock/StockCommon.h"
+
+#include "main/ListFrame.h"
+#include "main/MainWindow.h"
+#include "ui/Controls.h"
+#include "ui/Dialog.h"
+#include "ui/Form.h"
+#include "ui/Library.h"
+#include "ui/Messages.h"
+#include "ui/ReportList.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tavik::ui::stock {
+
+std::optional<Source> receiptSource(const QString& number) {
+    if (number.startsWith(QLatin1Char('C')))
+        return Source::PurchaseOrder;
+    if (number.startsWith(QLatin1Char('L')))
+        return Source::RetailReturn;
+    return std::nullopt;
+}
+
+std::optional<Source> issueSource(const QString& type) {
+    if (type == ReturnIssue)
+        return Source::PurchaseReturn;
+    if (type == RetailIssue)
+        return Source::RetailOrder;
+    return std::nullopt;
+}
+
+namespace {
+// Whether there are headers and every one is completed (a retail order's
+// returns share its number).
+template <class R> bool allCompleted(const Records<R>& headers) {
+    if (!headers || headers->empty())
+        return false;
+    for (const auto& h : *headers)
+        if (h.Status != "已完成")
+            return false;
+    return true;
+}
+} // namespace
+
+bool sourceCompleted(std::optional<Source> kind, const QString& number) {
+    if (!kind)
+        return false;
+    auto dbc = newFacade();
+    const db::Params value{s(number)};
+    switch (*kind) {
+    case Source::PurchaseOrder:
+        return allCompleted(dbc->ShowCGByWN("SELECT * FROM cgdd WHERE BH = ?", value));
+    case Source::RetailReturn:
+        return allCompleted(dbc->ShowLSTHDByWN("SELECT * FROM lsthd WHERE BH = ?", value));
+    case Source::PurchaseReturn:
+        return allCompleted(dbc->ShowTHByWN("SELECT * FROM cgth WHERE BH = ?", value));
+    case Source::RetailOrder:
+        return allCompleted(dbc->ShowLSDByWN("SELECT * FROM lsdd WHERE BH = ?", value));
+    }
+    return false;
+}
+
+ReportList* makeSourceLineList(QWidget* parent) {
+    return makeList(parent, QStringLiteral("lstCGNR"),
+                    {QStringLiteral("产品类型"), QStringLiteral("产品名称"), QStringLiteral("品牌"),
+                     QStringLiteral("系列"), QStringLiteral("颜色"), QStringLiteral("计划数量"),
+                     QStringLiteral("计划单价"), QStringLiteral("计划金额"), QStringLiteral("实际数量"),
+                     QStringLiteral("实际单价"), QStringLiteral("实际金额"), QStringLiteral("备注")});
+}
+
+namespace {
+// A line of a purchase return, retail order or retail return: the planned
+// columns only.
+template <class R> QStringList plannedColumns(const R& r) {
+    return {text(r.LX),   text(r.MC),       text(r.PP), text(r.XL), {}, text(r.JHSL),
+            text(r.JHDJ), text(r.JHSumFee), {},         {},         {}, {}};
+}
+
+// Every line list holds its amount in column 7, which the total sums.
+constexpr int AmountColumn = 7;
+
+template <class R, class Columns> Money fill(ReportList* list, const Records<R>& lines, Columns columns) {
+    list->beginFill();
+    if (lines)
+        for (const auto& line : *lines)
+            list->addRow(toKey(text(line.ID)), columns(line));
+    list->endFill();
+    return columnTotal(list, AmountColumn);
+}
+} // namespace
+
+Money showSourceLines(ReportList* list, std::optional<Source> kind, const QString& number) {
+    if (!kind) {
+        list->clearRows();
+        return {};
+    }
+    auto dbc = newFacade();
+    const std::string bh = s(number);
+    switch (*kind) {
+    case Source::PurchaseOrder:
+        return fill(list, dbc->ShowDDNR(bh), [](const DDNRRecord& r) {
+            return QStringList{text(r.LX),    text(r.MC),   text(r.PP),       text(r.XL),
+                               text(r.Color), text(r.JHSL), text(r.JHDJ),     text(r.JHSumFee),
+                               text(r.SJSL),  text(r.SJDJ), text(r.sJSumFee), text(r.Descri)};
+        });
+    case Source::RetailReturn:
+        return fill(list, dbc->ShowTHNR2(bh), plannedColumns<LSNRRecord>);
+    case Source::PurchaseReturn:
+        return fill(list, dbc->ShowTHNR(bh), plannedColumns<THNRRecord>);
+    case Source::RetailOrder:
+        return fill(list, dbc->ShowLSNR(bh), plannedColumns<LSNRRecord>);
+    }
+    return {};
+}
+
+ReportList* makeLineList(QWidget* parent) {
+    return makeList(parent, QStringLiteral("lstCGNR"),
+                    {QStringLiteral("产品类型"), QStringLiteral("产品名称"), QStringLiteral("品牌"),
+                     QStringLiteral("系列"), QStringLiteral("颜色"), QStringLiteral("数量"),
+                     QStringLiteral("单价"), QStringLiteral("金额"), QStringLiteral("备注")});
+}
+
+Money showTransferLines(ReportList* list, const QString& number) {
+    return fill(list, newFacade()->ShowZKNR(s(number)), [](const ZKDNRRecord& r) {
+        return QStringList{text(r.LXMC), text(r.MC),      text(r.FAC), text(r.JXType), {}, text(r.SL),
+                           text(r.JHJ),  text(r.JSumFee), {}};
+    });
+}
+
+Money showAdjustmentLines(ReportList* list, const QString& number) {
+    return fill(list, newFacade()->ShowTZNRByBH(s(number)), [](const TZNRRecord& r) {
+        return QStringList{text(r.LX),   text(r.MC),   text(r.PP),       text(r.XL),    text(r.Color),
+                           text(r.JHSL), text(r.JHDJ), text(r.JHSumFee), text(r.Descri)};
+    });
+}
+
+QHBoxLayout* totalRow(QWidget* owner, QLabel** total) {
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    auto* caption = new QLabel(QStringLiteral("金额总计"), owner);
+    caption->setObjectName(QStringLiteral("Label4"));
+    *total = new QLabel(QStringLiteral("0.00"), owner);
+    (*total)->setObjectName(QStringLiteral("Label5"));
+    (*total)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    (*total)->setMinimumWidth(80);
+    auto* unit = new QLabel(QStringLiteral("元"), owner);
+    unit->setObjectName(QStringLiteral("Label6"));
+    row->addWidget(caption);
+    row->addWidget(*total);
+    row->addWidget(unit);
+    return row;
+}
+
+QGroupBox* linesFrame(QWidget* owner, const QString& caption, QWidget* toolbar, ReportList* list,
+                      QLabel** total) {
+    auto* frame = new QGroupBox(caption, owner);
+    auto* layout = new QVBoxLayout(frame);
+    if (toolbar)
+        layout->addWidget(toolbar);
+    layout->addWidget(list);
+    layout->addLayout(totalRow(frame, total));
+    return frame;
+}
+
+QPushButton* printButton(QWidget* owner, const QString& objectName) {
+    QPushButton* button = makeButton(owner, objectName, QStringLiteral("打印"), [] {});
+    button->setEnabled(false);
+    return button;
+}
+
+void insertBeforeLeave(QHBoxLayout* row, QPushButton* button) {
+    row->insertWidget(row->count() - 1, button);
+}
+
+Money columnTotal(const ReportList* list, int column) {
+    Money total;
+    for (int i = 0; i < list->count(); ++i)
+        total += amountOf(list->text(i, column)).value_or(Money{});
+    return total;
+}
+
+ListFrame* stockFrame(const char* listName) {
+    MainWindow* main = MainWindow::instance();
+    return main ? main->frameOfList(QString::fromLatin1(listName)) : nullptr;
+}
+
+void refreshMain(const char* method) {
+    if (MainWindow* main = MainWindow::instance())
+        main->refresh(QString::fromLatin1(method));
+}
+
+namespace {
+bool stored(const char* table, const QString& number) {
+    return newFacade()->DocumentNumberTaken(table, s(number));
+}
+} // namespace
+
+bool numberTaken(Document kind, const QString& number) {
+    switch (kind) {
+    case Document::Receipt:
+        return stored("rkd", number);
+    case Document::Issue:
+        return stored("ckd", number);
+    case Document::Transfer:
+        return stored("zkd", number);
+    case Document::Adjustment:
+        return stored("kctz", number);
+    }
+    return false;
+}
+
+QString newDocumentNumber(Document kind) {
+    static const char* const prefixes[] = {"RKD", "CKD", "ZKD", "KCTZD"}; // in the order of Document
+    return documentNumber(QString::fromLatin1(prefixes[static_cast<int>(kind)]), NumberTime::MinuteSecond,
+                          [kind](const QString& n) {
+                              // Lines stored under a number that never got its header hold it too.
+                              return numberTaken(kind, n) ||
+                                     (kind == Document::Transfer && stored("zkdnr", n)) ||
+                                     (kind == Document::Adjustment && stored("tznr", n));
+                          });
+}
+
+void showOutcome(QWidget* parent, Outcome outcome, Posting posting) {
+    const bool audit = posting == Posting::Audit;
+    switch (outcome) {
+    case Outcome::Done:
+        return;
+    case Outcome::NotFound:
+        return infoBox(parent, QStringLiteral("该单据已不存在"));
+    case Outcome::WrongState:
+        return infoBox(parent, audit ? QStringLiteral("该单据不是未审核状态，未能审核")
+                                     : QStringLiteral("该单据不是已审核状态，未能撤销"));
+    case Outcome::SourceNotReady:
+        return infoBox(parent, audit ? QStringLiteral("关联单据不是已审核状态，未能审核")
+                                     : QStringLiteral("关联单据不是已完成状态，未能撤销"));
+    case Outcome::Audited:
+        return infoBox(parent, QStringLiteral("该单据已审核，请先撤销审核"));
+    }
+}
+
+void offerByStatus(const QString& status, QPushButton* audit, QPushButton* undo) {
+    if (status == QStringLiteral("未审核"))
+        undo->setEnabled(false);
+    if (status == QStringLiteral("已审核"))
+        audit->setEnabled(false);
+}
+
+const char* refresherOf(Document kind) {
+    switch (kind) {
+    case Document::Receipt:
+        return "RKDShow";
+    case Document::Issue:
+        return "CKDShow";
+    case Document::Transfer:
+        return "ZKDShow";
+    case Document::Adjustment:
+        return "ShowTZ";
+    }
+    return "";
+}
+
+bool refusedAsAudited(QWidget* parent, Document kind, Id id) {
+    if (statusOf(kind, id) != std::optional<std::string>("已审核"))
+        return false;
+    showOutcome(parent, Outcome::Audited);
+    return true;
+}
+
+void removeDocument(QWidget* parent, Document kind, Id id) {
+    if (refusedAsAudited(parent, kind, id) || !confirmDelete(parent))
+        return;
+    Outcome outcome = Outcome::Done;
+    if (!guarded(parent, [&] { outcome = deleteDocument(kind, id); }))
+        return;
+    if (outcome == Outcome::Audited)
+        showOutcome(parent, outcome);
+    refreshMain(refresherOf(kind));
+}
+
+void saveChange(Dialog* window, Document kind, Id id, const std::function<void(eTavecDBCall& dbc)>& change) {
+    Outcome outcome = Outcome::Done;
+    if (!guarded(window, [&] {
+            outcome = changeUnaudited(kind, id, [&](eTavecDBCall& dbc, const std::string&) { change(dbc); });
+        }))
+        return;
+    showOutcome(window, outcome);
+    if (outcome != Outcome::Done)
+        return;
+    refreshMain(refresherOf(kind));
+    window->accept();
+}
+
+namespace {
+Outcome post(Document kind, Id id, Posting posting) {
+    switch (kind) {
+    case Document::Receipt:
+        return postReceipt(id, posting);
+    case Document::Issue:
+        return postIssue(id, posting);
+    case Document::Transfer:
+        return postTransfer(id, posting);
+    case Document::Adjustment:
+        return postAdjustment(id, posting);
+    }
+    return Outcome::NotFound;
+}
+} // namespace
+
+QHBoxLayout* auditRow(Dialog* window, Document kind, Id id, const QString& auditName, const QString& undoName,
+                      QPushButton** audit, QPushButton** undo) {
+    auto run = [window, kind, id](QPushButton** button, Posting posting) {
+        Outcome outcome = Outcome::Done;
+        if (!guarded(window, [&] { outcome = post(kind, id, posting); }))
+            return;
+        showOutcome(window, outcome, posting);
+        refreshMain(refresherOf(kind));
+        if (outcome == Outcome::Done)
+            (*button)->setEnabled(false);
+    };
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    *audit =
+        makeButton(window, auditName, QStringLiteral("审核"), [run, audit] { run(audit, Posting::Audit); });
+    *undo = makeButton(window, undoName, QStringLiteral("撤销"), [run, undo] { run(undo, Posting::Undo); });
+    row->addWidget(*audit);
+    row->addWidget(*undo);
+    row->addWidget(leaveButton(window));
+    return row;
+}
+
+} // namespace tavik::ui::stock

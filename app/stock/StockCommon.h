@@ -1,0 +1,126 @@
+#pragma once
+
+// What the warehouse windows share: record texts, the source documents of
+// receipts and issues with their line list, the line totals, the main
+// window's stock lists, document numbers and the answers to a refused change.
+
+#include "core/Money.h"
+#include "facade/eTavecDBCall.h"
+#include "main/ListFrame.h"
+#include "stock/StockPosting.h"
+#include "ui/ReportList.h"
+#include "ui/Texts.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QGroupBox;
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+class QWidget;
+
+namespace tavik::ui {
+
+class Dialog;
+
+namespace stock {
+
+inline QString text(const RecordText& value) {
+    return q(value.view());
+}
+
+// The documents receipts and issues are made from.
+enum class Source { PurchaseOrder, RetailReturn, PurchaseReturn, RetailOrder };
+
+// A receipt's source by the first letter of its number: "C" a purchase
+// order, "L" a retail return; none for any other.
+std::optional<Source> receiptSource(const QString& number);
+// An issue's source by its type: "退货出库" a purchase return, "零售出库" a
+// retail order; none for any other.
+std::optional<Source> issueSource(const QString& type);
+inline const QString ReturnIssue = QStringLiteral("退货出库");
+inline const QString RetailIssue = QStringLiteral("零售出库");
+
+// Whether the source of that kind and number is stored and already
+// completed ("已完成"), so that no receipt or issue may be made from it.
+bool sourceCompleted(std::optional<Source> kind, const QString& number);
+
+// The twelve-column list of a source document's lines ("lstCGNR").
+ReportList* makeSourceLineList(QWidget* parent);
+// Fills it with the lines of the source numbered `number` (none for an
+// unknown kind) and returns the total of their planned amounts.
+Money showSourceLines(ReportList* list, std::optional<Source> kind, const QString& number);
+
+// The nine-column line list of transfers and adjustments ("lstCGNR").
+ReportList* makeLineList(QWidget* parent);
+// Fill it with the lines stored under a transfer's or an adjustment's
+// number and return the total of their amounts.
+Money showTransferLines(ReportList* list, const QString& number);
+Money showAdjustmentLines(ReportList* list, const QString& number);
+
+// "金额总计", the total (Label5: "0.00" until the lines are first shown) and "元".
+QHBoxLayout* totalRow(QWidget* owner, QLabel** total);
+// A captioned frame holding an optional toolbar, a line list and its total.
+QGroupBox* linesFrame(QWidget* owner, const QString& caption, QWidget* toolbar, ReportList* list,
+                      QLabel** total);
+// The documents' "打印" button: shown, never enabled (they print nothing).
+QPushButton* printButton(QWidget* owner, const QString& objectName);
+// Puts a button into an okLeaveRow, before its "离开".
+void insertBeforeLeave(QHBoxLayout* row, QPushButton* button);
+// The sum of one column of a line list, to the fen.
+Money columnTotal(const ReportList* list, int column);
+
+// The main window's list frames of the warehouse ("lstRKD", ...), none before login.
+ListFrame* stockFrame(const char* listName);
+// Runs one of the main window's refreshers ("RKDShow", ...).
+void refreshMain(const char* method);
+
+// Whether a document of that kind with that number is stored.
+bool numberTaken(Document kind, const QString& number);
+// A new document number of a kind, never one already stored ("RKD" and the
+// date and time without the hour). Transfer and adjustment numbers already
+// carried by lines count as taken too.
+QString newDocumentNumber(Document kind);
+
+// Shows why a change, delete or posting did not happen; nothing for Done.
+void showOutcome(QWidget* parent, Outcome outcome, Posting posting = Posting::Audit);
+
+// The main window's refresher of a kind's list ("RKDShow", ...).
+const char* refresherOf(Document kind);
+
+// Whether a document is audited, which then is said: an audited document is
+// neither changed nor deleted until its audit is undone.
+bool refusedAsAudited(QWidget* parent, Document kind, Id id);
+// A list's delete of a document (with its lines) after the question; the
+// list is refreshed after it.
+void removeDocument(QWidget* parent, Document kind, Id id);
+
+// A modify window's save: runs `change` on the stored document if it is not
+// audited (one unit of work), refreshes its list and closes the window; or
+// says why nothing was stored and stays open.
+void saveChange(Dialog* window, Document kind, Id id, const std::function<void(eTavecDBCall& dbc)>& change);
+
+// An audit window's 审核, 撤销 and 离开. The stored status offers them
+// ("未审核" audit only, "已审核" undo only, any other both, see offerByStatus);
+// a click posts the document, says why it did not happen, refreshes its list
+// and disables the clicked button once it happened.
+QHBoxLayout* auditRow(Dialog* window, Document kind, Id id, const QString& auditName, const QString& undoName,
+                      QPushButton** audit, QPushButton** undo);
+void offerByStatus(const QString& status, QPushButton* audit, QPushButton* undo);
+
+// Fills a list frame of the main window with one row per record, keyed "e"
+// and its ID, with the texts `columns` gives it.
+template <class R, class Columns>
+void fillFrame(ListFrame& frame, const Records<R>& records, Columns columns) {
+    frame.beginRefresh();
+    if (records)
+        for (const auto& r : *records)
+            frame.list()->addRow(toKey(text(r.ID)), columns(r));
+    frame.endRefresh();
+}
+
+} // namespace stock
+} // namespace tavik::ui

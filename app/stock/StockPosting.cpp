@@ -1,0 +1,313 @@
+#include "stock/StockPosting.h"
+
+#include "core/NumberText.h"
+#include "db/DbError.h"
+#include "db/UnitOfWork.h"
+
+#include <vector>
+
+namespace tavik::ui::stock {
+
+namespace {
+
+constexpr const char* Audited = "已审核";
+constexpr const char* WriteOff = "坏件销毁";
+constexpr const char* ReturnIssue = "退货出库";
+constexpr const char* RetailIssue = "零售出库";
+
+// One line of a document as the ledger takes it: the product by its four
+// texts, and the stored quantity, unit price and amount.
+struct Line {
+    std::string type, name, brand, series;
+    double quantity = 0, price = 0, amount = 0;
+};
+
+double number(const RecordText& text, const char* what) {
+    if (auto value = parseNumber(text.view()))
+        return *value;
+    throw db::DbError("审核", db::LibraryError::BadNumber,
+                      std::string("明细的") + what + "不是数字: \"" + text.str() + "\"");
+}
+
+template <class R, class Texts> std::vector<Line> linesOf(const Records<R>& records, Texts texts) {
+    std::vector<Line> lines;
+    if (records)
+        for (const auto& r : *records)
+            lines.push_back(texts(r));
+    return lines;
+}
+
+// Lines of source documents and of adjustments (LX, MC, PP, XL, JHSL, JHDJ, JHSumFee).
+template <class R> Line plannedLine(const R& r) {
+    return {r.LX.str(),
+            r.MC.str(),
+            r.PP.str(),
+            r.XL.str(),
+            number(r.JHSL, "数量"),
+            number(r.JHDJ, "单价"),
+            number(r.JHSumFee, "金额")};
+}
+
+Line transferLine(const ZKDNRRecord& r) {
+    return {r.LXMC.str(),
+            r.MC.str(),
+            r.FAC.str(),
+            r.JXType.str(),
+            number(r.SL, "数量"),
+            number(r.JHJ, "单价"),
+            number(r.JSumFee, "金额")};
+}
+
+// The signs one ledger row gives a line: the amount follows the quantity.
+struct Signs {
+    double quantity;
+    double price;
+};
+constexpr Signs In{1, 1};
+constexpr Signs Out{-1, 1};       // an issue: the unit price stays positive
+constexpr Signs Reversed{-1, -1}; // everything taken back
+
+std::string signedText(double value, double sign) {
+    return formatNumber(value == 0 ? 0.0 : sign * value);
+}
+
+// Appends one movement of a line in a warehouse. The product's code, alert
+// lines and selling price come from its ledger rows; a product without any
+// row yet gets no code and 0 for the alert lines and the price.
+void book(eTavecDBCall& dbc, const Line& line, Signs signs, const std::string& warehouse) {
+    std::string code, low = "0", high = "0", price = "0";
+    if (auto found = dbc.ShowDQKCStatus(line.type, line.name, line.brand, line.series);
+        found && !found->empty() && !found->front().MC.empty()) {
+        const auto& product = found->front();
+        code = product.BH.str();
+        low = product.DJJ.str();
+        high = product.GJJ.str();
+        price = product.XSJG.str();
+    }
+    dbc.AddDQKC(line.type, line.name, line.brand, line.series, signedText(line.quantity, signs.quantity),
+                signedText(line.price, signs.price), signedText(line.amount, signs.quantity), warehouse, code,
+                low, high, price);
+}
+
+void bookAll(eTavecDBCall& dbc, const std::vector<Line>& lines, Signs signs, const std::string& warehouse) {
+    for (const auto& line : lines)
+        book(dbc, line, signs, warehouse);
+}
+
+// The one record a reader found by ID, or none.
+template <class R> const R* single(const Records<R>& found) {
+    return found && !found->empty() ? &found->front() : nullptr;
+}
+
+// A status move of a document or of a source, by number.
+using Step = Rows (eTavecDBCall::*)(Text);
+
+// The document a reader found, once its mark moved it; none (and why in
+// `refused`) when it is gone or not in the state the mark expects.
+template <class R> const R* marked(eTavecDBCall& dbc, const Records<R>& found, Step mark, Outcome& refused) {
+    const R* document = single(found);
+    if (!document) {
+        refused = Outcome::NotFound;
+        return nullptr;
+    }
+    if ((dbc.*mark)(document->BH.str()) != 1) {
+        refused = Outcome::WrongState;
+        return nullptr;
+    }
+    return document;
+}
+
+// Moves the source and keeps the work only when a source header moved (a
+// retail order's returns share its number and move together).
+Outcome moveSource(db::UnitOfWork& work, eTavecDBCall& dbc, Step step, const std::string& source) {
+    if (!step || (dbc.*step)(source) == 0)
+        return Outcome::SourceNotReady;
+    work.commit();
+    return Outcome::Done;
+}
+
+} // namespace
+
+Outcome postReceipt(Id receiptId, Posting posting) {
+    const bool audit = posting == Posting::Audit;
+    db::UnitOfWork work;
+    eTavecDBCall dbc;
+    Outcome refused = Outcome::Done;
+    const auto found = dbc.ShowRKDByID(receiptId);
+    const auto* receipt =
+        marked(dbc, found, audit ? &eTavecDBCall::SHENHERKD : &eTavecDBCall::SHENHERKDCX, refused);
+    if (!receipt)
+        return refused;
+    // The source's kind is told by the first letter of its number.
+    const std::string source = receipt->DDBH.str();
+    std::vector<Line> lines;
+    Step step = nullptr;
+    if (source.starts_with('C')) {
+        lines = linesOf(dbc.ShowDDNR(source), plannedLine<DDNRRecord>);
+        step = audit ? &eTavecDBCall::WCCGD : &eTavecDBCall::CXCGD;
+    } else if (source.starts_with('L')) {
+        lines = linesOf(dbc.ShowTHNR2(source), plannedLine<LSNRRecord>);
+        step = audit ? &eTavecDBCall::WCLSTHD : &eTavecDBCall::CXLSTHD;
+    }
+    bookAll(dbc, lines, audit ? In : Reversed, receipt->CK.str());
+    return moveSource(work, dbc, step, source);
+}
+
+std::string issueWarehouse(eTavecDBCall& dbc, const CKDRecord& issue) {
+    if (!issue.CK.empty())
+        return issue.CK.str();
+    const std::string source = issue.DDBH.str();
+    if (issue.LX == ReturnIssue) {
+        if (const auto header = dbc.ShowCKByBH1(source); const auto* h = single(header))
+            return h->CK.str();
+    } else if (issue.LX == RetailIssue) {
+        if (const auto header = dbc.ShowCKByBH2(source); const auto* h = single(header))
+            return h->CK.str();
+    }
+    return {};
+}
+
+Outcome postIssue(Id issueId, Posting posting) {
+    const bool audit = posting == Posting::Audit;
+    db::UnitOfWork work;
+    eTavecDBCall dbc;
+    Outcome refused = Outcome::Done;
+    const auto found = dbc.ShowCKDByID(issueId);
+    const auto* issue =
+        marked(dbc, found, audit ? &eTavecDBCall::SHENHECKD : &eTavecDBCall::SHENHECKDCX, refused);
+    if (!issue)
+        return refused;
+    // The type tells the source: a purchase return or a retail order.
+    const std::string source = issue->DDBH.str();
+    std::vector<Line> lines;
+    Step step = nullptr;
+    if (issue->LX == ReturnIssue) {
+        lines = linesOf(dbc.ShowTHNR(source), plannedLine<THNRRecord>);
+        step = audit ? &eTavecDBCall::WCCGTH : &eTavecDBCall::CXCGTHD;
+    } else if (issue->LX == RetailIssue) {
+        lines = linesOf(dbc.ShowLSNR(source), plannedLine<LSNRRecord>);
+        step = audit ? &eTavecDBCall::WCLSDD : &eTavecDBCall::CXLSDD;
+    }
+    bookAll(dbc, lines, audit ? Out : In, issueWarehouse(dbc, *issue));
+    return moveSource(work, dbc, step, source);
+}
+
+Outcome postTransfer(Id transferId, Posting posting) {
+    const bool audit = posting == Posting::Audit;
+    db::UnitOfWork work;
+    eTavecDBCall dbc;
+    Outcome refused = Outcome::Done;
+    const auto found = dbc.ShowZKDByID(transferId);
+    const auto* transfer =
+        marked(dbc, found, audit ? &eTavecDBCall::SHENHEZKD : &eTavecDBCall::SHENHEZKDCX, refused);
+    if (!transfer)
+        return refused;
+    // Each line leaves one warehouse and enters the other; the undo reverses both.
+    for (const auto& line : linesOf(dbc.ShowZKNR(transfer->BH.str()), transferLine)) {
+        book(dbc, line, audit ? Out : In, transfer->CKC.str());
+        book(dbc, line, audit ? In : Out, transfer->CKR.str());
+    }
+    work.commit();
+    return Outcome::Done;
+}
+
+Outcome postAdjustment(Id adjustmentId, Posting posting) {
+    const bool audit = posting == Posting::Audit;
+    db::UnitOfWork work;
+    eTavecDBCall dbc;
+    Outcome refused = Outcome::Done;
+    const auto found = dbc.ShowKCTZByID(adjustmentId);
+    const auto* adjustment =
+        marked(dbc, found, audit ? &eTavecDBCall::SHENHETZD : &eTavecDBCall::SHENHETZDCX, refused);
+    if (!adjustment)
+        return refused;
+    // A write-off takes its lines out of stock; any other category adds them.
+    const bool writeOff = adjustment->LX == WriteOff;
+    bookAll(dbc, linesOf(dbc.ShowTZNRByBH(adjustment->BH.str()), plannedLine<TZNRRecord>),
+            writeOff == audit ? Reversed : In, adjustment->CK.str());
+    work.commit();
+    return Outcome::Done;
+}
+
+namespace {
+// The stored number and status of a document.
+struct Stored {
+    std::string number, status;
+};
+
+template <class R> std::optional<Stored> stored(const Records<R>& found) {
+    if (const R* r = single(found))
+        return Stored{r->BH.str(), r->Status.str()};
+    return std::nullopt;
+}
+
+std::optional<Stored> storedDocument(eTavecDBCall& dbc, Document kind, Id id) {
+    switch (kind) {
+    case Document::Receipt:
+        return stored(dbc.ShowRKDByID(id));
+    case Document::Issue:
+        return stored(dbc.ShowCKDByID(id));
+    case Document::Transfer:
+        return stored(dbc.ShowZKDByID(id));
+    case Document::Adjustment:
+        return stored(dbc.ShowKCTZByID(id));
+    }
+    return std::nullopt;
+}
+} // namespace
+
+std::optional<std::string> statusOf(Document kind, Id id) {
+    eTavecDBCall dbc;
+    if (auto document = storedDocument(dbc, kind, id))
+        return document->status;
+    return std::nullopt;
+}
+
+Outcome changeUnaudited(Document kind, Id id,
+                        const std::function<void(eTavecDBCall& dbc, const std::string& number)>& change) {
+    db::UnitOfWork work;
+    eTavecDBCall dbc;
+    const auto document = storedDocument(dbc, kind, id);
+    if (!document)
+        return Outcome::NotFound;
+    if (document->status == Audited)
+        return Outcome::Audited;
+    change(dbc, document->number);
+    work.commit();
+    return Outcome::Done;
+}
+
+Outcome deleteDocument(Document kind, Id id) {
+    return changeUnaudited(kind, id, [&](eTavecDBCall& dbc, const std::string& number) {
+        switch (kind) {
+        case Document::Receipt:
+            dbc.RemoveRKD(id);
+            break;
+        case Document::Issue:
+            dbc.RemoveCKD(id);
+            break;
+        case Document::Transfer:
+            dbc.DeleteZKD(id);
+            dbc.DeleteZKDNRByBH(number);
+            break;
+        case Document::Adjustment:
+            dbc.DeleteTZD(id);
+            dbc.DeleteTZNRByBH(number);
+            break;
+        }
+    });
+}
+
+Rows addAdjustmentLine(const std::string& number, const AdjustmentLine& line,
+                       const AdjustmentHeader* header) {
+    db::UnitOfWork work;
+    eTavecDBCall dbc;
+    if (header)
+        dbc.KCTZ(number, header->category, header->warehouse, header->date, header->handler, header->remark);
+    const Rows stored = dbc.AddTZNR(line.type, line.name, line.brand, line.series, line.quantity, line.price,
+                                    line.amount, line.remark, line.colour, number);
+    work.commit();
+    return stored;
+}
+
+} // namespace tavik::ui::stock

@@ -1,0 +1,66 @@
+#pragma once
+
+// The warehouse's business sequences that write more than one row: the audit
+// of a stock document into the ledger and its undo, the delete of a document
+// with its lines, a change of a document's header, and an adjustment line
+// stored together with its header. Each runs in one unit of work and keeps
+// everything or nothing. They take record IDs and values, never widgets.
+//
+// An audit reads the document, its source and its lines from storage, marks
+// the document first, books the ledger rows only when the mark moved it, then
+// moves the source (receipts and issues) and keeps the work only when that
+// moved one header too. An undo books exactly the opposite rows.
+
+#include "facade/eTavecDBCall.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace tavik::ui::stock {
+
+enum class Posting { Audit, Undo };
+
+enum class Outcome {
+    Done,
+    NotFound,       // the document is no longer stored
+    WrongState,     // an audit of a document not "未审核", an undo of one not "已审核"
+    SourceNotReady, // the source is not "已审核" (audit) or "已完成" (undo), or there is none
+    Audited,        // a change or delete of an audited document
+};
+
+Outcome postReceipt(Id receiptId, Posting posting);
+// The warehouse an issue's goods leave: its own, or its source's when it names none.
+std::string issueWarehouse(eTavecDBCall& dbc, const CKDRecord& issue);
+Outcome postIssue(Id issueId, Posting posting);
+Outcome postTransfer(Id transferId, Posting posting);
+Outcome postAdjustment(Id adjustmentId, Posting posting);
+
+enum class Document { Receipt, Issue, Transfer, Adjustment };
+
+// The stored status of a document; none when it is not stored.
+std::optional<std::string> statusOf(Document kind, Id id);
+
+// Runs `change` (given the document's stored number) on a document that is
+// stored and not audited, in one unit of work. An audited document keeps
+// its ledger rows, which its undo must take back as they were booked, so it
+// is neither changed nor deleted until its audit is undone.
+Outcome changeUnaudited(Document kind, Id id,
+                        const std::function<void(eTavecDBCall& dbc, const std::string& number)>& change);
+
+// Deletes a document that is not audited: a receipt or issue (its header
+// only: its lines are its source's), a transfer or adjustment with its lines.
+Outcome deleteDocument(Document kind, Id id);
+
+// An adjustment header and one of its lines, as the windows hand them over.
+struct AdjustmentHeader {
+    std::string category, warehouse, date, handler, remark;
+};
+struct AdjustmentLine {
+    std::string type, name, brand, series, quantity, price, amount, remark, colour;
+};
+// Stores the line under `number`; with `header`, stores the header first.
+// Returns the lines stored (1).
+Rows addAdjustmentLine(const std::string& number, const AdjustmentLine& line, const AdjustmentHeader* header);
+
+} // namespace tavik::ui::stock

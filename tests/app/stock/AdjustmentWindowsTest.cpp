@@ -1,0 +1,184 @@
+// Stock adjustments through their windows: a write-off entered line by line
+// (its header stored once, with the first line or by 确定), audited and
+// undone with current stock checked after each step; the modify window and
+// the search.
+
+#include "StockFixture.h"
+
+#include <QCheckBox>
+
+namespace tavik::test {
+namespace {
+
+using namespace tavik::ui;
+using namespace tavik::ui::stock;
+
+class AdjustmentWindowsTest : public StockWindowTest {
+protected:
+    void SetUp() override {
+        StockWindowTest::SetUp();
+        holdTreadmills();
+    }
+    void fillHeader(QWidget* window, const QString& category) {
+        pick(window, "Combo2", category);
+        pick(window, "Combo3", "主仓");
+        pick(window, "Combo1", "张三");
+    }
+    // Adds a line of `quantity` of the product with code P-1.
+    void addLine(QWidget* window, const QString& quantity) {
+        whenOpen([this, quantity](QWidget* w) {
+            EXPECT_EQ(w->objectName(), "frmDQKCTZNR");
+            set(w, "Text7", "P-1");
+            EXPECT_EQ(textOf(w, "Text10"), "10");
+            EXPECT_EQ(textOf(w, "Text9"), "100") << "the average purchase price in the warehouse";
+            set(w, "Text2", quantity);
+            press(w, "Command1");
+            EXPECT_TRUE(boxes().empty()) << boxTexts().join('|').toStdString();
+        });
+        windowToolbar(window, "Toolbar13", 1);
+    }
+    void audit(int position, const char* button) {
+        auditFromList("Toolbar34", "lstKCTZ", position, "frmDQKCSH", button);
+    }
+};
+
+TEST_F(AdjustmentWindowsTest, AWriteOffStoresItsHeaderWithTheFirstLineAndIsAuditedAndUndone) {
+    AdjustmentWindow add(&main());
+    EXPECT_EQ(textOf(&add, "Text2"), "KCTZD201052753");
+    windowToolbar(&add, "Toolbar13", 1);
+    EXPECT_EQ(boxTexts(), QStringList{"调整类别不能为空"});
+    fillHeader(&add, "坏件销毁");
+
+    addLine(&add, "3");
+    EXPECT_FALSE(child<QLineEdit>(&add, "Text2")->isEnabled()) << "the header is stored: its number stays";
+    EXPECT_EQ(scalar("SELECT BH || '/' || LX || '/' || CK || '/' || Employee FROM kctz"),
+              "KCTZD201052753/坏件销毁/主仓/张三");
+    EXPECT_EQ(scalar("SELECT jhsl || '/' || jhdj || '/' || jhsumfee || '/' || color FROM tznr"),
+              "3.0/100.0/300.0/无");
+    ASSERT_EQ(mainList("lstKCTZ")->count(), 1);
+    addLine(&add, "1");
+    EXPECT_EQ(labelOf(&add, "Label5"), "400");
+
+    press(&add, "Command1");
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_FALSE(child<QPushButton>(&add, "Command1")->isEnabled());
+    EXPECT_EQ(count("SELECT count(*) FROM kctz"), 1) << "确定 does not store the header again";
+
+    audit(6, "Command4");
+    EXPECT_EQ(quantity(treadmill, "主仓"), "6.0");
+    EXPECT_EQ(value(treadmill, "主仓"), "600.0");
+    EXPECT_EQ(status("kctz", "KCTZD201052753"), "已审核");
+    audit(7, "Command1");
+    EXPECT_EQ(quantity(treadmill, "主仓"), "10.0");
+    EXPECT_EQ(value(treadmill, "主仓"), "1000.0");
+}
+
+TEST_F(AdjustmentWindowsTest, HeaderFirstThenLinesStoresOneHeaderAndAGainAddsStock) {
+    AdjustmentWindow add(&main());
+    press(&add, "Command1");
+    EXPECT_EQ(boxTexts(), QStringList{"调整类别不能为空"});
+    fillHeader(&add, "盘盈盘亏");
+    press(&add, "Command1");
+    EXPECT_FALSE(child<QLineEdit>(&add, "Text2")->isEnabled());
+    addLine(&add, "2");
+    EXPECT_EQ(count("SELECT count(*) FROM kctz"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM tznr"), 1);
+
+    main().refresh("ShowTZ");
+    audit(6, "Command4");
+    EXPECT_EQ(quantity(treadmill, "主仓"), "12.0");
+}
+
+TEST_F(AdjustmentWindowsTest, TheLineDialogRefusesBadNumbersAndKeepsAStoredPrice) {
+    AdjustmentWindow add(&main());
+    fillHeader(&add, "盘盈盘亏");
+    addLine(&add, "2");
+    whenOpen([this](QWidget* w) {
+        EXPECT_EQ(w->objectName(), "frmDQKCTZNRUpdate");
+        EXPECT_EQ(textOf(w, "Text9"), "100");
+        set(w, "Text2", "abc");
+        EXPECT_EQ(boxTexts(), QStringList{"类型错误"});
+        EXPECT_EQ(textOf(w, "Text2"), "0");
+        EXPECT_EQ(textOf(w, "Text3"), "0");
+        set(w, "Text2", "5");
+        EXPECT_EQ(textOf(w, "Text3"), "500");
+        set(w, "Text3", "");
+        press(w, "Command1");
+        EXPECT_EQ(boxTexts(), QStringList{"类型错误"});
+        set(w, "Text3", "450.5");
+        set(w, "Text8", "清点'多出");
+        press(w, "Command1");
+    });
+    doubleClick(child<ReportList>(&add, "lstCGNR"), 0);
+    EXPECT_EQ(scalar("SELECT jhsl || '/' || jhdj || '/' || jhsumfee || '/' || Descri FROM tznr"),
+              "5.0/100.0/450.5/清点'多出");
+}
+
+TEST_F(AdjustmentWindowsTest, TheModifyWindowRefusesAnAuditedAdjustmentAndChangesAnOpenOne) {
+    eTavecDBCall dbc;
+    dbc.KCTZ("T1", "盘盈盘亏", "主仓", "2010-5-20", "张三", "");
+    dbc.KCTZ("T2", "盘盈盘亏", "主仓", "2010-5-21", "张三", "");
+    dbc.SHENHETZD("T2");
+    main().refresh("ShowTZ");
+    select("lstKCTZ", "T2");
+    toolbar("Toolbar34", "lstKCTZ", 4);
+    EXPECT_EQ(boxTexts(), QStringList{"该单据已审核，请先撤销审核"});
+
+    select("lstKCTZ", "T1");
+    whenOpen([this](QWidget* w) {
+        EXPECT_EQ(w->objectName(), "frmDQKCTZUpdate");
+        EXPECT_EQ(textOf(w, "Text1"), "未审核");
+        whenOpen([this](QWidget* line) {
+            EXPECT_EQ(line->objectName(), "frmDQKCTZNR1");
+            pick(line, "Combo2", "健身器材");
+            pick(line, "Combo3", "哑铃");
+            set(line, "Text2", "1");
+            press(line, "Command1");
+        });
+        windowToolbar(w, "Toolbar13", 1);
+        EXPECT_EQ(child<ReportList>(w, "lstCGNR")->count(), 1);
+        type(w, "Combo3", "分仓");
+        pick(w, "Combo2", "坏件销毁");
+        press(w, "Command1");
+    });
+    toolbar("Toolbar34", "lstKCTZ", 4);
+    EXPECT_EQ(scalar("SELECT LX || '/' || CK FROM kctz WHERE BH = 'T1'"), "坏件销毁/分仓");
+    EXPECT_EQ(count("SELECT count(*) FROM tznr WHERE bh = 'T1'"), 1);
+
+    // The delete without a row says so; with one it takes the lines too.
+    mainList("lstKCTZ")->clearRows();
+    toolbar("Toolbar34", "lstKCTZ", 8);
+    EXPECT_EQ(boxTexts(), QStringList{"内容为空"});
+    select("lstKCTZ", "T1");
+    answer(QMessageBox::Yes);
+    toolbar("Toolbar34", "lstKCTZ", 8);
+    EXPECT_EQ(count("SELECT count(*) FROM kctz"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM tznr"), 0);
+}
+
+TEST_F(AdjustmentWindowsTest, TheSearchFindsTodaysAdjustmentsAndFiltersByEveryField) {
+    eTavecDBCall dbc;
+    dbc.KCTZ("T1", "盘盈盘亏", "主仓", "2010-5-27", "张三", "");
+    dbc.KCTZ("T'2", "坏件销毁", "主仓", "2010-5-27", "李四", "");
+    dbc.KCTZ("T3", "坏件销毁", "主仓", "2010-5-20", "李四", "");
+    AdjustmentSearchWindow search(&main());
+    EXPECT_TRUE(child<QCheckBox>(&search, "Check1")->isChecked());
+    press(&search, "Command1");
+    EXPECT_EQ(mainList("lstKCTZ")->count(), 2) << "the date box starts ticked on today";
+    EXPECT_EQ(main().statusText(6), "总数：2");
+    type(&search, "Combo2", "坏件销毁");
+    press(&search, "Command1");
+    ASSERT_EQ(mainList("lstKCTZ")->count(), 1);
+    EXPECT_EQ(mainList("lstKCTZ")->text(0, 0), "T'2");
+    child<QCheckBox>(&search, "Check1")->setChecked(false);
+    set(&search, "Text5", "T3");
+    press(&search, "Command1");
+    EXPECT_EQ(mainList("lstKCTZ")->count(), 1);
+    type(&search, "Combo2", "坏件销毁 ");
+    press(&search, "Command1");
+    EXPECT_EQ(mainList("lstKCTZ")->count(), 0) << "a trailing blank matches nothing";
+    EXPECT_EQ(main().statusText(6), "总数：0");
+}
+
+} // namespace
+} // namespace tavik::test

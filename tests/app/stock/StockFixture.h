@@ -1,0 +1,207 @@
+#pragma once
+
+#include "UiTest.h"
+
+#include "facade/eTavecDBCall.h"
+#include "main/ListFrame.h"
+#include "main/MainWindow.h"
+#include "main/Registry.h"
+#include "stock/StockWindows.h"
+#include "support/Products.h"
+#include "ui/ReportList.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolBar>
+
+#include <memory>
+#include <string>
+
+namespace tavik::test {
+
+// One document line: product, quantity, unit price, amount.
+struct Line {
+    Product product;
+    std::string quantity, price, amount;
+};
+
+// A club with two staff, two warehouses and a small catalogue; the source
+// documents of receipts and issues are made through the library, as the
+// purchasing windows would leave them.
+class StockTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        exec("INSERT INTO employee (EmployeeName) VALUES ('张三'), ('李四')");
+        eTavecDBCall dbc;
+        dbc.AddCK("总店", "主仓", "");
+        dbc.AddCK("总店", "分仓", "");
+        dbc.AddCPLX("健身器材");
+        dbc.AddFac("舒华");
+        const Id type = std::stoll(scalar("SELECT cplxID FROM cplx"));
+        const Id brand = std::stoll(scalar("SELECT facID FROM fac"));
+        dbc.AddCPMC("跑步机", type);
+        dbc.AddCPMC("哑铃", type);
+        dbc.AddJX("SH-5918", brand);
+        dbc.AddJX("10kg", brand);
+    }
+
+    // An audited purchase order (its warehouse "主仓").
+    void purchaseOrder(const std::string& number, const std::vector<Line>& lines,
+                       const std::string& warehouse = "主仓") {
+        eTavecDBCall dbc;
+        dbc.AddCG(number, "供应商", warehouse, "2010-5-20", "张三", "");
+        for (const auto& l : lines)
+            dbc.AddDDNR(l.product.type, l.product.name, l.product.brand, l.product.model, l.quantity, l.price,
+                        l.amount, l.quantity, l.price, l.amount, "", "黑", number);
+        dbc.SHENHECGD(number);
+    }
+    // An audited retail order whose lines were all returned, and its audited return.
+    void retailReturn(const std::string& number, const std::vector<Line>& lines,
+                      const std::string& warehouse = "主仓") {
+        retailOrder(number, lines, warehouse, false);
+        exec("UPDATE lsnr SET th = 'th' WHERE bh = '" + number + "'");
+        eTavecDBCall dbc;
+        dbc.AddLSTHD(number, "客户", warehouse, "2010-5-21", "张三", "", "", "", "", "", "2010-5-21");
+        dbc.SHENHELSTHD(number);
+    }
+    // An audited purchase return.
+    void purchaseReturn(const std::string& number, const std::vector<Line>& lines,
+                        const std::string& warehouse = "主仓") {
+        eTavecDBCall dbc;
+        dbc.AddTH(number, "供应商", warehouse, "2010-5-22", "张三", "");
+        for (const auto& l : lines)
+            dbc.AddTHNR(l.product.type, l.product.name, l.product.brand, l.product.model, l.quantity, number,
+                        l.price, l.amount);
+        dbc.SHENHETHD(number);
+    }
+    // A retail order, audited unless told otherwise.
+    void retailOrder(const std::string& number, const std::vector<Line>& lines,
+                     const std::string& warehouse = "主仓", bool audited = true) {
+        eTavecDBCall dbc;
+        dbc.AddLSD(number, "客户", warehouse, "2010-5-21", "张三", "", "现金", "", "", "");
+        for (const auto& l : lines)
+            dbc.AddLSNR(l.product.type, l.product.name, l.product.brand, l.product.model, l.quantity, l.price,
+                        l.amount, "", number, "");
+        if (audited)
+            dbc.SHENHELSD(number);
+    }
+
+    // Ten treadmills held in the main warehouse at 100 each (code P-1, alert
+    // lines 2 and 50, selling price 1800).
+    void holdTreadmills() {
+        eTavecDBCall().AddDQKC(treadmill.type, treadmill.name, treadmill.brand, treadmill.model, "10", "100",
+                               "1000", "主仓", "P-1", "2", "50", "1800");
+    }
+
+    // The stock of a product in a warehouse: summed quantity and value, as
+    // the current-stock list shows them ("0" when nothing was ever booked).
+    std::string quantity(const Product& p, const std::string& warehouse) { return sumOf("sl", p, warehouse); }
+    std::string value(const Product& p, const std::string& warehouse) {
+        return sumOf("JSumFee", p, warehouse);
+    }
+    std::string status(const char* table, const std::string& number) {
+        return scalar(std::string("SELECT Status FROM ") + table + " WHERE BH = '" + number + "'");
+    }
+    std::int64_t ledgerRows() { return count("SELECT count(*) FROM dqkc"); }
+    Id idOf(const char* table, const char* key, const std::string& number) {
+        return std::stoll(
+            scalar(std::string("SELECT ") + key + " FROM " + table + " WHERE BH = '" + number + "'"));
+    }
+
+private:
+    std::string sumOf(const char* column, const Product& p, const std::string& warehouse) {
+        return scalar(std::string("SELECT coalesce(round(sum(") + column +
+                      "), 2), 0) FROM dqkc WHERE MC = '" + p.name + "' AND jxtype = '" + p.model +
+                      "' AND ck = '" + warehouse + "'");
+    }
+};
+
+// The same club with the main window open, every permission granted.
+class StockWindowTest : public StockTest {
+protected:
+    void SetUp() override {
+        StockTest::SetUp();
+        main_ = std::make_unique<ui::MainWindow>("admin", [](int) { return true; });
+    }
+    void TearDown() override {
+        main_.reset();
+        StockTest::TearDown();
+    }
+
+    ui::MainWindow& main() { return *main_; }
+    ui::ReportList* mainList(const char* name) { return main_->list(name); }
+    // Clicks a list toolbar's button of the main window.
+    void toolbar(const char* toolbarName, const char* listName, int position) {
+        const auto* handler = ui::findToolbarHandler(toolbarName);
+        ASSERT_NE(handler, nullptr) << toolbarName;
+        (*handler)(*main_, *main_->frameOfList(listName), position);
+    }
+    // Opens the audit window of a main list's selected document (its
+    // toolbar's 审核 or 撤销: `position` 6 or 7) and clicks the window's
+    // `button`, which must post without a word and then be disabled.
+    void auditFromList(const char* toolbarName, const char* listName, int position, const char* window,
+                       const char* button) {
+        whenOpen([this, window, button](QWidget* w) {
+            EXPECT_EQ(w->objectName(), window);
+            press(w, button);
+            EXPECT_TRUE(boxes().empty()) << boxTexts().join('|').toStdString();
+            EXPECT_FALSE(child<QPushButton>(w, button)->isEnabled());
+            static_cast<QDialog*>(w)->reject();
+        });
+        toolbar(toolbarName, listName, position);
+    }
+    // Clicks a window toolbar's button.
+    void windowToolbar(QWidget* window, const char* toolbarName, int position) {
+        const QString action = QString::fromLatin1(toolbarName) + "#" + QString::number(position);
+        child<QToolBar>(window, toolbarName)->findChild<QAction*>(action)->trigger();
+    }
+    QString labelOf(QWidget* window, const char* label) { return child<QLabel>(window, label)->text(); }
+    // Types into an editable combo box.
+    void type(QWidget* window, const char* combo, const QString& text) {
+        auto* box = child<QComboBox>(window, combo);
+        if (auto* typed = dynamic_cast<ui::TextCombo*>(box))
+            typed->setText(text);
+        else
+            box->setEditText(text);
+    }
+    // Clicks and double-clicks a row of a list as the operator does (the
+    // list's tab, if it lies on one, is brought to the front first).
+    void click(ui::ReportList* list, int row) {
+        showTabOf(list);
+        list->selectRow(row);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualRect(list->model()->index(row, 0)).center());
+    }
+    void doubleClick(ui::ReportList* list, int row) {
+        showTabOf(list);
+        list->selectRow(row);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
+                           list->visualRect(list->model()->index(row, 0)).center());
+    }
+    // Selects the main list's row whose first column reads `text`.
+    void select(const char* listName, const QString& text) {
+        ui::ReportList* list = mainList(listName);
+        for (int i = 0; i < list->count(); ++i)
+            if (list->text(i, 0) == text)
+                return list->selectRow(i);
+        ADD_FAILURE() << "no row " << text.toStdString() << " in " << listName;
+    }
+
+private:
+    static void showTabOf(QWidget* widget) {
+        for (QWidget* w = widget; w && w->parentWidget(); w = w->parentWidget())
+            if (auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget()))
+                if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget()))
+                    tabs->setCurrentWidget(w);
+    }
+    std::unique_ptr<ui::MainWindow> main_;
+};
+
+} // namespace tavik::test

@@ -1,0 +1,188 @@
+// Transfers through their windows: the header checks, lines entered through
+// the line dialogs with the code lookup, audit and undo with current stock
+// checked after each step, the modify window and the delete with its lines.
+
+#include "StockFixture.h"
+
+namespace tavik::test {
+namespace {
+
+using namespace tavik::ui;
+using namespace tavik::ui::stock;
+
+class TransferWindowsTest : public StockWindowTest {
+protected:
+    void SetUp() override {
+        StockWindowTest::SetUp();
+        holdTreadmills();
+    }
+    void fillHeader(QWidget* window) {
+        type(window, "Combo2", "主仓");
+        type(window, "Combo3", "分仓");
+        pick(window, "Combo1", "张三");
+    }
+    void audit(int position, const char* button) {
+        auditFromList("Toolbar38", "lstZKD", position, "frmZKDSH", button);
+    }
+};
+
+TEST_F(TransferWindowsTest, ATransferIsEnteredLineByLineAuditedAndUndone) {
+    TransferWindow add(&main());
+    EXPECT_EQ(textOf(&add, "Text2"), "ZKD201052753");
+    // Every line button wants the header first, the number's check first.
+    set(&add, "Text2", "");
+    windowToolbar(&add, "Toolbar13", 2);
+    EXPECT_EQ(boxTexts(), QStringList{"转库单编号不能为空"});
+    set(&add, "Text2", "ZKD1");
+    boxes().clear();
+    windowToolbar(&add, "Toolbar13", 1);
+    EXPECT_EQ(boxTexts(), QStringList{"转出仓库不能为空"});
+    fillHeader(&add);
+
+    // A line by its code: the product and its stock in the out-warehouse.
+    whenOpen([this](QWidget* w) {
+        EXPECT_EQ(w->objectName(), "frmZKNRAdd");
+        EXPECT_EQ(w->windowTitle(), "转库内容");
+        set(w, "Text7", "P-");
+        EXPECT_EQ(child<QComboBox>(w, "Combo3")->currentText(), "") << "a prefix finds nothing";
+        EXPECT_EQ(textOf(w, "Text10"), "0");
+        set(w, "Text7", "P-1");
+        EXPECT_EQ(child<QComboBox>(w, "Combo3")->currentText(), "跑步机");
+        EXPECT_EQ(child<QComboBox>(w, "Combo4")->currentText(), "SH-5918");
+        EXPECT_EQ(textOf(w, "Text10"), "10");
+        boxes().clear();
+        set(w, "Text2", "-1");
+        EXPECT_EQ(boxTexts(), QStringList{"类型错误"});
+        EXPECT_EQ(textOf(w, "Text2"), "0");
+        set(w, "Text2", "4");
+        press(w, "Command1");
+        EXPECT_TRUE(boxes().empty()) << boxTexts().join('|').toStdString();
+    });
+    windowToolbar(&add, "Toolbar13", 1);
+    // A second line picked through the catalogue.
+    whenOpen([this](QWidget* w) {
+        press(w, "Command1");
+        EXPECT_EQ(boxTexts(), QStringList{"产品类型不能为空"});
+        pick(w, "Combo2", "健身器材");
+        press(w, "Command1");
+        EXPECT_EQ(boxTexts(), QStringList{"产品名称不能为空"});
+        pick(w, "Combo3", "哑铃");
+        pick(w, "Combo5", "舒华");
+        EXPECT_EQ(child<QComboBox>(w, "Combo4")->count(), 2);
+        pick(w, "Combo4", "10kg");
+        set(w, "Text2", "2");
+        press(w, "Command1");
+    });
+    windowToolbar(&add, "Toolbar13", 1);
+    auto* lines = child<ReportList>(&add, "lstCGNR");
+    ASSERT_EQ(lines->count(), 2);
+    EXPECT_EQ(lines->text(0, 5), "4");
+    EXPECT_EQ(lines->text(0, 7), "0") << "a new line moves goods at no price";
+    EXPECT_FALSE(child<QLineEdit>(&add, "Text2")->isEnabled()) << "its lines hold the number";
+    EXPECT_EQ(count("SELECT count(*) FROM zkd"), 0) << "only 确定 stores the header";
+
+    press(&add, "Command1");
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_FALSE(child<QPushButton>(&add, "Command1")->isEnabled());
+    EXPECT_EQ(scalar("SELECT BH || '/' || ckc || '/' || CKr || '/' || Status FROM zkd"),
+              "ZKD1/主仓/分仓/未审核");
+    ASSERT_EQ(mainList("lstZKD")->count(), 1);
+    EXPECT_EQ(main().statusText(5), "总数：1");
+
+    audit(6, "Command1");
+    EXPECT_EQ(quantity(treadmill, "主仓"), "6.0");
+    EXPECT_EQ(quantity(treadmill, "分仓"), "4.0");
+    EXPECT_EQ(quantity(dumbbell, "主仓"), "-2.0");
+    EXPECT_EQ(quantity(dumbbell, "分仓"), "2.0");
+    EXPECT_EQ(status("zkd", "ZKD1"), "已审核");
+
+    audit(7, "Command3");
+    EXPECT_EQ(quantity(treadmill, "主仓"), "10.0");
+    EXPECT_EQ(quantity(treadmill, "分仓"), "0.0");
+    EXPECT_EQ(quantity(dumbbell, "主仓"), "0.0");
+    EXPECT_EQ(status("zkd", "ZKD1"), "未审核");
+}
+
+TEST_F(TransferWindowsTest, TheModifyWindowChangesHeaderAndLinesAndTheDeleteTakesBoth) {
+    eTavecDBCall dbc;
+    dbc.ZKD("ZKD1", "主仓", "分仓", "2010-5-20", "张三", "");
+    dbc.AddZKNR(treadmill.type, treadmill.name, treadmill.brand, treadmill.model, "2", "3", "6", "ZKD1");
+    toolbar("Toolbar38", "lstZKD", 4);
+    EXPECT_EQ(boxTexts(), QStringList{"内容为空"});
+    main().refresh("ZKDShow");
+
+    whenOpen([this](QWidget* w) {
+        EXPECT_EQ(w->objectName(), "frmZKDUpdate");
+        EXPECT_FALSE(child<QLineEdit>(w, "Text2")->isEnabled());
+        EXPECT_EQ(labelOf(w, "Label5"), "6");
+        // A changed line keeps its stored price: 4 at 3 is 12.
+        whenOpen([this](QWidget* line) {
+            EXPECT_EQ(line->objectName(), "frmZKNRUpdate1");
+            EXPECT_EQ(textOf(line, "Text3"), "6");
+            set(line, "Text2", "4");
+            press(line, "Command1");
+        });
+        windowToolbar(w, "Toolbar13", 3);
+        EXPECT_EQ(labelOf(w, "Label5"), "12");
+        type(w, "Combo3", "");
+        press(w, "Command1");
+        EXPECT_EQ(boxTexts(), QStringList{"转入仓库不能为空"});
+        type(w, "Combo3", "三号仓");
+        press(w, "Command1");
+    });
+    toolbar("Toolbar38", "lstZKD", 4);
+    EXPECT_EQ(scalar("SELECT CKr FROM zkd"), "三号仓");
+    EXPECT_EQ(scalar("SELECT sl || '/' || jsumfee || '/' || color FROM zkdnr"), "4.0/12.0/co");
+
+    answer(QMessageBox::Yes);
+    toolbar("Toolbar38", "lstZKD", 8);
+    EXPECT_EQ(count("SELECT count(*) FROM zkd"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM zkdnr"), 0);
+    EXPECT_EQ(mainList("lstZKD")->count(), 0);
+}
+
+TEST_F(TransferWindowsTest, ANewTransfersFirstLineDoesNotJoinAnotherTransfersNumber) {
+    eTavecDBCall().ZKD("ZKD1", "主仓", "分仓", "2010-5-20", "张三", "");
+    TransferWindow add(&main());
+    fillHeader(&add);
+    set(&add, "Text2", "zkd1");
+    whenOpen([this](QWidget* w) {
+        set(w, "Text7", "P-1");
+        set(w, "Text2", "1");
+        press(w, "Command1");
+        EXPECT_EQ(boxTexts(), QStringList{"转库单编号重复"});
+        static_cast<QDialog*>(w)->reject();
+    });
+    windowToolbar(&add, "Toolbar13", 1);
+    EXPECT_EQ(count("SELECT count(*) FROM zkdnr"), 0);
+    EXPECT_TRUE(child<QLineEdit>(&add, "Text2")->isEnabled());
+}
+
+TEST_F(TransferWindowsTest, ALineIsDeletedAfterYesAndTheLinesExport) {
+    TransferWindow add(&main());
+    fillHeader(&add);
+    eTavecDBCall().AddZKNR(treadmill.type, treadmill.name, treadmill.brand, treadmill.model, "2", "3", "6",
+                           "ZKD201052753");
+    windowToolbar(&add, "Toolbar13", 5); // nothing selected: the list is refreshed
+    auto* lines = child<ReportList>(&add, "lstCGNR");
+    ASSERT_EQ(lines->count(), 1);
+
+    const QString path = tempPath("lines.xlsx");
+    saveAs(path);
+    windowToolbar(&add, "Toolbar13", 4);
+    const std::string sheet = readZipEntry(path.toStdString(), "xl/sharedStrings.xml");
+    EXPECT_NE(sheet.find("计划数量"), std::string::npos);
+    EXPECT_NE(sheet.find("跑步机"), std::string::npos);
+
+    answer(QMessageBox::No);
+    windowToolbar(&add, "Toolbar13", 5);
+    EXPECT_EQ(count("SELECT count(*) FROM zkdnr"), 1);
+    answer(QMessageBox::Yes);
+    windowToolbar(&add, "Toolbar13", 5);
+    EXPECT_EQ(count("SELECT count(*) FROM zkdnr"), 0);
+    EXPECT_EQ(lines->count(), 0);
+    EXPECT_EQ(labelOf(&add, "Label5"), "0");
+}
+
+} // namespace
+} // namespace tavik::test
