@@ -134,13 +134,8 @@ CheckoutWindow::CheckoutWindow(QWidget* parent) : Dialog(parent, QStringLiteral(
     // Load: staff, warehouses and the points rate.
     guarded(this, [this] {
         fillStaff(handler_);
-        auto dbc = newFacade();
-        QStringList warehouses;
-        if (auto list = dbc->CKSearch())
-            for (const auto& ck : *list)
-                warehouses << q(ck.MC);
-        warehouse_->setItems(warehouses);
-        rate_->setText(lastOf(dbc->ShowZHL(), &JFZHRecord::ZHL));
+        warehouse_->setItems(warehouseNames());
+        rate_->setText(lastOf(newFacade()->ShowZHL(), &JFZHRecord::ZHL));
     });
 
     card_->setChangeHandler([this](const QString&) { lookUpMember(); });

@@ -8,6 +8,7 @@
 #include "ui/Form.h"
 #include "ui/Library.h"
 #include "ui/Messages.h"
+#include "ui/PickLists.h"
 #include "ui/Texts.h"
 
 #include <QHBoxLayout>
@@ -36,22 +37,12 @@ QLabel* hiddenLabel(QWidget* parent, const char* name) {
     return label;
 }
 
-template <class R> QStringList namesOf(const Records<R>& records) {
-    QStringList names;
-    if (records)
-        for (const auto& r : *records)
-            names << q(r.MC);
-    return names;
-}
-
 // A type or brand picked: keep its ID and offer its names or series.
-void offerChildren(QLabel* idLabel, const QString& id, TextCombo* child,
-                   const std::function<QStringList(Id)>& children) {
+void offerChildren(QLabel* idLabel, const QString& id, TextCombo* child, const QStringList& children) {
     idLabel->setText(id);
     child->clear();
     child->setText({}, true);
-    if (auto n = parseInteger(s(id)))
-        child->setItems(children(*n));
+    child->setItems(children);
 }
 
 // The checks every line shares before it is written: a number for the
@@ -139,30 +130,20 @@ ProductLineDialog::ProductLineDialog(CheckoutWindow& checkout, QWidget* parent)
     setLayout(grid.layout());
 
     guarded(this, [this] {
-        auto dbc = newFacade();
-        QStringList types, brands;
-        if (auto list = dbc->ShowCPLX())
-            for (const auto& t : *list)
-                types << q(t.MC);
-        if (auto list = dbc->ShowFac())
-            for (const auto& b : *list)
-                brands << q(b.MC);
-        type_->setItems(types);
-        brand_->setItems(brands);
+        type_->setItems(productTypes());
+        brand_->setItems(brands());
     });
 
     type_->setClickHandler([this](const QString& type) {
         guarded(this, [this, type] {
-            auto dbc = newFacade();
-            offerChildren(typeId_, lastOf(dbc->ShowCPLXID(s(type)), &CPLXRecord::ID), name_,
-                          [&dbc](Id id) { return namesOf(dbc->ShowCPMC(id)); });
+            offerChildren(typeId_, lastOf(newFacade()->ShowCPLXID(s(type)), &CPLXRecord::ID), name_,
+                          productNames(type));
         });
     });
     brand_->setClickHandler([this](const QString& brand) {
         guarded(this, [this, brand] {
-            auto dbc = newFacade();
-            offerChildren(brandId_, lastOf(dbc->ShowFacID(s(brand)), &FACRecord::ID), series_,
-                          [&dbc](Id id) { return namesOf(dbc->ShowJX(id)); });
+            offerChildren(brandId_, lastOf(newFacade()->ShowFacID(s(brand)), &FACRecord::ID), series_,
+                          seriesOf(brand));
         });
     });
     onChange(code_, [this](const QString&) { codeChanged(); });
@@ -296,7 +277,7 @@ ServiceLineDialog::ServiceLineDialog(CheckoutWindow& checkout, QWidget* parent)
             return;
         name_->setProperty("typeId", typeId_->text());
         QStringList names;
-        guarded(this, [&] { names = namesOf(newFacade()->MCID(*id)); });
+        guarded(this, [&] { names = textsOf(newFacade()->MCID(*id), &MCRecord::MC); });
         setComboItems(name_, names);
         name_->setCurrentIndex(-1);
     });
