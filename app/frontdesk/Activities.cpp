@@ -21,14 +21,9 @@
 namespace tavik::ui {
 
 namespace {
-const QString Refresher = QStringLiteral("ShowHYHD");
+const QString ListRefresher = QStringLiteral("ShowHYHD");
 const QStringList Statuses = {QStringLiteral("计划"), QStringLiteral("实施"), QStringLiteral("完成"),
                               QStringLiteral("取消")};
-
-void refreshMainList() {
-    if (MainWindow* main = MainWindow::instance())
-        main->refresh(Refresher);
-}
 
 // "HDD", the date, the minute and the second: a number no activity has yet.
 QString newActivityNumber() {
@@ -147,7 +142,7 @@ void ActivityDialog::save() {
             dbc->AddHYHD(s(b.name->text()), s(pickerText(b.start)), s(pickerText(b.end)), s(b.number->text()),
                          s(pickerText(b.planned)), s(b.status->currentText()), s(b.handler->currentText()),
                          fee, s(b.description->toPlainText()), s(b.remark->text()));
-        refreshMainList();
+        MainWindow::refreshIfOpen(ListRefresher);
     });
     if (!saved)
         return;
@@ -182,7 +177,7 @@ void removeActivity(MainWindow& main, ListFrame& frame) {
     if (!confirmDelete(&main))
         return;
     dbc->RemoveHYHD(*id);
-    main.refresh(Refresher);
+    main.refresh(ListRefresher);
 }
 
 void activityToolbar(MainWindow& main, ListFrame& frame, int position) {
@@ -197,14 +192,14 @@ void activityToolbar(MainWindow& main, ListFrame& frame, int position) {
         if (id) {
             ActivityView view(&main, *id);
             view.exec();
-            main.refresh(Refresher);
+            main.refresh(ListRefresher);
         }
         break;
     case 3:
         if (id) {
             ActivityDialog modify(&main, *id);
             modify.exec();
-            main.refresh(Refresher);
+            main.refresh(ListRefresher);
         }
         break;
     case 4: {
@@ -230,7 +225,7 @@ void activityToolbar(MainWindow& main, ListFrame& frame, int position) {
 }
 
 void registerActivities() {
-    registerRefresher(Refresher, [](MainWindow&, ListFrame& frame) {
+    registerRefresher(ListRefresher, [](MainWindow&, ListFrame& frame) {
         const auto activities = newFacade()->ShowHYHD();
         frame.beginRefresh();
         if (activities)

@@ -24,7 +24,7 @@
 namespace tavik::ui {
 
 namespace {
-const QString Refresher = QStringLiteral("ShowCustomerTs");
+const QString ListRefresher = QStringLiteral("ShowCustomerTs");
 const QString ListName = QStringLiteral("lstTS");
 
 void fillComplaints(ListFrame& frame, const Records<TSRecord>& complaints) {
@@ -34,11 +34,6 @@ void fillComplaints(ListFrame& frame, const Records<TSRecord>& complaints) {
             frame.list()->addRow(toKey(q(c.ID)), {q(c.CustomerNumber), q(c.CType), q(c.SSFB),
                                                   q(c.CustomerName), q(c.LXR), q(c.Phone), q(c.TSYG)});
     frame.endRefresh();
-}
-
-void refreshMainList() {
-    if (MainWindow* main = MainWindow::instance())
-        main->refresh(Refresher);
 }
 } // namespace
 
@@ -203,7 +198,7 @@ void ComplaintDialog::save() {
                           s(b.handler->currentText()), s(b.result->toPlainText()), s(b.opinion->text()),
                           s(b.remark->text()), s(b.accused->currentText()), s(pickerText(b.when)),
                           s(b.approval->text()));
-        refreshMainList();
+        MainWindow::refreshIfOpen(ListRefresher);
     });
     if (saved)
         ok_->setEnabled(false);
@@ -235,8 +230,7 @@ void ComplaintSearchWindow::search() {
         values.push_back(containsPattern(s(name_->text())));
     }
     query += " ORDER BY ts.TSID, cus.cusID";
-    MainWindow* main = MainWindow::instance();
-    ListFrame* frame = main ? main->frameOfList(ListName) : nullptr;
+    ListFrame* frame = MainWindow::openFrameOfList(ListName);
     guarded(this, [&] {
         const auto found = newFacade()->ShowTSByWN(query, values);
         if (frame)
@@ -275,13 +269,13 @@ void complaintToolbar(MainWindow& main, ListFrame& frame, int position) {
     }
     case 7:
         if (!id) {
-            main.refresh(Refresher);
+            main.refresh(ListRefresher);
             break;
         }
         if (!confirmDelete(&main))
             break;
         newFacade()->DeleteTs(*id);
-        main.refresh(Refresher);
+        main.refresh(ListRefresher);
         break;
     default:
         break;
@@ -289,7 +283,7 @@ void complaintToolbar(MainWindow& main, ListFrame& frame, int position) {
 }
 
 void registerComplaints() {
-    registerRefresher(Refresher, [](MainWindow&, ListFrame& frame) {
+    registerRefresher(ListRefresher, [](MainWindow&, ListFrame& frame) {
         fillComplaints(frame, newFacade()->ShowCustomersByTS());
     });
     registerToolbarHandler(QStringLiteral("Toolbar10"), complaintToolbar);

@@ -20,12 +20,7 @@
 namespace tavik::ui {
 
 namespace {
-const QString Refresher = QStringLiteral("ShowFW");
-
-void refreshMainList() {
-    if (MainWindow* main = MainWindow::instance())
-        main->refresh(Refresher);
-}
+const QString ListRefresher = QStringLiteral("ShowFW");
 
 // Replaces a combo box's entries (text and ID) and keeps what it shows.
 template <class R> void refill(QComboBox* box, const Records<R>& records, RecordText R::*text) {
@@ -49,7 +44,7 @@ void serviceToolbar(MainWindow& main, ListFrame& frame, int position) {
     case 1: {
         ServiceItemDialog add(&main, std::nullopt);
         add.exec();
-        main.refresh(Refresher);
+        main.refresh(ListRefresher);
         break;
     }
     case 2:
@@ -63,7 +58,7 @@ void serviceToolbar(MainWindow& main, ListFrame& frame, int position) {
             ServiceItemDialog modify(&main, *id);
             modify.exec();
         }
-        main.refresh(Refresher);
+        main.refresh(ListRefresher);
         break;
     case 4:
         if (id) {
@@ -81,13 +76,13 @@ void serviceToolbar(MainWindow& main, ListFrame& frame, int position) {
         break;
     case 6:
         if (!id) {
-            main.refresh(Refresher);
+            main.refresh(ListRefresher);
             break;
         }
         if (!confirmDelete(&main))
             break;
         newFacade()->RemoveFW(*id);
-        main.refresh(Refresher);
+        main.refresh(ListRefresher);
         break;
     default:
         break;
@@ -186,13 +181,13 @@ void ServiceItemDialog::save() {
         else
             dbc->AddFW(s(type_->currentText()), s(name_->currentText()), s(amountText(*fee)),
                        s(pickerText(date_)), s(remark_->toPlainText()));
-        refreshMainList();
+        MainWindow::refreshIfOpen(ListRefresher);
     });
 }
 
 namespace {
 void registerServiceItems() {
-    registerRefresher(Refresher, [](MainWindow&, ListFrame& frame) {
+    registerRefresher(ListRefresher, [](MainWindow&, ListFrame& frame) {
         const auto items = newFacade()->ShowFW();
         frame.beginRefresh();
         if (items)

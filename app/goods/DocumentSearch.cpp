@@ -5,6 +5,7 @@
 #include "goods/GoodsWindows.h"
 
 #include "main/ListFrame.h"
+#include "main/MainWindow.h"
 #include "ui/Library.h"
 #include "ui/Messages.h"
 #include "ui/PickLists.h"
@@ -113,7 +114,7 @@ void DocumentSearch::search() {
     condition("Employee", handler_->currentText());
     condition("MC", party_->currentText());
 
-    ListFrame* frame = goods::mainFrame(spec.list);
+    ListFrame* frame = MainWindow::openFrameOfList(spec.list);
     if (!frame)
         return;
     guarded(this, [&] {

@@ -1,5 +1,6 @@
 #include "goods/DocumentWindow.h"
 
+#include "main/MainWindow.h"
 #include "ui/ExcelExport.h"
 #include "ui/Library.h"
 #include "ui/Messages.h"
@@ -175,7 +176,7 @@ void DocumentEntry::ok() {
             return;
         markHeaderStored();
     }
-    goods::refreshMain(spec_.refresher);
+    MainWindow::refreshIfOpen(spec_.refresher);
     ok_->setEnabled(false);
 }
 

@@ -204,16 +204,6 @@ QStringList retailReturnTexts(const LSTHDRecord& r) {
             q(r.SKFS), q(r.DateOn), q(r.THSJ), q(r.Status),  q(r.Employee), q(r.Descri)};
 }
 
-ListFrame* mainFrame(const QString& listName) {
-    MainWindow* main = MainWindow::instance();
-    return main ? main->frameOfList(listName) : nullptr;
-}
-
-void refreshMain(const QString& method) {
-    if (MainWindow* main = MainWindow::instance())
-        main->refresh(method);
-}
-
 void deleteSelected(MainWindow& main, ListFrame& frame, const QString& refresher, const QString& emptyMessage,
                     const std::function<bool(Id)>& remove) {
     const auto id = frame.list()->selectedId();
@@ -302,7 +292,7 @@ std::pair<QPushButton*, QPushButton*> addStatusButtons(QWidget* window, QHBoxLay
                 statusBox->setText(q(outcome.status));
             if (!statusMoved(window, outcome, auditing))
                 return;
-            refreshMain(refresher);
+            MainWindow::refreshIfOpen(refresher);
             button->setEnabled(false);
         });
         row->addWidget(button);
@@ -313,7 +303,7 @@ std::pair<QPushButton*, QPushButton*> addStatusButtons(QWidget* window, QHBoxLay
 void closeAfterSave(Dialog* dialog, Rows changed, const QString& goneMessage, const QString& refresher) {
     if (changed == 0)
         infoBox(dialog, goneMessage);
-    refreshMain(refresher);
+    MainWindow::refreshIfOpen(refresher);
     dialog->accept();
 }
 

@@ -128,10 +128,6 @@ template <class R> QStringList documentTexts(const R& d) {
     return {q(d.BH), q(d.MC), q(d.CK), q(d.DateOn), q(d.Status), q(d.Employee), q(d.Descri)};
 }
 QStringList retailReturnTexts(const LSTHDRecord& r);
-// A list frame of the main window, when it is open.
-ListFrame* mainFrame(const QString& listName);
-// Runs a refresher of the main window ("ShowCGDD"), when it is open.
-void refreshMain(const QString& method);
 
 // The delete button of a main-window list: without a selected row its
 // message (and the list refreshed); else the delete question, then `remove`

@@ -3,6 +3,7 @@
 
 #include "goods/GoodsWindows.h"
 
+#include "main/MainWindow.h"
 #include "ui/Messages.h"
 
 #include <QLineEdit>
@@ -28,7 +29,7 @@ void PurchaseOrderEntry::DDNRShow(const QString& number) {
 }
 
 void PurchaseOrderEntry::lineStored() {
-    goods::refreshMain(spec_.refresher);
+    MainWindow::refreshIfOpen(spec_.refresher);
 }
 
 void PurchaseOrderEntry::openLine(std::optional<Id> line) {

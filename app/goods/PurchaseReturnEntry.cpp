@@ -4,6 +4,7 @@
 // number and the warehouse stay as stored.
 
 #include "goods/GoodsWindows.h"
+#include "main/MainWindow.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -28,7 +29,7 @@ QString PurchaseReturnEntry::returnWarehouse() const {
 void PurchaseReturnEntry::markHeaderStored() {
     DocumentEntry::markHeaderStored();
     header_.warehouse->setEnabled(false);
-    goods::refreshMain(spec_.refresher);
+    MainWindow::refreshIfOpen(spec_.refresher);
 }
 
 void PurchaseReturnEntry::lineToolbar(int position) {

@@ -4,6 +4,7 @@
 
 #include "goods/GoodsWindows.h"
 
+#include "main/MainWindow.h"
 #include "ui/Library.h"
 #include "ui/Messages.h"
 
@@ -108,7 +109,7 @@ void RetailReturnEntry::save() {
         LSNRShow(number_->text());
         return;
     }
-    goods::refreshMain(QStringLiteral("ShowLSTHD"));
+    MainWindow::refreshIfOpen(QStringLiteral("ShowLSTHD"));
     accept();
 }
 

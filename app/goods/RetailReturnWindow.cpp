@@ -5,6 +5,7 @@
 
 #include "goods/GoodsWindows.h"
 
+#include "main/MainWindow.h"
 #include "ui/FocusHooks.h"
 #include "ui/Library.h"
 #include "ui/Messages.h"
@@ -117,7 +118,7 @@ void RetailReturnWindow::auditOrder() {
         return;
     if (!goods::statusMoved(this, outcome, true))
         return;
-    goods::refreshMain(QStringLiteral("ShowLSDD"));
+    MainWindow::refreshIfOpen(QStringLiteral("ShowLSDD"));
     infoBox(this, QStringLiteral("零售单已审核"));
 }
 

@@ -273,6 +273,11 @@ void MainWindow::refreshIfOpen(const QString& method) {
         main->refresh(method);
 }
 
+ListFrame* MainWindow::openFrameOfList(const QString& listName) {
+    MainWindow* main = instance();
+    return main ? main->frameOfList(listName) : nullptr;
+}
+
 QString MainWindow::statusText(int panel) const {
     return panel >= 1 && panel <= 7 ? panels_[static_cast<std::size_t>(panel - 1)]->text() : QString();
 }

@@ -43,6 +43,8 @@ public:
     // The same on the open main window; nothing when none is open (a window
     // opened on its own, as tests do).
     static void refreshIfOpen(const QString& method);
+    // The frame holding a list on the open main window; nullptr when none is open.
+    static ListFrame* openFrameOfList(const QString& listName);
     QString statusText(int panel) const;
     void setStatusText(int panel, const QString& text);
     // Opens a window of the program modally; failures show in one "提示" box.

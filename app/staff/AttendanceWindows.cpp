@@ -167,7 +167,7 @@ void AttendanceAddWindow::save() {
             newFacade()->AddCQ(s(outlet_->currentText()), s(name_->text()), flag(leave_), flag(late_),
                                flag(early_), flag(absent_), s(number_->text()), s(pickerText(date_)));
         }))
-        staff::refreshMain(AttendanceRefresher);
+        MainWindow::refreshIfOpen(AttendanceRefresher);
 }
 
 AttendanceSearchWindow::AttendanceSearchWindow(QWidget* parent)
@@ -215,7 +215,7 @@ void AttendanceSearchWindow::search() {
         values.emplace_back(s(outlet_->currentText()));
     }
     sql += " ORDER BY CQID";
-    ListFrame* frame = staff::mainFrame(QStringLiteral("lstCQ"));
+    ListFrame* frame = MainWindow::openFrameOfList(QStringLiteral("lstCQ"));
     if (!frame)
         return;
     guarded(this, [&] { fillAttendance(*frame, newFacade()->CQSerachByWN(sql, values)); });

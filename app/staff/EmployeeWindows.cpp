@@ -270,7 +270,7 @@ void EmployeeWindow::save() {
         infoBox(this, QStringLiteral("没有找到该记录，未修改"));
         return;
     }
-    staff::refreshMain(staffRole ? QStringLiteral("EmployeeSerach") : QStringLiteral("WXGSerach"));
+    MainWindow::refreshIfOpen(staffRole ? QStringLiteral("EmployeeSerach") : QStringLiteral("WXGSerach"));
     accept();
 }
 
@@ -373,7 +373,7 @@ void peopleToolbar(MainWindow& main, ListFrame& frame, int position, Role role) 
 // The staff list's double-click: a change for an operator who may change
 // staff, a view for one who may only look.
 void openStaffRecord(QWidget* parent) {
-    ListFrame* frame = staff::mainFrame(QStringLiteral("lstEmployee"));
+    ListFrame* frame = MainWindow::openFrameOfList(QStringLiteral("lstEmployee"));
     const auto id = frame ? frame->list()->selectedId() : std::nullopt;
     if (!id)
         return;

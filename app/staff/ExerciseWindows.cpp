@@ -28,7 +28,7 @@ void refreshExercises(MainWindow&, ListFrame& frame) {
 }
 
 void openExercise(QWidget* parent) {
-    ListFrame* frame = staff::mainFrame(QStringLiteral("lstXLXM"));
+    ListFrame* frame = MainWindow::openFrameOfList(QStringLiteral("lstXLXM"));
     if (const auto id = frame ? frame->list()->selectedId() : std::nullopt) {
         ExerciseDialog dialog(parent, id);
         dialog.exec();
@@ -117,7 +117,7 @@ void ExerciseDialog::save() {
     }
     if (id_)
         ok_->setEnabled(false);
-    staff::refreshMain(ExerciseRefresher);
+    MainWindow::refreshIfOpen(ExerciseRefresher);
 }
 
 } // namespace tavik::ui

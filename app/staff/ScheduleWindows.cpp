@@ -35,7 +35,7 @@ void refreshGroups(MainWindow&, ListFrame& frame) {
 
 // A double-click on a schedule group schedules its classes.
 void openSchedule(QWidget* parent) {
-    ListFrame* frame = staff::mainFrame(QStringLiteral("lstPK"));
+    ListFrame* frame = MainWindow::openFrameOfList(QStringLiteral("lstPK"));
     if (!frame)
         return;
     const int row = frame->list()->selectedRow();

@@ -41,16 +41,6 @@ QStringList exerciseNames() {
     return namesOf(newFacade()->XLXMSerach(), &XLXM::MC);
 }
 
-ListFrame* mainFrame(const QString& listName) {
-    MainWindow* main = MainWindow::instance();
-    return main ? main->frameOfList(listName) : nullptr;
-}
-
-void refreshMain(const QString& method) {
-    if (MainWindow* main = MainWindow::instance())
-        main->refresh(method);
-}
-
 bool mainAllows(const QString& control) {
     MainWindow* main = MainWindow::instance();
     return !main || main->controlEnabled(control);

@@ -41,11 +41,6 @@ QStringList shiftNames();     // bcsz
 QStringList courseNames();    // kcsz
 QStringList classroomNames(); // js
 QStringList exerciseNames();  // xlxm
-
-// The main window's list frame of a list, when the main window is open.
-ListFrame* mainFrame(const QString& listName);
-// Runs one of the main window's list refreshers, when the main window is open.
-void refreshMain(const QString& method);
 // Whether a control of the main window (a permission-gated toolbar button or
 // menu item) may be chosen; true when the main window is not open.
 bool mainAllows(const QString& control);

@@ -3,6 +3,7 @@
 // window. A line is stored at once under the adjustment's number; the entry
 // window's first line stores the header with it when 确定 has not.
 
+#include "main/MainWindow.h"
 #include "stock/StockWindows.h"
 #include "ui/Controls.h"
 #include "ui/Form.h"
@@ -129,7 +130,7 @@ void AdjustmentLineDialog::save() {
     if (header)
         owner_.headerStored();
     if (objectName() == QStringLiteral("frmDQKCTZNR"))
-        refreshMain("ShowTZ");
+        MainWindow::refreshIfOpen(QStringLiteral("ShowTZ"));
     owner_.showLines();
     accept();
 }

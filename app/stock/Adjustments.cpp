@@ -211,7 +211,7 @@ void AdjustmentWindow::save() {
             return;
         headerStored();
     }
-    refreshMain("ShowTZ");
+    MainWindow::refreshIfOpen(QStringLiteral("ShowTZ"));
     ok_->setEnabled(false);
 }
 

@@ -150,7 +150,7 @@ void StockQueryWindow::query() {
     else if (aboveHigh_->isChecked())
         sql += " HAVING round(sum(sl), 6) >= gjj";
     sql += " ORDER BY lxmc, MC, fac, jxtype, bh, ck, djj, gjj, xsjg";
-    if (ListFrame* frame = stockFrame("lstDQKC"))
+    if (ListFrame* frame = MainWindow::openFrameOfList(QStringLiteral("lstDQKC")))
         guarded(this, [&] { fillStock(*frame, newFacade()->ShowDQKCByWN(sql, values)); });
 }
 
@@ -183,7 +183,7 @@ StockEditor::StockEditor(QWidget* parent) : Dialog(parent, QStringLiteral("修�
     grid.addWide(okLeaveRow(this, [this] { save(); }));
     setLayout(grid.layout());
 
-    ListFrame* frame = stockFrame("lstDQKC");
+    ListFrame* frame = MainWindow::openFrameOfList(QStringLiteral("lstDQKC"));
     const int row = frame ? frame->list()->selectedRow() : -1;
     if (row < 0)
         return;
@@ -247,7 +247,7 @@ void StockEditor::save() {
         infoBox(this, QStringLiteral("没有找到该产品，未修改"));
         return;
     }
-    refreshMain("DQKCShow");
+    MainWindow::refreshIfOpen(QStringLiteral("DQKCShow"));
     accept();
 }
 

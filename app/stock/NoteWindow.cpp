@@ -2,6 +2,7 @@
 // and stock issues (frmCKDAdd, frmCKDUpdate). A receipt's source is told by
 // the first letter of its number, an issue's by its type.
 
+#include "main/MainWindow.h"
 #include "stock/StockWindows.h"
 #include "ui/Controls.h"
 #include "ui/Form.h"
@@ -180,7 +181,7 @@ void NoteWindow::save() {
     if (guarded(this, [&] {
             (newFacade().get()->*add)(s(number_->text()), source, date, handler, remark, type, warehouse);
         })) {
-        refreshMain(refresherOf(kind_));
+        MainWindow::refreshIfOpen(QString::fromLatin1(refresherOf(kind_)));
         ok_->setEnabled(false);
     }
 }

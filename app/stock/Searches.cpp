@@ -4,6 +4,7 @@
 // fills the main window's list. They stay open for further searches.
 
 #include "main/ListFrame.h"
+#include "main/MainWindow.h"
 #include "stock/StockWindows.h"
 #include "ui/Controls.h"
 #include "ui/Form.h"
@@ -92,7 +93,8 @@ void NoteSearchWindow::search() {
     query.equal("lx", type_->currentText());
     query.equal("Status", status_->currentText());
     query.text += receipts ? " ORDER BY rkdID" : " ORDER BY ckdID";
-    ListFrame* frame = stockFrame(receipts ? "lstRKD" : "lstCKD");
+    ListFrame* frame =
+        MainWindow::openFrameOfList(receipts ? QStringLiteral("lstRKD") : QStringLiteral("lstCKD"));
     if (!frame)
         return;
     guarded(this, [&] {
@@ -126,7 +128,7 @@ void AdjustmentSearchWindow::search() {
     query.equal("Employee", handler_->currentText());
     query.equal("LX", category_->currentText());
     query.text += " ORDER BY kctzID";
-    ListFrame* frame = stockFrame("lstKCTZ");
+    ListFrame* frame = MainWindow::openFrameOfList(QStringLiteral("lstKCTZ"));
     if (!frame)
         return;
     guarded(this, [&] { fillAdjustments(*frame, newFacade()->ShowKCTZByWN(query.text, query.values)); });

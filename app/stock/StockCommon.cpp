@@ -183,16 +183,6 @@ Money columnTotal(const ReportList* list, int column) {
     return total;
 }
 
-ListFrame* stockFrame(const char* listName) {
-    MainWindow* main = MainWindow::instance();
-    return main ? main->frameOfList(QString::fromLatin1(listName)) : nullptr;
-}
-
-void refreshMain(const char* method) {
-    if (MainWindow* main = MainWindow::instance())
-        main->refresh(QString::fromLatin1(method));
-}
-
 namespace {
 bool stored(const char* table, const QString& number) {
     return newFacade()->DocumentNumberTaken(table, s(number));
@@ -278,7 +268,7 @@ void removeDocument(QWidget* parent, Document kind, Id id) {
         return;
     if (outcome == Outcome::Audited)
         showOutcome(parent, outcome);
-    refreshMain(refresherOf(kind));
+    MainWindow::refreshIfOpen(QString::fromLatin1(refresherOf(kind)));
 }
 
 void saveChange(Dialog* window, Document kind, Id id, const std::function<void(eTavecDBCall& dbc)>& change) {
@@ -290,7 +280,7 @@ void saveChange(Dialog* window, Document kind, Id id, const std::function<void(e
     showOutcome(window, outcome);
     if (outcome != Outcome::Done)
         return;
-    refreshMain(refresherOf(kind));
+    MainWindow::refreshIfOpen(QString::fromLatin1(refresherOf(kind)));
     window->accept();
 }
 
@@ -317,7 +307,7 @@ QHBoxLayout* auditRow(Dialog* window, Document kind, Id id, const QString& audit
         if (!guarded(window, [&] { outcome = post(kind, id, posting); }))
             return;
         showOutcome(window, outcome, posting);
-        refreshMain(refresherOf(kind));
+        MainWindow::refreshIfOpen(QString::fromLatin1(refresherOf(kind)));
         if (outcome == Outcome::Done)
             (*button)->setEnabled(false);
     };

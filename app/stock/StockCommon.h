@@ -73,11 +73,6 @@ void insertBeforeLeave(QHBoxLayout* row, QPushButton* button);
 // The sum of one column of a line list, to the fen.
 Money columnTotal(const ReportList* list, int column);
 
-// The main window's list frames of the warehouse ("lstRKD", ...), none before login.
-ListFrame* stockFrame(const char* listName);
-// Runs one of the main window's refreshers ("RKDShow", ...).
-void refreshMain(const char* method);
-
 // Whether a document of that kind with that number is stored.
 bool numberTaken(Document kind, const QString& number);
 // A new document number of a kind, never one already stored ("RKD" and the

@@ -2,6 +2,7 @@
 // window, frmZKNRAdd1 and frmZKNRUpdate1 for the modify window. A line is
 // stored at once under the transfer's number.
 
+#include "main/MainWindow.h"
 #include "stock/StockWindows.h"
 #include "ui/Controls.h"
 #include "ui/Form.h"
@@ -112,7 +113,7 @@ void TransferLineDialog::save() {
         return;
     }
     if (!line_) {
-        refreshMain("ZKDShow");
+        MainWindow::refreshIfOpen(QStringLiteral("ZKDShow"));
         owner_.lineStored();
     }
     owner_.showLines();

@@ -202,7 +202,7 @@ void TransferWindow::save() {
             newFacade()->ZKD(s(number_->text()), s(from_->currentText()), s(to_->currentText()),
                              s(pickerText(date_)), s(handler_->currentText()), s(remark_->text()));
         })) {
-        refreshMain("ZKDShow");
+        MainWindow::refreshIfOpen(QStringLiteral("ZKDShow"));
         ok_->setEnabled(false);
         number_->setEnabled(false);
     }
