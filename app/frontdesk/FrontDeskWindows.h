@@ -8,8 +8,8 @@
 
 #include "facade/eTavecDBCall.h"
 #include "frontdesk/FrontDeskSequences.h"
-#include "frontdesk/MemberPanel.h"
 #include "ui/Dialog.h"
+#include "ui/MemberPanel.h"
 #include "ui/Texts.h"
 
 #include <optional>

@@ -39,8 +39,7 @@ std::optional<Money> rentalAmount(const QLineEdit* box) {
 } // namespace
 
 LockerRentalWindow::LockerRentalWindow(QWidget* parent)
-    : Dialog(parent, QStringLiteral("储物柜租用"), NoCloseBox),
-      panel_(this, {.searchCaption = QStringLiteral("查询")}) {
+    : Dialog(parent, QStringLiteral("储物柜租用"), NoCloseBox), panel_(this, {}) {
     setObjectName(QStringLiteral("frmCWGZY"));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(panel_.searchRow());

@@ -24,8 +24,7 @@ const QList<ListColumn> RentalColumns = {
 } // namespace
 
 LockerReturnWindow::LockerReturnWindow(QWidget* parent)
-    : Dialog(parent, QStringLiteral("储物柜退还"), NoCloseBox),
-      panel_(this, {.searchCaption = QStringLiteral("查询")}) {
+    : Dialog(parent, QStringLiteral("储物柜退还"), NoCloseBox), panel_(this, {}) {
     setObjectName(QStringLiteral("frmCWGTH"));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(panel_.searchRow());

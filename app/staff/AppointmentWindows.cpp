@@ -62,7 +62,8 @@ std::string momentText(const QDateEdit* day, const QTimeEdit* time) {
 } // namespace
 
 AppointmentWindow::AppointmentWindow(QWidget* parent)
-    : Dialog(parent, QStringLiteral("私教预约")), member_(this, staff::MemberPanel::None) {
+    : Dialog(parent, QStringLiteral("私教预约")),
+      member_(this, {.columns = 4, .visitBoxes = false, .sayWhenNotFound = false}) {
     setObjectName(QStringLiteral("frmSJYY"));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(member_.searchRow());
@@ -70,7 +71,7 @@ AppointmentWindow::AppointmentWindow(QWidget* parent)
     appointments_ = appointmentFrame(this, layout, QStringLiteral("已预约私教信息"),
                                      [this](int position) { toolbar(position); });
     layout->addLayout(leaveRow(this));
-    member_.onCardShown = [this] { SJYYShowBH(card()); };
+    member_.onLookedUp = [this] { SJYYShowBH(card()); };
 }
 
 QString AppointmentWindow::card() const {

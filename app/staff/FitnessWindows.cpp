@@ -36,7 +36,7 @@ QWidget* fitnessTab(QWidget* owner, const QString& toolbarName, std::function<vo
 
 FitnessWindow::FitnessWindow(QWidget* parent)
     : Dialog(parent, QStringLiteral("健身指数与计划"), NoCloseBox),
-      member_(this, staff::MemberPanel::VisitsOwed) {
+      member_(this, {.columns = 4, .sayWhenNotFound = false}) {
     setObjectName(QStringLiteral("frmJSZSJH"));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(member_.searchRow());
@@ -66,7 +66,7 @@ FitnessWindow::FitnessWindow(QWidget* parent)
             dialog.exec();
         }
     });
-    member_.onCardShown = [this] {
+    member_.onLookedUp = [this] {
         ZSShow(measurementCard());
         JHShow(planCard());
     };

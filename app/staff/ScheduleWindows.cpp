@@ -150,8 +150,7 @@ void ScheduleDialog::removeSelected() {
 
 BookingWindow::BookingWindow(QWidget* parent)
     : Dialog(parent, QStringLiteral("课程预约"), NoCloseBox),
-      member_(this, staff::MemberPanel::CardTyped | staff::MemberPanel::SexAndTag |
-                        staff::MemberPanel::VisitsOwed) {
+      member_(this, {.columns = 4, .entryBoxes = true, .cardTyped = true, .sayWhenNotFound = false}) {
     setObjectName(QStringLiteral("frmYY"));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(member_.searchRow());
@@ -178,7 +177,7 @@ BookingWindow::BookingWindow(QWidget* parent)
     }));
     buttons->addWidget(leaveButton(this, QStringLiteral("Command3")));
     layout->addLayout(buttons);
-    member_.onCardShown = [this] { CWGZYShowBH(card()); };
+    member_.onLookedUp = [this] { CWGZYShowBH(card()); };
 }
 
 QString BookingWindow::card() const {

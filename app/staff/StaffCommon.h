@@ -73,44 +73,5 @@ bool numberAtSave(QWidget* window, QLineEdit* box);
 // At saving: the amount (or hours) in the box; otherwise "类型错误" and the focus.
 std::optional<Money> amountAtSave(QWidget* window, QLineEdit* box);
 
-// The member found by card number or name: the search row ("请选择" with
-// Combo1, Text1, "查询" Command1) and the frame "基本资料" with the member's
-// boxes. Each search clears the boxes first, then shows the member found
-// (the last of several).
-class MemberPanel {
-public:
-    // The optional boxes of the frame.
-    enum Extra {
-        None = 0,
-        CardTyped = 1,  // 会员卡号 takes typing (the booking window)
-        SexAndTag = 2,  // 性别, 手牌号 and 出生日期
-        VisitsOwed = 4, // 剩余次数 and 欠费金额
-    };
-    MemberPanel(Dialog* window, int extras);
-
-    QLayout* searchRow() const { return searchRow_; }
-    QGroupBox* frame() const { return frame_; }
-    QLineEdit* card() const { return card_; }
-    QLineEdit* handTag() const { return handTag_; }
-    // Runs after every search, and (with CardTyped) whenever the operator types
-    // into the card box.
-    std::function<void()> onCardShown;
-
-private:
-    void search();
-    void clear();
-    void show(const CusRecord& member);
-
-    Dialog* window_;
-    QLayout* searchRow_;
-    QGroupBox* frame_;
-    QComboBox* searchBy_;
-    QLineEdit* searchText_;
-    QLineEdit *card_, *name_, *licence_;
-    QComboBox *consultant_, *category_, *outlet_, *status_;
-    QDateEdit *joined_, *ends_;
-    QLineEdit* handTag_ = nullptr;
-};
-
 } // namespace staff
 } // namespace tavik::ui

@@ -7,6 +7,7 @@
 #include "ui/Dialog.h"
 #include "ui/FitnessOwner.h"
 #include "ui/Form.h"
+#include "ui/MemberPanel.h"
 
 #include <QTimeEdit>
 
@@ -267,7 +268,7 @@ public:
 private:
     bool cardGiven();
     void toolbar(int position);
-    staff::MemberPanel member_;
+    MemberPanel member_;
     ReportList* bookings_;
 };
 
@@ -337,7 +338,7 @@ public:
 
 private:
     void toolbar(int position);
-    staff::MemberPanel member_;
+    MemberPanel member_;
     ReportList* appointments_;
 };
 
@@ -385,7 +386,7 @@ public:
 
 private:
     void toolbar(bool measurements, int position);
-    staff::MemberPanel member_;
+    MemberPanel member_;
     ReportList *measurements_, *plans_;
 };
 

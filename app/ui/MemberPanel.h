@@ -1,8 +1,10 @@
 #pragma once
 
-// The member search and the frame "基本资料" that the entry window, the visit
-// history and the locker rental and return windows share: the operator finds
-// a member by card number or name and the frame shows that member.
+// The member search and the frame "基本资料" that the front-desk windows
+// (entry, visit history, locker rental and return) and the course windows
+// (bookings, fitness tests, personal-training appointments) share: the
+// operator finds a member by card number or name and the frame shows that
+// member.
 
 #include <QString>
 
@@ -23,11 +25,21 @@ class MemberPanel {
 public:
     struct Options {
         // The search button's caption ("确定" or "查询").
-        QString searchCaption;
-        // The entry window's extra boxes: sex, hand tag and birth date.
+        QString searchCaption = QStringLiteral("查询");
+        // Boxes per row of the frame.
+        int columns = 3;
+        // The extra boxes of the entry and booking windows: sex, hand tag
+        // and birth date.
         bool entryBoxes = false;
+        // The boxes "剩余次数" and "欠费金额".
+        bool visitBoxes = true;
         // A lookup by card number shows the visits left ("剩余次数").
         bool visitsFromNumber = false;
+        // The card box takes typing; every edit runs `onLookedUp`.
+        bool cardTyped = false;
+        // A lookup that finds nobody says "没有找到该会员" (else the frame
+        // just stays empty).
+        bool sayWhenNotFound = true;
     };
     MemberPanel(Dialog* owner, const Options& options);
 
@@ -39,10 +51,12 @@ public:
     // Runs the lookup the search kind names ("会员卡号" or "会员名称"; any
     // other kind looks nothing up). The boxes are emptied first, so a member
     // that is not found leaves none behind; several found show the last one.
+    // A failed lookup shows its failure and leaves the member on screen.
     // `onLookedUp` runs after every lookup.
     void lookUp();
     std::function<void()> onLookedUp;
 
+    QLineEdit* card() const { return card_; }
     QString cardNumber() const;
     QString memberName() const;
     QString category() const;
@@ -60,7 +74,8 @@ private:
     QPushButton* search_;
     QComboBox* kind_;
     QLineEdit* searchText_;
-    QLineEdit *card_, *name_, *licence_, *visitsLeft_, *owed_;
+    QLineEdit *card_, *name_, *licence_;
+    QLineEdit *visitsLeft_ = nullptr, *owed_ = nullptr;
     QLineEdit* handTag_ = nullptr;
     QComboBox *consultant_, *category_, *outlet_, *status_;
     QComboBox* sex_ = nullptr;

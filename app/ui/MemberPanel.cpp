@@ -1,4 +1,4 @@
-#include "frontdesk/MemberPanel.h"
+#include "ui/MemberPanel.h"
 
 #include "ui/Dialog.h"
 #include "ui/Form.h"
@@ -42,8 +42,10 @@ MemberPanel::MemberPanel(Dialog* owner, const Options& options) : owner_(owner),
 
     frame_ = new QGroupBox(QStringLiteral("基本资料"), owner);
     frame_->setObjectName(QStringLiteral("Frame1"));
-    FormGrid grid(frame_, 3);
-    card_ = grid.add(QStringLiteral("会员卡号"), makeShown(frame_, QStringLiteral("Text13")));
+    FormGrid grid(frame_, options.columns);
+    card_ =
+        grid.add(QStringLiteral("会员卡号"), options.cardTyped ? makeEdit(frame_, QStringLiteral("Text13"))
+                                                               : makeShown(frame_, QStringLiteral("Text13")));
     name_ = grid.add(QStringLiteral("会员名称"), makeShown(frame_, QStringLiteral("Text2")));
     consultant_ = grid.add(QStringLiteral("会籍顾问"), makeCombo(frame_, QStringLiteral("Combo3")));
     category_ = grid.add(QStringLiteral("会员类型"), makeCombo(frame_, QStringLiteral("Combo4")));
@@ -60,16 +62,25 @@ MemberPanel::MemberPanel(Dialog* owner, const Options& options) : owner_(owner),
     status_ =
         grid.add(QStringLiteral("会员状态"), makeCombo(frame_, QStringLiteral("Combo2"),
                                                        {QStringLiteral("使用"), QStringLiteral("暂停")}));
-    visitsLeft_ = grid.add(QStringLiteral("剩余次数"), makeEdit(frame_, QStringLiteral("Text3")));
-    owed_ = grid.add(QStringLiteral("欠费金额"), makeEdit(frame_, QStringLiteral("Text5")));
+    if (options.visitBoxes) {
+        visitsLeft_ = grid.add(QStringLiteral("剩余次数"), makeEdit(frame_, QStringLiteral("Text3")));
+        owed_ = grid.add(QStringLiteral("欠费金额"), makeEdit(frame_, QStringLiteral("Text5")));
+    }
     if (options.entryBoxes)
         born_ = grid.add(QStringLiteral("出生日期"), memberDate(frame_, QStringLiteral("DTPicker4")));
     frame_->setLayout(grid.layout());
+
+    if (options.cardTyped)
+        QObject::connect(card_, &QLineEdit::textEdited, card_, [this] {
+            if (onLookedUp)
+                onLookedUp();
+        });
 }
 
 void MemberPanel::clear() {
     for (QLineEdit* box : {card_, name_, licence_, visitsLeft_})
-        box->clear();
+        if (box)
+            box->clear();
     for (QComboBox* box : {consultant_, category_, outlet_, status_})
         box->setEditText(QString());
     for (QDateEdit* picker : {joined_, ends_})
@@ -88,9 +99,10 @@ void MemberPanel::lookUp() {
     if (!found)
         return;
     clear();
-    if (!*found || (*found)->empty())
-        infoBox(owner_, QStringLiteral("没有找到该会员"));
-    else {
+    if (!*found || (*found)->empty()) {
+        if (options_.sayWhenNotFound)
+            infoBox(owner_, QStringLiteral("没有找到该会员"));
+    } else {
         const CusRecord& member = (*found)->back();
         card_->setText(q(member.CustomerNumber));
         name_->setText(q(member.CustomerName));
@@ -101,7 +113,7 @@ void MemberPanel::lookUp() {
         setPicker(ends_, q(member.JSSJ));
         category_->setEditText(q(member.CType));
         status_->setEditText(q(member.Status));
-        if (byNumber && options_.visitsFromNumber)
+        if (byNumber && options_.visitsFromNumber && visitsLeft_)
             visitsLeft_->setText(q(member.SYCS));
     }
     if (onLookedUp)
