@@ -1,6 +1,7 @@
 // Member activities: the main window's list and its toolbar, and the add and
 // modify windows.
 
+#include "frontdesk/FrontDeskSequences.h"
 #include "frontdesk/FrontDeskWindows.h"
 #include "main/ListFrame.h"
 #include "main/MainWindow.h"
@@ -164,19 +165,17 @@ void removeActivity(MainWindow& main, ListFrame& frame) {
         infoBox(&main, QStringLiteral("该活动尚未完成，无法删除。或者先将活动状态设置为取消。"));
         return;
     }
-    auto dbc = newFacade();
-    bool signedUp = false;
-    if (auto found = dbc->ShowHYHDByID(*id))
-        for (const auto& activity : *found)
-            if (auto signUps = dbc->ShowCustomerBM(activity.BH); signUps && !signUps->empty())
-                signedUp = true;
-    if (signedUp) {
-        infoBox(&main, QStringLiteral("该活动已有会员报名，无法删除。请先删除报名会员。"));
+    const QString hasSignUps = QStringLiteral("该活动已有会员报名，无法删除。请先删除报名会员。");
+    if (frontdesk::hasSignUps(*id)) {
+        infoBox(&main, hasSignUps);
         return;
     }
     if (!confirmDelete(&main))
         return;
-    dbc->RemoveHYHD(*id);
+    // Checked again with the removal: another desk may have signed a member
+    // up while the question was open.
+    if (frontdesk::removeActivity(*id) == frontdesk::ActivityRemoval::HasSignUps)
+        infoBox(&main, hasSignUps);
     main.refresh(ListRefresher);
 }
 

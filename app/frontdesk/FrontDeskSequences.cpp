@@ -110,6 +110,25 @@ bool removeSignUp(Id signUpId, const QString& card, const QString& activityNumbe
     return true;
 }
 
+bool hasSignUps(Id activityId) {
+    auto dbc = newFacade();
+    if (auto found = dbc->ShowHYHDByID(activityId))
+        for (const auto& activity : *found)
+            if (auto signUps = dbc->ShowCustomerBM(activity.BH); signUps && !signUps->empty())
+                return true;
+    return false;
+}
+
+ActivityRemoval removeActivity(Id activityId) {
+    db::UnitOfWork work;
+    if (hasSignUps(activityId))
+        return ActivityRemoval::HasSignUps;
+    if (newFacade()->RemoveHYHD(activityId) != 1)
+        return ActivityRemoval::Gone;
+    work.commit();
+    return ActivityRemoval::Removed;
+}
+
 int addNumberRange(NumberKind kind, int first, int last, const QString& outlet, const QString& status) {
     int added = 0;
     db::UnitOfWork work;

@@ -82,6 +82,13 @@ void signUp(const SignUp& signUp);
 // card's first open line of that activity number and amount); a charge
 // already settled stays. False when the sign-up was gone already.
 bool removeSignUp(Id signUpId, const QString& card, const QString& activityNumber, Money fee);
+// Whether the activity (by its ID) has sign-ups.
+bool hasSignUps(Id activityId);
+// Removes an activity that has no sign-ups, checked in the same unit of work
+// so a sign-up another desk makes meanwhile keeps its activity. Returns
+// whether the activity went.
+enum class ActivityRemoval { Removed, HasSignUps, Gone };
+ActivityRemoval removeActivity(Id activityId);
 
 // Hand tags or lockers numbered first to last (counting up) for one outlet,
 // all with `status`. Returns how many were added (none when first > last).

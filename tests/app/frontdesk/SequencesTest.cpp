@@ -123,6 +123,19 @@ TEST_F(FrontDeskSequencesTest, ASignUpChargesItsFeeAndItsRemovalTakesTheOpenChar
     EXPECT_EQ(count("SELECT count(*) FROM bm"), 1);
 }
 
+TEST_F(FrontDeskSequencesTest, AnActivityGoesOnlyWithoutSignUps) {
+    exec("INSERT INTO hyhd (HYHDID, MC, BH, Status) VALUES (7, '春季长跑', 'HDD20123155', '完成')");
+    fd::signUp({"A01", "2012-3-15 9:30:00", "HDD20123155", "春季长跑", "张三", Money(), ""});
+    EXPECT_TRUE(fd::hasSignUps(7));
+    EXPECT_EQ(fd::removeActivity(7), fd::ActivityRemoval::HasSignUps);
+    EXPECT_EQ(count("SELECT count(*) FROM hyhd"), 1);
+
+    exec("DELETE FROM bm");
+    EXPECT_EQ(fd::removeActivity(7), fd::ActivityRemoval::Removed);
+    EXPECT_EQ(count("SELECT count(*) FROM hyhd"), 0);
+    EXPECT_EQ(fd::removeActivity(7), fd::ActivityRemoval::Gone);
+}
+
 TEST_F(FrontDeskSequencesTest, NumberRangesCountUpAndAnEmptyRangeAddsNothing) {
     EXPECT_EQ(fd::addNumberRange(fd::NumberKind::HandTag, 1, 5, "总店", "空闲"), 5);
     EXPECT_EQ(fd::addNumberRange(fd::NumberKind::Locker, 5, 3, "总店", "空闲"), 0);
