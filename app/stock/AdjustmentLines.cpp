@@ -113,17 +113,15 @@ void AdjustmentLineDialog::save() {
                               s(colour_->currentText())};
     const std::string number = s(owner_.number());
     const auto header = line_ ? std::nullopt : owner_.pendingHeader();
-    Rows stored = 0;
-    if (!guarded(this, [&] {
-            if (line_)
-                stored = newFacade()->ModifyTZNR(*line_, line.type, line.name, line.brand, line.series,
-                                                 line.quantity, line.price, line.amount, line.remark,
-                                                 line.colour, number);
-            else
-                stored = addAdjustmentLine(number, line, header ? &*header : nullptr);
-        }))
+    const auto stored = owner_.writeLine(this, [&] {
+        return line_ ? newFacade()->ModifyTZNR(*line_, line.type, line.name, line.brand, line.series,
+                                               line.quantity, line.price, line.amount, line.remark,
+                                               line.colour, number)
+                     : addAdjustmentLine(number, line, header ? &*header : nullptr);
+    });
+    if (!stored)
         return;
-    if (stored == 0) {
+    if (*stored == 0) {
         infoBox(this, QStringLiteral("该明细已不存在"));
         return;
     }

@@ -103,7 +103,7 @@ void fillAdjustments(ListFrame& frame, const Records<KCTZRecord>& adjustments) {
 // --- entry and modify window ---
 
 AdjustmentWindow::AdjustmentWindow(QWidget* parent, std::optional<Id> id)
-    : LinesWindow(parent, id ? QStringLiteral("修改") : QStringLiteral("库存调整"), id,
+    : LinesWindow(parent, Document::Adjustment, id ? QStringLiteral("修改") : QStringLiteral("库存调整"), id,
                   QStringLiteral("调整内容信息表")) {
     setObjectName(id ? QStringLiteral("frmDQKCTZUpdate") : QStringLiteral("frmDQKCTZ"));
     FormGrid grid(this, 2);

@@ -17,9 +17,9 @@
 
 namespace tavik::ui::stock {
 
-LinesWindow::LinesWindow(QWidget* parent, const QString& caption, std::optional<Id> id,
+LinesWindow::LinesWindow(QWidget* parent, Document kind, const QString& caption, std::optional<Id> id,
                          const QString& exportTitle)
-    : Dialog(parent, caption), id_(id), exportTitle_(exportTitle) {}
+    : Dialog(parent, caption), id_(id), kind_(kind), exportTitle_(exportTitle) {}
 
 QWidget* LinesWindow::linesFrame(const QString& caption) {
     lines_ = makeLineList(this);
@@ -48,9 +48,34 @@ void LinesWindow::showLines() {
     guarded(this, [this] { total_->setText(amountText(fillLines())); });
 }
 
+std::optional<Rows> LinesWindow::writeLine(QWidget* dialog, const std::function<Rows()>& write) {
+    Rows written = 0;
+    Outcome outcome = Outcome::Done;
+    if (!guarded(dialog, [&] {
+            if (id_)
+                outcome = changeUnaudited(kind_, *id_,
+                                          [&](eTavecDBCall&, const std::string&) { written = write(); });
+            else
+                written = write();
+        }))
+        return std::nullopt;
+    if (outcome != Outcome::Done) {
+        showOutcome(dialog, outcome);
+        return std::nullopt;
+    }
+    return written;
+}
+
 void LinesWindow::lineToolbar(int position) {
     if (!headerFilled())
         return;
+    // The lines of an audited document stay as they were posted.
+    const bool changesLines = position == 1 || position == 3 || position == 5;
+    if (changesLines && id_) {
+        bool audited = false;
+        if (!guarded(this, [&] { audited = refusedAsAudited(this, kind_, *id_); }) || audited)
+            return;
+    }
     switch (position) {
     case 1:
         return openLine(std::nullopt);
@@ -71,7 +96,10 @@ void LinesWindow::lineToolbar(int position) {
         const auto line = selectedLine();
         if (!line)
             return showLines();
-        if (confirmDelete(this) && guarded(this, [&] { deleteLine(*line); }))
+        if (confirmDelete(this) && writeLine(this, [&] {
+                deleteLine(*line);
+                return Rows(1);
+            }))
             showLines();
         return;
     }

@@ -137,9 +137,16 @@ public:
     QString number() const;
     std::optional<Id> selectedLine() const;
     void showLines();
+    // Writes a line of this document from a line dialog. A stored document's
+    // line is written only while the document is not audited, checked in the
+    // same unit of work (another desk may audit it while the window is open);
+    // otherwise the dialog says why. Returns the rows written, or nothing when
+    // the write was refused or failed (the failure shown).
+    std::optional<Rows> writeLine(QWidget* dialog, const std::function<Rows()>& write);
 
 protected:
-    LinesWindow(QWidget* parent, const QString& caption, std::optional<Id> id, const QString& exportTitle);
+    LinesWindow(QWidget* parent, Document kind, const QString& caption, std::optional<Id> id,
+                const QString& exportTitle);
     // The frame of the lines, with its toolbar, list and total.
     QWidget* linesFrame(const QString& caption);
     // "确定", "打印" (never enabled) and "离开".
@@ -158,6 +165,7 @@ protected:
 
 private:
     void lineToolbar(int position);
+    Document kind_;
     QString exportTitle_;
 };
 

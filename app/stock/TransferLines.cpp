@@ -100,15 +100,15 @@ void TransferLineDialog::save() {
         return;
     if (taken)
         return infoBox(this, QStringLiteral("转库单编号重复"));
-    Rows stored = 0;
-    if (!guarded(this, [&] {
-            auto dbc = newFacade();
-            stored = line_ ? dbc->ModifyZKNR(*line_, type, name, brand, series, quantity, price, amount, {},
-                                             "co", number)
-                           : dbc->AddZKNR(type, name, brand, series, quantity, price, amount, number);
-        }))
+    const auto stored = owner_.writeLine(this, [&] {
+        auto dbc = newFacade();
+        return line_ ? dbc->ModifyZKNR(*line_, type, name, brand, series, quantity, price, amount, {}, "co",
+                                       number)
+                     : dbc->AddZKNR(type, name, brand, series, quantity, price, amount, number);
+    });
+    if (!stored)
         return;
-    if (stored == 0) {
+    if (*stored == 0) {
         infoBox(this, QStringLiteral("该明细已不存在"));
         return;
     }

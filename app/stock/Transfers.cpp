@@ -108,7 +108,7 @@ TAVIK_REGISTER(registerTransfers);
 // --- entry and modify window ---
 
 TransferWindow::TransferWindow(QWidget* parent, std::optional<Id> id)
-    : LinesWindow(parent, id ? QStringLiteral("修改") : QStringLiteral("转库单"), id,
+    : LinesWindow(parent, Document::Transfer, id ? QStringLiteral("修改") : QStringLiteral("转库单"), id,
                   QStringLiteral("转库单信息表")) {
     setObjectName(id ? QStringLiteral("frmZKDUpdate") : QStringLiteral("frmZKD"));
     FormGrid grid(this, 2);

@@ -141,6 +141,33 @@ TEST_F(TransferWindowsTest, TheModifyWindowChangesHeaderAndLinesAndTheDeleteTake
     EXPECT_EQ(mainList("lstZKD")->count(), 0);
 }
 
+TEST_F(TransferWindowsTest, LinesOfATransferAuditedMeanwhileStayAsPosted) {
+    eTavecDBCall dbc;
+    dbc.ZKD("ZKD1", "主仓", "分仓", "2010-5-20", "张三", "");
+    dbc.AddZKNR(treadmill.type, treadmill.name, treadmill.brand, treadmill.model, "2", "3", "6", "ZKD1");
+    main().refresh("ZKDShow");
+
+    whenOpen([this](QWidget* w) {
+        // Another desk audits the transfer while its line dialog is open.
+        whenOpen([this](QWidget* line) {
+            exec("UPDATE zkd SET Status = '已审核'");
+            set(line, "Text2", "4");
+            press(line, "Command1");
+            EXPECT_EQ(boxTexts(), QStringList{"该单据已审核，请先撤销审核"});
+            line->close();
+        });
+        windowToolbar(w, "Toolbar13", 3);
+        // From then on the line buttons refuse at once.
+        boxes().clear();
+        windowToolbar(w, "Toolbar13", 1);
+        windowToolbar(w, "Toolbar13", 5);
+        EXPECT_EQ(boxTexts(), (QStringList{"该单据已审核，请先撤销审核", "该单据已审核，请先撤销审核"}));
+        press(w, "Command2");
+    });
+    toolbar("Toolbar38", "lstZKD", 4);
+    EXPECT_EQ(scalar("SELECT sl || '/' || jsumfee FROM zkdnr"), "2.0/6.0");
+}
+
 TEST_F(TransferWindowsTest, ANewTransfersFirstLineDoesNotJoinAnotherTransfersNumber) {
     eTavecDBCall().ZKD("ZKD1", "主仓", "分仓", "2010-5-20", "张三", "");
     TransferWindow add(&main());
