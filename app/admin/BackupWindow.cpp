@@ -133,13 +133,14 @@ void BackupWindow::restore() {
         return;
     }
     // Only a sound database of this system's schema may replace the club's data.
-    try {
-        db::verifyBackup(s(source));
-    } catch (const std::exception& error) {
-        plainBox(this, QStringLiteral("所选文件不是本系统的数据库备份，没有还原：\n") + source +
-                           QStringLiteral("\n") + describe(error));
+    const bool sound =
+        guarded([&] { db::verifyBackup(s(source)); },
+                [&](const std::exception& error) {
+                    plainBox(this, QStringLiteral("所选文件不是本系统的数据库备份，没有还原：\n") + source +
+                                       QStringLiteral("\n") + describe(error));
+                });
+    if (!sound)
         return;
-    }
     const bool replace = askYesNo(this, QStringLiteral("还原将以备份替换当前数据库：\n") + target +
                                             QStringLiteral("\n是否继续？"));
     if (replace)

@@ -35,8 +35,7 @@ QStringList categoryNames() {
 }
 
 ListFrame* memberFrame() {
-    MainWindow* main = MainWindow::instance();
-    return main ? main->frameOfList(QStringLiteral("lstEnp")) : nullptr;
+    return MainWindow::openFrameOfList(QStringLiteral("lstEnp"));
 }
 
 void fillMemberList(ListFrame& frame, const Records<CusRecord>& found) {
@@ -50,8 +49,7 @@ void fillMemberList(ListFrame& frame, const Records<CusRecord>& found) {
 }
 
 ListFrame* pointsFrame() {
-    MainWindow* main = MainWindow::instance();
-    return main ? main->frameOfList(QStringLiteral("lstJFGL")) : nullptr;
+    return MainWindow::openFrameOfList(QStringLiteral("lstJFGL"));
 }
 
 void fillPointsList(ListFrame& frame, const Records<CusRecord>& found) {

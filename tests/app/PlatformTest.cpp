@@ -2,12 +2,15 @@
 
 #include "core/Clock.h"
 #include "ui/ExcelExport.h"
+#include "ui/FocusHooks.h"
 #include "ui/ReportList.h"
 #include "ui/Texts.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -71,6 +74,31 @@ TEST_F(PlatformTest, ListSortsStickilyByTextAndSelectsTheFirstRowAfterAFill) {
     list.setDoubleClickHandler([&] { ++opened; });
     list.clearRows();
     EXPECT_EQ(list.selectedRow(), -1);
+}
+
+// The hooks answer the operator moving on (Tab, Backtab, a click, a
+// shortcut) and nothing else: not code moving the focus after a failed
+// check, not a box's own popup, not another window taking over.
+TEST_F(PlatformTest, FocusHooksFireOnlyWhenTheOperatorMovesOn) {
+    const struct {
+        Qt::FocusReason reason;
+        bool fires;
+    } cases[] = {{Qt::TabFocusReason, true},           {Qt::BacktabFocusReason, true},
+                 {Qt::MouseFocusReason, true},         {Qt::ShortcutFocusReason, true},
+                 {Qt::OtherFocusReason, false},        {Qt::PopupFocusReason, false},
+                 {Qt::ActiveWindowFocusReason, false}, {Qt::MenuBarFocusReason, false}};
+    QLineEdit box;
+    int left = 0, entered = 0;
+    ui::onLeave(&box, [&] { ++left; });
+    ui::onEnter(&box, [&] { ++entered; });
+    for (const auto& c : cases) {
+        left = entered = 0;
+        QFocusEvent out(QEvent::FocusOut, c.reason), in(QEvent::FocusIn, c.reason);
+        QApplication::sendEvent(&box, &out);
+        QApplication::sendEvent(&box, &in);
+        EXPECT_EQ(left, c.fires ? 1 : 0) << "reason " << c.reason;
+        EXPECT_EQ(entered, c.fires ? 1 : 0) << "reason " << c.reason;
+    }
 }
 
 class ExportTest : public UiTest {
