@@ -218,6 +218,16 @@ TEST_F(StaffPeopleTest, ACoachIsAddedInTheEmptyGroupChangedWithItAndShownWithIt)
         press(w, "Command2");
     });
     mainToolbar("Toolbar40", "lstWXG", 2);
+
+    // 删除 asks first, like the staff list's.
+    select(coaches, "王五");
+    answer(QMessageBox::No);
+    mainToolbar("Toolbar40", "lstWXG", 6);
+    EXPECT_EQ(count("SELECT count(*) FROM employee WHERE EmployeeName = '王五'"), 1);
+    answer(QMessageBox::Yes);
+    mainToolbar("Toolbar40", "lstWXG", 6);
+    EXPECT_EQ(count("SELECT count(*) FROM employee WHERE EmployeeName = '王五'"), 0);
+    EXPECT_EQ(coaches->count(), 0);
 }
 
 TEST_F(StaffPeopleTest, TheStaffExportHeadsTheIdentityCardColumnByItsMeaning) {
