@@ -70,7 +70,7 @@ Records<R> eTavecDBCall::select(std::string_view sql, const db::Params& params,
                                 std::initializer_list<Fill<R>> fills, std::string_view operation) {
     if (!connectOK_)
         return std::nullopt;
-    db::Command command(connection(), sql, std::string(operation));
+    auto command = db::Command::cached(connection(), sql, std::string(operation));
     command.bind(frame::trimmedText(params));
     auto rs = command.open();
     return frame::readRecords(rs, fills);

@@ -39,7 +39,7 @@ void eTavecDBCall::ExecuteSql(const std::string& SqlStr, const db::Params& param
 Rows eTavecDBCall::write(std::string_view sql, const db::Params& params, std::string_view operation) {
     if (!connectOK_)
         return 0;
-    db::Command command(connection(), sql, std::string(operation));
+    auto command = db::Command::cached(connection(), sql, std::string(operation));
     if (!command.isSingleStatement())
         throw db::DbError(std::string(operation), db::LibraryError::BadQuery, "只能执行一条语句");
     return command.bind(frame::trimmedText(params)).execute();

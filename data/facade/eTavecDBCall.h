@@ -25,8 +25,9 @@ template <class R> struct Fill {
 };
 
 // The facade: every database operation of the system is one member of it.
-// Create one per operation; it opens its own connection (or joins the unit of
-// work open on this thread) and lets go of it when destroyed.
+// Create one per operation; it joins the unit of work open on this thread, or
+// else takes the thread's connection (db::threadConnection), and lets go of it
+// when destroyed. Its fixed statements are kept prepared on that connection.
 //
 // Readers return no collection when the object is not connected, else one
 // record per row. Writers return how many rows they changed (0 when not
