@@ -45,6 +45,24 @@ Rows eTavecDBCall::write(std::string_view sql, const db::Params& params, std::st
     return command.bind(frame::trimmedText(params)).execute();
 }
 
+bool eTavecDBCall::eachRow(std::string_view sql, const db::Params& params, const RowSink& row,
+                           std::string_view operation) {
+    if (!connectOK_)
+        return false;
+    auto command = db::Command::cached(connection(), sql, std::string(operation));
+    command.bind(frame::trimmedText(params));
+    auto rs = command.open();
+    const int columns = rs.columnCount();
+    std::vector<std::string_view> texts(static_cast<std::size_t>(columns));
+    std::vector<std::string> scratch(static_cast<std::size_t>(columns));
+    for (; !rs.eof(); rs.moveNext()) {
+        for (int c = 0; c < columns; ++c)
+            texts[c] = rs.textView(c, scratch[c]);
+        row(texts);
+    }
+    return true;
+}
+
 namespace frame {
 
 db::Params trimmedText(const db::Params& params) {
