@@ -5,6 +5,7 @@
 
 #include "facade/eTavecDBCall.h"
 #include "ui/Dialog.h"
+#include "ui/ExcelExport.h"
 #include "ui/ReportList.h"
 
 #include <QString>
@@ -91,7 +92,6 @@ public:
     void ShowSR(long long leadDays);
     void ShowYiFBH();
     void CWGZYShowTX(const QString& leadDays);
-    static QString toKey(const QString& value);
 
     // The lead days a text gives (rounded, half to even), or none.
     static std::optional<long long> leadDaysOf(const QString& text);
@@ -99,7 +99,7 @@ public:
 private:
     ReportList* addTab(QTabWidget* tabs, const QString& caption, const QString& listName,
                        const QList<ListColumn>& columns, const QString& exportButton,
-                       const QString& greetingButton);
+                       const ExportSpec& exportSpec, const QString& greetingButton);
 
     QLineEdit* leadDays_;
     ReportList* cards_;

@@ -6,6 +6,7 @@
 #include "db/DatabaseCopy.h"
 #include "db/DatabaseLocation.h"
 #include "main/Registry.h"
+#include "ui/Form.h"
 #include "ui/Messages.h"
 #include "ui/Texts.h"
 
@@ -17,6 +18,24 @@
 #include <QVBoxLayout>
 
 namespace tavik::ui {
+
+namespace {
+// Copies one database file over another with `copy`. A copy onto itself,
+// or one that fails, says why with the error icon, then names the step.
+void copyDatabase(QWidget* window, const QString& from, const QString& to, const char* sameFile,
+                  const std::function<void()>& copy, const QString& step) {
+    guarded(
+        [&] {
+            if (QFileInfo(from).canonicalFilePath() == QFileInfo(to).canonicalFilePath())
+                throw std::runtime_error(sameFile);
+            copy();
+        },
+        [&](const std::exception& error) {
+            errorBox(window, QStringLiteral("无法复制文件：") + describe(error));
+            plainBox(window, step);
+        });
+}
+} // namespace
 
 BackupWindow::BackupWindow(QWidget* parent) : Dialog(parent, QStringLiteral("数据备份与还原")) {
     setObjectName(QStringLiteral("CopyFile"));
@@ -31,13 +50,13 @@ BackupWindow::BackupWindow(QWidget* parent) : Dialog(parent, QStringLiteral("数
     backupTarget_->setEnabled(false);
     backupTarget_->setMinimumWidth(pixels(5000));
     backupLayout->addWidget(backupTarget_, 0, 0);
-    backupLayout->addWidget(makeButton(backupFrame, QStringLiteral("Browsedestination"), QStringLiteral("选择"),
-                                       [this] { chooseBackupFolder(); }),
+    backupLayout->addWidget(makeButton(backupFrame, QStringLiteral("Browsedestination"),
+                                       QStringLiteral("选择"), [this] { chooseBackupFolder(); }),
                             0, 1);
-    backupButton_ = makeButton(backupFrame, QStringLiteral("Copy"), QStringLiteral("备份"), [this] { backup(); });
+    backupButton_ =
+        makeButton(backupFrame, QStringLiteral("Copy"), QStringLiteral("备份"), [this] { backup(); });
     backupLayout->addWidget(backupButton_, 0, 2);
-    backupLayout->addWidget(makeButton(backupFrame, QStringLiteral("Cancel"), QStringLiteral("离开"), [this] { leave(); }),
-                            0, 3);
+    backupLayout->addWidget(leaveButton(this, QStringLiteral("Cancel")), 0, 3);
     layout->addWidget(backupFrame);
 
     auto* restoreFrame = new QGroupBox(QStringLiteral("还原路径"), this);
@@ -50,11 +69,11 @@ BackupWindow::BackupWindow(QWidget* parent) : Dialog(parent, QStringLiteral("数
     restoreLayout->addWidget(makeButton(restoreFrame, QStringLiteral("Command1"), QStringLiteral("选择"),
                                         [this] { chooseRestoreFolder(); }),
                              0, 1);
-    restoreButton_ = makeButton(restoreFrame, QStringLiteral("Command4"), QStringLiteral("还原"), [this] { restore(); });
+    restoreButton_ =
+        makeButton(restoreFrame, QStringLiteral("Command4"), QStringLiteral("还原"), [this] { restore(); });
     makeDefault(restoreButton_);
     restoreLayout->addWidget(restoreButton_, 0, 2);
-    restoreLayout->addWidget(
-        makeButton(restoreFrame, QStringLiteral("Command3"), QStringLiteral("离开"), [this] { leave(); }), 0, 3);
+    restoreLayout->addWidget(leaveButton(this, QStringLiteral("Command3")), 0, 3);
     layout->addWidget(restoreFrame);
 }
 
@@ -96,18 +115,13 @@ void BackupWindow::backup() {
         errorBox(this, QStringLiteral("请选择一个备份路径。"));
         return;
     }
-    const bool replace = !QFileInfo::exists(target) ||
-                         askYesNo(this, QStringLiteral("文件已存在：\n") + target + QStringLiteral("\n是否替换？"));
-    if (replace) {
-        try {
-            if (QFileInfo(source).canonicalFilePath() == QFileInfo(target).canonicalFilePath())
-                throw std::runtime_error("不能把数据库复制到它自己上");
-            db::backupDatabase(s(source), s(target));
-        } catch (const std::exception& error) {
-            errorBox(this, QStringLiteral("无法复制文件：") + describe(error));
-            plainBox(this, QStringLiteral("备份错误."));
-        }
-    }
+    const bool replace =
+        !QFileInfo::exists(target) ||
+        askYesNo(this, QStringLiteral("文件已存在：\n") + target + QStringLiteral("\n是否替换？"));
+    if (replace)
+        copyDatabase(
+            this, source, target, "不能把数据库复制到它自己上",
+            [&] { db::backupDatabase(s(source), s(target)); }, QStringLiteral("备份错误."));
     backupButton_->setEnabled(false);
 }
 
@@ -126,18 +140,12 @@ void BackupWindow::restore() {
                            QStringLiteral("\n") + describe(error));
         return;
     }
-    const bool replace =
-        askYesNo(this, QStringLiteral("还原将以备份替换当前数据库：\n") + target + QStringLiteral("\n是否继续？"));
-    if (replace) {
-        try {
-            if (QFileInfo(source).canonicalFilePath() == QFileInfo(target).canonicalFilePath())
-                throw std::runtime_error("备份就是当前数据库");
-            db::restoreDatabase(s(source), s(target));
-        } catch (const std::exception& error) {
-            errorBox(this, QStringLiteral("无法复制文件：") + describe(error));
-            plainBox(this, QStringLiteral("还原错误."));
-        }
-    }
+    const bool replace = askYesNo(this, QStringLiteral("还原将以备份替换当前数据库：\n") + target +
+                                            QStringLiteral("\n是否继续？"));
+    if (replace)
+        copyDatabase(
+            this, source, target, "备份就是当前数据库", [&] { db::restoreDatabase(s(source), s(target)); },
+            QStringLiteral("还原错误."));
     restoreButton_->setEnabled(false);
 }
 

@@ -4,11 +4,10 @@
 #include "admin/AdminWindows.h"
 
 #include "main/Registry.h"
+#include "ui/Form.h"
 #include "ui/Messages.h"
 #include "ui/Settings.h"
 
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QPushButton>
 
 namespace tavik::ui {
@@ -29,18 +28,13 @@ const Field Fields[] = {
 
 BasicInfoWindow::BasicInfoWindow(QWidget* parent) : Dialog(parent, QStringLiteral("基本资料"), NoCloseBox) {
     setObjectName(QStringLiteral("frmJBZL"));
-    auto* form = new QFormLayout(this);
-    for (const Field& field : Fields) {
-        auto* edit = makeEdit(this, QString::fromUtf8(field.box), readSetting(SystemSetup, field.key));
-        edits_.push_back(edit);
-        form->addRow(QString::fromUtf8(field.label), edit);
-    }
-    auto* buttons = new QHBoxLayout;
-    auto* ok = makeButton(this, QStringLiteral("Command1"), QStringLiteral("确定"), [this] { save(); });
-    makeDefault(ok);
-    buttons->addWidget(ok);
-    buttons->addWidget(makeButton(this, QStringLiteral("Command2"), QStringLiteral("离开"), [this] { leave(); }));
-    form->addRow(buttons);
+    FormGrid form(this, 1);
+    for (const Field& field : Fields)
+        edits_.push_back(
+            form.add(QString::fromUtf8(field.label),
+                     makeEdit(this, QString::fromUtf8(field.box), readSetting(SystemSetup, field.key))));
+    form.addWide(okLeaveRow(this, [this] { save(); }));
+    setLayout(form.layout());
 }
 
 void BasicInfoWindow::save() {

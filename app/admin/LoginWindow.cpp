@@ -5,6 +5,7 @@
 #include "ui/Library.h"
 #include "ui/Messages.h"
 #include "ui/Settings.h"
+#include "ui/Texts.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -14,7 +15,9 @@
 
 namespace tavik::ui {
 
-QString padLogin(const QString& text) { return text.size() >= 10 ? text : text.leftJustified(10, QLatin1Char(' ')); }
+QString padLogin(const QString& text) {
+    return text.size() >= 10 ? text : text.leftJustified(10, QLatin1Char(' '));
+}
 
 namespace {
 QLabel* label(QWidget* parent, const QString& name, const QString& text, int points, bool bold = false) {
@@ -32,8 +35,8 @@ LoginWindow::LoginWindow(QWidget* parent)
     : Dialog(parent, QStringLiteral("登录(初始密码") + initialPassword() + QStringLiteral(")"), NoCloseBox) {
     setObjectName(QStringLiteral("frmLogin"));
     auto* layout = new QGridLayout(this);
-    layout->addWidget(label(this, QStringLiteral("Label3"), QStringLiteral("OstrelCorvane-网络版"), 24, true), 0, 0,
-                      1, 4);
+    layout->addWidget(label(this, QStringLiteral("Label3"), QStringLiteral("OstrelCorvane-网络版"), 24, true),
+                      0, 0, 1, 4);
     layout->setRowMinimumHeight(1, pixels(4000));
     layout->addWidget(label(this, QStringLiteral("Label1"), QStringLiteral("登陆名称"), 12), 2, 0);
     name_ = makeEdit(this, QStringLiteral("Text1"), QStringLiteral("admin"));
@@ -43,7 +46,8 @@ LoginWindow::LoginWindow(QWidget* parent)
     layout->addWidget(password_, 2, 3);
 
     auto* buttons = new QHBoxLayout;
-    auto* loginButton = makeButton(this, QStringLiteral("Command1"), QStringLiteral("登录"), [this] { login(); });
+    auto* loginButton =
+        makeButton(this, QStringLiteral("Command1"), QStringLiteral("登录"), [this] { login(); });
     makeDefault(loginButton);
     buttons->addWidget(loginButton);
     buttons->addWidget(makeButton(this, QStringLiteral("Command2"), QStringLiteral("离开"), [this] {
@@ -58,31 +62,37 @@ LoginWindow::LoginWindow(QWidget* parent)
     password_->setFocus();
 }
 
-LoginWindow::~LoginWindow() { delete main_; }
+LoginWindow::~LoginWindow() {
+    delete main_;
+}
 
 void LoginWindow::login() {
     const QString name = name_->text();
     const QString password = password_->text();
-    try {
-        mPower& permissions = power();
-        const bool matches = permissions.TestPwd(padLogin(name).toStdString(), padLogin(password).toStdString());
-        if (password.isEmpty() || password.startsWith(QLatin1Char(' ')) || !matches) {
-            infoBox(this, QStringLiteral("对不起，您所输入的账号或密码有误"));
-            return;
-        }
-        permissions.GetPowerS(name.toStdString());
-        setCurrentOperator(name);
-        hide();
-        main_ = new MainWindow(name, [](int id) { return power().TestPower(id); });
-        main_->onClosed = [this] {
-            if (onEnd)
-                onEnd();
-        };
-        main_->show();
-        openWindow(QStringLiteral("frmXTTX"), main_);
-    } catch (const std::exception& error) {
-        plainBox(isVisible() ? this : nullptr, describe(error), QStringLiteral("Tavik"));
-    }
+    // A failure of the login shows its description in a plain box titled
+    // "Tavik" (over the login while it shows), not in the usual "提示" box.
+    guarded(
+        [&] {
+            mPower& permissions = power();
+            const bool matches = permissions.TestPwd(s(padLogin(name)), s(padLogin(password)));
+            if (password.isEmpty() || password.startsWith(QLatin1Char(' ')) || !matches) {
+                infoBox(this, QStringLiteral("对不起，您所输入的账号或密码有误"));
+                return;
+            }
+            permissions.GetPowerS(s(name));
+            setCurrentOperator(name);
+            hide();
+            main_ = new MainWindow(name, [](int id) { return power().TestPower(id); });
+            main_->onClosed = [this] {
+                if (onEnd)
+                    onEnd();
+            };
+            main_->show();
+            openWindow(QStringLiteral("frmXTTX"), main_);
+        },
+        [this](const std::exception& error) {
+            plainBox(isVisible() ? this : nullptr, describe(error), QStringLiteral("Tavik"));
+        });
 }
 
 void LoginWindow::closeEvent(QCloseEvent* event) {

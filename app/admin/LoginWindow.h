@@ -11,7 +11,6 @@ class QLineEdit;
 
 namespace tavik::ui {
 
-
 // The login: the operator's name and password are checked by the library;
 // on success the permissions are loaded, this window hides (its name stays the
 // run's current operator), the main window opens and then the reminders.

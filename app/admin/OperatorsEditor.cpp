@@ -5,6 +5,7 @@
 
 #include "main/Permissions.h"
 #include "main/Registry.h"
+#include "ui/Form.h"
 #include "ui/Library.h"
 #include "ui/Messages.h"
 #include "ui/Texts.h"
@@ -21,7 +22,8 @@
 namespace tavik::ui {
 
 namespace {
-const char* const OperatorColumns = "SELECT EmployeeID, EmployeeName, UserN, Password, Powers, PMiaoShu FROM employee ";
+const char* const OperatorColumns =
+    "SELECT EmployeeID, EmployeeName, UserN, Password, Powers, PMiaoShu FROM employee ";
 
 // The ids of a stored permission string from `from` on (kept by a save,
 // since the editor has no box for them).
@@ -49,19 +51,14 @@ void moveToTarget(db::EditableRecordSet& rs, std::optional<long long> preferred)
 OperatorsEditor::OperatorsEditor(QWidget* parent) : Dialog(parent, QStringLiteral("权限设置")) {
     setObjectName(QStringLiteral("frmPower"));
     auto* layout = new QVBoxLayout(this);
-    auto* fields = new QGridLayout;
-    name_ = new TextCombo(this, QStringLiteral("Combo2"));
-    login_ = new TextCombo(this, QStringLiteral("Combo1"));
-    password_ = makeEdit(this, QStringLiteral("Text1(0)"), {}, 10, true);
+    FormGrid fields(this, 2);
+    name_ = fields.add(QStringLiteral("姓名"), new TextCombo(this, QStringLiteral("Combo2")));
+    fields.skip();
+    login_ = fields.add(QStringLiteral("账号"), new TextCombo(this, QStringLiteral("Combo1")));
+    password_ = fields.add(QStringLiteral("密码"), makeEdit(this, QStringLiteral("Text1(0)"), {}, 10, true));
     description_ = makeEdit(this, QStringLiteral("Text1(1)"));
     description_->hide();
-    fields->addWidget(new QLabel(QStringLiteral("姓名"), this), 0, 0);
-    fields->addWidget(name_, 0, 1);
-    fields->addWidget(new QLabel(QStringLiteral("账号"), this), 1, 0);
-    fields->addWidget(login_, 1, 1);
-    fields->addWidget(new QLabel(QStringLiteral("密码"), this), 1, 2);
-    fields->addWidget(password_, 1, 3);
-    layout->addLayout(fields);
+    layout->addLayout(fields.layout());
 
     auto* tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("SSTab1"));
@@ -94,9 +91,12 @@ OperatorsEditor::OperatorsEditor(QWidget* parent) : Dialog(parent, QStringLitera
     layout->addWidget(tabs);
 
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(makeButton(this, QStringLiteral("Command3"), QStringLiteral("删除"), [this] { remove(); }));
-    buttons->addWidget(makeButton(this, QStringLiteral("Command1"), QStringLiteral("新增"), [this] { add(); }));
-    buttons->addWidget(makeButton(this, QStringLiteral("Command2"), QStringLiteral("修改"), [this] { modify(); }));
+    buttons->addWidget(
+        makeButton(this, QStringLiteral("Command3"), QStringLiteral("删除"), [this] { remove(); }));
+    buttons->addWidget(
+        makeButton(this, QStringLiteral("Command1"), QStringLiteral("新增"), [this] { add(); }));
+    buttons->addWidget(
+        makeButton(this, QStringLiteral("Command2"), QStringLiteral("修改"), [this] { modify(); }));
     auto* quit = makeButton(this, QStringLiteral("Command4"), QStringLiteral("退出"), [this] { leave(); });
     makeDefault(quit);
     buttons->addWidget(quit);
@@ -141,7 +141,8 @@ void OperatorsEditor::fillLists() {
 
 void OperatorsEditor::lookup(bool byLogin, const QString& text) {
     const std::string column = byLogin ? "UserN" : "EmployeeName";
-    dbc_->ExecuteSql(std::string(OperatorColumns) + "WHERE rtrim(" + column + ") = rtrim(?) COLLATE NOCASE ORDER BY EmployeeID",
+    dbc_->ExecuteSql(std::string(OperatorColumns) + "WHERE rtrim(" + column +
+                         ") = rtrim(?) COLLATE NOCASE ORDER BY EmployeeID",
                      {s(text)});
     auto& rs = dbc_->SqlResultRs();
     if (rs.isOpen() && rs.recordCount() > 0) {
@@ -173,7 +174,7 @@ std::set<int> OperatorsEditor::checkedIds() const {
 }
 
 bool OperatorsEditor::loginTakenByOther(const std::string& login, std::optional<long long> except) {
-    if (QString::fromStdString(login).trimmed().isEmpty())
+    if (q(login).trimmed().isEmpty())
         return false;
     dbc_->ExecuteSql("SELECT EmployeeID FROM employee WHERE rtrim(UserN) = rtrim(?) COLLATE NOCASE", {login});
     auto& rs = dbc_->SqlResultRs();
@@ -186,14 +187,14 @@ bool OperatorsEditor::loginTakenByOther(const std::string& login, std::optional<
 }
 
 void OperatorsEditor::save(const std::function<bool()>& write) {
-    try {
-        if (!write())
-            return;
-    } catch (const std::exception& error) {
-        dbc_->SqlResultRs().close();
-        failureBox(this, error);
+    bool written = false;
+    const bool done = guarded([&] { written = write(); },
+                              [this](const std::exception& error) {
+                                  dbc_->SqlResultRs().close();
+                                  failureBox(this, error);
+                              });
+    if (!done || !written)
         return;
-    }
     fillLists();
     infoBox(this, QStringLiteral("操作完成"));
 }
@@ -232,7 +233,8 @@ void OperatorsEditor::add() {
 
 void OperatorsEditor::modify() {
     save([this] {
-        dbc_->ExecuteSql(std::string(OperatorColumns) + "WHERE rtrim(EmployeeName) = rtrim(?) COLLATE NOCASE ORDER BY EmployeeID",
+        dbc_->ExecuteSql(std::string(OperatorColumns) +
+                             "WHERE rtrim(EmployeeName) = rtrim(?) COLLATE NOCASE ORDER BY EmployeeID",
                          {s(name_->text())});
         auto& rs = dbc_->SqlResultRs();
         if (!rs.isOpen() || rs.recordCount() == 0) {
@@ -241,7 +243,7 @@ void OperatorsEditor::modify() {
         }
         moveToTarget(rs, currentId_);
         const long long id = std::stoll(rs.field("EmployeeID"));
-        const bool newOperator = QString::fromStdString(rs.field("UserN")).isEmpty();
+        const bool newOperator = q(rs.field("UserN")).isEmpty();
         const QString stored = q(rs.field("Powers"));
         if (password_->text().isEmpty() && newOperator) {
             rs.close();
@@ -255,7 +257,8 @@ void OperatorsEditor::modify() {
         std::set<int> ids = checkedIds();
         ids.merge(grantedFrom(stored, EditorPermissionCount));
         powers_ = powersString(ids);
-        dbc_->ExecuteSql(std::string(OperatorColumns) + "WHERE EmployeeID = ?", {static_cast<std::int64_t>(id)});
+        dbc_->ExecuteSql(std::string(OperatorColumns) + "WHERE EmployeeID = ?",
+                         {static_cast<std::int64_t>(id)});
         auto& target = dbc_->SqlResultRs();
         if (!target.isOpen() || target.recordCount() == 0) {
             target.close();
@@ -276,7 +279,8 @@ void OperatorsEditor::modify() {
 
 void OperatorsEditor::remove() {
     save([this] {
-        dbc_->ExecuteSql(std::string(OperatorColumns) + "WHERE rtrim(UserN) = rtrim(?) COLLATE NOCASE ORDER BY EmployeeID",
+        dbc_->ExecuteSql(std::string(OperatorColumns) +
+                             "WHERE rtrim(UserN) = rtrim(?) COLLATE NOCASE ORDER BY EmployeeID",
                          {s(login_->text())});
         auto& rs = dbc_->SqlResultRs();
         if (login_->text().trimmed().isEmpty() || !rs.isOpen() || rs.recordCount() == 0) {

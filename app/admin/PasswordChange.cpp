@@ -3,34 +3,24 @@
 #include "admin/AdminWindows.h"
 
 #include "main/Registry.h"
+#include "ui/Form.h"
 #include "ui/Library.h"
 #include "ui/Messages.h"
 #include "ui/Texts.h"
 
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QPushButton>
 
 namespace tavik::ui {
 
 PasswordChangeWindow::PasswordChangeWindow(QWidget* parent) : Dialog(parent, QStringLiteral("更改口令")) {
     setObjectName(QStringLiteral("frmPasswordChange"));
-    auto* form = new QFormLayout(this);
-    name_ = makeEdit(this, QStringLiteral("Text1"), currentOperator());
-    name_->setEnabled(false);
-    old_ = makeEdit(this, QStringLiteral("Text2"), {}, 10, true);
-    new_ = makeEdit(this, QStringLiteral("Text3"), {}, 10, true);
-    again_ = makeEdit(this, QStringLiteral("Text4"), {}, 10, true);
-    form->addRow(QStringLiteral("登陆名称"), name_);
-    form->addRow(QStringLiteral("旧密码"), old_);
-    form->addRow(QStringLiteral("新密码"), new_);
-    form->addRow(QStringLiteral("确认新密码"), again_);
-    auto* buttons = new QHBoxLayout;
-    auto* ok = makeButton(this, QStringLiteral("Command1"), QStringLiteral("确定"), [this] { confirm(); });
-    makeDefault(ok);
-    buttons->addWidget(ok);
-    buttons->addWidget(makeButton(this, QStringLiteral("Command2"), QStringLiteral("离开"), [this] { leave(); }));
-    form->addRow(buttons);
+    FormGrid form(this, 1);
+    name_ = form.add(QStringLiteral("登陆名称"), makeShown(this, QStringLiteral("Text1"), currentOperator()));
+    old_ = form.add(QStringLiteral("旧密码"), makeEdit(this, QStringLiteral("Text2"), {}, 10, true));
+    new_ = form.add(QStringLiteral("新密码"), makeEdit(this, QStringLiteral("Text3"), {}, 10, true));
+    again_ = form.add(QStringLiteral("确认新密码"), makeEdit(this, QStringLiteral("Text4"), {}, 10, true));
+    form.addWide(okLeaveRow(this, [this] { confirm(); }));
+    setLayout(form.layout());
     old_->setFocus();
 }
 
@@ -61,22 +51,26 @@ void PasswordChangeWindow::confirm() {
         new_->setFocus();
         return;
     }
-    try {
+    bool found = true;
+    const bool done = guarded(this, [&] {
         auto dbc = newFacade();
         dbc->ExecuteSql("SELECT EmployeeID, UserN, Password FROM employee WHERE rtrim(UserN) = rtrim(?) "
                         "ORDER BY EmployeeID",
                         {name});
         auto& rs = dbc->SqlResultRs();
         if (!rs.isOpen() || rs.recordCount() == 0) {
-            infoBox(this, QStringLiteral("没有找到该操作者，密码未修改"));
+            found = false;
             return;
         }
         rs.moveFirst();
         rs.setField("Password", s(new_->text()));
         rs.update();
         rs.close();
-    } catch (const std::exception& error) {
-        failureBox(this, error);
+    });
+    if (!done)
+        return;
+    if (!found) {
+        infoBox(this, QStringLiteral("没有找到该操作者，密码未修改"));
         return;
     }
     infoBox(this, QStringLiteral("操作完成"));

@@ -5,6 +5,7 @@
 #include "facade/mPower.h"
 #include "ui/Library.h"
 #include "ui/Settings.h"
+#include "ui/Texts.h"
 
 #include <QApplication>
 
@@ -12,7 +13,7 @@ namespace tavik::ui {
 
 int runProgram() {
     installLibraryMessageHook();
-    mPower::SetInitialPassword(initialPassword().toStdString());
+    mPower::SetInitialPassword(s(initialPassword()));
     QApplication::setQuitOnLastWindowClosed(false);
     LoginWindow login;
     login.onEnd = [] { QApplication::quit(); };

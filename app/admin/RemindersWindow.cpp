@@ -5,6 +5,7 @@
 #include "core/Clock.h"
 #include "main/Registry.h"
 #include "ui/ExcelExport.h"
+#include "ui/Form.h"
 #include "ui/Library.h"
 #include "ui/Messages.h"
 #include "ui/Texts.h"
@@ -21,21 +22,14 @@
 namespace tavik::ui {
 
 namespace {
-QList<ListColumn> columns(std::initializer_list<const char*> titles) {
-    QList<ListColumn> list;
-    for (const char* t : titles)
-        list.push_back({QString::fromUtf8(t)});
-    return list;
-}
-
 const ExportSpec CardsExport{QStringLiteral("会员到期提醒表"),
-                             {QStringLiteral("会员卡号"), QStringLiteral("会员名称"), QStringLiteral("到期日期"),
-                              QStringLiteral("剩余天数")},
+                             {QStringLiteral("会员卡号"), QStringLiteral("会员名称"),
+                              QStringLiteral("到期日期"), QStringLiteral("剩余天数")},
                              4,
                              {}};
 const ExportSpec BirthdaysExport{QStringLiteral("会员生日提醒表"),
-                                 {QStringLiteral("会员卡号"), QStringLiteral("会员名称"), QStringLiteral("生日"),
-                                  QStringLiteral("剩余天数")},
+                                 {QStringLiteral("会员卡号"), QStringLiteral("会员名称"),
+                                  QStringLiteral("生日"), QStringLiteral("剩余天数")},
                                  4,
                                  {}};
 } // namespace
@@ -54,20 +48,38 @@ RemindersWindow::RemindersWindow(QWidget* parent) : Dialog(parent, QStringLitera
 
     auto* tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("SSTab2"));
-    cards_ = addTab(tabs, QStringLiteral("会员到期"), QStringLiteral("lstBY"),
-                    columns({"会员卡号", "会员名称", "到期时间", "剩余天数", "电话"}), QStringLiteral("Command6"),
-                    QStringLiteral("Command5"));
-    birthdays_ = addTab(tabs, QStringLiteral("会员生日"), QStringLiteral("lstSR"),
-                        columns({"会员卡号", "会员名称", "生日", "剩余天数", "电话"}), QStringLiteral("Command1"),
-                        QStringLiteral("Command12"));
-    const auto arrearsColumns = columns(
-        {"会员编号", "会员名称", "业务编号", "商品名称", "单价", "折扣率", "数量", "总金额", "业务时间", "备注"});
+    cards_ =
+        addTab(tabs, QStringLiteral("会员到期"), QStringLiteral("lstBY"),
+               columnsOf({QStringLiteral("会员卡号"), QStringLiteral("会员名称"), QStringLiteral("到期时间"),
+                          QStringLiteral("剩余天数"), QStringLiteral("电话")}),
+               QStringLiteral("Command6"), CardsExport, QStringLiteral("Command5"));
+    birthdays_ =
+        addTab(tabs, QStringLiteral("会员生日"), QStringLiteral("lstSR"),
+               columnsOf({QStringLiteral("会员卡号"), QStringLiteral("会员名称"), QStringLiteral("生日"),
+                          QStringLiteral("剩余天数"), QStringLiteral("电话")}),
+               QStringLiteral("Command1"), BirthdaysExport, QStringLiteral("Command12"));
+    const auto arrearsColumns = columnsOf(
+        {QStringLiteral("会员编号"), QStringLiteral("会员名称"), QStringLiteral("业务编号"),
+         QStringLiteral("商品名称"), QStringLiteral("单价"), QStringLiteral("折扣率"), QStringLiteral("数量"),
+         QStringLiteral("总金额"), QStringLiteral("业务时间"), QStringLiteral("备注")});
+    QStringList arrearsTitles;
+    for (const auto& c : arrearsColumns)
+        arrearsTitles << c.title;
+    arrearsTitles[0] = QStringLiteral("会员卡号");
     arrears_ = addTab(tabs, QStringLiteral("会员欠费"), QStringLiteral("lstYFByDW"), arrearsColumns,
-                      QStringLiteral("Command8"), QStringLiteral("Command7"));
-    const auto lockerColumns = columns({"柜号", "会员编号", "会员名称", "联系电话", "租用类型", "租用日期", "到期日期",
-                                        "押金", "租金", "合计金额", "经办人", "备注 "});
+                      QStringLiteral("Command8"), {QStringLiteral("欠费信息提醒表"), arrearsTitles, 10, {}},
+                      QStringLiteral("Command7"));
+    const auto lockerColumns =
+        columnsOf({QStringLiteral("柜号"), QStringLiteral("会员编号"), QStringLiteral("会员名称"),
+                   QStringLiteral("联系电话"), QStringLiteral("租用类型"), QStringLiteral("租用日期"),
+                   QStringLiteral("到期日期"), QStringLiteral("押金"), QStringLiteral("租金"),
+                   QStringLiteral("合计金额"), QStringLiteral("经办人"), QStringLiteral("备注 ")});
+    QStringList lockerTitles;
+    for (const auto& c : lockerColumns)
+        lockerTitles << c.title.trimmed();
     lockers_ = addTab(tabs, QStringLiteral("储物柜到期"), QStringLiteral("lstCW"), lockerColumns,
-                      QStringLiteral("Command3"), QStringLiteral("Command9"));
+                      QStringLiteral("Command3"), {QStringLiteral("储物柜到期提醒表"), lockerTitles, 12, {}},
+                      QStringLiteral("Command9"));
     tabs->setCurrentIndex(3);
     layout->addWidget(tabs);
 
@@ -79,26 +91,8 @@ RemindersWindow::RemindersWindow(QWidget* parent) : Dialog(parent, QStringLitera
     auto* settings = makeButton(this, QStringLiteral("Command4"), QStringLiteral("设置"), [] {});
     settings->hide();
     bottom->addWidget(settings);
-    bottom->addWidget(makeButton(this, QStringLiteral("Command2"), QStringLiteral("离开"), [this] { leave(); }));
+    bottom->addWidget(leaveButton(this, QStringLiteral("Command2")));
     layout->addLayout(bottom);
-
-    connect(findChild<QPushButton*>(QStringLiteral("Command6")), &QPushButton::clicked, this,
-            [this] { exportListToExcel(this, *cards_, CardsExport); });
-    connect(findChild<QPushButton*>(QStringLiteral("Command1")), &QPushButton::clicked, this,
-            [this] { exportListToExcel(this, *birthdays_, BirthdaysExport); });
-    QStringList arrearsTitles;
-    for (const auto& c : arrearsColumns)
-        arrearsTitles << c.title;
-    arrearsTitles[0] = QStringLiteral("会员卡号");
-    connect(findChild<QPushButton*>(QStringLiteral("Command8")), &QPushButton::clicked, this, [this, arrearsTitles] {
-        exportListToExcel(this, *arrears_, {QStringLiteral("欠费信息提醒表"), arrearsTitles, 10, {}});
-    });
-    QStringList lockerTitles;
-    for (const auto& c : lockerColumns)
-        lockerTitles << c.title.trimmed();
-    connect(findChild<QPushButton*>(QStringLiteral("Command3")), &QPushButton::clicked, this, [this, lockerTitles] {
-        exportListToExcel(this, *lockers_, {QStringLiteral("储物柜到期提醒表"), lockerTitles, 12, {}});
-    });
 
     // The load: failures reach whoever opened the window.
     {
@@ -115,26 +109,25 @@ RemindersWindow::RemindersWindow(QWidget* parent) : Dialog(parent, QStringLitera
     onChange(leadDays_, [this](const QString& text) {
         if (!leadDaysOf(text))
             return;
-        try {
+        guarded(this, [&] {
             CWGZYShowTX(text);
             ShowDQ(*leadDaysOf(text));
             ShowSR(*leadDaysOf(text));
-        } catch (const std::exception& error) {
-            failureBox(this, error);
-        }
+        });
     });
 }
 
 ReportList* RemindersWindow::addTab(QTabWidget* tabs, const QString& caption, const QString& listName,
                                     const QList<ListColumn>& listColumns, const QString& exportButton,
-                                    const QString& greetingButton) {
+                                    const ExportSpec& exportSpec, const QString& greetingButton) {
     auto* page = new QWidget(tabs);
     auto* layout = new QVBoxLayout(page);
     auto* list = new ReportList(page, listName);
     list->setColumns(listColumns);
     layout->addWidget(list);
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(makeButton(page, exportButton, QStringLiteral("导出"), [] {}));
+    buttons->addWidget(makeButton(page, exportButton, QStringLiteral("导出"),
+                                  [this, list, exportSpec] { exportListToExcel(this, *list, exportSpec); }));
     // There is no text-message service to send greetings through.
     auto* greeting = makeButton(page, greetingButton, QStringLiteral("短信问候"), [] {});
     greeting->hide();
@@ -145,14 +138,13 @@ ReportList* RemindersWindow::addTab(QTabWidget* tabs, const QString& caption, co
     return list;
 }
 
-QString RemindersWindow::toKey(const QString& value) { return ui::toKey(value); }
-
 std::optional<long long> RemindersWindow::leadDaysOf(const QString& text) {
     const auto number = numberOf(text);
     if (!number)
         return std::nullopt;
     const double rounded = std::nearbyint(*number); // half to the even neighbour
-    if (rounded < std::numeric_limits<std::int16_t>::min() || rounded > std::numeric_limits<std::int16_t>::max())
+    if (rounded < std::numeric_limits<std::int16_t>::min() ||
+        rounded > std::numeric_limits<std::int16_t>::max())
         return std::nullopt;
     return static_cast<long long>(rounded);
 }
@@ -166,8 +158,8 @@ void RemindersWindow::ShowDQ(long long leadDays) {
         for (const Cus& member : *members) {
             const auto end = dateOf(q(member.JSSJ));
             const QString left = end ? QString::number(daysBetween(today, *end)) : QString();
-            cards_->addRow(toKey(q(member.CustomerNumber)),
-                           {q(member.CustomerNumber), q(member.CustomerName), q(member.JSSJ), left, q(member.Phone)});
+            cards_->addRow(toKey(q(member.CustomerNumber)), {q(member.CustomerNumber), q(member.CustomerName),
+                                                             q(member.JSSJ), left, q(member.Phone)});
         }
     cards_->endFill();
 }
@@ -210,8 +202,8 @@ void RemindersWindow::CWGZYShowTX(const QString& leadDays) {
         for (const CWGZY& rental : *rentals)
             lockers_->addRow(toKey(q(rental.ID)),
                              {q(rental.GH), q(rental.BH), q(rental.MC), q(rental.Phone), q(rental.LB),
-                              q(rental.DateOn), q(rental.DateOff), q(rental.YJ), q(rental.ZJ), q(rental.Price),
-                              q(rental.Employee), q(rental.Descri)});
+                              q(rental.DateOn), q(rental.DateOff), q(rental.YJ), q(rental.ZJ),
+                              q(rental.Price), q(rental.Employee), q(rental.Descri)});
     lockers_->endFill();
 }
 

@@ -26,13 +26,8 @@ ListFrame::ListFrame(MainWindow& main, const FrameSpec& spec, QWidget* parent)
             action->setVisible(!spec.hiddenButtons.count(position));
             action->setEnabled(!spec.disabledButtons.count(position));
             connect(action, &QAction::triggered, this, [this, toolbarName, position] {
-                if (const ToolbarHandler* handler = findToolbarHandler(toolbarName)) {
-                    try {
-                        (*handler)(main_, *this, position);
-                    } catch (const std::exception& error) {
-                        failureBox(this, error);
-                    }
-                }
+                if (const ToolbarHandler* handler = findToolbarHandler(toolbarName))
+                    guarded(this, [&] { (*handler)(main_, *this, position); });
             });
             buttons_.push_back(action);
         }
@@ -64,6 +59,8 @@ void ListFrame::endRefresh() {
     setCountText(QStringLiteral("总数：") + QString::number(list_->count()));
 }
 
-void ListFrame::setCountText(const QString& text) { main_.setStatusText(spec_.countPanel, text); }
+void ListFrame::setCountText(const QString& text) {
+    main_.setStatusText(spec_.countPanel, text);
+}
 
 } // namespace tavik::ui

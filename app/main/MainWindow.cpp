@@ -30,20 +30,29 @@ MainWindow* openMainWindow = nullptr;
 const char* const Denied = "tavikDenied";
 const char* const DesignDisabled = "tavikDesignDisabled";
 
-QString u(const char* text) { return QString::fromUtf8(text); }
+QString u(const char* text) {
+    return QString::fromUtf8(text);
+}
 
 // The pictures of the tree and the icon pane, by their image number.
 QIcon picture(int image) {
     static const QStyle::StandardPixmap set[] = {
-        QStyle::SP_DirIcon,          QStyle::SP_FileIcon,         QStyle::SP_DriveHDIcon,
-        QStyle::SP_FileDialogDetailedView, QStyle::SP_ComputerIcon, QStyle::SP_DesktopIcon,
-        QStyle::SP_FileDialogInfoView, QStyle::SP_DirHomeIcon,    QStyle::SP_MessageBoxInformation,
+        QStyle::SP_DirIcon,
+        QStyle::SP_FileIcon,
+        QStyle::SP_DriveHDIcon,
+        QStyle::SP_FileDialogDetailedView,
+        QStyle::SP_ComputerIcon,
+        QStyle::SP_DesktopIcon,
+        QStyle::SP_FileDialogInfoView,
+        QStyle::SP_DirHomeIcon,
+        QStyle::SP_MessageBoxInformation,
     };
     return QApplication::style()->standardIcon(set[static_cast<std::size_t>(image) % std::size(set)]);
 }
 } // namespace
 
-MainWindow::MainWindow(const QString& operatorName, const Granted& granted, QWidget* parent) : QMainWindow(parent) {
+MainWindow::MainWindow(const QString& operatorName, const Granted& granted, QWidget* parent)
+    : QMainWindow(parent) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Corvane2010-网络版"));
     resize(pixels(14970), pixels(10620));
@@ -115,7 +124,9 @@ MainWindow::~MainWindow() {
         openMainWindow = nullptr;
 }
 
-MainWindow* MainWindow::instance() { return openMainWindow; }
+MainWindow* MainWindow::instance() {
+    return openMainWindow;
+}
 
 void MainWindow::buildMenus() {
     for (const Menu& menu : menus()) {
@@ -163,8 +174,9 @@ void MainWindow::buildToolbar() {
     for (std::size_t i = 0; i < captions.size(); ++i) {
         const int position = static_cast<int>(i) + 1;
         const QString name = QStringLiteral("Toolbar1#") + QString::number(position);
-        QAction* action = QString::fromUtf8(captions[i]) == QLatin1String("-") ? toolbar1_->addSeparator()
-                                                                                 : toolbar1_->addAction(u(captions[i]));
+        QAction* action = QString::fromUtf8(captions[i]) == QLatin1String("-")
+                              ? toolbar1_->addSeparator()
+                              : toolbar1_->addAction(u(captions[i]));
         action->setObjectName(name);
         action->setVisible(!hiddenToolbar1().count(position));
         if (!action->isSeparator()) {
@@ -196,7 +208,8 @@ void MainWindow::buildTree() {
         root->setExpanded(true);
     if (QTreeWidgetItem* fitness = byKey.value(QStringLiteral("dCJ")))
         fitness->setExpanded(true);
-    connect(tree_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) { nodeClick(item->text(0)); });
+    connect(tree_, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* item, int) { nodeClick(item->text(0)); });
 }
 
 void MainWindow::buildStatusBar() {
@@ -221,7 +234,9 @@ void MainWindow::buildStatusBar() {
     timer->start(1000);
 }
 
-ListFrame* MainWindow::frame(const QString& frameName) const { return frames_.value(frameName); }
+ListFrame* MainWindow::frame(const QString& frameName) const {
+    return frames_.value(frameName);
+}
 
 ListFrame* MainWindow::frameOfList(const QString& listName) const {
     for (ListFrame* f : frameOrder_)
@@ -242,15 +257,20 @@ void MainWindow::refresh(const QString& method) {
         const Refresher* refresher = findRefresher(method);
         if (!refresher)
             return;
-        try {
-            (*refresher)(*this, *f);
-        } catch (const std::exception& error) {
-            if (f->list()->isFilling())
-                f->list()->endFill();
-            failureBox(this, error);
-        }
+        guarded([&] { (*refresher)(*this, *f); },
+                [&](const std::exception& error) {
+                    // A fill cut short still ends, so the list shows what it got.
+                    if (f->list()->isFilling())
+                        f->list()->endFill();
+                    failureBox(this, error);
+                });
         return;
     }
+}
+
+void MainWindow::refreshIfOpen(const QString& method) {
+    if (MainWindow* main = instance())
+        main->refresh(method);
 }
 
 QString MainWindow::statusText(int panel) const {
@@ -263,15 +283,8 @@ void MainWindow::setStatusText(int panel, const QString& text) {
 }
 
 void MainWindow::openModal(const QString& window) {
-    try {
-        openWindow(window, this);
-    } catch (const std::exception& error) {
-        failureBox(this, error);
-    }
+    guarded(this, [&] { openWindow(window, this); });
 }
-
-QString MainWindow::toKey(const QString& value) { return ui::toKey(value); }
-QString MainWindow::fromKey(const QString& key) { return ui::fromKey(key); }
 
 void MainWindow::LstView() {
     for (ListFrame* f : frameOrder_)
@@ -299,7 +312,9 @@ void MainWindow::updateCover() {
         framesHost_->raise();
 }
 
-QAction* MainWindow::control(const QString& name) const { return controls_.value(name); }
+QAction* MainWindow::control(const QString& name) const {
+    return controls_.value(name);
+}
 
 void MainWindow::DenyPermission(int id) {
     if (id < 0 || id >= PermissionCount)
@@ -347,7 +362,9 @@ void MainWindow::runControl(const QString& name) {
     }
 }
 
-bool MainWindow::iconPaneShown() const { return !icons_->isHidden() && framesHost_->isHidden(); }
+bool MainWindow::iconPaneShown() const {
+    return !icons_->isHidden() && framesHost_->isHidden();
+}
 
 void MainWindow::fillIcons(const std::vector<std::tuple<const char*, const char*, int>>& items) {
     icons_->clear();

@@ -40,12 +40,13 @@ public:
     ReportList* list(const QString& listName) const;
     // Runs the refresher of a list (by its method name, "ShowCustomerEnp").
     void refresh(const QString& method);
+    // The same on the open main window; nothing when none is open (a window
+    // opened on its own, as tests do).
+    static void refreshIfOpen(const QString& method);
     QString statusText(int panel) const;
     void setStatusText(int panel, const QString& text);
     // Opens a window of the program modally; failures show in one "提示" box.
     void openModal(const QString& window);
-    static QString toKey(const QString& value);
-    static QString fromKey(const QString& key);
 
     // --- the frame
     // Hides every list frame but the member frame.

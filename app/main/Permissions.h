@@ -10,13 +10,13 @@
 
 namespace tavik::ui {
 
-inline constexpr int PermissionCount = 166;  // ids 0 .. 165
+inline constexpr int PermissionCount = 166;       // ids 0 .. 165
 inline constexpr int EditorPermissionCount = 120; // ids 0 .. 119 have a box in the editor
 
 struct PermissionRow {
     int id;
-    const char* group;  // the editor's group (or tab) of its box; empty for ids without a box
-    const char* box;    // the caption of its box
+    const char* group;                 // the editor's group (or tab) of its box; empty for ids without a box
+    const char* box;                   // the caption of its box
     std::vector<const char*> controls; // main-window controls disabled when it is not granted
 };
 

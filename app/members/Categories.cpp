@@ -13,17 +13,13 @@
 
 namespace tavik::ui {
 
-
 CategoryListWindow::CategoryListWindow(QWidget* parent) : Dialog(parent, QStringLiteral("会员类别")) {
     setObjectName(QStringLiteral("frmHuiYuan"));
     auto* layout = new QVBoxLayout(this);
     list_ = new ReportList(this, QStringLiteral("lstHY"));
-    list_->setColumns({{QStringLiteral("会员类别")},
-                       {QStringLiteral("收费形式")},
-                       {QStringLiteral("收费标准")},
-                       {QStringLiteral("会籍周期")},
-                       {QStringLiteral("折扣率")},
-                       {QStringLiteral("备注")}});
+    list_->setColumns(
+        columnsOf({QStringLiteral("会员类别"), QStringLiteral("收费形式"), QStringLiteral("收费标准"),
+                   QStringLiteral("会籍周期"), QStringLiteral("折扣率"), QStringLiteral("备注")}));
     layout->addWidget(list_);
     auto* row = new QHBoxLayout;
     row->addWidget(makeButton(this, QStringLiteral("Command3"), QStringLiteral("增加"), [this] {
@@ -36,10 +32,11 @@ CategoryListWindow::CategoryListWindow(QWidget* parent) : Dialog(parent, QString
             modify.exec();
         }
     }));
-    row->addWidget(makeButton(this, QStringLiteral("Command4"), QStringLiteral("删除"), [this] { remove(); }));
-    auto* leaveButton = makeButton(this, QStringLiteral("Command2"), QStringLiteral("离开"), [this] { leave(); });
-    makeDefault(leaveButton);
-    row->addWidget(leaveButton);
+    row->addWidget(
+        makeButton(this, QStringLiteral("Command4"), QStringLiteral("删除"), [this] { remove(); }));
+    auto* leaving = leaveButton(this, QStringLiteral("Command2"));
+    makeDefault(leaving);
+    row->addWidget(leaving);
     layout->addLayout(row);
     guarded(this, [this] { Showhy(); });
 }
@@ -68,17 +65,19 @@ void CategoryListWindow::remove() {
 }
 
 CategoryDialog::CategoryDialog(CategoryListWindow* owner, std::optional<Id> id)
-    : Dialog(owner, id ? QStringLiteral("修改") : QStringLiteral("增加"), NoCloseBox), owner_(owner), id_(id) {
+    : Dialog(owner, id ? QStringLiteral("修改") : QStringLiteral("增加"), NoCloseBox), owner_(owner),
+      id_(id) {
     setObjectName(id ? QStringLiteral("frmHYUpdate") : QStringLiteral("frmHYAdd"));
     FormGrid grid(this, 1);
     name_ = grid.add(QStringLiteral("会员类别"), makeEdit(this, QStringLiteral("Text1")));
-    form_ = grid.add(QStringLiteral("收费形式"),
-                     makeCombo(this, QStringLiteral("Combo1"), {QStringLiteral("包时"), QStringLiteral("计次")},
-                                        QStringLiteral("包时"), true));
+    form_ = grid.add(QStringLiteral("收费形式"), makeCombo(this, QStringLiteral("Combo1"),
+                                                           {QStringLiteral("包时"), QStringLiteral("计次")},
+                                                           QStringLiteral("包时"), true));
     fee_ = grid.add(QStringLiteral("收费标准(元)"), makeEdit(this, QStringLiteral("Text2")));
     period_ = grid.add(id ? QStringLiteral("会籍周期(月)") : QStringLiteral("会籍周期"),
                        makeEdit(this, QStringLiteral("Text3")));
-    discount_ = grid.add(QStringLiteral("折扣率"), makeAmount(this, QStringLiteral("Text5"), QStringLiteral("1")));
+    discount_ =
+        grid.add(QStringLiteral("折扣率"), makeAmount(this, QStringLiteral("Text5"), QStringLiteral("1")));
     remark_ = grid.add(QStringLiteral("备注"), makeEdit(this, QStringLiteral("Text4")));
     grid.addWide(okLeaveRow(this, [this] { save(); }));
     setLayout(grid.layout());
@@ -114,25 +113,21 @@ bool CategoryDialog::discountInRange() {
 }
 
 void CategoryDialog::save() {
-    auto refuse = [this](const char* message, QLineEdit* box) {
-        infoBox(this, QString::fromUtf8(message));
-        box->setFocus();
-    };
     if (name_->text().isEmpty())
-        return refuse("会员类别不能为空", name_);
+        return refuse(this, QStringLiteral("会员类别不能为空"), name_);
     if (form_->currentText().isEmpty()) {
         infoBox(this, QStringLiteral("收费形式不能为空"));
         form_->setFocus();
         return;
     }
     if (fee_->text().isEmpty())
-        return refuse("收费标准不能为空", fee_);
+        return refuse(this, QStringLiteral("收费标准不能为空"), fee_);
     if (!isNumeric(fee_->text()))
-        return refuse("类型错误", fee_);
+        return refuse(this, QStringLiteral("类型错误"), fee_);
     if (period_->text().isEmpty())
         period_->setText(QStringLiteral("1"));
     if (!isNumeric(period_->text()))
-        return refuse("类型错误", period_);
+        return refuse(this, QStringLiteral("类型错误"), period_);
     // Checkout applies the rate to prices, so one outside 0-1 is never stored,
     // however the dialog was confirmed.
     if (!discountInRange()) {
@@ -154,7 +149,9 @@ void CategoryDialog::save() {
 }
 
 namespace {
-void registerCategories() { registerDialog<CategoryListWindow>(QStringLiteral("frmHuiYuan")); }
+void registerCategories() {
+    registerDialog<CategoryListWindow>(QStringLiteral("frmHuiYuan"));
+}
 } // namespace
 TAVIK_REGISTER(registerCategories);
 

@@ -14,7 +14,6 @@
 
 namespace tavik::ui {
 
-
 GoodsWindow::GoodsWindow(QWidget* parent) : Dialog(parent, QStringLiteral("兑换商品设置")) {
     setObjectName(QStringLiteral("frmDHSP"));
     auto* layout = new QVBoxLayout(this);
@@ -38,16 +37,14 @@ GoodsWindow::GoodsWindow(QWidget* parent) : Dialog(parent, QStringLiteral("兑�
     }
     layout->addWidget(bar);
     list_ = new ReportList(this, QStringLiteral("lstDealer"));
-    list_->setColumns({{QStringLiteral("编号")},
-                       {QStringLiteral("商品名称")},
-                       {QStringLiteral("库存数量")},
-                       {QStringLiteral("兑换积分")},
-                       {QStringLiteral("备注")}});
+    list_->setColumns(
+        columnsOf({QStringLiteral("编号"), QStringLiteral("商品名称"), QStringLiteral("库存数量"),
+                   QStringLiteral("兑换积分"), QStringLiteral("备注")}));
     list_->setDoubleClickHandler([this] { modify(); });
     layout->addWidget(list_);
     auto* row = new QHBoxLayout;
     row->addStretch();
-    row->addWidget(makeButton(this, QStringLiteral("Command2"), QStringLiteral("离开"), [this] { leave(); }));
+    row->addWidget(leaveButton(this, QStringLiteral("Command2")));
     layout->addLayout(row);
     guarded(this, [this] { SPShow(); });
 }
@@ -81,13 +78,16 @@ void GoodsWindow::remove() {
 }
 
 GoodsDialog::GoodsDialog(GoodsWindow* owner, std::optional<Id> id)
-    : Dialog(owner, id ? QStringLiteral("修改") : QStringLiteral("新增"), NoCloseBox), owner_(owner), id_(id) {
+    : Dialog(owner, id ? QStringLiteral("修改") : QStringLiteral("新增"), NoCloseBox), owner_(owner),
+      id_(id) {
     setObjectName(id ? QStringLiteral("frmDHSPUpdate") : QStringLiteral("frmDHSPAdd"));
     FormGrid grid(this, 1);
     code_ = grid.add(QStringLiteral("商品编号"), makeEdit(this, QStringLiteral("Text1")));
     name_ = grid.add(QStringLiteral("商品名称"), makeEdit(this, QStringLiteral("Text2")));
-    stock_ = grid.add(QStringLiteral("库存数量"), makeEdit(this, QStringLiteral("Text3"), QStringLiteral("1")));
-    points_ = grid.add(QStringLiteral("兑付积分"), makeEdit(this, QStringLiteral("Text4"), QStringLiteral("0")));
+    stock_ =
+        grid.add(QStringLiteral("库存数量"), makeEdit(this, QStringLiteral("Text3"), QStringLiteral("1")));
+    points_ =
+        grid.add(QStringLiteral("兑付积分"), makeEdit(this, QStringLiteral("Text4"), QStringLiteral("0")));
     remark_ = grid.add(QStringLiteral("备注"), makeEdit(this, QStringLiteral("Text5")));
     grid.addWide(okLeaveRow(this, [this] { save(); }));
     setLayout(grid.layout());
@@ -139,7 +139,9 @@ void GoodsDialog::save() {
 }
 
 namespace {
-void registerGoods() { registerDialog<GoodsWindow>(QStringLiteral("frmDHSP")); }
+void registerGoods() {
+    registerDialog<GoodsWindow>(QStringLiteral("frmDHSP"));
+}
 } // namespace
 TAVIK_REGISTER(registerGoods);
 

@@ -1,8 +1,7 @@
 // Enrolment of a new member and the first card password.
 
-#include "core/Clock.h"
-#include "db/UnitOfWork.h"
 #include "main/MainWindow.h"
+#include "members/Enrolment.h"
 #include "members/MemberWindows.h"
 #include "ui/Library.h"
 #include "ui/Messages.h"
@@ -14,7 +13,6 @@
 
 namespace tavik::ui {
 
-
 MemberAddWindow::MemberAddWindow(QWidget* parent) : Dialog(parent, QStringLiteral("新增"), NoCloseBox) {
     setObjectName(QStringLiteral("frmCusEnpAdd1"));
     auto* layout = new QVBoxLayout(this);
@@ -25,15 +23,12 @@ MemberAddWindow::MemberAddWindow(QWidget* parent) : Dialog(parent, QStringLitera
     frame->setLayout(grid.layout());
     // The company code is not asked for at enrolment.
     fields_.code->setVisible(false);
-    for (QLabel* label : frame->findChildren<QLabel*>())
-        if (label->buddy() == fields_.code)
-            label->setVisible(false);
+    fields_.codeCaption->setVisible(false);
     layout->addWidget(frame);
 
-    auto* buttons = okLeaveRow(this, [this] { store(); }, &ok_);
-    auto* print = makeButton(this, QStringLiteral("Command3"), QStringLiteral("打印"), [] {});
-    print->setEnabled(false);
-    buttons->insertWidget(2, print);
+    auto* buttons = okLeaveRow(
+        this, [this] { store(); }, &ok_);
+    addDisabledPrint(buttons, this, QStringLiteral("Command3"));
     layout->addLayout(buttons);
     guarded(this, [this] { fields_.fillLists(); });
     fields_.card->setFocus();
@@ -42,13 +37,10 @@ MemberAddWindow::MemberAddWindow(QWidget* parent) : Dialog(parent, QStringLitera
 void MemberAddWindow::store() {
     // Blanks around a card number are never part of it: "A001 " is A001.
     const QString card = fields_.card->text().trimmed();
+    // A number already held is refused before anything else (and again
+    // inside the enrolment's unit of work, which decides).
     bool taken = false;
-    if (!guarded(this, [&] {
-            if (card.isEmpty())
-                return;
-            auto found = newFacade()->CusIDSerachByCusNumber(s(card));
-            taken = found && !found->empty();
-        }))
+    if (!guarded(this, [&] { taken = !card.isEmpty() && members::cardTaken(s(card)); }))
         return;
     if (taken) {
         infoBox(this, QStringLiteral("会员卡号重复"));
@@ -58,28 +50,22 @@ void MemberAddWindow::store() {
         infoBox(this, problem);
         return;
     }
-    const float fee = static_cast<float>(numberOf(fields_.fee->text()).value_or(0));
-    // The member, the card account and the joining fee are kept together or not at all.
-    const bool stored = guarded(this, [&] {
-        const std::vector<std::string> v = fields_.values();
-        db::UnitOfWork work;
-        auto dbc = newFacade();
-        dbc->AddCus(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11], v[12], v[13], v[14],
-                    v[15], v[16], v[17], v[18], v[19], v[20], v[21], v[22], v[23], v[24], v[25], v[26], v[27],
-                    v[28], v[29], v[30], v[31]);
-        dbc->AddJFNumber(v[0]);
-        if (fee != 0.0f) {
-            const QString line = documentNumber(QStringLiteral("SKD"), true);
-            const QString item = documentNumber(QStringLiteral("RHF"), true);
-            dbc->AddYS1(s(line), s(item), v[0], s(members::singleText(fee)), Clock::now().stored(),
-                        s(fields_.consultant->currentText()), "未完成", "入会费");
-        }
-        work.commit();
-    });
-    if (!stored)
+    const auto fee = amountOf(fields_.fee->text());
+    if (!fee) {
+        fields_.fee->setText(QStringLiteral("0"));
+        infoBox(this, QStringLiteral("类型错误"));
         return;
-    if (MainWindow* main = MainWindow::instance())
-        main->refresh(QStringLiteral("ShowCustomerEnp"));
+    }
+    auto outcome = members::EnrolmentOutcome::Enrolled;
+    if (!guarded(this, [&] {
+            outcome = members::enrol({fields_.values(), *fee, s(fields_.consultant->currentText())});
+        }))
+        return;
+    if (outcome == members::EnrolmentOutcome::CardTaken) {
+        infoBox(this, QStringLiteral("会员卡号重复"));
+        return;
+    }
+    MainWindow::refreshIfOpen(QStringLiteral("ShowCustomerEnp"));
     SetCardPasswordWindow password(this, card);
     password.exec();
     ok_->setEnabled(false);
@@ -90,8 +76,10 @@ SetCardPasswordWindow::SetCardPasswordWindow(QWidget* parent, const QString& car
     setObjectName(QStringLiteral("frmCZGM1"));
     FormGrid grid(this, 1);
     password_ = grid.add(QStringLiteral("请输入密码"), makeEdit(this, QStringLiteral("Text4"), {}, 20, true));
-    again_ = grid.add(QStringLiteral("请再次输入密码"), makeEdit(this, QStringLiteral("Text13"), {}, 20, true));
-    grid.addWide(okLeaveRow(this, [this] { save(); }, &ok_));
+    again_ =
+        grid.add(QStringLiteral("请再次输入密码"), makeEdit(this, QStringLiteral("Text13"), {}, 20, true));
+    grid.addWide(okLeaveRow(
+        this, [this] { save(); }, &ok_));
     setLayout(grid.layout());
 }
 

@@ -44,8 +44,8 @@ void fillMemberList(ListFrame& frame, const Records<CusRecord>& found) {
     if (found)
         for (const auto& m : *found)
             frame.list()->addRow(toKey(q(m.ID)),
-                                 {q(m.CustomerNumber), q(m.CType), q(m.CustomerName), q(m.RHSJ),
-                                  q(m.Status), q(m.Employee), q(m.Phone), q(m.Address), q(m.SSFB)});
+                                 {q(m.CustomerNumber), q(m.CType), q(m.CustomerName), q(m.RHSJ), q(m.Status),
+                                  q(m.Employee), q(m.Phone), q(m.Address), q(m.SSFB)});
     frame.endRefresh();
 }
 
@@ -67,11 +67,10 @@ void fillPointsList(ListFrame& frame, const Records<CusRecord>& found) {
                 const float sum = *a + *b;
                 remaining = singleText(sum - *c);
             }
-            frame.list()->addRow(toKey(q(m.ID)), {q(m.CustomerNumber), q(m.CType), q(m.CustomerName),
-                                                     jf, jf1, jf2, remaining, q(m.SSFB)});
+            frame.list()->addRow(toKey(q(m.ID)), {q(m.CustomerNumber), q(m.CType), q(m.CustomerName), jf, jf1,
+                                                  jf2, remaining, q(m.SSFB)});
         }
     frame.endRefresh();
 }
-
 
 } // namespace tavik::ui::members

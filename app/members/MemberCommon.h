@@ -1,8 +1,8 @@
 #pragma once
 
-// What the member, card and points windows share: record texts, the single
-// precision of the points arithmetic, captioned field grids, pickers and the
-// member list of the main window.
+// What the member, card and points windows share: the single precision of
+// the points arithmetic, the category names, the member record's boxes and
+// the main window's member and points lists.
 
 #include "facade/eTavecDBCall.h"
 #include "ui/Dialog.h"
@@ -49,6 +49,7 @@ struct MemberFields {
         *unitPhone, *post, *code, *email, *qq, *remark;
     QComboBox *sex, *consultant, *source, *category, *status, *outlet, *payment, *contact, *hobby, *service;
     QDateEdit *joined, *ends, *born;
+    QLabel* codeCaption; // the caption of the company code's box
     // The chosen category's period (months or visits), never shown.
     QString period;
 
@@ -69,4 +70,3 @@ struct MemberFields {
 
 } // namespace members
 } // namespace tavik::ui
-

@@ -19,7 +19,6 @@
 
 namespace tavik::ui {
 
-
 namespace {
 ReportList* makeList(QWidget* owner, const QString& name, std::initializer_list<const char*> titles) {
     auto* list = new ReportList(owner, name);
@@ -45,7 +44,8 @@ QWidget* chargesTab(QWidget* owner, ReportList*& list, const QString& listName, 
                     const QString& totalName) {
     auto* tab = new QWidget(owner);
     auto* layout = new QVBoxLayout(tab);
-    list = makeList(tab, listName, {"业务编号", "商品名称", "单价", "折扣率", "数量", "总金额", "业务时间", "备注"});
+    list = makeList(tab, listName,
+                    {"业务编号", "商品名称", "单价", "折扣率", "数量", "总金额", "业务时间", "备注"});
     layout->addWidget(list);
     auto* row = new QHBoxLayout;
     row->addStretch();
@@ -61,8 +61,8 @@ void fillCharges(ReportList* list, QLabel* total, const Records<YSRecord>& lines
     list->beginFill();
     if (lines)
         for (const auto& y : *lines) {
-            list->addRow(toKey(q(y.ID)), {q(y.BH), q(y.Descri), q(y.YF), q(y.ZKL), q(y.SL),
-                                             q(y.SumFee), q(y.DateOn), q(y.Descri1)});
+            list->addRow(toKey(q(y.ID)), {q(y.BH), q(y.Descri), q(y.YF), q(y.ZKL), q(y.SL), q(y.SumFee),
+                                          q(y.DateOn), q(y.Descri1)});
             sum += Money::fromYuan(numberOf(q(y.SumFee)).value_or(0));
         }
     list->endFill();
@@ -94,8 +94,9 @@ MemberEditWindow::MemberEditWindow(QWidget* parent, Id member)
     fitCard_->setMaxLength(15);
     fitName_ = head.add(QStringLiteral("会员名称"), makeEdit(fitness, QStringLiteral("Text6")));
     fitCategory_ = head.add(QStringLiteral("会员类型"), makeCombo(fitness, "Combo5", {}, {}, true));
-    fitSex_ = head.add(QStringLiteral("性别"), makeCombo(fitness, "Combo6", {QStringLiteral("男"), QStringLiteral("女")},
-                                                                QStringLiteral("男"), true));
+    fitSex_ = head.add(QStringLiteral("性别"),
+                       makeCombo(fitness, "Combo6", {QStringLiteral("男"), QStringLiteral("女")},
+                                 QStringLiteral("男"), true));
     fitnessLayout->addLayout(head.layout());
     auto* frame16 = new QFrame(fitness);
     frame16->setObjectName(QStringLiteral("Frame16"));
@@ -112,19 +113,24 @@ MemberEditWindow::MemberEditWindow(QWidget* parent, Id member)
 
     auto* plans = new QWidget(tabs_);
     auto* plansLayout = new QVBoxLayout(plans);
-    plansLayout->addWidget(makeToolbar(plans, QStringLiteral("Toolbar1"), {"新增", "查看", "修改", "导出", "删除"},
+    plansLayout->addWidget(makeToolbar(plans, QStringLiteral("Toolbar1"),
+                                       {"新增", "查看", "修改", "导出", "删除"},
                                        [this](int p) { fitnessButton(false, p); }));
-    plans_ = makeList(plans, QStringLiteral("lstJH"), {"开始时间", "结束时间", "计划名称", "计划内容", "备注"});
+    plans_ =
+        makeList(plans, QStringLiteral("lstJH"), {"开始时间", "结束时间", "计划名称", "计划内容", "备注"});
     plansLayout->addWidget(plans_);
     tabs_->addTab(plans, QStringLiteral("健身计划"));
 
-    tabs_->addTab(chargesTab(tabs_, settled_, QStringLiteral("lstYFByDW"), settledTotal_, QStringLiteral("Label11")),
-                  QStringLiteral("消费记录信息"));
-    tabs_->addTab(chargesTab(tabs_, open_, QStringLiteral("lstYFByDW1"), openTotal_, QStringLiteral("Label10")),
-                  QStringLiteral("未结算消费记录"));
+    tabs_->addTab(
+        chargesTab(tabs_, settled_, QStringLiteral("lstYFByDW"), settledTotal_, QStringLiteral("Label11")),
+        QStringLiteral("消费记录信息"));
+    tabs_->addTab(
+        chargesTab(tabs_, open_, QStringLiteral("lstYFByDW1"), openTotal_, QStringLiteral("Label10")),
+        QStringLiteral("未结算消费记录"));
     tabs_->setCurrentIndex(4);
 
-    layout->addLayout(okLeaveRow(this, [this] { save(); }, &ok_));
+    layout->addLayout(okLeaveRow(
+        this, [this] { save(); }, &ok_));
     guarded(this, [this] { load(); });
 }
 
@@ -151,8 +157,8 @@ void MemberEditWindow::ZSShow(const QString& card) {
     if (auto found = newFacade()->ShowJKZS(s(card)))
         for (const auto& m : *found)
             measurements_->addRow(toKey(q(m.ID)),
-                                  {q(m.DateOn), q(m.SG), q(m.TG), q(m.XY), q(m.XL), q(m.JW),
-                                   q(m.YW), q(m.TW), q(m.FWC), q(m.YWTZ), q(m.TQQ), q(m.Descri)});
+                                  {q(m.DateOn), q(m.SG), q(m.TG), q(m.XY), q(m.XL), q(m.JW), q(m.YW), q(m.TW),
+                                   q(m.FWC), q(m.YWTZ), q(m.TQQ), q(m.Descri)});
     measurements_->endFill();
 }
 
@@ -172,7 +178,9 @@ std::optional<Id> MemberEditWindow::selectedPlan() const {
     return plans_->selectedId();
 }
 
-void MemberEditWindow::ShowYFBH(const QString& card) { fillCharges(open_, openTotal_, newFacade()->ShowSKByMC(s(card))); }
+void MemberEditWindow::ShowYFBH(const QString& card) {
+    fillCharges(open_, openTotal_, newFacade()->ShowSKByMC(s(card)));
+}
 
 void MemberEditWindow::ShowYiFBH(const QString& card) {
     fillCharges(settled_, settledTotal_, newFacade()->ShowSKJLByMC(s(card)));
@@ -194,7 +202,9 @@ void MemberEditWindow::fitnessButton(bool measurementsBar, int position) {
                 return; // the measurement dialog refreshes the list itself
         } else if (position == 3) {
             if (selected)
-                openWindow(measurementsBar ? QStringLiteral("frmJKZSUpdate1") : QStringLiteral("frmJSJHUpdate1"), this);
+                openWindow(measurementsBar ? QStringLiteral("frmJKZSUpdate1")
+                                           : QStringLiteral("frmJSJHUpdate1"),
+                           this);
         } else if (position == deleteAt) {
             if (selected) {
                 const std::string id = std::to_string(*selected);
@@ -230,9 +240,9 @@ void MemberEditWindow::save() {
                 return;
             }
         }
-        changed = dbc->ModCus(id_, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11], v[12],
-                              v[13], v[14], v[15], v[16], v[17], v[18], v[19], v[20], v[21], v[22], v[23], v[24],
-                              v[25], v[26], v[27], v[28], v[29], v[30], v[31]);
+        changed = dbc->ModCus(id_, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11],
+                              v[12], v[13], v[14], v[15], v[16], v[17], v[18], v[19], v[20], v[21], v[22],
+                              v[23], v[24], v[25], v[26], v[27], v[28], v[29], v[30], v[31]);
         if (changed == 0)
             return;
         if (moved) {

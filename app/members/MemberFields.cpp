@@ -45,13 +45,14 @@ void MemberFields::build(QWidget* owner, FormGrid& grid, const QString& formBox,
                                 QStringLiteral("报纸杂志"), true));
     born = grid.add(QStringLiteral("出生日期"), makeDatePicker(owner, "DTPicker4"));
     category = grid.add(QStringLiteral("会员类型"), makeCombo(owner, "Combo1", {}, {}, editing));
-    status = grid.add(QStringLiteral("会员状态"), makeCombo(owner, "Combo2", list({"使用", "暂停"}), {}, editing));
+    status =
+        grid.add(QStringLiteral("会员状态"), makeCombo(owner, "Combo2", list({"使用", "暂停"}), {}, editing));
     outlet = grid.add(QStringLiteral("所属分部"), makeCombo(owner, "Combo7", {}, {}, editing));
     fee = grid.add(QStringLiteral("应收会费(元)"), makeAmount(owner, "Text16", QStringLiteral("0.00")));
     fee->setEnabled(false);
     fee->setMaxLength(15);
-    payment = grid.add(QStringLiteral("缴费方式"),
-                       makeCombo(owner, "Combo14", list({"现金", "支票", "赠送"}), QStringLiteral("现金"), true));
+    payment = grid.add(QStringLiteral("缴费方式"), makeCombo(owner, "Combo14", list({"现金", "支票", "赠送"}),
+                                                             QStringLiteral("现金"), true));
     months = grid.add(QStringLiteral("有效时间(月)"), makeShown(owner, "Text30"));
     visits = grid.add(QStringLiteral("使用次数"), makeShown(owner, visitsBox, QStringLiteral("0")));
     form = grid.add(QStringLiteral("收费形式"), makeShown(owner, formBox));
@@ -59,13 +60,17 @@ void MemberFields::build(QWidget* owner, FormGrid& grid, const QString& formBox,
     unitPhone = grid.add(QStringLiteral("单位电话"), box(owner, "Text32", 15));
     post = grid.add(QStringLiteral("职务"), box(owner, "Text15", 15));
     code = grid.add(QStringLiteral("企业代码"), box(owner, "Text29", 50));
-    contact = grid.add(QStringLiteral("联系方式"),
-                       makeCombo(owner, "Combo17", list({"电话", "短信", "电子邮件", "QQ"}), QStringLiteral("电话"), true));
-    hobby = grid.add(QStringLiteral("兴趣爱好"),
-                     makeCombo(owner, "Combo18", list({"汽车运动", "旅游度假", "公益活动", "球类体育", "棋类"}),
-                               QStringLiteral("汽车运动"), true));
-    service = grid.add(QStringLiteral("希望服务"),
-                       makeCombo(owner, "Combo19", list({"出游", "车务", "商务", "交友"}), QStringLiteral("出游"), true));
+    codeCaption = grid.lastCaption();
+    contact = grid.add(
+        QStringLiteral("联系方式"),
+        makeCombo(owner, "Combo17", list({"电话", "短信", "电子邮件", "QQ"}), QStringLiteral("电话"), true));
+    hobby =
+        grid.add(QStringLiteral("兴趣爱好"),
+                 makeCombo(owner, "Combo18", list({"汽车运动", "旅游度假", "公益活动", "球类体育", "棋类"}),
+                           QStringLiteral("汽车运动"), true));
+    service = grid.add(
+        QStringLiteral("希望服务"),
+        makeCombo(owner, "Combo19", list({"出游", "车务", "商务", "交友"}), QStringLiteral("出游"), true));
     email = grid.add(QStringLiteral("电子邮件"), box(owner, "Text19", 15));
     qq = grid.add(QStringLiteral("QQ号码"), box(owner, "Text20", 15));
     remark = grid.add(QStringLiteral("备注"), box(owner, "Text3", 15));
@@ -155,14 +160,38 @@ void MemberFields::show(const CusRecord& m) {
 
 std::vector<std::string> MemberFields::values() const {
     const QString visitCount = visits->text();
-    return {s(card->text().trimmed()), s(name->text()), s(licence->text()), s(code->text()),
-            s(address->text()), s(phone->text()), s(homePhone->text()), s(unitPhone->text()),
-            s(pickerText(joined)), s(pickerText(ends)), s(pickerText(born)), s(category->currentText()),
-            s(status->currentText()), s(outlet->currentText()), s(fee->text()), s(payment->currentText()),
-            s(unit->text()), s(post->text()), s(contact->currentText()), s(hobby->currentText()),
-            s(service->currentText()), s(email->text()), s(qq->text()), s(consultant->currentText()),
-            s(phone->text()), s(remark->text()), s(sex->currentText()), s(consultant->currentText()),
-            s(source->currentText()), s(months->text()), s(visitCount), s(visitCount)};
+    return {s(card->text().trimmed()),
+            s(name->text()),
+            s(licence->text()),
+            s(code->text()),
+            s(address->text()),
+            s(phone->text()),
+            s(homePhone->text()),
+            s(unitPhone->text()),
+            s(pickerText(joined)),
+            s(pickerText(ends)),
+            s(pickerText(born)),
+            s(category->currentText()),
+            s(status->currentText()),
+            s(outlet->currentText()),
+            s(fee->text()),
+            s(payment->currentText()),
+            s(unit->text()),
+            s(post->text()),
+            s(contact->currentText()),
+            s(hobby->currentText()),
+            s(service->currentText()),
+            s(email->text()),
+            s(qq->text()),
+            s(consultant->currentText()),
+            s(phone->text()),
+            s(remark->text()),
+            s(sex->currentText()),
+            s(consultant->currentText()),
+            s(source->currentText()),
+            s(months->text()),
+            s(visitCount),
+            s(visitCount)};
 }
 
 } // namespace tavik::ui::members

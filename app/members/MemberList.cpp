@@ -13,7 +13,6 @@ namespace tavik::ui {
 
 namespace {
 
-
 void refreshMembers(MainWindow&, ListFrame& frame) {
     members::fillMemberList(frame, newFacade()->ShowCus());
 }
@@ -65,14 +64,12 @@ void memberToolbar(MainWindow& main, ListFrame& frame, int position) {
         if (selected)
             main.openModal(QStringLiteral("frmCusEnpMod1"));
         break;
-    case 5:
-    {
+    case 5: {
         ExportSpec spec;
         spec.title = QStringLiteral("会员信息表");
         spec.columnTitles = frame.list()->columnTitles();
         exportListToExcel(&main, *frame.list(), spec);
-    }
-        break;
+    } break;
     case 7:
         deleteMember(main, frame);
         break;
@@ -94,7 +91,7 @@ void registerMemberList() {
     registerRefresher(QStringLiteral("ShowCustomerEnp"), refreshMembers);
     registerToolbarHandler(QStringLiteral("Toolbar2"), memberToolbar);
     registerDialog<MemberAddWindow>(QStringLiteral("frmCusEnpAdd1"));
-    registerDialog<MemberPickerWindow>(QStringLiteral("frmCuEnpSerach2"));
+    registerWindow(QStringLiteral("frmCuEnpSerach2"), [](QWidget* signUp) { signUpPicker(signUp)->exec(); });
     registerWindow(QStringLiteral("frmCusEnpMod1"), openMemberEdit);
 }
 

@@ -4,108 +4,32 @@
 #include "main/ListFrame.h"
 #include "main/MainWindow.h"
 #include "members/MemberWindows.h"
-#include "ui/MemberPicker.h"
 #include "ui/Library.h"
+#include "ui/MemberPicker.h"
 #include "ui/Messages.h"
 #include "ui/PickLists.h"
 #include "ui/ReportList.h"
 
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace tavik::ui {
 
-
-namespace {
-QGroupBox* optionFrame(QWidget* owner, std::initializer_list<QRadioButton*> options) {
-    auto* frame = new QGroupBox(QStringLiteral("查询条件"), owner);
-    frame->setObjectName(QStringLiteral("Frame1"));
-    auto* row = new QHBoxLayout(frame);
-    for (QRadioButton* option : options)
-        row->addWidget(option);
-    return frame;
-}
-QRadioButton* option(QWidget* owner, const QString& name, const QString& caption) {
-    auto* button = new QRadioButton(caption, owner);
-    button->setObjectName(name);
-    return button;
-}
-// A captionless frame holding a label and its search box.
-QWidget* boxFrame(QWidget* owner, const QString& name, const QString& label, QWidget* box) {
-    auto* frame = new QWidget(owner);
-    frame->setObjectName(name);
-    auto* row = new QHBoxLayout(frame);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(new QLabel(label, frame));
-    row->addWidget(box, 1);
-    return frame;
-}
-} // namespace
-
 // ---- the picker of the activity sign-up
 
-MemberPickerWindow::MemberPickerWindow(QWidget* parent) : Dialog(parent, QStringLiteral("查询"), NoCloseBox) {
-    setObjectName(QStringLiteral("frmCuEnpSerach2"));
-    auto* layout = new QVBoxLayout(this);
-    byNumber_ = option(this, QStringLiteral("Option1"), QStringLiteral("会员卡号"));
-    byName_ = option(this, QStringLiteral("Option2"), QStringLiteral("会员名称"));
-    byNumber_->setChecked(true);
-    layout->addWidget(optionFrame(this, {byNumber_, byName_}));
-    number_ = new TextCombo(this, QStringLiteral("Combo1"));
-    name_ = new TextCombo(this, QStringLiteral("Combo2"));
-    numberFrame_ = boxFrame(this, QStringLiteral("Frame2"), QStringLiteral("请输入会员卡号"), number_);
-    nameFrame_ = boxFrame(this, QStringLiteral("Frame3"), QStringLiteral("请输入会员名称"), name_);
-    nameFrame_->setVisible(false);
-    layout->addWidget(numberFrame_);
-    layout->addWidget(nameFrame_);
-    list_ = new ReportList(this, QStringLiteral("lstEnp"));
-    list_->setColumns({{QStringLiteral("客户名称")}, {QStringLiteral("客户编号")}});
-    layout->addWidget(list_);
-    layout->addLayout(okLeaveRow(this, [this] {
-        if (search() && list_->count() > 0)
-            handOver(0);
-    }));
-
-    connect(byNumber_, &QRadioButton::clicked, this, [this] {
-        numberFrame_->setVisible(true);
-        nameFrame_->setVisible(false);
+std::unique_ptr<MemberPicker> signUpPicker(QWidget* signUp) {
+    MemberPicker::Options options;
+    options.objectName = QStringLiteral("frmCuEnpSerach2");
+    options.numberFirst = false;
+    options.numberTitle = QStringLiteral("客户编号");
+    options.okTakes = MemberPicker::OkTakes::FirstRow;
+    options.click = MemberPicker::Click::HandOverAndLeave;
+    options.listOpenChargesFirst = false;
+    // The sign-up looks the member up when its card box "Text1" changes.
+    return std::make_unique<MemberPicker>(signUp, options, [signUp](const QString& card, const QString&) {
+        if (auto* cardBox = signUp ? signUp->findChild<QLineEdit*>(QStringLiteral("Text1")) : nullptr)
+            cardBox->setText(card);
     });
-    connect(byName_, &QRadioButton::clicked, this, [this] {
-        numberFrame_->setVisible(false);
-        nameFrame_->setVisible(true);
-    });
-    number_->setChangeHandler([this](const QString&) { search(); });
-    name_->setChangeHandler([this](const QString&) { search(); });
-    connect(list_, &QTreeView::clicked, this, [this] {
-        if (list_->selectedRow() >= 0)
-            handOver(list_->selectedRow());
-        leave();
-    });
-    guarded(this, [this] {
-        number_->setItems(memberCardNumbers());
-        name_->setItems(memberNames());
-    });
-}
-
-bool MemberPickerWindow::search() {
-    const bool byNumber = byNumber_->isChecked();
-    auto found = findMembers(this, byNumber, byNumber ? number_ : name_);
-    if (!found)
-        return false;
-    list_->beginFill();
-    if (*found)
-        for (const auto& m : **found)
-            list_->addRow(toKey(q(m.ID)), {q(m.CustomerName), q(m.CustomerNumber)});
-    list_->endFill();
-    return true;
-}
-
-void MemberPickerWindow::handOver(int row) {
-    // The sign-up window looks the member up when its card box changes.
-    if (auto* cardBox = parent() ? parent()->findChild<QLineEdit*>(QStringLiteral("Text1")) : nullptr)
-        cardBox->setText(list_->text(row, 1));
 }
 
 // ---- the member search
@@ -137,16 +61,14 @@ const Criterion Criteria[5] = {
 MemberSearchWindow::MemberSearchWindow(QWidget* parent) : Dialog(parent, QStringLiteral("查询"), NoCloseBox) {
     setObjectName(QStringLiteral("frmCuEnpSerach"));
     auto* layout = new QVBoxLayout(this);
-    auto* optionsBox = new QGroupBox(QStringLiteral("查询条件"), this);
-    optionsBox->setObjectName(QStringLiteral("Frame1"));
-    auto* optionRow = new QHBoxLayout(optionsBox);
-    layout->addWidget(optionsBox);
+    for (int i = 0; i < 5; ++i)
+        options_[i] =
+            makeOption(this, QString::fromUtf8(Criteria[i].option), QString::fromUtf8(Criteria[i].caption));
+    layout->addWidget(optionGroup(this, {options_[0], options_[1], options_[2], options_[3], options_[4]}));
     for (int i = 0; i < 5; ++i) {
         const Criterion& c = Criteria[i];
-        options_[i] = option(this, QString::fromUtf8(c.option), QString::fromUtf8(c.caption));
-        optionRow->addWidget(options_[i]);
         boxes_[i] = makeCombo(this, QString::fromUtf8(c.box), {}, {}, true);
-        frames_[i] = boxFrame(this, QString::fromUtf8(c.frame), QString::fromUtf8(c.label), boxes_[i]);
+        frames_[i] = labelledBox(this, QString::fromUtf8(c.frame), QString::fromUtf8(c.label), boxes_[i]);
         frames_[i]->setVisible(i == 0);
         layout->addWidget(frames_[i]);
         connect(options_[i], &QRadioButton::clicked, this, [this, i] {

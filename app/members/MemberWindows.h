@@ -5,8 +5,11 @@
 
 #include "members/MemberCommon.h"
 #include "ui/FitnessOwner.h"
+#include "ui/MemberPicker.h"
 
 #include <QDialog>
+
+#include <memory>
 
 class QCheckBox;
 class QPushButton;
@@ -43,20 +46,9 @@ private:
     QPushButton* ok_ = nullptr;
 };
 
-// Finds a member by card number or name and hands the card number to the
-// calling window's card-number box "Text1".
-class MemberPickerWindow : public Dialog {
-public:
-    explicit MemberPickerWindow(QWidget* parent = nullptr);
-
-private:
-    bool search();
-    void handOver(int row);
-    QRadioButton *byNumber_, *byName_;
-    TextCombo *number_, *name_;
-    QWidget *numberFrame_, *nameFrame_;
-    ReportList* list_;
-};
+// The picker of the activity sign-up ("frmCuEnpSerach2"): hands the chosen
+// member's card number to the sign-up's card-number box "Text1".
+std::unique_ptr<MemberPicker> signUpPicker(QWidget* signUp);
 
 // Shows and edits one member, with fitness records and charges.
 class MemberEditWindow : public Dialog, public FitnessOwner {
@@ -200,20 +192,6 @@ private:
     QDateEdit* date_;
     QComboBox* handler_;
     QPushButton* ok_ = nullptr;
-};
-
-class LostCardPickerWindow : public Dialog {
-public:
-    explicit LostCardPickerWindow(LostCardWindow* owner);
-
-private:
-    bool search();
-    void fill(const Records<CusRecord>& found);
-    void copy(int row);
-    LostCardWindow* owner_;
-    QRadioButton *byNumber_, *byName_;
-    TextCombo *number_, *name_;
-    ReportList* list_;
 };
 
 // ---- points

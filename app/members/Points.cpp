@@ -20,10 +20,11 @@
 
 namespace tavik::ui {
 
-
 namespace {
 
-void refreshPoints(MainWindow&, ListFrame& frame) { members::fillPointsList(frame, newFacade()->ShowJF1()); }
+void refreshPoints(MainWindow&, ListFrame& frame) {
+    members::fillPointsList(frame, newFacade()->ShowJF1());
+}
 
 void pointsToolbar(MainWindow& main, ListFrame& frame, int position) {
     switch (position) {
@@ -86,15 +87,17 @@ PointsSearchWindow::PointsSearchWindow(QWidget* parent) : Dialog(parent, QString
     range_->setObjectName(QStringLiteral("Check1"));
     grid.addWide(range_);
     low_ = grid.add(QStringLiteral("大于"), makeEdit(frame, QStringLiteral("Text1"), QStringLiteral("0")));
-    high_ = grid.add(QStringLiteral("小于"), makeEdit(frame, QStringLiteral("Text2"), QStringLiteral("10000")));
+    high_ =
+        grid.add(QStringLiteral("小于"), makeEdit(frame, QStringLiteral("Text2"), QStringLiteral("10000")));
     frame->setLayout(grid.layout());
     layout->addWidget(frame);
     layout->addLayout(okLeaveRow(this, [this] { search(); }));
 }
 
 void PointsSearchWindow::search() {
-    std::string sql = "SELECT cus.CustomerNumber, jf2, CusID, SerialNumber, CustomerName, JF, JF1, SumFee, CType, "
-                      "ssfb FROM cus, jf WHERE cus.CustomerNumber = jf.CustomerNumber";
+    std::string sql =
+        "SELECT cus.CustomerNumber, jf2, CusID, SerialNumber, CustomerName, JF, JF1, SumFee, CType, "
+        "ssfb FROM cus, jf WHERE cus.CustomerNumber = jf.CustomerNumber";
     std::optional<long> low, high;
     if (range_->isChecked()) {
         low = boundOf(low_->text());
@@ -141,14 +144,18 @@ PointsViewWindow::PointsViewWindow(QWidget* parent, const QString& card)
     }));
     // No points report exists to print.
     row->addWidget(makeButton(this, QStringLiteral("Command2"), QStringLiteral("打印"), [] {}));
-    row->addWidget(makeButton(this, QStringLiteral("Command1"), QStringLiteral("离开"), [this] { leave(); }));
+    row->addWidget(leaveButton(this, QStringLiteral("Command1")));
     grid.addWide(row);
     setLayout(grid.layout());
     guarded(this, [&] { JFByCN(card); });
 }
 
-QString PointsViewWindow::card() const { return card_->text(); }
-QString PointsViewWindow::reward() const { return reward_->text(); }
+QString PointsViewWindow::card() const {
+    return card_->text();
+}
+QString PointsViewWindow::reward() const {
+    return reward_->text();
+}
 
 void PointsViewWindow::JFByCN(const QString& card) {
     if (auto found = newFacade()->ShowJFByID(s(card)))
@@ -156,7 +163,8 @@ void PointsViewWindow::JFByCN(const QString& card) {
             card_->setText(q(m.CustomerNumber));
             name_->setText(q(m.CustomerName));
             points_->setText(q(m.JF));
-            const float sum = members::singleOf(q(m.JF)).value_or(0) + members::singleOf(q(m.JF1)).value_or(0);
+            const float sum =
+                members::singleOf(q(m.JF)).value_or(0) + members::singleOf(q(m.JF1)).value_or(0);
             total_->setText(members::singleText(sum));
             reward_->setText(q(m.JF1));
             category_->setText(q(m.CType));
@@ -181,12 +189,12 @@ void PointsAwardWindow::award() {
     }
     const float reward = members::singleOf(view_->reward()).value_or(0) + *added;
     Rows changed = 0;
-    if (!guarded(this, [&] { changed = newFacade()->JLJF(s(view_->card()), s(members::singleText(reward))); }))
+    if (!guarded(this,
+                 [&] { changed = newFacade()->JLJF(s(view_->card()), s(members::singleText(reward))); }))
         return;
     if (changed == 0)
         infoBox(this, QStringLiteral("该会员卡没有帐户,积分未能奖励."));
-    if (MainWindow* main = MainWindow::instance())
-        main->refresh(QStringLiteral("JFShow1"));
+    MainWindow::refreshIfOpen(QStringLiteral("JFShow1"));
     guarded(this, [this] { view_->JFByCN(view_->card()); });
 }
 

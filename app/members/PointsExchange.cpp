@@ -25,7 +25,6 @@
 
 namespace tavik::ui {
 
-
 namespace {
 const QString NoAccount = QStringLiteral("该会员卡没有帐户,");
 
@@ -44,7 +43,8 @@ QString receiptFolder() {
     return configured.isEmpty() ? QDir::homePath() + QStringLiteral("/Tavik/prints") : configured;
 }
 
-PointsExchangeWindow::PointsExchangeWindow(QWidget* parent) : Dialog(parent, QStringLiteral("积分兑换"), NoCloseBox) {
+PointsExchangeWindow::PointsExchangeWindow(QWidget* parent)
+    : Dialog(parent, QStringLiteral("积分兑换"), NoCloseBox) {
     setObjectName(QStringLiteral("frmJFXFAdd1"));
     auto* layout = new QVBoxLayout(this);
     FormGrid grid(this, 2);
@@ -82,12 +82,9 @@ PointsExchangeWindow::PointsExchangeWindow(QWidget* parent) : Dialog(parent, QSt
     }
     frameLayout->addWidget(bar);
     list_ = new ReportList(frame, QStringLiteral("lstMR"));
-    list_->setColumns({{QStringLiteral("商品编号")},
-                       {QStringLiteral("商品名称")},
-                       {QStringLiteral("兑换数量")},
-                       {QStringLiteral("使用积分")},
-                       {QStringLiteral("剩余积分")},
-                       {QStringLiteral("兑换时间")}});
+    list_->setColumns(
+        columnsOf({QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("兑换数量"),
+                   QStringLiteral("使用积分"), QStringLiteral("剩余积分"), QStringLiteral("兑换时间")}));
     frameLayout->addWidget(list_);
     auto* totals = new QHBoxLayout;
     totals->addStretch();
@@ -112,7 +109,7 @@ PointsExchangeWindow::PointsExchangeWindow(QWidget* parent) : Dialog(parent, QSt
                 return;
             }
     }));
-    row->addWidget(makeButton(this, QStringLiteral("Command2"), QStringLiteral("离开"), [this] { leave(); }));
+    row->addWidget(leaveButton(this, QStringLiteral("Command2")));
     layout->addLayout(row);
 
     onChange(card_, [this](const QString& card) {
@@ -133,8 +130,12 @@ PointsExchangeWindow::PointsExchangeWindow(QWidget* parent) : Dialog(parent, QSt
     card_->setText(fromCheckout);
 }
 
-QString PointsExchangeWindow::card() const { return card_->text().trimmed(); }
-double PointsExchangeWindow::currentPoints() const { return numberOf(points_->text()).value_or(0); }
+QString PointsExchangeWindow::card() const {
+    return card_->text().trimmed();
+}
+double PointsExchangeWindow::currentPoints() const {
+    return numberOf(points_->text()).value_or(0);
+}
 
 void PointsExchangeWindow::reloadPoints() {
     auto dbc = newFacade();
@@ -161,8 +162,7 @@ void PointsExchangeWindow::ShowXF(const QString& card) {
     list_->beginFill();
     if (auto found = newFacade()->ShowJFXFByNB(s(card), Clock::today().stored()))
         for (const auto& x : *found) {
-            list_->addRow(toKey(q(x.ID)),
-                          {q(x.BH), q(x.MC), q(x.JF), q(x.JF1), q(x.JF2), q(x.DateOn)});
+            list_->addRow(toKey(q(x.ID)), {q(x.BH), q(x.MC), q(x.JF), q(x.JF1), q(x.JF2), q(x.DateOn)});
             used += members::singleOf(q(x.JF1)).value_or(0);
             left += members::singleOf(q(x.JF2)).value_or(0);
         }
@@ -253,13 +253,14 @@ bool PointsExchangeWindow::PrintXF() {
     for (int i = 0; i < list_->count(); ++i) {
         const QString used = list_->text(i, 3);
         print(1, 45 + 3 * i,
-              QString(11, QLatin1Char(' ')) + list_->text(i, 1) + QString(8, QLatin1Char(' ')) + list_->text(i, 2) +
-                  QString(5, QLatin1Char(' ')) + used);
+              QString(11, QLatin1Char(' ')) + list_->text(i, 1) + QString(8, QLatin1Char(' ')) +
+                  list_->text(i, 2) + QString(5, QLatin1Char(' ')) + used);
         total += std::lround(numberOf(used).value_or(0));
     }
     print(1, currentY + 2, dashes.repeated(50));
     print(30, currentY, QStringLiteral("消费积分   ") + QString::number(total));
-    print(1, currentY + 2, QStringLiteral("收银:") + currentOperator() + QStringLiteral("   ") + dateText(Clock::now()));
+    print(1, currentY + 2,
+          QStringLiteral("收银:") + currentOperator() + QStringLiteral("   ") + dateText(Clock::now()));
     print(1, currentY + 2, QStringLiteral("联系电话:  ") + clubPhone);
     print(1, currentY + 2, QStringLiteral("此票为消费开票凭证请保留好小票！"));
     print(1, currentY + 2, greeting);
@@ -273,20 +274,21 @@ ExchangeDialog::ExchangeDialog(PointsExchangeWindow* owner)
     auto* frame = new QGroupBox(QStringLiteral("可供兑换商品"), this);
     auto* frameLayout = new QVBoxLayout(frame);
     goods_ = new ReportList(frame, QStringLiteral("lstDealer"));
-    goods_->setColumns({{QStringLiteral("编号")},
-                        {QStringLiteral("商品名称")},
-                        {QStringLiteral("库存数量")},
-                        {QStringLiteral("兑换积分")},
-                        {QStringLiteral("备注")}});
+    goods_->setColumns(
+        columnsOf({QStringLiteral("编号"), QStringLiteral("商品名称"), QStringLiteral("库存数量"),
+                   QStringLiteral("兑换积分"), QStringLiteral("备注")}));
     goods_->setDoubleClickHandler([this] { pick(); });
     frameLayout->addWidget(goods_);
     layout->addWidget(frame);
     FormGrid grid(this, 2);
     code_ = grid.add(QStringLiteral("商品编号"), makeShown(this, QStringLiteral("Text1")));
     name_ = grid.add(QStringLiteral("商品名称"), makeShown(this, QStringLiteral("Text2")));
-    quantity_ = grid.add(QStringLiteral("数量"), makeEdit(this, QStringLiteral("Text3"), QStringLiteral("1")));
-    used_ = grid.add(QStringLiteral("使用积分"), makeShown(this, QStringLiteral("Text6"), QStringLiteral("0")));
-    left_ = grid.add(QStringLiteral("剩余积分"), makeShown(this, QStringLiteral("Text7"), QStringLiteral("0")));
+    quantity_ =
+        grid.add(QStringLiteral("数量"), makeEdit(this, QStringLiteral("Text3"), QStringLiteral("1")));
+    used_ =
+        grid.add(QStringLiteral("使用积分"), makeShown(this, QStringLiteral("Text6"), QStringLiteral("0")));
+    left_ =
+        grid.add(QStringLiteral("剩余积分"), makeShown(this, QStringLiteral("Text7"), QStringLiteral("0")));
     date_ = grid.add(QStringLiteral("兑换日期"), makeDatePicker(this, QStringLiteral("DTPicker1")));
     grid.addWide(okLeaveRow(this, [this] { record(); }));
     layout->addLayout(grid.layout());
@@ -381,7 +383,9 @@ void ExchangeDialog::record() {
 }
 
 namespace {
-void registerPointsExchange() { registerDialog<PointsExchangeWindow>(QStringLiteral("frmJFXFAdd1")); }
+void registerPointsExchange() {
+    registerDialog<PointsExchangeWindow>(QStringLiteral("frmJFXFAdd1"));
+}
 } // namespace
 TAVIK_REGISTER(registerPointsExchange);
 

@@ -14,7 +14,6 @@
 
 namespace tavik::ui {
 
-
 namespace {
 const QString NoPassword = QStringLiteral("407958");
 const QString NoAccount = QStringLiteral("该会员卡没有帐户,");
@@ -28,18 +27,23 @@ RechargeWindow::RechargeWindow(QWidget* parent) : Dialog(parent, QStringLiteral(
     category_ = grid.add(QStringLiteral("会员类型"), makeEdit(this, QStringLiteral("Text2")));
     name_ = grid.add(QStringLiteral("会员名称"), makeShown(this, QStringLiteral("Text5")));
     phone_ = grid.add(QStringLiteral("联系电话"), makeEdit(this, QStringLiteral("Text14")));
-    balance_ = grid.add(QStringLiteral("帐户金额"), makeAmount(this, QStringLiteral("Text7"), QStringLiteral("0.00")));
+    balance_ = grid.add(QStringLiteral("帐户金额"),
+                        makeAmount(this, QStringLiteral("Text7"), QStringLiteral("0.00")));
     balance_->setEnabled(false);
-    points_ = grid.add(QStringLiteral("消费积分"), makeAmount(this, QStringLiteral("Text9"), QStringLiteral("0")));
+    points_ =
+        grid.add(QStringLiteral("消费积分"), makeAmount(this, QStringLiteral("Text9"), QStringLiteral("0")));
     points_->setEnabled(false);
-    amount_ = grid.add(QStringLiteral("充值金额"), makeAmount(this, QStringLiteral("Text6"), QStringLiteral("0.00")));
-    time_ = grid.add(QStringLiteral("充值时间"), makeEdit(this, QStringLiteral("Text3"), dateText(Clock::now())));
+    amount_ = grid.add(QStringLiteral("充值金额"),
+                       makeAmount(this, QStringLiteral("Text6"), QStringLiteral("0.00")));
+    time_ =
+        grid.add(QStringLiteral("充值时间"), makeEdit(this, QStringLiteral("Text3"), dateText(Clock::now())));
     handler_ = grid.add(QStringLiteral("经办人"), makeCombo(this, QStringLiteral("Combo5"), {}, {}, true));
     remark_ = grid.add(QStringLiteral("备注"), makeEdit(this, QStringLiteral("Text16")));
     marker_ = new QLabel(this);
     marker_->setObjectName(QStringLiteral("Label9"));
     marker_->setVisible(false);
-    auto* buttons = okLeaveRow(this, [this] { recharge(); }, &ok_);
+    auto* buttons = okLeaveRow(
+        this, [this] { recharge(); }, &ok_);
     buttons->insertWidget(2, makeButton(this, QStringLiteral("Command3"), QStringLiteral("修改密码"),
                                         [this] { changePassword(); }));
     grid.addWide(buttons);
@@ -67,8 +71,12 @@ RechargeWindow::RechargeWindow(QWidget* parent) : Dialog(parent, QStringLiteral(
     });
 }
 
-QString RechargeWindow::card() const { return card_->text().trimmed(); }
-QString RechargeWindow::passwordMarker() const { return marker_->text(); }
+QString RechargeWindow::card() const {
+    return card_->text().trimmed();
+}
+QString RechargeWindow::passwordMarker() const {
+    return marker_->text();
+}
 
 void RechargeWindow::Cus(const QString& card) {
     category_->clear();
@@ -123,8 +131,8 @@ void RechargeWindow::recharge() {
     const bool done = guarded(this, [&] {
         db::UnitOfWork work;
         auto dbc = newFacade();
-        dbc->AddCZJL(amount->text(), s(time_->text()), s(handler_->currentText()), s(card()), s(name_->text()),
-                     s(remark_->text()));
+        dbc->AddCZJL(amount->text(), s(time_->text()), s(handler_->currentText()), s(card()),
+                     s(name_->text()), s(remark_->text()));
         changed = dbc->ChZ(s(card()), amount->text());
         if (changed > 0)
             work.commit();
@@ -159,9 +167,12 @@ ChangeCardPasswordWindow::ChangeCardPasswordWindow(RechargeWindow* recharge)
     setObjectName(QStringLiteral("frmCZGM"));
     FormGrid grid(this, 1);
     old_ = grid.add(QStringLiteral("请输入原密码"), makeEdit(this, QStringLiteral("Text1"), {}, 20, true));
-    password_ = grid.add(QStringLiteral("请输入新密码"), makeEdit(this, QStringLiteral("Text4"), {}, 20, true));
-    again_ = grid.add(QStringLiteral("请再次输入新密码"), makeEdit(this, QStringLiteral("Text13"), {}, 20, true));
-    grid.addWide(okLeaveRow(this, [this] { save(); }, &ok_));
+    password_ =
+        grid.add(QStringLiteral("请输入新密码"), makeEdit(this, QStringLiteral("Text4"), {}, 20, true));
+    again_ =
+        grid.add(QStringLiteral("请再次输入新密码"), makeEdit(this, QStringLiteral("Text13"), {}, 20, true));
+    grid.addWide(okLeaveRow(
+        this, [this] { save(); }, &ok_));
     setLayout(grid.layout());
 }
 
@@ -201,7 +212,9 @@ void ChangeCardPasswordWindow::save() {
 }
 
 namespace {
-void registerRecharge() { registerDialog<RechargeWindow>(QStringLiteral("frmCZ")); }
+void registerRecharge() {
+    registerDialog<RechargeWindow>(QStringLiteral("frmCZ"));
+}
 } // namespace
 TAVIK_REGISTER(registerRecharge);
 

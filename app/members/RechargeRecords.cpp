@@ -14,7 +14,6 @@
 
 namespace tavik::ui {
 
-
 RechargeRecordsWindow::RechargeRecordsWindow(QWidget* parent)
     : Dialog(parent, QStringLiteral("冲值记录"), NoCloseBox) {
     setObjectName(QStringLiteral("frmCZJL"));
@@ -23,12 +22,9 @@ RechargeRecordsWindow::RechargeRecordsWindow(QWidget* parent)
     filter_ = head.add(QStringLiteral("会员卡号"), makeEdit(this, QStringLiteral("Text1")));
     layout->addLayout(head.layout());
     list_ = new ReportList(this, QStringLiteral("lstCK"));
-    list_->setColumns({{QStringLiteral("会员卡号")},
-                       {QStringLiteral("会员名称")},
-                       {QStringLiteral("冲值金额")},
-                       {QStringLiteral("冲值时间")},
-                       {QStringLiteral("经办人")},
-                       {QStringLiteral("备注")}});
+    list_->setColumns(
+        columnsOf({QStringLiteral("会员卡号"), QStringLiteral("会员名称"), QStringLiteral("冲值金额"),
+                   QStringLiteral("冲值时间"), QStringLiteral("经办人"), QStringLiteral("备注")}));
     layout->addWidget(list_);
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("记录数"), this));
@@ -43,13 +39,14 @@ RechargeRecordsWindow::RechargeRecordsWindow(QWidget* parent)
     row->addWidget(makeButton(this, QStringLiteral("Command1"), QStringLiteral("导出"), [this] {
         ExportSpec spec;
         spec.title = QStringLiteral("冲值记录表");
-        spec.columnTitles = {QStringLiteral("会员卡号"), QStringLiteral("会员名称"), QStringLiteral("冲值金额"),
-                             QStringLiteral("时间"),     QStringLiteral("经办人"),   QStringLiteral("备注")};
+        spec.columnTitles = {QStringLiteral("会员卡号"), QStringLiteral("会员名称"),
+                             QStringLiteral("冲值金额"), QStringLiteral("时间"),
+                             QStringLiteral("经办人"),   QStringLiteral("备注")};
         exportListToExcel(this, *list_, spec);
     }));
-    auto* leaveButton = makeButton(this, QStringLiteral("Command2"), QStringLiteral("离开"), [this] { leave(); });
-    makeDefault(leaveButton);
-    row->addWidget(leaveButton);
+    auto* leaving = leaveButton(this, QStringLiteral("Command2"));
+    makeDefault(leaving);
+    row->addWidget(leaving);
     layout->addLayout(row);
 
     guarded(this, [this] { fill(newFacade()->ShowCZJL()); });
@@ -63,8 +60,8 @@ void RechargeRecordsWindow::fill(const Records<HYCZRecord>& found) {
     list_->beginFill();
     if (found)
         for (const auto& r : *found) {
-            list_->addRow(toKey(q(r.ID)), {q(r.CusBH), q(r.CusName), q(r.JE), q(r.DateOn),
-                                              q(r.Employee), q(r.Descri)});
+            list_->addRow(toKey(q(r.ID)),
+                          {q(r.CusBH), q(r.CusName), q(r.JE), q(r.DateOn), q(r.Employee), q(r.Descri)});
             total += Money::fromYuan(numberOf(q(r.JE)).value_or(0));
         }
     list_->endFill();
@@ -82,11 +79,14 @@ RechargeReprintWindow::RechargeReprintWindow(QWidget* parent)
     name_ = grid.add(QStringLiteral("会员名称"), makeShown(this, QStringLiteral("Text5")));
     contact_ = grid.add(QStringLiteral("联系人"), makeEdit(this, QStringLiteral("Text13")));
     phone_ = grid.add(QStringLiteral("联系电话"), makeEdit(this, QStringLiteral("Text14")));
-    balance_ = grid.add(QStringLiteral("帐户金额"), makeAmount(this, QStringLiteral("Text7"), QStringLiteral("0.00")));
+    balance_ = grid.add(QStringLiteral("帐户金额"),
+                        makeAmount(this, QStringLiteral("Text7"), QStringLiteral("0.00")));
     balance_->setEnabled(false);
-    points_ = grid.add(QStringLiteral("消费积分"), makeAmount(this, QStringLiteral("Text9"), QStringLiteral("0")));
+    points_ =
+        grid.add(QStringLiteral("消费积分"), makeAmount(this, QStringLiteral("Text9"), QStringLiteral("0")));
     points_->setEnabled(false);
-    amount_ = grid.add(QStringLiteral("充值金额"), makeAmount(this, QStringLiteral("Text6"), QStringLiteral("0.00")));
+    amount_ = grid.add(QStringLiteral("充值金额"),
+                       makeAmount(this, QStringLiteral("Text6"), QStringLiteral("0.00")));
     time_ = grid.add(QStringLiteral("充值时间"), makeEdit(this, QStringLiteral("Text3")));
     handler_ = grid.add(QStringLiteral("经办人"), makeCombo(this, QStringLiteral("Combo5"), {}, {}, true));
     remark_ = grid.add(QStringLiteral("备注"), makeEdit(this, QStringLiteral("Text16")));
@@ -102,7 +102,7 @@ RechargeReprintWindow::RechargeReprintWindow(QWidget* parent)
     });
     makeDefault(print);
     row->addWidget(print);
-    row->addWidget(makeButton(this, QStringLiteral("Command2"), QStringLiteral("离开"), [this] { leave(); }));
+    row->addWidget(leaveButton(this, QStringLiteral("Command2")));
     grid.addWide(row);
     setLayout(grid.layout());
 

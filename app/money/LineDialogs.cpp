@@ -3,17 +3,17 @@
 #include "money/MoneyWindows.h"
 
 #include "core/Clock.h"
+#include "core/NumberText.h"
 #include "ui/FocusHooks.h"
+#include "ui/Form.h"
 #include "ui/Library.h"
 #include "ui/Messages.h"
+#include "ui/PickLists.h"
 #include "ui/Texts.h"
 
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace tavik::ui {
@@ -21,25 +21,12 @@ namespace tavik::ui {
 namespace {
 const QString TypeError = QStringLiteral("类型错误");
 
-// The checkout's rate, or 1 when it holds none (a member without a category).
-QString rateOf(const CheckoutWindow& checkout) {
-    const QString rate = checkout.discountRate();
-    return isNumeric(rate) ? rate : QStringLiteral("1");
-}
-
 // discount x (quantity x unit price), to the fen; no value unless all three are numbers.
 std::optional<Money> lineAmount(const QString& quantity, const QString& price, const QString& discount) {
     const auto q = numberOf(quantity), p = numberOf(price), d = numberOf(discount);
     if (!q || !p || !d)
         return std::nullopt;
     return Money::fromYuan(*q * *p).times(*d);
-}
-
-// Captioned fields one under another.
-void addFields(QGridLayout* grid, std::initializer_list<std::pair<const char*, QWidget*>> fields) {
-    int row = 0;
-    for (const auto& [caption, field] : fields)
-        addField(grid, row++, 0, QString::fromUtf8(caption), field);
 }
 
 // A label that only holds a looked-up ID.
@@ -50,33 +37,12 @@ QLabel* hiddenLabel(QWidget* parent, const char* name) {
     return label;
 }
 
-template <class R>
-QStringList namesOf(const Records<R>& records) {
-    QStringList names;
-    if (records)
-        for (const auto& r : *records)
-            names << q(r.MC);
-    return names;
-}
-
 // A type or brand picked: keep its ID and offer its names or series.
-void offerChildren(QLabel* idLabel, const QString& id, TextCombo* child,
-                   const std::function<QStringList(Id)>& children) {
+void offerChildren(QLabel* idLabel, const QString& id, TextCombo* child, const QStringList& children) {
     idLabel->setText(id);
     child->clear();
     child->setText({}, true);
-    if (auto n = parseInteger(s(id)))
-        child->setItems(children(*n));
-}
-
-QHBoxLayout* okAndLeave(Dialog* dialog, const char* ok, const char* leave, std::function<void()> add) {
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    auto* button = makeButton(dialog, QString::fromUtf8(ok), QStringLiteral("确定"), std::move(add));
-    Dialog::makeDefault(button);
-    row->addWidget(button);
-    row->addWidget(makeButton(dialog, QString::fromUtf8(leave), QStringLiteral("离开"), [dialog] { dialog->leave(); }));
-    return row;
+    child->setItems(children);
 }
 
 // The checks every line shares before it is written: a number for the
@@ -97,56 +63,87 @@ bool lineValuesAccepted(QWidget* dialog, QLineEdit* amount, QLineEdit* discount)
 }
 } // namespace
 
+// ---------------------------------------------------------------- both lines
+
+LineDialog::LineDialog(CheckoutWindow& checkout, QWidget* parent, const QString& objectName)
+    : Dialog(parent, QStringLiteral("新增"), NoCloseBox), checkout_(checkout) {
+    setObjectName(objectName);
+}
+
+// A member without a category leaves the checkout without a rate.
+QString LineDialog::checkoutRate() const {
+    const QString rate = checkout_.discountRate();
+    return isNumeric(rate) ? rate : QStringLiteral("1");
+}
+
+void LineDialog::recompute() {
+    if (auto amount = lineAmount(quantity_->text(), price_->text(), discount_->text()))
+        amount_->setText(amountText(*amount));
+}
+
+void LineDialog::followDiscount() {
+    onChange(discount_, [this](const QString& text) {
+        if (!isNumeric(text)) {
+            infoBox(this, TypeError);
+            discount_->setText(checkoutRate());
+            return;
+        }
+        recompute();
+    });
+    discount_->setText(checkoutRate());
+}
+
+void LineDialog::addLine(const QString& code, const QString& item, const QString& added) {
+    if (!guarded(this, [&] {
+            newFacade()->AddYS2(s(checkout_.receiptNumber()), s(code), s(checkout_.card()),
+                                amountOf(amount_->text())->text(), Clock::now().stored(),
+                                s(checkout_.handler()), "未完成", s(item), s(discount_->text()),
+                                s(quantity_->text()), s(remark_->text()), s(price_->text()));
+        }))
+        return;
+    infoBox(this, added);
+    guarded(this, [this] { checkout_.showLines(); });
+}
+
 // ---------------------------------------------------------------- products
 
 ProductLineDialog::ProductLineDialog(CheckoutWindow& checkout, QWidget* parent)
-    : Dialog(parent, QStringLiteral("新增"), NoCloseBox), checkout_(checkout) {
-    setObjectName(QStringLiteral("frmSKAdd1"));
-    auto* layout = new QVBoxLayout(this);
-    auto* grid = new QGridLayout;
-    layout->addLayout(grid);
-    code_ = makeEdit(this, QStringLiteral("Text4"), {}, 30);
-    type_ = new TextCombo(this, QStringLiteral("Combo2"));
-    name_ = new TextCombo(this, QStringLiteral("Combo3"));
-    brand_ = new TextCombo(this, QStringLiteral("Combo5"));
-    series_ = new TextCombo(this, QStringLiteral("Combo4"));
-    quantity_ = makeEdit(this, QStringLiteral("Text2"), QStringLiteral("1"), 30);
-    price_ = makeEdit(this, QStringLiteral("Text1"), QStringLiteral("0.00"), 30);
-    discount_ = makeEdit(this, QStringLiteral("Text7"), QStringLiteral("1"));
-    amount_ = makeEdit(this, QStringLiteral("Text6"), QStringLiteral("0.00"), 30);
-    remark_ = makeEdit(this, QStringLiteral("Text8"), {}, 100);
-    addFields(grid, {{"商品编号", code_}, {"产品类型", type_}, {"产品名称", name_}, {"产品品牌", brand_},
-                     {"产品系列", series_}, {"数量", quantity_}, {"单价", price_}, {"折扣率", discount_},
-                     {"合计金额", amount_}, {"备注", remark_}});
+    : LineDialog(checkout, parent, QStringLiteral("frmSKAdd1")) {
+    FormGrid grid(this, 1);
+    code_ = grid.add(QStringLiteral("商品编号"), makeEdit(this, QStringLiteral("Text4"), {}, 30));
+    type_ = grid.add(QStringLiteral("产品类型"), new TextCombo(this, QStringLiteral("Combo2")));
+    name_ = grid.add(QStringLiteral("产品名称"), new TextCombo(this, QStringLiteral("Combo3")));
+    brand_ = grid.add(QStringLiteral("产品品牌"), new TextCombo(this, QStringLiteral("Combo5")));
+    series_ = grid.add(QStringLiteral("产品系列"), new TextCombo(this, QStringLiteral("Combo4")));
+    quantity_ =
+        grid.add(QStringLiteral("数量"), makeEdit(this, QStringLiteral("Text2"), QStringLiteral("1"), 30));
+    price_ =
+        grid.add(QStringLiteral("单价"), makeEdit(this, QStringLiteral("Text1"), QStringLiteral("0.00"), 30));
+    discount_ =
+        grid.add(QStringLiteral("折扣率"), makeEdit(this, QStringLiteral("Text7"), QStringLiteral("1")));
+    amount_ = grid.add(QStringLiteral("合计金额"),
+                       makeEdit(this, QStringLiteral("Text6"), QStringLiteral("0.00"), 30));
+    remark_ = grid.add(QStringLiteral("备注"), makeEdit(this, QStringLiteral("Text8"), {}, 100));
     typeId_ = hiddenLabel(this, "Label4");
     brandId_ = hiddenLabel(this, "Label9");
-    layout->addLayout(okAndLeave(this, "Command1", "Command2", [this] { add(); }));
+    grid.addWide(okLeaveRow(this, [this] { add(); }));
+    setLayout(grid.layout());
 
     guarded(this, [this] {
-        auto dbc = newFacade();
-        QStringList types, brands;
-        if (auto list = dbc->ShowCPLX())
-            for (const auto& t : *list)
-                types << q(t.MC);
-        if (auto list = dbc->ShowFac())
-            for (const auto& b : *list)
-                brands << q(b.MC);
-        type_->setItems(types);
-        brand_->setItems(brands);
+        type_->setItems(productTypes());
+        brand_->setItems(brands());
     });
 
     type_->setClickHandler([this](const QString& type) {
         guarded(this, [this, type] {
-            auto dbc = newFacade();
-            offerChildren(typeId_, lastOf(dbc->ShowCPLXID(s(type)), &CPLXRecord::ID), name_,
-                          [&dbc](Id id) { return namesOf(dbc->ShowCPMC(id)); });
+            offerChildren(typeId_, lastOf(newFacade()->ShowCPLXID(s(type)), &CPLXRecord::ID), name_,
+                          productNames(type));
         });
     });
     brand_->setClickHandler([this](const QString& brand) {
         guarded(this, [this, brand] {
-            auto dbc = newFacade();
-            offerChildren(brandId_, lastOf(dbc->ShowFacID(s(brand)), &FACRecord::ID), series_,
-                          [&dbc](Id id) { return namesOf(dbc->ShowJX(id)); });
+            offerChildren(brandId_, lastOf(newFacade()->ShowFacID(s(brand)), &FACRecord::ID), series_,
+                          seriesOf(brand));
         });
     });
     onChange(code_, [this](const QString&) { codeChanged(); });
@@ -169,23 +166,8 @@ ProductLineDialog::ProductLineDialog(CheckoutWindow& checkout, QWidget* parent)
         }
         recompute();
     });
-    onChange(discount_, [this](const QString& text) {
-        if (!isNumeric(text)) {
-            infoBox(this, TypeError);
-            discount_->setText(checkoutRate());
-            return;
-        }
-        recompute();
-    });
-    discount_->setText(checkoutRate());
+    followDiscount();
     code_->setFocus();
-}
-
-QString ProductLineDialog::checkoutRate() const { return rateOf(checkout_); }
-
-void ProductLineDialog::recompute() {
-    if (auto amount = lineAmount(quantity_->text(), price_->text(), discount_->text()))
-        amount_->setText(amountText(*amount));
 }
 
 // A product code typed or found: type, name, brand, series and the selling
@@ -249,47 +231,36 @@ void ProductLineDialog::add() {
     }
     if (!lineValuesAccepted(this, amount_, discount_))
         return;
-    const bool added = guarded(this, [this] {
-        auto dbc = newFacade();
-        dbc->AddYS2(s(checkout_.receiptNumber()), s(code_->text()), s(checkout_.card()),
-                    amountOf(amount_->text())->text(), Clock::now().stored(), s(checkout_.handler()), "未完成",
-                    s(name_->text()), s(discount_->text()), s(quantity_->text()), s(remark_->text()),
-                    s(price_->text()));
-    });
-    if (!added)
-        return;
-    infoBox(this, QStringLiteral("商品已添加"));
-    guarded(this, [this] { checkout_.showLines(); });
+    addLine(code_->text(), name_->text(), QStringLiteral("商品已添加"));
 }
 
 // ---------------------------------------------------------------- services
 
 ServiceLineDialog::ServiceLineDialog(CheckoutWindow& checkout, QWidget* parent)
-    : Dialog(parent, QStringLiteral("新增"), NoCloseBox), checkout_(checkout) {
-    setObjectName(QStringLiteral("frmSKAdd11"));
-    auto* layout = new QVBoxLayout(this);
-    auto* grid = new QGridLayout;
-    layout->addLayout(grid);
-    type_ = new QComboBox(this);
-    type_->setObjectName(QStringLiteral("Combo1"));
-    name_ = new QComboBox(this);
-    name_->setObjectName(QStringLiteral("Combo2"));
-    price_ = makeEdit(this, QStringLiteral("Text8"), QStringLiteral("0"));
-    quantity_ = makeEdit(this, QStringLiteral("Text1"), QStringLiteral("1"));
-    discount_ = makeEdit(this, QStringLiteral("Text2"), QStringLiteral("0"));
-    amount_ = makeEdit(this, QStringLiteral("Text3"), QStringLiteral("0"));
-    remark_ = makeEdit(this, QStringLiteral("Text4"));
-    addFields(grid, {{"服务类型", type_}, {"服务名称", name_}, {"收费金额", price_}, {"数量", quantity_},
-                     {"折扣率", discount_}, {"总计金额", amount_}, {"备注", remark_}});
+    : LineDialog(checkout, parent, QStringLiteral("frmSKAdd11")) {
+    FormGrid grid(this, 1);
+    type_ = grid.add(QStringLiteral("服务类型"), makeCombo(this, QStringLiteral("Combo1"), {}, {}, false));
+    name_ = grid.add(QStringLiteral("服务名称"), makeCombo(this, QStringLiteral("Combo2"), {}, {}, false));
+    price_ =
+        grid.add(QStringLiteral("收费金额"), makeEdit(this, QStringLiteral("Text8"), QStringLiteral("0")));
+    quantity_ =
+        grid.add(QStringLiteral("数量"), makeEdit(this, QStringLiteral("Text1"), QStringLiteral("1")));
+    discount_ =
+        grid.add(QStringLiteral("折扣率"), makeEdit(this, QStringLiteral("Text2"), QStringLiteral("0")));
+    amount_ =
+        grid.add(QStringLiteral("总计金额"), makeEdit(this, QStringLiteral("Text3"), QStringLiteral("0")));
+    remark_ = grid.add(QStringLiteral("备注"), makeEdit(this, QStringLiteral("Text4")));
     typeId_ = hiddenLabel(this, "Label14");
-    layout->addLayout(okAndLeave(this, "Command4", "Command3", [this] { add(); }));
+    grid.addWide(okLeaveRow(
+        this, [this] { add(); }, nullptr, QStringLiteral("Command3"), QStringLiteral("Command4")));
+    setLayout(grid.layout());
 
     guarded(this, [this] {
-        auto dbc = newFacade();
-        if (auto list = dbc->LXType())
+        QStringList types;
+        if (auto list = newFacade()->LXType())
             for (const auto& t : *list)
-                type_->addItem(q(t.LX));
-        type_->setCurrentIndex(-1);
+                types << q(t.LX);
+        setComboItems(type_, types);
     });
     connect(type_, &QComboBox::activated, this, [this](int index) {
         typeId_->clear();
@@ -305,14 +276,10 @@ ServiceLineDialog::ServiceLineDialog(CheckoutWindow& checkout, QWidget* parent)
         if (!id || name_->property("typeId").toString() == typeId_->text())
             return;
         name_->setProperty("typeId", typeId_->text());
-        name_->clear();
-        guarded(this, [this, id] {
-            auto dbc = newFacade();
-            if (auto list = dbc->MCID(*id))
-                for (const auto& n : *list)
-                    name_->addItem(q(n.MC));
-            name_->setCurrentIndex(-1);
-        });
+        QStringList names;
+        guarded(this, [&] { names = textsOf(newFacade()->MCID(*id), &MCRecord::MC); });
+        setComboItems(name_, names);
+        name_->setCurrentIndex(-1);
     });
     onLeave(name_, [this] {
         guarded(this, [this] {
@@ -337,14 +304,7 @@ ServiceLineDialog::ServiceLineDialog(CheckoutWindow& checkout, QWidget* parent)
         }
         recompute();
     });
-    onChange(discount_, [this](const QString& text) {
-        if (!isNumeric(text)) {
-            infoBox(this, TypeError);
-            discount_->setText(checkoutRate());
-            return;
-        }
-        recompute();
-    });
+    followDiscount();
     onLeave(discount_, [this] {
         const auto rate = numberOf(discount_->text());
         if (rate && (*rate <= 0 || *rate > 1)) {
@@ -352,15 +312,7 @@ ServiceLineDialog::ServiceLineDialog(CheckoutWindow& checkout, QWidget* parent)
             discount_->setText(checkoutRate());
         }
     });
-    discount_->setText(checkoutRate());
     type_->setFocus();
-}
-
-QString ServiceLineDialog::checkoutRate() const { return rateOf(checkout_); }
-
-void ServiceLineDialog::recompute() {
-    if (auto amount = lineAmount(quantity_->text(), price_->text(), discount_->text()))
-        amount_->setText(amountText(*amount));
 }
 
 void ServiceLineDialog::add() {
@@ -374,16 +326,7 @@ void ServiceLineDialog::add() {
     }
     if (!lineValuesAccepted(this, amount_, discount_))
         return;
-    const bool added = guarded(this, [this] {
-        auto dbc = newFacade();
-        dbc->AddYS2(s(checkout_.receiptNumber()), "", s(checkout_.card()), amountOf(amount_->text())->text(),
-                    Clock::now().stored(), s(checkout_.handler()), "未完成", s(name_->currentText()),
-                    s(discount_->text()), s(quantity_->text()), s(remark_->text()), s(price_->text()));
-    });
-    if (!added)
-        return;
-    infoBox(this, QStringLiteral("服务项目已添加"));
-    guarded(this, [this] { checkout_.showLines(); });
+    addLine({}, name_->currentText(), QStringLiteral("服务项目已添加"));
 }
 
 } // namespace tavik::ui

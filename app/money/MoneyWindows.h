@@ -3,9 +3,11 @@
 // The checkout, the payment voucher, the money accounts and the income and
 // expense statistics. Controls carry their names as object names.
 
-#include "money/MoneyCommon.h"
+#include "facade/eTavecDBCall.h"
+#include "ui/Controls.h"
 #include "ui/Dialog.h"
 #include "ui/ReportList.h"
+#include "ui/Texts.h"
 
 #include <QDate>
 
@@ -16,6 +18,9 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 class QAction;
+class QChartView;
+class QGroupBox;
+class QVBoxLayout;
 
 namespace tavik::ui {
 
@@ -40,50 +45,82 @@ private:
     void refuseDefaultPassword();
     void lineToolbar(int position);
     void settle();
-    QLineEdit* edit(const char* name) const;
 
-    TextCombo* card_ = nullptr;
-    TextCombo* handler_ = nullptr;
-    TextCombo* warehouse_ = nullptr;
-    QComboBox* account_ = nullptr;
-    CheckList* lines_ = nullptr;
-    QLabel* storedPassword_ = nullptr;
-    QRadioButton* byCard_ = nullptr;
-    QRadioButton* cash_ = nullptr;
+    QLineEdit* receipt_ = nullptr;     // Text1, 收款单编号
+    TextCombo* card_ = nullptr;        // Combo4, 会员卡号
+    QLineEdit* plate_ = nullptr;       // Text17, 车牌号码
+    QLineEdit* memberName_ = nullptr;  // Text19, 会员名称
+    QLineEdit* vehicle_ = nullptr;     // Text20, 车辆型号
+    QLineEdit* address_ = nullptr;     // Text22, 地址
+    QLineEdit* category_ = nullptr;    // Text18, 会员类型
+    QLineEdit* phone_ = nullptr;       // Text21, 联系电话
+    QLineEdit* balance_ = nullptr;     // Text11, 帐户余额
+    QLineEdit* points_ = nullptr;      // Text12, 当前积分
+    QLineEdit* discount_ = nullptr;    // Text23, 折扣率
+    QLabel* storedPassword_ = nullptr; // Label18, the card's password marker
+    ReportList* lines_ = nullptr;      // lstYFByDW, the open charge lines
+    QLineEdit* total_ = nullptr;       // Text3, 收款总额
+    QLineEdit* amount_ = nullptr;      // Text5, 本次收款金额
+    TextCombo* handler_ = nullptr;     // Combo1, 经办人
+    QLineEdit* paidAt_ = nullptr;      // Text6, 收款时间
+    TextCombo* warehouse_ = nullptr;   // Combo5, 出货仓库
+    QRadioButton* byCard_ = nullptr;   // Option1, 帐户付款
+    QRadioButton* cash_ = nullptr;     // Option2, 现金方式
+    QLineEdit* tendered_ = nullptr;    // Text9, 提交金额
+    QLineEdit* change_ = nullptr;      // Text10, 找零
+    QLineEdit* password_ = nullptr;    // Text13, 请输入密码
+    QLineEdit* reward_ = nullptr;      // Text16, 奖励积分
+    QLineEdit* rate_ = nullptr;        // Text24, 1元折合
+    QComboBox* account_ = nullptr;     // Combo3, 账号 (hidden)
+    QLineEdit* remark_ = nullptr;      // Text7, 备注
     QPushButton* settleButton_ = nullptr;
 };
 
+// What the checkout's two line dialogs share: the checkout they add to and
+// the amount worked out from quantity, unit price and discount.
+class LineDialog : public Dialog {
+protected:
+    LineDialog(CheckoutWindow& checkout, QWidget* parent, const QString& objectName);
+    // The checkout's discount rate, or 1 when it holds none.
+    QString checkoutRate() const;
+    // 合计金额 = discount x (quantity x unit price), when all three are numbers.
+    void recompute();
+    // The discount box starts at the checkout's rate; typing anything but a
+    // number puts that back, a number recomputes the amount.
+    void followDiscount();
+    // Adds the line (AddYS2) to the checkout's receipt, says `added` and
+    // refills the checkout's lines.
+    void addLine(const QString& code, const QString& item, const QString& added);
+
+    CheckoutWindow& checkout_;
+    QLineEdit *quantity_ = nullptr, *price_ = nullptr, *discount_ = nullptr, *amount_ = nullptr,
+              *remark_ = nullptr;
+};
+
 // "新增": one product line for the checkout.
-class ProductLineDialog : public Dialog {
+class ProductLineDialog : public LineDialog {
 public:
     ProductLineDialog(CheckoutWindow& checkout, QWidget* parent = nullptr);
 
 private:
     void codeChanged();
     void nameLeft();
-    void recompute();
     void add();
-    QString checkoutRate() const;
 
-    CheckoutWindow& checkout_;
-    QLineEdit *code_, *quantity_, *price_, *discount_, *amount_, *remark_;
+    QLineEdit* code_;
     TextCombo *type_, *name_, *brand_, *series_;
     QLabel *typeId_, *brandId_;
 };
 
 // "新增": one priced service line for the checkout.
-class ServiceLineDialog : public Dialog {
+class ServiceLineDialog : public LineDialog {
 public:
     ServiceLineDialog(CheckoutWindow& checkout, QWidget* parent = nullptr);
 
 private:
-    void recompute();
     void add();
-    QString checkoutRate() const;
 
-    CheckoutWindow& checkout_;
     QComboBox *type_, *name_;
-    QLineEdit *price_, *quantity_, *discount_, *amount_, *remark_;
     QLabel* typeId_;
 };
 
@@ -96,11 +133,20 @@ private:
     void showPayables();
     void listClicked();
     void pay();
-    QLineEdit* edit(const char* name) const;
 
-    TextCombo *party_, *handler_, *accountName_, *accountNumber_;
-    CheckList* list_;
-    QLabel* balance_;
+    QLineEdit* voucher_;       // Text1, 付款单编号
+    TextCombo* party_;         // Combo4, 往来单位
+    ReportList* list_;         // lstYFByDW, the open payables
+    QLineEdit* paid_;          // Text8, 已付金额
+    QLineEdit* total_;         // Text3, 付款总额
+    QLineEdit* due_;           // Text4, 应付金额
+    QLineEdit* payment_;       // Text5, 本次付款金额
+    TextCombo* handler_;       // Combo1, 经办人
+    TextCombo* accountName_;   // Combo2, 支出账户
+    TextCombo* accountNumber_; // Combo3, 账号
+    QLabel* balance_;          // Label10, the account's balance (hidden)
+    QLineEdit* paidAt_;        // Text6, 付款时间
+    QLineEdit* remark_;        // Text7, 备注
     QPushButton* payButton_;
 };
 
@@ -142,6 +188,18 @@ struct StatisticsList {
 };
 
 // "收入统计" and "支出统计".
+// The filters of the income and expense lists, in their frame "查询条件".
+struct ListFilters {
+    QLineEdit* number = nullptr;   // Text3: part of the receipt (income) or voucher (expense) number
+    QLineEdit* code = nullptr;     // Text4: part of the line's number; one of the two stays filled
+    TextCombo* party = nullptr;    // Combo3: the member's card (income) or the counterparty (expense)
+    TextCombo* handler = nullptr;  // Combo1
+    TextCombo* account = nullptr;  // Combo2: the account paid from (expense only)
+    QCheckBox* useDates = nullptr; // Check1: the date bounds switched on
+    QDateEdit* from = nullptr;     // DTPicker1: yesterday at first
+    QDateEdit* to = nullptr;       // DTPicker2: today at first
+};
+
 class IncomeStatistics : public Dialog {
 public:
     explicit IncomeStatistics(QWidget* parent = nullptr);
@@ -150,10 +208,7 @@ public:
     void reverseSelected();
 
 private:
-    QLineEdit *receipt_, *code_;
-    TextCombo *card_, *handler_;
-    QCheckBox* useDates_;
-    QDateEdit *from_, *to_;
+    ListFilters filters_;
     StatisticsList out_;
 };
 
@@ -163,10 +218,7 @@ public:
     void query();
 
 private:
-    QLineEdit *voucher_, *code_;
-    TextCombo *party_, *handler_, *account_;
-    QCheckBox* useDates_;
-    QDateEdit *from_, *to_;
+    ListFilters filters_;
     StatisticsList out_;
 };
 
@@ -207,14 +259,15 @@ private:
 // month or a day.
 enum class Grouping { Handler, Member, Item };
 struct Period {
-    QString from, to; // "2012-3-01 0:00:00", "2012-3-31 23:59:59"
+    QString from, to; // stored form: "2012-03-01 00:00:00", "2012-03-31 23:59:59"
     static std::optional<Period> month(const QString& year, const QString& month);
     static Period day(const QDate& day);
 };
 
 class GroupedView : public Dialog {
 public:
-    GroupedView(Grouping grouping, bool daily, const std::optional<Period>& period, QWidget* parent = nullptr);
+    GroupedView(Grouping grouping, bool daily, const std::optional<Period>& period,
+                QWidget* parent = nullptr);
 
 protected:
     GroupedView(QWidget* parent, const QString& caption, const QString& keyTitle, const QString& exportTitle);
@@ -222,6 +275,9 @@ protected:
     void fillGrouped(const std::string& sql, const db::Params& params,
                      const std::function<QString(const YSRecord&)>& keyOf);
 
+    QGroupBox* frame_;         // Frame2, the list and its buttons
+    QVBoxLayout* frameLayout_; // the frame's layout, for a view's own fields above the list
+    QChartView* chart_;        // MSChart1
     StatisticsList out_;
 };
 

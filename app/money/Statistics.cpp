@@ -4,10 +4,12 @@
 #include "money/MoneyWindows.h"
 
 #include "core/Clock.h"
+#include "core/NumberText.h"
 #include "core/Text.h"
 #include "db/UnitOfWork.h"
 #include "main/Registry.h"
 #include "ui/ExcelExport.h"
+#include "ui/Form.h"
 #include "ui/Library.h"
 #include "ui/Messages.h"
 #include "ui/PickLists.h"
@@ -22,15 +24,14 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDateTimeEdit>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolBar>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 
 namespace tavik::ui {
 
@@ -40,30 +41,28 @@ const std::string Settled = "完成";
 // Settled lines of members: a line whose card no member holds is not income
 // of a member.
 const std::string IncomeFrom = " FROM ys, cus WHERE ys.wldw = cus.customernumber AND ys.status = ?";
-const std::string IncomeFromMembersFirst = " FROM cus CROSS JOIN ys WHERE ys.wldw = cus.customernumber AND ys.status = ?";
-const std::string IncomeColumns = "SELECT ysid, ysbh, bh, wldw, CustomerName, fk, fksj, zh, ys.employee, ys.Descri";
+const std::string IncomeFromMembersFirst =
+    " FROM cus CROSS JOIN ys WHERE ys.wldw = cus.customernumber AND ys.status = ?";
+const std::string IncomeColumns =
+    "SELECT ysid, ysbh, bh, wldw, CustomerName, fk, fksj, zh, ys.employee, ys.Descri";
 
-const QStringList IncomeTitles{QStringLiteral("收款单编号"), QStringLiteral("业务编号"), QStringLiteral("往来单位"),
-                               QStringLiteral("金额"),       QStringLiteral("收款说明"), QStringLiteral("划入帐户"),
+const QStringList IncomeTitles{QStringLiteral("收款单编号"), QStringLiteral("业务编号"),
+                               QStringLiteral("往来单位"),   QStringLiteral("金额"),
+                               QStringLiteral("收款说明"),   QStringLiteral("划入帐户"),
                                QStringLiteral("经办人"),     QStringLiteral("业务时间")};
-
-QList<ListColumn> columnsOf(const QStringList& titles) {
-    QList<ListColumn> columns;
-    for (const auto& t : titles)
-        columns.push_back({t});
-    return columns;
-}
 
 ExportSpec listExport(const QString& title, const QStringList& titles) {
     return {title, titles, -1, ExportTotal{QStringLiteral("D"), QStringLiteral("E")}};
 }
 ExportSpec groupExport(const QString& title, const QString& keyTitle) {
-    return {title, {keyTitle, QStringLiteral("金额")}, -1, ExportTotal{QStringLiteral("B"), QStringLiteral("C")}};
+    return {
+        title, {keyTitle, QStringLiteral("金额")}, -1, ExportTotal{QStringLiteral("B"), QStringLiteral("C")}};
 }
 
 // A list with "记录数" and the total under it.
-StatisticsList makeStatisticsList(QWidget* parent, QVBoxLayout* into, const char* listName, const QStringList& headers,
-                                  const char* countName, const char* totalName, const QString& totalCaption) {
+StatisticsList makeStatisticsList(QWidget* parent, QVBoxLayout* into, const char* listName,
+                                  const QStringList& headers, const char* countName, const char* totalName,
+                                  const QString& totalCaption) {
     StatisticsList out;
     out.list = new ReportList(parent, QString::fromUtf8(listName));
     out.list->setColumns(columnsOf(headers));
@@ -86,8 +85,8 @@ StatisticsList makeStatisticsList(QWidget* parent, QVBoxLayout* into, const char
 // Fills a list from records: `texts` gives the columns, `amount` the amount
 // column added to the total. Returns the total.
 template <class R>
-Money fillList(StatisticsList& out, const Records<R>& records, const std::function<QStringList(const R&)>& texts,
-               int amountColumn) {
+Money fillList(StatisticsList& out, const Records<R>& records,
+               const std::function<QStringList(const R&)>& texts, int amountColumn) {
     Money total;
     out.list->beginFill();
     if (records)
@@ -108,9 +107,7 @@ QStringList incomeRow(const YSRecord& r) {
 
 // A statement that fails (it cannot: every value is bound) still only empties the list.
 void showIncome(QWidget* window, StatisticsList& out, const std::string& sql, const db::Params& params) {
-    guarded(window, [&] {
-        fillList<YSRecord>(out, newFacade()->ShowSRWN(sql, params), incomeRow, 3);
-    });
+    guarded(window, [&] { fillList<YSRecord>(out, newFacade()->ShowSRWN(sql, params), incomeRow, 3); });
 }
 
 // The conditions of the income filters, in their order.
@@ -133,30 +130,64 @@ void appendFilters(std::string& sql, db::Params& params, const IncomeFilters& f)
     }
 }
 
-QDateEdit* datePicker(QWidget* parent, const char* name, const QDate& date) {
-    auto* picker = new QDateEdit(date, parent);
-    picker->setObjectName(QString::fromUtf8(name));
-    picker->setDisplayFormat(QStringLiteral("yyyy-M-d"));
-    picker->setCalendarPopup(true);
-    return picker;
+struct FilterCaptions {
+    const char* number;
+    const char* party;
+    const char* account; // none: no account box
+    const char* dates;
+};
+
+QGroupBox* filterFrame(QWidget* window, ListFilters& f, const FilterCaptions& captions,
+                       std::function<void()> query) {
+    auto* frame = new QGroupBox(QStringLiteral("查询条件"), window);
+    frame->setObjectName(QStringLiteral("Frame3"));
+    auto u = [](const char* text) { return QString::fromUtf8(text); };
+    FormGrid grid(frame, 3);
+    f.number = grid.add(u(captions.number), makeEdit(frame, QStringLiteral("Text3")));
+    f.code = grid.add(QStringLiteral("业务单编号"), makeEdit(frame, QStringLiteral("Text4")));
+    f.useDates = grid.addUncaptioned(new QCheckBox(u(captions.dates), frame));
+    f.useDates->setObjectName(QStringLiteral("Check1"));
+    f.useDates->setChecked(true);
+    f.party = grid.add(u(captions.party), new TextCombo(frame, QStringLiteral("Combo3")));
+    f.handler = grid.add(QStringLiteral("经办人"), new TextCombo(frame, QStringLiteral("Combo1")));
+    f.from = grid.add(QStringLiteral("大于"), makeDatePicker(frame, QStringLiteral("DTPicker1")));
+    f.from->setDate(f.from->date().addDays(-1));
+    f.account = nullptr;
+    if (captions.account)
+        f.account = grid.add(u(captions.account), new TextCombo(frame, QStringLiteral("Combo2")));
+    else
+        grid.skip();
+    grid.skip();
+    f.to = grid.add(QStringLiteral("小于"), makeDatePicker(frame, QStringLiteral("DTPicker2")));
+    auto* ok = makeButton(frame, QStringLiteral("Command2"), QStringLiteral("确定"), std::move(query));
+    Dialog::makeDefault(ok);
+    grid.skip();
+    grid.skip();
+    grid.addUncaptioned(ok);
+    frame->setLayout(grid.layout());
+    // The two number boxes keep one of them filled.
+    onChange(f.number, [code = f.code](const QString& text) {
+        if (!text.isEmpty())
+            code->clear();
+    });
+    onChange(f.code, [number = f.number](const QString& text) {
+        if (!text.isEmpty())
+            number->clear();
+    });
+    return frame;
 }
 
-QDate today() {
-    const DateTime now = Clock::now();
-    return QDate(now.year, now.month, now.day);
+// The first instant of a day in the stored form.
+std::string startOf(const QDate& day) {
+    return DateTime{day.year(), day.month(), day.day(), 0, 0, 0}.stored();
 }
-std::string dayOf(const QDate& date) { return s(date.toString(QStringLiteral("yyyy-M-d"))); }
 
-// Every window here has the same two keeping-apart number boxes.
-void keepOneFilled(QLineEdit* a, QLineEdit* b) {
-    onChange(a, [b](const QString& text) {
-        if (!text.isEmpty())
-            b->clear();
-    });
-    onChange(b, [a](const QString& text) {
-        if (!text.isEmpty())
-            a->clear();
-    });
+// The date bounds of a filtered list: both days are included whole, from the
+// first instant of the one to the end of the other.
+void appendDays(std::string& sql, db::Params& params, const QDateEdit* from, const QDateEdit* to) {
+    sql += " AND fksj >= ? AND fksj < ?";
+    params.emplace_back(db::date(startOf(from->date())));
+    params.emplace_back(db::date(startOf(to->date().addDays(1))));
 }
 
 QPushButton* disabledPrint(QWidget* parent) {
@@ -172,29 +203,8 @@ QPushButton* disabledPrint(QWidget* parent) {
 IncomeStatistics::IncomeStatistics(QWidget* parent) : Dialog(parent, QStringLiteral("收入统计")) {
     setObjectName(QStringLiteral("frmBuPo"));
     auto* layout = new QVBoxLayout(this);
-    auto* filterBox = new QGroupBox(QStringLiteral("查询条件"), this);
-    filterBox->setObjectName(QStringLiteral("Frame3"));
-    auto* grid = new QGridLayout(filterBox);
-    receipt_ = makeEdit(filterBox, QStringLiteral("Text3"));
-    code_ = makeEdit(filterBox, QStringLiteral("Text4"));
-    card_ = new TextCombo(filterBox, QStringLiteral("Combo3"));
-    handler_ = new TextCombo(filterBox, QStringLiteral("Combo1"));
-    addField(grid, 0, 0, QStringLiteral("收款单编号"), receipt_);
-    addField(grid, 0, 2, QStringLiteral("业务单编号"), code_);
-    addField(grid, 1, 0, QStringLiteral("往来单位(会员)"), card_);
-    addField(grid, 1, 2, QStringLiteral("经办人"), handler_);
-    useDates_ = new QCheckBox(QStringLiteral("收款时间"), filterBox);
-    useDates_->setObjectName(QStringLiteral("Check1"));
-    useDates_->setChecked(true);
-    grid->addWidget(useDates_, 0, 4);
-    from_ = datePicker(filterBox, "DTPicker1", today().addDays(-1));
-    to_ = datePicker(filterBox, "DTPicker2", today());
-    addField(grid, 1, 4, QStringLiteral("大于"), from_);
-    addField(grid, 2, 4, QStringLiteral("小于"), to_);
-    auto* ok = makeButton(filterBox, QStringLiteral("Command2"), QStringLiteral("确定"), [this] { query(); });
-    makeDefault(ok);
-    grid->addWidget(ok, 3, 5);
-    layout->addWidget(filterBox);
+    layout->addWidget(filterFrame(this, filters_, {"收款单编号", "往来单位(会员)", nullptr, "收款时间"},
+                                  [this] { query(); }));
 
     auto* groups = new QHBoxLayout;
     auto openGroup = [this](Grouping grouping) {
@@ -209,10 +219,11 @@ IncomeStatistics::IncomeStatistics(QWidget* parent) : Dialog(parent, QStringLite
                                  [openGroup] { openGroup(Grouping::Item); }));
     groups->addWidget(makeButton(this, QStringLiteral("Command6"), QStringLiteral("按经办人归类统计"),
                                  [openGroup] { openGroup(Grouping::Handler); }));
-    groups->addWidget(makeButton(this, QStringLiteral("Command7"), QStringLiteral("按收款时间归类统计"), [this] {
-        ReceiptTimeView view([this] { return filters(); }, this);
-        view.exec();
-    }));
+    groups->addWidget(
+        makeButton(this, QStringLiteral("Command7"), QStringLiteral("按收款时间归类统计"), [this] {
+            ReceiptTimeView view([this] { return filters(); }, this);
+            view.exec();
+        }));
     groups->addStretch();
     layout->addLayout(groups);
 
@@ -242,33 +253,25 @@ IncomeStatistics::IncomeStatistics(QWidget* parent) : Dialog(parent, QStringLite
     }));
     layout->addLayout(bottom);
 
-    keepOneFilled(receipt_, code_);
-    guarded(this, [this] { fillStaff(handler_); });
+    guarded(this, [this] { fillStaff(filters_.handler); });
 }
 
 IncomeFilters IncomeStatistics::filters() const {
-    return {handler_->text(), card_->text(), receipt_->text(), code_->text()};
+    return {filters_.handler->text(), filters_.party->text(), filters_.number->text(), filters_.code->text()};
 }
 
 void IncomeStatistics::query() {
     std::string sql = IncomeColumns + IncomeFrom;
     db::Params params{Settled};
-    if (useDates_->isChecked()) {
-        // Both bounds are the pickers' days at midnight, both included.
-        sql += " AND fksj >= ? AND fksj <= ?";
-        params.emplace_back(db::date(dayOf(from_->date())));
-        params.emplace_back(db::date(dayOf(to_->date())));
-    }
+    if (filters_.useDates->isChecked())
+        appendDays(sql, params, filters_.from, filters_.to);
     appendFilters(sql, params, filters());
     showIncome(this, out_, sql, params);
 }
 
 // Reopens the selected line and takes back its own stock issue, then lists again.
 void IncomeStatistics::reverseSelected() {
-    const int row = out_.list->selectedRow();
-    if (row < 0)
-        return;
-    const auto id = idOf(out_.list->row(row).key);
+    const auto id = out_.list->selectedId();
     if (!id)
         return;
     guarded(this, [&] {
@@ -286,79 +289,54 @@ void IncomeStatistics::reverseSelected() {
 ExpenseStatistics::ExpenseStatistics(QWidget* parent) : Dialog(parent, QStringLiteral("支出统计")) {
     setObjectName(QStringLiteral("frmCuPo"));
     auto* layout = new QVBoxLayout(this);
-    auto* filters = new QGroupBox(QStringLiteral("查询条件"), this);
-    filters->setObjectName(QStringLiteral("Frame3"));
-    auto* grid = new QGridLayout(filters);
-    voucher_ = makeEdit(filters, QStringLiteral("Text3"));
-    code_ = makeEdit(filters, QStringLiteral("Text4"));
-    party_ = new TextCombo(filters, QStringLiteral("Combo3"));
-    handler_ = new TextCombo(filters, QStringLiteral("Combo1"));
-    account_ = new TextCombo(filters, QStringLiteral("Combo2"));
-    addField(grid, 0, 0, QStringLiteral("付款单编号"), voucher_);
-    addField(grid, 0, 2, QStringLiteral("业务单编号"), code_);
-    addField(grid, 1, 0, QStringLiteral("往来单位"), party_);
-    addField(grid, 1, 2, QStringLiteral("经办人"), handler_);
-    addField(grid, 2, 0, QStringLiteral("支出帐号"), account_);
-    useDates_ = new QCheckBox(QStringLiteral("付款款时间"), filters);
-    useDates_->setObjectName(QStringLiteral("Check1"));
-    useDates_->setChecked(true);
-    grid->addWidget(useDates_, 0, 4);
-    from_ = datePicker(filters, "DTPicker1", today().addDays(-1));
-    to_ = datePicker(filters, "DTPicker2", today());
-    addField(grid, 1, 4, QStringLiteral("大于"), from_);
-    addField(grid, 2, 4, QStringLiteral("小于"), to_);
-    auto* ok = makeButton(filters, QStringLiteral("Command2"), QStringLiteral("确定"), [this] { query(); });
-    makeDefault(ok);
-    grid->addWidget(ok, 3, 5);
-    layout->addWidget(filters);
+    layout->addWidget(filterFrame(this, filters_, {"付款单编号", "往来单位", "支出帐号", "付款款时间"},
+                                  [this] { query(); }));
 
-    const QStringList titles{QStringLiteral("付款单编号"), QStringLiteral("业务编号"), QStringLiteral("往来单位"),
-                             QStringLiteral("金额"),       QStringLiteral("支出帐户"), QStringLiteral("经办人"),
+    const QStringList titles{QStringLiteral("付款单编号"), QStringLiteral("业务编号"),
+                             QStringLiteral("往来单位"),   QStringLiteral("金额"),
+                             QStringLiteral("支出帐户"),   QStringLiteral("经办人"),
                              QStringLiteral("业务时间"),   QStringLiteral("备注")};
     auto* frame = new QGroupBox(QStringLiteral("支出明细"), this);
     frame->setObjectName(QStringLiteral("Frame2"));
     auto* frameLayout = new QVBoxLayout(frame);
-    out_ = makeStatisticsList(frame, frameLayout, "lstYFByDW", titles, "Label10", "Label4", QStringLiteral("支出总额"));
+    out_ = makeStatisticsList(frame, frameLayout, "lstYFByDW", titles, "Label10", "Label4",
+                              QStringLiteral("支出总额"));
     layout->addWidget(frame);
 
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();
     bottom->addWidget(disabledPrint(this));
-    bottom->addWidget(makeButton(this, QStringLiteral("snC"), QStringLiteral("离开"), [this] { leave(); }));
+    bottom->addWidget(leaveButton(this, QStringLiteral("snC")));
     bottom->addWidget(makeButton(this, QStringLiteral("Command4"), QStringLiteral("导出"), [this, titles] {
         exportListToExcel(this, *out_.list, listExport(QStringLiteral("支出统计表"), titles));
     }));
     layout->addLayout(bottom);
 
-    keepOneFilled(voucher_, code_);
     guarded(this, [this] {
-        fillStaff(handler_);
+        fillStaff(filters_.handler);
         QStringList numbers;
         if (auto accounts = newFacade()->ZHShow())
             for (const auto& a : *accounts)
                 numbers << q(a.ZH);
-        account_->setItems(numbers);
+        filters_.account->setItems(numbers);
     });
 }
 
 void ExpenseStatistics::query() {
     std::string sql = "SELECT * FROM yf WHERE yf.status = ?";
     db::Params params{Settled};
-    if (useDates_->isChecked()) {
-        // Strict bounds: a payment on the upper day itself is outside.
-        sql += " AND fksj > ? AND fksj < ?";
-        params.emplace_back(db::date(dayOf(from_->date())));
-        params.emplace_back(db::date(dayOf(to_->date())));
-    }
-    const std::pair<const char*, TextCombo*> whole[] = {
-        {" AND employee = ?", handler_}, {" AND wldw = ?", party_}, {" AND zh = ?", account_}};
+    if (filters_.useDates->isChecked())
+        appendDays(sql, params, filters_.from, filters_.to);
+    const std::pair<const char*, TextCombo*> whole[] = {{" AND employee = ?", filters_.handler},
+                                                        {" AND wldw = ?", filters_.party},
+                                                        {" AND zh = ?", filters_.account}};
     for (const auto& [condition, box] : whole)
         if (!box->text().isEmpty()) {
             sql += condition;
             params.emplace_back(s(box->text()));
         }
-    const std::pair<const char*, QLineEdit*> parts[] = {{" AND yfbh LIKE ? ESCAPE '\\'", voucher_},
-                                                         {" AND bh LIKE ? ESCAPE '\\'", code_}};
+    const std::pair<const char*, QLineEdit*> parts[] = {{" AND yfbh LIKE ? ESCAPE '\\'", filters_.number},
+                                                        {" AND bh LIKE ? ESCAPE '\\'", filters_.code}};
     for (const auto& [condition, box] : parts)
         if (!box->text().isEmpty()) {
             sql += condition;
@@ -368,7 +346,7 @@ void ExpenseStatistics::query() {
         fillList<YFRecord>(
             out_, newFacade()->ShowZCWN(sql, params),
             [](const YFRecord& r) {
-                return QStringList{q(r.YFBH), q(r.BH),   q(r.WLDW), q(r.FK),
+                return QStringList{q(r.YFBH), q(r.BH),       q(r.WLDW), q(r.FK),
                                    q(r.ZH),   q(r.Employee), q(r.FKSJ), q(r.Descri)};
             },
             3);
@@ -381,23 +359,23 @@ std::optional<Period> Period::month(const QString& year, const QString& month) {
     const auto y = parseInteger(s(year)), m = parseInteger(s(month));
     if (!y || !m || *y < 1 || *y > 9999 || *m < 1 || *m > 12)
         return std::nullopt;
-    const int last = daysInMonth(static_cast<int>(*y), static_cast<int>(*m));
-    const QString head = QStringLiteral("%1-%2-").arg(*y).arg(*m);
-    return Period{head + QStringLiteral("01 0:00:00"), head + QString::number(last) + QStringLiteral(" 23:59:59")};
+    const int yearNumber = static_cast<int>(*y), monthNumber = static_cast<int>(*m);
+    const int last = daysInMonth(yearNumber, monthNumber);
+    return Period{q(DateTime{yearNumber, monthNumber, 1, 0, 0, 0}.stored()),
+                  q(DateTime{yearNumber, monthNumber, last, 23, 59, 59}.stored())};
 }
 
 Period Period::day(const QDate& date) {
-    const QString d = date.toString(QStringLiteral("yyyy-M-d"));
-    return Period{d + QStringLiteral(" 0:00:00"), d + QStringLiteral(" 23:59:59")};
+    return Period{q(DateTime{date.year(), date.month(), date.day(), 0, 0, 0}.stored()),
+                  q(DateTime{date.year(), date.month(), date.day(), 23, 59, 59}.stored())};
 }
 
 namespace {
 // The day and month windows share everything but the period fields.
 StatisticsList periodWindow(Dialog* window, QVBoxLayout* layout, QHBoxLayout* top, const QString& exportTitle,
                             const std::function<void(Grouping)>& openGroup) {
-    const std::pair<const char*, Grouping> buttons[] = {{"Command1", Grouping::Member},
-                                                        {"Command3", Grouping::Item},
-                                                        {"Command6", Grouping::Handler}};
+    const std::pair<const char*, Grouping> buttons[] = {
+        {"Command1", Grouping::Member}, {"Command3", Grouping::Item}, {"Command6", Grouping::Handler}};
     const QString captions[] = {QStringLiteral("按会员归类统计"), QStringLiteral("按收款类归类统计"),
                                 QStringLiteral("按会籍顾问归类统计")};
     for (int i = 0; i < 3; ++i) {
@@ -411,18 +389,20 @@ StatisticsList periodWindow(Dialog* window, QVBoxLayout* layout, QHBoxLayout* to
     auto* frameLayout = new QVBoxLayout(frame);
     QStringList headers = IncomeTitles;
     headers[6] = QStringLiteral("会籍顾问");
-    StatisticsList out =
-        makeStatisticsList(frame, frameLayout, "lstYFByDW", headers, "Label10", "Label4", QStringLiteral("收入总额"));
+    StatisticsList out = makeStatisticsList(frame, frameLayout, "lstYFByDW", headers, "Label10", "Label4",
+                                            QStringLiteral("收入总额"));
     out.list->setSortOnHeaderClick(false);
     layout->addWidget(frame);
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();
     bottom->addWidget(disabledPrint(window));
-    bottom->addWidget(makeButton(window, QStringLiteral("snC"), QStringLiteral("取消"), [window] { window->leave(); }));
+    bottom->addWidget(
+        makeButton(window, QStringLiteral("snC"), QStringLiteral("取消"), [window] { window->leave(); }));
     ReportList* list = out.list;
-    bottom->addWidget(makeButton(window, QStringLiteral("Command4"), QStringLiteral("导出"), [window, list, exportTitle] {
-        exportListToExcel(window, *list, listExport(exportTitle, IncomeTitles));
-    }));
+    bottom->addWidget(
+        makeButton(window, QStringLiteral("Command4"), QStringLiteral("导出"), [window, list, exportTitle] {
+            exportListToExcel(window, *list, listExport(exportTitle, IncomeTitles));
+        }));
     layout->addLayout(bottom);
     return out;
 }
@@ -439,7 +419,7 @@ DailyIncome::DailyIncome(QWidget* parent) : Dialog(parent, QStringLiteral("日�
     auto* top = new QHBoxLayout;
     top->addStretch();
     top->addWidget(new QLabel(QStringLiteral("统计日期"), this));
-    day_ = datePicker(this, "DTPicker1", today());
+    day_ = makeDatePicker(this, QStringLiteral("DTPicker1"));
     top->addWidget(day_);
     out_ = periodWindow(this, layout, top, QStringLiteral("日收入统计表"), [this](Grouping grouping) {
         GroupedView view(grouping, true, Period::day(day_->date()), this);
@@ -449,7 +429,9 @@ DailyIncome::DailyIncome(QWidget* parent) : Dialog(parent, QStringLiteral("日�
     refresh();
 }
 
-void DailyIncome::refresh() { showPeriod(this, out_, Period::day(day_->date())); }
+void DailyIncome::refresh() {
+    showPeriod(this, out_, Period::day(day_->date()));
+}
 
 MonthlyIncome::MonthlyIncome(QWidget* parent) : Dialog(parent, QStringLiteral("月统计")) {
     setObjectName(QStringLiteral("frmYTJ"));
@@ -528,12 +510,14 @@ ProfitStatement::ProfitStatement(QWidget* parent) : Dialog(parent, QStringLitera
         sides->addWidget(frame);
         return new QVBoxLayout(frame);
     };
-    income_ = makeStatisticsList(this, side("Frame2", QStringLiteral("收入明细")), "lstYSByDW",
-                                 {QStringLiteral("收款单编号"), QStringLiteral("金额"), QStringLiteral("业务时间")},
-                                 "Label10", "Label4", QStringLiteral("收入总额"));
-    expense_ = makeStatisticsList(this, side("Frame4", QStringLiteral("支出明细")), "lstYFByDW",
-                                  {QStringLiteral("付款单编号"), QStringLiteral("金额"), QStringLiteral("业务时间")},
-                                  "Label12", "Label15", QStringLiteral("支出总额"));
+    income_ =
+        makeStatisticsList(this, side("Frame2", QStringLiteral("收入明细")), "lstYSByDW",
+                           {QStringLiteral("收款单编号"), QStringLiteral("金额"), QStringLiteral("业务时间")},
+                           "Label10", "Label4", QStringLiteral("收入总额"));
+    expense_ =
+        makeStatisticsList(this, side("Frame4", QStringLiteral("支出明细")), "lstYFByDW",
+                           {QStringLiteral("付款单编号"), QStringLiteral("金额"), QStringLiteral("业务时间")},
+                           "Label12", "Label15", QStringLiteral("支出总额"));
     layout->addLayout(sides);
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();
@@ -545,17 +529,30 @@ ProfitStatement::ProfitStatement(QWidget* parent) : Dialog(parent, QStringLitera
 }
 
 void ProfitStatement::compute() {
-    auto bound = [](const QDateTimeEdit* p) { return s(p->dateTime().toString(QStringLiteral("yyyy-M-d H:mm:ss"))); };
+    auto bound = [](const QDateTimeEdit* p) {
+        const QDateTime t = p->dateTime();
+        return DateTime{t.date().year(), t.date().month(),  t.date().day(),
+                        t.time().hour(), t.time().minute(), t.time().second()}
+            .stored();
+    };
     const db::Params params{Settled, db::date(bound(from_)), db::date(bound(to_))};
     guarded(this, [&] {
         auto dbc = newFacade();
         const Money in = fillList<YSRecord>(
             income_,
-            dbc->ShowSRWN("SELECT ysid, ysbh, fk, fksj" + IncomeFrom + " AND fksj >= ? AND fksj <= ?", params),
-            [](const YSRecord& r) { return QStringList{q(r.YSBH), q(r.FK), q(r.FKSJ)}; }, 1);
+            dbc->ShowSRWN("SELECT ysid, ysbh, fk, fksj" + IncomeFrom + " AND fksj >= ? AND fksj <= ?",
+                          params),
+            [](const YSRecord& r) {
+                return QStringList{q(r.YSBH), q(r.FK), q(r.FKSJ)};
+            },
+            1);
         const Money out = fillList<YFRecord>(
-            expense_, dbc->ShowZCWN("SELECT * FROM yf WHERE yf.status = ? AND fksj >= ? AND fksj <= ?", params),
-            [](const YFRecord& r) { return QStringList{q(r.YFBH), q(r.FK), q(r.FKSJ)}; }, 1);
+            expense_,
+            dbc->ShowZCWN("SELECT * FROM yf WHERE yf.status = ? AND fksj >= ? AND fksj <= ?", params),
+            [](const YFRecord& r) {
+                return QStringList{q(r.YFBH), q(r.FK), q(r.FKSJ)};
+            },
+            1);
         profit_->setText(amountText(in - out));
     });
 }
@@ -577,8 +574,8 @@ GroupingText groupingText(Grouping grouping) {
         return {"ys.employee", QStringLiteral("经办人"), QStringLiteral("按经办人归类统计表"),
                 QStringLiteral("按经办人归类统计"), QStringLiteral("按会籍顾问统计")};
     case Grouping::Member:
-        return {"wldw", QStringLiteral("往来单位"), QStringLiteral("按会员统计收入表"), QStringLiteral("按会员统计收入"),
-                QStringLiteral("按会员统计")};
+        return {"wldw", QStringLiteral("往来单位"), QStringLiteral("按会员统计收入表"),
+                QStringLiteral("按会员统计收入"), QStringLiteral("按会员统计")};
     case Grouping::Item:
     default:
         return {"ys.descri", QStringLiteral("收款类"), QStringLiteral("按收款类归类统计表"),
@@ -587,35 +584,37 @@ GroupingText groupingText(Grouping grouping) {
 }
 
 QString viewName(Grouping grouping, bool daily) {
-    const char* base = grouping == Grouping::Handler ? "frmBuPoE" : grouping == Grouping::Member ? "frmBuPoH" : "frmBuPoL";
+    const char* base = grouping == Grouping::Handler  ? "frmBuPoE"
+                       : grouping == Grouping::Member ? "frmBuPoH"
+                                                      : "frmBuPoL";
     return QString::fromUtf8(base) + (daily ? QStringLiteral("1") : QString());
 }
 } // namespace
 
-GroupedView::GroupedView(QWidget* parent, const QString& caption, const QString& keyTitle, const QString& exportTitle)
+GroupedView::GroupedView(QWidget* parent, const QString& caption, const QString& keyTitle,
+                         const QString& exportTitle)
     : Dialog(parent, caption, NoCloseBox) {
     auto* layout = new QHBoxLayout(this);
-    auto* frame = new QGroupBox(QStringLiteral("收入总明细"), this);
+    auto* frame = frame_ = new QGroupBox(QStringLiteral("收入总明细"), this);
     frame->setObjectName(QStringLiteral("Frame2"));
-    auto* frameLayout = new QVBoxLayout(frame);
-    frameLayout->setObjectName(QStringLiteral("frameLayout"));
-    out_ = makeStatisticsList(frame, frameLayout, "lstYFByDW", {keyTitle, QStringLiteral("金额")}, "Label10", "Label4",
-                              QStringLiteral("收入总额"));
+    auto* frameLayout = frameLayout_ = new QVBoxLayout(frame);
+    out_ = makeStatisticsList(frame, frameLayout, "lstYFByDW", {keyTitle, QStringLiteral("金额")}, "Label10",
+                              "Label4", QStringLiteral("收入总额"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     auto* print = makeButton(frame, QStringLiteral("hmP"), QStringLiteral("打印"), [] {});
     print->hide();
     buttons->addWidget(print);
-    buttons->addWidget(makeButton(frame, QStringLiteral("hmC"), QStringLiteral("离开"), [this] { leave(); }));
+    buttons->addWidget(leaveButton(this, QStringLiteral("hmC")));
     const ExportSpec spec = groupExport(exportTitle, keyTitle);
     buttons->addWidget(makeButton(frame, QStringLiteral("Command4"), QStringLiteral("导出"),
                                   [this, spec] { exportListToExcel(this, *out_.list, spec); }));
     frameLayout->addLayout(buttons);
     layout->addWidget(frame);
-    auto* chart = new QChartView(new QChart, this);
-    chart->setObjectName(QStringLiteral("MSChart1"));
-    chart->setMinimumSize(pixels(10215), pixels(8295));
-    layout->addWidget(chart);
+    chart_ = new QChartView(new QChart, this);
+    chart_->setObjectName(QStringLiteral("MSChart1"));
+    chart_->setMinimumSize(pixels(10215), pixels(8295));
+    layout->addWidget(chart_);
 }
 
 GroupedView::GroupedView(Grouping grouping, bool daily, const std::optional<Period>& period, QWidget* parent)
@@ -626,12 +625,12 @@ GroupedView::GroupedView(Grouping grouping, bool daily, const std::optional<Peri
     if (!period) // a month that makes no date: nothing to show
         return;
     const std::string column = text.column;
-    fillGrouped("SELECT " + column + ", round(sum(fk), 2) AS we" + IncomeFrom + " AND fksj >= ? AND fksj <= ?" +
-                    " GROUP BY " + column + " ORDER BY sum(fk), " + column,
+    fillGrouped("SELECT " + column + ", round(sum(fk), 2) AS we" + IncomeFrom +
+                    " AND fksj >= ? AND fksj <= ?" + " GROUP BY " + column + " ORDER BY sum(fk), " + column,
                 {Settled, db::date(s(period->from)), db::date(s(period->to))}, [grouping](const YSRecord& r) {
                     return q(grouping == Grouping::Handler  ? r.Employee
-                              : grouping == Grouping::Member ? r.WLDW
-                                                             : r.Descri);
+                             : grouping == Grouping::Member ? r.WLDW
+                                                            : r.Descri);
                 });
 }
 
@@ -650,7 +649,7 @@ void GroupedView::fillGrouped(const std::string& sql, const db::Params& params,
             }
         out_.list->endFill();
     });
-    auto* chart = findChild<QChartView*>(QStringLiteral("MSChart1"))->chart();
+    auto* chart = chart_->chart();
     chart->removeAllSeries();
     for (QAbstractAxis* axis : chart->axes())
         chart->removeAxis(axis);
@@ -681,14 +680,14 @@ ReceiptTimeView::ReceiptTimeView(std::function<IncomeFilters()> filters, QWidget
                   QStringLiteral("按收款时间归类统计表")),
       filters_(std::move(filters)) {
     setObjectName(QStringLiteral("frmBuPoD"));
-    auto* frame = findChild<QGroupBox*>(QStringLiteral("Frame2"));
-    auto* frameLayout = findChild<QVBoxLayout*>(QStringLiteral("frameLayout"));
+    QGroupBox* frame = frame_;
     auto* top = new QHBoxLayout;
     auto* toolbar = new QToolBar(frame);
     toolbar->setObjectName(QStringLiteral("Toolbar1"));
-    const std::pair<QString, void (ReceiptTimeView::*)()> buttons[] = {{QStringLiteral("日统计"), &ReceiptTimeView::byDay},
-                                                                       {QStringLiteral("月统计"), &ReceiptTimeView::byMonth},
-                                                                       {QStringLiteral("年统计"), &ReceiptTimeView::byYear}};
+    const std::pair<QString, void (ReceiptTimeView::*)()> buttons[] = {
+        {QStringLiteral("日统计"), &ReceiptTimeView::byDay},
+        {QStringLiteral("月统计"), &ReceiptTimeView::byMonth},
+        {QStringLiteral("年统计"), &ReceiptTimeView::byYear}};
     for (int i = 0; i < 3; ++i) {
         QAction* action = toolbar->addAction(buttons[i].first);
         action->setObjectName(QStringLiteral("Toolbar1#%1").arg(i + 1));
@@ -704,7 +703,7 @@ ReceiptTimeView::ReceiptTimeView(std::function<IncomeFilters()> filters, QWidget
     year_ = makeEdit(frame, QStringLiteral("Text2"));
     for (QWidget* w : std::initializer_list<QWidget*>{monthLabel_, month_, yearLabel_, year_})
         top->addWidget(w);
-    frameLayout->insertLayout(0, top);
+    frameLayout_->insertLayout(0, top);
     yearLabel_->hide();
     year_->hide();
 
@@ -737,7 +736,8 @@ void ReceiptTimeView::group(const char* part, const std::string& condition, db::
     // These groupings read every settled line, so they walk the members and
     // each member's lines (one index range per card) rather than probing a
     // member for every line: about twice as fast over a million lines.
-    std::string sql = "SELECT " + datePart + " AS da, round(sum(fk), 2) AS we" + IncomeFromMembersFirst + condition;
+    std::string sql =
+        "SELECT " + datePart + " AS da, round(sum(fk), 2) AS we" + IncomeFromMembersFirst + condition;
     params.insert(params.begin(), Settled);
     appendFilters(sql, params, filters_());
     sql += " GROUP BY " + datePart + " ORDER BY sum(fk), " + datePart;

@@ -61,7 +61,8 @@ QString newNumber(const QString& prefix, const char* table) {
         return newFacade()->DocumentNumberTaken(table, s(number));
     };
     const bool withHour = prefix == QStringLiteral("PB") || prefix == QStringLiteral("QJTB");
-    return withHour ? documentNumber(prefix, true, taken) : documentNumber(prefix, NumberTime::MinuteSecond, taken);
+    return withHour ? documentNumber(prefix, true, taken)
+                    : documentNumber(prefix, NumberTime::MinuteSecond, taken);
 }
 
 void Total::add(const RecordText& value) {

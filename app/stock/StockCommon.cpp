@@ -215,14 +215,13 @@ bool numberTaken(Document kind, const QString& number) {
 
 QString newDocumentNumber(Document kind) {
     static const char* const prefixes[] = {"RKD", "CKD", "ZKD", "KCTZD"}; // in the order of Document
-    return documentNumber(
-        QString::fromLatin1(prefixes[static_cast<int>(kind)]), NumberTime::MinuteSecond,
-        [kind](const QString& n) {
-            // Lines stored under a number that never got its header hold it too.
-            return numberTaken(kind, n) ||
-                   (kind == Document::Transfer && stored("zkdnr", n)) ||
-                   (kind == Document::Adjustment && stored("tznr", n));
-        });
+    return documentNumber(QString::fromLatin1(prefixes[static_cast<int>(kind)]), NumberTime::MinuteSecond,
+                          [kind](const QString& n) {
+                              // Lines stored under a number that never got its header hold it too.
+                              return numberTaken(kind, n) ||
+                                     (kind == Document::Transfer && stored("zkdnr", n)) ||
+                                     (kind == Document::Adjustment && stored("tznr", n));
+                          });
 }
 
 void showOutcome(QWidget* parent, Outcome outcome, Posting posting) {

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTextCursor>
 #include <QToolBar>
@@ -90,6 +91,12 @@ QComboBox* makeCombo(QWidget* parent, const QString& objectName, const QStringLi
     else
         combo->setCurrentIndex(combo->findText(text));
     return combo;
+}
+
+QRadioButton* makeOption(QWidget* parent, const QString& objectName, const QString& caption) {
+    auto* option = new QRadioButton(caption, parent);
+    option->setObjectName(objectName);
+    return option;
 }
 
 QDateEdit* makeDatePicker(QWidget* parent, const QString& objectName) {

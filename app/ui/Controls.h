@@ -14,6 +14,7 @@
 
 class QPlainTextEdit;
 class QPushButton;
+class QRadioButton;
 class QToolBar;
 
 namespace tavik::ui {
@@ -34,6 +35,8 @@ QPlainTextEdit* makeMemo(QWidget* parent, const QString& objectName, int maxLeng
 // A combo box; `editable` lets the operator type a text the list lacks.
 QComboBox* makeCombo(QWidget* parent, const QString& objectName, const QStringList& items = {},
                      const QString& text = {}, bool editable = true);
+// An option (radio button); options of one parent exclude each other.
+QRadioButton* makeOption(QWidget* parent, const QString& objectName, const QString& caption);
 // A date picker with a drop-down calendar, showing today by the library's clock.
 QDateEdit* makeDatePicker(QWidget* parent, const QString& objectName);
 

@@ -26,6 +26,12 @@ void Dialog::makeDefault(QPushButton* button) {
     button->setDefault(true);
 }
 
+void Dialog::leave() {
+    if (leaveAction_)
+        leaveAction_();
+    done(QDialog::Rejected);
+}
+
 void Dialog::keyPressEvent(QKeyEvent* event) {
     if (style_ == NoCloseBox && event->key() == Qt::Key_Escape) {
         event->accept();

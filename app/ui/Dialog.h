@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <QSize>
 
+#include <functional>
+
 class QPushButton;
 
 namespace tavik::ui {
@@ -30,8 +32,11 @@ public:
 
     // Makes the button the one Enter presses.
     static void makeDefault(QPushButton* button);
-    // Closes the window by its own button.
-    void leave() { done(QDialog::Rejected); }
+    // Closes the window by its own button ("离开"), after the leave action.
+    void leave();
+    // What the window does as it is left by its own button (a list of the
+    // main window refreshed, say).
+    void setLeaveAction(std::function<void()> action) { leaveAction_ = std::move(action); }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -40,6 +45,7 @@ protected:
 private:
     Style style_;
     QSize least_;
+    std::function<void()> leaveAction_;
 };
 
 } // namespace tavik::ui

@@ -4,10 +4,12 @@
 #include "ui/Messages.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 namespace tavik::ui {
 
@@ -17,6 +19,11 @@ void FormGrid::place(const QString& caption, QWidget* widget) {
     lastCaption_ = new QLabel(caption, owner_);
     lastCaption_->setBuddy(widget);
     grid_->addWidget(lastCaption_, row_, column_ * 2);
+    grid_->addWidget(widget, row_, column_ * 2 + 1);
+    skip();
+}
+
+void FormGrid::placeUncaptioned(QWidget* widget) {
     grid_->addWidget(widget, row_, column_ * 2 + 1);
     skip();
 }
@@ -43,14 +50,48 @@ void FormGrid::addWide(QLayout* layout) {
     grid_->addLayout(layout, row_++, 0, 1, pairs_ * 2);
 }
 
-QWidget* boxWithButton(QWidget* owner, QWidget* box, QPushButton* button) {
+QWidget* sideBySide(QWidget* owner, std::initializer_list<QWidget*> widgets) {
     auto* row = new QWidget(owner);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    box->setParent(row);
-    button->setParent(row);
-    layout->addWidget(box, 1);
-    layout->addWidget(button);
+    for (QWidget* widget : widgets)
+        layout->addWidget(widget);
+    return row;
+}
+
+QGroupBox* optionGroup(QWidget* owner, std::initializer_list<QRadioButton*> options, const QString& caption,
+                       const QString& objectName) {
+    auto* frame = new QGroupBox(caption, owner);
+    frame->setObjectName(objectName);
+    auto* row = new QHBoxLayout(frame);
+    for (QRadioButton* option : options)
+        row->addWidget(option);
+    return frame;
+}
+
+QWidget* labelledBox(QWidget* owner, const QString& objectName, const QString& label, QWidget* box) {
+    auto* frame = new QWidget(owner);
+    frame->setObjectName(objectName);
+    auto* row = new QHBoxLayout(frame);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* caption = new QLabel(label, frame);
+    caption->setBuddy(box);
+    row->addWidget(caption);
+    row->addWidget(box, 1);
+    return frame;
+}
+
+QHBoxLayout* buttonRow(std::initializer_list<QWidget*> buttons) {
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    for (QWidget* button : buttons)
+        row->addWidget(button);
+    return row;
+}
+
+QWidget* boxWithButton(QWidget* owner, QWidget* box, QPushButton* button) {
+    QWidget* row = sideBySide(owner, {box, button});
+    static_cast<QHBoxLayout*>(row->layout())->setStretchFactor(box, 1);
     return row;
 }
 
@@ -84,6 +125,12 @@ QHBoxLayout* okLeaveRow(Dialog* dialog, const std::function<void()>& ok, QPushBu
     if (okButton)
         *okButton = confirm;
     return row;
+}
+
+void addDisabledPrint(QHBoxLayout* okLeaveRow, QWidget* parent, const QString& objectName) {
+    auto* print = makeButton(parent, objectName, QStringLiteral("打印"), [] {});
+    print->setEnabled(false);
+    okLeaveRow->insertWidget(okLeaveRow->count() - 1, print);
 }
 
 } // namespace tavik::ui

@@ -9,9 +9,11 @@
 #include <functional>
 #include <initializer_list>
 
+class QGroupBox;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
+class QRadioButton;
 
 namespace tavik::ui {
 
@@ -29,6 +31,12 @@ public:
         place(caption, widget);
         return widget;
     }
+    // Adds a widget without a caption (an option, a check box, a button) in
+    // the box's cell of the next place; returns it.
+    template <class W> W* addUncaptioned(W* widget) {
+        placeUncaptioned(widget);
+        return widget;
+    }
     // The caption of the box added last.
     QLabel* lastCaption() const { return lastCaption_; }
     // Leaves the next place empty.
@@ -39,6 +47,7 @@ public:
 
 private:
     void place(const QString& caption, QWidget* widget);
+    void placeUncaptioned(QWidget* widget);
     void newRow();
     QWidget* owner_;
     QGridLayout* grid_;
@@ -48,7 +57,23 @@ private:
     int column_ = 0;
 };
 
-// A box with a button beside it, as one place of a form ("储物柜号" and "选择").
+// Widgets side by side in one place of a form: a box and its button, a box
+// and its unit, two options.
+QWidget* sideBySide(QWidget* owner, std::initializer_list<QWidget*> widgets);
+
+// A search window's choice of what to search by: its options side by side
+// in a captioned frame.
+QGroupBox* optionGroup(QWidget* owner, std::initializer_list<QRadioButton*> options,
+                       const QString& caption = QStringLiteral("查询条件"),
+                       const QString& objectName = QStringLiteral("Frame1"));
+// A frame without a caption that holds a label and the box it labels, side by
+// side (a search window shows the one of the chosen option).
+QWidget* labelledBox(QWidget* owner, const QString& objectName, const QString& label, QWidget* box);
+
+// Buttons side by side at the right of a window's foot.
+QHBoxLayout* buttonRow(std::initializer_list<QWidget*> buttons);
+// A box with a button beside it, as one place of a form ("储物柜号" and
+// "选择"); the box takes the room.
 QWidget* boxWithButton(QWidget* owner, QWidget* box, QPushButton* button);
 // A box a window does not save empty (a QLineEdit or a QComboBox), and the
 // message its check gives.
@@ -68,5 +93,9 @@ QPushButton* leaveButton(Dialog* dialog, const QString& objectName = QStringLite
 QHBoxLayout* okLeaveRow(Dialog* dialog, const std::function<void()>& ok, QPushButton** okButton = nullptr,
                         const QString& leaveName = QStringLiteral("Command2"),
                         const QString& okName = QStringLiteral("Command1"));
+
+// Puts a "打印" button between "确定" and "离开" of an okLeaveRow, shown
+// disabled: the window has nothing of its own to print.
+void addDisabledPrint(QHBoxLayout* okLeaveRow, QWidget* parent, const QString& objectName);
 
 } // namespace tavik::ui

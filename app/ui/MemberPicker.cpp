@@ -52,22 +52,6 @@ QStringList memberField(RecordText CusRecord::*field) {
     return values;
 }
 
-QRadioButton* option(QWidget* owner, const QString& name, const QString& caption) {
-    auto* button = new QRadioButton(caption, owner);
-    button->setObjectName(name);
-    return button;
-}
-
-// A captionless frame holding a label and its search box.
-QWidget* boxFrame(QWidget* owner, const QString& name, const QString& label, QWidget* box) {
-    auto* frame = new QWidget(owner);
-    frame->setObjectName(name);
-    auto* row = new QHBoxLayout(frame);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(new QLabel(label, frame));
-    row->addWidget(box, 1);
-    return frame;
-}
 } // namespace
 
 QStringList memberCardNumbers() {
@@ -83,21 +67,17 @@ MemberPicker::MemberPicker(QWidget* parent, Options options, HandOver handOver)
     setObjectName(options_.objectName);
     auto* layout = new QVBoxLayout(this);
 
-    auto* optionFrame = new QGroupBox(QStringLiteral("查询条件"), this);
-    optionFrame->setObjectName(QStringLiteral("Frame1"));
-    auto* optionRow = new QHBoxLayout(optionFrame);
-    byNumber_ = option(optionFrame, QStringLiteral("Option1"), QStringLiteral("会员卡号"));
-    byName_ = option(optionFrame, QStringLiteral("Option2"), QStringLiteral("会员名称"));
+    byNumber_ = makeOption(this, QStringLiteral("Option1"), QStringLiteral("会员卡号"));
+    byName_ = makeOption(this, QStringLiteral("Option2"), QStringLiteral("会员名称"));
     byNumber_->setChecked(true);
-    optionRow->addWidget(byNumber_);
-    optionRow->addWidget(byName_);
-    layout->addWidget(optionFrame);
+    layout->addWidget(optionGroup(this, {byNumber_, byName_}));
 
     numberBox_ = new TextCombo(this, QStringLiteral("Combo1"));
     nameBox_ = new TextCombo(this, QStringLiteral("Combo2"));
     QWidget* numberFrame =
-        boxFrame(this, QStringLiteral("Frame2"), QStringLiteral("请输入会员卡号"), numberBox_);
-    QWidget* nameFrame = boxFrame(this, QStringLiteral("Frame3"), QStringLiteral("请输入会员名称"), nameBox_);
+        labelledBox(this, QStringLiteral("Frame2"), QStringLiteral("请输入会员卡号"), numberBox_);
+    QWidget* nameFrame =
+        labelledBox(this, QStringLiteral("Frame3"), QStringLiteral("请输入会员名称"), nameBox_);
     nameFrame->setVisible(false);
     layout->addWidget(numberFrame);
     layout->addWidget(nameFrame);

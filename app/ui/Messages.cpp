@@ -30,7 +30,8 @@ void infoBox(QWidget* parent, const QString& text) {
 
 void refuse(QWidget* window, const QString& message, QWidget* box) {
     infoBox(window, message);
-    box->setFocus();
+    if (box)
+        box->setFocus();
 }
 
 bool askCritical(QWidget* parent, const QString& text) {
@@ -69,14 +70,19 @@ void failureBox(QWidget* parent, const std::exception& error) {
     infoBox(parent, describe(error));
 }
 
-bool guarded(QWidget* window, const std::function<void()>& action) {
+bool guarded(const std::function<void()>& action,
+             const std::function<void(const std::exception&)>& onFailure) {
     try {
         action();
         return true;
     } catch (const std::exception& error) {
-        failureBox(window, error);
+        onFailure(error);
         return false;
     }
+}
+
+bool guarded(QWidget* window, const std::function<void()>& action) {
+    return guarded(action, [window](const std::exception& error) { failureBox(window, error); });
 }
 
 QString inputBox(QWidget* parent, const QString& prompt, const QString& title, const QString& defaultText) {

@@ -14,7 +14,7 @@ namespace tavik::ui {
 // Information icon, title "提示", OK.
 void infoBox(QWidget* parent, const QString& text);
 // A failed check on saving: its message in an information box, then the
-// focus on the box it is about.
+// focus on the box it is about (none: the focus stays where it is).
 void refuse(QWidget* window, const QString& message, QWidget* box);
 // "您是否确定要删除该项记录": Yes/No, critical icon, No the default. True on Yes.
 bool confirmDelete(QWidget* parent);
@@ -35,6 +35,12 @@ void failureBox(QWidget* parent, const std::exception& error);
 // library (or any exception) shows its description in one "提示" box and the
 // window carries on as it was. False when it failed.
 bool guarded(QWidget* window, const std::function<void()>& action);
+// The same guard for the few windows that answer a failure their own way
+// (the login's plain box, the backup's error box, an editor that first closes
+// the record set the action left open): `onFailure` gets the failure in place
+// of the "提示" box.
+bool guarded(const std::function<void()>& action,
+             const std::function<void(const std::exception&)>& onFailure);
 // The description a failure shows (a library error's own description).
 QString describe(const std::exception& error);
 

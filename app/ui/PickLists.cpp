@@ -38,11 +38,7 @@ QStringList warehouseNames() {
 
 namespace {
 template <class R> QStringList namesOf(const Records<R>& records) {
-    QStringList names;
-    if (records)
-        for (const auto& r : *records)
-            names << q(r.MC);
-    return names;
+    return textsOf(records, &R::MC);
 }
 
 // The ID of the last record a by-name lookup found.

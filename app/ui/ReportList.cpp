@@ -119,6 +119,13 @@ void ReportListModel::sortRows(int column) {
     });
 }
 
+QList<ListColumn> columnsOf(const QStringList& titles) {
+    QList<ListColumn> columns;
+    for (const QString& title : titles)
+        columns.push_back({title});
+    return columns;
+}
+
 ReportList::ReportList(QWidget* parent, const QString& objectName) : QTreeView(parent) {
     setObjectName(objectName);
     setModel(&model_);
@@ -172,8 +179,11 @@ std::vector<int> ReportList::checkedRows() const {
 }
 
 std::optional<std::int64_t> ReportList::selectedId() const {
-    const int r = selectedRow();
-    return r < 0 ? std::nullopt : idOf(row(r).key);
+    return idAt(selectedRow());
+}
+
+std::optional<std::int64_t> ReportList::idAt(int r) const {
+    return r < 0 || r >= count() ? std::nullopt : idOf(row(r).key);
 }
 
 void ReportList::sortBy(int column) {
@@ -252,10 +262,7 @@ void ReportList::mouseDoubleClickEvent(QMouseEvent* event) {
 
 ReportList* makeList(QWidget* parent, const QString& objectName, const QStringList& titles) {
     auto* list = new ReportList(parent, objectName);
-    QList<ListColumn> columns;
-    for (const QString& title : titles)
-        columns.push_back({title});
-    list->setColumns(columns);
+    list->setColumns(columnsOf(titles));
     return list;
 }
 

@@ -94,6 +94,8 @@ public:
     QString selectedKey() const;
     // The record ID of the selected row (its key without the "e"), or none.
     std::optional<std::int64_t> selectedId() const;
+    // The record ID of a row, or none.
+    std::optional<std::int64_t> idAt(int row) const;
     void selectRow(int row);
 
     // Runs on a double-click while a row is selected (wherever in the list).
@@ -124,6 +126,8 @@ private:
     std::function<void()> doubleClick_;
 };
 
+// Columns of the width a list is designed with, one per title.
+QList<ListColumn> columnsOf(const QStringList& titles);
 // A list with these column titles (each at least the usual width).
 ReportList* makeList(QWidget* parent, const QString& objectName, const QStringList& titles);
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -73,6 +74,24 @@ inline QString q(std::string_view text) {
 }
 inline std::string s(const QString& text) {
     return text.toStdString();
+}
+
+// A property of every record a lookup returned, in its order (none when it
+// returned none).
+template <class Records, class Field> QStringList textsOf(const Records& records, Field field) {
+    QStringList texts;
+    if (records)
+        for (const auto& record : *records)
+            texts << q(record.*field);
+    return texts;
+}
+
+// A property of the last record a lookup returned (the last one wins), or
+// the empty text when it returned none.
+template <class Records, class Field> QString lastOf(const Records& records, Field field) {
+    if (!records || records->empty())
+        return {};
+    return q(records->back().*field);
 }
 
 } // namespace tavik::ui

@@ -10,13 +10,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
-#include <QDir>
 
 namespace tavik::test {
 namespace {
@@ -38,7 +38,9 @@ protected:
         boxes().clear();
         child<QPushButton>(&editor, button)->click();
     }
-    QCheckBox* box(OperatorsEditor& editor, int id) { return child<QCheckBox>(&editor, QString("Check1(%1)").arg(id)); }
+    QCheckBox* box(OperatorsEditor& editor, int id) {
+        return child<QCheckBox>(&editor, QString("Check1(%1)").arg(id));
+    }
 };
 
 TEST_F(OperatorsEditorTest, AddsAnOperatorThatCanLogInWithItsPermissions) {
@@ -59,7 +61,8 @@ TEST_F(OperatorsEditorTest, AddsAnOperatorThatCanLogInWithItsPermissions) {
     EXPECT_EQ(boxTexts(), QStringList{"操作完成"});
     EXPECT_EQ(scalar("SELECT Powers FROM employee WHERE UserN = 'clerk''--'"), ",0,,42,");
     EXPECT_EQ(scalar("SELECT EmployeeName FROM employee WHERE UserN = 'clerk''--'"), odd.toStdString());
-    EXPECT_NE(scalar("SELECT Password FROM employee WHERE UserN = 'clerk''--'"), "pw 1") << "stored as a hash";
+    EXPECT_NE(scalar("SELECT Password FROM employee WHERE UserN = 'clerk''--'"), "pw 1")
+        << "stored as a hash";
     EXPECT_TRUE(logsIn("clerk'--", "pw 1"));
 
     // The same login name again is refused; an empty password too.

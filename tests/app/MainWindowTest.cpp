@@ -87,7 +87,8 @@ TEST_F(GatingTest, PermissionStringsFollowTheCommaRule) {
     EXPECT_FALSE(window->controlEnabled("mnuZW(1)"));
 
     // Ids that guard nothing change nothing; either of two ids denies a shared control.
-    EXPECT_EQ(disabledControls(*windowGranting(",16,,17,,18,,19,,36,")), disabledControls(*windowGranting("")));
+    EXPECT_EQ(disabledControls(*windowGranting(",16,,17,,18,,19,,36,")),
+              disabledControls(*windowGranting("")));
     EXPECT_FALSE(windowGranting(allExcept({41}))->controlEnabled("mnuYWGN(3)"));
     // The editor's 120 ids leave the controls of 120 to 165 disabled.
     std::set<int> editorIds;
@@ -114,7 +115,8 @@ TEST_F(NavigationTest, EveryTreeEntryRunsAndEveryGateRefuses) {
     for (const Command& command : treeCommands()) {
         const QString text = QString::fromUtf8(command.name);
         // Each text the dispatch serves has a node in the tree.
-        EXPECT_FALSE(window->tree()->findItems(text, Qt::MatchExactly | Qt::MatchRecursive).isEmpty()) << command.name;
+        EXPECT_FALSE(window->tree()->findItems(text, Qt::MatchExactly | Qt::MatchRecursive).isEmpty())
+            << command.name;
         window->setStatusText(3, "before");
         window->nodeClick(text);
         QString status = "before";

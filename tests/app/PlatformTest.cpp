@@ -37,7 +37,8 @@ TEST_F(PlatformTest, KeysNumbersAndDocumentNumbers) {
     EXPECT_EQ(numberText(12.5), "12.5");
 
     // The clock stands at 2010-05-27 09:05:03: parts without leading zeros.
-    EXPECT_EQ(documentNumber("RK", true), "RK201052795" "3");
+    EXPECT_EQ(documentNumber("RK", true), "RK201052795"
+                                          "3");
     EXPECT_EQ(documentNumber("CG", false), "CG2010527");
     // A number already stored is not handed out again.
     const QString next = documentNumber("RK", true, [](const QString& n) { return n == "RK2010527953"; });
@@ -74,8 +75,12 @@ TEST_F(PlatformTest, ListSortsStickilyByTextAndSelectsTheFirstRowAfterAFill) {
 
 class ExportTest : public UiTest {
 protected:
-    static std::string sheet(const QString& path) { return readZipEntry(path.toStdString(), "xl/worksheets/sheet1.xml"); }
-    static std::string strings(const QString& path) { return readZipEntry(path.toStdString(), "xl/sharedStrings.xml"); }
+    static std::string sheet(const QString& path) {
+        return readZipEntry(path.toStdString(), "xl/worksheets/sheet1.xml");
+    }
+    static std::string strings(const QString& path) {
+        return readZipEntry(path.toStdString(), "xl/sharedStrings.xml");
+    }
 };
 
 TEST_F(ExportTest, WorkbookHoldsHeaderNumberedRowsTextCellsAndTotal) {
@@ -103,9 +108,11 @@ TEST_F(ExportTest, PlainNumbersBecomeNumberCellsAndEveryOtherTextStaysText) {
     const QString path = tempPath("cells.xlsx");
     const std::vector<ListRow> rows = {
         {"e1", {"张三", "12.5", "-3", "0", "007", "1234567890123456", "1e3", "12.", " 5", "2010-5-27"}}};
-    ASSERT_TRUE(writeListWorkbook(path, rows, {"t", {"B", "C", "D", "E", "F", "G", "H", "I", "J", "K"}, -1, {}}));
+    ASSERT_TRUE(
+        writeListWorkbook(path, rows, {"t", {"B", "C", "D", "E", "F", "G", "H", "I", "J", "K"}, -1, {}}));
     const std::string xml = sheet(path);
-    for (const char* cell : {"<c r=\"C2\"><v>12.5</v></c>", "<c r=\"D2\"><v>-3</v></c>", "<c r=\"E2\"><v>0</v></c>"})
+    for (const char* cell :
+         {"<c r=\"C2\"><v>12.5</v></c>", "<c r=\"D2\"><v>-3</v></c>", "<c r=\"E2\"><v>0</v></c>"})
         EXPECT_NE(xml.find(cell), std::string::npos) << cell;
     // A name, a code with leading zeros, a number too long to keep exactly and
     // texts that only look like numbers stay text cells.

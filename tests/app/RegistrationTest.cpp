@@ -23,8 +23,7 @@ using Names = std::set<QString>;
 // The names of the areas not built yet, by area. An area's engineer removes
 // its names here as the area registers them (the test fails for a name that
 // is registered and still listed).
-const std::map<std::string, Names> NotYetBuilt = {
-};
+const std::map<std::string, Names> NotYetBuilt = {};
 
 // Names in the tables that nothing needs registered: the club's design gives
 // them no action.

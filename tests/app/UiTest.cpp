@@ -7,8 +7,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
-#include <QLineEdit>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
 
@@ -22,7 +22,8 @@ namespace tavik::test {
 void UiTest::SetUp() {
     TestDatabase::SetUp();
     temp_ = std::make_unique<QTemporaryDir>();
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, temp_->filePath(QStringLiteral("settings")));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
+                       temp_->filePath(QStringLiteral("settings")));
     mPower::SetInitialPassword("739");
     // The program creates its library objects through the class factory.
     qputenv("TAVIK_REGISTRY", temp_->filePath(QStringLiteral("registry")).toUtf8());
@@ -149,7 +150,8 @@ QStringList UiTest::boxTexts() const {
 void UiTest::addOperator(const std::string& login, const std::string& password, const std::string& powers,
                          const std::string& name) {
     eTavecDBCall dbc;
-    dbc.ExecuteSql("SELECT EmployeeID, EmployeeName, UserN, Password, Powers FROM employee WHERE EmployeeID IS NULL");
+    dbc.ExecuteSql(
+        "SELECT EmployeeID, EmployeeName, UserN, Password, Powers FROM employee WHERE EmployeeID IS NULL");
     auto& rs = dbc.SqlResultRs();
     rs.addNew();
     rs.setField("EmployeeName", name.empty() ? login : name);
@@ -163,10 +165,12 @@ void UiTest::addOperator(const std::string& login, const std::string& password, 
 namespace {
 std::uint32_t le32(const std::string& b, std::size_t at) {
     return static_cast<std::uint8_t>(b[at]) | static_cast<std::uint8_t>(b[at + 1]) << 8 |
-           static_cast<std::uint8_t>(b[at + 2]) << 16 | static_cast<std::uint32_t>(static_cast<std::uint8_t>(b[at + 3])) << 24;
+           static_cast<std::uint8_t>(b[at + 2]) << 16 |
+           static_cast<std::uint32_t>(static_cast<std::uint8_t>(b[at + 3])) << 24;
 }
 std::uint16_t le16(const std::string& b, std::size_t at) {
-    return static_cast<std::uint16_t>(static_cast<std::uint8_t>(b[at]) | static_cast<std::uint8_t>(b[at + 1]) << 8);
+    return static_cast<std::uint16_t>(static_cast<std::uint8_t>(b[at]) | static_cast<std::uint8_t>(b[at + 1])
+                                                                             << 8);
 }
 } // namespace
 

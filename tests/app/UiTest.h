@@ -8,14 +8,16 @@
 #include <QTimer>
 
 #include <deque>
-#include <ostream>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
 // Test failures print texts as text.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace tavik::test {
 
@@ -79,8 +81,7 @@ private:
 std::string readZipEntry(const std::string& zipPath, const std::string& entry);
 
 // Finds a child widget of a window by object name (fails the test when absent).
-template <class T>
-T* child(QObject* window, const QString& name) {
+template <class T> T* child(QObject* window, const QString& name) {
     T* found = window->findChild<T*>(name);
     EXPECT_NE(found, nullptr) << name.toStdString();
     return found;

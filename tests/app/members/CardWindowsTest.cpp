@@ -42,7 +42,8 @@ TEST_F(RechargeTest, RechargesOnceAndRefusesBadAmounts) {
         boxes().clear();
         set(&window, "Text6", c.amount);
         press(&window, "Command1");
-        EXPECT_EQ(boxTexts().mid(boxTexts().size() - 1), QStringList{"冲值金额不能小于0"}) << c.amount.toStdString();
+        EXPECT_EQ(boxTexts().mid(boxTexts().size() - 1), QStringList{"冲值金额不能小于0"})
+            << c.amount.toStdString();
     }
     set(&window, "Text6", "100");
     press(&window, "Command1");
@@ -53,8 +54,9 @@ TEST_F(RechargeTest, RechargesOnceAndRefusesBadAmounts) {
     EXPECT_EQ(boxTexts(), QStringList{"冲值成功"});
     EXPECT_EQ(textOf(&window, "Text7"), "350");
     EXPECT_FALSE(child<QPushButton>(&window, "Command1")->isEnabled());
-    EXPECT_EQ(scalar("SELECT JE || '|' || Employee || '|' || CusBH || '|' || CusName || '|' || Descri FROM czjl"),
-              "100.0|O'Neil --|A001|甲|'; DROP TABLE jf; --");
+    EXPECT_EQ(
+        scalar("SELECT JE || '|' || Employee || '|' || CusBH || '|' || CusName || '|' || Descri FROM czjl"),
+        "100.0|O'Neil --|A001|甲|'; DROP TABLE jf; --");
 }
 
 TEST_F(RechargeTest, ACardWithoutAccountGetsNeitherLogNorSuccess) {
@@ -109,7 +111,8 @@ TEST_F(RechargeTest, PasswordChangeAsksForTheOldOneOnceSet) {
 }
 
 TEST_F(RechargeTest, RecordsListAndReprintLookupFindTheRecharges) {
-    exec("INSERT INTO czjl (JE, DateOn, Employee, CusBH, CusName) VALUES (100, '2010-05-20 10:00:00', '张三', 'A001', "
+    exec("INSERT INTO czjl (JE, DateOn, Employee, CusBH, CusName) VALUES (100, '2010-05-20 10:00:00', "
+         "'张三', 'A001', "
          "'甲'), (50.5, '2010-05-21 11:00:00', '李四', 'B010', '乙')");
     RechargeRecordsWindow records(&main());
     EXPECT_EQ(child<ReportList>(&records, "lstCK")->count(), 2);
@@ -260,11 +263,13 @@ protected:
         MembersTest::TearDown();
     }
     // Opens the exchange dialog, picks the goods and records `quantity` `times` times.
-    void exchange(PointsExchangeWindow& window, const QString& quantity, int times, QStringList* seen = nullptr) {
+    void exchange(PointsExchangeWindow& window, const QString& quantity, int times,
+                  QStringList* seen = nullptr) {
         whenOpen([=, this](QWidget* w) {
             auto* goods = child<ReportList>(w, "lstDealer");
             goods->selectRow(0);
-            QTest::mouseDClick(goods->viewport(), Qt::LeftButton, {}, goods->visualRect(goods->model()->index(0, 0)).center());
+            QTest::mouseDClick(goods->viewport(), Qt::LeftButton, {},
+                               goods->visualRect(goods->model()->index(0, 0)).center());
             set(w, "Text3", quantity);
             for (int i = 0; i < times; ++i)
                 press(w, "Command1");
@@ -285,8 +290,10 @@ TEST_F(ExchangeTest, ExchangeTakesThePointsEachTimeAndUndoGivesThemBack) {
     EXPECT_EQ(scalar("SELECT JF FROM jf"), "40.0") << "the second 确定 takes its points too";
     EXPECT_EQ(textOf(&window, "Text3"), "40");
     ASSERT_EQ(child<ReportList>(&window, "lstMR")->count(), 2);
-    EXPECT_EQ(scalar("SELECT JF || '/' || JF1 || '/' || JF2 || '/' || Price || '/' || XFFS FROM jfxf ORDER BY JFXFID"),
-              "3.0/30.0/70.0/0.0/");
+    EXPECT_EQ(
+        scalar(
+            "SELECT JF || '/' || JF1 || '/' || JF2 || '/' || Price || '/' || XFFS FROM jfxf ORDER BY JFXFID"),
+        "3.0/30.0/70.0/0.0/");
     EXPECT_EQ(child<QLabel>(&window, "Label9")->text(), "60");
 
     // Points a checkout awards meanwhile are kept.
@@ -334,8 +341,9 @@ TEST_F(ExchangeTest, PrintsThreeReceiptsWithTheDaysExchanges) {
         pdf.start("pdftotext", {QDir(tempPath("prints")).filePath(file), "-"});
         ASSERT_TRUE(pdf.waitForFinished(20000));
         const QString text = QString::fromUtf8(pdf.readAllStandardOutput());
-        for (const char* expected : {"健身会所", "会员卡号:A001", "会员姓名:甲", "水杯", "消费积分", "20",
-                                     "收银:admin", "021-5555", "此票为消费开票凭证请保留好小票！", "欢迎再来"})
+        for (const char* expected :
+             {"健身会所", "会员卡号:A001", "会员姓名:甲", "水杯", "消费积分", "20", "收银:admin", "021-5555",
+              "此票为消费开票凭证请保留好小票！", "欢迎再来"})
             EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
     }
 }
@@ -381,7 +389,8 @@ TEST_F(GoodsAndCategoriesTest, CategoryDiscountOutsideTheRangeIsNeverStored) {
         press(w, "Command1");
     });
     press(&categories, "Command3");
-    EXPECT_EQ(scalar("SELECT zq || '/' || zkl FROM hy WHERE HName = '年卡''--'"), "1.0/0.85") << "an empty period is 1";
+    EXPECT_EQ(scalar("SELECT zq || '/' || zkl FROM hy WHERE HName = '年卡''--'"), "1.0/0.85")
+        << "an empty period is 1";
     EXPECT_EQ(child<ReportList>(&categories, "lstHY")->count(), 4);
 }
 

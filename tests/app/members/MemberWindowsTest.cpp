@@ -58,10 +58,13 @@ TEST_F(EnrolmentTest, StoresMemberCardAccountAndJoiningFeeThenSetsThePassword) {
 
     EXPECT_EQ(scalar("SELECT CustomerName FROM cus WHERE CustomerNumber = 'A001'"), "O'Brien --")
         << "the card number is stored without its trailing blank";
-    EXPECT_EQ(scalar("SELECT HJGE || '/' || Employee || '/' || SSFB || '/' || YSSJ FROM cus"), "张三/张三/总店/12");
+    EXPECT_EQ(scalar("SELECT HJGE || '/' || Employee || '/' || SSFB || '/' || YSSJ FROM cus"),
+              "张三/张三/总店/12");
     EXPECT_EQ(count("SELECT count(*) FROM jf WHERE CustomerNumber = 'A001'"), 1);
-    EXPECT_EQ(scalar("SELECT SumFee || ' ' || status || ' ' || Descri || ' ' || Employee FROM ys WHERE wldw = 'A001'"),
-              "1200.0 未完成 入会费 张三");
+    EXPECT_EQ(
+        scalar(
+            "SELECT SumFee || ' ' || status || ' ' || Descri || ' ' || Employee FROM ys WHERE wldw = 'A001'"),
+        "1200.0 未完成 入会费 张三");
     EXPECT_EQ(scalar("SELECT substr(YSBH, 1, 3) || substr(BH, 1, 3) FROM ys"), "SKDRHF");
     EXPECT_NE(scalar("SELECT MM FROM jf"), "s3cret");
     eTavecDBCall dbc;
@@ -121,7 +124,8 @@ class MemberListTest : public MembersTest {};
 TEST_F(MemberListTest, DeleteTakesChargesAndCardAccountAfterYes) {
     addMember("A001", "甲");
     addMember("B002", "乙");
-    exec("INSERT INTO ys (wldw, SumFee, status) VALUES ('A001', 10, '完成'), ('A001', 5, '未完成'), ('B002', 1, '未完成')");
+    exec("INSERT INTO ys (wldw, SumFee, status) VALUES ('A001', 10, '完成'), ('A001', 5, '未完成'), ('B002', "
+         "1, '未完成')");
     main().refresh("ShowCustomerEnp");
     ASSERT_EQ(memberList()->count(), 2);
     EXPECT_EQ(main().statusText(6), "总数：2");
@@ -153,10 +157,10 @@ TEST_F(MemberListTest, SearchFillsTheMemberListByEachCriterion) {
         QStringList cards;
     };
     const Case cases[] = {
-        {"Option1", "Combo1", "A001 ", {"A001"}},         // whole number, blanks ignored
-        {"Option1", "Combo1", "A00", {}},                // a part finds nothing
-        {"Option2", "Combo2", "明", {"A001", "A0012"}},   // name contains
-        {"Option2", "Combo2", "'", {"A001"}},            // a quote is plain text
+        {"Option1", "Combo1", "A001 ", {"A001"}},       // whole number, blanks ignored
+        {"Option1", "Combo1", "A00", {}},               // a part finds nothing
+        {"Option2", "Combo2", "明", {"A001", "A0012"}}, // name contains
+        {"Option2", "Combo2", "'", {"A001"}},           // a quote is plain text
         {"Option3", "Combo3", "金", {"A001", "A0012"}},
         {"Option4", "Combo4", "停", {"A0012"}},
         {"Option5", "Combo6", "总店", {"A0012"}},
@@ -183,7 +187,8 @@ TEST_F(MemberListTest, SearchFillsTheMemberListByEachCriterion) {
 
 TEST_F(MemberListTest, EditSavesTheRecordAndShowsCharges) {
     addMember("A001", "甲");
-    exec("INSERT INTO ys (wldw, SumFee, status, BH) VALUES ('A001', 10.5, '未完成', 'x'), ('A001', 4, '未完成', 'y')");
+    exec("INSERT INTO ys (wldw, SumFee, status, BH) VALUES ('A001', 10.5, '未完成', 'x'), ('A001', 4, "
+         "'未完成', 'y')");
     main().refresh("ShowCustomerEnp");
     memberList()->selectRow(0);
     whenOpen([this](QWidget* w) {
@@ -228,7 +233,9 @@ TEST_F(MemberListTest, PickerHandsTheCardNumberToTheSignUpBox) {
     QWidget signUp;
     auto* cardBox = new QLineEdit(&signUp);
     cardBox->setObjectName("Text1");
-    MemberPickerWindow picker(&signUp);
+    auto opened = signUpPicker(&signUp);
+    MemberPicker& picker = *opened;
+    EXPECT_EQ(picker.objectName(), "frmCuEnpSerach2");
     auto* number = child<QComboBox>(&picker, "Combo1");
     EXPECT_EQ(number->count(), 2);
     QTest::keyClicks(number->lineEdit(), "A00");

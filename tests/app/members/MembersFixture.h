@@ -24,7 +24,8 @@ class MembersTest : public UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
-        exec("INSERT INTO hy (HName, Price, zq, Descri, zkl, SFXS) VALUES ('金卡', 1200, 12, '', '0.9', '包时'),"
+        exec("INSERT INTO hy (HName, Price, zq, Descri, zkl, SFXS) VALUES ('金卡', 1200, 12, '', '0.9', "
+             "'包时'),"
              " ('次卡', 300, 20, '', '1', '计次'), ('体验', 0, 1, '', '1', '包时')");
         exec("INSERT INTO employee (EmployeeName) VALUES ('张三'), ('李四')");
         exec("INSERT INTO rshop (RShopName) VALUES ('总店')");
@@ -45,10 +46,10 @@ protected:
     }
     // A member with a card account, as enrolment leaves them.
     void addMember(const std::string& card, const std::string& name, double balance = 0, double points = 0) {
-        exec("INSERT INTO cus (CustomerNumber, CustomerName, CType, Status, RHSJ, Phone, Price) VALUES ('" + card + "', '" +
-             name + "', '金卡', '使用', '2010-01-02 00:00:00', '5550" + card + "', 0)");
-        exec("INSERT INTO jf (CustomerNumber, ZHYE, JF) VALUES ('" + card + "', " + std::to_string(balance) + ", " +
-             std::to_string(points) + ")");
+        exec("INSERT INTO cus (CustomerNumber, CustomerName, CType, Status, RHSJ, Phone, Price) VALUES ('" +
+             card + "', '" + name + "', '金卡', '使用', '2010-01-02 00:00:00', '5550" + card + "', 0)");
+        exec("INSERT INTO jf (CustomerNumber, ZHYE, JF) VALUES ('" + card + "', " + std::to_string(balance) +
+             ", " + std::to_string(points) + ")");
     }
 
 private:

@@ -18,7 +18,7 @@ protected:
                       "(SELECT group_concat(status) FROM ys) || '|' || (SELECT ZHYE || '/' || JF FROM jf "
                       "WHERE CustomerNumber = 'A01') || '|' || (SELECT group_concat(ye) FROM zw)");
     }
-    void tickAll(CheckList* list) {
+    void tickAll(ReportList* list) {
         for (int i = 0; i < list->count(); ++i)
             list->setChecked(i, true);
     }
@@ -27,7 +27,8 @@ protected:
 TEST_F(CheckoutWindowTest, CashSettlementIssuesTheProductFromStockAndCreditsTheAccount) {
     openLine("A01", "", "私教课", "30");
     CheckoutWindow window;
-    EXPECT_EQ(text(&window, "Text1"), "SKD201231510" "00");
+    EXPECT_EQ(text(&window, "Text1"), "SKD201231510"
+                                      "00");
     window.setCard("A01");
     EXPECT_EQ(text(&window, "Text19"), "王五");
     EXPECT_EQ(text(&window, "Text23"), "0.9");
@@ -53,7 +54,7 @@ TEST_F(CheckoutWindowTest, CashSettlementIssuesTheProductFromStockAndCreditsTheA
         dialog->leave();
     });
     trigger(&window, "Toolbar13#2");
-    auto* list = field<CheckList>(&window, "lstYFByDW");
+    auto* list = field<ReportList>(&window, "lstYFByDW");
     ASSERT_EQ(list->count(), 2);
     EXPECT_EQ(text(&window, "Text3"), "39");
     tickAll(list);
@@ -73,6 +74,12 @@ TEST_F(CheckoutWindowTest, CashSettlementIssuesTheProductFromStockAndCreditsTheA
     field(&window, "Text9")->setText("20");
     click(&window, "Command4");
     EXPECT_EQ(boxTexts(), QStringList{"提交金额不能小于本次应收款金额。"});
+    // Too little cash is answered by the amount check even below zero, where
+    // the change is negative too.
+    field(&window, "Text9")->setText("-5");
+    EXPECT_EQ(text(&window, "Text10"), "-44");
+    click(&window, "Command4");
+    EXPECT_EQ(boxTexts(), QStringList{"提交金额不能小于本次应收款金额。"});
     boxes().clear();
     field(&window, "Text9")->setText("abc");
     EXPECT_EQ(boxTexts(), QStringList{"类型错误。"});
@@ -85,18 +92,25 @@ TEST_F(CheckoutWindowTest, CashSettlementIssuesTheProductFromStockAndCreditsTheA
     EXPECT_TRUE(boxTexts().isEmpty());
     EXPECT_EQ(scalar("SELECT sl || '|' || JHJ || '|' || JSumFee || '|' || ck || '|' || bj || '|' || xsjg "
                      "FROM dqkc WHERE bj IS NOT NULL"),
-              "-2.0|5.0|-9.0|一号库|SKD201231510" "00|5.0");
+              "-2.0|5.0|-9.0|一号库|SKD201231510"
+              "00|5.0");
     EXPECT_EQ(scalar("SELECT ZHYE || '/' || JF FROM jf"), "100.0/39.0") << "cash leaves the balance";
-    EXPECT_EQ(scalar("SELECT Employee || '|' || sk || '|' || zl || '|' || SKFS || '|' || CusName || '|' || JLJF "
-                     "FROM skjl"),
-              "收银员|50.0|11.0|现金方式|王五|39");
-    EXPECT_EQ(scalar("SELECT group_concat(status || ':' || FK || ':' || YSBH || ':' || Employee, ',') FROM ys"),
-              "完成:30.0:SKD201231510" "00:李四,完成:9.0:SKD201231510" "00:李四");
+    EXPECT_EQ(
+        scalar("SELECT Employee || '|' || sk || '|' || zl || '|' || SKFS || '|' || CusName || '|' || JLJF "
+               "FROM skjl"),
+        "收银员|50.0|11.0|现金方式|王五|39");
+    EXPECT_EQ(
+        scalar("SELECT group_concat(status || ':' || FK || ':' || YSBH || ':' || Employee, ',') FROM ys"),
+        "完成:30.0:SKD201231510"
+        "00:李四,完成:9.0:SKD201231510"
+        "00:李四");
     EXPECT_EQ(scalar("SELECT ye FROM zw WHERE zh = '现金'"), "39.0");
     // The settled lines are gone, so a second click has nothing to settle.
     EXPECT_EQ(list->count(), 0);
     EXPECT_FALSE(field<QPushButton>(&window, "Command4")->isEnabled());
-    EXPECT_NE(text(&window, "Text1"), "SKD201231510" "00") << "the next receipt gets its own number";
+    EXPECT_NE(text(&window, "Text1"), "SKD201231510"
+                                      "00")
+        << "the next receipt gets its own number";
 }
 
 TEST_F(CheckoutWindowTest, CardSettlementChecksThePasswordAndTheStoredBalance) {
@@ -125,7 +139,7 @@ TEST_F(CheckoutWindowTest, CardSettlementChecksThePasswordAndTheStoredBalance) {
     EXPECT_TRUE(boxTexts().isEmpty());
     EXPECT_TRUE(field<QPushButton>(&window, "Command4")->isEnabled());
 
-    auto* list = field<CheckList>(&window, "lstYFByDW");
+    auto* list = field<ReportList>(&window, "lstYFByDW");
     const std::string before = scalar("SELECT count(*) || ZHYE || JF FROM jf, skjl");
     click(&window, "Command4");
     EXPECT_EQ(boxTexts(), QStringList{"请在要结算的项目前打对号。"});
@@ -161,7 +175,7 @@ TEST_F(CheckoutWindowTest, AnUnknownAccountOrACardWithoutAnAccountWritesNothing)
     CheckoutWindow window;
     field<TextCombo>(&window, "Combo1")->setText("李四");
     window.setCard("C03");
-    auto* list = field<CheckList>(&window, "lstYFByDW");
+    auto* list = field<ReportList>(&window, "lstYFByDW");
     list->setChecked(0, true);
     field(&window, "Text9")->setText("40");
     click(&window, "Command4");
@@ -239,7 +253,7 @@ TEST_F(CheckoutWindowTest, ServiceLinesPickerAndDelete) {
     trigger(&window, "Toolbar13#1");
     EXPECT_EQ(scalar("SELECT BH || '|' || Descri || '|' || SumFee || '|' || YF || '|' || zkl FROM ys"),
               "|单节课|40.0|80.0|0.5");
-    auto* list = field<CheckList>(&window, "lstYFByDW");
+    auto* list = field<ReportList>(&window, "lstYFByDW");
     ASSERT_EQ(list->count(), 1);
 
     answer(QMessageBox::No);

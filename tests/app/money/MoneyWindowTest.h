@@ -43,23 +43,23 @@ protected:
     // An open line of a card, as the line dialogs write it.
     void openLine(const char* card, const char* code, const char* item, const char* amount) {
         eTavecDBCall dbc;
-        ASSERT_EQ(dbc.AddYS2("SKD1", code, card, amount, "2012-3-15 9:00", "李四", "未完成", item, "1", "1", "",
-                             amount),
+        ASSERT_EQ(dbc.AddYS2("SKD1", code, card, amount, "2012-3-15 9:00", "李四", "未完成", item, "1", "1",
+                             "", amount),
                   1);
     }
     // A settled line: paid at `paidAt` under `receipt`.
-    void settledLine(const char* card, const char* code, const char* item, const char* amount, const char* receipt,
-                     const char* paidAt, const char* handler = "李四") {
+    void settledLine(const char* card, const char* code, const char* item, const char* amount,
+                     const char* receipt, const char* paidAt, const char* handler = "李四") {
         eTavecDBCall dbc;
-        ASSERT_EQ(dbc.AddYS2(receipt, code, card, amount, "2012-3-1", handler, "未完成", item, "1", "1", "", amount),
+        ASSERT_EQ(dbc.AddYS2(receipt, code, card, amount, "2012-3-1", handler, "未完成", item, "1", "1", "",
+                             amount),
                   1);
-        ASSERT_EQ(dbc.ShouK(std::stoll(scalar("SELECT max(YSID) FROM ys")), receipt, handler, paidAt, amount, "现金",
-                            "完成", ""),
+        ASSERT_EQ(dbc.ShouK(std::stoll(scalar("SELECT max(YSID) FROM ys")), receipt, handler, paidAt, amount,
+                            "现金", "完成", ""),
                   1);
     }
 
-    template <class T = QLineEdit>
-    static T* field(QObject* window, const char* name) {
+    template <class T = QLineEdit> static T* field(QObject* window, const char* name) {
         return child<T>(window, QString::fromUtf8(name));
     }
     static QString text(QObject* window, const char* name) {
@@ -84,14 +84,17 @@ protected:
         const std::string shared = readZipEntry(path.toStdString(), "xl/sharedStrings.xml");
         std::vector<std::string> strings;
         const std::regex si("<si><t[^>]*>([^<]*)</t></si>");
-        for (auto it = std::sregex_iterator(shared.begin(), shared.end(), si); it != std::sregex_iterator(); ++it)
+        for (auto it = std::sregex_iterator(shared.begin(), shared.end(), si); it != std::sregex_iterator();
+             ++it)
             strings.push_back((*it)[1]);
         std::map<std::string, std::string> result;
         const std::regex cell("<c r=\"([A-Z]+[0-9]+)\"( [^>]*)?><v>([^<]*)</v></c>");
-        for (auto it = std::sregex_iterator(sheet.begin(), sheet.end(), cell); it != std::sregex_iterator(); ++it) {
+        for (auto it = std::sregex_iterator(sheet.begin(), sheet.end(), cell); it != std::sregex_iterator();
+             ++it) {
             const std::string attributes = (*it)[2];
             const std::string value = (*it)[3];
-            result[(*it)[1]] = attributes.find("t=\"s\"") != std::string::npos ? strings.at(std::stoul(value)) : value;
+            result[(*it)[1]] =
+                attributes.find("t=\"s\"") != std::string::npos ? strings.at(std::stoul(value)) : value;
         }
         return result;
     }

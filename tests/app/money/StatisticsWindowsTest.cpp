@@ -1,8 +1,8 @@
 #include "MoneyWindowTest.h"
 
-#include <QChartView>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QChartView>
 #include <QCheckBox>
 #include <QDateEdit>
 
@@ -24,7 +24,9 @@ protected:
         settledLine("A01", "", "年卡", "1000", "SKD5", "2011-5-1 10:00");
         eTavecDBCall dbc;
         for (int i = 0; i < 2; ++i)
-            ASSERT_EQ(dbc.AddDQKC1("饮料", "矿泉水", "", "", "-1", "9.5", "-9.5", "一号库", "P01", "", "", "5", "SKD2"), 1);
+            ASSERT_EQ(dbc.AddDQKC1("饮料", "矿泉水", "", "", "-1", "9.5", "-9.5", "一号库", "P01", "", "",
+                                   "5", "SKD2"),
+                      1);
     }
 };
 
@@ -78,6 +80,36 @@ TEST_F(StatisticsWindowsTest, IncomeListFiltersReversesOneLineAndExportsCellByCe
     }
     EXPECT_EQ(sheet["D6"], "总计金额");
     EXPECT_EQ(sheet["E6"], "1039.6");
+}
+
+// A day chosen as a bound is included whole, at either end, in both lists.
+TEST_F(StatisticsWindowsTest, DateBoundsIncludeBothDaysWhole) {
+    IncomeStatistics income;
+    auto* incomeList = field<ReportList>(&income, "lstYFByDW");
+    field<QDateEdit>(&income, "DTPicker1")->setDate(QDate(2012, 3, 14));
+    field<QDateEdit>(&income, "DTPicker2")->setDate(QDate(2012, 3, 14));
+    click(&income, "Command2");
+    EXPECT_EQ(incomeList->count(), 3) << "10:00 and 12:00 of the 14th, not the 15th";
+    EXPECT_EQ(text(&income, "Label4"), "49");
+    field<QDateEdit>(&income, "DTPicker1")->setDate(QDate(2012, 3, 15));
+    field<QDateEdit>(&income, "DTPicker2")->setDate(QDate(2012, 3, 15));
+    click(&income, "Command2");
+    EXPECT_EQ(incomeList->count(), 1) << "0:00 of the 15th";
+
+    exec("INSERT INTO yf (BH, WLDW, SumFee, Status, FK, FKSJ, YFBH, ZH) VALUES "
+         "('C1', '甲', 80, '完成', 80, '2012-03-14 00:00:00', 'FKD1', '6222'), "
+         "('C2', '甲', 20, '完成', 20, '2012-03-15 23:59:59', 'FKD2', '6222'), "
+         "('C3', '甲', 5, '完成', 5, '2012-03-16 00:00:00', 'FKD3', '6222')");
+    ExpenseStatistics expense;
+    auto* expenseList = field<ReportList>(&expense, "lstYFByDW");
+    // The pickers open on yesterday and today: the 14th and the 15th.
+    click(&expense, "Command2");
+    EXPECT_EQ(expenseList->count(), 2);
+    EXPECT_EQ(text(&expense, "Label4"), "100");
+    field<QDateEdit>(&expense, "DTPicker1")->setDate(QDate(2012, 3, 15));
+    click(&expense, "Command2");
+    ASSERT_EQ(expenseList->count(), 1);
+    EXPECT_EQ(expenseList->text(0, 0), "FKD2");
 }
 
 TEST_F(StatisticsWindowsTest, GroupedViewsAndReceiptTimeChartTheSums) {
@@ -179,7 +211,7 @@ TEST_F(StatisticsWindowsTest, VoucherPaysTickedRowsAndDebitsWhatItWrites) {
          "('C2', '供应商''甲', 50, 20, '未完成')");
     PaymentVoucher voucher;
     field<TextCombo>(&voucher, "Combo4")->setText("供应商'甲");
-    auto* list = field<CheckList>(&voucher, "lstYFByDW");
+    auto* list = field<ReportList>(&voucher, "lstYFByDW");
     ASSERT_EQ(list->count(), 2);
     EXPECT_EQ(text(&voucher, "Text4"), "130");
     field<TextCombo>(&voucher, "Combo1")->setText("李四");
@@ -197,7 +229,8 @@ TEST_F(StatisticsWindowsTest, VoucherPaysTickedRowsAndDebitsWhatItWrites) {
     EXPECT_TRUE(boxTexts().isEmpty());
     EXPECT_EQ(scalar("SELECT Status || '|' || FK || '|' || ZH || '|' || Employee FROM yf WHERE BH = 'C2'"),
               "完成|30.0|6222|李四");
-    EXPECT_EQ(scalar("SELECT ye FROM zw WHERE zh = '6222'"), "70.0") << "the account pays what the payable records";
+    EXPECT_EQ(scalar("SELECT ye FROM zw WHERE zh = '6222'"), "70.0")
+        << "the account pays what the payable records";
     EXPECT_EQ(list->count(), 1);
     EXPECT_FALSE(field<QPushButton>(&voucher, "Command4")->isEnabled());
 

@@ -1,0 +1,53 @@
+#include "money/Payment.h"
+
+#include "core/Clock.h"
+#include "core/NumberText.h"
+#include "db/DbError.h"
+#include "db/UnitOfWork.h"
+#include "ui/Library.h"
+
+#include <numeric>
+
+namespace tavik::ui::money {
+
+Money Payment::debit() const {
+    return std::accumulate(payables.begin(), payables.end(), Money(),
+                           [](Money sum, const PaidPayable& payable) { return sum + payable.paid; });
+}
+
+PaymentOutcome pay(const Payment& p) {
+    PaymentOutcome outcome;
+    const Money debit = p.debit();
+    db::UnitOfWork work;
+    auto dbc = newFacade();
+    auto accounts = dbc->YESearch(p.account);
+    if (!accounts || accounts->empty()) {
+        outcome.refusal = PaymentRefusal::NoSuchAccount;
+        return outcome;
+    }
+    outcome.balance = std::string(accounts->back().YE.view());
+    const auto balance = Money::parse(outcome.balance).value_or(Money());
+    if (balance < p.payment || balance < debit) {
+        outcome.refusal = PaymentRefusal::BalanceShort;
+        return outcome;
+    }
+    const std::string now = Clock::now().stored();
+    for (const PaidPayable& payable : p.payables)
+        if (dbc->FuK(payable.id, p.voucher, p.handler, now, payable.paid.text(), p.account, "完成",
+                     p.remark) != 1)
+            throw db::DbError("付款", db::LibraryError::BadArgument, "应付款已被修改或删除,没有付款");
+    const auto accountId = parseInteger(accounts->back().ID.view());
+    if (!accountId || dbc->CreditZW(*accountId, (-debit).text()) != 1)
+        throw db::DbError("付款", db::LibraryError::BadArgument, "帐户没有更新");
+    work.commit();
+    return outcome;
+}
+
+QString newVoucherNumber() {
+    return documentNumber(QStringLiteral("FKD"), true, [](const QString& number) {
+        auto taken = newFacade()->ShowZCWN("SELECT yfid FROM yf WHERE yfbh = ? LIMIT 1", {s(number)});
+        return taken && !taken->empty();
+    });
+}
+
+} // namespace tavik::ui::money

@@ -1,0 +1,61 @@
+#pragma once
+
+// The checkout's settlement: a member's ticked charge lines paid in cash or
+// from the card, as one unit of work.
+
+#include "core/Money.h"
+#include "ui/Texts.h"
+
+#include <string>
+#include <vector>
+
+namespace tavik::ui::money {
+
+// One ticked charge line as the checkout lists it.
+struct SettledLine {
+    Id id = 0;
+    std::string code;      // 业务编号: a product's code; empty for a service
+    double quantity = 0;   // 数量
+    std::string unitPrice; // 单价, as listed
+    Money amount;          // 总金额
+};
+
+struct Settlement {
+    std::string card;       // 会员卡号
+    std::string memberName; // 会员名称
+    std::string receipt;    // 收款单编号
+    std::string handler;    // 经办人
+    std::string operatorName;
+    std::string paidAt;    // 收款时间, as typed (a date)
+    std::string remark;    // 备注
+    std::string account;   // 账号 credited
+    std::string warehouse; // 出货仓库 of the products paid in cash
+    std::string password;  // the card password typed, for a payment from the card
+    bool inCash = true;
+    Money tendered; // 提交金额: the cash handed over
+    long long points = 0;
+    std::vector<SettledLine> lines;
+
+    // 本次收款金额: what the lines add up to.
+    Money amount() const;
+};
+
+// Why a settlement was refused (nothing written then).
+enum class SettlementRefusal {
+    None,
+    CashShort,     // less cash handed over than the lines add up to
+    NoCardAccount, // the card has no account
+    WrongPassword, // the card password typed is not the card's
+    BalanceShort,  // the card's stored balance is less than the amount
+    NoSuchAccount, // no money account carries the number
+    NoWarehouse,   // a product paid in cash needs the warehouse it leaves
+};
+
+// Settles in one unit of work: in cash, each product line whose code the
+// stock ledger knows leaves the warehouse; then the card's points (and, from
+// the card, its balance), the receipt record, each line settled under the
+// receipt, and the money account credited with the amount. Every check comes
+// before the first write; a refusal or a failure (thrown) writes nothing.
+SettlementRefusal settle(const Settlement& settlement);
+
+} // namespace tavik::ui::money

@@ -1,0 +1,112 @@
+// The enrolment as a business function, without windows, on a real file.
+
+#include "UiTest.h"
+
+#include "db/DbError.h"
+#include "db/UnitOfWork.h"
+#include "facade/eTavecDBCall.h"
+#include "members/Enrolment.h"
+
+#include <chrono>
+#include <future>
+#include <thread>
+
+namespace tavik::test {
+namespace {
+
+using namespace tavik::ui::members;
+
+class EnrolmentFunctionTest : public UiTest {
+protected:
+    // A member row as the enrolment window hands it over.
+    static std::vector<std::string> member(const std::string& card, const std::string& fee = "0") {
+        std::vector<std::string> values(32);
+        values[0] = card;
+        values[1] = "王五";
+        values[11] = "金卡";
+        values[12] = "使用";
+        values[14] = fee;
+        values[23] = "张三";
+        return values;
+    }
+    static Money yuan(const char* text) { return *Money::parse(text); }
+};
+
+TEST_F(EnrolmentFunctionTest, TheFeeStaysExactAndItsNumbersSkipThoseTaken) {
+    // This second's numbers are taken already, one as a receipt, one as an item.
+    exec("INSERT INTO ys (YSBH, BH, wldw, SumFee, status) VALUES ('SKD2010527953', 'x', 'Z', 1, '完成'),"
+         " ('y', 'RHF2010527953', 'Z', 1, '未完成'), ('y', 'RHF2010527954', 'Z', 1, '未完成')");
+    struct Case {
+        const char* card;
+        const char* fee;
+        const char* stored;
+    };
+    for (const Case& c : {Case{"A001", "123456.78", "123456.78"}, Case{"A002", "16777217", "16777217.0"}}) {
+        ASSERT_EQ(enrol({member(c.card, c.fee), yuan(c.fee), "张三"}), EnrolmentOutcome::Enrolled) << c.card;
+        EXPECT_EQ(scalar(std::string("SELECT SumFee FROM ys WHERE wldw = '") + c.card + "'"), c.stored);
+        EXPECT_EQ(scalar(std::string("SELECT Price FROM cus WHERE CustomerNumber = '") + c.card + "'"),
+                  c.stored);
+    }
+    EXPECT_EQ(scalar("SELECT YSBH || ' ' || BH || ' ' || status || ' ' || Descri || ' ' || Employee FROM ys "
+                     "WHERE wldw = 'A001'"),
+              "SKD2010527954 RHF2010527955 未完成 入会费 张三");
+    EXPECT_EQ(count("SELECT count(*) FROM jf WHERE CustomerNumber IN ('A001', 'A002')"), 2);
+
+    // A free category charges nothing; a number held by a member or by a card
+    // account is refused and writes nothing.
+    ASSERT_EQ(enrol({member("B001"), Money(), "张三"}), EnrolmentOutcome::Enrolled);
+    EXPECT_EQ(count("SELECT count(*) FROM ys WHERE wldw = 'B001'"), 0);
+    exec("INSERT INTO jf (CustomerNumber, ZHYE) VALUES ('C001', 0)");
+    for (const char* card : {"a001", "C001"}) {
+        EXPECT_TRUE(cardTaken(card)) << card;
+        EXPECT_EQ(enrol({member(card, "10"), yuan("10"), "张三"}), EnrolmentOutcome::CardTaken) << card;
+    }
+    EXPECT_EQ(count("SELECT count(*) FROM cus"), 3);
+    EXPECT_EQ(count("SELECT count(*) FROM ys WHERE SumFee = 10"), 0);
+}
+
+// Another desk stores the number while this enrolment waits for its unit of
+// work: the check inside the unit sees it, so the number is refused rather
+// than held twice.
+TEST_F(EnrolmentFunctionTest, TheCardCheckRunsInsideTheUnitOfWork) {
+    std::promise<void> stored;
+    std::thread otherDesk([this, &stored] {
+        db::UnitOfWork work;
+        eTavecDBCall dbc;
+        dbc.AddCus("D001", "赵六", "", "", "", "", "", "", "", "", "", "", "", "", "0", "", "", "", "", "",
+                   "", "", "", "", "", "", "", "", "", "", "", "");
+        dbc.AddJFNumber("D001");
+        stored.set_value();
+        // Holds the write lock while the other enrolment starts.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        work.commit();
+    });
+    stored.get_future().wait();
+    const auto outcome = enrol({member("D001", "10"), yuan("10"), "张三"});
+    otherDesk.join();
+    EXPECT_EQ(outcome, EnrolmentOutcome::CardTaken);
+    EXPECT_EQ(count("SELECT count(*) FROM cus WHERE CustomerNumber = 'D001'"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM jf WHERE CustomerNumber = 'D001'"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM ys"), 0);
+}
+
+// A number that the database's unique index refuses (here: a trigger gives
+// the new card an account before the enrolment adds its own) is a taken
+// card, not an engine error, and leaves nothing written.
+TEST_F(EnrolmentFunctionTest, AUniqueIndexRefusingTheNumberIsATakenCard) {
+    exec("CREATE UNIQUE INDEX test_jf_card_unique ON jf (CustomerNumber)");
+    exec("CREATE TRIGGER other_desk AFTER INSERT ON cus BEGIN "
+         "INSERT INTO jf (CustomerNumber) VALUES (NEW.CustomerNumber); END");
+    EXPECT_EQ(enrol({member("E001", "10"), yuan("10"), "张三"}), EnrolmentOutcome::CardTaken);
+    EXPECT_EQ(count("SELECT count(*) FROM cus"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM jf"), 0);
+
+    // Any other failure is an error, and leaves nothing written either.
+    exec("DROP TRIGGER other_desk");
+    exec("DROP TABLE ys");
+    EXPECT_THROW(enrol({member("E001", "10"), yuan("10"), "张三"}), db::DbError);
+    EXPECT_EQ(count("SELECT count(*) FROM cus"), 0);
+}
+
+} // namespace
+} // namespace tavik::test
