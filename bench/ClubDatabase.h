@@ -51,7 +51,8 @@ private:
             std::_Exit(0);
         }
         int status = 0;
-        if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+            WEXITSTATUS(status) != 0)
             throw std::runtime_error("the club's database could not be made");
     }
 
@@ -61,8 +62,9 @@ private:
         sqlite3* db = connection.handle();
         sqlite3_exec(db, "PRAGMA cache_size = -100000; BEGIN", nullptr, nullptr, nullptr);
         sqlite3_stmt* member = prepare(
-            db, "INSERT INTO cus (CustomerNumber, CustomerName, Phone, address, CType, RHSJ, JSSJ, Birthdate, "
-                "Status, SSFB, Employee, sex) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+            db,
+            "INSERT INTO cus (CustomerNumber, CustomerName, Phone, address, CType, RHSJ, JSSJ, Birthdate, "
+            "Status, SSFB, Employee, sex) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
         sqlite3_stmt* account =
             prepare(db, "INSERT INTO jf (CustomerNumber, ZHYE, JF, MM) VALUES (?, 1000, 10, '407958')");
         sqlite3_stmt* line = prepare(
@@ -83,7 +85,8 @@ private:
                           1 + day % 365 / 31 % 12, 1 + day % 28);
             std::snprintf(ends, sizeof ends, "%04ld-%02ld-%02ld 00:00:00", 2002 + day / 365,
                           1 + day % 365 / 31 % 12, 1 + day % 28);
-            std::snprintf(born, sizeof born, "%04d-%02d-%02d 00:00:00", 1960 + i % 40, 1 + i % 12, 1 + i % 28);
+            std::snprintf(born, sizeof born, "%04d-%02d-%02d 00:00:00", 1960 + i % 40, 1 + i % 12,
+                          1 + i % 28);
             const char* texts[] = {card.c_str(),
                                    name.c_str(),
                                    phone.c_str(),

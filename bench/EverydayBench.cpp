@@ -56,9 +56,9 @@ std::string cardWithLinesAt(std::int64_t i) {
 }
 
 // The SQL of the library's lookups, for the plain twin.
-constexpr const char* MemberByCard =
-    "SELECT cusID, CustomerNumber, CustomerName, HJGE, LXR, Phone, address, Employee, CType, SSFB, sycs, RHSJ, "
-    "Status FROM cus WHERE CustomerNumber = ? ORDER BY cusID";
+constexpr const char* MemberByCard = "SELECT cusID, CustomerNumber, CustomerName, HJGE, LXR, Phone, address, "
+                                     "Employee, CType, SSFB, sycs, RHSJ, "
+                                     "Status FROM cus WHERE CustomerNumber = ? ORDER BY cusID";
 constexpr const char* AccountByCard = "SELECT ZHYE, JF, CASE WHEN MM = ?1 THEN MM END AS MM FROM jf "
                                       "WHERE CustomerNumber = ?2 ORDER BY jfID";
 constexpr const char* OpenLinesOfCard =
@@ -138,15 +138,15 @@ void Recharges1000_Facade(benchmark::State& state) {
 void Recharges1000_PlainSqlite(benchmark::State& state) {
     PlainSqlite plain(club().path());
     PlainSqlite::Statement begin(plain, "BEGIN IMMEDIATE"), commit(plain, "COMMIT");
-    PlainSqlite::Statement log(plain,
-                               "INSERT INTO czjl (JE, DateOn, Employee, CusBH, CusName, Descri) VALUES (?, ?, ?, ?, ?, ?)");
-    PlainSqlite::Statement balance(plain,
-                                   "UPDATE jf SET ZHYE = round(IFNULL(ZHYE, 0) + ?, 2) WHERE CustomerNumber = ?");
+    PlainSqlite::Statement log(
+        plain, "INSERT INTO czjl (JE, DateOn, Employee, CusBH, CusName, Descri) VALUES (?, ?, ?, ?, ?, ?)");
+    PlainSqlite::Statement balance(
+        plain, "UPDATE jf SET ZHYE = round(IFNULL(ZHYE, 0) + ?, 2) WHERE CustomerNumber = ?");
     for (auto _ : state)
         for (int i = 0; i < Units; ++i) {
             begin.run();
-            log.run({1.0, std::string("2010-05-27 09:05:03"), std::string("张三"), cardAt(1), std::string("会员"),
-                     std::string()});
+            log.run({1.0, std::string("2010-05-27 09:05:03"), std::string("张三"), cardAt(1),
+                     std::string("会员"), std::string()});
             balance.run({1.0, cardAt(1)});
             if (balance.changes() != 1)
                 state.SkipWithError("no account");
@@ -174,9 +174,9 @@ void Enrolments1000_Facade(benchmark::State& state) {
                 state.SkipWithError("the card is taken");
             db::UnitOfWork work;
             auto dbc = newFacade();
-            dbc->AddCus(card, "新会员", "110101198003040011", "", "人民路 8 号", "13900000000", "", "", "2010-5-27",
-                        "2011-5-27", "1980-3-4", "金卡", "使用", "总店", "1000", "现金", "", "", "", "", "", "",
-                        "", "张三", "", "", "男", "张三", "朋友介绍", "12", "", "");
+            dbc->AddCus(card, "新会员", "110101198003040011", "", "人民路 8 号", "13900000000", "", "",
+                        "2010-5-27", "2011-5-27", "1980-3-4", "金卡", "使用", "总店", "1000", "现金", "", "",
+                        "", "", "", "", "", "张三", "", "", "男", "张三", "朋友介绍", "12", "", "");
             dbc->AddJFNumber(card);
             dbc->AddYS1("SKD" + card, "RHF" + card, card, "1000", now, "张三", "未完成", "入会费");
             work.commit();
@@ -189,13 +189,15 @@ void Enrolments1000_PlainSqlite(benchmark::State& state) {
     PlainSqlite::Statement begin(plain, "BEGIN IMMEDIATE"), commit(plain, "COMMIT");
     PlainSqlite::Statement taken(plain, "SELECT cusID FROM cus WHERE CustomerNumber = ? ORDER BY cusID");
     PlainSqlite::Statement member(
-        plain, "INSERT INTO cus (CustomerNumber, CustomerName, Licence, QYDM, address, Phone, Phone1, Phone2, RHSJ, "
-               "JSSJ, Birthdate, CType, Status, SSFB, Price, FKFS, DWMC, ZW, LXFS, XQAH, XWFW, EAMIL, QQ, Employee, "
-               "Phone3, Descri, sex, HJGE, LYQD, YSSJ, cs, sycs) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-               "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        plain,
+        "INSERT INTO cus (CustomerNumber, CustomerName, Licence, QYDM, address, Phone, Phone1, Phone2, RHSJ, "
+        "JSSJ, Birthdate, CType, Status, SSFB, Price, FKFS, DWMC, ZW, LXFS, XQAH, XWFW, EAMIL, QQ, Employee, "
+        "Phone3, Descri, sex, HJGE, LYQD, YSSJ, cs, sycs) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+        "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     PlainSqlite::Statement account(plain, "INSERT INTO jf (CustomerNumber) VALUES (?)");
-    PlainSqlite::Statement fee(plain, "INSERT INTO ys (YSBH, BH, wldw, SumFee, DateOn, Employee, status, Descri) "
-                                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    PlainSqlite::Statement fee(plain,
+                               "INSERT INTO ys (YSBH, BH, wldw, SumFee, DateOn, Employee, status, Descri) "
+                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
     const std::string now = Clock::now().stored();
     const std::string none;
     for (auto _ : state)
@@ -237,8 +239,8 @@ void Enrolments1000_PlainSqlite(benchmark::State& state) {
                         none,
                         none});
             account.run({card});
-            fee.run({"SKD" + card, "RHF" + card, card, 1000.0, now, std::string("张三"), std::string("未完成"),
-                     std::string("入会费")});
+            fee.run({"SKD" + card, "RHF" + card, card, 1000.0, now, std::string("张三"),
+                     std::string("未完成"), std::string("入会费")});
             commit.run();
         }
     state.counters["units"] = Units;
@@ -258,8 +260,9 @@ std::vector<std::int64_t> openLinesToSettle(PlainSqlite& plain) {
                "INSERT INTO jf (CustomerNumber, ZHYE) SELECT 'SETTLE', 0 "
                "WHERE NOT EXISTS (SELECT 1 FROM jf WHERE CustomerNumber = 'SETTLE');"
                "BEGIN");
-    PlainSqlite::Statement line(plain, "INSERT INTO ys (YSBH, BH, wldw, SumFee, DateOn, status, Descri) "
-                                       "VALUES ('SKD', 'P1', 'SETTLE', 1, '2010-05-27 09:00:00', '未完成', '饮料')");
+    PlainSqlite::Statement line(plain,
+                                "INSERT INTO ys (YSBH, BH, wldw, SumFee, DateOn, status, Descri) "
+                                "VALUES ('SKD', 'P1', 'SETTLE', 1, '2010-05-27 09:00:00', '未完成', '饮料')");
     std::vector<std::int64_t> ids;
     for (int i = 0; i < SettledLines; ++i) {
         line.run();
@@ -299,12 +302,15 @@ void Settlement1000Lines_PlainSqlite(benchmark::State& state) {
     PlainSqlite::Statement begin(plain, "BEGIN IMMEDIATE"), commit(plain, "COMMIT");
     PlainSqlite::Statement account(plain, AccountByCard);
     PlainSqlite::Statement moneyAccount(plain, "SELECT zwID, ye FROM zw WHERE zh = ? ORDER BY zwID");
-    PlainSqlite::Statement charge(plain, "UPDATE jf SET ZHYE = round(IFNULL(ZHYE, 0) - ?, 2), JF = IFNULL(JF, 0) + ? "
-                                         "WHERE CustomerNumber = ?");
-    PlainSqlite::Statement receipt(plain, "INSERT INTO skjl (Employee, DateOn, sk, zl, SKFS, CusBH, CusName, BH, "
-                                          "JLJF) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    PlainSqlite::Statement settle(plain, "UPDATE ys SET YSBH = ?, Employee = ?, FKSJ = ?, FK = ?, ZH = ?, status = ?, "
-                                         "Descri1 = ? WHERE YSID = ?");
+    PlainSqlite::Statement charge(
+        plain, "UPDATE jf SET ZHYE = round(IFNULL(ZHYE, 0) - ?, 2), JF = IFNULL(JF, 0) + ? "
+               "WHERE CustomerNumber = ?");
+    PlainSqlite::Statement receipt(plain,
+                                   "INSERT INTO skjl (Employee, DateOn, sk, zl, SKFS, CusBH, CusName, BH, "
+                                   "JLJF) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    PlainSqlite::Statement settle(
+        plain, "UPDATE ys SET YSBH = ?, Employee = ?, FKSJ = ?, FK = ?, ZH = ?, status = ?, "
+               "Descri1 = ? WHERE YSID = ?");
     PlainSqlite::Statement credit(plain, "UPDATE zw SET ye = round(IFNULL(ye, 0) + ?, 2) WHERE zwID = ?");
     const std::string now = Clock::now().stored();
     for (auto _ : state) {
@@ -316,8 +322,9 @@ void Settlement1000Lines_PlainSqlite(benchmark::State& state) {
             moneyAccount.run({std::string("现金")}) != 1)
             state.SkipWithError("no account");
         charge.run({0.0, 1000.0, std::string(SettlingCard)});
-        receipt.run({std::string("admin"), now, 1000.0, 0.0, std::string("现金方式"), std::string(SettlingCard),
-                     std::string("结算"), std::string("SKD1"), std::string("1000")});
+        receipt.run({std::string("admin"), now, 1000.0, 0.0, std::string("现金方式"),
+                     std::string(SettlingCard), std::string("结算"), std::string("SKD1"),
+                     std::string("1000")});
         for (const auto id : ids) {
             settle.run({std::string("SKD1"), std::string("张三"), now, 1.0, std::string("现金"),
                         std::string("完成"), std::string(), id});

@@ -22,10 +22,12 @@ using bench::PlainSqlite;
 
 constexpr int Members = 100'000;
 
-constexpr const char* MainList = "SELECT cusID, CustomerNumber, CType, CustomerName, RHSJ, Status, Employee, Phone, "
-                                 "address, SSFB FROM cus ORDER BY RHSJ, cusID";
-constexpr const char* MainListRecords = "SELECT cusID, CustomerNumber, CustomerName, LXR, Phone, address, Employee, "
-                                        "CType, SSFB, RHSJ, Status FROM cus ORDER BY RHSJ, cusID";
+constexpr const char* MainList =
+    "SELECT cusID, CustomerNumber, CType, CustomerName, RHSJ, Status, Employee, Phone, "
+    "address, SSFB FROM cus ORDER BY RHSJ, cusID";
+constexpr const char* MainListRecords =
+    "SELECT cusID, CustomerNumber, CustomerName, LXR, Phone, address, Employee, "
+    "CType, SSFB, RHSJ, Status FROM cus ORDER BY RHSJ, cusID";
 constexpr const char* PickList = "SELECT cusID, CustomerNumber, CustomerName, Phone, address, CType, JSSJ, "
                                  "Birthdate, SSFB, Status FROM cus ORDER BY CustomerNumber, cusID";
 

@@ -60,8 +60,9 @@ BENCHMARK(MemberList1M_FrameRefresh)->Unit(benchmark::kMillisecond)->Iterations(
 
 void MemberList1M_PlainSqlite(benchmark::State& state) {
     bench::PlainSqlite plain(bench::ClubDatabase::withMembers(Members).path());
-    constexpr const char* sql = "SELECT cusID, CustomerNumber, CType, CustomerName, RHSJ, Status, Employee, Phone, "
-                                "address, SSFB FROM cus ORDER BY RHSJ, cusID";
+    constexpr const char* sql =
+        "SELECT cusID, CustomerNumber, CType, CustomerName, RHSJ, Status, Employee, Phone, "
+        "address, SSFB FROM cus ORDER BY RHSJ, cusID";
     for (auto _ : state) {
         sqlite3_stmt* stmt = nullptr;
         sqlite3_prepare_v2(plain.handle(), sql, -1, &stmt, nullptr);

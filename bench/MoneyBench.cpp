@@ -178,7 +178,6 @@ constexpr const char* YearByMonth =
     "GROUP BY DATEPART('m', fksj) ORDER BY sum(fk), DATEPART('m', fksj)";
 const db::Params YearByMonthValues{"完成", db::date("2011-01-01 00:00:00"), db::date("2011-12-31 23:59:59")};
 
-
 // One year by month, as the month tab asked before (DATEPART).
 constexpr const char* MonthGrouping =
     "SELECT DATEPART('m', fksj) AS da, round(sum(fk), 2) AS we FROM cus CROSS JOIN ys "

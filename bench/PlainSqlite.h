@@ -37,7 +37,8 @@ public:
     class Statement {
     public:
         Statement(const PlainSqlite& owner, std::string_view sql) : db_(owner.db_) {
-            if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr) != SQLITE_OK)
+            if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr) !=
+                SQLITE_OK)
                 throw std::runtime_error(sqlite3_errmsg(db_));
         }
         ~Statement() { sqlite3_finalize(stmt_); }

@@ -70,7 +70,8 @@ using CusFills = std::initializer_list<Fill<Cus>>;
 
 // The member lists' SELECT of the columns memberListFills() reads, then `rest`.
 std::string memberList(std::string_view rest) {
-    return "SELECT cusID, CustomerNumber, CustomerName, LXR, Phone, address, Employee, CType, SSFB, RHSJ, Status "
+    return "SELECT cusID, CustomerNumber, CustomerName, LXR, Phone, address, Employee, CType, SSFB, RHSJ, "
+           "Status "
            "FROM cus " +
            std::string(rest);
 }
@@ -183,29 +184,31 @@ Records<CusRecord> eTavecDBCall::ShowCus() {
 }
 
 bool eTavecDBCall::ShowCusRows(const RowSink& row) {
-    return eachRow("SELECT cusID, CustomerNumber, CType, CustomerName, RHSJ, Status, Employee, Phone, address, SSFB "
-                   "FROM cus ORDER BY RHSJ, cusID",
-                   {}, row, "查询会员");
+    return eachRow(
+        "SELECT cusID, CustomerNumber, CType, CustomerName, RHSJ, Status, Employee, Phone, address, SSFB "
+        "FROM cus ORDER BY RHSJ, cusID",
+        {}, row, "查询会员");
 }
 
 // The card-number and name pick lists. A list that cannot be read leaves the
 // pickers empty rather than stopping the window that loads them.
 Records<CusRecord> eTavecDBCall::ShowCustomersEnp() {
     try {
-        return select<Cus>("SELECT cusID, CustomerNumber, CustomerName, Phone, address, CType, JSSJ, Birthdate, "
-                           "SSFB, Status FROM cus ORDER BY CustomerNumber, cusID",
-                           {},
-                           {{"cusID", &Cus::ID},
-                            {"CustomerNumber", &Cus::CustomerNumber},
-                            {"CustomerName", &Cus::CustomerName},
-                            {"Phone", &Cus::Phone},
-                            {"address", &Cus::Address},
-                            {"CType", &Cus::CType},
-                            {"JSSJ", &Cus::JSSJ},
-                            {"Birthdate", &Cus::Birthdate},
-                            {"SSFB", &Cus::SSFB},
-                            {"Status", &Cus::Status}},
-                           "查询会员");
+        return select<Cus>(
+            "SELECT cusID, CustomerNumber, CustomerName, Phone, address, CType, JSSJ, Birthdate, "
+            "SSFB, Status FROM cus ORDER BY CustomerNumber, cusID",
+            {},
+            {{"cusID", &Cus::ID},
+             {"CustomerNumber", &Cus::CustomerNumber},
+             {"CustomerName", &Cus::CustomerName},
+             {"Phone", &Cus::Phone},
+             {"address", &Cus::Address},
+             {"CType", &Cus::CType},
+             {"JSSJ", &Cus::JSSJ},
+             {"Birthdate", &Cus::Birthdate},
+             {"SSFB", &Cus::SSFB},
+             {"Status", &Cus::Status}},
+            "查询会员");
     } catch (const db::DbError&) {
         return std::vector<Cus>();
     }
@@ -229,23 +232,24 @@ Records<CusRecord> eTavecDBCall::ShowCustomersEnpSK() {
 
 // Lookups by the whole card number.
 Records<CusRecord> eTavecDBCall::ShowCustomersEnpByNumber(Text sCustomerNumber) {
-    return select<Cus>("SELECT cusID, CustomerNumber, CustomerName, HJGE, LXR, Phone, address, Employee, CType, "
-                       "SSFB, sycs, RHSJ, Status FROM cus WHERE CustomerNumber = ? ORDER BY cusID",
-                       {sCustomerNumber},
-                       {{"cusID", &Cus::ID},
-                        {"CustomerNumber", &Cus::CustomerNumber},
-                        {"CustomerName", &Cus::CustomerName},
-                        {"HJGE", &Cus::HJGE},
-                        {"LXR", &Cus::LXR},
-                        {"Phone", &Cus::Phone},
-                        {"address", &Cus::Address},
-                        {"Employee", &Cus::Employee},
-                        {"CType", &Cus::CType},
-                        {"SSFB", &Cus::SSFB},
-                        {"sycs", &Cus::SYCS},
-                        {"RHSJ", &Cus::RHSJ},
-                        {"Status", &Cus::Status}},
-                       "查询会员");
+    return select<Cus>(
+        "SELECT cusID, CustomerNumber, CustomerName, HJGE, LXR, Phone, address, Employee, CType, "
+        "SSFB, sycs, RHSJ, Status FROM cus WHERE CustomerNumber = ? ORDER BY cusID",
+        {sCustomerNumber},
+        {{"cusID", &Cus::ID},
+         {"CustomerNumber", &Cus::CustomerNumber},
+         {"CustomerName", &Cus::CustomerName},
+         {"HJGE", &Cus::HJGE},
+         {"LXR", &Cus::LXR},
+         {"Phone", &Cus::Phone},
+         {"address", &Cus::Address},
+         {"Employee", &Cus::Employee},
+         {"CType", &Cus::CType},
+         {"SSFB", &Cus::SSFB},
+         {"sycs", &Cus::SYCS},
+         {"RHSJ", &Cus::RHSJ},
+         {"Status", &Cus::Status}},
+        "查询会员");
 }
 
 Records<CusRecord> eTavecDBCall::ShowCustomersFWByNumber(Text sCustomerNumber) {
@@ -265,21 +269,22 @@ Records<CusRecord> eTavecDBCall::ShowCustomersFWByNumber(Text sCustomerNumber) {
 
 // Members whose name contains the text; % and _ are ordinary characters.
 Records<CusRecord> eTavecDBCall::ShowCustomersEnpByKey(Text sCustomerName) {
-    return select<Cus>("SELECT cusID, CustomerNumber, CustomerName, HJGE, LXR, Phone, address, Employee, CType, "
-                       "SSFB, Status FROM cus WHERE CustomerName LIKE ? ESCAPE '\\' ORDER BY cusID",
-                       {containsPattern(sCustomerName)},
-                       {{"cusID", &Cus::ID},
-                        {"CustomerNumber", &Cus::CustomerNumber},
-                        {"CustomerName", &Cus::CustomerName},
-                        {"HJGE", &Cus::HJGE},
-                        {"LXR", &Cus::LXR},
-                        {"Phone", &Cus::Phone},
-                        {"address", &Cus::Address},
-                        {"Employee", &Cus::Employee},
-                        {"CType", &Cus::CType},
-                        {"SSFB", &Cus::SSFB},
-                        {"Status", &Cus::Status}},
-                       "查询会员");
+    return select<Cus>(
+        "SELECT cusID, CustomerNumber, CustomerName, HJGE, LXR, Phone, address, Employee, CType, "
+        "SSFB, Status FROM cus WHERE CustomerName LIKE ? ESCAPE '\\' ORDER BY cusID",
+        {containsPattern(sCustomerName)},
+        {{"cusID", &Cus::ID},
+         {"CustomerNumber", &Cus::CustomerNumber},
+         {"CustomerName", &Cus::CustomerName},
+         {"HJGE", &Cus::HJGE},
+         {"LXR", &Cus::LXR},
+         {"Phone", &Cus::Phone},
+         {"address", &Cus::Address},
+         {"Employee", &Cus::Employee},
+         {"CType", &Cus::CType},
+         {"SSFB", &Cus::SSFB},
+         {"Status", &Cus::Status}},
+        "查询会员");
 }
 
 // The IDs of the members of exactly that name.
@@ -295,8 +300,8 @@ Records<CusRecord> eTavecDBCall::ShowCustomersEnpByProvince(Text sprovincename) 
 }
 
 Records<CusRecord> eTavecDBCall::ShowCustomersEnpByType(Text sCType) {
-    return select<Cus>(memberList("WHERE CType LIKE ? ESCAPE '\\' ORDER BY cusID"),
-                       {containsPattern(sCType)}, memberListFills(), "查询会员");
+    return select<Cus>(memberList("WHERE CType LIKE ? ESCAPE '\\' ORDER BY cusID"), {containsPattern(sCType)},
+                       memberListFills(), "查询会员");
 }
 
 Records<CusRecord> eTavecDBCall::ShowCustomersEnpByStatus(Text sStatus) {

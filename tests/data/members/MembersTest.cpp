@@ -251,7 +251,8 @@ TEST_F(MembersTest, TheMemberListReadRowByRowShowsWhatItsRecordsShow) {
     MemberValues("20", "b").add(dbc);
     MemberValues("100", "a").set("RHSJ", "2009-12-31 9:05").set("SSFB", "总店").add(dbc);
     std::vector<std::vector<std::string>> rows;
-    ASSERT_TRUE(dbc.ShowCusRows([&](eTavecDBCall::RowTexts texts) { rows.emplace_back(texts.begin(), texts.end()); }));
+    ASSERT_TRUE(dbc.ShowCusRows(
+        [&](eTavecDBCall::RowTexts texts) { rows.emplace_back(texts.begin(), texts.end()); }));
     const auto records = dbc.ShowCus();
     ASSERT_EQ(rows.size(), records->size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
