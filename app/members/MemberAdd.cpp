@@ -65,7 +65,10 @@ void MemberAddWindow::store() {
         infoBox(this, QStringLiteral("会员卡号重复"));
         return;
     }
-    MainWindow::refreshIfOpen(QStringLiteral("ShowCustomerEnp"));
+    guarded(this, [&] {
+        if (auto enrolled = newFacade()->CusIDSerachByCusNumber(s(card)); enrolled && !enrolled->empty())
+            members::showMemberRow(std::stoll(enrolled->front().ID.str()));
+    });
     SetCardPasswordWindow password(this, card);
     password.exec();
     ok_->setEnabled(false);

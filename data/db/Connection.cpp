@@ -94,13 +94,18 @@ bool Connection::inTransaction() const {
 }
 
 void Connection::optimize(std::chrono::milliseconds wait) noexcept {
-    if (inTransaction())
-        return;
-    busy_.limit = wait;
     // 400 rows a table is SQLite's suggestion: enough for the planner, quick
     // even on a table of millions.
-    sqlite3_exec(db_, "PRAGMA analysis_limit = 400; PRAGMA optimize", nullptr, nullptr, nullptr);
+    runWithin("PRAGMA analysis_limit = 400; PRAGMA optimize", wait);
+}
+
+bool Connection::runWithin(const std::string& sql, std::chrono::milliseconds wait) noexcept {
+    if (inTransaction())
+        return false;
+    busy_.limit = wait;
+    const bool ran = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
     busy_.limit = std::chrono::milliseconds(-1);
+    return ran;
 }
 
 unsigned newFileMode(const std::string& folder) {

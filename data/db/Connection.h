@@ -58,6 +58,9 @@ public:
     // each table's analysis bounded). Waits for another desk's lock at most
     // `wait`, then leaves it for another time. Never throws.
     void optimize(std::chrono::milliseconds wait = std::chrono::milliseconds(500)) noexcept;
+    // Runs SQL that may be put off (maintenance), waiting for another desk's
+    // lock at most `wait`; whether it ran. Never throws.
+    bool runWithin(const std::string& sql, std::chrono::milliseconds wait) noexcept;
 
     // The library statements kept prepared for this connection.
     StatementCache& statements() const { return *statements_; }

@@ -2,6 +2,7 @@
 
 #include "db/Command.h"
 #include "db/DbError.h"
+#include "db/LaterIndexes.h"
 #include "db/RecordSet.h"
 
 #include <unistd.h>
@@ -68,6 +69,7 @@ ConnectionPtr threadConnection(const std::string& path) {
         return kept.connection;
     kept = {};
     auto connection = std::make_shared<Connection>(path);
+    addLaterIndexes(*connection);
     kept = {connection, ::getpid()};
     return connection;
 }

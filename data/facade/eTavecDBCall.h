@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -76,6 +77,10 @@ public:
     // number, category, name, joined, status, consultant, phone, address,
     // outlet.
     bool ShowCusRows(const RowSink& row);
+    // One member's row of that list (after an enrolment or an edit), and how
+    // many members the list shows after it; none when there is no such
+    // member or the object is not connected.
+    std::optional<std::int64_t> ShowCusRow(Id cusID, const RowSink& row);
 
 private:
     // The frame every member follows; defined in facade/FacadeFrame.h, which

@@ -1,3 +1,4 @@
+#include "core/NumberText.h"
 #include "core/Text.h"
 #include "facade/FacadeFrame.h"
 
@@ -183,11 +184,36 @@ Records<CusRecord> eTavecDBCall::ShowCus() {
     return select<Cus>(memberList("ORDER BY RHSJ, cusID"), {}, memberListFills(), "查询会员");
 }
 
+// The columns of the main list, in the order it shows them (ID first).
+constexpr std::string_view MemberListRow = "SELECT cusID, CustomerNumber, CType, CustomerName, RHSJ, Status, "
+                                           "Employee, Phone, address, SSFB FROM cus ";
+
 bool eTavecDBCall::ShowCusRows(const RowSink& row) {
-    return eachRow(
-        "SELECT cusID, CustomerNumber, CType, CustomerName, RHSJ, Status, Employee, Phone, address, SSFB "
-        "FROM cus ORDER BY RHSJ, cusID",
-        {}, row, "查询会员");
+    return eachRow(std::string(MemberListRow) + "ORDER BY RHSJ, cusID", {}, row, "查询会员");
+}
+
+std::optional<std::int64_t> eTavecDBCall::ShowCusRow(Id cusID, const RowSink& row) {
+    // Counted from the end, where a new member usually goes: each count is
+    // one range of the index by joining date.
+    static const std::string sql =
+        std::string(MemberListRow)
+            .insert(MemberListRow.find(" FROM"),
+                    ", CASE WHEN RHSJ IS NULL THEN "
+                    "(SELECT count(*) FROM cus b WHERE b.RHSJ IS NOT NULL) + "
+                    "(SELECT count(*) FROM cus b WHERE b.RHSJ IS NULL AND b.cusID > cus.cusID) "
+                    "ELSE (SELECT count(*) FROM cus b WHERE b.RHSJ > cus.RHSJ) + "
+                    "(SELECT count(*) FROM cus b WHERE b.RHSJ = cus.RHSJ AND b.cusID > cus.cusID) "
+                    "END AS after") +
+        "WHERE cusID = ?";
+    std::optional<std::int64_t> after;
+    eachRow(
+        sql, {cusID},
+        [&](RowTexts texts) {
+            after = parseInteger(texts.back()).value_or(0);
+            row(texts.first(texts.size() - 1));
+        },
+        "查询会员");
+    return after;
 }
 
 // The card-number and name pick lists. A list that cannot be read leaves the
