@@ -155,14 +155,14 @@ constexpr const char* YearGrouping =
     "GROUP BY DATEPART('yyyy', fksj) ORDER BY sum(fk), DATEPART('yyyy', fksj)";
 const db::Params YearGroupingValues{"完成"};
 
-// The receipt-time view's day tab: one month by day. Its dates are a range
-// on the stored date, so the index of settled lines by payment time reads
-// only that month's lines.
+// The receipt-time view's day tab, as the window builds it: one month by
+// day, the month a range of payment times, so the index of settled lines by
+// payment time reads only that month's lines.
 constexpr const char* MonthByDay =
     "SELECT DATEPART('d', fksj) AS da, round(sum(fk), 2) AS we FROM ys, cus "
-    "WHERE ys.wldw = cus.customernumber AND ys.status = ? AND ys.fksj >= ? AND ys.fksj <= ? "
+    "WHERE ys.wldw = cus.customernumber AND ys.status = ? AND fksj >= ? AND fksj < ? "
     "GROUP BY DATEPART('d', fksj) ORDER BY sum(fk), DATEPART('d', fksj)";
-const db::Params MonthByDayValues{"完成", db::date("2011-05-01 00:00:00"), db::date("2011-05-31 23:59:59")};
+const db::Params MonthByDayValues{"完成", db::date("2011-05-01 00:00:00"), db::date("2011-06-01 00:00:00")};
 // The same month picked by DATEPART, as the view asked before: every settled
 // line is read. For comparison only.
 constexpr const char* MonthByDayThroughDatePart =
@@ -174,9 +174,9 @@ const db::Params MonthByDayThroughDatePartValues{"完成", std::int64_t{2011}, s
 // The month tab: one year by month, the year a range too.
 constexpr const char* YearByMonth =
     "SELECT DATEPART('m', fksj) AS da, round(sum(fk), 2) AS we FROM ys, cus "
-    "WHERE ys.wldw = cus.customernumber AND ys.status = ? AND ys.fksj >= ? AND ys.fksj <= ? "
+    "WHERE ys.wldw = cus.customernumber AND ys.status = ? AND fksj >= ? AND fksj < ? "
     "GROUP BY DATEPART('m', fksj) ORDER BY sum(fk), DATEPART('m', fksj)";
-const db::Params YearByMonthValues{"完成", db::date("2011-01-01 00:00:00"), db::date("2011-12-31 23:59:59")};
+const db::Params YearByMonthValues{"完成", db::date("2011-01-01 00:00:00"), db::date("2012-01-01 00:00:00")};
 
 // One year by month, as the month tab asked before (DATEPART).
 constexpr const char* MonthGrouping =

@@ -9,7 +9,7 @@ namespace tavik::db {
 namespace {
 
 // The indexes added after the first files were made, by name.
-constexpr std::string_view LaterIndexNames[] = {"ys_paid", "ys_open"};
+constexpr std::string_view LaterIndexNames[] = {"ys_open"};
 
 // The schema's statement creating that index, as CREATE INDEX IF NOT EXISTS.
 std::string createStatement(std::string_view schema, std::string_view name) {

@@ -7,6 +7,7 @@
 #include "db/Command.h"
 #include "db/DatabaseCopy.h"
 #include "db/DbError.h"
+#include "db/LaterIndexes.h"
 #include "db/RecordSet.h"
 #include "db/UnitOfWork.h"
 #include "facade/eTavecDBCall.h"
@@ -17,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <unistd.h>
 
 namespace tavik {
 namespace {
@@ -66,6 +68,29 @@ TEST_F(ThreadConnectionTest, ObjectsAndUnitsOfAThreadShareOneConnection) {
     setenv("TAVIK_DB", otherDatabase("other.db", "江苏").c_str(), 1);
     EXPECT_EQ(provinces(), "江苏");
     EXPECT_TRUE(messages().empty());
+}
+
+// A file made before an index was added to the schema gets it when first
+// opened; a file that cannot take it now still opens.
+TEST_F(ThreadConnectionTest, AnOlderFileGetsTheLaterIndexesWhenOpened) {
+    const std::string indexes = "SELECT count(*) FROM sqlite_master WHERE name = 'ys_open'";
+    ASSERT_FALSE(db::laterIndexes().empty());
+    EXPECT_EQ(scalar(indexes), "1") << "a new file has it";
+    exec("DROP INDEX ys_open");
+    db::releaseThreadConnection();
+    EXPECT_EQ(provinces(), "");
+    EXPECT_EQ(scalar(indexes), "1");
+
+    exec("DROP INDEX ys_open");
+    db::releaseThreadConnection();
+    fs::permissions(path(), fs::perms::owner_read);
+    if (::access(path().c_str(), W_OK) == 0) {
+        fs::permissions(path(), fs::perms::owner_read | fs::perms::owner_write);
+        GTEST_SKIP() << "running as a user every file is writable to";
+    }
+    EXPECT_EQ(provinces(), "");
+    fs::permissions(path(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(scalar(indexes), "0");
 }
 
 TEST_F(ThreadConnectionTest, AFileRemovedFailsOncePerObjectAndOneThatAppearsLaterIsPickedUp) {

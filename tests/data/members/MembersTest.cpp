@@ -263,9 +263,26 @@ TEST_F(MembersTest, TheMemberListReadRowByRowShowsWhatItsRecordsShow) {
     EXPECT_EQ(rows[1][4], "2009-12-31 9:05:00");
     EXPECT_EQ(rows[2][7], "5550001");
 
+    // One member's row, and how many the list shows after it: without a
+    // joining date, and sharing one with a later member, alike.
+    MemberValues("4", "d").set("RHSJ", "2010-1-1").add(dbc);
+    rows.clear();
+    dbc.ShowCusRows([&](eTavecDBCall::RowTexts texts) { rows.emplace_back(texts.begin(), texts.end()); });
+    ASSERT_EQ(rows.size(), 4u);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        std::vector<std::string> one;
+        const auto after = dbc.ShowCusRow(std::stoll(rows[i][0]), [&](eTavecDBCall::RowTexts texts) {
+            one.assign(texts.begin(), texts.end());
+        });
+        EXPECT_EQ(one, rows[i]);
+        EXPECT_EQ(after, static_cast<std::int64_t>(rows.size() - 1 - i)) << rows[i][1];
+    }
+    EXPECT_EQ(dbc.ShowCusRow(9999, [](eTavecDBCall::RowTexts) { ADD_FAILURE(); }), std::nullopt);
+
     useMissingDatabase();
     eTavecDBCall unconnected;
     EXPECT_FALSE(unconnected.ShowCusRows([](eTavecDBCall::RowTexts) {}));
+    EXPECT_EQ(unconnected.ShowCusRow(1, [](eTavecDBCall::RowTexts) {}), std::nullopt);
 }
 
 TEST_F(MembersTest, PartialSearchesTakeWildcardsLiterally) {
