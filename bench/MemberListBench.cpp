@@ -2,7 +2,9 @@
 // window's list (read row by row, as the list frame takes it, and as
 // records) and the card-number pick list, each against the same SELECT
 // stepped through plain sqlite3 calls on a kept connection, every row's
-// values copied out as text and kept. The bar: within 1.2x.
+// values copied out as text and kept. The bar: within 1.2x. Each runs three
+// seconds: both sides' first rounds pay page faults for memory the process
+// has not used yet, which in a short run decides the figure.
 
 #include "ClubDatabase.h"
 #include "PlainSqlite.h"
@@ -111,9 +113,9 @@ void PickList_PlainSqlite(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(MemberList_FacadeRows)->Unit(benchmark::kMillisecond);
-BENCHMARK(MemberList_PlainSqlite)->Unit(benchmark::kMillisecond);
-BENCHMARK(MemberListRecords_Facade)->Unit(benchmark::kMillisecond);
-BENCHMARK(MemberListRecords_PlainSqlite)->Unit(benchmark::kMillisecond);
-BENCHMARK(PickList_Facade)->Unit(benchmark::kMillisecond);
-BENCHMARK(PickList_PlainSqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK(MemberList_FacadeRows)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(MemberList_PlainSqlite)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(MemberListRecords_Facade)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(MemberListRecords_PlainSqlite)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(PickList_Facade)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(PickList_PlainSqlite)->Unit(benchmark::kMillisecond)->MinTime(3);

@@ -4,6 +4,12 @@
 #include "core/Text.h"
 #include "facade/FacadeFrame.h"
 
+#include <cstdint>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
 namespace tavik {
 
 eTavecDBCall::eTavecDBCall() {
@@ -64,6 +70,21 @@ bool eTavecDBCall::eachRow(std::string_view sql, const db::Params& params, const
 }
 
 namespace frame {
+
+void preferHugePages(const void* data, std::size_t bytes) noexcept {
+#ifdef __linux__
+    constexpr std::uintptr_t HugePage = std::uintptr_t{1} << 21;
+    const auto start = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t first = (start + HugePage - 1) & ~(HugePage - 1);
+    const std::uintptr_t last = (start + bytes) & ~(HugePage - 1);
+    if (data && last > first)
+        ::madvise(reinterpret_cast<void*>(first), last - first,
+                  MADV_HUGEPAGE); // a hint: a refusal changes nothing
+#else
+    (void)data;
+    (void)bytes;
+#endif
+}
 
 db::Params trimmedText(const db::Params& params) {
     db::Params trimmed = params;
