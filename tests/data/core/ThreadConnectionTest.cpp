@@ -81,16 +81,15 @@ TEST_F(ThreadConnectionTest, AnOlderFileGetsTheLaterIndexesWhenOpened) {
     EXPECT_EQ(provinces(), "");
     EXPECT_EQ(scalar(indexes), "1");
 
+    // A file this user may only read (the check means nothing to root).
     exec("DROP INDEX ys_open");
     db::releaseThreadConnection();
     fs::permissions(path(), fs::perms::owner_read);
-    if (::access(path().c_str(), W_OK) == 0) {
-        fs::permissions(path(), fs::perms::owner_read | fs::perms::owner_write);
-        GTEST_SKIP() << "running as a user every file is writable to";
-    }
+    const bool readOnly = ::access(path().c_str(), W_OK) != 0;
     EXPECT_EQ(provinces(), "");
     fs::permissions(path(), fs::perms::owner_read | fs::perms::owner_write);
-    EXPECT_EQ(scalar(indexes), "0");
+    if (readOnly)
+        EXPECT_EQ(scalar(indexes), "0");
 }
 
 TEST_F(ThreadConnectionTest, AFileRemovedFailsOncePerObjectAndOneThatAppearsLaterIsPickedUp) {
