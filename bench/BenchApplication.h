@@ -1,18 +1,14 @@
 #pragma once
 
-// The one Qt application of the window benchmarks, offscreen.
+// The one Qt application of the window benchmarks, offscreen. It lives in
+// main() (BenchMain.cpp), so it ends before Qt's own statics do.
 
 #include <QApplication>
 
 namespace tavik::bench {
 
 inline QApplication& application() {
-    static int argc = 1;
-    static char name[] = "tavik_bench";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
+    return *static_cast<QApplication*>(QApplication::instance());
 }
 
 } // namespace tavik::bench

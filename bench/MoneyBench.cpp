@@ -5,6 +5,7 @@
 // column as text; the two should stay within a factor of 1.5.
 
 #include "BenchDatabase.h"
+#include "PlainSqlite.h"
 #include "core/DateText.h"
 #include "db/Connection.h"
 #include "db/DatePart.h"
@@ -154,7 +155,30 @@ constexpr const char* YearGrouping =
     "GROUP BY DATEPART('yyyy', fksj) ORDER BY sum(fk), DATEPART('yyyy', fksj)";
 const db::Params YearGroupingValues{"完成"};
 
-// One year by month, as the month tab asks.
+// The receipt-time view's day tab, as the window builds it: one month by
+// day, the month a range of payment times, so the index of settled lines by
+// payment time reads only that month's lines.
+constexpr const char* MonthByDay =
+    "SELECT DATEPART('d', fksj) AS da, round(sum(fk), 2) AS we FROM ys, cus "
+    "WHERE ys.wldw = cus.customernumber AND ys.status = ? AND fksj >= ? AND fksj < ? "
+    "GROUP BY DATEPART('d', fksj) ORDER BY sum(fk), DATEPART('d', fksj)";
+const db::Params MonthByDayValues{"完成", db::date("2011-05-01 00:00:00"), db::date("2011-06-01 00:00:00")};
+// The same month picked by DATEPART, as the view asked before: every settled
+// line is read. For comparison only.
+constexpr const char* MonthByDayThroughDatePart =
+    "SELECT DATEPART('d', fksj) AS da, round(sum(fk), 2) AS we FROM cus CROSS JOIN ys "
+    "WHERE ys.wldw = cus.customernumber AND ys.status = ? AND DATEPART('yyyy', fksj) = ? "
+    "AND DATEPART('m', fksj) = ? GROUP BY DATEPART('d', fksj) ORDER BY sum(fk), DATEPART('d', fksj)";
+const db::Params MonthByDayThroughDatePartValues{"完成", std::int64_t{2011}, std::int64_t{5}};
+
+// The month tab: one year by month, the year a range too.
+constexpr const char* YearByMonth =
+    "SELECT DATEPART('m', fksj) AS da, round(sum(fk), 2) AS we FROM ys, cus "
+    "WHERE ys.wldw = cus.customernumber AND ys.status = ? AND fksj >= ? AND fksj < ? "
+    "GROUP BY DATEPART('m', fksj) ORDER BY sum(fk), DATEPART('m', fksj)";
+const db::Params YearByMonthValues{"完成", db::date("2011-01-01 00:00:00"), db::date("2012-01-01 00:00:00")};
+
+// One year by month, as the month tab asked before (DATEPART).
 constexpr const char* MonthGrouping =
     "SELECT DATEPART('m', fksj) AS da, round(sum(fk), 2) AS we FROM cus CROSS JOIN ys "
     "WHERE ys.wldw = cus.customernumber AND ys.status = ? AND DATEPART('yyyy', fksj) = ? "
@@ -179,39 +203,22 @@ void throughFacade(benchmark::State& state, const char* sql, const db::Params& v
     state.counters["rows"] = static_cast<double>(rows);
 }
 
-// What the facade does, without it: open the file, run the SELECT, read
-// every column of every row as text.
+// What the facade does, without it: on a kept connection, prepare the
+// SELECT, read every column of every row as text.
 void plainLoop(benchmark::State& state, const char* sql, const db::Params& values) {
-    const std::string& path = IncomeData::get().path();
+    bench::PlainSqlite plain(IncomeData::get().path());
     std::size_t rows = 0;
-    for (auto _ : state) {
-        sqlite3* db = nullptr;
-        check(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), db);
-        tavik::db::registerDatePart(db);
-        sqlite3_stmt* statement = nullptr;
-        check(sqlite3_prepare_v2(db, sql, -1, &statement, nullptr), db);
-        for (std::size_t i = 0; i < values.size(); ++i) {
-            if (const auto* number = std::get_if<std::int64_t>(&values[i]))
-                sqlite3_bind_int64(statement, static_cast<int>(i + 1), *number);
-            else
-                sqlite3_bind_text(statement, static_cast<int>(i + 1),
-                                  std::get<std::string>(values[i]).c_str(), -1, SQLITE_STATIC);
-        }
-        std::size_t bytes = 0;
-        rows = 0;
-        const int columns = sqlite3_column_count(statement);
-        while (sqlite3_step(statement) == SQLITE_ROW) {
-            ++rows;
-            for (int c = 0; c < columns; ++c) {
-                benchmark::DoNotOptimize(sqlite3_column_text(statement, c));
-                bytes += static_cast<std::size_t>(sqlite3_column_bytes(statement, c));
-            }
-        }
-        benchmark::DoNotOptimize(bytes);
-        sqlite3_finalize(statement);
-        sqlite3_close(db);
-    }
+    for (auto _ : state)
+        rows = plain.run(sql, values);
     state.counters["rows"] = static_cast<double>(rows);
+}
+
+// The plain twin binds the dates a window marks as the text they are stored as.
+db::Params storedForm(db::Params values) {
+    for (auto& value : values)
+        if (const auto* marked = std::get_if<db::MarkedDate>(&value))
+            value = parseDateTime(marked->text)->stored();
+    return values;
 }
 
 void IncomeList_Facade(benchmark::State& state) {
@@ -256,5 +263,26 @@ BENCHMARK(IncomeByMonth_Facade)->Unit(benchmark::kMillisecond);
 BENCHMARK(IncomeByMonth_PlainSqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK(IncomeByHandler_Facade)->Unit(benchmark::kMillisecond);
 BENCHMARK(IncomeByHandler_PlainSqlite)->Unit(benchmark::kMillisecond);
+
+void ReceiptTimeMonthByDay_Facade(benchmark::State& state) {
+    throughFacade(state, MonthByDay, MonthByDayValues);
+}
+void ReceiptTimeMonthByDay_PlainSqlite(benchmark::State& state) {
+    plainLoop(state, MonthByDay, storedForm(MonthByDayValues));
+}
+void ReceiptTimeMonthByDay_DatePartFacade(benchmark::State& state) {
+    throughFacade(state, MonthByDayThroughDatePart, MonthByDayThroughDatePartValues);
+}
+void ReceiptTimeYearByMonth_Facade(benchmark::State& state) {
+    throughFacade(state, YearByMonth, YearByMonthValues);
+}
+void ReceiptTimeYearByMonth_PlainSqlite(benchmark::State& state) {
+    plainLoop(state, YearByMonth, storedForm(YearByMonthValues));
+}
+BENCHMARK(ReceiptTimeMonthByDay_Facade)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReceiptTimeMonthByDay_PlainSqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReceiptTimeMonthByDay_DatePartFacade)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReceiptTimeYearByMonth_Facade)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReceiptTimeYearByMonth_PlainSqlite)->Unit(benchmark::kMillisecond);
 
 } // namespace

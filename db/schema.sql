@@ -139,6 +139,9 @@ CREATE TABLE ys (
     Descri1  TEXT COLLATE NOCASE        -- remark; the checkout's remark, '反结算' after a reversal
 );
 CREATE INDEX ys_card ON ys (wldw, status, FKSJ, fk);  -- a card's lines; covers groupings over every line
+-- Open lines only, however many are settled. Added later: a file without it
+-- gets it when it is opened (data/db/LaterIndexes).
+CREATE INDEX ys_open ON ys (wldw, SumFee, status) WHERE status <> '完成';
 
 -- Members, cards and points -------------------------------------------------
 

@@ -1,6 +1,7 @@
 #include "admin/Program.h"
 
 #include "admin/LoginWindow.h"
+#include "db/ThreadConnection.h"
 #include "facade/mPower.h"
 #include "ui/Library.h"
 #include "ui/Settings.h"
@@ -17,7 +18,10 @@ int runProgram() {
     LoginWindow login;
     login.onEnd = [] { QApplication::quit(); };
     login.show();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    // The session's queries tell SQLite which statistics its planner lacks.
+    db::optimizeThreadConnection();
+    return status;
 }
 
 } // namespace tavik::ui

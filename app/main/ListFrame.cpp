@@ -56,7 +56,22 @@ void ListFrame::beginRefresh() {
 
 void ListFrame::endRefresh() {
     list_->endFill();
+    filled_ = true;
+    writeCount();
+}
+
+void ListFrame::writeCount() {
     setCountText(QStringLiteral("总数：") + QString::number(list_->count()));
+}
+
+void ListFrame::putRow(const QString& key, const QStringList& texts, int place) {
+    list_->putRow(key, texts, place);
+    writeCount();
+}
+
+void ListFrame::removeRow(const QString& key) {
+    list_->removeRow(key);
+    writeCount();
 }
 
 void ListFrame::setCountText(const QString& text) {

@@ -30,6 +30,13 @@ public:
     // are added) writes "总数：" and the row count.
     void beginRefresh();
     void endRefresh();
+    // Whether a refresh has filled the list since the frame was made.
+    bool filled() const { return filled_; }
+    // One record's row after an add or a change (ReportList::putRow) or its
+    // removal, with the count written anew: a list of a million rows is not
+    // read again for one.
+    void putRow(const QString& key, const QStringList& texts, int place);
+    void removeRow(const QString& key);
     // Writes another text into the count panel (the sums of the money lists).
     void setCountText(const QString& text);
 
@@ -39,6 +46,8 @@ private:
     QToolBar* toolbar_ = nullptr;
     ReportList* list_ = nullptr;
     std::vector<QAction*> buttons_;
+    bool filled_ = false;
+    void writeCount();
 };
 
 } // namespace tavik::ui

@@ -1,5 +1,6 @@
 // Enrolment of a new member and the first card password.
 
+#include "main/ListFrame.h"
 #include "main/MainWindow.h"
 #include "members/Enrolment.h"
 #include "members/MemberWindows.h"
@@ -65,7 +66,14 @@ void MemberAddWindow::store() {
         infoBox(this, QStringLiteral("会员卡号重复"));
         return;
     }
-    MainWindow::refreshIfOpen(QStringLiteral("ShowCustomerEnp"));
+    // A list already filled gets the new member's row; one never filled is filled now.
+    if (const ListFrame* list = members::memberFrame(); list && !list->filled())
+        MainWindow::refreshIfOpen(QStringLiteral("ShowCustomerEnp"));
+    else
+        guarded(this, [&] {
+            if (auto enrolled = newFacade()->CusIDSerachByCusNumber(s(card)); enrolled && !enrolled->empty())
+                members::showMemberRow(std::stoll(enrolled->front().ID.str()));
+        });
     SetCardPasswordWindow password(this, card);
     password.exec();
     ok_->setEnabled(false);

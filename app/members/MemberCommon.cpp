@@ -48,6 +48,32 @@ void fillMemberList(ListFrame& frame, const Records<CusRecord>& found) {
     frame.endRefresh();
 }
 
+void fillMemberList(ListFrame& frame) {
+    frame.beginRefresh();
+    std::string key;
+    newFacade()->ShowCusRows([&](eTavecDBCall::RowTexts row) {
+        key.assign("e").append(row[0]);
+        frame.list()->addRow(key, row.subspan(1));
+    });
+    frame.endRefresh();
+}
+
+void showMemberRow(Id id) {
+    ListFrame* frame = memberFrame();
+    if (!frame || !frame->filled())
+        return;
+    QStringList texts;
+    const auto after = newFacade()->ShowCusRow(id, [&](eTavecDBCall::RowTexts row) {
+        for (const auto& text : row.subspan(1))
+            texts << q(text);
+    });
+    if (!after) {
+        frame->removeRow(toKey(id));
+        return;
+    }
+    frame->putRow(toKey(id), texts, frame->list()->count() - static_cast<int>(*after));
+}
+
 ListFrame* pointsFrame() {
     return MainWindow::openFrameOfList(QStringLiteral("lstJFGL"));
 }

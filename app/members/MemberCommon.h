@@ -39,6 +39,13 @@ QStringList categoryNames();
 // refresh and the searches fill it alike.
 ListFrame* memberFrame();
 void fillMemberList(ListFrame& frame, const Records<CusRecord>& found);
+// The whole member list, read row by row into the frame's list (a club may
+// have a million members: no record is kept beside the list's rows).
+void fillMemberList(ListFrame& frame);
+// After an enrolment or an edit: the member's row of the main list, once the
+// list has been filled, in place of reading the whole list again. A member
+// no longer there leaves the list.
+void showMemberRow(Id id);
 // The main window's points list (frame "Frame24", list "lstJFGL").
 ListFrame* pointsFrame();
 void fillPointsList(ListFrame& frame, const Records<CusRecord>& found);

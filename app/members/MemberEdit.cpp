@@ -262,6 +262,7 @@ void MemberEditWindow::save() {
         return;
     }
     loadedCard_ = card;
+    guarded(this, [&] { members::showMemberRow(id_); });
     ok_->setEnabled(false);
 }
 

@@ -14,7 +14,7 @@ namespace tavik::ui {
 namespace {
 
 void refreshMembers(MainWindow&, ListFrame& frame) {
-    members::fillMemberList(frame, newFacade()->ShowCus());
+    members::fillMemberList(frame);
 }
 
 // The member goes with the charge lines and the card account of its card
@@ -44,7 +44,7 @@ void deleteMember(MainWindow& main, ListFrame& frame) {
     if (done && !gone)
         infoBox(&main, QStringLiteral("没有找到该会员，未删除"));
     if (done)
-        main.refresh(QStringLiteral("ShowCustomerEnp"));
+        frame.removeRow(toKey(*id));
 }
 
 void memberToolbar(MainWindow& main, ListFrame& frame, int position) {

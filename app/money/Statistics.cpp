@@ -733,16 +733,34 @@ ReceiptTimeView::ReceiptTimeView(std::function<IncomeFilters()> filters, QWidget
 
 void ReceiptTimeView::group(const char* part, const std::string& condition, db::Params params) {
     const std::string datePart = std::string("DATEPART('") + part + "', fksj)";
-    // These groupings read every settled line, so they walk the members and
-    // each member's lines (one index range per card) rather than probing a
-    // member for every line: about twice as fast over a million lines.
-    std::string sql =
-        "SELECT " + datePart + " AS da, round(sum(fk), 2) AS we" + IncomeFromMembersFirst + condition;
+    // A month or a year is a range of payment times, which the index of
+    // settled lines by payment time reads alone. Every year at once reads
+    // every settled line, so it walks the members and each member's lines
+    // (one index range per card) rather than probing a member for every
+    // line: about twice as fast over a million lines.
+    std::string sql = "SELECT " + datePart + " AS da, round(sum(fk), 2) AS we" +
+                      (condition.empty() ? IncomeFromMembersFirst : IncomeFrom) + condition;
     params.insert(params.begin(), Settled);
     appendFilters(sql, params, filters_());
     sql += " GROUP BY " + datePart + " ORDER BY sum(fk), " + datePart;
     fillGrouped(sql, params, [](const YSRecord& r) { return q(r.FKSJ); });
 }
+
+namespace {
+// The payment times from the first day of a month (1-12) of a year up to the
+// first of `months` months later, as the range condition's two values. A
+// year or month no stored date holds gives an empty range.
+db::Params paymentTimes(int year, int month, int months) {
+    auto start = [](int y, int m) {
+        return db::date(
+            QString::asprintf("%04d-%02d-01 00:00:00", y + (m - 1) / 12, (m - 1) % 12 + 1).toStdString());
+    };
+    if (year < 1000 || year > 9998 || month < 1 || month > 12)
+        return {start(2000, 1), start(2000, 1)};
+    return {start(year, month), start(year, month + months)};
+}
+constexpr const char* PaidWithin = " AND fksj >= ? AND fksj < ?";
+} // namespace
 
 // The days of the month in the month box, in the current year.
 void ReceiptTimeView::byDay() {
@@ -751,8 +769,9 @@ void ReceiptTimeView::byDay() {
     monthLabel_->show();
     month_->show();
     const DateTime now = Clock::now();
-    group("d", " AND DATEPART('yyyy', fksj) = ? AND DATEPART('m', fksj) = ?",
-          {std::int64_t{now.year}, numberOf(month_->text()).value_or(now.month)});
+    const auto month = numberOf(month_->text()).value_or(now.month);
+    group("d", PaidWithin,
+          paymentTimes(now.year, month == static_cast<int>(month) ? static_cast<int>(month) : 0, 1));
 }
 
 void ReceiptTimeView::byMonth() {
@@ -760,8 +779,8 @@ void ReceiptTimeView::byMonth() {
     year_->show();
     monthLabel_->hide();
     month_->hide();
-    group("m", " AND DATEPART('yyyy', fksj) = ?",
-          {static_cast<std::int64_t>(parseInteger(s(year_->text())).value_or(Clock::now().year))});
+    const auto year = parseInteger(s(year_->text())).value_or(Clock::now().year);
+    group("m", PaidWithin, paymentTimes(year == static_cast<int>(year) ? static_cast<int>(year) : 0, 1, 12));
 }
 
 void ReceiptTimeView::byYear() {

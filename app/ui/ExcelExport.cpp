@@ -14,6 +14,7 @@
 #include <xlsxwriter.h>
 
 #include <filesystem>
+#include <functional>
 
 namespace tavik::ui {
 
@@ -61,7 +62,10 @@ bool writeCell(lxw_worksheet* sheet, std::size_t row, int column, const QString&
     return writeText(sheet, row, column, text);
 }
 
-bool writeSheet(lxw_worksheet* sheet, const std::vector<ListRow>& rows, const ExportSpec& spec) {
+// The rows come one at a time (textsAt), so a list of a million members is
+// never copied whole.
+bool writeSheet(lxw_worksheet* sheet, std::size_t rowCount,
+                const std::function<QStringList(std::size_t)>& textsAt, const ExportSpec& spec) {
     const int exported =
         spec.exportedColumns >= 0 ? spec.exportedColumns : static_cast<int>(spec.columnTitles.size());
     if (exported < 1)
@@ -74,12 +78,12 @@ bool writeSheet(lxw_worksheet* sheet, const std::vector<ListRow>& rows, const Ex
             return false;
     }
     Money sum;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
+    for (std::size_t i = 0; i < rowCount; ++i) {
         const std::size_t sheetRow = i + 1;
         if (worksheet_write_number(sheet, static_cast<lxw_row_t>(sheetRow), 0, static_cast<double>(i + 1),
                                    nullptr) != LXW_NO_ERROR)
             return false;
-        const QStringList& texts = rows[i].texts;
+        const QStringList texts = textsAt(i);
         if (texts.size() < exported)
             return false; // a row lacks a column that is to be exported
         for (int c = 0; c < exported; ++c) {
@@ -94,7 +98,7 @@ bool writeSheet(lxw_worksheet* sheet, const std::vector<ListRow>& rows, const Ex
         }
     }
     if (spec.total) {
-        const std::size_t totalRow = rows.size() + 1;
+        const std::size_t totalRow = rowCount + 1;
         if (!writeText(sheet, totalRow, *labelAt, QStringLiteral("总计金额")) ||
             worksheet_write_number(sheet, static_cast<lxw_row_t>(totalRow), static_cast<lxw_col_t>(*sumAt),
                                    sum.yuan(), nullptr) != LXW_NO_ERROR)
@@ -107,10 +111,10 @@ bool writeSheet(lxw_worksheet* sheet, const std::vector<ListRow>& rows, const Ex
             return false;
     return true;
 }
-} // namespace
 
-bool writeListWorkbook(const QString& path, const std::vector<ListRow>& rows, const ExportSpec& spec) {
-    if (path.isEmpty() || rows.size() + (spec.total ? 1 : 0) > MaxSheetRows)
+bool writeRowsWorkbook(const QString& path, std::size_t rowCount,
+                       const std::function<QStringList(std::size_t)>& textsAt, const ExportSpec& spec) {
+    if (path.isEmpty() || rowCount + (spec.total ? 1 : 0) > MaxSheetRows)
         return false;
     // The workbook is written beside the target and put in its place only
     // when complete, so a failed export leaves no file and keeps an old one.
@@ -121,7 +125,7 @@ bool writeListWorkbook(const QString& path, const std::vector<ListRow>& rows, co
     if (!book)
         return false;
     lxw_worksheet* sheet = workbook_add_worksheet(book, "sheet1");
-    const bool written = sheet && writeSheet(sheet, rows, spec);
+    const bool written = sheet && writeSheet(sheet, rowCount, textsAt, spec);
     const bool saved = workbook_close(book) == LXW_NO_ERROR;
     std::error_code error;
     if (written && saved) {
@@ -131,6 +135,13 @@ bool writeListWorkbook(const QString& path, const std::vector<ListRow>& rows, co
     }
     std::filesystem::remove(partial, error);
     return false;
+}
+
+} // namespace
+
+bool writeListWorkbook(const QString& path, const std::vector<ListRow>& rows, const ExportSpec& spec) {
+    return writeRowsWorkbook(
+        path, rows.size(), [&](std::size_t i) { return rows[i].texts; }, spec);
 }
 
 QString chooseSaveFile(QWidget* parent, const QString& title, const QString& typeFilter,
@@ -166,7 +177,9 @@ void exportListToExcel(QWidget* parent, const ReportList& list, const ExportSpec
     const QString path = chooseExportFile(parent, spec.title);
     if (path.isEmpty())
         return;
-    writeListWorkbook(path, list.rows(), spec);
+    writeRowsWorkbook(
+        path, static_cast<std::size_t>(list.count()),
+        [&](std::size_t i) { return list.row(static_cast<int>(i)).texts; }, spec);
 }
 
 } // namespace tavik::ui

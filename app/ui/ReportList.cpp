@@ -7,11 +7,94 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <cstring>
 
 namespace tavik::ui {
 
+namespace {
+
+// A field's length before its bytes: 7 bits a byte, low bits first.
+void putLength(std::string& out, std::size_t length) {
+    do {
+        char byte = static_cast<char>(length & 0x7f);
+        length >>= 7;
+        if (length)
+            byte = static_cast<char>(byte | 0x80);
+        out.push_back(byte);
+    } while (length);
+}
+
+std::size_t takeLength(const char*& at) {
+    std::size_t length = 0;
+    for (int shift = 0;; shift += 7) {
+        const auto byte = static_cast<unsigned char>(*at++);
+        length |= static_cast<std::size_t>(byte & 0x7f) << shift;
+        if (!(byte & 0x80))
+            return length;
+    }
+}
+
+// A stored row begins with its length (4 bytes) and its tick (1 byte).
+constexpr std::size_t HeaderBytes = 5;
+
+std::uint32_t lengthOf(const char* row) {
+    std::uint32_t length;
+    std::memcpy(&length, row, sizeof length);
+    return length;
+}
+
+QString textOf(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+} // namespace
+
+ReportListModel::StoredRow ReportListModel::store(std::string_view key,
+                                                  std::span<const std::string_view> texts, bool checked) {
+    thread_local std::string bytes;
+    bytes.assign(HeaderBytes, '\0');
+    putLength(bytes, key.size());
+    bytes.append(key);
+    for (const auto& text : texts) {
+        putLength(bytes, text.size());
+        bytes.append(text);
+    }
+    const auto length = static_cast<std::uint32_t>(bytes.size());
+    std::memcpy(bytes.data(), &length, sizeof length);
+    bytes[4] = checked ? 1 : 0;
+    StoredRow row(new char[bytes.size()]);
+    std::memcpy(row.get(), bytes.data(), bytes.size());
+    return row;
+}
+
+ReportListModel::StoredRow ReportListModel::store(const ListRow& row) {
+    const QByteArray key = row.key.toUtf8();
+    std::vector<QByteArray> utf8;
+    utf8.reserve(static_cast<std::size_t>(row.texts.size()));
+    std::vector<std::string_view> texts;
+    texts.reserve(static_cast<std::size_t>(row.texts.size()));
+    for (const QString& text : row.texts) {
+        utf8.push_back(text.toUtf8());
+        texts.emplace_back(utf8.back().constData(), static_cast<std::size_t>(utf8.back().size()));
+    }
+    return store(std::string_view(key.constData(), static_cast<std::size_t>(key.size())), texts, row.checked);
+}
+
+std::string_view ReportListModel::field(int row, int field) const {
+    const char* stored = rows_[static_cast<std::size_t>(row)].get();
+    const char* end = stored + lengthOf(stored);
+    const char* at = stored + HeaderBytes;
+    for (int i = 0; at < end; ++i) {
+        const std::size_t length = takeLength(at);
+        if (i == field)
+            return {at, length};
+        at += length;
+    }
+    return {};
+}
+
 int ReportListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+    return parent.isValid() ? 0 : count();
 }
 
 int ReportListModel::columnCount(const QModelIndex& parent) const {
@@ -21,12 +104,46 @@ int ReportListModel::columnCount(const QModelIndex& parent) const {
 QVariant ReportListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid())
         return {};
-    const ListRow& row = rows_[static_cast<std::size_t>(index.row())];
     if (role == Qt::CheckStateRole && checkable_ && index.column() == 0)
-        return row.checked ? Qt::Checked : Qt::Unchecked;
+        return isChecked(index.row()) ? Qt::Checked : Qt::Unchecked;
     if (role != Qt::DisplayRole)
         return {};
-    return index.column() < row.texts.size() ? row.texts[index.column()] : QString();
+    return text(index.row(), index.column());
+}
+
+QString ReportListModel::key(int row) const {
+    return textOf(field(row, 0));
+}
+
+QString ReportListModel::text(int row, int column) const {
+    return column < 0 ? QString() : textOf(field(row, column + 1));
+}
+
+ListRow ReportListModel::row(int r) const {
+    ListRow row{key(r), {}, isChecked(r)};
+    const char* stored = rows_[static_cast<std::size_t>(r)].get();
+    const char* end = stored + lengthOf(stored);
+    const char* at = stored + HeaderBytes;
+    at += takeLength(at); // the key
+    while (at < end) {
+        const std::size_t length = takeLength(at);
+        row.texts << textOf({at, length});
+        at += length;
+    }
+    return row;
+}
+
+bool ReportListModel::isChecked(int row) const {
+    return checkable_ && row >= 0 && row < count() && rows_[static_cast<std::size_t>(row)][4] != 0;
+}
+
+int ReportListModel::find(const QString& key) const {
+    const QByteArray utf8 = key.toUtf8();
+    const std::string_view wanted(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+    for (int i = 0; i < count(); ++i)
+        if (field(i, 0) == wanted)
+            return i;
+    return -1;
 }
 
 Qt::ItemFlags ReportListModel::flags(const QModelIndex& index) const {
@@ -47,17 +164,17 @@ void ReportListModel::setCheckable(bool on) {
     beginResetModel();
     checkable_ = on;
     for (auto& row : rows_)
-        row.checked = false;
+        row[4] = 0;
     endResetModel();
 }
 
 void ReportListModel::setChecked(int row, bool on) {
     if (!checkable_ || row < 0 || row >= rowCount())
         return;
-    ListRow& target = rows_[static_cast<std::size_t>(row)];
-    if (target.checked == on)
+    char& tick = rows_[static_cast<std::size_t>(row)][4];
+    if ((tick != 0) == on)
         return;
-    target.checked = on;
+    tick = on ? 1 : 0;
     const QModelIndex cell = index(row, 0);
     emit dataChanged(cell, cell, {Qt::CheckStateRole});
     if (onTick)
@@ -79,11 +196,16 @@ void ReportListModel::setHeaders(const QStringList& headers) {
 void ReportListModel::beginFill() {
     beginResetModel();
     rows_.clear();
+    rows_.shrink_to_fit();
     filling_ = true;
 }
 
-void ReportListModel::append(ListRow row) {
-    rows_.push_back(std::move(row));
+void ReportListModel::append(const ListRow& row) {
+    rows_.push_back(store(row));
+}
+
+void ReportListModel::append(std::string_view key, std::span<const std::string_view> texts) {
+    rows_.push_back(store(key, texts, false));
 }
 
 void ReportListModel::endFill(int sortColumn) {
@@ -93,16 +215,34 @@ void ReportListModel::endFill(int sortColumn) {
     endResetModel();
 }
 
-void ReportListModel::appendOne(ListRow row, int sortColumn) {
+void ReportListModel::appendOne(const ListRow& row, int sortColumn) {
     if (filling_) {
-        append(std::move(row));
+        append(row);
         return;
     }
-    beginResetModel();
-    rows_.push_back(std::move(row));
-    if (sortColumn >= 0)
-        sortRows(sortColumn);
-    endResetModel();
+    insert(sortColumn >= 0 ? sortedPlace(row.texts, sortColumn) : count(), row);
+}
+
+void ReportListModel::replace(int row, const QStringList& texts) {
+    if (row < 0 || row >= count())
+        return;
+    rows_[static_cast<std::size_t>(row)] = store({key(row), texts, isChecked(row)});
+    emit dataChanged(index(row, 0), index(row, std::max(0, columnCount() - 1)));
+}
+
+void ReportListModel::insert(int at, const ListRow& row) {
+    at = std::clamp(at, 0, count());
+    beginInsertRows({}, at, at);
+    rows_.insert(rows_.begin() + at, store(row));
+    endInsertRows();
+}
+
+void ReportListModel::remove(int row) {
+    if (row < 0 || row >= count())
+        return;
+    beginRemoveRows({}, row, row);
+    rows_.erase(rows_.begin() + row);
+    endRemoveRows();
 }
 
 void ReportListModel::resort(int column) {
@@ -111,12 +251,33 @@ void ReportListModel::resort(int column) {
     endResetModel();
 }
 
+int ReportListModel::sortedPlace(const QStringList& texts, int column) const {
+    const QString wanted = column < texts.size() ? texts[column] : QString();
+    int low = 0, high = count();
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (QString::compare(text(middle, column), wanted, Qt::CaseInsensitive) <= 0)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low;
+}
+
 void ReportListModel::sortRows(int column) {
-    std::stable_sort(rows_.begin(), rows_.end(), [column](const ListRow& a, const ListRow& b) {
-        const QString& x = column < a.texts.size() ? a.texts[column] : QString();
-        const QString& y = column < b.texts.size() ? b.texts[column] : QString();
-        return QString::compare(x, y, Qt::CaseInsensitive) < 0;
+    // Each row's text in that column is read once, not at every comparison.
+    std::vector<std::pair<QString, std::size_t>> order;
+    order.reserve(rows_.size());
+    for (std::size_t i = 0; i < rows_.size(); ++i)
+        order.emplace_back(text(static_cast<int>(i), column), i);
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+        return QString::compare(a.first, b.first, Qt::CaseInsensitive) < 0;
     });
+    std::vector<StoredRow> sorted;
+    sorted.reserve(rows_.size());
+    for (const auto& entry : order)
+        sorted.push_back(std::move(rows_[entry.second]));
+    rows_ = std::move(sorted);
 }
 
 QList<ListColumn> columnsOf(const QStringList& titles) {
@@ -183,7 +344,7 @@ std::optional<std::int64_t> ReportList::selectedId() const {
 }
 
 std::optional<std::int64_t> ReportList::idAt(int r) const {
-    return r < 0 || r >= count() ? std::nullopt : idOf(row(r).key);
+    return r < 0 || r >= count() ? std::nullopt : idOf(key(r));
 }
 
 void ReportList::sortBy(int column) {
@@ -195,11 +356,7 @@ void ReportList::sortBy(int column) {
     model_.resort(column);
     if (selected < 0)
         return;
-    for (int i = 0; i < count(); ++i)
-        if (row(i).key == key) {
-            selectRow(i);
-            return;
-        }
+    selectRow(find(key));
 }
 
 void ReportList::beginFill() {
@@ -208,6 +365,41 @@ void ReportList::beginFill() {
 
 void ReportList::addRow(const QString& key, const QStringList& texts) {
     model_.appendOne({key, texts}, sortColumn_);
+}
+
+void ReportList::addRow(std::string_view key, std::span<const std::string_view> texts) {
+    if (model_.isFilling())
+        model_.append(key, texts);
+    else
+        addRow(textOf(key), [&] {
+            QStringList list;
+            for (const auto& text : texts)
+                list << textOf(text);
+            return list;
+        }());
+}
+
+void ReportList::putRow(const QString& key, const QStringList& texts, int place) {
+    int at = find(key);
+    if (at >= 0) {
+        model_.replace(at, texts);
+    } else {
+        at = sortColumn_ >= 0 ? model_.sortedPlace(texts, sortColumn_) : std::clamp(place, 0, count());
+        model_.insert(at, {key, texts});
+    }
+    selectRow(at);
+}
+
+void ReportList::removeRow(const QString& key) {
+    model_.remove(find(key));
+}
+
+std::vector<ListRow> ReportList::rows() const {
+    std::vector<ListRow> rows;
+    rows.reserve(static_cast<std::size_t>(count()));
+    for (int i = 0; i < count(); ++i)
+        rows.push_back(row(i));
+    return rows;
 }
 
 void ReportList::endFill() {
@@ -219,19 +411,14 @@ void ReportList::endFill() {
 
 void ReportList::setRows(std::vector<ListRow> rows) {
     model_.beginFill();
-    for (auto& r : rows)
-        model_.append(std::move(r));
+    for (const auto& r : rows)
+        model_.append(r);
     endFill();
 }
 
 void ReportList::clearRows() {
     model_.beginFill();
     model_.endFill(-1);
-}
-
-QString ReportList::text(int r, int column) const {
-    const auto& texts = row(r).texts;
-    return column < texts.size() ? texts[column] : QString();
 }
 
 int ReportList::selectedRow() const {
@@ -241,7 +428,7 @@ int ReportList::selectedRow() const {
 
 QString ReportList::selectedKey() const {
     const int r = selectedRow();
-    return r < 0 ? QString() : row(r).key;
+    return r < 0 ? QString() : key(r);
 }
 
 void ReportList::selectRow(int r) {

@@ -6,7 +6,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <span>
+#include <string_view>
 #include <vector>
 
 namespace tavik::ui {
@@ -23,6 +26,10 @@ struct ListColumn {
     int widthTwips = 1440;
 };
 
+// The rows of a list, kept compact: a list may hold a million members, so
+// each row is one block of UTF-8 (its key, then its texts, each with its
+// length before it, and its tick), and texts become QStrings only when the
+// view paints or a caller asks.
 class ReportListModel : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
@@ -38,23 +45,47 @@ public:
     void setCheckable(bool on);
     bool checkable() const { return checkable_; }
     void setChecked(int row, bool on);
+    bool isChecked(int row) const;
     // Runs whenever a row's tick changes, by a click or by code.
     std::function<void()> onTick;
 
     void setHeaders(const QStringList& headers);
     const QStringList& headers() const { return headers_; }
     void beginFill();
-    void append(ListRow row);
+    void append(const ListRow& row);
+    // A row whose key and texts are UTF-8 already (as the library reads them).
+    void append(std::string_view key, std::span<const std::string_view> texts);
     void endFill(int sortColumn);
-    void appendOne(ListRow row, int sortColumn);
+    void appendOne(const ListRow& row, int sortColumn);
+    // Puts a row's new texts in place (its key stays), or inserts a row at a place.
+    void replace(int row, const QStringList& texts);
+    void insert(int at, const ListRow& row);
+    void remove(int row);
     void sortRows(int column);
     void resort(int column);
-    const std::vector<ListRow>& rows() const { return rows_; }
     bool isFilling() const { return filling_; }
 
+    int count() const { return static_cast<int>(rows_.size()); }
+    QString key(int row) const;
+    QString text(int row, int column) const;
+    ListRow row(int row) const;
+    // The row holding a key, or -1.
+    int find(const QString& key) const;
+    // Where a row of these texts goes in a list sorted by a column: after
+    // the rows whose text there does not sort after its own.
+    int sortedPlace(const QStringList& texts, int column) const;
+
 private:
+    // One row: its length, its tick, then the key and each text as a length
+    // and its bytes.
+    using StoredRow = std::unique_ptr<char[]>;
+    static StoredRow store(std::string_view key, std::span<const std::string_view> texts, bool checked);
+    static StoredRow store(const ListRow& row);
+    // The UTF-8 of field `field` (0 the key, 1 the first text); empty past the last.
+    std::string_view field(int row, int field) const;
+
     QStringList headers_;
-    std::vector<ListRow> rows_;
+    std::vector<StoredRow> rows_;
     bool filling_ = false;
     bool checkable_ = false;
 };
@@ -84,12 +115,25 @@ public:
     void setRows(std::vector<ListRow> rows);
     void clearRows();
     bool isFilling() const { return model_.isFilling(); }
-    // The rows in display order.
-    const std::vector<ListRow>& rows() const { return model_.rows(); }
+    // A copy of the rows in display order (for small lists: a big one is
+    // read row by row).
+    std::vector<ListRow> rows() const;
+    // A row as the library reads it, its key and texts in UTF-8.
+    void addRow(std::string_view key, std::span<const std::string_view> texts);
 
-    int count() const { return static_cast<int>(model_.rows().size()); }
-    const ListRow& row(int index) const { return model_.rows()[static_cast<std::size_t>(index)]; }
-    QString text(int row, int column) const;
+    // After an add or a change of one record: its row gets the new texts
+    // where it stands, or a new row goes where `place` says (in a sorted
+    // list, where the sort puts it). The selection moves to the row.
+    void putRow(const QString& key, const QStringList& texts, int place);
+    // Removes the row of a key, if the list holds one.
+    void removeRow(const QString& key);
+
+    int count() const { return model_.count(); }
+    ListRow row(int index) const { return model_.row(index); }
+    QString key(int row) const { return model_.key(row); }
+    QString text(int row, int column) const { return model_.text(row, column); }
+    // The row holding a key, or -1.
+    int find(const QString& key) const { return model_.find(key); }
     int selectedRow() const;
     QString selectedKey() const;
     // The record ID of the selected row (its key without the "e"), or none.
@@ -104,7 +148,7 @@ public:
     // Check boxes in the first column; switching them on or off clears every tick.
     void setCheckable(bool on) { model_.setCheckable(on); }
     bool checkable() const { return model_.checkable(); }
-    bool isChecked(int row) const { return checkable() && this->row(row).checked; }
+    bool isChecked(int row) const { return model_.isChecked(row); }
     void setChecked(int row, bool on) { model_.setChecked(row, on); }
     // The rows ticked, in display order.
     std::vector<int> checkedRows() const;

@@ -56,10 +56,13 @@ CallerQuery::CallerQuery(const Connection& connection, std::vector<std::string> 
         tables_.push_back(toLowerAscii(t));
     // The database's own tables, to tell them from the named result of a
     // WITH clause, which the engine also asks about and may be read.
-    Command names(connection_, "SELECT lower(name) FROM sqlite_master WHERE type IN ('table', 'view')",
-                  operation_);
-    for (auto rs = names.open(); !rs.eof(); rs.moveNext())
-        databaseTables_.push_back(rs.rawText(0));
+    {
+        auto names = Command::cached(
+            connection_, "SELECT lower(name) FROM sqlite_master WHERE type IN ('table', 'view')", operation_);
+        for (auto rs = names.open(); !rs.eof(); rs.moveNext())
+            databaseTables_.push_back(rs.rawText(0));
+    }
+    connection_.callerQueryOpened();
     sqlite3_set_authorizer(connection_.handle(), &CallerQuery::authorize, this);
     sqlite3_progress_handler(connection_.handle(), StepsBetweenChecks, &CallerQuery::progress, this);
 }
@@ -67,6 +70,7 @@ CallerQuery::CallerQuery(const Connection& connection, std::vector<std::string> 
 CallerQuery::~CallerQuery() {
     sqlite3_progress_handler(connection_.handle(), 0, nullptr, nullptr);
     sqlite3_set_authorizer(connection_.handle(), nullptr, nullptr);
+    connection_.callerQueryClosed();
 }
 
 Command CallerQuery::prepare(std::string_view sql, const Params& params) {

@@ -28,6 +28,9 @@ bool isSecretColumn(std::string_view table, std::string_view column);
 // Open it before preparing the caller's statement and keep it open until the
 // statement's last row is read: SQLite applies the rules when it prepares a
 // statement, and prepares it again by itself if the schema changes meanwhile.
+// For the same reason a caller's statement is never kept for reuse, and no
+// library statement runs on the connection while a CallerQuery is open
+// (Command::cached refuses to).
 class CallerQuery {
 public:
     struct Limits {

@@ -7,14 +7,42 @@
 #include <sqlite3.h>
 
 #include <cctype>
+#include <stdexcept>
 
 namespace tavik::db {
 
+Command::Command(Unprepared, const Connection& connection, std::string operation) noexcept
+    : connection_(&connection), operation_(std::move(operation)) {}
+
 Command::Command(const Connection& connection, std::string_view sql, std::string operation)
-    : connection_(&connection), operation_(std::move(operation)) {
+    : Command(Unprepared{}, connection, std::move(operation)) {
+    prepare(sql, 0);
+}
+
+Command Command::cached(const Connection& connection, std::string_view sql, std::string operation) {
+    if (connection.openCallerQueries() > 0)
+        throw std::logic_error("a library statement may not run while a caller's statement is open");
+    Command command(Unprepared{}, connection, std::move(operation));
+    command.kept_ = connection.statements().lend(sql);
+    if (!command.kept_) { // that text is running already (a reader inside a reader)
+        command.prepare(sql, 0);
+        return command;
+    }
+    if (command.kept_->statement) {
+        command.stmt_ = command.kept_->statement;
+        command.single_ = command.kept_->single;
+        return command;
+    }
+    command.prepare(sql, SQLITE_PREPARE_PERSISTENT); // on failure the destructor drops the entry
+    command.kept_->statement = command.stmt_;
+    command.kept_->single = command.single_;
+    return command;
+}
+
+void Command::prepare(std::string_view sql, unsigned flags) {
     const char* tail = nullptr;
-    if (sqlite3_prepare_v2(connection.handle(), sql.data(), static_cast<int>(sql.size()), &stmt_, &tail) !=
-        SQLITE_OK)
+    if (sqlite3_prepare_v3(connection_->handle(), sql.data(), static_cast<int>(sql.size()), flags, &stmt_,
+                           &tail) != SQLITE_OK)
         fail();
     if (!stmt_)
         throw DbError(operation_, LibraryError::BadQuery, "语句为空");
@@ -27,13 +55,17 @@ Command::Command(const Connection& connection, std::string_view sql, std::string
 }
 
 Command::~Command() {
-    sqlite3_finalize(stmt_);
+    if (kept_)
+        connection_->statements().giveBack(kept_);
+    else
+        sqlite3_finalize(stmt_);
 }
 
 Command::Command(Command&& other) noexcept
-    : connection_(other.connection_), stmt_(other.stmt_), operation_(std::move(other.operation_)),
-      single_(other.single_) {
+    : connection_(other.connection_), stmt_(other.stmt_), kept_(other.kept_),
+      operation_(std::move(other.operation_)), single_(other.single_) {
     other.stmt_ = nullptr;
+    other.kept_ = nullptr;
 }
 
 void Command::fail() const {

@@ -17,7 +17,15 @@ class RecordSet;
 class Command {
 public:
     // `operation` names what the statement does, for the error a failure throws.
+    // The statement is prepared for this command alone: the form for a
+    // caller's text (see CallerQuery) and for text made up on the spot.
     Command(const Connection& connection, std::string_view sql, std::string operation = "执行语句");
+    // A fixed statement of the library: taken from the connection's statement
+    // cache (prepared on its first use) and given back, reset, when the
+    // command ends. Never for a caller's text. Refused (std::logic_error)
+    // while a caller statement is open on the connection.
+    static Command cached(const Connection& connection, std::string_view sql,
+                          std::string operation = "执行语句");
     ~Command();
     Command(const Command&) = delete;
     Command& operator=(const Command&) = delete;
@@ -41,8 +49,13 @@ public:
     [[noreturn]] void fail() const;
 
 private:
+    struct Unprepared {};
+    Command(Unprepared, const Connection& connection, std::string operation) noexcept;
+    void prepare(std::string_view sql, unsigned flags);
+
     const Connection* connection_;
     sqlite3_stmt* stmt_ = nullptr;
+    StatementCache::Entry* kept_ = nullptr; // the cache entry lent, for a cached statement
     std::string operation_;
     bool single_ = true;
 };

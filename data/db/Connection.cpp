@@ -32,13 +32,14 @@ std::atomic<std::int64_t> busyTimeoutMs{Connection::DefaultBusyTimeout.count()};
 // under steady load the desk that waited longest tries least often and can
 // be starved. This one retries after a short, jittered pause, whatever the
 // wait so far, until the timeout has passed.
-// `state` is the connection's time its current wait began.
-int waitForLock(void* state, int attempts) {
-    auto& since = *static_cast<std::chrono::steady_clock::time_point*>(state);
+// `state` is the connection's BusyWait: when its current wait began, and a
+// shorter limit than the busy timeout if one is set.
+template <class BusyWait> int waitForLock(void* state, int attempts) {
+    auto& wait = *static_cast<BusyWait*>(state);
     const auto now = std::chrono::steady_clock::now();
     if (attempts == 0)
-        since = now;
-    else if (now - since >= Connection::busyTimeout())
+        wait.since = now;
+    else if (now - wait.since >= (wait.limit.count() >= 0 ? wait.limit : Connection::busyTimeout()))
         return 0;
     // Seeded per process, so desks started together do not retry in step.
     thread_local pid_t seededFor = 0;
@@ -60,17 +61,51 @@ Connection::Connection(const std::string& path, Mode mode) : path_(path) {
     if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK)
         failOpen(db, "打开数据库");
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_handler(db, &waitForLock, &busySince_);
+    sqlite3_busy_handler(db, &waitForLock<BusyWait>, &busy_);
     // Opening is lazy in SQLite: touch the schema so that a file which is not a
     // database (or is locked exclusively) fails here, where the caller expects it.
     if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
         failOpen(db, "打开数据库");
     registerSqlFunctions(db);
+    // The file just opened, to tell later whether another has taken its place.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0) {
+        device_ = info.st_dev;
+        inode_ = info.st_ino;
+    }
     db_ = db;
+    statements_ = std::make_unique<StatementCache>(db_);
 }
 
 Connection::~Connection() {
+    statements_.reset();
     sqlite3_close_v2(db_);
+}
+
+bool Connection::opensFileAtPath() const {
+    // While this connection holds the file open its inode cannot be reused,
+    // so another file at the path always differs in device or inode.
+    struct stat info {};
+    return ::stat(path_.c_str(), &info) == 0 && info.st_dev == device_ && info.st_ino == inode_;
+}
+
+bool Connection::inTransaction() const {
+    return sqlite3_get_autocommit(db_) == 0;
+}
+
+void Connection::optimize(std::chrono::milliseconds wait) noexcept {
+    // 400 rows a table is SQLite's suggestion: enough for the planner, quick
+    // even on a table of millions.
+    runWithin("PRAGMA analysis_limit = 400; PRAGMA optimize", wait);
+}
+
+bool Connection::runWithin(const std::string& sql, std::chrono::milliseconds wait) noexcept {
+    if (inTransaction())
+        return false;
+    busy_.limit = wait;
+    const bool ran = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    busy_.limit = std::chrono::milliseconds(-1);
+    return ran;
 }
 
 unsigned newFileMode(const std::string& folder) {

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "db/StatementCache.h"
+
 #include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <sys/types.h>
 
 struct sqlite3;
 
@@ -17,6 +20,9 @@ namespace tavik::db {
 // that no waiting desk falls behind the others, until busyTimeout() has
 // passed. Only then does the statement fail (DbError, SQLITE_BUSY), which
 // ordinary contention never reaches.
+//
+// A connection keeps the library's own statements prepared (statements()):
+// Command::cached() takes them from there.
 class Connection {
 public:
     enum class Mode { ReadWrite, ReadOnly };
@@ -41,6 +47,29 @@ public:
     void exec(const std::string& sql);
     std::int64_t lastInsertId() const;
 
+    // Whether the file now at path() is still the one this connection opened:
+    // not removed, nor replaced by another file (a copy renamed over it).
+    bool opensFileAtPath() const;
+    // Whether a transaction is open (BEGIN without its COMMIT or ROLLBACK yet).
+    bool inTransaction() const;
+
+    // Lets SQLite gather the statistics its query planner lacks or finds out
+    // of date for the tables this connection has queried (PRAGMA optimize,
+    // each table's analysis bounded). Waits for another desk's lock at most
+    // `wait`, then leaves it for another time. Never throws.
+    void optimize(std::chrono::milliseconds wait = std::chrono::milliseconds(500)) noexcept;
+    // Runs SQL that may be put off (maintenance), waiting for another desk's
+    // lock at most `wait`; whether it ran. Never throws.
+    bool runWithin(const std::string& sql, std::chrono::milliseconds wait) noexcept;
+
+    // The library statements kept prepared for this connection.
+    StatementCache& statements() const { return *statements_; }
+    // How many caller statements (CallerQuery) are open on this connection:
+    // while one is, no library statement may run here (see CallerQuery).
+    int openCallerQueries() const { return callerQueries_; }
+    void callerQueryOpened() const { ++callerQueries_; }
+    void callerQueryClosed() const { --callerQueries_; }
+
     // How long a statement waits for another desk's lock before it fails.
     // Process-wide; tests shorten it.
     static std::chrono::milliseconds busyTimeout();
@@ -48,9 +77,18 @@ public:
     static constexpr std::chrono::milliseconds DefaultBusyTimeout{30'000};
 
 private:
+    struct BusyWait {
+        std::chrono::steady_clock::time_point since; // when the current wait for a lock began
+        std::chrono::milliseconds limit{-1};         // a shorter wait than busyTimeout(), if set
+    };
+
     sqlite3* db_ = nullptr;
     std::string path_;
-    std::chrono::steady_clock::time_point busySince_; // when the current wait for a lock began
+    dev_t device_ = 0;
+    ino_t inode_ = 0;
+    BusyWait busy_;
+    std::unique_ptr<StatementCache> statements_;
+    mutable int callerQueries_ = 0;
 };
 
 using ConnectionPtr = std::shared_ptr<Connection>;

@@ -1,6 +1,8 @@
 #include "db/UnitOfWork.h"
 
+#include "db/Command.h"
 #include "db/DatabaseLocation.h"
+#include "db/ThreadConnection.h"
 
 namespace tavik::db {
 
@@ -11,19 +13,24 @@ thread_local int openDepth = 0;
 std::string savepoint(int depth) {
     return "unit_of_work_" + std::to_string(depth);
 }
+
+// The statements of a unit are fixed texts, kept prepared like the library's others.
+void run(const Connection& connection, const std::string& sql) {
+    Command::cached(connection, sql, "执行语句").execute();
+}
 } // namespace
 
 UnitOfWork::UnitOfWork() : UnitOfWork(databasePath()) {}
 
 UnitOfWork::UnitOfWork(const std::string& path) {
     if (openDepth == 0) {
-        auto connection = std::make_shared<Connection>(path);
+        auto connection = threadConnection(path);
         // IMMEDIATE takes the write lock now, so a second desk waits here
         // (busy timeout) instead of failing halfway through the unit.
-        connection->exec("BEGIN IMMEDIATE");
+        run(*connection, "BEGIN IMMEDIATE");
         openConnection = std::move(connection);
     } else {
-        openConnection->exec("SAVEPOINT " + savepoint(openDepth));
+        run(*openConnection, "SAVEPOINT " + savepoint(openDepth));
     }
     connection_ = openConnection;
     depth_ = openDepth++;
@@ -32,12 +39,15 @@ UnitOfWork::UnitOfWork(const std::string& path) {
 UnitOfWork::~UnitOfWork() {
     if (!done_) {
         try {
-            if (depth_ == 0)
-                connection_->exec("ROLLBACK");
-            else
-                connection_->exec("ROLLBACK TO " + savepoint(depth_) + "; RELEASE " + savepoint(depth_));
+            if (depth_ == 0) {
+                run(*connection_, "ROLLBACK");
+            } else {
+                run(*connection_, "ROLLBACK TO " + savepoint(depth_));
+                run(*connection_, "RELEASE " + savepoint(depth_));
+            }
         } catch (...) {
-            // A failed rollback leaves SQLite to roll back when the connection closes.
+            // The next unit or facade object of the thread finds the
+            // transaction still open and ends it (threadConnection).
         }
     }
     --openDepth;
@@ -48,10 +58,7 @@ UnitOfWork::~UnitOfWork() {
 void UnitOfWork::commit() {
     if (done_)
         return;
-    if (depth_ == 0)
-        connection_->exec("COMMIT");
-    else
-        connection_->exec("RELEASE " + savepoint(depth_));
+    run(*connection_, depth_ == 0 ? "COMMIT" : "RELEASE " + savepoint(depth_));
     done_ = true;
 }
 

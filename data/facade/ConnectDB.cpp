@@ -3,6 +3,7 @@
 #include "core/MessageHook.h"
 #include "db/DatabaseLocation.h"
 #include "db/DbError.h"
+#include "db/ThreadConnection.h"
 #include "db/UnitOfWork.h"
 
 namespace tavik {
@@ -19,7 +20,7 @@ void ConnectDBObject::ConnectDB() {
         return;
     }
     try {
-        connection_ = std::make_shared<db::Connection>(db::databasePath());
+        connection_ = db::threadConnection(db::databasePath());
         errConnect_ = false;
     } catch (const db::DbError& error) {
         errConnect_ = true;

@@ -20,14 +20,16 @@ public:
     void ErrConnect(bool value) { errConnect_ = value; }
 
     // Opens the database: the connection of the unit of work open on this
-    // thread, if any, else the database file. Never throws.
+    // thread, if any, else the thread's connection to the database file
+    // (db::threadConnection: a missing or damaged file fails each time it is
+    // asked for). Never throws.
     void ConnectDB();
 
     const db::ConnectionPtr& DBConnect() const { return connection_; }
     void DBConnect(db::ConnectionPtr connection) { connection_ = std::move(connection); }
 
-    // Lets go of the connection (a shared unit-of-work connection stays open
-    // for its unit). Never throws.
+    // Lets go of the connection (the thread's connection stays open for the
+    // thread's other objects). Never throws.
     void DBConnClose() noexcept { connection_.reset(); }
 
 private:

@@ -11,6 +11,7 @@
 #include "db/RecordSet.h"
 #include "facade/eTavecDBCall.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -23,6 +24,17 @@ namespace frame {
 // and a key is looked up the same way. Writers and the fixed readers bind
 // their values through this; window queries bind theirs as given.
 db::Params trimmedText(const db::Params& params);
+
+// Asks the system to back a large block with huge pages where it can (on
+// Linux, for the whole 2 MiB pages inside it): the records of a list of a
+// hundred thousand members fill tens of megabytes, and a page fault for each
+// 4 KiB of them costs more than reading the rows. Nothing else changes.
+void preferHugePages(const void* data, std::size_t bytes) noexcept;
+
+template <class T> void reserveLarge(std::vector<T>& values, std::size_t count) {
+    values.reserve(count);
+    preferHugePages(values.data(), values.capacity() * sizeof(T));
+}
 
 // Copies the rows of an open statement into records, resolving each mapped
 // column once per statement. The values are gathered first and the records
@@ -48,10 +60,14 @@ std::vector<R> readRecords(db::RecordSet& rs, std::initializer_list<Fill<R>> fil
     for (; !rs.eof(); rs.moveNext(), ++rows) {
         if (countRows)
             countRows->countRow();
+        if (values.size() + bound.size() > values.capacity())
+            reserveLarge(values, std::max<std::size_t>(4096, values.capacity() * 2));
         for (const auto& b : bound)
             values.emplace_back(rs.textView(b.column, scratch));
     }
-    std::vector<R> records(rows);
+    std::vector<R> records;
+    reserveLarge(records, rows);
+    records.resize(rows);
     auto value = values.begin();
     for (R& record : records)
         for (const auto& b : bound) {
@@ -70,7 +86,7 @@ Records<R> eTavecDBCall::select(std::string_view sql, const db::Params& params,
                                 std::initializer_list<Fill<R>> fills, std::string_view operation) {
     if (!connectOK_)
         return std::nullopt;
-    db::Command command(connection(), sql, std::string(operation));
+    auto command = db::Command::cached(connection(), sql, std::string(operation));
     command.bind(frame::trimmedText(params));
     auto rs = command.open();
     return frame::readRecords(rs, fills);

@@ -4,6 +4,12 @@
 #include "core/Text.h"
 #include "facade/FacadeFrame.h"
 
+#include <cstdint>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
 namespace tavik {
 
 eTavecDBCall::eTavecDBCall() {
@@ -39,13 +45,46 @@ void eTavecDBCall::ExecuteSql(const std::string& SqlStr, const db::Params& param
 Rows eTavecDBCall::write(std::string_view sql, const db::Params& params, std::string_view operation) {
     if (!connectOK_)
         return 0;
-    db::Command command(connection(), sql, std::string(operation));
+    auto command = db::Command::cached(connection(), sql, std::string(operation));
     if (!command.isSingleStatement())
         throw db::DbError(std::string(operation), db::LibraryError::BadQuery, "只能执行一条语句");
     return command.bind(frame::trimmedText(params)).execute();
 }
 
+bool eTavecDBCall::eachRow(std::string_view sql, const db::Params& params, const RowSink& row,
+                           std::string_view operation) {
+    if (!connectOK_)
+        return false;
+    auto command = db::Command::cached(connection(), sql, std::string(operation));
+    command.bind(frame::trimmedText(params));
+    auto rs = command.open();
+    const int columns = rs.columnCount();
+    std::vector<std::string_view> texts(static_cast<std::size_t>(columns));
+    std::vector<std::string> scratch(static_cast<std::size_t>(columns));
+    for (; !rs.eof(); rs.moveNext()) {
+        for (int c = 0; c < columns; ++c)
+            texts[c] = rs.textView(c, scratch[c]);
+        row(texts);
+    }
+    return true;
+}
+
 namespace frame {
+
+void preferHugePages(const void* data, std::size_t bytes) noexcept {
+#ifdef __linux__
+    constexpr std::uintptr_t HugePage = std::uintptr_t{1} << 21;
+    const auto start = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t first = (start + HugePage - 1) & ~(HugePage - 1);
+    const std::uintptr_t last = (start + bytes) & ~(HugePage - 1);
+    if (data && last > first)
+        ::madvise(reinterpret_cast<void*>(first), last - first,
+                  MADV_HUGEPAGE); // a hint: a refusal changes nothing
+#else
+    (void)data;
+    (void)bytes;
+#endif
+}
 
 db::Params trimmedText(const db::Params& params) {
     db::Params trimmed = params;

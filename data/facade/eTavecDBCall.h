@@ -6,7 +6,9 @@
 #include "records/Records.h"
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,8 +27,9 @@ template <class R> struct Fill {
 };
 
 // The facade: every database operation of the system is one member of it.
-// Create one per operation; it opens its own connection (or joins the unit of
-// work open on this thread) and lets go of it when destroyed.
+// Create one per operation; it joins the unit of work open on this thread, or
+// else takes the thread's connection (db::threadConnection), and lets go of it
+// when destroyed. Its fixed statements are kept prepared on that connection.
 //
 // Readers return no collection when the object is not connected, else one
 // record per row. Writers return how many rows they changed (0 when not
@@ -61,6 +64,24 @@ public:
 #undef TAVIK_MEMBER
 #undef TAVIK_EXTENSION
 
+    // Lists that may hold a million rows, read row by row. Not part of the
+    // library interface: rather than one record per row, each row's texts
+    // (as readers give them: trimmed, numbers plain, dates in display form)
+    // go to `row` as the statement steps -- the record ID first, then the
+    // columns in the order the list shows them -- valid during the call only.
+    // False when the object is not connected.
+    using RowTexts = std::span<const std::string_view>;
+    using RowSink = std::function<void(RowTexts)>;
+
+    // The main window's member list, by joining date as ShowCus: ID, card
+    // number, category, name, joined, status, consultant, phone, address,
+    // outlet.
+    bool ShowCusRows(const RowSink& row);
+    // One member's row of that list (after an enrolment or an edit), and how
+    // many members the list shows after it; none when there is no such
+    // member or the object is not connected.
+    std::optional<std::int64_t> ShowCusRow(Id cusID, const RowSink& row);
+
 private:
     // The frame every member follows; defined in facade/FacadeFrame.h, which
     // only the members' own source files include.
@@ -74,6 +95,9 @@ private:
     Records<R> selectQuery(const std::string& sql, const db::Params& params,
                            std::initializer_list<std::string_view> tables,
                            std::initializer_list<Fill<R>> fills, std::string_view operation = "查询");
+    // A fixed SELECT read row by row (see RowSink).
+    bool eachRow(std::string_view sql, const db::Params& params, const RowSink& row,
+                 std::string_view operation = "查询");
     // One INSERT, UPDATE or DELETE. Writers and fixed readers bind text
     // trimmed of leading and trailing blanks (frame::trimmedText).
     Rows write(std::string_view sql, const db::Params& params, std::string_view operation = "保存");

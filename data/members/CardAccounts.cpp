@@ -44,8 +44,8 @@ Rows eTavecDBCall::ModifyMM(Text sCustomerNumber, Text sMM) {
 bool eTavecDBCall::VerifyCardPassword(Text sCustomerNumber, Text sMM) {
     if (!connectOK_)
         return false;
-    db::Command command(connection(), "SELECT MM FROM jf WHERE CustomerNumber = ? AND MM IS NOT NULL",
-                        "验证会员卡密码");
+    auto command = db::Command::cached(
+        connection(), "SELECT MM FROM jf WHERE CustomerNumber = ? AND MM IS NOT NULL", "验证会员卡密码");
     command.bind({sCustomerNumber});
     for (auto rs = command.open(); !rs.eof(); rs.moveNext())
         if (verifyPassword(sMM, rs.rawText(0)))

@@ -1,3 +1,4 @@
+#include "core/NumberText.h"
 #include "core/Text.h"
 #include "facade/FacadeFrame.h"
 
@@ -64,8 +65,17 @@ const std::string& updateMemberSql() {
 }
 
 // Which properties each reader fills; a property a reader does not name stays
-// empty, because the windows rely on exactly these.
+// empty, because the windows rely on exactly these. Readers name the columns
+// they fill: a member row has 36, and a list of a million reads only these.
 using CusFills = std::initializer_list<Fill<Cus>>;
+
+// The member lists' SELECT of the columns memberListFills() reads, then `rest`.
+std::string memberList(std::string_view rest) {
+    return "SELECT cusID, CustomerNumber, CustomerName, LXR, Phone, address, Employee, CType, SSFB, RHSJ, "
+           "Status "
+           "FROM cus " +
+           std::string(rest);
+}
 
 const CusFills& memberListFills() {
     static const CusFills fills = {
@@ -171,32 +181,69 @@ Rows eTavecDBCall::RemoveCustomer(Id sCusID) {
 
 // The main window's member list, by joining date (members without one first).
 Records<CusRecord> eTavecDBCall::ShowCus() {
-    return select<Cus>("SELECT * FROM cus ORDER BY RHSJ, cusID", {}, memberListFills(), "查询会员");
+    return select<Cus>(memberList("ORDER BY RHSJ, cusID"), {}, memberListFills(), "查询会员");
+}
+
+// The columns of the main list, in the order it shows them (ID first).
+constexpr std::string_view MemberListRow = "SELECT cusID, CustomerNumber, CType, CustomerName, RHSJ, Status, "
+                                           "Employee, Phone, address, SSFB FROM cus ";
+
+bool eTavecDBCall::ShowCusRows(const RowSink& row) {
+    return eachRow(std::string(MemberListRow) + "ORDER BY RHSJ, cusID", {}, row, "查询会员");
+}
+
+std::optional<std::int64_t> eTavecDBCall::ShowCusRow(Id cusID, const RowSink& row) {
+    // Counted from the end, where a new member usually goes: each count is
+    // one range of the index by joining date.
+    static const std::string sql =
+        std::string(MemberListRow)
+            .insert(MemberListRow.find(" FROM"),
+                    ", CASE WHEN RHSJ IS NULL THEN "
+                    "(SELECT count(*) FROM cus b WHERE b.RHSJ IS NOT NULL) + "
+                    "(SELECT count(*) FROM cus b WHERE b.RHSJ IS NULL AND b.cusID > cus.cusID) "
+                    "ELSE (SELECT count(*) FROM cus b WHERE b.RHSJ > cus.RHSJ) + "
+                    "(SELECT count(*) FROM cus b WHERE b.RHSJ = cus.RHSJ AND b.cusID > cus.cusID) "
+                    "END AS after") +
+        "WHERE cusID = ?";
+    std::optional<std::int64_t> after;
+    eachRow(
+        sql, {cusID},
+        [&](RowTexts texts) {
+            after = parseInteger(texts.back()).value_or(0);
+            row(texts.first(texts.size() - 1));
+        },
+        "查询会员");
+    return after;
 }
 
 // The card-number and name pick lists. A list that cannot be read leaves the
 // pickers empty rather than stopping the window that loads them.
 Records<CusRecord> eTavecDBCall::ShowCustomersEnp() {
     try {
-        return select<Cus>("SELECT * FROM cus ORDER BY CustomerNumber, cusID", {},
-                           {{"cusID", &Cus::ID},
-                            {"CustomerNumber", &Cus::CustomerNumber},
-                            {"CustomerName", &Cus::CustomerName},
-                            {"Phone", &Cus::Phone},
-                            {"address", &Cus::Address},
-                            {"CType", &Cus::CType},
-                            {"JSSJ", &Cus::JSSJ},
-                            {"Birthdate", &Cus::Birthdate},
-                            {"SSFB", &Cus::SSFB},
-                            {"Status", &Cus::Status}},
-                           "查询会员");
+        return select<Cus>(
+            "SELECT cusID, CustomerNumber, CustomerName, Phone, address, CType, JSSJ, Birthdate, "
+            "SSFB, Status FROM cus ORDER BY CustomerNumber, cusID",
+            {},
+            {{"cusID", &Cus::ID},
+             {"CustomerNumber", &Cus::CustomerNumber},
+             {"CustomerName", &Cus::CustomerName},
+             {"Phone", &Cus::Phone},
+             {"address", &Cus::Address},
+             {"CType", &Cus::CType},
+             {"JSSJ", &Cus::JSSJ},
+             {"Birthdate", &Cus::Birthdate},
+             {"SSFB", &Cus::SSFB},
+             {"Status", &Cus::Status}},
+            "查询会员");
     } catch (const db::DbError&) {
         return std::vector<Cus>();
     }
 }
 
 Records<CusRecord> eTavecDBCall::ShowCustomersEnpSK() {
-    return select<Cus>("SELECT * FROM cus ORDER BY CustomerNumber, cusID", {},
+    return select<Cus>("SELECT cusID, CustomerNumber, CustomerName, LXR, Phone, address, CType, SSFB, Status "
+                       "FROM cus ORDER BY CustomerNumber, cusID",
+                       {},
                        {{"cusID", &Cus::ID},
                         {"CustomerNumber", &Cus::CustomerNumber},
                         {"CustomerName", &Cus::CustomerName},
@@ -211,25 +258,30 @@ Records<CusRecord> eTavecDBCall::ShowCustomersEnpSK() {
 
 // Lookups by the whole card number.
 Records<CusRecord> eTavecDBCall::ShowCustomersEnpByNumber(Text sCustomerNumber) {
-    return select<Cus>("SELECT * FROM cus WHERE CustomerNumber = ? ORDER BY cusID", {sCustomerNumber},
-                       {{"cusID", &Cus::ID},
-                        {"CustomerNumber", &Cus::CustomerNumber},
-                        {"CustomerName", &Cus::CustomerName},
-                        {"HJGE", &Cus::HJGE},
-                        {"LXR", &Cus::LXR},
-                        {"Phone", &Cus::Phone},
-                        {"address", &Cus::Address},
-                        {"Employee", &Cus::Employee},
-                        {"CType", &Cus::CType},
-                        {"SSFB", &Cus::SSFB},
-                        {"sycs", &Cus::SYCS},
-                        {"RHSJ", &Cus::RHSJ},
-                        {"Status", &Cus::Status}},
-                       "查询会员");
+    return select<Cus>(
+        "SELECT cusID, CustomerNumber, CustomerName, HJGE, LXR, Phone, address, Employee, CType, "
+        "SSFB, sycs, RHSJ, Status FROM cus WHERE CustomerNumber = ? ORDER BY cusID",
+        {sCustomerNumber},
+        {{"cusID", &Cus::ID},
+         {"CustomerNumber", &Cus::CustomerNumber},
+         {"CustomerName", &Cus::CustomerName},
+         {"HJGE", &Cus::HJGE},
+         {"LXR", &Cus::LXR},
+         {"Phone", &Cus::Phone},
+         {"address", &Cus::Address},
+         {"Employee", &Cus::Employee},
+         {"CType", &Cus::CType},
+         {"SSFB", &Cus::SSFB},
+         {"sycs", &Cus::SYCS},
+         {"RHSJ", &Cus::RHSJ},
+         {"Status", &Cus::Status}},
+        "查询会员");
 }
 
 Records<CusRecord> eTavecDBCall::ShowCustomersFWByNumber(Text sCustomerNumber) {
-    return select<Cus>("SELECT * FROM cus WHERE CustomerNumber = ? ORDER BY cusID", {sCustomerNumber},
+    return select<Cus>("SELECT CustomerName, LXR, Phone, CType, JSSJ, SSFB, RHSJ, Status FROM cus "
+                       "WHERE CustomerNumber = ? ORDER BY cusID",
+                       {sCustomerNumber},
                        {{"CustomerName", &Cus::CustomerName},
                         {"LXR", &Cus::LXR},
                         {"Phone", &Cus::Phone},
@@ -243,20 +295,22 @@ Records<CusRecord> eTavecDBCall::ShowCustomersFWByNumber(Text sCustomerNumber) {
 
 // Members whose name contains the text; % and _ are ordinary characters.
 Records<CusRecord> eTavecDBCall::ShowCustomersEnpByKey(Text sCustomerName) {
-    return select<Cus>("SELECT * FROM cus WHERE CustomerName LIKE ? ESCAPE '\\' ORDER BY cusID",
-                       {containsPattern(sCustomerName)},
-                       {{"cusID", &Cus::ID},
-                        {"CustomerNumber", &Cus::CustomerNumber},
-                        {"CustomerName", &Cus::CustomerName},
-                        {"HJGE", &Cus::HJGE},
-                        {"LXR", &Cus::LXR},
-                        {"Phone", &Cus::Phone},
-                        {"address", &Cus::Address},
-                        {"Employee", &Cus::Employee},
-                        {"CType", &Cus::CType},
-                        {"SSFB", &Cus::SSFB},
-                        {"Status", &Cus::Status}},
-                       "查询会员");
+    return select<Cus>(
+        "SELECT cusID, CustomerNumber, CustomerName, HJGE, LXR, Phone, address, Employee, CType, "
+        "SSFB, Status FROM cus WHERE CustomerName LIKE ? ESCAPE '\\' ORDER BY cusID",
+        {containsPattern(sCustomerName)},
+        {{"cusID", &Cus::ID},
+         {"CustomerNumber", &Cus::CustomerNumber},
+         {"CustomerName", &Cus::CustomerName},
+         {"HJGE", &Cus::HJGE},
+         {"LXR", &Cus::LXR},
+         {"Phone", &Cus::Phone},
+         {"address", &Cus::Address},
+         {"Employee", &Cus::Employee},
+         {"CType", &Cus::CType},
+         {"SSFB", &Cus::SSFB},
+         {"Status", &Cus::Status}},
+        "查询会员");
 }
 
 // The IDs of the members of exactly that name.
@@ -267,17 +321,17 @@ Records<CusRecord> eTavecDBCall::ShowCustomerBH(Text sStr) {
 
 // The member search by outlet (the whole name), category or status (part of it).
 Records<CusRecord> eTavecDBCall::ShowCustomersEnpByProvince(Text sprovincename) {
-    return select<Cus>("SELECT * FROM cus WHERE SSFB = ? ORDER BY cusID", {sprovincename}, memberListFills(),
+    return select<Cus>(memberList("WHERE SSFB = ? ORDER BY cusID"), {sprovincename}, memberListFills(),
                        "查询会员");
 }
 
 Records<CusRecord> eTavecDBCall::ShowCustomersEnpByType(Text sCType) {
-    return select<Cus>("SELECT * FROM cus WHERE CType LIKE ? ESCAPE '\\' ORDER BY cusID",
-                       {containsPattern(sCType)}, memberListFills(), "查询会员");
+    return select<Cus>(memberList("WHERE CType LIKE ? ESCAPE '\\' ORDER BY cusID"), {containsPattern(sCType)},
+                       memberListFills(), "查询会员");
 }
 
 Records<CusRecord> eTavecDBCall::ShowCustomersEnpByStatus(Text sStatus) {
-    return select<Cus>("SELECT * FROM cus WHERE Status LIKE ? ESCAPE '\\' ORDER BY cusID",
+    return select<Cus>(memberList("WHERE Status LIKE ? ESCAPE '\\' ORDER BY cusID"),
                        {containsPattern(sStatus)}, memberListFills(), "查询会员");
 }
 

@@ -13,6 +13,9 @@ const std::initializer_list<Fill<HYCZ>>& rechargeListFills() {
     return fills;
 }
 
+// The recharge log grows by every recharge: its lists read only what they show.
+const std::string RechargeList = "SELECT czjlID, DateOn, CusBH, CusName, JE, Employee, Descri FROM czjl ";
+
 const std::initializer_list<Fill<CZJL>>& receiptFills() {
     static const std::initializer_list<Fill<CZJL>> fills = {
         {"BH", &CZJL::BH},         {"CusBH", &CZJL::CusBH},       {"DateOn", &CZJL::DateOn},
@@ -31,12 +34,12 @@ Rows eTavecDBCall::AddCZJL(Text sJE, Text sDateOn, Text sEmployee, Text sCusBH, 
 }
 
 Records<HYCZRecord> eTavecDBCall::ShowCZJL() {
-    return select<HYCZ>("SELECT * FROM czjl ORDER BY czjlID", {}, rechargeListFills(), "查询充值记录");
+    return select<HYCZ>(RechargeList + "ORDER BY czjlID", {}, rechargeListFills(), "查询充值记录");
 }
 
 // Recharges of every card number that contains the text.
 Records<HYCZRecord> eTavecDBCall::ShowCZJLBH(Text sCusBH) {
-    return select<HYCZ>("SELECT * FROM czjl WHERE CusBH LIKE ? ESCAPE '\\' ORDER BY czjlID",
+    return select<HYCZ>(RechargeList + "WHERE CusBH LIKE ? ESCAPE '\\' ORDER BY czjlID",
                         {containsPattern(sCusBH)}, rechargeListFills(), "查询充值记录");
 }
 

@@ -29,7 +29,7 @@ bool eTavecDBCall::DocumentNumberTaken(Text sTable, Text sBH) {
             continue;
         if (!connectOK_)
             return false;
-        db::Command command(connection(), sql, "查询单据编号");
+        auto command = db::Command::cached(connection(), sql, "查询单据编号");
         command.bind({sBH});
         return !command.open().eof();
     }

@@ -29,8 +29,8 @@ bool eTavecDBCall::VerifyOperatorPassword(Text sUserN, Text sPwd) {
     const std::string_view typed = trimTrailingBlanks(sPwd);
     if (typed.empty())
         return false;
-    db::Command command(connection(),
-                        "SELECT Password FROM employee WHERE rtrim(UserN) = rtrim(?) COLLATE NOCASE", "登录");
+    auto command = db::Command::cached(
+        connection(), "SELECT Password FROM employee WHERE rtrim(UserN) = rtrim(?) COLLATE NOCASE", "登录");
     command.bind({sUserN});
     for (auto rs = command.open(); !rs.eof(); rs.moveNext()) {
         const std::string stored = rs.isNull(0) ? std::string() : rs.rawText(0);

@@ -105,9 +105,9 @@ Records<EmployeeRecord> eTavecDBCall::ShowEmployeeByID(Id sEmployeeID) {
 bool eTavecDBCall::EmployeeIsOperator(Id sEmployeeID) {
     if (!connectOK_)
         return false;
-    db::Command command(connection(),
-                        "SELECT 1 FROM employee WHERE EmployeeID = ? AND trim(IFNULL(UserN, '')) <> ''",
-                        "查询操作员");
+    auto command = db::Command::cached(
+        connection(), "SELECT 1 FROM employee WHERE EmployeeID = ? AND trim(IFNULL(UserN, '')) <> ''",
+        "查询操作员");
     command.bind({sEmployeeID});
     return !command.open().eof();
 }

@@ -101,6 +101,57 @@ TEST_F(PlatformTest, FocusHooksFireOnlyWhenTheOperatorMovesOn) {
     }
 }
 
+// Rows are kept packed: every text comes back as it went in, whatever its
+// length or script, and ticks stay with their rows.
+TEST_F(PlatformTest, ListRowsKeepEveryTextAndTick) {
+    const QString long200 = QString(200, QChar(u'长'));
+    const ListRow rows[] = {
+        {"e1", {"", "O'Brien --", "", "\t"}}, {"e22", {long200, "会员", "1e3", QString(QChar(0))}}, {"", {}}};
+    ReportList list(nullptr, "lstTest");
+    list.setColumns({{"a"}, {"b"}, {"c"}, {"d"}});
+    list.setCheckable(true);
+    list.setRows({std::begin(rows), std::end(rows)});
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(list.row(i).key, rows[i].key);
+        EXPECT_EQ(list.row(i).texts, rows[i].texts);
+    }
+    EXPECT_EQ(list.text(1, 0), long200);
+    EXPECT_EQ(list.text(2, 3), "") << "a column a row lacks is empty";
+    list.setChecked(1, true);
+    EXPECT_EQ(list.checkedRows(), std::vector<int>{1});
+    EXPECT_EQ(list.find("e22"), 1);
+    EXPECT_EQ(list.find("e2"), -1);
+}
+
+// One record's row after an add or a change: in place when the list holds
+// it, else where the caller says or, in a sorted list, where the sort puts it.
+TEST_F(PlatformTest, AListTakesOneRowWithoutAFill) {
+    ReportList list(nullptr, "lstTest");
+    list.setColumns({{"卡号"}, {"名称"}});
+    list.setRows({{"e1", {"A", "甲"}}, {"e2", {"C", "乙"}}});
+    list.putRow("e2", {"C", "丙"}, 0);
+    EXPECT_EQ(list.row(1).texts, (QStringList{"C", "丙"}));
+    EXPECT_EQ(list.selectedKey(), "e2");
+    list.putRow("e3", {"B", "丁"}, 1);
+    EXPECT_EQ(list.row(1).key, "e3");
+    list.putRow("e4", {"D", "戊"}, 99);
+    EXPECT_EQ(list.row(3).key, "e4") << "a place past the end is the end";
+    EXPECT_EQ(list.selectedKey(), "e4");
+
+    list.setSortOnHeaderClick(true);
+    list.sortBy(1); // 丁 丙 戊 甲 in text order
+    list.putRow("e5", {"E", "乙"}, 0);
+    QStringList names;
+    for (int i = 0; i < list.count(); ++i)
+        names << list.text(i, 1);
+    EXPECT_EQ(names, (QStringList{"丁", "丙", "乙", "戊", "甲"}));
+
+    list.removeRow("e5");
+    list.removeRow("e9");
+    EXPECT_EQ(list.count(), 4);
+    EXPECT_EQ(list.find("e5"), -1);
+}
+
 class ExportTest : public UiTest {
 protected:
     static std::string sheet(const QString& path) {

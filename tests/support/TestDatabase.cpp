@@ -6,6 +6,7 @@
 #include "db/Command.h"
 #include "db/Connection.h"
 #include "db/RecordSet.h"
+#include "db/ThreadConnection.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -27,11 +28,13 @@ void TestDatabase::SetUp() {
     path_ = (folder_ / "tavik.db").string();
     db::Connection::createFile(path_, readTextFile(TAVIK_SCHEMA_FILE), readTextFile(TAVIK_SEED_FILE));
     setenv("TAVIK_DB", path_.c_str(), 1);
+    db::releaseThreadConnection(); // a test starts as a program does: no connection yet
     setMessageHook([this](const std::string& text) { messages_.push_back(text); });
     Clock::setFixed(FixedNow);
 }
 
 void TestDatabase::TearDown() {
+    db::releaseThreadConnection();
     db::Connection::setBusyTimeout(db::Connection::DefaultBusyTimeout);
     db::CallerQuery::setLimits(db::CallerQuery::DefaultLimits);
     setMessageHook(nullptr);

@@ -119,6 +119,38 @@ TEST_F(EnrolmentTest, AFailureMidwayLeavesNothingWritten) {
     EXPECT_TRUE(child<QPushButton>(&add, "Command1")->isEnabled());
 }
 
+// A filled member list takes the enrolled and the edited member's row where
+// its order (by joining date) puts them, and is not read again: a member
+// stored behind its back stays out of it.
+TEST_F(EnrolmentTest, AFilledMemberListTakesTheNewAndTheEditedRowAlone) {
+    addMember("A001", "甲");
+    addMember("B002", "乙");
+    exec("UPDATE cus SET RHSJ = '2031-06-01 00:00:00' WHERE CustomerNumber = 'B002'");
+    main().refresh("ShowCustomerEnp");
+    addMember("Z999", "外");
+
+    MemberAddWindow add(&main());
+    fill(add, "N001", "新", "金卡");
+    whenOpen([this](QWidget* w) { child<QPushButton>(w, "Command2")->click(); });
+    press(&add, "Command1");
+    ASSERT_EQ(memberList()->count(), 3);
+    QStringList cards;
+    for (int i = 0; i < 3; ++i)
+        cards << memberList()->text(i, 0);
+    EXPECT_EQ(cards, (QStringList{"A001", "N001", "B002"}));
+    const QString enrolled = toKey(scalar("SELECT cusID FROM cus WHERE CustomerNumber = 'N001'"));
+    EXPECT_EQ(memberList()->selectedKey(), enrolled);
+    EXPECT_EQ(main().statusText(6), "总数：3");
+
+    MemberEditWindow edit(&main(), std::stoll(scalar("SELECT cusID FROM cus WHERE CustomerNumber = 'A001'")));
+    set(&edit, "Text1", "甲改");
+    press(&edit, "Command1");
+    EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join(",").toStdString();
+    ASSERT_EQ(memberList()->count(), 3);
+    EXPECT_EQ(memberList()->text(0, 2), "甲改");
+    EXPECT_EQ(memberList()->text(0, 0), "A001");
+}
+
 class MemberListTest : public MembersTest {};
 
 TEST_F(MemberListTest, DeleteTakesChargesAndCardAccountAfterYes) {

@@ -244,5 +244,33 @@ TEST_F(StatisticsWindowsTest, VoucherPaysTickedRowsAndDebitsWhatItWrites) {
     EXPECT_EQ(text(&expense, "Label4"), "30");
 }
 
+// A month and a year are ranges of payment times: their first and last
+// seconds count, the seconds either side do not.
+TEST_F(StatisticsWindowsTest, ReceiptTimeMonthsAndYearsEndAtTheirLastSecond) {
+    settledLine("B02", "", "私教课", "1", "SKD6", "2012-2-29 23:59:59");
+    settledLine("B02", "", "私教课", "2", "SKD7", "2012-3-1 0:00:00");
+    settledLine("B02", "", "私教课", "4", "SKD8", "2012-3-31 23:59:59");
+    settledLine("B02", "", "私教课", "8", "SKD9", "2012-4-1 0:00:00");
+    settledLine("B02", "", "私教课", "16", "SKD10", "2012-12-31 23:59:59");
+    settledLine("B02", "", "私教课", "32", "SKD11", "2013-1-1 0:00:00");
+    IncomeStatistics window;
+    whenOpen([this](QWidget* w) {
+        auto* list = field<ReportList>(w, "lstYFByDW");
+        auto rowsOf = [list] {
+            QStringList rows;
+            for (int i = 0; i < list->count(); ++i)
+                rows << list->text(i, 0) + "=" + list->text(i, 1);
+            return rows;
+        };
+        EXPECT_EQ(rowsOf(), (QStringList{"15=0.1", "1=2", "31=4", "14=49"})) << "March of 2012, by day";
+        trigger(w, "Toolbar1#2");
+        EXPECT_EQ(rowsOf(), (QStringList{"2=1", "4=8", "12=16", "3=55.1"})) << "2012 by month";
+        field(w, "Text2")->setText("2013");
+        EXPECT_EQ(rowsOf(), (QStringList{"1=32"}));
+        static_cast<Dialog*>(w)->leave();
+    });
+    click(&window, "Command7");
+}
+
 } // namespace
 } // namespace tavik::test

@@ -243,6 +243,48 @@ TEST_F(MembersTest, ListsSortCardNumbersAsTextAndJoiningDatesWithEmptyFirst) {
     EXPECT_EQ(numbers(dbc.ShowCus()), (std::vector<std::string>{"20", "100", "3"}));
 }
 
+// The main list of a million members is read row by row: the same rows, in
+// the same order and the same display form, as the member list's records.
+TEST_F(MembersTest, TheMemberListReadRowByRowShowsWhatItsRecordsShow) {
+    eTavecDBCall dbc;
+    MemberValues("3", "c").set("RHSJ", "2010-1-1").set("Phone", " 5550001 ").add(dbc);
+    MemberValues("20", "b").add(dbc);
+    MemberValues("100", "a").set("RHSJ", "2009-12-31 9:05").set("SSFB", "总店").add(dbc);
+    std::vector<std::vector<std::string>> rows;
+    ASSERT_TRUE(dbc.ShowCusRows(
+        [&](eTavecDBCall::RowTexts texts) { rows.emplace_back(texts.begin(), texts.end()); }));
+    const auto records = dbc.ShowCus();
+    ASSERT_EQ(rows.size(), records->size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const Cus& m = (*records)[i];
+        EXPECT_EQ(rows[i], (std::vector<std::string>{m.ID, m.CustomerNumber, m.CType, m.CustomerName, m.RHSJ,
+                                                     m.Status, m.Employee, m.Phone, m.Address, m.SSFB}));
+    }
+    EXPECT_EQ(rows[1][4], "2009-12-31 9:05:00");
+    EXPECT_EQ(rows[2][7], "5550001");
+
+    // One member's row, and how many the list shows after it: without a
+    // joining date, and sharing one with a later member, alike.
+    MemberValues("4", "d").set("RHSJ", "2010-1-1").add(dbc);
+    rows.clear();
+    dbc.ShowCusRows([&](eTavecDBCall::RowTexts texts) { rows.emplace_back(texts.begin(), texts.end()); });
+    ASSERT_EQ(rows.size(), 4u);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        std::vector<std::string> one;
+        const auto after = dbc.ShowCusRow(std::stoll(rows[i][0]), [&](eTavecDBCall::RowTexts texts) {
+            one.assign(texts.begin(), texts.end());
+        });
+        EXPECT_EQ(one, rows[i]);
+        EXPECT_EQ(after, static_cast<std::int64_t>(rows.size() - 1 - i)) << rows[i][1];
+    }
+    EXPECT_EQ(dbc.ShowCusRow(9999, [](eTavecDBCall::RowTexts) { ADD_FAILURE(); }), std::nullopt);
+
+    useMissingDatabase();
+    eTavecDBCall unconnected;
+    EXPECT_FALSE(unconnected.ShowCusRows([](eTavecDBCall::RowTexts) {}));
+    EXPECT_EQ(unconnected.ShowCusRow(1, [](eTavecDBCall::RowTexts) {}), std::nullopt);
+}
+
 TEST_F(MembersTest, PartialSearchesTakeWildcardsLiterally) {
     eTavecDBCall dbc;
     MemberValues("1", "100%纯").set("CType", "金卡_A").set("Status", "使用").add(dbc);

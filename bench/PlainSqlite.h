@@ -1,0 +1,96 @@
+#pragma once
+
+// The baseline of the benchmarks: the same SQL on the same file through plain
+// sqlite3 calls on one kept connection, with nothing of the library between.
+
+#include "db/DatePart.h"
+#include "db/Value.h"
+
+#include <sqlite3.h>
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavik::bench {
+
+class PlainSqlite {
+public:
+    explicit PlainSqlite(const std::string& path) {
+        if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(db_));
+        db::registerDatePart(db_); // the statistics' SQL calls it
+    }
+    ~PlainSqlite() { sqlite3_close_v2(db_); }
+    PlainSqlite(const PlainSqlite&) = delete;
+    PlainSqlite& operator=(const PlainSqlite&) = delete;
+
+    sqlite3* handle() const { return db_; }
+
+    void exec(const char* sql) const {
+        if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(db_));
+    }
+
+    // A statement prepared for repeated use: bind, step, read, reset.
+    class Statement {
+    public:
+        Statement(const PlainSqlite& owner, std::string_view sql) : db_(owner.db_) {
+            if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr) !=
+                SQLITE_OK)
+                throw std::runtime_error(sqlite3_errmsg(db_));
+        }
+        ~Statement() { sqlite3_finalize(stmt_); }
+        Statement(const Statement&) = delete;
+        Statement& operator=(const Statement&) = delete;
+
+        // Binds the values, steps every row copying each column's text out,
+        // and resets; the rows read.
+        std::size_t run(const db::Params& values = {}) {
+            for (std::size_t i = 0; i < values.size(); ++i) {
+                const int at = static_cast<int>(i + 1);
+                if (const auto* whole = std::get_if<std::int64_t>(&values[i]))
+                    sqlite3_bind_int64(stmt_, at, *whole);
+                else if (const auto* real = std::get_if<double>(&values[i]))
+                    sqlite3_bind_double(stmt_, at, *real);
+                else if (const auto* text = std::get_if<std::string>(&values[i]))
+                    sqlite3_bind_text(stmt_, at, text->data(), static_cast<int>(text->size()), SQLITE_STATIC);
+                else
+                    sqlite3_bind_null(stmt_, at);
+            }
+            std::size_t rows = 0;
+            const int columns = sqlite3_column_count(stmt_);
+            int rc;
+            while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW) {
+                ++rows;
+                for (int c = 0; c < columns; ++c) {
+                    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, c));
+                    texts_.assign(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt_, c)));
+                }
+            }
+            sqlite3_reset(stmt_);
+            if (rc != SQLITE_DONE)
+                throw std::runtime_error(sqlite3_errmsg(db_));
+            return rows;
+        }
+        std::int64_t changes() const { return sqlite3_changes64(db_); }
+
+    private:
+        sqlite3* db_;
+        sqlite3_stmt* stmt_ = nullptr;
+        std::string texts_;
+    };
+
+    // One statement prepared, run and finalized, as a plain program runs an
+    // everyday lookup.
+    std::size_t run(std::string_view sql, const db::Params& values = {}) const {
+        Statement statement(*this, sql);
+        return statement.run(values);
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+} // namespace tavik::bench

@@ -1,0 +1,195 @@
+// One kept connection per thread: shared by the thread's facade objects and
+// units of work, yet a missing, damaged, replaced or restored file is seen
+// exactly as a fresh connection would see it.
+
+#include "db/ThreadConnection.h"
+#include "db/CallerQuery.h"
+#include "db/Command.h"
+#include "db/DatabaseCopy.h"
+#include "db/DbError.h"
+#include "db/LaterIndexes.h"
+#include "db/RecordSet.h"
+#include "db/UnitOfWork.h"
+#include "facade/eTavecDBCall.h"
+#include "support/Desks.h"
+#include "support/TestDatabase.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <unistd.h>
+
+namespace tavik {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ThreadConnectionTest : public test::TestDatabase {
+protected:
+    // The provinces as a facade object of this thread reads them, or "-"
+    // when it could not connect.
+    static std::string provinces() {
+        eTavecDBCall dbc;
+        const auto found = dbc.ShowProvince();
+        if (!found)
+            return "-";
+        std::string names;
+        for (const auto& p : *found)
+            names += (names.empty() ? "" : ",") + p.ProvinceName.str();
+        return names;
+    }
+    // A second database file with one province, beside the test's.
+    std::string otherDatabase(const std::string& name, const std::string& province) {
+        const std::string other = (fs::path(path()).parent_path() / name).string();
+        db::Connection::createFile(other, test::readTextFile(TAVIK_SCHEMA_FILE),
+                                   "INSERT INTO province (provincename) VALUES ('" + province + "');");
+        return other;
+    }
+};
+
+TEST_F(ThreadConnectionTest, ObjectsAndUnitsOfAThreadShareOneConnection) {
+    const auto first = db::threadConnection(path());
+    {
+        db::UnitOfWork work;
+        EXPECT_EQ(work.connection(), first);
+        eTavecDBCall().AddProvince("浙江");
+        work.commit();
+    }
+    EXPECT_EQ(db::threadConnection(path()), first);
+    EXPECT_EQ(provinces(), "浙江");
+
+    // Another thread has a connection of its own.
+    std::shared_ptr<db::Connection> elsewhere;
+    std::thread([&] { elsewhere = db::threadConnection(path()); }).join();
+    EXPECT_NE(elsewhere, first);
+
+    // Another file ($TAVIK_DB changed) gets a connection of its own.
+    setenv("TAVIK_DB", otherDatabase("other.db", "江苏").c_str(), 1);
+    EXPECT_EQ(provinces(), "江苏");
+    EXPECT_TRUE(messages().empty());
+}
+
+// A file made before an index was added to the schema gets it when first
+// opened; a file that cannot take it now still opens.
+TEST_F(ThreadConnectionTest, AnOlderFileGetsTheLaterIndexesWhenOpened) {
+    const std::string indexes = "SELECT count(*) FROM sqlite_master WHERE name = 'ys_open'";
+    ASSERT_FALSE(db::laterIndexes().empty());
+    EXPECT_EQ(scalar(indexes), "1") << "a new file has it";
+    exec("DROP INDEX ys_open");
+    db::releaseThreadConnection();
+    EXPECT_EQ(provinces(), "");
+    EXPECT_EQ(scalar(indexes), "1");
+
+    // A file this user may only read (the check means nothing to root).
+    exec("DROP INDEX ys_open");
+    db::releaseThreadConnection();
+    fs::permissions(path(), fs::perms::owner_read);
+    const bool readOnly = ::access(path().c_str(), W_OK) != 0;
+    EXPECT_EQ(provinces(), "");
+    fs::permissions(path(), fs::perms::owner_read | fs::perms::owner_write);
+    if (readOnly)
+        EXPECT_EQ(scalar(indexes), "0");
+}
+
+TEST_F(ThreadConnectionTest, AFileRemovedFailsOncePerObjectAndOneThatAppearsLaterIsPickedUp) {
+    EXPECT_EQ(provinces(), "");
+    fs::rename(path(), path() + ".away");
+    EXPECT_EQ(provinces(), "-");
+    EXPECT_EQ(provinces(), "-");
+    ASSERT_EQ(messages().size(), 4u) << "the two boxes, for each object";
+    EXPECT_TRUE(messages()[2].starts_with("连接远程数据库出错\r错误代号： "));
+    EXPECT_EQ(messages()[3], "数据库连接不成功");
+    EXPECT_EQ(eTavecDBCall().AddProvince("x"), 0);
+    EXPECT_THROW(db::UnitOfWork{}, db::DbError);
+    EXPECT_FALSE(fs::exists(path())) << "nothing creates the file";
+
+    fs::rename(path() + ".away", path());
+    messages().clear();
+    EXPECT_EQ(provinces(), "");
+    EXPECT_TRUE(messages().empty());
+}
+
+TEST_F(ThreadConnectionTest, AFileReplacedOrRestoredIsReadAsItNowIs) {
+    exec("INSERT INTO province (provincename) VALUES ('原有')");
+    EXPECT_EQ(provinces(), "原有");
+
+    // A copy renamed over the file.
+    fs::rename(otherDatabase("replacement.db", "替换"), path());
+    EXPECT_EQ(provinces(), "替换");
+
+    // Restored in place by the backup window.
+    const std::string backup = (fs::path(path()).parent_path() / "backup.db").string();
+    db::backupDatabase(path(), backup);
+    EXPECT_EQ(eTavecDBCall().AddProvince("备份后"), 1);
+    EXPECT_EQ(provinces(), "备份后,替换"); // by name
+    db::restoreDatabase(backup, path());
+    EXPECT_EQ(provinces(), "替换");
+    EXPECT_EQ(eTavecDBCall().AddProvince("还原后"), 1);
+    EXPECT_EQ(scalar("SELECT group_concat(provincename) FROM province"), "替换,还原后");
+    EXPECT_TRUE(messages().empty());
+}
+
+TEST_F(ThreadConnectionTest, AFileDamagedInPlaceFailsAsAFreshConnectionWould) {
+    EXPECT_EQ(provinces(), "");
+    std::string freshFailure;
+    {
+        std::ofstream(path(), std::ios::binary | std::ios::trunc)
+            << "this text overwrote the database file, which is no database any more";
+        try {
+            db::Connection fresh(path());
+        } catch (const db::DbError& error) {
+            freshFailure = connectionFailureMessage(error.number(), error.description());
+        }
+    }
+    ASSERT_FALSE(freshFailure.empty());
+    EXPECT_EQ(provinces(), "-");
+    ASSERT_EQ(messages().size(), 2u);
+    EXPECT_EQ(messages()[0], freshFailure);
+}
+
+TEST_F(ThreadConnectionTest, ATransactionNoUnitOwnsIsEndedBeforeTheConnectionServesAgain) {
+    db::threadConnection(path())->exec(
+        "BEGIN IMMEDIATE; INSERT INTO province (provincename) VALUES ('悬空')");
+    EXPECT_EQ(provinces(), "");
+    EXPECT_FALSE(db::threadConnection(path())->inTransaction());
+    db::UnitOfWork work; // can begin: nothing holds the write lock
+    eTavecDBCall().AddProvince("新");
+    work.commit();
+    EXPECT_EQ(scalar("SELECT group_concat(provincename) FROM province"), "新");
+}
+
+TEST_F(ThreadConnectionTest, KeptStatementsServeReadersInsideReadersButNeverCallerQueries) {
+    const auto connection = db::threadConnection(path());
+    exec("INSERT INTO province (provincename) VALUES ('甲'), ('乙')");
+    constexpr const char* Names = "SELECT provincename FROM province ORDER BY ProvinceID";
+    auto outer = db::Command::cached(*connection, Names);
+    std::string seen;
+    for (auto rs = outer.open(); !rs.eof(); rs.moveNext()) {
+        auto inner = db::Command::cached(*connection, Names); // the same text while the first runs
+        for (auto in = inner.open(); !in.eof(); in.moveNext())
+            seen += rs.text(0) + in.text(0) + " ";
+    }
+    EXPECT_EQ(seen, "甲甲 甲乙 乙甲 乙乙 ");
+
+    db::CallerQuery query(*connection, {"province"}, "查询");
+    EXPECT_THROW(db::Command::cached(*connection, Names), std::logic_error);
+    auto callers = query.prepare("SELECT count(*) FROM province", {});
+    EXPECT_EQ(callers.open().integer(0), 2);
+}
+
+TEST_F(ThreadConnectionTest, ADeskForkedFromAProcessWithAConnectionOpensItsOwn) {
+    EXPECT_EQ(provinces(), "");
+    const auto statuses = test::runDesks(2, [](int desk) {
+        db::UnitOfWork work;
+        eTavecDBCall().AddProvince("desk" + std::to_string(desk));
+        work.commit();
+        return 0;
+    });
+    EXPECT_EQ(statuses, std::vector<int>(2, 0));
+    EXPECT_EQ(count("SELECT count(*) FROM province"), 2);
+    EXPECT_EQ(eTavecDBCall().AddProvince("parent"), 1) << "the parent's connection still works";
+}
+
+} // namespace
+} // namespace tavik
