@@ -68,7 +68,7 @@ CREATE TABLE employee (
 );
 -- One operator per login name: the login compares names this way, so two
 -- rows may never answer to one name. Staff who are not operators have none.
-CREATE UNIQUE INDEX employee_login ON employee (rtrim(UserN) COLLATE NOCASE);
+CREATE UNIQUE INDEX employee_login_unique ON employee (rtrim(UserN) COLLATE NOCASE);
 
 -- Members: one row per member; other tables refer to a member by the card
 -- number, never by cusID. LXR, SerialNumber and VehicleName are named by

@@ -21,7 +21,7 @@ struct UniqueKey {
 constexpr UniqueKey UniqueKeys[] = {
     {"index 'cus_card_unique'", "会员卡号重复"},
     {"index 'jf_card_unique'", "会员卡号重复：该卡号已有会员帐户"},
-    {"index 'employee_login'", "登录名重复：已有操作员使用该登录名"},
+    {"index 'employee_login_unique'", "登录名重复：已有操作员使用该登录名"},
     {"hyhd.BH", "活动编号重复"},
     {"cgdd.BH", "单据编号重复"},
     {"cgth.BH", "单据编号重复"},

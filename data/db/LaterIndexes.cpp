@@ -8,17 +8,28 @@ namespace tavik::db {
 
 namespace {
 
-// The indexes added after the first files were made, by name.
-constexpr std::string_view LaterIndexNames[] = {"ys_open"};
+// The indexes added after the first files were made, by name: the keys
+// that name one row (card numbers, login names, activity numbers) and the
+// open charge lines. A file whose rows already break a key keeps working
+// without that index (the units of work still check the key); the index is
+// tried again at the next opening.
+constexpr std::string_view LaterIndexNames[] = {"cus_card_unique", "jf_card_unique", "employee_login_unique",
+                                                "hyhd_number", "ys_open"};
 
-// The schema's statement creating that index, as CREATE INDEX IF NOT EXISTS.
+// The schema's statement creating that index, with IF NOT EXISTS.
 std::string createStatement(std::string_view schema, std::string_view name) {
-    const std::string head = "CREATE INDEX " + std::string(name) + " ";
-    const auto start = schema.find(head);
-    const auto end = schema.find(';', start);
-    if (start == std::string_view::npos || end == std::string_view::npos)
-        return {};
-    return "CREATE INDEX IF NOT EXISTS " + std::string(schema.substr(start + 13, end + 1 - start - 13));
+    for (const std::string_view kind :
+         {std::string_view("CREATE INDEX "), std::string_view("CREATE UNIQUE INDEX ")}) {
+        const auto start = schema.find(std::string(kind) + std::string(name) + " ");
+        if (start == std::string_view::npos)
+            continue;
+        const auto end = schema.find(';', start);
+        if (end == std::string_view::npos)
+            return {};
+        return std::string(kind) + "IF NOT EXISTS " +
+               std::string(schema.substr(start + kind.size(), end + 1 - start - kind.size()));
+    }
+    return {};
 }
 
 } // namespace

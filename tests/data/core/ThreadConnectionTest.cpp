@@ -92,6 +92,27 @@ TEST_F(ThreadConnectionTest, AnOlderFileGetsTheLaterIndexesWhenOpened) {
         EXPECT_EQ(scalar(indexes), "0");
 }
 
+// An older file gets the unique keys too; one whose rows already break a key
+// keeps working without that index and gains it once the rows are mended.
+TEST_F(ThreadConnectionTest, AnOlderFileGetsTheUniqueKeysItsRowsAllow) {
+    const std::string keys =
+        "SELECT group_concat(name, ',') FROM (SELECT name FROM sqlite_master WHERE name IN "
+        "('cus_card_unique', 'jf_card_unique', 'employee_login_unique', 'hyhd_number') "
+        "ORDER BY name)";
+    const std::string all = "cus_card_unique,employee_login_unique,hyhd_number,jf_card_unique";
+    EXPECT_EQ(scalar(keys), all) << "a new file has them";
+    exec("DROP INDEX cus_card_unique; DROP INDEX jf_card_unique; DROP INDEX employee_login_unique; "
+         "DROP INDEX hyhd_number; INSERT INTO cus (CustomerNumber) VALUES ('A01'), ('a01 ')");
+    db::releaseThreadConnection();
+    EXPECT_EQ(provinces(), "");
+    EXPECT_EQ(scalar(keys), "employee_login_unique,hyhd_number,jf_card_unique");
+
+    exec("DELETE FROM cus WHERE CustomerNumber = 'a01 '");
+    db::releaseThreadConnection();
+    EXPECT_EQ(provinces(), "");
+    EXPECT_EQ(scalar(keys), all);
+}
+
 TEST_F(ThreadConnectionTest, AFileRemovedFailsOncePerObjectAndOneThatAppearsLaterIsPickedUp) {
     EXPECT_EQ(provinces(), "");
     fs::rename(path(), path() + ".away");
