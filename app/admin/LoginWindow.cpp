@@ -34,6 +34,7 @@ QLabel* label(QWidget* parent, const QString& name, const QString& text, int poi
 LoginWindow::LoginWindow(QWidget* parent)
     : Dialog(parent, QStringLiteral("登录(初始密码") + initialPassword() + QStringLiteral(")"), NoCloseBox) {
     setObjectName(QStringLiteral("frmLogin"));
+    setLeastSizeTwips(9735, 6615);
     auto* layout = new QGridLayout(this);
     layout->addWidget(label(this, QStringLiteral("Label3"), QStringLiteral("OstrelCorvane-网络版"), 24, true),
                       0, 0, 1, 4);

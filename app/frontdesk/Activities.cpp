@@ -44,7 +44,7 @@ void ActivityBoxes::build(Dialog* owner, FormGrid& grid, bool limits, bool handl
     name =
         grid.add(QStringLiteral("活动名称"), makeEdit(owner, QStringLiteral("Text2"), {}, limits ? 50 : 0));
     description = makeMemo(owner, QStringLiteral("Text5"), limits ? 200 : 0);
-    description->setFixedHeight(pixels(1200));
+    description->setMinimumHeight(pixels(1200));
     auto* describe = new QHBoxLayout;
     describe->addWidget(new QLabel(QStringLiteral("详细描述"), owner));
     describe->addWidget(description, 1);

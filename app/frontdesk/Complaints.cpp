@@ -63,11 +63,11 @@ void ComplaintBoxes::build(Dialog* owner) {
     place(1, QStringLiteral("联系电话"), phone);
     ++row;
     content = makeMemo(owner, QStringLiteral("Text3"), 200);
-    content->setFixedHeight(pixels(1200));
+    content->setMinimumHeight(pixels(1200));
     place(0, QStringLiteral("投诉内容"), content, 3);
     ++row;
     result = makeMemo(owner, QStringLiteral("Text4"), 200);
-    result->setFixedHeight(pixels(1200));
+    result->setMinimumHeight(pixels(1200));
     place(0, QStringLiteral("处理结果"), result, 3);
     ++row;
     when = makeDatePicker(owner, QStringLiteral("DTPicker1"));

@@ -112,7 +112,7 @@ ServiceItemDialog::ServiceItemDialog(QWidget* parent, std::optional<Id> id)
                     makeAmount(this, QStringLiteral("Text1"), QStringLiteral("0.00")));
     date_ = grid.add(QStringLiteral("制定时间"), makeDatePicker(this, QStringLiteral("DTPicker1")));
     remark_ = grid.add(QStringLiteral("备注"), makeMemo(this, QStringLiteral("Text2")));
-    remark_->setFixedHeight(pixels(1200));
+    remark_->setMinimumHeight(pixels(1200));
     grid.addWide(okLeaveRow(
         this, [this] { save(); }, nullptr, QStringLiteral("Command6"), QStringLiteral("Command5")));
     setLayout(grid.layout());

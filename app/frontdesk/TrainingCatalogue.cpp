@@ -52,8 +52,8 @@ TrainingCatalogueWindow::TrainingCatalogueWindow(QWidget* parent) : Dialog(paren
         makeButton(frame, QStringLiteral("Command6"), QStringLiteral("删除"), [this] { removeName(); }), 1,
         4);
     grid->setColumnStretch(1, 1);
-    for (QComboBox* list : {types_, names_})
-        list->setMinimumWidth(pixels(2400));
+    // The lists are at least as wide as designed, and as wide as their entries.
+    grid->setColumnMinimumWidth(1, pixels(2400));
     layout->addWidget(frame);
     setLeastSizeTwips(6000, 1500);
 

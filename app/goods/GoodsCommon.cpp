@@ -121,10 +121,7 @@ void LinePanel::build(QWidget* owner, const QString& caption, const QList<ListCo
     totalRow->addStretch();
     auto* totalCaption = new QLabel(QStringLiteral("金额总计"), frame);
     totalCaption->setObjectName(totalCaptionName);
-    total = new QLabel(QStringLiteral("0.00"), frame);
-    total->setObjectName(QStringLiteral("Label5"));
-    total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    total->setMinimumWidth(pixels(1200));
+    total = makeFigure(frame, QStringLiteral("Label5"), QStringLiteral("0.00"), pixels(1200));
     auto* unit = new QLabel(QStringLiteral("元"), frame);
     unit->setObjectName(QStringLiteral("Label6"));
     totalRow->addWidget(totalCaption);

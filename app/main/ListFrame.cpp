@@ -2,6 +2,7 @@
 
 #include "main/MainWindow.h"
 #include "main/Registry.h"
+#include "ui/Controls.h"
 #include "ui/Messages.h"
 
 #include <QAction>
@@ -31,6 +32,7 @@ ListFrame::ListFrame(MainWindow& main, const FrameSpec& spec, QWidget* parent)
             });
             buttons_.push_back(action);
         }
+        showEveryButton(toolbar_);
         layout->addWidget(toolbar_);
     }
     list_ = new ReportList(this, QString::fromUtf8(spec.list));

@@ -13,12 +13,14 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 namespace tavik::ui {
@@ -55,12 +57,14 @@ MainWindow::MainWindow(const QString& operatorName, const Granted& granted, QWid
     : QMainWindow(parent) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Corvane2010-网络版"));
-    resize(pixels(14970), pixels(10620));
+    // The size the window was designed at is the least it takes.
+    const QSize least(pixels(14970), pixels(10620));
+    resize(least);
 
     buildMenus();
     buildToolbar();
     // Never so narrow that the menu bar folds a menu away.
-    setMinimumWidth(menuBar()->sizeHint().width());
+    setMinimumSize(least.expandedTo(QSize(menuBar()->sizeHint().width(), 0)));
     resize(size().expandedTo(minimumSize()));
 
     auto* central = new QWidget(this);
@@ -68,7 +72,6 @@ MainWindow::MainWindow(const QString& operatorName, const Granted& granted, QWid
     layout->setContentsMargins(0, 0, 0, 0);
     tabStrip_ = new QTabWidget(central);
     tabStrip_->setObjectName(QStringLiteral("TabStrip1"));
-    tabStrip_->setFixedWidth(pixels(2655));
     tree_ = new QTreeWidget(tabStrip_);
     tree_->setObjectName(QStringLiteral("TreeView1"));
     tree_->setHeaderHidden(true);
@@ -113,6 +116,7 @@ MainWindow::MainWindow(const QString& operatorName, const Granted& granted, QWid
     frame(QStringLiteral("fraCustomer"))->hide();
     LstView();
     buildTree();
+    fitNavigationPane();
     fillIcons({{"myX", "Corvane", 5}});
     icons_->show();
     setStatusText(4, QStringLiteral("操作者") + QStringLiteral(":") + operatorName);
@@ -210,6 +214,23 @@ void MainWindow::buildTree() {
         fitness->setExpanded(true);
     connect(tree_, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item, int) { nodeClick(item->text(0)); });
+}
+
+void MainWindow::fitNavigationPane() {
+    // As wide as designed, or as its widest node needs when opened; the list
+    // frames take the rest of the window.
+    int widest = 0;
+    for (QTreeWidgetItemIterator it(tree_); *it; ++it) {
+        int depth = 1;
+        for (const QTreeWidgetItem* up = (*it)->parent(); up; up = up->parent())
+            ++depth;
+        const int text = tree_->fontMetrics().horizontalAdvance((*it)->text(0));
+        widest = std::max(widest, depth * tree_->indentation() + tree_->iconSize().width() + text);
+    }
+    const int frames = 2 * tree_->frameWidth() + 4 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    const int spacing = 4 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 8;
+    const int scrollBar = tree_->verticalScrollBar()->sizeHint().width();
+    tabStrip_->setFixedWidth(std::max(pixels(2655), widest + frames + spacing + scrollBar));
 }
 
 void MainWindow::buildStatusBar() {

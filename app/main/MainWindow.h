@@ -80,6 +80,7 @@ private:
     void buildMenus();
     void buildToolbar();
     void buildTree();
+    void fitNavigationPane();
     void buildStatusBar();
     void run(const std::vector<Step>& steps);
     bool passes(const char* gate);

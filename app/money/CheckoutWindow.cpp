@@ -49,6 +49,7 @@ QLineEdit* box(QWidget* owner, const char* name, const QString& text = {}, bool 
 
 CheckoutWindow::CheckoutWindow(QWidget* parent) : Dialog(parent, QStringLiteral("会员消费"), NoCloseBox) {
     setObjectName(QStringLiteral("frmSKD"));
+    setLeastSizeTwips(9810, 8715);
     auto* layout = new QVBoxLayout(this);
 
     FormGrid top(this, 2);

@@ -615,6 +615,7 @@ GroupedView::GroupedView(QWidget* parent, const QString& caption, const QString&
     chart_->setObjectName(QStringLiteral("MSChart1"));
     chart_->setMinimumSize(pixels(10215), pixels(8295));
     layout->addWidget(chart_);
+    setLeastSizeTwips(15100, 9100);
 }
 
 GroupedView::GroupedView(Grouping grouping, bool daily, const std::optional<Period>& period, QWidget* parent)
@@ -680,6 +681,7 @@ ReceiptTimeView::ReceiptTimeView(std::function<IncomeFilters()> filters, QWidget
                   QStringLiteral("按收款时间归类统计表")),
       filters_(std::move(filters)) {
     setObjectName(QStringLiteral("frmBuPoD"));
+    setLeastSizeTwips(15165, 9135);
     QGroupBox* frame = frame_;
     auto* top = new QHBoxLayout;
     auto* toolbar = new QToolBar(frame);

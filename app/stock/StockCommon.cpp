@@ -143,10 +143,7 @@ QHBoxLayout* totalRow(QWidget* owner, QLabel** total) {
     row->addStretch();
     auto* caption = new QLabel(QStringLiteral("金额总计"), owner);
     caption->setObjectName(QStringLiteral("Label4"));
-    *total = new QLabel(QStringLiteral("0.00"), owner);
-    (*total)->setObjectName(QStringLiteral("Label5"));
-    (*total)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    (*total)->setMinimumWidth(80);
+    *total = makeFigure(owner, QStringLiteral("Label5"), QStringLiteral("0.00"), 80);
     auto* unit = new QLabel(QStringLiteral("元"), owner);
     unit->setObjectName(QStringLiteral("Label6"));
     row->addWidget(caption);

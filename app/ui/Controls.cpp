@@ -4,12 +4,15 @@
 #include "ui/Texts.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTextCursor>
 #include <QToolBar>
+
+#include <algorithm>
 
 namespace tavik::ui {
 
@@ -37,6 +40,36 @@ QLineEdit* makeAmount(QWidget* parent, const QString& objectName, const QString&
     QLineEdit* edit = makeEdit(parent, objectName, text);
     edit->setAlignment(Qt::AlignRight);
     return edit;
+}
+
+namespace {
+class Figure : public QLabel {
+public:
+    Figure(const QString& text, QWidget* parent, int leastPixels)
+        : QLabel(text, parent), least_(leastPixels) {}
+    QSize minimumSizeHint() const override {
+        const QSize hint = QLabel::minimumSizeHint();
+        return {std::max(hint.width(), least_), hint.height()};
+    }
+    QSize sizeHint() const override {
+        const QSize hint = QLabel::sizeHint();
+        return {std::max(hint.width(), least_), hint.height()};
+    }
+
+private:
+    int least_;
+};
+} // namespace
+
+QLabel* makeFigure(QWidget* parent, const QString& objectName, const QString& text, int leastPixels) {
+    auto* figure = new Figure(text, parent, leastPixels);
+    figure->setObjectName(objectName);
+    figure->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return figure;
+}
+
+void showEveryButton(QToolBar* toolbar) {
+    toolbar->setMinimumWidth(toolbar->sizeHint().width());
 }
 
 QLineEdit* makeShown(QWidget* parent, const QString& objectName, const QString& text) {

@@ -12,6 +12,7 @@
 
 #include <functional>
 
+class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
@@ -29,6 +30,11 @@ QLineEdit* makeEdit(QWidget* parent, const QString& objectName, const QString& t
 QLineEdit* makeAmount(QWidget* parent, const QString& objectName, const QString& text = {});
 // A box that only shows looked-up values (disabled).
 QLineEdit* makeShown(QWidget* parent, const QString& objectName, const QString& text = {});
+// A label showing a figure (a total): at least `leastPixels` wide, and as wide
+// as its text whenever that is wider, so a large figure is never cut off.
+QLabel* makeFigure(QWidget* parent, const QString& objectName, const QString& text, int leastPixels);
+// Keeps a toolbar as wide as its buttons, so that none folds behind "»".
+void showEveryButton(QToolBar* toolbar);
 // A multi-line text box holding at most `maxLength` characters (0: no limit);
 // typing or pasting beyond the limit is cut off, as a one-line box does.
 QPlainTextEdit* makeMemo(QWidget* parent, const QString& objectName, int maxLength = 0);

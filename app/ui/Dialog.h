@@ -18,8 +18,10 @@ namespace tavik::ui {
 // buttons do.
 //
 // Size: the window opens at least at its least size (setLeastSize, the size
-// the window was designed at) and grows so that every caption, box and column
-// of its layout shows whole; it can be made larger, never smaller than that.
+// the window was designed at) and grows so that every caption, box, tab and
+// column of its layout shows whole; it can be made larger, never smaller than
+// that. When its content asks for more later (a list filled with wider
+// columns), it grows again.
 class Dialog : public QDialog {
 public:
     enum Style { WithCloseBox, NoCloseBox };
@@ -39,12 +41,17 @@ public:
     void setLeaveAction(std::function<void()> action) { leaveAction_ = std::move(action); }
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The least the window may take now: its least size, or more where its
+    // layout needs more (a list filled with wider columns, say).
+    QSize leastNow() const;
     Style style_;
     QSize least_;
+    QSize hinted_; // what the layout asked for when last looked at
     std::function<void()> leaveAction_;
 };
 

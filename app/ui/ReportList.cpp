@@ -320,7 +320,13 @@ void ReportList::fitColumns() {
     // Sizing reads the rows near the view (the header's precision), so it
     // stays cheap on a list of a million rows.
     for (int i = 0; i < designWidths_.size(); ++i)
-        setColumnWidth(i, std::max({designWidths_[i], sizeHintForColumn(i), header()->sectionSizeHint(i)}));
+        setColumnWidth(i, std::max(designWidths_[i], neededWidth(i)));
+    // The window holding the list may grow to show the wider columns.
+    updateGeometry();
+}
+
+int ReportList::neededWidth(int column) const {
+    return std::max(sizeHintForColumn(column), header()->sectionSizeHint(column));
 }
 
 QSize ReportList::sizeHint() const {

@@ -155,6 +155,8 @@ public:
     // Runs whenever a row's tick changes (by a click or by code).
     void setTickHandler(std::function<void()> handler) { model_.onTick = std::move(handler); }
 
+    // The width a column needs to show its title and the texts it holds.
+    int neededWidth(int column) const;
     // As wide as its columns (within reason), so a window shows them whole.
     QSize sizeHint() const override;
 

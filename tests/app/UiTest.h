@@ -53,6 +53,8 @@ protected:
     // The next modal window goes to `handler`, run from that window's own
     // event loop so that the message boxes it raises are answered in turn.
     void whenOpen(std::function<void(QWidget*)> handler);
+    // Forgets the handlers of modal windows that did not open after all.
+    void forgetModals() { handlers_.clear(); }
     // Clicks a window's button; the boxes seen before are forgotten first.
     void press(QWidget* window, const char* button);
     // Types a text box's whole text, or reads it.
