@@ -235,6 +235,17 @@ TEST_F(PurchaseOrderTest, SearchMatchesWholeValuesAndWholeDays) {
     EXPECT_EQ(main().statusText(6), "总数：0");
 }
 
+TEST_F(PurchaseOrderTest, TheTotalSkipsAmountsThatAreNoNumberAndKeepsEveryFen) {
+    order(1, "CG1", "未审核");
+    line("CG1", "矿泉水", 0.1);
+    line("CG1", "果汁", 0.2);
+    line("CG1", "茶", 0);
+    exec("UPDATE ddnr SET jhsumfee = '约十元' WHERE mc = '茶'");
+    ui::PurchaseOrderWindow window(nullptr, 1, ui::PurchaseOrderWindow::Modify);
+    EXPECT_EQ(list(&window)->count(), 3);
+    EXPECT_EQ(text(&window, "Label5"), "0.3");
+}
+
 TEST_F(PurchaseOrderTest, ModifyRewritesTheHeaderAndItsLinesWhileDeleteTakesOrderAndLinesTogether) {
     order(1, "CG1", "已完成");
     order(2, "CG2", "未审核");
