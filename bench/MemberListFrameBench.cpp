@@ -9,15 +9,11 @@
 // Run it alone for the memory figures, so that no other benchmark's memory
 // counts:  tavik_bench --benchmark_filter=MemberList1M
 
-#include "BenchApplication.h"
+#include "BenchMainWindow.h"
 #include "ClubDatabase.h"
 #include "PlainSqlite.h"
 #include "Resident.h"
-#include "main/MainWindow.h"
-#include "registry/ClassFactory.h"
 #include "ui/ReportList.h"
-
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -29,23 +25,14 @@ constexpr int Members = 1'000'000;
 
 void MemberList1M_FrameRefresh(benchmark::State& state) {
     bench::ClubDatabase::withMembers(Members);
-    bench::application();
-    // The program creates its library objects through the registered class factory.
-    QTemporaryDir registry;
-    qputenv("TAVIK_REGISTRY", registry.filePath(QStringLiteral("registry")).toUtf8());
-    if (!registry::DllRegisterServer()) {
-        state.SkipWithError("the library could not be registered");
+    const bench::BenchMainWindow shown(state, QStringLiteral("fraCustomer"));
+    ui::MainWindow* main = shown.window();
+    if (!main)
         return;
-    }
-    ui::MainWindow main(QStringLiteral("admin"), [](int) { return true; });
-    main.resize(1200, 800);
-    main.show();
-    main.arrangeListFrame(QStringLiteral("fraCustomer"));
-    QApplication::processEvents();
-    const ui::ReportList* list = main.list(QStringLiteral("lstEnp"));
+    const ui::ReportList* list = main->list(QStringLiteral("lstEnp"));
     bench::resetPeakResident();
     for (auto _ : state) {
-        main.refresh(QStringLiteral("ShowCustomerEnp"));
+        main->refresh(QStringLiteral("ShowCustomerEnp"));
         QApplication::processEvents();
         benchmark::DoNotOptimize(list->count());
     }
@@ -54,7 +41,6 @@ void MemberList1M_FrameRefresh(benchmark::State& state) {
     state.counters["members"] = list->count();
     state.counters["resident_MB"] = bench::residentMegabytes();
     state.counters["peak_resident_MB"] = bench::peakResidentMegabytes();
-    qunsetenv("TAVIK_REGISTRY");
 }
 BENCHMARK(MemberList1M_FrameRefresh)->Unit(benchmark::kMillisecond)->Iterations(3);
 

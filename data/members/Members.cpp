@@ -69,12 +69,14 @@ const std::string& updateMemberSql() {
 // they fill: a member row has 36, and a list of a million reads only these.
 using CusFills = std::initializer_list<Fill<Cus>>;
 
-// The member lists' SELECT of the columns memberListFills() reads, then `rest`.
-std::string memberList(std::string_view rest) {
-    return "SELECT cusID, CustomerNumber, CustomerName, LXR, Phone, address, Employee, CType, SSFB, RHSJ, "
-           "Status "
-           "FROM cus " +
-           std::string(rest);
+// SELECT of exactly the columns `fills` reads, FROM cus, then `rest`: each
+// reader names a column once.
+std::string selectColumns(const CusFills& fills, std::string_view rest) {
+    std::string sql = "SELECT ";
+    for (const auto& fill : fills)
+        sql.append(fill.column).append(", ");
+    sql.resize(sql.size() - 2);
+    return sql.append(" FROM cus ").append(rest);
 }
 
 const CusFills& memberListFills() {
@@ -181,7 +183,8 @@ Rows eTavecDBCall::RemoveCustomer(Id sCusID) {
 
 // The main window's member list, by joining date (members without one first).
 Records<CusRecord> eTavecDBCall::ShowCus() {
-    return select<Cus>(memberList("ORDER BY RHSJ, cusID"), {}, memberListFills(), "查询会员");
+    return select<Cus>(selectColumns(memberListFills(), "ORDER BY RHSJ, cusID"), {}, memberListFills(),
+                       "查询会员");
 }
 
 // The columns of the main list, in the order it shows them (ID first).
@@ -219,98 +222,83 @@ std::optional<std::int64_t> eTavecDBCall::ShowCusRow(Id cusID, const RowSink& ro
 // The card-number and name pick lists. A list that cannot be read leaves the
 // pickers empty rather than stopping the window that loads them.
 Records<CusRecord> eTavecDBCall::ShowCustomersEnp() {
+    static const CusFills fills = {{"cusID", &Cus::ID},
+                                   {"CustomerNumber", &Cus::CustomerNumber},
+                                   {"CustomerName", &Cus::CustomerName},
+                                   {"Phone", &Cus::Phone},
+                                   {"address", &Cus::Address},
+                                   {"CType", &Cus::CType},
+                                   {"JSSJ", &Cus::JSSJ},
+                                   {"Birthdate", &Cus::Birthdate},
+                                   {"SSFB", &Cus::SSFB},
+                                   {"Status", &Cus::Status}};
     try {
-        return select<Cus>(
-            "SELECT cusID, CustomerNumber, CustomerName, Phone, address, CType, JSSJ, Birthdate, "
-            "SSFB, Status FROM cus ORDER BY CustomerNumber, cusID",
-            {},
-            {{"cusID", &Cus::ID},
-             {"CustomerNumber", &Cus::CustomerNumber},
-             {"CustomerName", &Cus::CustomerName},
-             {"Phone", &Cus::Phone},
-             {"address", &Cus::Address},
-             {"CType", &Cus::CType},
-             {"JSSJ", &Cus::JSSJ},
-             {"Birthdate", &Cus::Birthdate},
-             {"SSFB", &Cus::SSFB},
-             {"Status", &Cus::Status}},
-            "查询会员");
+        return select<Cus>(selectColumns(fills, "ORDER BY CustomerNumber, cusID"), {}, fills, "查询会员");
     } catch (const db::DbError&) {
         return std::vector<Cus>();
     }
 }
 
 Records<CusRecord> eTavecDBCall::ShowCustomersEnpSK() {
-    return select<Cus>("SELECT cusID, CustomerNumber, CustomerName, LXR, Phone, address, CType, SSFB, Status "
-                       "FROM cus ORDER BY CustomerNumber, cusID",
-                       {},
-                       {{"cusID", &Cus::ID},
-                        {"CustomerNumber", &Cus::CustomerNumber},
-                        {"CustomerName", &Cus::CustomerName},
-                        {"LXR", &Cus::LXR},
-                        {"Phone", &Cus::Phone},
-                        {"address", &Cus::Address},
-                        {"CType", &Cus::CType},
-                        {"SSFB", &Cus::SSFB},
-                        {"Status", &Cus::Status}},
-                       "查询会员");
+    static const CusFills fills = {{"cusID", &Cus::ID},
+                                   {"CustomerNumber", &Cus::CustomerNumber},
+                                   {"CustomerName", &Cus::CustomerName},
+                                   {"LXR", &Cus::LXR},
+                                   {"Phone", &Cus::Phone},
+                                   {"address", &Cus::Address},
+                                   {"CType", &Cus::CType},
+                                   {"SSFB", &Cus::SSFB},
+                                   {"Status", &Cus::Status}};
+    return select<Cus>(selectColumns(fills, "ORDER BY CustomerNumber, cusID"), {}, fills, "查询会员");
 }
 
 // Lookups by the whole card number.
 Records<CusRecord> eTavecDBCall::ShowCustomersEnpByNumber(Text sCustomerNumber) {
-    return select<Cus>(
-        "SELECT cusID, CustomerNumber, CustomerName, HJGE, LXR, Phone, address, Employee, CType, "
-        "SSFB, sycs, RHSJ, Status FROM cus WHERE CustomerNumber = ? ORDER BY cusID",
-        {sCustomerNumber},
-        {{"cusID", &Cus::ID},
-         {"CustomerNumber", &Cus::CustomerNumber},
-         {"CustomerName", &Cus::CustomerName},
-         {"HJGE", &Cus::HJGE},
-         {"LXR", &Cus::LXR},
-         {"Phone", &Cus::Phone},
-         {"address", &Cus::Address},
-         {"Employee", &Cus::Employee},
-         {"CType", &Cus::CType},
-         {"SSFB", &Cus::SSFB},
-         {"sycs", &Cus::SYCS},
-         {"RHSJ", &Cus::RHSJ},
-         {"Status", &Cus::Status}},
-        "查询会员");
+    static const CusFills fills = {{"cusID", &Cus::ID},
+                                   {"CustomerNumber", &Cus::CustomerNumber},
+                                   {"CustomerName", &Cus::CustomerName},
+                                   {"HJGE", &Cus::HJGE},
+                                   {"LXR", &Cus::LXR},
+                                   {"Phone", &Cus::Phone},
+                                   {"address", &Cus::Address},
+                                   {"Employee", &Cus::Employee},
+                                   {"CType", &Cus::CType},
+                                   {"SSFB", &Cus::SSFB},
+                                   {"sycs", &Cus::SYCS},
+                                   {"RHSJ", &Cus::RHSJ},
+                                   {"Status", &Cus::Status}};
+    return select<Cus>(selectColumns(fills, "WHERE CustomerNumber = ? ORDER BY cusID"), {sCustomerNumber},
+                       fills, "查询会员");
 }
 
 Records<CusRecord> eTavecDBCall::ShowCustomersFWByNumber(Text sCustomerNumber) {
-    return select<Cus>("SELECT CustomerName, LXR, Phone, CType, JSSJ, SSFB, RHSJ, Status FROM cus "
-                       "WHERE CustomerNumber = ? ORDER BY cusID",
-                       {sCustomerNumber},
-                       {{"CustomerName", &Cus::CustomerName},
-                        {"LXR", &Cus::LXR},
-                        {"Phone", &Cus::Phone},
-                        {"CType", &Cus::CType},
-                        {"JSSJ", &Cus::JSSJ},
-                        {"SSFB", &Cus::SSFB},
-                        {"RHSJ", &Cus::RHSJ},
-                        {"Status", &Cus::Status}},
-                       "查询会员");
+    static const CusFills fills = {{"CustomerName", &Cus::CustomerName},
+                                   {"LXR", &Cus::LXR},
+                                   {"Phone", &Cus::Phone},
+                                   {"CType", &Cus::CType},
+                                   {"JSSJ", &Cus::JSSJ},
+                                   {"SSFB", &Cus::SSFB},
+                                   {"RHSJ", &Cus::RHSJ},
+                                   {"Status", &Cus::Status}};
+    return select<Cus>(selectColumns(fills, "WHERE CustomerNumber = ? ORDER BY cusID"), {sCustomerNumber},
+                       fills, "查询会员");
 }
 
 // Members whose name contains the text; % and _ are ordinary characters.
 Records<CusRecord> eTavecDBCall::ShowCustomersEnpByKey(Text sCustomerName) {
-    return select<Cus>(
-        "SELECT cusID, CustomerNumber, CustomerName, HJGE, LXR, Phone, address, Employee, CType, "
-        "SSFB, Status FROM cus WHERE CustomerName LIKE ? ESCAPE '\\' ORDER BY cusID",
-        {containsPattern(sCustomerName)},
-        {{"cusID", &Cus::ID},
-         {"CustomerNumber", &Cus::CustomerNumber},
-         {"CustomerName", &Cus::CustomerName},
-         {"HJGE", &Cus::HJGE},
-         {"LXR", &Cus::LXR},
-         {"Phone", &Cus::Phone},
-         {"address", &Cus::Address},
-         {"Employee", &Cus::Employee},
-         {"CType", &Cus::CType},
-         {"SSFB", &Cus::SSFB},
-         {"Status", &Cus::Status}},
-        "查询会员");
+    static const CusFills fills = {{"cusID", &Cus::ID},
+                                   {"CustomerNumber", &Cus::CustomerNumber},
+                                   {"CustomerName", &Cus::CustomerName},
+                                   {"HJGE", &Cus::HJGE},
+                                   {"LXR", &Cus::LXR},
+                                   {"Phone", &Cus::Phone},
+                                   {"address", &Cus::Address},
+                                   {"Employee", &Cus::Employee},
+                                   {"CType", &Cus::CType},
+                                   {"SSFB", &Cus::SSFB},
+                                   {"Status", &Cus::Status}};
+    return select<Cus>(selectColumns(fills, "WHERE CustomerName LIKE ? ESCAPE '\\' ORDER BY cusID"),
+                       {containsPattern(sCustomerName)}, fills, "查询会员");
 }
 
 // The IDs of the members of exactly that name.
@@ -321,17 +309,17 @@ Records<CusRecord> eTavecDBCall::ShowCustomerBH(Text sStr) {
 
 // The member search by outlet (the whole name), category or status (part of it).
 Records<CusRecord> eTavecDBCall::ShowCustomersEnpByProvince(Text sprovincename) {
-    return select<Cus>(memberList("WHERE SSFB = ? ORDER BY cusID"), {sprovincename}, memberListFills(),
-                       "查询会员");
-}
-
-Records<CusRecord> eTavecDBCall::ShowCustomersEnpByType(Text sCType) {
-    return select<Cus>(memberList("WHERE CType LIKE ? ESCAPE '\\' ORDER BY cusID"), {containsPattern(sCType)},
+    return select<Cus>(selectColumns(memberListFills(), "WHERE SSFB = ? ORDER BY cusID"), {sprovincename},
                        memberListFills(), "查询会员");
 }
 
+Records<CusRecord> eTavecDBCall::ShowCustomersEnpByType(Text sCType) {
+    return select<Cus>(selectColumns(memberListFills(), "WHERE CType LIKE ? ESCAPE '\\' ORDER BY cusID"),
+                       {containsPattern(sCType)}, memberListFills(), "查询会员");
+}
+
 Records<CusRecord> eTavecDBCall::ShowCustomersEnpByStatus(Text sStatus) {
-    return select<Cus>(memberList("WHERE Status LIKE ? ESCAPE '\\' ORDER BY cusID"),
+    return select<Cus>(selectColumns(memberListFills(), "WHERE Status LIKE ? ESCAPE '\\' ORDER BY cusID"),
                        {containsPattern(sStatus)}, memberListFills(), "查询会员");
 }
 
