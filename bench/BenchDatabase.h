@@ -20,8 +20,7 @@ public:
         char pattern[] = "/tmp/tavik-bench-XXXXXX";
         folder_ = mkdtemp(pattern);
         path_ = (folder_ / "bench.db").string();
-        const auto db = std::filesystem::path(__FILE__).parent_path().parent_path() / "db";
-        db::Connection::createFile(path_, readFile(db / "schema.sql"), readFile(db / "seed.sql"));
+        db::Connection::createFile(path_, readFile(TAVIK_SCHEMA_FILE), readFile(TAVIK_SEED_FILE));
         setenv("TAVIK_DB", path_.c_str(), 1);
     }
     ~BenchDatabase() {
