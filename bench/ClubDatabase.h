@@ -44,7 +44,10 @@ public:
 private:
     // Filled in a child process, so that none of the filling's memory stays
     // with the process whose memory the benchmarks measure.
-    explicit ClubDatabase(int members) : members_(members) {
+    explicit ClubDatabase(int members)
+        : database_("club-" + std::to_string(members) + "-1.db"), members_(members) {
+        if (database_.reused())
+            return;
         const pid_t child = fork();
         if (child == 0) {
             fill();

@@ -6,8 +6,8 @@
 //   charge lines (ys)         1,000,000 (3% open; the rest settled)
 //   stock ledger rows (dqkc)  1,000,000 (StockLedger.h's ledger)
 //   visits (jc)                 100,000
-//   stock documents             100,000 of each kind: receipts, issues,
-//                               transfers, adjustments
+//   stock documents             100,000: 25,000 of each kind (receipts,
+//                               issues, transfers, adjustments)
 //   attendance rows (cq)        100,000
 //   private-training purchases  100,000, and as many uses
 //   rota entries (pb)            50,000, with 10,000 leave records
@@ -24,7 +24,7 @@
 // no planner statistics: as a club's file is before its first session ends
 // -- the library gathers them when it first opens such a file.
 // stockDocuments(n) holds only the four kinds of stock documents, n times
-// 100,000 of each, for comparing a list's time at one and at four times the
+// 25,000 of each, for comparing a list's time at one and at four times the
 // rows. Building the large club takes about half a minute.
 
 #include "BenchDatabase.h"
@@ -54,7 +54,7 @@ public:
     static constexpr int Members = 100'000;
     static constexpr int ChargeLines = 1'000'000;
     static constexpr int Visits = 100'000;
-    static constexpr int DocumentsOfEachKind = 100'000;
+    static constexpr int DocumentsOfEachKind = 25'000;
     static constexpr int Attendance = 100'000;
     static constexpr int TrainingRows = 100'000;
     static constexpr int RotaEntries = 50'000;
@@ -64,7 +64,7 @@ public:
 
     // The large club; TAVIK_DB points the facade at it.
     static const LargeClub& club() { return made(0); }
-    // Only stock documents, `scale` times 100,000 of each kind; TAVIK_DB
+    // Only stock documents, `scale` times 25,000 of each kind; TAVIK_DB
     // points the facade at it.
     static const LargeClub& stockDocuments(int scale) { return made(scale); }
 
@@ -85,7 +85,11 @@ private:
     }
 
     explicit LargeClub(int documentScale)
-        : documents_(documentScale == 0 ? DocumentsOfEachKind : documentScale * DocumentsOfEachKind) {
+        : database_(documentScale == 0 ? "large-club-2.db"
+                                       : "stock-documents-" + std::to_string(documentScale) + "-2.db"),
+          documents_(documentScale == 0 ? DocumentsOfEachKind : documentScale * DocumentsOfEachKind) {
+        if (database_.reused())
+            return;
         const pid_t child = fork();
         if (child == 0) {
             try {

@@ -14,7 +14,9 @@
 // (StatementLog.h), captured during a first opening, replayed through plain
 // sqlite3 calls on the same file with the same page-cache settings after
 // each timed opening. Reported: the screen's time, `sql_ms` (the replay),
-// `ratio` (screen / SQL), the statements and the rows they read.
+// `ratio` (screen / SQL), the statements and the rows they read; and the
+// same for the CPU time of the thread (`cpu_ms`, `sql_cpu_ms`, `cpu_ratio`),
+// steadier on a machine other work shares.
 //
 // The peak memory of a screen is measured in a process of its own
 // (`tavik_bench --tavik-peak=<screen>`, started by the Peak benchmarks): the
@@ -24,6 +26,7 @@
 
 #include "BenchMainWindow.h"
 #include "PlainSqlite.h"
+#include "Resident.h"
 #include "StatementLog.h"
 #include "db/DatabaseLocation.h"
 #include "db/ThreadConnection.h"
@@ -45,8 +48,8 @@
 #include <map>
 #include <spawn.h>
 #include <string>
-#include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 extern char** environ;
@@ -74,6 +77,14 @@ inline std::map<std::string, Screen>& knownScreens() {
 
 inline double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The CPU seconds this thread has used: on a machine others share, steadier
+// than the time on the clock.
+inline double threadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 // Handles what showing and painting a window post.
@@ -195,18 +206,25 @@ inline void timeScreen(benchmark::State& state, const Screen& screen) {
     PlainSqlite plain(db::databasePath());
     plain.sameSettingsAs(connection->handle());
     std::size_t rows = replay(plain, statements);
-    double screenSeconds = 0, plainSeconds = 0;
+    double screenSeconds = 0, plainSeconds = 0, screenCpu = 0, plainCpu = 0;
     for (auto _ : state) {
+        double cpu = threadCpuSeconds();
         const double seconds = runner.open();
+        screenCpu += threadCpuSeconds() - cpu;
         state.SetIterationTime(seconds);
         screenSeconds += seconds;
+        cpu = threadCpuSeconds();
         const auto start = std::chrono::steady_clock::now();
         rows = replay(plain, statements);
         plainSeconds += secondsSince(start);
+        plainCpu += threadCpuSeconds() - cpu;
     }
     const auto iterations = static_cast<double>(state.iterations());
     state.counters["sql_ms"] = plainSeconds / iterations * 1e3;
     state.counters["ratio"] = plainSeconds > 0 ? screenSeconds / plainSeconds : 0;
+    state.counters["cpu_ms"] = screenCpu / iterations * 1e3;
+    state.counters["sql_cpu_ms"] = plainCpu / iterations * 1e3;
+    state.counters["cpu_ratio"] = plainCpu > 0 ? screenCpu / plainCpu : 0;
     state.counters["statements"] = static_cast<double>(statements.size());
     state.counters["rows"] = static_cast<double>(rows);
     if (!runner.boxes().isEmpty())
@@ -215,10 +233,11 @@ inline void timeScreen(benchmark::State& state, const Screen& screen) {
 
 // ---- peak memory, a process per screen
 
+// The peak resident size of this process's memory (VmHWM). Not getrusage's
+// ru_maxrss: Linux carries the peak of the process that started this one
+// over into it (posix_spawn shares that process's memory until the exec).
 inline long peakResidentKb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+    return static_cast<long>(peakResidentMegabytes() * 1024.0);
 }
 
 // The child: opens the screen once and prints its figures.

@@ -8,8 +8,8 @@
 //                              and the points list with 1,000,000 members
 //   Peak1M/<...>               the same screens' peak memory, each in a
 //                              process of its own
-//   Documents1x|4x/<list>      the stock document lists at 100,000 and
-//                              400,000 documents of each kind
+//   Documents1x|4x/<list>      the stock document lists at 25,000 and
+//                              100,000 documents of each kind
 //
 // The bars: a screen a person waits for (100 ms or more, or 50 ms of SQL)
 // within 1.5x its SQL; the member and points lists at 1,000,000 members

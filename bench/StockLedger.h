@@ -75,7 +75,9 @@ inline void fillLedger(sqlite3* db) {
 // The ledger file of this run.
 class Ledger {
 public:
-    Ledger() {
+    Ledger() : database_("ledger-1.db") {
+        if (database_.reused())
+            return;
         db::Connection connection(database_.path());
         fillLedger(connection.handle());
     }

@@ -120,6 +120,10 @@ public:
     std::vector<ListRow> rows() const;
     // A row as the library reads it, its key and texts in UTF-8.
     void addRow(std::string_view key, std::span<const std::string_view> texts);
+    // A record's row: its key "e" and the record's ID, and its texts, all as
+    // the library reads them (record properties convert to string views):
+    // nothing becomes a QString until the list shows it.
+    void addRecordRow(std::string_view id, std::initializer_list<std::string_view> texts);
 
     // After an add or a change of one record: its row gets the new texts
     // where it stands, or a new row goes where `place` says (in a sorted

@@ -7,6 +7,7 @@
 #include "db/DbError.h"
 #include "db/RecordSet.h"
 #include "db/ShippedSchema.h"
+#include "db/Statistics.h"
 
 #include <sqlite3.h>
 
@@ -188,6 +189,8 @@ std::string restoreDatabase(const std::string& backup, const std::string& databa
     Connection source(backup, Connection::Mode::ReadOnly);
     Connection target(database);
     copyContent(source, target, RestoreOperation);
+    // A backup made before its tables were analysed leaves the planner guessing.
+    gatherMissingStatistics(target);
     return copy;
 }
 
