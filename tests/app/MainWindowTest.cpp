@@ -46,10 +46,14 @@ QString allExcept(std::initializer_list<int> denied) {
 
 class GatingTest : public UiTest {};
 
+// One window per denied id, so each id is seen alone; the names are checked on
+// one window granting everything.
 TEST_F(GatingTest, EveryIdDisablesExactlyItsControls) {
+    const auto granted = windowGranting(allExcept({}));
     for (const PermissionRow& row : permissionTable())
         for (const char* name : row.controls)
-            EXPECT_NE(windowGranting(allExcept({}))->control(QString::fromUtf8(name)), nullptr) << name;
+            EXPECT_NE(granted->control(QString::fromUtf8(name)), nullptr) << name;
+    EXPECT_EQ(disabledControls(*granted), DesignDisabled);
 
     for (const PermissionRow& row : permissionTable()) {
         auto window = windowGranting(allExcept({row.id}));
