@@ -68,7 +68,7 @@ TEST_F(ActivityTest, AnActivityIsPlannedSignedUpForAndItsSignUpsRemovedWithTheir
             EXPECT_FALSE(child<QPushButton>(signUp, "Command1")->isEnabled());
             press(signUp, "Command2");
         });
-        child<QAction>(view, "Toolbar2#1")->trigger();
+        chooseAction(child<QAction>(view, "Toolbar2#1"));
         ASSERT_EQ(signUps->count(), 1);
         EXPECT_EQ(signUps->row(0).texts,
                   (QStringList{"王五", "A01", "金卡", "", "5550001", "", "总店", "2012-3-15", "20"}));
@@ -78,13 +78,13 @@ TEST_F(ActivityTest, AnActivityIsPlannedSignedUpForAndItsSignUpsRemovedWithTheir
             press(signUp, "Command1");
             press(signUp, "Command2");
         });
-        child<QAction>(view, "Toolbar2#1")->trigger();
+        chooseAction(child<QAction>(view, "Toolbar2#1"));
         EXPECT_EQ(
             scalar("SELECT BH || '|' || wldw || '|' || SumFee || '|' || Descri || '|' || status FROM ys"),
             "HDD201231500|A01|20.0|春季长跑|未完成");
         signUps->selectRow(0);
         answer(QMessageBox::Yes);
-        child<QAction>(view, "Toolbar2#3")->trigger();
+        chooseAction(child<QAction>(view, "Toolbar2#3"));
         EXPECT_EQ(signUps->count(), 0);
         press(view, "Command2");
     });

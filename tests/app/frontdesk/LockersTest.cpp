@@ -81,7 +81,7 @@ using LockerPriceTest = FrontDeskUiTest;
 TEST_F(LockerPriceTest, PriceItemsAreAddedChangedAndDeleted) {
     ui::LockerPriceWindow window;
     auto button = [&window](int position) {
-        child<QAction>(&window, "Toolbar13#" + QString::number(position))->trigger();
+        chooseAction(child<QAction>(&window, "Toolbar13#" + QString::number(position)));
     };
     whenOpen([this](QWidget* add) {
         EXPECT_EQ(add->objectName(), "frmCWJGAdd");
