@@ -15,8 +15,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QToolBar>
 #include <QTest>
+#include <QToolBar>
 
 #include <memory>
 #include <set>
