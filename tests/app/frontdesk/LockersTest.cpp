@@ -116,6 +116,15 @@ TEST_F(LockerPriceTest, PriceItemsAreAddedChangedAndDeleted) {
     EXPECT_EQ(boxTexts(), QStringList{"类型错误."});
     EXPECT_EQ(window.list()->text(0, 1), "90");
 
+    // 查看 and 导出 are offered and do nothing.
+    opened().clear();
+    boxes().clear();
+    button(2);
+    button(4);
+    EXPECT_TRUE(opened().isEmpty());
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_EQ(window.list()->count(), 1);
+
     answer(QMessageBox::Yes);
     button(5);
     EXPECT_EQ(window.list()->count(), 0);
