@@ -38,7 +38,9 @@ TEST_F(FrontDeskSequencesTest, ARunOfTicketsWritesSaleReceiptAndSettledChargeAtT
 }
 
 TEST_F(FrontDeskSequencesTest, ASaleThatCannotBeCompletedWritesNothing) {
-    exec("DROP TABLE ys");
+    // The charge line, the sale's last write, fails after the sale row and
+    // the payment record were written.
+    exec("CREATE TRIGGER no_charge BEFORE INSERT ON ys BEGIN SELECT RAISE(ABORT, '收费项目写不进去'); END");
     EXPECT_ANY_THROW(fd::sellTickets({"1", 1, yuan(30), yuan(50), "", "前台"}));
     EXPECT_EQ(count("SELECT count(*) FROM sksp"), 0);
     EXPECT_EQ(count("SELECT count(*) FROM skjl"), 0);
