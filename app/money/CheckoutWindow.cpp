@@ -303,7 +303,7 @@ void CheckoutWindow::lineToolbar(int position) {
         break;
     }
     case 4:
-        openWindow(QStringLiteral("frmJFXFAdd1"), this);
+        guarded(this, [this] { openWindow(QStringLiteral("frmJFXFAdd1"), this); });
         break;
     default:
         break;

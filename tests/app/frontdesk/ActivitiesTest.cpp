@@ -79,6 +79,17 @@ TEST_F(ActivityTest, AnActivityIsPlannedSignedUpForAndItsSignUpsRemovedWithTheir
             press(signUp, "Command2");
         });
         child<QAction>(view, "Toolbar2#1")->trigger();
+        // Another desk renumbers the activity meanwhile: the sign-up is refused.
+        exec("UPDATE hyhd SET BH = 'HDD9'");
+        whenOpen([this](QWidget* signUp) {
+            set(signUp, "Text1", "B02");
+            set(signUp, "Combo3", "李四");
+            set(signUp, "Text8", "20");
+            press(signUp, "Command1");
+            press(signUp, "Command2");
+        });
+        child<QAction>(view, "Toolbar2#1")->trigger();
+        exec("UPDATE hyhd SET BH = 'HDD201231500'");
         EXPECT_EQ(
             scalar("SELECT BH || '|' || wldw || '|' || SumFee || '|' || Descri || '|' || status FROM ys"),
             "HDD201231500|A01|20.0|春季长跑|未完成");
@@ -89,7 +100,8 @@ TEST_F(ActivityTest, AnActivityIsPlannedSignedUpForAndItsSignUpsRemovedWithTheir
         press(view, "Command2");
     });
     toolbar("Toolbar6", 2);
-    EXPECT_EQ(boxTexts(), (QStringList{"类型错误", "会员卡号不存在，请确认。", "您是否确定要删除该项记录"}));
+    EXPECT_EQ(boxTexts(), (QStringList{"类型错误", "会员卡号不存在，请确认。", "该活动已被删除，不能报名。",
+                                       "您是否确定要删除该项记录"}));
     EXPECT_EQ(count("SELECT count(*) FROM bm") + count("SELECT count(*) FROM ys"), 0);
 }
 
