@@ -53,7 +53,8 @@ TEST_F(SettlementTest, ARefusalWritesNothing) {
         const char* what;
         std::function<void(money::Settlement&)> change;
         SettlementRefusal refusal;
-        std::string meanwhile, undo; // what another desk did meanwhile, and its undo for the next case
+        std::string meanwhile = {}; // what another desk did meanwhile
+        std::string undo = {};      // and its undo, for the next case
     };
     const auto byCard = [](money::Settlement& s) { s.inCash = false; };
     const Case cases[] = {
