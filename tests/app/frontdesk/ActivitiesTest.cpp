@@ -73,23 +73,20 @@ TEST_F(ActivityTest, AnActivityIsPlannedSignedUpForAndItsSignUpsRemovedWithTheir
         ASSERT_EQ(signUps->count(), 1);
         EXPECT_EQ(signUps->row(0).texts,
                   (QStringList{"王五", "A01", "金卡", "", "5550001", "", "总店", "2012-3-15", "-20"}));
-        whenOpen([this](QWidget* signUp) {
-            set(signUp, "Text1", "Z9");
-            set(signUp, "Combo3", "李四");
-            press(signUp, "Command1");
-            press(signUp, "Command2");
-        });
-        chooseAction(child<QAction>(view, "Toolbar2#1"));
+        // Signs a card up once and leaves.
+        const auto signUpOnce = [this, view](const QString& card) {
+            whenOpen([this, card](QWidget* signUp) {
+                set(signUp, "Text1", card);
+                set(signUp, "Combo3", "李四");
+                press(signUp, "Command1");
+                press(signUp, "Command2");
+            });
+            chooseAction(child<QAction>(view, "Toolbar2#1"));
+        };
+        signUpOnce("Z9");
         // Another desk renumbers the activity meanwhile: the sign-up is refused.
         exec("UPDATE hyhd SET BH = 'HDD9'");
-        whenOpen([this](QWidget* signUp) {
-            set(signUp, "Text1", "B02");
-            set(signUp, "Combo3", "李四");
-            set(signUp, "Text8", "20");
-            press(signUp, "Command1");
-            press(signUp, "Command2");
-        });
-        chooseAction(child<QAction>(view, "Toolbar2#1"));
+        signUpOnce("B02");
         exec("UPDATE hyhd SET BH = 'HDD201231500'");
         EXPECT_EQ(
             scalar("SELECT BH || '|' || wldw || '|' || SumFee || '|' || Descri || '|' || status FROM ys"),
