@@ -184,8 +184,11 @@ void SignUpDialog::save() {
                                    handler_->currentText(),
                                    *fee,
                                    remark_->text()};
-    if (!guarded(this, [&] { frontdesk::signUp(signUp); }))
+    auto outcome = frontdesk::SignUpOutcome::SignedUp;
+    if (!guarded(this, [&] { outcome = frontdesk::signUp(signUp); }))
         return;
+    if (outcome == frontdesk::SignUpOutcome::ActivityGone)
+        return refuse("该活动已被删除，不能报名。");
     ok_->setEnabled(false);
     guarded(this, [this] { view_->ShowBM(view_->activityNumber()); });
 }

@@ -73,13 +73,21 @@ TEST_F(ActivityTest, AnActivityIsPlannedSignedUpForAndItsSignUpsRemovedWithTheir
         ASSERT_EQ(signUps->count(), 1);
         EXPECT_EQ(signUps->row(0).texts,
                   (QStringList{"王五", "A01", "金卡", "", "5550001", "", "总店", "2012-3-15", "-20"}));
-        whenOpen([this](QWidget* signUp) {
-            set(signUp, "Text1", "Z9");
-            set(signUp, "Combo3", "李四");
-            press(signUp, "Command1");
-            press(signUp, "Command2");
-        });
-        chooseAction(child<QAction>(view, "Toolbar2#1"));
+        // Signs a card up once and leaves.
+        const auto signUpOnce = [this, view](const QString& card) {
+            whenOpen([this, card](QWidget* signUp) {
+                set(signUp, "Text1", card);
+                set(signUp, "Combo3", "李四");
+                press(signUp, "Command1");
+                press(signUp, "Command2");
+            });
+            chooseAction(child<QAction>(view, "Toolbar2#1"));
+        };
+        signUpOnce("Z9");
+        // Another desk renumbers the activity meanwhile: the sign-up is refused.
+        exec("UPDATE hyhd SET BH = 'HDD9'");
+        signUpOnce("B02");
+        exec("UPDATE hyhd SET BH = 'HDD201231500'");
         EXPECT_EQ(
             scalar("SELECT BH || '|' || wldw || '|' || SumFee || '|' || Descri || '|' || status FROM ys"),
             "HDD201231500|A01|-20.0|春季长跑|未完成");
@@ -90,7 +98,8 @@ TEST_F(ActivityTest, AnActivityIsPlannedSignedUpForAndItsSignUpsRemovedWithTheir
         press(view, "Command2");
     });
     toolbar("Toolbar6", 2);
-    EXPECT_EQ(boxTexts(), (QStringList{"类型错误", "会员卡号不存在，请确认。", "您是否确定要删除该项记录"}));
+    EXPECT_EQ(boxTexts(), (QStringList{"类型错误", "会员卡号不存在，请确认。", "该活动已被删除，不能报名。",
+                                       "您是否确定要删除该项记录"}));
     EXPECT_EQ(count("SELECT count(*) FROM bm") + count("SELECT count(*) FROM ys"), 0);
 }
 
