@@ -37,6 +37,17 @@ private:
 class AboutBox : public Dialog {
 public:
     explicit AboutBox(QWidget* parent = nullptr);
+
+protected:
+    // The link takes its hover look when the pointer moves over it and keeps
+    // it over other controls; the window's bare surface puts it back at rest.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    void setLinkLook(bool hovered);
+    QLabel* link_ = nullptr;
+    QString web_;
 };
 
 class PasswordChangeWindow : public Dialog {
