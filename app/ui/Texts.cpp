@@ -36,7 +36,10 @@ QString amountText(Money amount) {
 }
 
 std::optional<double> numberOf(const QString& text) {
-    return parseNumber(text.toStdString());
+    const auto number = parseNumber(text.toStdString());
+    if (number && !(std::fabs(*number) < NumberLimit))
+        return std::nullopt;
+    return number;
 }
 
 bool isNumeric(const QString& text) {

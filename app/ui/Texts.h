@@ -33,7 +33,8 @@ QString fromKey(const QString& key);
 // The record ID a key names ("e12" -> 12); none for anything else.
 std::optional<Id> idOf(const QString& key);
 
-// The numeric test of typed fields ("12", " 3.5 ", "-1"; not "", "1e3", "12abc").
+// The numeric test of typed fields ("12", " 3.5 ", "-1"; not "", "1e3", "12abc",
+// nor a number the library would refuse, at or beyond NumberLimit).
 bool isNumeric(const QString& text);
 std::optional<double> numberOf(const QString& text);
 // "30", "12.5", "-107.5" -- never "30.0".
