@@ -43,7 +43,7 @@ std::optional<double> numberOf(const QString& text) {
 }
 
 bool isNumeric(const QString& text) {
-    return numberOf(text).has_value();
+    return parseNumber(text.toStdString()).has_value();
 }
 
 QString numberText(double value) {
