@@ -497,20 +497,20 @@ void ProfitStatement::compute() {
                         t.time().hour(), t.time().minute(), t.time().second()}
             .stored();
     };
-    const db::Params params{Settled, db::date(bound(from_)), db::date(bound(to_))};
+    SearchQuery income = incomeQuery("SELECT ysid, ysbh, fk, fksj");
+    SearchQuery expense("SELECT * FROM yf WHERE yf.status = ?", {Settled});
+    for (SearchQuery* query : {&income, &expense})
+        query->between("fksj", db::date(bound(from_)), db::date(bound(to_)));
     guarded(this, [&] {
         auto dbc = newFacade();
         const Money in = fillList<YSRecord>(
-            income_,
-            dbc->ShowSRWN("SELECT ysid, ysbh, fk, fksj" + IncomeFrom + " AND fksj >= ? AND fksj <= ?",
-                          params),
+            income_, dbc->ShowSRWN(income.text(), income.values()),
             [](const YSRecord& r) {
                 return QStringList{q(r.YSBH), q(r.FK), q(r.FKSJ)};
             },
             1);
         const Money out = fillList<YFRecord>(
-            expense_,
-            dbc->ShowZCWN("SELECT * FROM yf WHERE yf.status = ? AND fksj >= ? AND fksj <= ?", params),
+            expense_, dbc->ShowZCWN(expense.text(), expense.values()),
             [](const YFRecord& r) {
                 return QStringList{q(r.YFBH), q(r.FK), q(r.FKSJ)};
             },
