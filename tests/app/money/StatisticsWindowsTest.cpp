@@ -1,10 +1,14 @@
 #include "MoneyWindowTest.h"
+#include "core/DateText.h"
+
+#include <QPointer>
 
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChartView>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QPointer>
 
 namespace tavik::test {
 namespace {
@@ -74,9 +78,17 @@ TEST_F(StatisticsWindowsTest, IncomeListFiltersReversesOneLineAndExportsCellByCe
     for (int i = 0; i < 4; ++i) {
         const std::string r = std::to_string(i + 2);
         EXPECT_EQ(sheet["A" + r], std::to_string(i + 1));
-        for (int c = 0; c < 8; ++c)
+        for (int c = 0; c < 7; ++c)
             EXPECT_EQ(sheet[std::string(1, static_cast<char>('B' + c)) + r], list->text(i, c).toStdString())
                 << "row " << r << " column " << c;
+        // 业务时间 is a date cell: days since 1899-12-30, the time of day as a fraction.
+        const auto when = parseDateTime(list->text(i, 7).toStdString());
+        ASSERT_TRUE(when);
+        EXPECT_NEAR(std::stod(sheet["I" + r]),
+                    static_cast<double>(when->dayNumber() + 25569) +
+                        (when->hour * 3600 + when->minute * 60 + when->second) / 86400.0,
+                    1e-9)
+            << "row " << r;
     }
     EXPECT_EQ(sheet["D6"], "总计金额");
     EXPECT_EQ(sheet["E6"], "1039.6");
@@ -148,7 +160,13 @@ TEST_F(StatisticsWindowsTest, GroupedViewsAndReceiptTimeChartTheSums) {
         EXPECT_EQ(boxTexts(), QStringList{"类型错误"});
         EXPECT_EQ(text(w, "Text1"), "1");
         EXPECT_EQ(list->count(), 0);
+        // A refill frees the chart's old axes: it holds two, never more.
+        auto* chart = field<QChartView>(w, "MSChart1")->chart();
+        ASSERT_EQ(chart->axes().size(), 2);
+        const QPointer<QAbstractAxis> oldX = chart->axes()[0], oldY = chart->axes()[1];
         trigger(w, "Toolbar1#3");
+        EXPECT_TRUE(oldX.isNull() && oldY.isNull()) << "the old axes are freed";
+        EXPECT_EQ(chart->axes().size(), 2);
         ASSERT_EQ(list->count(), 2);
         EXPECT_EQ(list->rows()[0].texts, (QStringList{"2012", "49"}));
         EXPECT_EQ(list->rows()[1].texts, (QStringList{"2011", "1000"}));
