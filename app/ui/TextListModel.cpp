@@ -25,11 +25,6 @@ QVariant TextListModel::data(const QModelIndex& index, int role) const {
     return text(index.row());
 }
 
-std::string_view TextListModel::utf8(int row) const {
-    const std::uint32_t begin = row == 0 ? 0 : ends_[static_cast<std::size_t>(row - 1)];
-    return std::string_view(bytes_).substr(begin, ends_[static_cast<std::size_t>(row)] - begin);
-}
-
 QString TextListModel::text(int row) const {
     if (row < 0 || row >= count())
         return {};
@@ -39,14 +34,13 @@ QString TextListModel::text(int row) const {
 
 void TextListModel::beginFill() {
     beginResetModel();
+    rows_.clear();
     bytes_.clear();
-    ends_.clear();
     longest_.clear();
 }
 
 void TextListModel::append(std::string_view utf8Text) {
-    bytes_.append(utf8Text);
-    ends_.push_back(static_cast<std::uint32_t>(bytes_.size()));
+    rows_.push_back(bytes_.copy(utf8Text));
     // Kept sorted by length, longest first.
     const int row = count() - 1;
     const auto longer = [this](int a, int b) { return utf8(a).size() > utf8(b).size(); };
@@ -58,8 +52,6 @@ void TextListModel::append(std::string_view utf8Text) {
 }
 
 void TextListModel::endFill() {
-    bytes_.shrink_to_fit();
-    ends_.shrink_to_fit();
     endResetModel();
 }
 

@@ -3,10 +3,10 @@
 // A combo box's list of very many texts: every member's card number or
 // name, where a club may have a million members.
 
+#include "ui/HugeBlocks.h"
+
 #include <QAbstractListModel>
 
-#include <cstdint>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -14,10 +14,10 @@ class QComboBox;
 
 namespace tavik::ui {
 
-// The texts are kept as one block of UTF-8 with the end of each, filled row
-// by row as the library reads them; a text becomes a QString only when the
-// box shows it or a caller asks (a million card numbers take some 13 MB,
-// where a combo box's own items take more than a hundred times that).
+// The texts are kept as UTF-8 in huge blocks (HugeBlocks.h), filled row by
+// row as the library reads them; a text becomes a QString only when the
+// box shows it or a caller asks (a million card numbers take some 24 MB,
+// where a combo box's own items took some 700 MB).
 class TextListModel : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
@@ -30,16 +30,16 @@ public:
     void append(std::string_view utf8);
     void endFill();
 
-    int count() const { return static_cast<int>(ends_.size()); }
+    int count() const { return static_cast<int>(rows_.size()); }
     QString text(int row) const;
     // The texts of the most bytes (a few), among which is the widest a box shows.
     const std::vector<int>& longest() const { return longest_; }
 
 private:
-    std::string_view utf8(int row) const;
+    std::string_view utf8(int row) const { return rows_[static_cast<std::size_t>(row)]; }
 
-    std::string bytes_;
-    std::vector<std::uint32_t> ends_;
+    HugeBlocks bytes_;
+    HugeArray<std::string_view> rows_;
     std::vector<int> longest_;
 };
 
