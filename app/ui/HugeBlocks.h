@@ -5,10 +5,12 @@
 // Memory a process takes for the first time costs a page fault per 4 KB
 // page, and on a virtual machine a fault costs more than reading a row:
 // a million members' texts grown in one buffer (copied at each doubling)
-// took longer than the SQL that read them. Here storage comes in blocks of
-// 2 MB, never moved once written, each offered to the system as one huge
-// page (a hint: without huge pages they are ordinary memory).
+// took longer than the SQL that read them. Here storage comes in blocks
+// never moved once written, growing from 16 KB to 2 MB, those of 2 MB each
+// offered to the system as one huge page (a hint: without huge pages they
+// are ordinary memory).
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -25,18 +27,25 @@ namespace tavik::ui {
 class HugeBlocks {
 public:
     static constexpr std::size_t BlockBytes = std::size_t{2} << 20;
+    static constexpr std::size_t FirstBlockBytes = std::size_t{16} << 10;
 
     // Room for `bytes` bytes (aligned for any object of up to 8 bytes),
     // valid until clear().
     void* take(std::size_t bytes) {
         bytes = (bytes + 7) & ~std::size_t{7};
         if (blocks_.empty() || used_ + bytes > size_) {
-            const std::size_t size = bytes > BlockBytes ? bytes : BlockBytes;
-            void* block = std::aligned_alloc(BlockBytes, (size + BlockBytes - 1) & ~(BlockBytes - 1));
+            // A small list takes small blocks; from 2 MB on, whole huge pages.
+            std::size_t size = blocks_.empty() ? FirstBlockBytes : std::min(2 * size_, BlockBytes);
+            size = std::max(size, bytes);
+            const bool huge = size >= BlockBytes;
+            if (huge)
+                size = (size + BlockBytes - 1) & ~(BlockBytes - 1);
+            void* block = huge ? std::aligned_alloc(BlockBytes, size) : std::malloc(size);
             if (!block)
                 throw std::bad_alloc();
 #ifdef MADV_HUGEPAGE
-            ::madvise(block, size, MADV_HUGEPAGE);
+            if (huge)
+                ::madvise(block, size, MADV_HUGEPAGE);
 #endif
             blocks_.emplace_back(static_cast<char*>(block));
             used_ = 0;
