@@ -29,24 +29,25 @@ ActivityView::ActivityView(QWidget* parent, Id id) : Dialog(parent, QStringLiter
     auto* frame = new QGroupBox(QStringLiteral("参加会员"), this);
     frame->setObjectName(QStringLiteral("Frame1"));
     auto* frameLayout = new QVBoxLayout(frame);
-    frameLayout->addWidget(makeToolbar(
-        frame, QStringLiteral("Toolbar2"),
-        {QStringLiteral("新增"), QStringLiteral("导出"), QStringLiteral("删除")}, [this](int position) {
-            if (position == 1) {
-                SignUpDialog signUp(this);
-                signUp.exec();
-            } else if (position == 2) {
-                ExportSpec spec;
-                spec.title = QStringLiteral("会员活动报名表");
-                spec.columnTitles = {
-                    QStringLiteral("会员名称"), QStringLiteral("会员卡号"), QStringLiteral("会员类型"),
-                    QStringLiteral("性别"),     QStringLiteral("电话"),     QStringLiteral("邮件"),
-                    QStringLiteral("所属分部"), QStringLiteral("报名时间"), QStringLiteral("参加费用")};
-                exportListToExcel(this, *list_, spec);
-            } else if (position == 3) {
-                removeSelected();
-            }
-        }));
+    frameLayout->addWidget(makeToolbar(frame, QStringLiteral("Toolbar2"),
+                                       {Button::Add, Button::Export, Button::Delete}, [this](Button button) {
+                                           if (button == Button::Add) {
+                                               SignUpDialog signUp(this);
+                                               signUp.exec();
+                                           } else if (button == Button::Export) {
+                                               ExportSpec spec;
+                                               spec.title = QStringLiteral("会员活动报名表");
+                                               spec.columnTitles = {
+                                                   QStringLiteral("会员名称"), QStringLiteral("会员卡号"),
+                                                   QStringLiteral("会员类型"), QStringLiteral("性别"),
+                                                   QStringLiteral("电话"),     QStringLiteral("邮件"),
+                                                   QStringLiteral("所属分部"), QStringLiteral("报名时间"),
+                                                   QStringLiteral("参加费用")};
+                                               exportListToExcel(this, *list_, spec);
+                                           } else if (button == Button::Delete) {
+                                               removeSelected();
+                                           }
+                                       }));
     list_ = new ReportList(frame, QStringLiteral("lstEnp"));
     list_->setColumns({{QStringLiteral("会员名称")},
                        {QStringLiteral("会员卡号")},

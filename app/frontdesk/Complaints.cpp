@@ -239,35 +239,35 @@ void ComplaintSearchWindow::search() {
 }
 
 namespace {
-void complaintToolbar(MainWindow& main, ListFrame& frame, int position) {
+void complaintToolbar(MainWindow& main, ListFrame& frame, Button button) {
     const auto id = frame.list()->selectedId();
-    switch (position) {
-    case 1: {
+    switch (button) {
+    case Button::Add: {
         ComplaintDialog add(&main, ComplaintDialog::Mode::Record);
         add.exec();
         break;
     }
-    case 2:
+    case Button::Search:
         if (id) {
             ComplaintSearchWindow search(&main);
             search.exec();
         }
         break;
-    case 3:
-    case 4:
+    case Button::View:
+    case Button::Modify:
         if (id) {
             ComplaintDialog edit(&main, ComplaintDialog::Mode::Edit, *id);
             edit.exec();
         }
         break;
-    case 5: {
+    case Button::Export: {
         ExportSpec spec;
         spec.title = QStringLiteral("投诉表");
         spec.columnTitles = frame.list()->columnTitles();
         exportListToExcel(&main, *frame.list(), spec);
         break;
     }
-    case 7:
+    case Button::Delete:
         if (!id) {
             main.refresh(ListRefresher);
             break;

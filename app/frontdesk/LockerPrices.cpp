@@ -23,27 +23,25 @@ LockerPriceWindow::LockerPriceWindow(QWidget* parent)
     auto* frame = new QGroupBox(this);
     frame->setObjectName(QStringLiteral("Frame13"));
     auto* frameLayout = new QVBoxLayout(frame);
-    frameLayout->addWidget(
-        makeToolbar(frame, QStringLiteral("Toolbar13"),
-                    {QStringLiteral("新增"), QStringLiteral("查看"), QStringLiteral("修改"),
-                     QStringLiteral("导出"), QStringLiteral("删除")},
-                    [this](int position) {
-                        switch (position) {
-                        case 1: {
-                            LockerPriceDialog add(this, std::nullopt);
-                            add.exec();
-                            break;
-                        }
-                        case 3:
-                            modifySelected();
-                            break;
-                        case 5:
-                            remove();
-                            break;
-                        default: // 查看 and 导出 do nothing
-                            break;
-                        }
-                    }));
+    frameLayout->addWidget(makeToolbar(
+        frame, QStringLiteral("Toolbar13"),
+        {Button::Add, Button::View, Button::Modify, Button::Export, Button::Delete}, [this](Button button) {
+            switch (button) {
+            case Button::Add: {
+                LockerPriceDialog add(this, std::nullopt);
+                add.exec();
+                break;
+            }
+            case Button::Modify:
+                modifySelected();
+                break;
+            case Button::Delete:
+                remove();
+                break;
+            default: // 查看 and 导出 do nothing
+                break;
+            }
+        }));
     list_ = new ReportList(frame, QStringLiteral("lstCw"));
     list_->setColumns({{QStringLiteral("名称")},
                        {QStringLiteral("价格")},

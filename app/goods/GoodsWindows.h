@@ -36,7 +36,7 @@ public:
 // The line toolbar of a purchase order's entry and modify windows: "新增",
 // "查看" (nothing), "修改" (the selected line), "导出", "删除". The entry
 // window checks its header first.
-void orderLineToolbar(DocumentWindow& window, OrderLineOwner& owner, bool storedOrder, int position);
+void orderLineToolbar(DocumentWindow& window, OrderLineOwner& owner, bool storedOrder, Button button);
 
 // "新增采购订单": a new order's header and its lines.
 class PurchaseOrderEntry : public DocumentEntry, public OrderLineOwner {
@@ -50,7 +50,7 @@ public:
     void lineStored() override;
 
 private:
-    void lineToolbar(int position) override;
+    void lineToolbar(Button button) override;
     void openLine(std::optional<Id> line);
 };
 
@@ -93,7 +93,7 @@ public:
 
 private:
     void save();
-    void lineToolbar(int position) override;
+    void lineToolbar(Button button) override;
 
     Id order_;
     Mode mode_;
@@ -130,7 +130,7 @@ public:
 
 private:
     void markHeaderStored() override;
-    void lineToolbar(int position) override;
+    void lineToolbar(Button button) override;
 };
 
 // "修改" (lines added and deleted) and "审核" of one stored purchase return.
@@ -145,12 +145,12 @@ public:
     bool isEntry() const override { return false; }
 
 private:
-    void lineToolbar(int position) override;
+    void lineToolbar(Button button) override;
 };
 
 // The line toolbar of a purchase return's entry and modify windows:
 // "新增" (from stock), "导出", "删除", each after the header checks.
-void returnLineToolbar(DocumentWindow& window, ReturnLineOwner& owner, int position);
+void returnLineToolbar(DocumentWindow& window, ReturnLineOwner& owner, Button button);
 
 // "当前库存": the summed stock of the return's warehouse; a double-click on a
 // product opens the quantity dialog.

@@ -33,19 +33,19 @@ QString quantityProblem(const QString& quantity, const QString& stock) {
 }
 } // namespace
 
-void returnLineToolbar(DocumentWindow& window, ReturnLineOwner& owner, int position) {
+void returnLineToolbar(DocumentWindow& window, ReturnLineOwner& owner, Button button) {
     if (!window.headerAccepted())
         return;
-    switch (position) {
-    case 1: {
+    switch (button) {
+    case Button::Add: {
         ReturnStockPicker picker(owner, &window);
         picker.exec();
         break;
     }
-    case 2:
+    case Button::Export:
         window.exportLines();
         break;
-    case 3:
+    case Button::Delete:
         window.deleteLine();
         break;
     default:
@@ -62,8 +62,8 @@ ReturnStockPicker::ReturnStockPicker(ReturnLineOwner& owner, QWidget* parent)
     auto* frame = new QGroupBox(QStringLiteral("双击选择"), this);
     auto* frameLayout = new QVBoxLayout(frame);
     // The picker's own buttons have nothing to do: a product is picked by a double-click.
-    frameLayout->addWidget(makeToolbar(frame, QStringLiteral("Toolbar17"),
-                                       {QStringLiteral("查询"), QStringLiteral("选择")}, [](int) {}));
+    frameLayout->addWidget(
+        makeToolbar(frame, QStringLiteral("Toolbar17"), {Button::Search, Button::Choose}, [](Button) {}));
     stock_ = new ReportList(frame, QStringLiteral("lstDQKC"));
     QList<ListColumn> columns{{QStringLiteral("产品类型"), 1040},
                               {QStringLiteral("产品名称"), 1040},

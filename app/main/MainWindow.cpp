@@ -100,7 +100,7 @@ MainWindow::MainWindow(const QString& operatorName, const Granted& granted, QWid
         framesLayout->addWidget(frame);
         for (int p = 1; p <= frame->buttonCount(); ++p) {
             QAction* button = frame->button(p);
-            button->setProperty(DesignDisabled, spec.disabledButtons.count(p) > 0);
+            button->setProperty(DesignDisabled, spec.disabledButtons.count(spec.buttons[p - 1]) > 0);
             controls_.insert(button->objectName(), button);
         }
     }

@@ -4,6 +4,7 @@
 // and what a click on each text does, the menus, the main toolbar and the
 // list frames.
 
+#include "ui/Buttons.h"
 #include "ui/ReportList.h"
 
 #include <set>
@@ -75,9 +76,9 @@ struct FrameSpec {
     const char* frame;
     const char* caption;
     const char* toolbar; // empty: no toolbar
-    std::vector<const char*> buttons;
-    std::set<int> hiddenButtons;
-    std::set<int> disabledButtons;
+    Buttons buttons;     // in their order (the actions are named "Toolbar2#3" by place)
+    std::set<Button> hiddenButtons;
+    std::set<Button> disabledButtons;
     const char* list;
     QList<ListColumn> columns;
     bool sortable;

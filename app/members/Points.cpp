@@ -26,21 +26,21 @@ void refreshPoints(MainWindow&, ListFrame& frame) {
     members::fillPointsList(frame, newFacade()->ShowJF1());
 }
 
-void pointsToolbar(MainWindow& main, ListFrame& frame, int position) {
-    switch (position) {
-    case 1:
+void pointsToolbar(MainWindow& main, ListFrame& frame, Button button) {
+    switch (button) {
+    case Button::Settings:
         main.openModal(QStringLiteral("frmZHL"));
         break;
-    case 3: {
+    case Button::Search: {
         PointsSearchWindow search(&main);
         search.exec();
         break;
     }
-    case 4:
+    case Button::Modify:
         if (frame.list()->selectedRow() >= 0)
             main.openModal(QStringLiteral("frmJFShow"));
         break;
-    case 5: {
+    case Button::Export: {
         ExportSpec spec;
         spec.title = QStringLiteral("会员积分管理表");
         spec.columnTitles = frame.list()->columnTitles();

@@ -38,19 +38,19 @@ void refreshAttendance(MainWindow&, ListFrame& frame) {
     fillAttendance(frame, newFacade()->CQSerach());
 }
 
-void attendanceToolbar(MainWindow& main, ListFrame& frame, int position) {
-    switch (position) {
-    case 1: {
+void attendanceToolbar(MainWindow& main, ListFrame& frame, Button button) {
+    switch (button) {
+    case Button::Add: {
         AttendanceAddWindow window(&main);
         window.exec();
         break;
     }
-    case 2: {
+    case Button::Search: {
         AttendanceSearchWindow window(&main);
         window.exec();
         break;
     }
-    case 5: {
+    case Button::Export: {
         ExportSpec spec;
         spec.title = QStringLiteral("出勤记录表");
         spec.columnTitles = frame.list()->columnTitles();
@@ -58,7 +58,7 @@ void attendanceToolbar(MainWindow& main, ListFrame& frame, int position) {
         exportListToExcel(&main, *frame.list(), spec);
         break;
     }
-    case 6: {
+    case Button::Delete: {
         const auto id = frame.list()->selectedId();
         if (!id) {
             infoBox(&main, QStringLiteral("内容为空"));

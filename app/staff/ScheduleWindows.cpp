@@ -157,10 +157,9 @@ BookingWindow::BookingWindow(QWidget* parent)
     layout->addWidget(member_.frame());
     auto* frame = new QGroupBox(QStringLiteral("已预约课程信息"), this);
     auto* frameLayout = new QVBoxLayout(frame);
-    frameLayout->addWidget(
-        makeToolbar(frame, QStringLiteral("Toolbar13"),
-                    {QStringLiteral("新增"), QStringLiteral("导出"), QStringLiteral("删除")},
-                    [this](int position) { toolbar(position); }));
+    frameLayout->addWidget(makeToolbar(frame, QStringLiteral("Toolbar13"),
+                                       {Button::Add, Button::Export, Button::Delete},
+                                       [this](Button button) { toolbar(button); }));
     bookings_ = makeList(frame, QStringLiteral("lstCW"),
                          titles({"课程名称", "日期", "上课时间", "下课时间", "老师", "教室", "备注"}));
     bookings_->setDoubleClickHandler([this] {
@@ -202,13 +201,13 @@ bool BookingWindow::cardGiven() {
     return false;
 }
 
-void BookingWindow::toolbar(int position) {
+void BookingWindow::toolbar(Button button) {
     if (!cardGiven())
         return;
-    if (position == 1) {
+    if (button == Button::Add) {
         BookClassDialog dialog(this);
         dialog.exec();
-    } else if (position == 3) {
+    } else if (button == Button::Delete) {
         if (const auto id = bookings_->selectedId())
             if (guarded(this, [&] { newFacade()->DeleteYY(std::to_string(*id)); }))
                 CWGZYShowBH(card());

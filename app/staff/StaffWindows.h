@@ -267,7 +267,7 @@ public:
 
 private:
     bool cardGiven();
-    void toolbar(int position);
+    void toolbar(Button button);
     MemberPanel member_;
     ReportList* bookings_;
 };
@@ -306,7 +306,7 @@ public:
 private:
     void Cus(const QString& card);
     template <class R> void fill(const Records<R>& rows);
-    void toolbar(int position);
+    void toolbar(Button button);
     Kind kind_;
     QLineEdit *card_, *name_, *category_, *until_;
     ReportList* list_;
@@ -337,7 +337,7 @@ public:
     QString card() const;
 
 private:
-    void toolbar(int position);
+    void toolbar(Button button);
     MemberPanel member_;
     ReportList* appointments_;
 };
@@ -352,7 +352,7 @@ public:
     AppointmentWindow* owner() const { return owner_; }
 
 private:
-    void toolbar(int position);
+    void toolbar(Button button);
     AppointmentWindow* owner_;
     TextCombo* coach_;
     ReportList* appointments_;
@@ -385,7 +385,7 @@ public:
     std::optional<Id> selectedPlan() const override;
 
 private:
-    void toolbar(bool measurements, int position);
+    void toolbar(bool measurements, Button button);
     MemberPanel member_;
     ReportList *measurements_, *plans_;
 };

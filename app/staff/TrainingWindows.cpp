@@ -63,10 +63,9 @@ TrainingLedgerWindow::TrainingLedgerWindow(QWidget* parent, Kind kind, bool reco
     auto* frame = new QGroupBox(purchases ? QStringLiteral("购买记录") : QStringLiteral("消费记录"), this);
     auto* frameLayout = new QVBoxLayout(frame);
     if (!records)
-        frameLayout->addWidget(
-            makeToolbar(frame, QStringLiteral("Toolbar13"),
-                        {QStringLiteral("新增"), QStringLiteral("导出"), QStringLiteral("删除")},
-                        [this](int position) { toolbar(position); }));
+        frameLayout->addWidget(makeToolbar(frame, QStringLiteral("Toolbar13"),
+                                           {Button::Add, Button::Export, Button::Delete},
+                                           [this](Button button) { toolbar(button); }));
     list_ = makeList(frame, QStringLiteral("lstSJ"), ledgerColumns(kind));
     frameLayout->addWidget(list_);
     layout->addWidget(frame);
@@ -149,18 +148,18 @@ void TrainingLedgerWindow::SJJLShow1() {
     });
 }
 
-void TrainingLedgerWindow::toolbar(int position) {
-    switch (position) {
-    case 1: {
+void TrainingLedgerWindow::toolbar(Button button) {
+    switch (button) {
+    case Button::Add: {
         TrainingEntryDialog dialog(this, kind_);
         dialog.exec();
         break;
     }
-    case 2:
+    case Button::Export:
         staff::exportList(this, list_,
                           kind_ == Kind::Purchases ? QStringLiteral("购买记录") : QStringLiteral("消费记录"));
         break;
-    case 3:
+    case Button::Delete:
         if (const auto id = list_->selectedId()) {
             const std::string key = std::to_string(*id);
             guarded(this, [&] {
