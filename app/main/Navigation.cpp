@@ -393,7 +393,7 @@ const std::vector<FrameSpec>& frameSpecs() {
          SetA,
          {},
          {},
-         "lstEnp",
+         "lstEnp", // named by MemberColumn
          cols({c("会员卡号", 1640), c("会员类型", 1040), c("会员名称", 2040), c("入会时间"), c("会员状态"),
                c("会籍顾问", 1340), c("联系电话"), c("联系地址", 2440), c("所属分部")}),
          true,
@@ -419,7 +419,7 @@ const std::vector<FrameSpec>& frameSpecs() {
          {Settings, Search, View, Export, Print},
          {Print},
          {},
-         "lstJF",
+         "lstJF", // named by PointsColumn
          plain({"会员卡号", "会员名称", "会员类型", "消费金额", "当前积分"}),
          true,
          "frmJFShow",
@@ -456,6 +456,7 @@ const std::vector<FrameSpec>& frameSpecs() {
          {},
          {},
          "lstHYHD",
+         // named by ActivityColumn
          plain({"活动编号", "活动名称", "详细描述", "计划时间", "开始时间", "结束时间", "费用", "状态",
                 "经办人", "备注"}),
          true,
@@ -570,7 +571,7 @@ const std::vector<FrameSpec>& frameSpecs() {
          {},
          {},
          "lstPK",
-         plain({"星期"}),
+         plain({"星期"}), // named by ClassGroupColumn
          false,
          "frmPKAdd",
          "ShowPK",

@@ -89,6 +89,24 @@ struct FrameSpec {
 };
 const std::vector<FrameSpec>& frameSpecs();
 
+// The columns of the lists above whose cells are read, named in the order of
+// their titles in frameSpecs().
+enum class PointsColumn { Card, Name, Category, Spent, Points };                                     // lstJF
+enum class MemberColumn { Card, Category, Name, JoinedOn, Status, Adviser, Phone, Address, Outlet }; // lstEnp
+enum class ActivityColumn {
+    Number,
+    Name,
+    Description,
+    PlannedAt,
+    StartsAt,
+    EndsAt,
+    Fee,
+    Status,
+    Handler,
+    Remark
+};
+enum class ClassGroupColumn { Name }; // lstPK: the schedule groups
+
 // A window that a window opens by name, reaching into another area (the area
 // that builds the window registers it under this name).
 struct NamedWindow {

@@ -30,6 +30,14 @@ QString captionOf(Button button) {
         return QStringLiteral("报名");
     case Button::Choose:
         return QStringLiteral("选择");
+    case Button::SpendService:
+        return QStringLiteral("消费服务");
+    case Button::SpendProduct:
+        return QStringLiteral("消费产品");
+    case Button::RemoveLine:
+        return QStringLiteral("删除项目");
+    case Button::ExchangePoints:
+        return QStringLiteral("积分兑换");
     }
     return {};
 }

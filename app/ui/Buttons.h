@@ -25,6 +25,11 @@ enum class Button {
     Spend,     // 消费
     SignUp,    // 报名
     Choose,    // 选择
+    // The checkout's line toolbar.
+    SpendService,   // 消费服务
+    SpendProduct,   // 消费产品
+    RemoveLine,     // 删除项目
+    ExchangePoints, // 积分兑换
 };
 
 using Buttons = QList<Button>;

@@ -229,7 +229,7 @@ protected:
     // Shows a list frame, fills it and returns what is cut off.
     QStringList frameFaults(const FrameSpec& spec) {
         const QString frame = QString::fromUtf8(spec.frame);
-        main_->LstView();
+        main_->hideLists();
         main_->arrangeListFrame(frame);
         main_->refresh(QString::fromUtf8(spec.refresher));
         settle(main_.get());
