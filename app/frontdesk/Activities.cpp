@@ -160,7 +160,7 @@ void removeActivity(MainWindow& main, ListFrame& frame) {
     const auto id = list->selectedId();
     if (!id)
         return;
-    const QString status = list->text(list->selectedRow(), 7);
+    const QString status = list->text(list->selectedRow(), ActivityColumn::Status);
     if (status != QStringLiteral("取消") && status != QStringLiteral("完成")) {
         infoBox(&main, QStringLiteral("该活动尚未完成，无法删除。或者先将活动状态设置为取消。"));
         return;

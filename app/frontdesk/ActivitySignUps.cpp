@@ -19,6 +19,11 @@
 
 namespace tavik::ui {
 
+namespace {
+// The signed-up members' columns, named in the order of their titles.
+enum class SignUpColumn { MemberName, Card, Category, Sex, Phone, Email, Outlet, SignedUpAt, Fee };
+} // namespace
+
 ActivityView::ActivityView(QWidget* parent, Id id) : Dialog(parent, QStringLiteral("查看"), NoCloseBox) {
     setObjectName(QStringLiteral("frmHYHDShow"));
     auto* layout = new QVBoxLayout(this);
@@ -69,7 +74,7 @@ ActivityView::ActivityView(QWidget* parent, Id id) : Dialog(parent, QStringLiter
         if (auto found = newFacade()->ShowHYHDByID(id))
             for (const auto& activity : *found)
                 boxes_.show(activity);
-        ShowBM(activityNumber());
+        showSignUps(activityNumber());
     });
 }
 
@@ -80,7 +85,7 @@ QString ActivityView::activityName() const {
     return boxes_.name->text();
 }
 
-void ActivityView::ShowBM(const QString& activityNumber) {
+void ActivityView::showSignUps(const QString& activityNumber) {
     const auto signUps = newFacade()->ShowCustomerBM(s(activityNumber));
     listed_ = activityNumber;
     list_->beginFill();
@@ -94,17 +99,17 @@ void ActivityView::ShowBM(const QString& activityNumber) {
 void ActivityView::removeSelected() {
     const auto id = list_->selectedId();
     if (!id) {
-        guarded(this, [this] { ShowBM(activityNumber()); });
+        guarded(this, [this] { showSignUps(activityNumber()); });
         return;
     }
     if (!confirmDelete(this))
         return;
     const int row = list_->selectedRow();
-    const QString card = list_->text(row, 1);
-    const Money fee = amountOf(list_->text(row, 8)).value_or(Money());
+    const QString card = list_->text(row, SignUpColumn::Card);
+    const Money fee = amountOf(list_->text(row, SignUpColumn::Fee)).value_or(Money());
     guarded(this, [&] {
         frontdesk::removeSignUp(*id, card, listed_, fee);
-        ShowBM(activityNumber());
+        showSignUps(activityNumber());
     });
 }
 
@@ -144,11 +149,11 @@ SignUpDialog::SignUpDialog(ActivityView* view)
     setLayout(grid.layout());
 
     // Every change of the card number (typed, or handed over by the picker) shows its member.
-    onChange(card_, [this](const QString& text) { guarded(this, [&] { Cus(text); }); });
+    onChange(card_, [this](const QString& text) { guarded(this, [&] { showMember(text); }); });
     guarded(this, [this] { fillStaff(handler_); });
 }
 
-void SignUpDialog::Cus(const QString& card) {
+void SignUpDialog::showMember(const QString& card) {
     name_->clear();
     phone_->clear();
     category_->setEditText(QString());
@@ -191,7 +196,7 @@ void SignUpDialog::save() {
     if (outcome == frontdesk::SignUpOutcome::ActivityGone)
         return refuse("该活动已被删除，不能报名。");
     ok_->setEnabled(false);
-    guarded(this, [this] { view_->ShowBM(view_->activityNumber()); });
+    guarded(this, [this] { view_->showSignUps(view_->activityNumber()); });
 }
 
 } // namespace tavik::ui

@@ -91,10 +91,10 @@ void ComplaintBoxes::build(Dialog* owner) {
     owner->setLayout(new QVBoxLayout);
     static_cast<QVBoxLayout*>(owner->layout())->addLayout(grid);
     // Every change of the card number shows its member.
-    onChange(card, [this, owner](const QString&) { guarded(owner, [this] { Cus(); }); });
+    onChange(card, [this, owner](const QString&) { guarded(owner, [this] { showMember(); }); });
 }
 
-void ComplaintBoxes::Cus() {
+void ComplaintBoxes::showMember() {
     for (QLineEdit* box : {category, name, contact, phone})
         box->clear();
     outlet->setEditText(QString());

@@ -55,10 +55,10 @@ LockerPriceWindow::LockerPriceWindow(QWidget* parent)
     buttons->addStretch();
     buttons->addWidget(leaveButton(this));
     layout->addLayout(buttons);
-    guarded(this, [this] { ShowCWGJG(); });
+    guarded(this, [this] { showPrices(); });
 }
 
-void LockerPriceWindow::ShowCWGJG() {
+void LockerPriceWindow::showPrices() {
     const auto items = newFacade()->ShowCWJG();
     list_->beginFill();
     if (items)
@@ -78,14 +78,14 @@ void LockerPriceWindow::modifySelected() {
 void LockerPriceWindow::remove() {
     const auto id = list_->selectedId();
     if (!id) {
-        guarded(this, [this] { ShowCWGJG(); });
+        guarded(this, [this] { showPrices(); });
         return;
     }
     if (!confirmDelete(this))
         return;
     guarded(this, [&] {
         newFacade()->DeleteCWJG(*id);
-        ShowCWGJG();
+        showPrices();
     });
 }
 
@@ -146,7 +146,7 @@ void LockerPriceDialog::save() {
     if (!saved)
         return;
     ok_->setEnabled(false);
-    guarded(this, [this] { owner_->ShowCWGJG(); });
+    guarded(this, [this] { owner_->showPrices(); });
     leave();
 }
 

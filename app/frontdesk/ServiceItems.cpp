@@ -121,11 +121,11 @@ ServiceItemDialog::ServiceItemDialog(QWidget* parent, std::optional<Id> id)
     // The lists are read again each time the operator enters them, so new
     // catalogue entries show; what the box shows stays.
     if (!id_)
-        onEnter(type_, [this] { guarded(this, [this] { ShowLXType(); }); });
-    onEnter(name_, [this] { guarded(this, [this] { ShowMC(); }); });
+        onEnter(type_, [this] { guarded(this, [this] { fillTypes(); }); });
+    onEnter(name_, [this] { guarded(this, [this] { fillNames(); }); });
 
     guarded(this, [this] {
-        ShowLXType();
+        fillTypes();
         if (!id_)
             return;
         if (auto found = newFacade()->ShowFWByID(*id_))
@@ -139,11 +139,11 @@ ServiceItemDialog::ServiceItemDialog(QWidget* parent, std::optional<Id> id)
     });
 }
 
-void ServiceItemDialog::ShowLXType() {
+void ServiceItemDialog::fillTypes() {
     refill(type_, newFacade()->LXType(), &LXRecord::LX);
 }
 
-void ServiceItemDialog::ShowMC() {
+void ServiceItemDialog::fillNames() {
     if (typeId_)
         refill(name_, newFacade()->MCID(*typeId_), &MCRecord::MC);
 }
