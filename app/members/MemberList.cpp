@@ -26,7 +26,7 @@ void deleteMember(MainWindow& main, ListFrame& frame) {
         main.refresh(QStringLiteral("ShowCustomerEnp"));
         return;
     }
-    const QString card = list->text(list->selectedRow(), 0);
+    const QString card = list->text(list->selectedRow(), MemberColumn::Card);
     if (!confirmDelete(&main))
         return;
     bool gone = true;

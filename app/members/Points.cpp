@@ -56,7 +56,7 @@ void openPointsView(QWidget* parent) {
     ListFrame* frame = members::pointsFrame();
     if (!frame || frame->list()->selectedRow() < 0)
         return;
-    PointsViewWindow view(parent, frame->list()->text(frame->list()->selectedRow(), 0));
+    PointsViewWindow view(parent, frame->list()->text(frame->list()->selectedRow(), PointsColumn::Card));
     view.exec();
 }
 
@@ -147,7 +147,7 @@ PointsViewWindow::PointsViewWindow(QWidget* parent, const QString& card)
     row->addWidget(leaveButton(this, QStringLiteral("Command1")));
     grid.addWide(row);
     setLayout(grid.layout());
-    guarded(this, [&] { JFByCN(card); });
+    guarded(this, [&] { showPoints(card); });
 }
 
 QString PointsViewWindow::card() const {
@@ -157,7 +157,7 @@ QString PointsViewWindow::reward() const {
     return reward_->text();
 }
 
-void PointsViewWindow::JFByCN(const QString& card) {
+void PointsViewWindow::showPoints(const QString& card) {
     if (auto found = newFacade()->ShowJFByID(s(card)))
         for (const auto& m : *found) {
             card_->setText(q(m.CustomerNumber));
@@ -195,7 +195,7 @@ void PointsAwardWindow::award() {
     if (changed == 0)
         infoBox(this, QStringLiteral("该会员卡没有帐户,积分未能奖励."));
     MainWindow::refreshIfOpen(QStringLiteral("JFShow1"));
-    guarded(this, [this] { view_->JFByCN(view_->card()); });
+    guarded(this, [this] { view_->showPoints(view_->card()); });
 }
 
 RateWindow::RateWindow(QWidget* parent) : Dialog(parent, QStringLiteral("转换率"), NoCloseBox) {

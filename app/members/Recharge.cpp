@@ -53,8 +53,8 @@ RechargeWindow::RechargeWindow(QWidget* parent) : Dialog(parent, QStringLiteral(
     guarded(this, [this] { fillStaff(handler_); });
     onChange(card_, [this](const QString& card) {
         guarded(this, [&] {
-            Cus(card);
-            JF(card);
+            showMember(card);
+            showAccount(card);
         });
     });
     onChange(amount_, [this](const QString& amount) {
@@ -78,7 +78,7 @@ QString RechargeWindow::passwordMarker() const {
     return marker_->text();
 }
 
-void RechargeWindow::Cus(const QString& card) {
+void RechargeWindow::showMember(const QString& card) {
     category_->clear();
     name_->clear();
     phone_->clear();
@@ -90,7 +90,7 @@ void RechargeWindow::Cus(const QString& card) {
         }
 }
 
-void RechargeWindow::JF(const QString& card) {
+void RechargeWindow::showAccount(const QString& card) {
     balance_->setText(QStringLiteral("0"));
     points_->setText(QStringLiteral("0"));
     marker_->clear();
@@ -144,7 +144,7 @@ void RechargeWindow::recharge() {
         return;
     }
     infoBox(this, QStringLiteral("冲值成功"));
-    guarded(this, [this] { JF(card()); });
+    guarded(this, [this] { showAccount(card()); });
     ok_->setEnabled(false);
 }
 
@@ -207,7 +207,7 @@ void ChangeCardPasswordWindow::save() {
         return;
     }
     infoBox(this, QStringLiteral("密码修改成功."));
-    guarded(this, [this] { recharge_->JF(recharge_->card()); });
+    guarded(this, [this] { recharge_->showAccount(recharge_->card()); });
     ok_->setEnabled(false);
 }
 

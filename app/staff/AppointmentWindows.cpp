@@ -70,14 +70,14 @@ AppointmentWindow::AppointmentWindow(QWidget* parent)
     appointments_ = appointmentFrame(this, layout, QStringLiteral("已预约私教信息"),
                                      [this](Button button) { toolbar(button); });
     layout->addLayout(leaveRow(this));
-    member_.onLookedUp = [this] { SJYYShowBH(card()); };
+    member_.onLookedUp = [this] { showMemberAppointments(card()); };
 }
 
 QString AppointmentWindow::card() const {
     return member_.card()->text();
 }
 
-void AppointmentWindow::SJYYShowBH(const QString& card) {
+void AppointmentWindow::showMemberAppointments(const QString& card) {
     guarded(this, [&] { fillAppointments(appointments_, newFacade()->SJYYSerachBH(s(card))); });
 }
 
@@ -94,7 +94,7 @@ void AppointmentWindow::toolbar(Button button) {
     } else if (button == Button::Delete) {
         if (const auto id = appointments_->selectedId())
             if (guarded(this, [&] { newFacade()->DeleteSJYY(std::to_string(*id)); }))
-                SJYYShowBH(card());
+                showMemberAppointments(card());
     }
 }
 
@@ -108,21 +108,21 @@ CoachAppointmentsDialog::CoachAppointmentsDialog(AppointmentWindow* owner)
     appointments_ = appointmentFrame(this, layout, QStringLiteral("已预约信息"),
                                      [this](Button button) { toolbar(button); });
     layout->addLayout(leaveRow(this));
-    coach_->setClickHandler([this](const QString& coach) { SJYYShowLS(coach); });
-    onLeave(coach_, [this] { SJYYShowLS(coach()); });
+    coach_->setClickHandler([this](const QString& coach) { showCoachAppointments(coach); });
+    onLeave(coach_, [this] { showCoachAppointments(coach()); });
     guarded(this, [this] { coach_->setItems(staff::coachNames()); });
-    SJYYShow();
+    showAllAppointments();
 }
 
 QString CoachAppointmentsDialog::coach() const {
     return coach_->text();
 }
 
-void CoachAppointmentsDialog::SJYYShowLS(const QString& coach) {
+void CoachAppointmentsDialog::showCoachAppointments(const QString& coach) {
     guarded(this, [&] { fillAppointments(appointments_, newFacade()->SJYYSerachLS(s(coach))); });
 }
 
-void CoachAppointmentsDialog::SJYYShow() {
+void CoachAppointmentsDialog::showAllAppointments() {
     guarded(this, [&] { fillAppointments(appointments_, newFacade()->SJYYSerach()); });
 }
 
@@ -139,8 +139,8 @@ void CoachAppointmentsDialog::toolbar(Button button) {
     } else if (button == Button::Delete) {
         if (const auto id = appointments_->selectedId())
             if (guarded(this, [&] { newFacade()->DeleteSJYY(std::to_string(*id)); })) {
-                owner_->SJYYShowBH(owner_->card());
-                SJYYShowLS(coach());
+                owner_->showMemberAppointments(owner_->card());
+                showCoachAppointments(coach());
             }
     }
 }
@@ -184,8 +184,8 @@ void AppointmentDialog::save() {
                                  s(owner_->coach()), s(remark_->text()), s(handler_->currentText()));
         }))
         return;
-    owner_->SJYYShow();
-    member->SJYYShowBH(member->card());
+    owner_->showAllAppointments();
+    member->showMemberAppointments(member->card());
     guarded(this, [this] { number_->setText(staff::newNumber(QStringLiteral("YYD"), "sjyy")); });
 }
 

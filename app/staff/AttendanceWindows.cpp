@@ -85,6 +85,25 @@ void registerAttendance() {
 
 TAVIK_REGISTER(registerAttendance);
 
+namespace {
+// The staff list's columns, named in the order of their titles.
+enum class StaffColumn {
+    Name,
+    Sex,
+    Age,
+    Place,
+    FileNumber,
+    DrivingLicence,
+    Address,
+    Phone,
+    HiredOn,
+    Education,
+    Post,
+    Status,
+    Remark
+};
+} // namespace
+
 AttendanceAddWindow::AttendanceAddWindow(QWidget* parent)
     : Dialog(parent, QStringLiteral("新增"), NoCloseBox) {
     setObjectName(QStringLiteral("frmCQAdd"));
@@ -141,8 +160,8 @@ AttendanceAddWindow::AttendanceAddWindow(QWidget* parent)
 void AttendanceAddWindow::take(int row) {
     if (row < 0 || row >= staff_->count())
         return;
-    name_->setText(staff_->text(row, 0));
-    number_->setText(staff_->text(row, 4));
+    name_->setText(staff_->text(row, StaffColumn::Name));
+    number_->setText(staff_->text(row, StaffColumn::FileNumber));
 }
 
 // The dialog stays open with its values, for the next row.

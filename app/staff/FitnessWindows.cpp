@@ -67,8 +67,8 @@ FitnessWindow::FitnessWindow(QWidget* parent)
         }
     });
     member_.onLookedUp = [this] {
-        ZSShow(measurementCard());
-        JHShow(planCard());
+        showMeasurements(measurementCard());
+        showPlans(planCard());
     };
 }
 
@@ -88,7 +88,7 @@ std::optional<Id> FitnessWindow::selectedPlan() const {
     return plans_->selectedId();
 }
 
-void FitnessWindow::ZSShow(const QString& card) {
+void FitnessWindow::showMeasurements(const QString& card) {
     guarded(this, [&] {
         measurements_->beginFill();
         if (auto rows = newFacade()->ShowJKZS(s(card)))
@@ -100,7 +100,7 @@ void FitnessWindow::ZSShow(const QString& card) {
     });
 }
 
-void FitnessWindow::JHShow(const QString& card) {
+void FitnessWindow::showPlans(const QString& card) {
     guarded(this, [&] {
         plans_->beginFill();
         if (auto rows = newFacade()->ShowJSJH(s(card)))
@@ -144,7 +144,7 @@ void FitnessWindow::toolbar(bool measurements, Button button) {
                 measurements ? dbc->DeleteJSZS(std::to_string(*selected))
                              : dbc->DeleteJSJH(std::to_string(*selected));
             }))
-            measurements ? ZSShow(card) : JHShow(card);
+            measurements ? showMeasurements(card) : showPlans(card);
         break;
     default: // 查看 and 导出 have no action
         break;
@@ -222,7 +222,7 @@ void MeasurementDialog::save() {
         infoBox(this, QStringLiteral("没有找到该记录，未修改"));
         return;
     }
-    owner_.ZSShow(card);
+    owner_.showMeasurements(card);
     if (id_)
         accept();
     else
@@ -295,7 +295,7 @@ void PlanDialog::save() {
         infoBox(this, QStringLiteral("没有找到该记录，未修改"));
         return;
     }
-    owner_.JHShow(card);
+    owner_.showPlans(card);
     if (id_)
         accept();
     else

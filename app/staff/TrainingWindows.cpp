@@ -86,11 +86,11 @@ TrainingLedgerWindow::TrainingLedgerWindow(QWidget* parent, Kind kind, bool reco
 
     // Every change of the card number looks the member and the card's rows up.
     connect(card_, &QLineEdit::textChanged, this, [this](const QString& card) {
-        Cus(card);
-        SJJLShow(card);
+        showMember(card);
+        showMemberRecords(card);
     });
     if (records)
-        SJJLShow1();
+        showAllRecords();
 }
 
 QString TrainingLedgerWindow::card() const {
@@ -101,7 +101,7 @@ QString TrainingLedgerWindow::memberName() const {
     return name_->text();
 }
 
-void TrainingLedgerWindow::Cus(const QString& card) {
+void TrainingLedgerWindow::showMember(const QString& card) {
     for (QLineEdit* box : {name_, category_, until_})
         box->clear();
     guarded(this, [&] {
@@ -134,14 +134,14 @@ template <class R> void TrainingLedgerWindow::fill(const Records<R>& rows) {
     total_->setText(total.text());
 }
 
-void TrainingLedgerWindow::SJJLShow(const QString& card) {
+void TrainingLedgerWindow::showMemberRecords(const QString& card) {
     guarded(this, [&] {
         auto dbc = newFacade();
         kind_ == Kind::Purchases ? fill(dbc->ShowSJGMByBH(s(card))) : fill(dbc->ShowSJXFByBH(s(card)));
     });
 }
 
-void TrainingLedgerWindow::SJJLShow1() {
+void TrainingLedgerWindow::showAllRecords() {
     guarded(this, [&] {
         auto dbc = newFacade();
         kind_ == Kind::Purchases ? fill(dbc->ShowSJGM()) : fill(dbc->ShowSJXF());
@@ -166,7 +166,7 @@ void TrainingLedgerWindow::toolbar(Button button) {
                 auto dbc = newFacade();
                 kind_ == Kind::Purchases ? dbc->RemoveSJGM(key) : dbc->RemoveSJXF(key);
             });
-            SJJLShow(card());
+            showMemberRecords(card());
         }
         break;
     default:
@@ -254,7 +254,7 @@ void TrainingEntryDialog::save() {
     });
     if (!done)
         return;
-    owner_->SJJLShow(owner_->card());
+    owner_->showMemberRecords(owner_->card());
     guarded(this, [this] { number_->setText(entryNumber(kind_)); });
 }
 
