@@ -25,7 +25,7 @@ public:
     virtual ~OrderLineOwner() = default;
     virtual QString orderNumber() const = 0;
     // Refills the line list and its total for an order number.
-    virtual void DDNRShow(const QString& number) = 0;
+    virtual void showOrderLines(const QString& number) = 0;
     // The header to store with the next line, while the order has none stored.
     virtual std::optional<goods::DocumentHeader> unstoredHeader() const { return std::nullopt; }
     virtual void headerStored() {}
@@ -44,7 +44,7 @@ public:
     explicit PurchaseOrderEntry(QWidget* parent = nullptr);
 
     QString orderNumber() const override;
-    void DDNRShow(const QString& number) override;
+    void showOrderLines(const QString& number) override;
     std::optional<goods::DocumentHeader> unstoredHeader() const override { return headerToStore(); }
     void headerStored() override { markHeaderStored(); }
     void lineStored() override;
@@ -89,7 +89,7 @@ public:
     PurchaseOrderWindow(QWidget* parent, Id order, Mode mode);
 
     QString orderNumber() const override;
-    void DDNRShow(const QString& number) override { showLines(number); }
+    void showOrderLines(const QString& number) override { showLines(number); }
 
 private:
     void save();
@@ -109,7 +109,7 @@ public:
     virtual QString returnNumber() const = 0;
     // The warehouse whose stock the lines come from.
     virtual QString returnWarehouse() const = 0;
-    virtual void THNRShow(const QString& number) = 0;
+    virtual void showReturnLines(const QString& number) = 0;
     virtual std::optional<goods::DocumentHeader> unstoredHeader() const { return std::nullopt; }
     virtual void headerStored() {}
     // Whether it is the entry window of a new return.
@@ -123,7 +123,7 @@ public:
 
     QString returnNumber() const override;
     QString returnWarehouse() const override;
-    void THNRShow(const QString& number) override { showLines(number); }
+    void showReturnLines(const QString& number) override { showLines(number); }
     std::optional<goods::DocumentHeader> unstoredHeader() const override { return headerToStore(); }
     void headerStored() override { markHeaderStored(); }
     bool isEntry() const override { return true; }
@@ -141,7 +141,7 @@ public:
 
     QString returnNumber() const override;
     QString returnWarehouse() const override;
-    void THNRShow(const QString& number) override { showLines(number); }
+    void showReturnLines(const QString& number) override { showLines(number); }
     bool isEntry() const override { return false; }
 
 private:
@@ -205,7 +205,7 @@ private:
 class RetailReturnEntry : public Dialog {
 public:
     explicit RetailReturnEntry(QWidget* parent = nullptr);
-    void LSNRShow(const QString& number);
+    void showRetailLines(const QString& number);
 
 private:
     void lookUp();
@@ -222,7 +222,7 @@ private:
 class RetailReturnWindow : public Dialog {
 public:
     RetailReturnWindow(QWidget* parent, Id retailReturn, bool audit);
-    void LSNRShow(const QString& number);
+    void showRetailLines(const QString& number);
 
 private:
     void auditOrder();
@@ -283,9 +283,11 @@ public:
 private:
     // The upper level (types, brands, provinces) or the lower one.
     enum Level { Upper, Lower };
+    // A row's three buttons, in their order.
+    enum Action { Add, Rename, Remove };
     void refill(Level level, Id parent = 0);
     // Button 0 "添加", 1 "修改", 2 "删除" of a level's row.
-    void act(Level level, int button);
+    void act(Level level, Action action);
     // The entry the level's box names, or none (refused with a plain box).
     std::optional<Id> named(Level level);
     QComboBox* box(Level level) const { return level == Upper ? upper_ : lower_; }

@@ -259,7 +259,7 @@ void OrderLineDialog::save() {
         if (header)
             owner_.headerStored();
         owner_.lineStored();
-        owner_.DDNRShow(number);
+        owner_.showOrderLines(number);
         accept();
         return;
     }
@@ -273,7 +273,7 @@ void OrderLineDialog::save() {
         return;
     if (changed == 0)
         infoBox(this, QStringLiteral("该明细已不存在，没有修改"));
-    owner_.DDNRShow(number);
+    owner_.showOrderLines(number);
 }
 
 } // namespace tavik::ui

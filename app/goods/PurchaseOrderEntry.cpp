@@ -23,7 +23,7 @@ QString PurchaseOrderEntry::orderNumber() const {
     return header_.number->text();
 }
 
-void PurchaseOrderEntry::DDNRShow(const QString& number) {
+void PurchaseOrderEntry::showOrderLines(const QString& number) {
     showLines(number);
 }
 

@@ -16,6 +16,14 @@
 namespace tavik::ui {
 
 namespace {
+// The stock's columns (lstDQKC), in the order of their titles; the
+// warehouse only where the list shows it.
+enum class StockColumn { Type, Name, Brand, Series, Quantity, Warehouse };
+
+QString cell(const QStringList& row, StockColumn column) {
+    return row.value(static_cast<int>(column));
+}
+
 const QString TypeError = QStringLiteral("类型错误");
 const QString TooMany = QStringLiteral("退货数量不能大于库存数量");
 const QString TooFew = QStringLiteral("退货数量不能小于1");
@@ -105,16 +113,17 @@ ReturnQuantityDialog::ReturnQuantityDialog(ReturnLineOwner& owner, const QString
     setObjectName(owner.isEntry() ? QStringLiteral("frmTHSL") : QStringLiteral("frmTHSL1"));
     auto* layout = new QVBoxLayout(this);
     FormGrid grid(this, 2);
-    auto shownCombo = [this, &product](const char* name, int column) {
-        auto* box = makeCombo(this, QString::fromUtf8(name), {}, product.value(column));
+    auto shownCombo = [this, &product](const char* name, StockColumn column) {
+        auto* box = makeCombo(this, QString::fromUtf8(name), {}, cell(product, column));
         box->setEnabled(false);
         return box;
     };
-    type_ = grid.add(QStringLiteral("产品类型"), shownCombo("Combo2", 0));
-    name_ = grid.add(QStringLiteral("产品名称"), shownCombo("Combo3", 1));
-    brand_ = grid.add(QStringLiteral("产品品牌"), shownCombo("Combo5", 2));
-    series_ = grid.add(QStringLiteral("产品系列"), shownCombo("Combo4", 3));
-    stock_ = grid.add(QStringLiteral("当前数量"), makeShown(this, QStringLiteral("Text2"), product.value(4)));
+    type_ = grid.add(QStringLiteral("产品类型"), shownCombo("Combo2", StockColumn::Type));
+    name_ = grid.add(QStringLiteral("产品名称"), shownCombo("Combo3", StockColumn::Name));
+    brand_ = grid.add(QStringLiteral("产品品牌"), shownCombo("Combo5", StockColumn::Brand));
+    series_ = grid.add(QStringLiteral("产品系列"), shownCombo("Combo4", StockColumn::Series));
+    stock_ = grid.add(QStringLiteral("当前数量"),
+                      makeShown(this, QStringLiteral("Text2"), cell(product, StockColumn::Quantity)));
     quantity_ =
         grid.add(QStringLiteral("退货数量"), makeAmount(this, QStringLiteral("Text1"), QStringLiteral("1")));
     price_ = grid.add(QStringLiteral("单价"), makeAmount(this, QStringLiteral("Text3"), QStringLiteral("0")));
@@ -182,7 +191,7 @@ void ReturnQuantityDialog::save() {
         return;
     if (header)
         owner_.headerStored();
-    owner_.THNRShow(number);
+    owner_.showReturnLines(number);
     ok_->setEnabled(false);
 }
 
