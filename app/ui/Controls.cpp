@@ -3,7 +3,9 @@
 #include "core/Clock.h"
 #include "ui/Texts.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -25,12 +27,119 @@ QPushButton* makeButton(QWidget* parent, const QString& objectName, const QStrin
     return button;
 }
 
+namespace {
+// Marks a box whose length its caption may still choose, with the length it
+// has until then.
+const char* const LengthByCaption = "tavikLengthByCaption";
+
+void lengthUnchosen(QLineEdit* edit, qsizetype given = 0) {
+    const int length = std::max(TextLength, static_cast<int>(given));
+    edit->setMaxLength(length);
+    edit->setProperty(LengthByCaption, length);
+}
+
+// A text box as wide as the value it holds day to day, whatever its layout.
+class Edit : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+    QSize minimumSizeHint() const override {
+        // QLineEdit's own least is room for its widest character.
+        const QSize least = QLineEdit::minimumSizeHint();
+        const QFontMetrics metrics = fontMetrics();
+        constexpr int Margins = 2 * 2; // QLineEdit's own, at either side of its text
+        return {std::max(least.width(),
+                         least.width() - metrics.maxWidth() + Margins + valueWidth(metrics, maxLength())),
+                least.height()};
+    }
+    QSize sizeHint() const override { return QLineEdit::sizeHint().expandedTo(minimumSizeHint()); }
+};
+
+// The box of a place in a form: the text box, the editable combo box's text,
+// or the first of these in a row of widgets.
+QLineEdit* textOf(QWidget* box) {
+    if (auto* edit = qobject_cast<QLineEdit*>(box))
+        return edit;
+    if (auto* combo = qobject_cast<QComboBox*>(box))
+        return combo->lineEdit();
+    if (qobject_cast<QAbstractSpinBox*>(box))
+        return nullptr;
+    for (QObject* child : box->children())
+        if (auto* widget = qobject_cast<QWidget*>(child))
+            if (qobject_cast<QLineEdit*>(widget) || qobject_cast<QComboBox*>(widget))
+                return textOf(widget);
+    return nullptr;
+}
+
+// Every combo box is as wide as a realistic value (its entries are names),
+// not as its longest entry. Its entries carry no icons: no room is kept for one.
+void fitToValue(QComboBox* combo) {
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setIconSize(QSize(0, 0));
+    const QFontMetrics metrics = combo->fontMetrics();
+    const int letter = metrics.horizontalAdvance(u'X');
+    combo->setMinimumContentsLength((valueWidth(metrics, 10) + letter - 1) / letter);
+    if (combo->isEditable())
+        lengthUnchosen(combo->lineEdit());
+}
+} // namespace
+
+int valueWidth(const QFontMetrics& metrics, int maxLength) {
+    // A name in the club's writing, a date and time, the longest document number.
+    int width = metrics.horizontalAdvance(QString(std::min(maxLength, 10), QChar(0x540D)));
+    for (const QString& sample :
+         {QStringLiteral("2026-12-28 23:59:59"), QStringLiteral("CGDD20261228235959")})
+        if (sample.size() <= maxLength)
+            width = std::max(width, metrics.horizontalAdvance(sample));
+    return width;
+}
+
+int lengthMeant(const QString& caption) {
+    struct Meaning {
+        std::initializer_list<const char16_t*> words;
+        int length;
+    };
+    // The first meaning one of whose words the caption holds.
+    static const Meaning meanings[] = {
+        {{u"密码"}, 10},
+        {{u"编号", u"卡号", u"号码", u"单号", u"身份证", u"账号", u"帐号", u"编码", u"档案号", u"预约号",
+          u"柜号", u"手牌号", u"助记码", u"代码"},
+         50},
+        {{u"时间", u"日期", u"期止"}, 30},
+        {{u"备注", u"原因", u"内容", u"要领", u"说明", u"爱好", u"问候"}, 200},
+        {{u"地址", u"住址", u"邮件", u"单位/社区"}, 150},
+        {{u"电话", u"手机", u"传真"}, 50},
+        {{u"金额", u"单价",     u"价格", u"进价", u"均价", u"押金",   u"租金", u"找零", u"余额",
+          u"会费", u"收费标准", u"收款", u"应收", u"应付", u"总额",   u"数量", u"次数", u"积分",
+          u"张数", u"小时",     u"月数", u"分钟", u"年龄", u"警戒线", u"折合", u"率"},
+         15},
+    };
+    for (const Meaning& meaning : meanings)
+        for (const char16_t* word : meaning.words)
+            if (caption.contains(QString::fromUtf16(word)))
+                return meaning.length;
+    return TextLength;
+}
+
+void limitByCaption(QWidget* box, const QString& caption) {
+    QLineEdit* edit = textOf(box);
+    if (!edit)
+        return;
+    const QVariant unchosen = edit->property(LengthByCaption);
+    // Never shorter than the text it holds already: no value is cut.
+    if (unchosen.isValid() && edit->maxLength() == unchosen.toInt())
+        edit->setMaxLength(std::max(lengthMeant(caption), static_cast<int>(edit->text().size())));
+    edit->setProperty(LengthByCaption, QVariant());
+}
+
 QLineEdit* makeEdit(QWidget* parent, const QString& objectName, const QString& text, int maxLength,
                     bool password) {
-    auto* edit = new QLineEdit(text, parent);
+    auto* edit = new Edit(parent);
     edit->setObjectName(objectName);
     if (maxLength > 0)
         edit->setMaxLength(maxLength);
+    else
+        lengthUnchosen(edit, text.size());
+    edit->setText(text);
     if (password)
         edit->setEchoMode(QLineEdit::Password);
     return edit;
@@ -118,6 +227,7 @@ QComboBox* makeCombo(QWidget* parent, const QString& objectName, const QStringLi
         combo->setInsertPolicy(QComboBox::NoInsert);
         combo->setCompleter(nullptr);
     }
+    fitToValue(combo);
     combo->addItems(items);
     if (editable)
         combo->setEditText(text);
@@ -206,6 +316,7 @@ TextCombo::TextCombo(QWidget* parent, const QString& objectName) : QComboBox(par
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     setCompleter(nullptr);
+    fitToValue(this);
     connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
         if (change_ && !quiet_)
             change_(text);
