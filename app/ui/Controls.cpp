@@ -6,10 +6,12 @@
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QTextCursor>
 #include <QToolBar>
@@ -252,8 +254,44 @@ QDateEdit* makeDatePicker(QWidget* parent, const QString& objectName) {
     return picker;
 }
 
+namespace {
+// A time picker that takes a typed time whole: typing over the whole time
+// (after Ctrl+A, say) starts at its hour, so "9:30" gives 9:30, not 0:30; a
+// full-width colon passes to the minute as ":" does.
+class TimePicker : public QTimeEdit {
+public:
+    using QTimeEdit::QTimeEdit;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const QString typed = event->text();
+        if (typed == QStringLiteral("：")) {
+            QKeyEvent colon(event->type(), Qt::Key_Colon, event->modifiers(), QStringLiteral(":"));
+            QTimeEdit::keyPressEvent(&colon);
+            event->setAccepted(colon.isAccepted());
+            return;
+        }
+        if (!typed.isEmpty() && typed.at(0).isDigit() && lineEdit()->selectedText().contains(u':'))
+            setSelectedSection(HourSection);
+        QTimeEdit::keyPressEvent(event);
+    }
+    // A minute typed as one figure ("9:5") is that minute, as the club writes it.
+    void fixup(QString& input) const override {
+        static const QRegularExpression time(QStringLiteral("^\\s*(\\d{1,2})\\s*:\\s*(\\d{1,2})\\s*$"));
+        if (const auto match = time.match(input); match.hasMatch()) {
+            const int hour = match.captured(1).toInt(), minute = match.captured(2).toInt();
+            if (QTime::isValid(hour, minute, 0)) {
+                input = QStringLiteral("%1:%2").arg(hour).arg(minute, 2, 10, QLatin1Char('0'));
+                return;
+            }
+        }
+        QTimeEdit::fixup(input);
+    }
+};
+} // namespace
+
 QTimeEdit* makeTimePicker(QWidget* parent, const QString& objectName) {
-    auto* picker = new QTimeEdit(QTime(0, 0), parent);
+    auto* picker = new TimePicker(QTime(0, 0), parent);
     picker->setObjectName(objectName);
     picker->setDisplayFormat(QStringLiteral("H:mm"));
     return picker;
@@ -302,6 +340,35 @@ void setComboItems(QComboBox* combo, const QStringList& items) {
 void onChange(QLineEdit* edit, std::function<void(const QString&)> action) {
     QObject::connect(edit, &QLineEdit::textChanged, edit,
                      [action = std::move(action)](const QString& text) { action(text); });
+}
+
+namespace {
+class ReturnKey : public QObject {
+public:
+    ReturnKey(QObject* box, std::function<void()> action) : QObject(box), action_(std::move(action)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+            (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        action_();
+        return true;
+    }
+
+private:
+    std::function<void()> action_;
+};
+} // namespace
+
+void onReturn(QWidget* box, std::function<void()> action) {
+    auto* filter = new ReturnKey(box, std::move(action));
+    box->installEventFilter(filter);
+    if (auto* combo = qobject_cast<QComboBox*>(box); combo && combo->lineEdit())
+        combo->lineEdit()->installEventFilter(filter);
 }
 
 void keepNumeric(QLineEdit* edit, const QString& reset) {

@@ -96,6 +96,9 @@ void setComboItems(QComboBox* combo, const QStringList& items);
 
 // The text box's Change: fires when the operator types and when code sets the text.
 void onChange(QLineEdit* edit, std::function<void(const QString&)> action);
+// Enter in the box (a text box or a combo box) runs `action` in place of the
+// window's default button: in a card or lookup box it looks the member up.
+void onReturn(QWidget* box, std::function<void()> action);
 // A box that holds a number while typing: a text that is none (an emptied box
 // too) is replaced by `reset` at once, without a word.
 void keepNumeric(QLineEdit* edit, const QString& reset);

@@ -34,6 +34,7 @@
 #include <QStyleOptionFrame>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
@@ -358,8 +359,64 @@ QStringList onEveryPage(QWidget* window, const std::function<QStringList(QWidget
 
 // The buttons that open a window rather than act, by caption: a window's
 // check presses them and checks the windows they open.
-const QStringList Openers = {"新增", "增加", "添加", "修改", "选择", "查找",
-                             "查询", "查看", "设置", "报名", "审核", "消费"};
+const QStringList Openers = {"新增",
+                             "增加",
+                             "添加",
+                             "修改",
+                             "选择",
+                             "查找",
+                             "查询",
+                             "查看",
+                             "设置",
+                             "报名",
+                             "审核",
+                             "消费",
+                             "退还",
+                             "修改密码",
+                             "奖励积分",
+                             "按会员归类统计",
+                             "按收款类归类统计",
+                             "按经办人归类统计",
+                             "按收款时间归类统计"};
+
+// A person looks a member up before anything else: the fill's card number in
+// the window's card box (or its member search by card number), then Enter.
+// The card box whose Enter was pressed, if any.
+// A window that enters a member (its name typed too) has no lookup box.
+QLineEdit* lookUpAMember(QWidget* window) {
+    QLineEdit* box = nullptr;
+    for (auto* caption : window->findChildren<QLabel*>()) {
+        auto* edit = qobject_cast<QLineEdit*>(caption->buddy());
+        if (!edit || !edit->isEnabled() || edit->isReadOnly() || !caption->isVisibleTo(window))
+            continue;
+        if (caption->text() == QStringLiteral("会员名称"))
+            return nullptr;
+        if (caption->text() == QStringLiteral("会员卡号"))
+            box = edit;
+    }
+    auto* kind = window->findChild<QComboBox*>(QStringLiteral("Combo1"));
+    auto* search = window->findChild<QLineEdit*>(QStringLiteral("Text1"));
+    if (!box && kind && search && kind->currentText() == QStringLiteral("会员卡号") && search->isEnabled())
+        box = search;
+    if (!box)
+        return nullptr;
+    box->setText(QString::fromStdString(LongText));
+    QTest::keyClick(box, Qt::Key_Return);
+    return box;
+}
+
+// Esc leaves every window; one that stays is closed by the test.
+QStringList leaveByEsc(QWidget* window) {
+    QWidget* focused = QApplication::focusWidget();
+    QTest::keyClick(focused && window->isAncestorOf(focused) ? focused : window, Qt::Key_Escape);
+    if (!window->isVisible())
+        return {};
+    if (auto* dialog = qobject_cast<QDialog*>(window))
+        dialog->reject();
+    else
+        window->close();
+    return {window->objectName() + QStringLiteral(": Esc does not leave it")};
+}
 
 class WindowSizesTest : public UiTest {
 protected:
@@ -384,8 +441,19 @@ protected:
         const QString here = path.isEmpty() ? window->objectName() : path + " > " + window->objectName();
         QStringList faults = onEveryPage(window, [](QWidget* w) { return cutOff(w, true); });
         faults << offTheDesk(window) << onEveryPage(window, valuesCut) << onEveryPage(window, lengthless);
-        if (depth > 0)
+        if (depth > 0) {
+            boxes().clear();
+            if (QLineEdit* card = lookUpAMember(window)) {
+                settle(window);
+                // Enter looks the member up, and does nothing else.
+                if (!window->isVisible())
+                    return {here + QStringLiteral(": Enter in %1 closes it").arg(where(card))};
+                if (!boxes().empty())
+                    faults
+                        << QStringLiteral("Enter in %1 says \"%2\"").arg(where(card), boxTexts().join(" | "));
+            }
             faults << openedBy(window, here, depth - 1);
+        }
         faults << growsAsListsFill(window);
         // Made as small as it goes, it still shows every box, caption and value.
         window->resize(window->minimumSize());
@@ -407,8 +475,8 @@ protected:
                 seen = true;
                 settle(opened);
                 if (dynamic_cast<Dialog*>(opened) || qobject_cast<QInputDialog*>(opened))
-                    faults << checkWindow(opened, path, depth);
-                if (auto* dialog = qobject_cast<QDialog*>(opened))
+                    faults << checkWindow(opened, path, depth) << leaveByEsc(opened);
+                else if (auto* dialog = qobject_cast<QDialog*>(opened))
                     dialog->reject();
                 else
                     opened->close();
@@ -444,10 +512,7 @@ protected:
                 settle(window);
             }
             faults = checkWindow(window, {}, 2);
-            if (auto* dialog = qobject_cast<QDialog*>(window))
-                dialog->reject();
-            else
-                window->close();
+            faults << leaveByEsc(window);
         });
         openWindow(name, parent);
         if (!seen) {
