@@ -148,6 +148,32 @@ TEST_F(KeysTest, EscLeavesAWindowAsItsLeaveButtonDoes) {
     EXPECT_EQ(payables->count(), 1);
 }
 
+TEST_F(KeysTest, PickersThatStayOpenForAnotherPickAreLeftByTheirLeaveButton) {
+    // The window, the button that opens the picker, and the picker.
+    const std::vector<std::tuple<const char*, const char*, const char*>> pickers = {
+        {"frmCWGZY", "Command2", "frmCWGXZ"}, // the free lockers of 储物柜租用
+        {"frmRKDAdd", "Command3", "frmDDCZ"}, // the orders a receipt is made from
+        {"frmCKDAdd", "Command3", "frnTHCZ"}, // the returns an issue is made from
+    };
+    for (const auto& [window, button, picker] : pickers)
+        open(QString::fromUtf8(window), [&](QWidget* w) {
+            bool seen = false;
+            whenOpen([&](QWidget* p) {
+                seen = true;
+                EXPECT_EQ(p->objectName(), picker);
+                auto* leave = child<QPushButton>(p, "Command1");
+                ASSERT_NE(leave, nullptr);
+                EXPECT_EQ(leave->text(), QStringLiteral("离开"));
+                leave->click();
+                EXPECT_FALSE(p->isVisible()) << picker;
+                if (p->isVisible())
+                    qobject_cast<QDialog*>(p)->reject();
+            });
+            press(w, button);
+            EXPECT_TRUE(seen) << picker;
+        });
+}
+
 TEST_F(KeysTest, TheStatusBarShowsOneTotalAtATime) {
     main().nodeClick(QStringLiteral("会员投诉信息")); // its total in panel 6
     EXPECT_EQ(main().statusText(6), QStringLiteral("总数：0"));

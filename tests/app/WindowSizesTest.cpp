@@ -405,6 +405,17 @@ QLineEdit* lookUpAMember(QWidget* window) {
     return box;
 }
 
+// A window a person can close by sight: its close box, or a button that leaves it.
+QStringList noWayOut(QWidget* window) {
+    if (window->windowFlags().testFlag(Qt::WindowCloseButtonHint))
+        return {};
+    for (auto* button : window->findChildren<QAbstractButton*>())
+        if (button->isVisibleTo(window) &&
+            QStringList{"离开", "退出", "取消", "关闭"}.contains(button->text()))
+            return {};
+    return {QStringLiteral("it has neither a close box nor a button that leaves it")};
+}
+
 // Esc leaves every window; one that stays is closed by the test.
 QStringList leaveByEsc(QWidget* window) {
     QWidget* focused = QApplication::focusWidget();
@@ -440,7 +451,8 @@ protected:
     QStringList checkWindow(QWidget* window, const QString& path, int depth) {
         const QString here = path.isEmpty() ? window->objectName() : path + " > " + window->objectName();
         QStringList faults = onEveryPage(window, [](QWidget* w) { return cutOff(w, true); });
-        faults << offTheDesk(window) << onEveryPage(window, valuesCut) << onEveryPage(window, lengthless);
+        faults << offTheDesk(window) << noWayOut(window) << onEveryPage(window, valuesCut)
+               << onEveryPage(window, lengthless);
         if (depth > 0) {
             boxes().clear();
             if (QLineEdit* card = lookUpAMember(window)) {
