@@ -38,6 +38,8 @@
 #include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <algorithm>
 #include <map>
@@ -541,6 +543,21 @@ protected:
 TEST_F(WindowSizesTest, TheMainWindowFitsTheDeskAndShowsItsContent) {
     settle(main_.get());
     EXPECT_EQ(cutOff(main_.get(), false) + offTheDesk(main_.get()), QStringList());
+
+    // Every group of the navigation open: each node's whole name shows.
+    auto* tree = child<QTreeWidget>(main_.get(), "TreeView1");
+    tree->expandAll();
+    settle(main_.get());
+    QStringList cut;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        const QModelIndex index = tree->indexFromItem(*it);
+        const QRect shown =
+            tree->visualRect(index).intersected(QRect(0, 0, tree->viewport()->width(), INT_MAX));
+        const int needed = tree->sizeHintForIndex(index).width();
+        if (shown.width() < needed)
+            cut << QStringLiteral("%1 in %2 of %3 pixels").arg((*it)->text(0)).arg(shown.width()).arg(needed);
+    }
+    EXPECT_EQ(cut, QStringList());
 }
 
 TEST_F(WindowSizesTest, ListsFilledAfterTheWindowOpensShowEveryColumn) {
