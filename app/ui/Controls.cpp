@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -171,6 +172,36 @@ private:
     int least_;
 };
 } // namespace
+
+namespace {
+class ValueLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override { return fitted(QLabel::minimumSizeHint()); }
+    QSize sizeHint() const override { return fitted(QLabel::sizeHint()); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QRect room = contentsRect();
+        painter.drawText(room, static_cast<int>(alignment()),
+                         fontMetrics().elidedText(text(), Qt::ElideRight, room.width()));
+    }
+
+private:
+    QSize fitted(QSize hint) const {
+        const int most = valueWidth(fontMetrics(), TextLength) + 2 * margin();
+        return {std::min(hint.width(), most), hint.height()};
+    }
+};
+} // namespace
+
+QLabel* makeValueLabel(QWidget* parent, const QString& objectName) {
+    auto* label = new ValueLabel(parent);
+    label->setObjectName(objectName);
+    label->setProperty("tavikValue", true);
+    return label;
+}
 
 QLabel* makeFigure(QWidget* parent, const QString& objectName, const QString& text, int leastPixels) {
     auto* figure = new Figure(text, parent, leastPixels);

@@ -53,6 +53,10 @@ QLineEdit* makeShown(QWidget* parent, const QString& objectName, const QString& 
 // A label showing a figure (a total): at least `leastPixels` wide, and as wide
 // as its text whenever that is wider, so a large figure is never cut off.
 QLabel* makeFigure(QWidget* parent, const QString& objectName, const QString& text, int leastPixels);
+// A label showing a stored text (a status, a setting): at most as wide as a
+// realistic value (valueWidth), a longer text cut with "…", so that no stored
+// text widens the window. Marked with the property "tavikValue".
+QLabel* makeValueLabel(QWidget* parent, const QString& objectName);
 // Keeps a toolbar as wide as its buttons, so that none folds behind "»".
 void showEveryButton(QToolBar* toolbar);
 // A multi-line text box holding at most `maxLength` characters (0: no limit);

@@ -67,9 +67,9 @@ const std::string LongText = "世纪大道一二三四号金融中心大厦";
 const char* const LongAmount = "99999999.99";
 const char* const LongDate = "2010-05-27 09:05:03";
 
-// One row in every table, each text column holding the long text (so that
-// rows joined by a text -- a card number, a name -- still meet), each number
-// the big amount and each ID the first row's.
+// Two rows in every table, each text column of the first holding the long
+// text (so that rows joined by a text -- a card number, a name -- still
+// meet), each number the big amount and each ID the first row's.
 void fillEveryTable(const std::string& path) {
     db::Connection connection(path);
     std::vector<std::string> tables;
@@ -79,25 +79,33 @@ void fillEveryTable(const std::string& path) {
         for (auto rs = list.open(); !rs.eof(); rs.moveNext())
             tables.push_back(rs.rawText(0));
     }
-    for (const std::string& table : tables) {
-        std::string names, values;
-        db::Command columns(connection, "SELECT name, type, pk FROM pragma_table_info(?)");
-        columns.bind(1, table);
-        for (auto rs = columns.open(); !rs.eof(); rs.moveNext()) {
-            if (rs.integer(2) != 0)
-                continue;
-            const std::string type = rs.rawText(1);
-            const std::string value = type == "INTEGER" ? "1"
-                                      : type == "REAL"  ? LongAmount
-                                      : type.find("DATE") != std::string::npos
-                                          ? "'" + std::string(LongDate) + "'"
-                                          : "'" + LongText + "'";
-            names += (names.empty() ? "" : ", ") + ("\"" + rs.rawText(0) + "\"");
-            values += (values.empty() ? "" : ", ") + value;
+    // A second row holds a text far longer than anybody types (a name pasted
+    // 32 times over): the pick lists and lists holding it must not widen a window.
+    std::string veryLong;
+    for (int i = 0; i < 32; ++i)
+        veryLong += LongText;
+    connection.exec("BEGIN");
+    for (const std::string& table : tables)
+        for (const std::string& text : {LongText, veryLong}) {
+            std::string names, values;
+            db::Command columns(connection, "SELECT name, type, pk FROM pragma_table_info(?)");
+            columns.bind(1, table);
+            for (auto rs = columns.open(); !rs.eof(); rs.moveNext()) {
+                if (rs.integer(2) != 0)
+                    continue;
+                const std::string type = rs.rawText(1);
+                const std::string value = type == "INTEGER" ? "1"
+                                          : type == "REAL"  ? LongAmount
+                                          : type.find("DATE") != std::string::npos
+                                              ? "'" + std::string(LongDate) + "'"
+                                              : "'" + text + "'";
+                names += (names.empty() ? "" : ", ") + ("\"" + rs.rawText(0) + "\"");
+                values += (values.empty() ? "" : ", ") + value;
+            }
+            if (!names.empty())
+                connection.exec("INSERT INTO \"" + table + "\" (" + names + ") VALUES (" + values + ")");
         }
-        if (!names.empty())
-            connection.exec("INSERT INTO \"" + table + "\" (" + names + ") VALUES (" + values + ")");
-    }
+    connection.exec("COMMIT");
 }
 
 QString where(const QWidget* widget) {
@@ -122,6 +130,14 @@ bool insideScrolledContent(const QWidget* widget, const QWidget* window) {
 
 bool plainText(const QLabel* label) {
     return label->pixmap().isNull() && !Qt::mightBeRichText(label->text()) && !label->text().contains('\n');
+}
+
+// A value at the length a person meets it: a name, an address or a remark by
+// its first ten characters (a longer one scrolls in its box), a date, an
+// amount or a document number whole.
+QString realistic(const QString& text) {
+    const bool latin = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+    return latin ? text : text.left(10);
 }
 
 // The desk every window fits on: a 1024×768 screen less its taskbar.
@@ -153,10 +169,13 @@ QStringList cutOff(QWidget* window, bool listsShowEveryColumn) {
                           .arg(least.width())
                           .arg(least.height());
         if (auto* label = qobject_cast<QLabel*>(widget); label && !label->wordWrap() && plainText(label)) {
-            const int needed = label->fontMetrics().horizontalAdvance(label->text());
+            // A caption shows whole; a stored value at its realistic length.
+            const QString shown =
+                label->property("tavikValue").toBool() ? realistic(label->text()) : label->text();
+            const int needed = label->fontMetrics().horizontalAdvance(shown);
             if (needed > label->contentsRect().width())
                 faults << QStringLiteral("%1 shows \"%2\" in %3 of %4 pixels")
-                              .arg(where(widget), label->text())
+                              .arg(where(widget), shown)
                               .arg(label->contentsRect().width())
                               .arg(needed);
         }
@@ -216,18 +235,20 @@ QStringList offTheDesk(const QWidget* window) {
                       .arg(DeskWidth)
                       .arg(DeskHeight);
     const QSize least = window->minimumSize();
-    if (least.width() > DeskWidth || least.height() > DeskHeight)
-        faults
-            << QStringLiteral("it cannot be made smaller than %1×%2").arg(least.width()).arg(least.height());
+    if (least.width() > DeskWidth || least.height() > DeskHeight) {
+        // The widest part of it, to say where the room goes.
+        const QWidget* widest = nullptr;
+        for (const QWidget* widget : window->findChildren<QWidget*>())
+            if (widget->isVisibleTo(window) && !insideScrolledContent(widget, window) && !widget->layout() &&
+                (!widest || widget->minimumSizeHint().width() > widest->minimumSizeHint().width()))
+                widest = widget;
+        faults << QStringLiteral("it cannot be made smaller than %1×%2 (%3 needs %4)")
+                      .arg(least.width())
+                      .arg(least.height())
+                      .arg(widest ? where(widest) : QString())
+                      .arg(widest ? widest->minimumSizeHint().width() : 0);
+    }
     return faults;
-}
-
-// A value at the length a person meets it: a name, an address or a remark by
-// its first ten characters (a longer one scrolls in its box), a date, an
-// amount or a document number whole.
-QString realistic(const QString& text) {
-    const bool latin = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
-    return latin ? text : text.left(10);
 }
 
 // What a person types into an empty box: a ten-character name, or as much
@@ -315,10 +336,14 @@ QStringList lengthless(QWidget* window) {
     return faults;
 }
 
-// Every list of the window filled with many long rows: the window keeps its
-// size (the lists scroll).
+// Every list of the window filled with many long rows, and a very long entry
+// in every combo box's list: the window keeps its size (the lists scroll, the
+// entry shows in the open list).
 QStringList growsAsListsFill(QWidget* window) {
     const QSize before = window->size();
+    for (auto* combo : window->findChildren<QComboBox*>())
+        if (combo->isVisibleTo(window))
+            combo->addItem(QString::fromStdString(LongText).repeated(32));
     for (auto* list : window->findChildren<ReportList*>()) {
         if (!list->isVisibleTo(window))
             continue;
