@@ -1,6 +1,6 @@
-// The member-activity report "会员活动表": every activity in ruled columns,
-// laid out in twips as the club's report was designed, shown in a print
-// preview from which it is printed or saved as a PDF file.
+// The member-activity report "会员活动表": every activity in ruled columns
+// as wide as their headings and values, laid out in twips on the club's page,
+// shown in a print preview from which it is printed or saved as a PDF file.
 
 #include "core/Clock.h"
 #include "frontdesk/FrontDeskWindows.h"
