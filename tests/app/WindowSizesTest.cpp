@@ -585,6 +585,13 @@ TEST_F(WindowSizesTest, TheMainWindowFitsTheDeskAndShowsItsContent) {
     EXPECT_EQ(cut, QStringList());
 }
 
+TEST_F(WindowSizesTest, TheLoginWindowShowsItsContent) {
+    LoginWindow login;
+    login.show();
+    settle(&login);
+    EXPECT_EQ(checkWindow(&login, {}, 0) + leaveByEsc(&login), QStringList());
+}
+
 TEST_F(WindowSizesTest, ListsFilledAfterTheWindowOpensShowEveryColumn) {
     // The checkout fills its charge lines once the card is known.
     EXPECT_EQ(windowFaults("frmSKD", main_.get(),
