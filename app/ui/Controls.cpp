@@ -16,6 +16,7 @@
 #include <QSignalBlocker>
 #include <QTextCursor>
 #include <QToolBar>
+#include <QValidator>
 
 #include <algorithm>
 
@@ -31,14 +32,36 @@ QPushButton* makeButton(QWidget* parent, const QString& objectName, const QStrin
 }
 
 namespace {
-// Marks a box whose length its caption may still choose, with the length it
-// has until then.
-const char* const LengthByCaption = "tavikLengthByCaption";
+// The length of a box whose caller chose none: typing or pasting beyond it is
+// refused, while a longer text a window puts there (a value stored before)
+// stays whole, so that saving it never cuts it. Until its caption chooses,
+// the length is TextLength.
+class LengthLimit : public QValidator {
+public:
+    LengthLimit(QObject* box, int length) : QValidator(box), length_(length) {}
+    State validate(QString& input, int&) const override {
+        return input.size() <= length_ ? Acceptable : Invalid;
+    }
+    int length() const { return length_; }
+    bool chosen() const { return chosen_; }
+    void choose(int length) {
+        length_ = length;
+        chosen_ = true;
+    }
 
-void lengthUnchosen(QLineEdit* edit, qsizetype given = 0) {
-    const int length = std::max(TextLength, static_cast<int>(given));
-    edit->setMaxLength(length);
-    edit->setProperty(LengthByCaption, length);
+private:
+    int length_;
+    bool chosen_ = false;
+};
+
+void lengthUnchosen(QLineEdit* edit) {
+    edit->setValidator(new LengthLimit(edit, TextLength));
+}
+
+// The most characters a box takes.
+int lengthOf(const QLineEdit* edit) {
+    const auto* limit = dynamic_cast<const LengthLimit*>(edit->validator());
+    return limit ? std::min(limit->length(), edit->maxLength()) : edit->maxLength();
 }
 
 // A text box as wide as the value it holds day to day, whatever its layout.
@@ -51,7 +74,7 @@ public:
         const QFontMetrics metrics = fontMetrics();
         constexpr int Margins = 2 * 2; // QLineEdit's own, at either side of its text
         return {std::max(least.width(),
-                         least.width() - metrics.maxWidth() + Margins + valueWidth(metrics, maxLength())),
+                         least.width() - metrics.maxWidth() + Margins + valueWidth(metrics, lengthOf(this))),
                 least.height()};
     }
     QSize sizeHint() const override { return QLineEdit::sizeHint().expandedTo(minimumSizeHint()); }
@@ -127,11 +150,9 @@ void limitByCaption(QWidget* box, const QString& caption) {
     QLineEdit* edit = textOf(box);
     if (!edit)
         return;
-    const QVariant unchosen = edit->property(LengthByCaption);
-    // Never shorter than the text it holds already: no value is cut.
-    if (unchosen.isValid() && edit->maxLength() == unchosen.toInt())
-        edit->setMaxLength(std::max(lengthMeant(caption), static_cast<int>(edit->text().size())));
-    edit->setProperty(LengthByCaption, QVariant());
+    if (auto* limit = dynamic_cast<LengthLimit*>(const_cast<QValidator*>(edit->validator()));
+        limit && !limit->chosen())
+        limit->choose(lengthMeant(caption));
 }
 
 QLineEdit* makeEdit(QWidget* parent, const QString& objectName, const QString& text, int maxLength,
@@ -141,7 +162,7 @@ QLineEdit* makeEdit(QWidget* parent, const QString& objectName, const QString& t
     if (maxLength > 0)
         edit->setMaxLength(maxLength);
     else
-        lengthUnchosen(edit, text.size());
+        lengthUnchosen(edit);
     edit->setText(text);
     if (password)
         edit->setEchoMode(QLineEdit::Password);

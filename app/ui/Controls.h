@@ -25,9 +25,10 @@ namespace tavik::ui {
 QPushButton* makeButton(QWidget* parent, const QString& objectName, const QString& caption,
                         std::function<void()> action);
 // A one-line text box; `password` shows "*" for every character. It holds
-// at most `maxLength` characters; without one, what its caption means
-// (limitByCaption), else TextLength. It is wide enough for the value it holds
-// day to day (valueWidth).
+// at most `maxLength` characters; without one, the operator types at most
+// what its caption means (limitByCaption), else TextLength, while a longer
+// text a window puts there (a value stored before) stays whole. It is wide
+// enough for the value it holds day to day (valueWidth).
 QLineEdit* makeEdit(QWidget* parent, const QString& objectName, const QString& text = {}, int maxLength = 0,
                     bool password = false);
 

@@ -40,6 +40,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <QValidator>
 
 #include <algorithm>
 #include <map>
@@ -328,7 +329,14 @@ QStringList lengthless(QWidget* window) {
         if (!edit->isVisibleTo(window) || !edit->isEnabled() || edit->isReadOnly() ||
             qobject_cast<QAbstractSpinBox*>(edit->parentWidget()))
             continue;
-        if (edit->maxLength() == QLineEdit().maxLength())
+        // A box may bound what is typed by its validator, so that a longer
+        // value stored before still shows whole.
+        QString tooLong(TextLength * 100, u'x');
+        int at = 0;
+        const bool bounded =
+            edit->maxLength() != QLineEdit().maxLength() ||
+            (edit->validator() && edit->validator()->validate(tooLong, at) == QValidator::Invalid);
+        if (!bounded)
             faults << QStringLiteral("%1 takes a text of any length")
                           .arg(qobject_cast<QComboBox*>(edit->parentWidget()) ? where(edit->parentWidget())
                                                                               : where(edit));
