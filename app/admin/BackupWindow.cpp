@@ -44,9 +44,9 @@ BackupWindow::BackupWindow(QWidget* parent) : Dialog(parent, QStringLiteral("数
 
     auto* backupFrame = new QGroupBox(QStringLiteral("备份路径"), this);
     auto* backupLayout = new QGridLayout(backupFrame);
-    databaseForBackup_ = makeEdit(backupFrame, QStringLiteral("Filepath"), database);
+    databaseForBackup_ = makeEdit(backupFrame, QStringLiteral("Filepath"), database, PathLength);
     databaseForBackup_->hide();
-    backupTarget_ = makeEdit(backupFrame, QStringLiteral("Destinationpath"));
+    backupTarget_ = makeEdit(backupFrame, QStringLiteral("Destinationpath"), {}, PathLength);
     backupTarget_->setEnabled(false);
     backupTarget_->setMinimumWidth(pixels(5000));
     backupLayout->addWidget(backupTarget_, 0, 0);
@@ -61,9 +61,9 @@ BackupWindow::BackupWindow(QWidget* parent) : Dialog(parent, QStringLiteral("数
 
     auto* restoreFrame = new QGroupBox(QStringLiteral("还原路径"), this);
     auto* restoreLayout = new QGridLayout(restoreFrame);
-    databaseForRestore_ = makeEdit(restoreFrame, QStringLiteral("Text2"), database);
+    databaseForRestore_ = makeEdit(restoreFrame, QStringLiteral("Text2"), database, PathLength);
     databaseForRestore_->hide();
-    restoreSource_ = makeEdit(restoreFrame, QStringLiteral("Text1"));
+    restoreSource_ = makeEdit(restoreFrame, QStringLiteral("Text1"), {}, PathLength);
     restoreSource_->setEnabled(false);
     restoreLayout->addWidget(restoreSource_, 0, 0);
     restoreLayout->addWidget(makeButton(restoreFrame, QStringLiteral("Command1"), QStringLiteral("选择"),
@@ -132,12 +132,18 @@ void BackupWindow::restore() {
         errorBox(this, QStringLiteral("请选择一个还原路径。"));
         return;
     }
-    // Only a sound database of this system's schema may replace the club's data.
+    // Only a sound database of this system's schema may replace the club's
+    // data. The box gives the reason (the description's first line); a long
+    // report (a damaged file's integrity check) goes to its "详细信息".
     const bool sound =
         guarded([&] { db::verifyBackup(s(source)); },
                 [&](const std::exception& error) {
-                    plainBox(this, QStringLiteral("所选文件不是本系统的数据库备份，没有还原：\n") + source +
-                                       QStringLiteral("\n") + describe(error));
+                    const QString said = describe(error);
+                    const qsizetype end = said.indexOf(QLatin1Char('\n'));
+                    detailedBox(this,
+                                QStringLiteral("所选文件不是本系统的数据库备份，没有还原：\n") + source +
+                                    QStringLiteral("\n") + said.left(end),
+                                end < 0 ? QString() : said.mid(end + 1));
                 });
     if (!sound)
         return;

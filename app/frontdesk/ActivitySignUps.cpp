@@ -150,6 +150,7 @@ SignUpDialog::SignUpDialog(ActivityView* view)
 
     // Every change of the card number (typed, or handed over by the picker) shows its member.
     onChange(card_, [this](const QString& text) { guarded(this, [&] { showMember(text); }); });
+    onReturn(card_, [this] { guarded(this, [this] { showMember(card_->text()); }); });
     guarded(this, [this] { fillStaff(handler_); });
 }
 

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
@@ -22,6 +23,8 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
+
+#include <map>
 
 namespace tavik::ui {
 
@@ -36,7 +39,16 @@ QString u(const char* text) {
     return QString::fromUtf8(text);
 }
 
-// The pictures of the tree and the icon pane, by their image number.
+// The pictures of the tree and the icon pane, by their image number. A style
+// loads a picture's files each time it is asked: one fill asks once for each.
+class Pictures {
+public:
+    const QIcon& operator()(int image);
+
+private:
+    std::map<int, QIcon> loaded_;
+};
+
 QIcon picture(int image) {
     static const QStyle::StandardPixmap set[] = {
         QStyle::SP_DirIcon,
@@ -50,6 +62,13 @@ QIcon picture(int image) {
         QStyle::SP_MessageBoxInformation,
     };
     return QApplication::style()->standardIcon(set[static_cast<std::size_t>(image) % std::size(set)]);
+}
+
+const QIcon& Pictures::operator()(int image) {
+    auto found = loaded_.find(image);
+    if (found == loaded_.end())
+        found = loaded_.emplace(image, picture(image)).first;
+    return found->second;
 }
 } // namespace
 
@@ -75,6 +94,11 @@ MainWindow::MainWindow(const QString& operatorName, const Granted& granted, QWid
     tree_ = new QTreeWidget(tabStrip_);
     tree_->setObjectName(QStringLiteral("TreeView1"));
     tree_->setHeaderHidden(true);
+    // The names are never cut: the column is as wide as the nodes shown, and
+    // the pane scrolls to one wider than itself.
+    tree_->header()->setStretchLastSection(false);
+    tree_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    tree_->setTextElideMode(Qt::ElideNone);
     tabStrip_->addTab(tree_, QStringLiteral("Corvane"));
     layout->addWidget(tabStrip_);
 
@@ -193,6 +217,7 @@ void MainWindow::buildToolbar() {
 void MainWindow::buildTree() {
     QHash<QString, QTreeWidgetItem*> byKey;
     QTreeWidgetItem* root = nullptr;
+    Pictures pictures;
     for (const TreeNode& node : treeNodes()) {
         QTreeWidgetItem* item = nullptr;
         if (!*node.parentKey) {
@@ -202,7 +227,7 @@ void MainWindow::buildTree() {
             item = new QTreeWidgetItem(byKey.value(u(node.parentKey), root));
         }
         item->setText(0, u(node.text));
-        item->setIcon(0, picture(node.image));
+        item->setIcon(0, pictures(node.image));
         item->setData(0, Qt::UserRole, u(node.key));
         if (*node.key)
             byKey.insert(u(node.key), item);
@@ -224,8 +249,9 @@ void MainWindow::fitNavigationPane() {
         int depth = 1;
         for (const QTreeWidgetItem* up = (*it)->parent(); up; up = up->parent())
             ++depth;
-        const int text = tree_->fontMetrics().horizontalAdvance((*it)->text(0));
-        widest = std::max(widest, depth * tree_->indentation() + tree_->iconSize().width() + text);
+        // What the node needs as the tree draws it: its icon, its name and their margins.
+        const int node = tree_->sizeHintForIndex(tree_->indexFromItem(*it)).width();
+        widest = std::max(widest, depth * tree_->indentation() + node);
     }
     const int frames = 2 * tree_->frameWidth() + 4 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
     const int spacing = 4 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 8;
@@ -394,8 +420,9 @@ bool MainWindow::iconPaneShown() const {
 
 void MainWindow::fillIcons(const std::vector<std::tuple<const char*, const char*, int>>& items) {
     icons_->clear();
+    Pictures pictures;
     for (const auto& [key, text, image] : items) {
-        auto* item = new QListWidgetItem(picture(image), u(text), icons_);
+        auto* item = new QListWidgetItem(pictures(image), u(text), icons_);
         item->setData(Qt::UserRole, u(key));
     }
 }

@@ -393,7 +393,7 @@ const std::vector<FrameSpec>& frameSpecs() {
          SetA,
          {},
          {},
-         "lstEnp", // named by MemberColumn
+         "lstEnp",
          cols({c("会员卡号", 1640), c("会员类型", 1040), c("会员名称", 2040), c("入会时间"), c("会员状态"),
                c("会籍顾问", 1340), c("联系电话"), c("联系地址", 2440), c("所属分部")}),
          true,

@@ -91,8 +91,7 @@ const std::vector<FrameSpec>& frameSpecs();
 
 // The columns of the lists above whose cells are read, named in the order of
 // their titles in frameSpecs().
-enum class PointsColumn { Card, Name, Category, Spent, Points };                                     // lstJF
-enum class MemberColumn { Card, Category, Name, JoinedOn, Status, Adviser, Phone, Address, Outlet }; // lstEnp
+enum class PointsColumn { Card, Name, Category, Spent, Points }; // lstJF
 enum class ActivityColumn {
     Number,
     Name,

@@ -71,7 +71,6 @@ private:
     void save();
     void fitnessButton(bool measurements, Button button);
     Id id_;
-    QString loadedCard_;
     QTabWidget* tabs_;
     members::MemberFields fields_;
     QLineEdit *visitsLeft_, *fitCard_, *fitName_;

@@ -89,6 +89,10 @@ TrainingLedgerWindow::TrainingLedgerWindow(QWidget* parent, Kind kind, bool reco
         showMember(card);
         showMemberRecords(card);
     });
+    onReturn(card_, [this] {
+        showMember(card());
+        showMemberRecords(card());
+    });
     if (records)
         showAllRecords();
 }

@@ -1,11 +1,15 @@
 #include "ui/Messages.h"
 
 #include "db/DbError.h"
+#include "ui/Controls.h"
 
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace tavik::ui {
 
@@ -14,9 +18,11 @@ const QString Prompt = QStringLiteral("提示");
 
 QMessageBox::StandardButton showBox(QWidget* parent, QMessageBox::Icon icon, const QString& title,
                                     const QString& text, QMessageBox::StandardButtons buttons,
-                                    QMessageBox::StandardButton defaultButton) {
+                                    QMessageBox::StandardButton defaultButton, const QString& details = {}) {
     QMessageBox box(icon, title, text, buttons, parent);
     box.setObjectName(QStringLiteral("MessageBox"));
+    if (!details.isEmpty())
+        box.setDetailedText(details);
     box.setDefaultButton(defaultButton);
     if (buttons.testFlag(QMessageBox::No))
         box.setEscapeButton(QMessageBox::No);
@@ -50,6 +56,10 @@ bool askYesNo(QWidget* parent, const QString& text) {
 
 void plainBox(QWidget* parent, const QString& text, const QString& title) {
     showBox(parent, QMessageBox::NoIcon, title, text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void detailedBox(QWidget* parent, const QString& text, const QString& details, const QString& title) {
+    showBox(parent, QMessageBox::NoIcon, title, text, QMessageBox::Ok, QMessageBox::Ok, details);
 }
 
 void errorBox(QWidget* parent, const QString& text, const QString& title) {
@@ -91,6 +101,9 @@ QString inputBox(QWidget* parent, const QString& prompt, const QString& title, c
     dialog.setWindowTitle(title);
     dialog.setLabelText(prompt);
     dialog.setTextValue(defaultText);
+    // What a window asks for is a name.
+    if (auto* edit = dialog.findChild<QLineEdit*>())
+        edit->setMaxLength(std::max(TextLength, static_cast<int>(defaultText.size())));
     dialog.setOkButtonText(QStringLiteral("确定"));
     dialog.setCancelButtonText(QStringLiteral("取消"));
     if (dialog.exec() != QDialog::Accepted)

@@ -25,6 +25,9 @@ bool askCritical(QWidget* parent, const QString& text);
 bool askYesNo(QWidget* parent, const QString& text);
 // No icon, OK only.
 void plainBox(QWidget* parent, const QString& text, const QString& title = QStringLiteral("Tavik"));
+// The same with a long report kept out of sight in the box's "详细信息" part.
+void detailedBox(QWidget* parent, const QString& text, const QString& details,
+                 const QString& title = QStringLiteral("Tavik"));
 // The error icon, OK only.
 void errorBox(QWidget* parent, const QString& text, const QString& title = QStringLiteral("Tavik"));
 // "权限限制" as the gated entries refuse.
@@ -44,7 +47,8 @@ bool guarded(const std::function<void()>& action,
 // The description a failure shows (a library error's own description).
 QString describe(const std::exception& error);
 
-// A prompt with one line of input; Cancel (or closing) gives the empty text.
+// A prompt with one line of input, a name of at most TextLength characters;
+// Cancel (or closing) gives the empty text.
 QString inputBox(QWidget* parent, const QString& prompt, const QString& title = QStringLiteral("Tavik"),
                  const QString& defaultText = {});
 
