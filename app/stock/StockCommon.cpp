@@ -4,6 +4,7 @@
 #include "main/MainWindow.h"
 #include "ui/Controls.h"
 #include "ui/Dialog.h"
+#include "ui/DocumentNumbers.h"
 #include "ui/Form.h"
 #include "ui/Library.h"
 #include "ui/Messages.h"
@@ -180,35 +181,11 @@ Money columnTotal(const ReportList* list, int column) {
     return total;
 }
 
-namespace {
-bool stored(const char* table, const QString& number) {
-    return newFacade()->DocumentNumberTaken(table, s(number));
-}
-} // namespace
-
-bool numberTaken(Document kind, const QString& number) {
-    switch (kind) {
-    case Document::Receipt:
-        return stored("rkd", number);
-    case Document::Issue:
-        return stored("ckd", number);
-    case Document::Transfer:
-        return stored("zkd", number);
-    case Document::Adjustment:
-        return stored("kctz", number);
-    }
-    return false;
-}
-
 QString newDocumentNumber(Document kind) {
-    static const char* const prefixes[] = {"RKD", "CKD", "ZKD", "KCTZD"}; // in the order of Document
-    return documentNumber(QString::fromLatin1(prefixes[static_cast<int>(kind)]), NumberTime::MinuteSecond,
-                          [kind](const QString& n) {
-                              // Lines stored under a number that never got its header hold it too.
-                              return numberTaken(kind, n) ||
-                                     (kind == Document::Transfer && stored("zkdnr", n)) ||
-                                     (kind == Document::Adjustment && stored("tznr", n));
-                          });
+    static const NumberKind* const kinds[] = {&numbers::StockReceipt, &numbers::StockIssue,
+                                              &numbers::Transfer,
+                                              &numbers::Adjustment}; // in the order of Document
+    return documentNumber(*kinds[static_cast<int>(kind)]);
 }
 
 void showOutcome(QWidget* parent, Outcome outcome, Posting posting) {
