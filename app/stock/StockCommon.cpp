@@ -4,7 +4,6 @@
 #include "main/MainWindow.h"
 #include "ui/Controls.h"
 #include "ui/Dialog.h"
-#include "ui/DocumentNumbers.h"
 #include "ui/Form.h"
 #include "ui/Library.h"
 #include "ui/Messages.h"
@@ -179,13 +178,6 @@ Money columnTotal(const ReportList* list, int column) {
     for (int i = 0; i < list->count(); ++i)
         total += amountOf(list->text(i, column)).value_or(Money{});
     return total;
-}
-
-QString newDocumentNumber(Document kind) {
-    static const NumberKind* const kinds[] = {&numbers::StockReceipt, &numbers::StockIssue,
-                                              &numbers::Transfer,
-                                              &numbers::Adjustment}; // in the order of Document
-    return documentNumber(*kinds[static_cast<int>(kind)]);
 }
 
 void showOutcome(QWidget* parent, Outcome outcome, Posting posting) {

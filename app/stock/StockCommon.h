@@ -73,10 +73,6 @@ void insertBeforeLeave(QHBoxLayout* row, QPushButton* button);
 // The sum of one column of a line list, to the fen.
 Money columnTotal(const ReportList* list, int column);
 
-// A new document number of a kind (ui/DocumentNumbers.h: numbers::StockReceipt,
-// StockIssue, Transfer, Adjustment).
-QString newDocumentNumber(Document kind);
-
 // Shows why a change, delete or posting did not happen; nothing for Done.
 void showOutcome(QWidget* parent, Outcome outcome, Posting posting = Posting::Audit);
 

@@ -17,6 +17,11 @@ using namespace tavik::ui;
 
 class DocumentNumbersTest : public UiTest {};
 
+// The maker's number as text a failure prints.
+std::string made(const NumberKind& kind) {
+    return documentNumber(kind).toStdString();
+}
+
 struct Column {
     const char* table;
     const char* column;
@@ -73,13 +78,13 @@ TEST_F(DocumentNumbersTest, EachKindGivesWayToTheNumbersItsDocumentsCarry) {
     };
     for (const Kind& k : kinds) {
         SCOPED_TRACE(k.now);
-        EXPECT_EQ(documentNumber(*k.kind), k.now);
+        EXPECT_EQ(made(*k.kind), k.now);
         store(k.notCounting, QString::fromLatin1(k.now));
-        EXPECT_EQ(documentNumber(*k.kind), k.now) << k.notCounting.table << '.' << k.notCounting.column;
+        EXPECT_EQ(made(*k.kind), k.now) << k.notCounting.table << '.' << k.notCounting.column;
         // Each column of the kind counts on its own, whatever the case.
         for (const Column& c : k.counting) {
             store(c, QString::fromLatin1(k.now).toLower());
-            EXPECT_EQ(documentNumber(*k.kind), k.next) << c.table << '.' << c.column;
+            EXPECT_EQ(made(*k.kind), k.next) << c.table << '.' << c.column;
             exec(std::string("DELETE FROM ") + c.table + " WHERE " + c.column + " IS NOT NULL");
         }
         exec(std::string("DELETE FROM ") + k.notCounting.table);
@@ -87,7 +92,7 @@ TEST_F(DocumentNumbersTest, EachKindGivesWayToTheNumbersItsDocumentsCarry) {
     // The charge maker, taken inside its unit of work, is the same kind.
     exec("INSERT INTO ys (YSBH) VALUES ('SKD2010527953'); INSERT INTO skjl (BH) VALUES ('SKD2010527954')");
     db::UnitOfWork work;
-    EXPECT_EQ(newChargeNumber(work), "SKD2010527955");
+    EXPECT_EQ(newChargeNumber(work).toStdString(), "SKD2010527955");
 }
 
 // A taken number gives way to the next second, across the minute, the hour
@@ -96,14 +101,14 @@ TEST_F(DocumentNumbersTest, ATakenNumberGivesWayToTheNextSecond) {
     Clock::setFixed(DateTime{2010, 12, 31, 23, 59, 58});
     exec("INSERT INTO rkd (BH) VALUES ('RKD201012315958'), ('RKD201012315959');"
          " INSERT INTO pb (bh) VALUES ('PB20101231235958'), ('PB20101231235959')");
-    EXPECT_EQ(documentNumber(numbers::StockReceipt), "RKD20111100");
-    EXPECT_EQ(documentNumber(numbers::Rota), "PB201111000");
+    EXPECT_EQ(made(numbers::StockReceipt), "RKD20111100");
+    EXPECT_EQ(made(numbers::Rota), "PB201111000");
 
     Clock::setFixed(DateTime{2010, 5, 27, 9, 59, 59});
     exec(
         "INSERT INTO zkdnr (bh) VALUES ('ZKD20105275959'); INSERT INTO ys (YSBH) VALUES ('SKD201052795959')");
-    EXPECT_EQ(documentNumber(numbers::Transfer), "ZKD201052700");
-    EXPECT_EQ(documentNumber(numbers::RechargeReceipt), "SKD201052795959");
+    EXPECT_EQ(made(numbers::Transfer), "ZKD201052700");
+    EXPECT_EQ(made(numbers::RechargeReceipt), "SKD201052795959");
 }
 
 } // namespace
