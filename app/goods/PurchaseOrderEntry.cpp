@@ -11,7 +11,7 @@
 namespace tavik::ui {
 
 PurchaseOrderEntry::PurchaseOrderEntry(QWidget* parent)
-    : DocumentEntry(parent, QStringLiteral("新增采购订单"), goods::purchaseOrders(), QStringLiteral("CGD"),
+    : DocumentEntry(parent, QStringLiteral("新增采购订单"), goods::purchaseOrders(), numbers::PurchaseOrder,
                     {Button::Add, Button::View, Button::Modify, Button::Export, Button::Delete}) {
     setObjectName(QStringLiteral("frmCGAdd"));
     setLeastSizeTwips(9450, 6585);

@@ -12,7 +12,7 @@
 namespace tavik::ui {
 
 PurchaseReturnEntry::PurchaseReturnEntry(QWidget* parent)
-    : DocumentEntry(parent, QStringLiteral("新增"), goods::purchaseReturns(), QStringLiteral("CGTHD"),
+    : DocumentEntry(parent, QStringLiteral("新增"), goods::purchaseReturns(), numbers::PurchaseReturn,
                     {Button::Add, Button::Export, Button::Delete}) {
     setObjectName(QStringLiteral("frmTHAdd"));
     setLeastSizeTwips(9405, 6585);

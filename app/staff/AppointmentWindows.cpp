@@ -3,6 +3,7 @@
 
 #include "main/Registry.h"
 #include "staff/StaffWindows.h"
+#include "ui/DocumentNumbers.h"
 #include "ui/FocusHooks.h"
 #include "ui/Library.h"
 #include "ui/Messages.h"
@@ -168,7 +169,7 @@ AppointmentDialog::AppointmentDialog(CoachAppointmentsDialog* owner)
     layout->addLayout(okLeaveRow(
         this, [this] { save(); }, nullptr, QStringLiteral("Command3"), QStringLiteral("Command4")));
     guarded(this, [this] {
-        number_->setText(staff::newNumber(QStringLiteral("YYD"), "sjyy"));
+        number_->setText(documentNumber(numbers::Appointment));
         setComboItems(handler_, staffNames());
     });
 }
@@ -186,7 +187,7 @@ void AppointmentDialog::save() {
         return;
     owner_->showAllAppointments();
     member->showMemberAppointments(member->card());
-    guarded(this, [this] { number_->setText(staff::newNumber(QStringLiteral("YYD"), "sjyy")); });
+    guarded(this, [this] { number_->setText(documentNumber(numbers::Appointment)); });
 }
 
 namespace {
