@@ -44,9 +44,9 @@ BackupWindow::BackupWindow(QWidget* parent) : Dialog(parent, QStringLiteral("数
 
     auto* backupFrame = new QGroupBox(QStringLiteral("备份路径"), this);
     auto* backupLayout = new QGridLayout(backupFrame);
-    databaseForBackup_ = makeEdit(backupFrame, QStringLiteral("Filepath"), database);
+    databaseForBackup_ = makeEdit(backupFrame, QStringLiteral("Filepath"), database, PathLength);
     databaseForBackup_->hide();
-    backupTarget_ = makeEdit(backupFrame, QStringLiteral("Destinationpath"));
+    backupTarget_ = makeEdit(backupFrame, QStringLiteral("Destinationpath"), {}, PathLength);
     backupTarget_->setEnabled(false);
     backupTarget_->setMinimumWidth(pixels(5000));
     backupLayout->addWidget(backupTarget_, 0, 0);
@@ -61,9 +61,9 @@ BackupWindow::BackupWindow(QWidget* parent) : Dialog(parent, QStringLiteral("数
 
     auto* restoreFrame = new QGroupBox(QStringLiteral("还原路径"), this);
     auto* restoreLayout = new QGridLayout(restoreFrame);
-    databaseForRestore_ = makeEdit(restoreFrame, QStringLiteral("Text2"), database);
+    databaseForRestore_ = makeEdit(restoreFrame, QStringLiteral("Text2"), database, PathLength);
     databaseForRestore_->hide();
-    restoreSource_ = makeEdit(restoreFrame, QStringLiteral("Text1"));
+    restoreSource_ = makeEdit(restoreFrame, QStringLiteral("Text1"), {}, PathLength);
     restoreSource_->setEnabled(false);
     restoreLayout->addWidget(restoreSource_, 0, 0);
     restoreLayout->addWidget(makeButton(restoreFrame, QStringLiteral("Command1"), QStringLiteral("选择"),
@@ -77,7 +77,7 @@ BackupWindow::BackupWindow(QWidget* parent) : Dialog(parent, QStringLiteral("数
     layout->addWidget(restoreFrame);
 }
 
-QString BackupWindow::ExtractName(const QString& path) {
+QString BackupWindow::fileNameOf(const QString& path) {
     const int slash = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
     return slash < 0 ? QString() : path.mid(slash + 1);
 }
@@ -99,13 +99,13 @@ QString BackupWindow::chooseFolder() {
 void BackupWindow::chooseBackupFolder() {
     const QString folder = chooseFolder();
     if (!folder.isEmpty())
-        backupTarget_->setText(folder + ExtractName(databaseForBackup_->text()));
+        backupTarget_->setText(folder + fileNameOf(databaseForBackup_->text()));
 }
 
 void BackupWindow::chooseRestoreFolder() {
     const QString folder = chooseFolder();
     if (!folder.isEmpty())
-        restoreSource_->setText(folder + ExtractName(databaseForRestore_->text()));
+        restoreSource_->setText(folder + fileNameOf(databaseForRestore_->text()));
 }
 
 void BackupWindow::backup() {

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
@@ -93,6 +94,11 @@ MainWindow::MainWindow(const QString& operatorName, const Granted& granted, QWid
     tree_ = new QTreeWidget(tabStrip_);
     tree_->setObjectName(QStringLiteral("TreeView1"));
     tree_->setHeaderHidden(true);
+    // The names are never cut: the column is as wide as the nodes shown, and
+    // the pane scrolls to one wider than itself.
+    tree_->header()->setStretchLastSection(false);
+    tree_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    tree_->setTextElideMode(Qt::ElideNone);
     tabStrip_->addTab(tree_, QStringLiteral("Corvane"));
     layout->addWidget(tabStrip_);
 
@@ -118,7 +124,7 @@ MainWindow::MainWindow(const QString& operatorName, const Granted& granted, QWid
         framesLayout->addWidget(frame);
         for (int p = 1; p <= frame->buttonCount(); ++p) {
             QAction* button = frame->button(p);
-            button->setProperty(DesignDisabled, spec.disabledButtons.count(p) > 0);
+            button->setProperty(DesignDisabled, spec.disabledButtons.count(spec.buttons[p - 1]) > 0);
             controls_.insert(button->objectName(), button);
         }
     }
@@ -130,9 +136,9 @@ MainWindow::MainWindow(const QString& operatorName, const Granted& granted, QWid
     // The load.
     for (int id = 0; id < PermissionCount; ++id)
         if (!granted(id))
-            DenyPermission(id);
+            denyPermission(id);
     frame(QStringLiteral("fraCustomer"))->hide();
-    LstView();
+    hideLists();
     buildTree();
     fitNavigationPane();
     fillIcons({{"myX", "Corvane", 5}});
@@ -243,8 +249,9 @@ void MainWindow::fitNavigationPane() {
         int depth = 1;
         for (const QTreeWidgetItem* up = (*it)->parent(); up; up = up->parent())
             ++depth;
-        const int text = tree_->fontMetrics().horizontalAdvance((*it)->text(0));
-        widest = std::max(widest, depth * tree_->indentation() + tree_->iconSize().width() + text);
+        // What the node needs as the tree draws it: its icon, its name and their margins.
+        const int node = tree_->sizeHintForIndex(tree_->indexFromItem(*it)).width();
+        widest = std::max(widest, depth * tree_->indentation() + node);
     }
     const int frames = 2 * tree_->frameWidth() + 4 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
     const int spacing = 4 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 8;
@@ -331,7 +338,7 @@ void MainWindow::openModal(const QString& window) {
     guarded(this, [&] { openWindow(window, this); });
 }
 
-void MainWindow::LstView() {
+void MainWindow::hideLists() {
     for (ListFrame* f : frameOrder_)
         if (f->objectName() != QLatin1String("fraCustomer"))
             f->hide();
@@ -361,7 +368,7 @@ QAction* MainWindow::control(const QString& name) const {
     return controls_.value(name);
 }
 
-void MainWindow::DenyPermission(int id) {
+void MainWindow::denyPermission(int id) {
     if (id < 0 || id >= PermissionCount)
         return;
     for (const char* name : permissionTable()[static_cast<std::size_t>(id)].controls)
@@ -424,7 +431,7 @@ void MainWindow::run(const std::vector<Step>& steps) {
     for (const Step& step : steps) {
         switch (step.what) {
         case Do::LstView:
-            LstView();
+            hideLists();
             break;
         case Do::HideCustomer:
             frame(QStringLiteral("fraCustomer"))->hide();
@@ -449,7 +456,7 @@ void MainWindow::run(const std::vector<Step>& steps) {
             fillIcons({});
             break;
         case Do::SystemIcons:
-            LstView();
+            hideLists();
             fillIcons({{"myMA", "修改密码", 48}, {"myQX", "权限设置", 49}});
             break;
         case Do::Arrange:

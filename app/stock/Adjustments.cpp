@@ -7,6 +7,7 @@
 #include "main/Registry.h"
 #include "stock/StockWindows.h"
 #include "ui/Controls.h"
+#include "ui/DocumentNumbers.h"
 #include "ui/ExcelExport.h"
 #include "ui/Form.h"
 #include "ui/Library.h"
@@ -34,26 +35,26 @@ void removeAdjustment(MainWindow& main, ListFrame& frame) {
     main.refresh(QStringLiteral("ShowTZ"));
 }
 
-void adjustmentToolbar(MainWindow& main, ListFrame& frame, int position) {
+void adjustmentToolbar(MainWindow& main, ListFrame& frame, Button button) {
     const auto id = frame.list()->selectedId();
-    switch (position) {
-    case 1: {
+    switch (button) {
+    case Button::Add: {
         AdjustmentWindow window(&main);
         window.exec();
         return;
     }
-    case 2: {
+    case Button::Search: {
         AdjustmentSearchWindow window(&main);
         window.exec();
         return;
     }
-    case 4:
+    case Button::Modify:
         if (id && !refusedAsAudited(&main, Document::Adjustment, *id)) {
             AdjustmentWindow window(&main, *id);
             window.exec();
         }
         return;
-    case 5: {
+    case Button::Export: {
         ExportSpec spec;
         spec.title = QStringLiteral("库存调整单表");
         spec.columnTitles = {QStringLiteral("库存调整单编号"),
@@ -65,14 +66,14 @@ void adjustmentToolbar(MainWindow& main, ListFrame& frame, int position) {
                              QStringLiteral("备注")};
         return exportListToExcel(&main, *frame.list(), spec);
     }
-    case 6:
-    case 7:
+    case Button::Audit:
+    case Button::UndoAudit:
         if (id) {
             AdjustmentAuditWindow window(&main, *id);
             window.exec();
         }
         return;
-    case 8:
+    case Button::Delete:
         return removeAdjustment(main, frame);
     default:
         return; // 查看 does nothing
@@ -132,7 +133,7 @@ AdjustmentWindow::AdjustmentWindow(QWidget* parent, std::optional<Id> id)
         guarded(this, [this] {
             setComboItems(handler_, staffNames());
             setComboItems(warehouse_, warehouseNames());
-            number_->setText(newDocumentNumber(Document::Adjustment));
+            number_->setText(documentNumber(numbers::Adjustment));
         });
     }
 }

@@ -4,18 +4,23 @@
 // to the window beneath on a double-click. They stay open for another pick.
 
 #include "stock/StockWindows.h"
+#include "ui/Form.h"
 #include "ui/Library.h"
 #include "ui/Messages.h"
 #include "ui/ReportList.h"
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace tavik::ui::stock {
 
 namespace {
+
+// The source headers' columns, in the order of their titles.
+enum class SourceColumn { Number, Supplier, Warehouse, MadeOn, Status, Handler, Remark };
 
 // A list of source headers, in a frame of the tab's caption.
 ReportList* headerList(QTabWidget* tabs, const QString& caption, const QString& objectName,
@@ -53,13 +58,15 @@ void wire(Dialog* dialog, ReportList* list, Source kind, ReportList* lines, QLab
     QObject::connect(list, &ReportList::clicked, dialog, [dialog, list, kind, lines, total] {
         const int row = list->selectedRow();
         if (row >= 0)
-            guarded(dialog,
-                    [&] { total->setText(amountText(showSourceLines(lines, kind, list->text(row, 0)))); });
+            guarded(dialog, [&] {
+                total->setText(
+                    amountText(showSourceLines(lines, kind, list->text(row, SourceColumn::Number))));
+            });
     });
     list->setDoubleClickHandler([list, kind, pick] {
         const int row = list->selectedRow();
         if (row >= 0)
-            pick({list->text(row, 0), kind, list->text(row, 2)});
+            pick({list->text(row, SourceColumn::Number), kind, list->text(row, SourceColumn::Warehouse)});
     });
 }
 
@@ -93,6 +100,8 @@ SourceLookup::SourceLookup(QWidget* parent, Document kind, const QString& object
     layout->addWidget(tabs);
     layout->addWidget(linesFrame(this, receipts ? QStringLiteral("订单内容信息") : QStringLiteral("内容信息"),
                                  nullptr, lines, &total));
+    // The lookup stays open for another pick: "离开" closes it.
+    layout->addLayout(buttonRow({leaveButton(this, QStringLiteral("Command1"))}));
     wire(this, firstList, first.kind, lines, total, pick);
     wire(this, secondList, second.kind, lines, total, pick);
     guarded(this, [&] {
