@@ -1,19 +1,10 @@
 #include "ui/TextListModel.h"
 
 #include <QComboBox>
-#include <QFontMetrics>
 #include <QListView>
 #include <QSignalBlocker>
 
-#include <algorithm>
-#include <cmath>
-
 namespace tavik::ui {
-
-namespace {
-// How many of the longest texts are measured for the box's width.
-constexpr std::size_t Measured = 16;
-} // namespace
 
 int TextListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : count();
@@ -36,19 +27,10 @@ void TextListModel::beginFill() {
     beginResetModel();
     rows_.clear();
     bytes_.clear();
-    longest_.clear();
 }
 
 void TextListModel::append(std::string_view utf8Text) {
     rows_.push_back(bytes_.copy(utf8Text));
-    // Kept sorted by length, longest first.
-    const int row = count() - 1;
-    const auto longer = [this](int a, int b) { return utf8(a).size() > utf8(b).size(); };
-    if (longest_.size() < Measured || longer(row, longest_.back())) {
-        if (longest_.size() == Measured)
-            longest_.pop_back();
-        longest_.insert(std::upper_bound(longest_.begin(), longest_.end(), row, longer), row);
-    }
 }
 
 void TextListModel::endFill() {
@@ -62,14 +44,6 @@ void setComboList(QComboBox* combo, TextListModel* list) {
         combo->setModel(list);
     if (auto* view = qobject_cast<QListView*>(combo->view()))
         view->setUniformItemSizes(true);
-    // Sized for its widest text without measuring a million of them.
-    const QFontMetrics metrics = combo->fontMetrics();
-    int widest = 0;
-    for (const int row : list->longest())
-        widest = std::max(widest, metrics.horizontalAdvance(list->text(row)));
-    const int perCharacter = std::max(1, metrics.horizontalAdvance(QLatin1Char('X')));
-    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    combo->setMinimumContentsLength((widest + perCharacter - 1) / perCharacter);
     if (combo->isEditable()) {
         combo->setCurrentIndex(-1);
         combo->setEditText(shown);
