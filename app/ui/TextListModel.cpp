@@ -1,5 +1,7 @@
 #include "ui/TextListModel.h"
 
+#include "ui/Dialog.h"
+
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QListView>
@@ -62,14 +64,15 @@ void setComboList(QComboBox* combo, TextListModel* list) {
         combo->setModel(list);
     if (auto* view = qobject_cast<QListView*>(combo->view()))
         view->setUniformItemSizes(true);
-    // Sized for its widest text without measuring a million of them.
-    const QFontMetrics metrics = combo->fontMetrics();
+    // The box keeps the width of a realistic value (a long entry never widens
+    // its window); the open list is as wide as its widest text, up to a
+    // desk's width, measured without going through a million of them.
+    const QFontMetrics metrics = combo->view()->fontMetrics();
     int widest = 0;
     for (const int row : list->longest())
         widest = std::max(widest, metrics.horizontalAdvance(list->text(row)));
-    const int perCharacter = std::max(1, metrics.horizontalAdvance(QLatin1Char('X')));
-    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    combo->setMinimumContentsLength((widest + perCharacter - 1) / perCharacter);
+    constexpr int ListMargins = 40;
+    combo->view()->setMinimumWidth(std::min(widest + ListMargins, Desk.width()));
     if (combo->isEditable()) {
         combo->setCurrentIndex(-1);
         combo->setEditText(shown);
