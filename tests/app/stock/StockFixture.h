@@ -7,6 +7,7 @@
 #include "main/MainWindow.h"
 #include "main/Registry.h"
 #include "stock/StockWindows.h"
+#include "support/Desks.h"
 #include "support/Products.h"
 #include "ui/ReportList.h"
 
@@ -163,6 +164,16 @@ protected:
         child<QToolBar>(window, toolbarName)->findChild<QAction*>(action)->trigger();
     }
     QString labelOf(QWidget* window, const char* label) { return child<QLabel>(window, label)->text(); }
+    // Another desk, a process of its own, audits a transfer or adjustment.
+    void auditElsewhere(ui::stock::Document kind, Id id) {
+        const auto statuses = runDesks(1, [&](int) {
+            using namespace ui::stock;
+            const Outcome done = kind == Document::Transfer ? postTransfer(id, Posting::Audit)
+                                                            : postAdjustment(id, Posting::Audit);
+            return done == Outcome::Done ? 0 : 1;
+        });
+        EXPECT_EQ(statuses, std::vector<int>{0});
+    }
     // Types into an editable combo box.
     void type(QWidget* window, const char* combo, const QString& text) {
         auto* box = child<QComboBox>(window, combo);
