@@ -1,10 +1,10 @@
 #include "admin/Program.h"
+#include "ui/Application.h"
 #include "ui/Language.h"
 
-#include <QApplication>
-
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    // Shows a failure that escaped its window and keeps the program running.
+    tavik::ui::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavik"));
     tavik::ui::installChineseTranslations();
     return tavik::ui::runProgram();

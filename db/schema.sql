@@ -883,6 +883,9 @@ CREATE TABLE skjl (
     JLJF     TEXT COLLATE NOCASE        -- points awarded, as the checkout gave them
 );
 CREATE INDEX skjl_card ON skjl (CusBH);
+-- Receipt numbers are looked up before one is handed out (never twice).
+-- Added later: a file without it gets it when it is opened.
+CREATE INDEX skjl_receipt ON skjl (BH);
 
 -- The club's money accounts. Nothing but the key is unique.
 CREATE TABLE zw (

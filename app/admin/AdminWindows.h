@@ -37,6 +37,17 @@ private:
 class AboutBox : public Dialog {
 public:
     explicit AboutBox(QWidget* parent = nullptr);
+
+protected:
+    // The link takes its hover look when the pointer moves over it and keeps
+    // it over other controls; the window's bare surface puts it back at rest.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    void setLinkLook(bool hovered);
+    QLabel* link_ = nullptr;
+    QString web_;
 };
 
 class PasswordChangeWindow : public Dialog {
@@ -66,6 +77,9 @@ private:
     // Runs a write (false: refused, nothing written); then refills the lists
     // and reports "操作完成". A failure shows its description.
     void save(const std::function<bool()>& write);
+    // The guard of every action on the record set: a failure closes the
+    // record set the action left open and shows its description.
+    bool guardedAction(const std::function<void()>& action);
     // Tells why a save is refused, puts the focus on the field; false.
     bool refuse(QWidget* field, const QString& message);
     void lookup(bool byLogin, const QString& text);

@@ -102,10 +102,10 @@ OperatorsEditor::OperatorsEditor(QWidget* parent) : Dialog(parent, QStringLitera
     buttons->addWidget(quit);
     layout->addLayout(buttons);
 
-    name_->setChangeHandler([this](const QString& text) { lookup(false, text); });
-    name_->setClickHandler([this](const QString& text) { lookup(false, text); });
-    login_->setChangeHandler([this](const QString& text) { lookup(true, text); });
-    login_->setClickHandler([this](const QString& text) { lookup(true, text); });
+    name_->setChangeHandler([this](const QString& text) { guardedAction([&] { lookup(false, text); }); });
+    name_->setClickHandler([this](const QString& text) { guardedAction([&] { lookup(false, text); }); });
+    login_->setChangeHandler([this](const QString& text) { guardedAction([&] { lookup(true, text); }); });
+    login_->setClickHandler([this](const QString& text) { guardedAction([&] { lookup(true, text); }); });
 
     dbc_ = newFacade();
     fillLists();
@@ -186,16 +186,18 @@ bool OperatorsEditor::loginTakenByOther(const std::string& login, std::optional<
     return taken;
 }
 
+bool OperatorsEditor::guardedAction(const std::function<void()>& action) {
+    return guarded(action, [this](const std::exception& error) {
+        dbc_->SqlResultRs().close();
+        failureBox(this, error);
+    });
+}
+
 void OperatorsEditor::save(const std::function<bool()>& write) {
     bool written = false;
-    const bool done = guarded([&] { written = write(); },
-                              [this](const std::exception& error) {
-                                  dbc_->SqlResultRs().close();
-                                  failureBox(this, error);
-                              });
-    if (!done || !written)
+    if (!guardedAction([&] { written = write(); }) || !written)
         return;
-    fillLists();
+    guardedAction([this] { fillLists(); });
     infoBox(this, QStringLiteral("操作完成"));
 }
 

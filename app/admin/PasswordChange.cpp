@@ -27,7 +27,10 @@ PasswordChangeWindow::PasswordChangeWindow(QWidget* parent) : Dialog(parent, QSt
 void PasswordChangeWindow::confirm() {
     const std::string name = s(name_->text());
     // The old password is checked by the library, which never hands it out.
-    if (!power().TestPwd(name, s(old_->text()))) {
+    bool oldMatches = false;
+    if (!guarded(this, [&] { oldMatches = power().TestPwd(name, s(old_->text())); }))
+        return;
+    if (!oldMatches) {
         infoBox(this, QStringLiteral("密码错误"));
         old_->setFocus();
         return;

@@ -172,8 +172,9 @@ void SignUpDialog::save() {
     // The activity is known by its number: a view that found none signs nobody up.
     if (view_->activityNumber().isEmpty())
         return refuse("活动编号不能为空");
+    // A fee below nothing is a discount or refund the club gives.
     const auto fee = amountOf(fee_->text());
-    if (!isNumeric(fee_->text()) || !fee || *fee < Money())
+    if (!isNumeric(fee_->text()) || !fee)
         return refuse("类型错误");
     const frontdesk::SignUp signUp{card_->text(),
                                    pickerText(date_) + QLatin1Char(' ') +
@@ -183,8 +184,11 @@ void SignUpDialog::save() {
                                    handler_->currentText(),
                                    *fee,
                                    remark_->text()};
-    if (!guarded(this, [&] { frontdesk::signUp(signUp); }))
+    auto outcome = frontdesk::SignUpOutcome::SignedUp;
+    if (!guarded(this, [&] { outcome = frontdesk::signUp(signUp); }))
         return;
+    if (outcome == frontdesk::SignUpOutcome::ActivityGone)
+        return refuse("该活动已被删除，不能报名。");
     ok_->setEnabled(false);
     guarded(this, [this] { view_->ShowBM(view_->activityNumber()); });
 }

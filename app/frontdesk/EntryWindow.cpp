@@ -88,16 +88,10 @@ void EntryWindow::ZCShow() {
 }
 
 void EntryWindow::checkIn() {
-    QLineEdit* handTag = panel_.handTag();
-    const QString card = panel_.cardNumber(), tag = handTag->text();
+    // A hand tag is whatever the club writes on it ("A12", "12"): free text.
+    const QString card = panel_.cardNumber(), tag = panel_.handTag()->text();
     if (card.isEmpty() && tag.isEmpty()) {
         infoBox(this, QStringLiteral("会员卡号或手牌号不能为空"));
-        return;
-    }
-    // Hand tags are numbered.
-    if (!tag.isEmpty() && !isNumeric(tag)) {
-        infoBox(this, QStringLiteral("类型错误"));
-        handTag->setFocus();
         return;
     }
     guarded(this, [&] {

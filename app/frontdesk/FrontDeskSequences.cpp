@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 #include "db/UnitOfWork.h"
+#include "ui/ChargeNumbers.h"
 #include "ui/Library.h"
 #include "ui/Texts.h"
 
@@ -24,18 +25,11 @@ std::string now() {
 }
 } // namespace
 
-QString newChargeNumber() {
-    return ui::documentNumber(QStringLiteral("SKD"), true, [](const QString& number) {
-        auto taken = newFacade()->ShowSRWN("SELECT ysid FROM ys WHERE ysbh = ? LIMIT 1", {s(number)});
-        return taken && !taken->empty();
-    });
-}
-
 void sellTickets(const TicketSale& sale) {
     const std::string ticket = s(sale.firstTicket), count = std::to_string(sale.count);
     const std::string due = money(sale.due()), seller = s(sale.operatorName), remark = s(sale.remark);
-    const QString charge = newChargeNumber();
     db::UnitOfWork work;
+    const QString charge = ui::newChargeNumber(work);
     auto dbc = newFacade();
     dbc->AddSKSP(ticket, count, due, remark);
     dbc->AddSKJL(seller, now(), money(sale.received), money(sale.change()), "现金方式", ticket, ticket,
@@ -46,7 +40,6 @@ void sellTickets(const TicketSale& sale) {
 }
 
 RentalOutcome rentLocker(const LockerRental& rental) {
-    const QString charge = newChargeNumber();
     db::UnitOfWork work;
     auto dbc = newFacade();
     bool free = false;
@@ -61,14 +54,13 @@ RentalOutcome rentLocker(const LockerRental& rental) {
                   rental.lockerId);
     if (dbc->ModifyCW2(number, rental.lockerId) != 1)
         return RentalOutcome::LockerNotFree;
-    dbc->AddYS2(s(charge), number, card, total, s(rental.start), s(rental.handler), Open, "储物柜租用", "1",
-                "1", "1", "0");
+    dbc->AddYS2(s(ui::newChargeNumber(work)), number, card, total, s(rental.start), s(rental.handler), Open,
+                "储物柜租用", "1", "1", "1", "0");
     work.commit();
     return RentalOutcome::Rented;
 }
 
 ReturnOutcome returnLocker(const LockerReturn& giveBack) {
-    const QString charge = newChargeNumber();
     const std::string number = s(giveBack.lockerNumber);
     db::UnitOfWork work;
     auto dbc = newFacade();
@@ -76,22 +68,31 @@ ReturnOutcome returnLocker(const LockerReturn& giveBack) {
     dbc->ModifyCW3(number, giveBack.rentalId);
     if (dbc->DeleteCWGZY(number, giveBack.rentalId) != 1)
         return ReturnOutcome::AlreadyReturned;
-    dbc->AddYS2(s(charge), number, s(giveBack.card), money(-giveBack.refund), now(), s(giveBack.handler),
-                Open, "储物柜退还", "1", "1", "1", "0");
+    dbc->AddYS2(s(ui::newChargeNumber(work)), number, s(giveBack.card), money(-giveBack.refund), now(),
+                s(giveBack.handler), Open, "储物柜退还", "1", "1", "1", "0");
     work.commit();
     return ReturnOutcome::Returned;
 }
 
-void signUp(const SignUp& signUp) {
-    const QString charge = newChargeNumber();
+SignUpOutcome signUp(const SignUp& signUp) {
     const std::string fee = money(signUp.fee), number = s(signUp.activityNumber), card = s(signUp.card);
     db::UnitOfWork work;
     auto dbc = newFacade();
+    // Checked inside the unit: an activity removed at another desk meanwhile
+    // keeps neither a sign-up nor an open fee line.
+    bool activityThere = false;
+    if (auto activities = dbc->ShowHYHD())
+        for (const auto& activity : *activities)
+            activityThere =
+                activityThere || q(activity.BH).compare(signUp.activityNumber, Qt::CaseInsensitive) == 0;
+    if (!activityThere)
+        return SignUpOutcome::ActivityGone;
     dbc->AddBM(card, s(signUp.time), number, s(signUp.handler), fee, s(signUp.remark));
     if (signUp.fee != Money())
-        dbc->AddYS3(s(charge), number, card, fee, now(), s(signUp.handler), Open, s(signUp.activityName), fee,
-                    "1");
+        dbc->AddYS3(s(ui::newChargeNumber(work)), number, card, fee, now(), s(signUp.handler), Open,
+                    s(signUp.activityName), fee, "1");
     work.commit();
+    return SignUpOutcome::SignedUp;
 }
 
 bool removeSignUp(Id signUpId, const QString& card, const QString& activityNumber, Money fee) {

@@ -1,7 +1,8 @@
 #pragma once
 
 // The front desk's operations that write more than one row: each runs in one
-// unit of work, so either every row is written or none is. They take values
+// unit of work, so either every row is written or none is, and takes the
+// charge number it stores inside it (ui/ChargeNumbers.h). They take values
 // the windows have checked and know no widgets; a library failure throws.
 
 #include "core/Money.h"
@@ -13,10 +14,6 @@ namespace tavik::frontdesk {
 
 // The card number that walk-in sales are charged to.
 inline const QString WalkInCustomer = QStringLiteral("1001");
-
-// A new charge number: "SKD" and the clock to the second, never one a charge
-// line already carries.
-QString newChargeNumber();
 
 // A walk-in sale of `count` tickets from `firstTicket` on, at `unitPrice`
 // each, paid in cash.
@@ -76,8 +73,11 @@ struct SignUp {
     Money fee;
     QString remark;
 };
-// The sign-up and, when the fee is not 0, the member's open charge line for it.
-void signUp(const SignUp& signUp);
+enum class SignUpOutcome { SignedUp, ActivityGone };
+// The sign-up and, when the fee is not 0, the member's open charge line for
+// it. An activity that no longer carries the number (removed or renumbered
+// at another desk meanwhile) writes nothing.
+SignUpOutcome signUp(const SignUp& signUp);
 // Removes a sign-up (by its ID) and the open charge line its fee made (the
 // card's first open line of that activity number and amount); a charge
 // already settled stays. False when the sign-up was gone already.

@@ -40,11 +40,10 @@ LockerPriceWindow::LockerPriceWindow(QWidget* parent)
                         case 5:
                             remove();
                             break;
-                        default:
+                        default: // 查看 and 导出 do nothing
                             break;
                         }
-                    },
-                    {2, 4}));
+                    }));
     list_ = new ReportList(frame, QStringLiteral("lstCw"));
     list_->setColumns({{QStringLiteral("名称")},
                        {QStringLiteral("价格")},

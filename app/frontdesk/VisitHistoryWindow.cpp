@@ -45,7 +45,8 @@ QString spent(const SKJLRecord& payment) {
 
 VisitHistoryWindow::VisitHistoryWindow(QWidget* parent)
     : Dialog(parent, QStringLiteral("会员健身记录")),
-      panel_(this, {.searchCaption = QStringLiteral("确定"), .entryBoxes = true}) {
+      panel_(this,
+             {.searchCaption = QStringLiteral("确定"), .entryBoxes = true, .emptySearchKeepsMember = true}) {
     setObjectName(QStringLiteral("frmJSJL"));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(panel_.searchRow());

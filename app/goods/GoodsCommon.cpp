@@ -34,15 +34,18 @@ QStringList warehouseNames() {
 }
 
 QString newDocumentNumber(DocumentKind kind, const QString& prefix) {
-    return documentNumber(prefix, true, [kind](const QString& number) {
+    // The number leaves the hour out, so the same minute and second of
+    // another hour gives it again: it is taken when a document of its kind
+    // carries it, or a line does (lines left under a number whose header
+    // was renumbered would join the new document).
+    return documentNumber(prefix, NumberTime::MinuteSecond, [kind](const QString& number) {
         auto dbc = newFacade();
         const std::string bh = s(number);
-        if (kind == DocumentKind::PurchaseOrder) {
-            auto found = dbc->ShowCGByWN("SELECT cgddID FROM cgdd WHERE BH = ?", {bh});
-            return found && !found->empty();
-        }
-        auto found = dbc->ShowTHByWN("SELECT cgthID FROM cgth WHERE BH = ?", {bh});
-        return found && !found->empty();
+        const auto any = [](const auto& found) { return found && !found->empty(); };
+        if (kind == DocumentKind::PurchaseOrder)
+            return any(dbc->ShowCGByWN("SELECT cgddID FROM cgdd WHERE BH = ?", {bh})) ||
+                   any(dbc->ShowDDNR(bh));
+        return any(dbc->ShowTHByWN("SELECT cgthID FROM cgth WHERE BH = ?", {bh})) || any(dbc->ShowTHNR(bh));
     });
 }
 

@@ -33,8 +33,9 @@ namespace goods {
 QStringList supplierNames();
 QStringList warehouseNames();
 
-// A new number of a purchase order or return: the prefix ("CGD", "CGTHD")
-// and the date and time, never one another document of its kind already has.
+// A new number of a purchase order or return: the prefix ("CGD", "CGTHD"),
+// the date, the minute and the second (no hour), never one that a document
+// of its kind or a line of one already has: the next second's instead.
 QString newDocumentNumber(DocumentKind kind, const QString& prefix);
 
 // The header boxes of a purchase order or return: the number "Text2", the

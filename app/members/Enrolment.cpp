@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "db/DbError.h"
 #include "db/UnitOfWork.h"
+#include "ui/ChargeNumbers.h"
 #include "ui/Library.h"
 #include "ui/Texts.h"
 
@@ -56,7 +57,7 @@ EnrolmentOutcome enrol(const Enrolment& e) {
         throw;
     }
     if (e.fee != Money()) {
-        const QString line = documentNumber(QStringLiteral("SKD"), true, chargeNumberTaken("YSBH"));
+        const QString line = newChargeNumber(work);
         const QString item = documentNumber(QStringLiteral("RHF"), true, chargeNumberTaken("BH"));
         dbc->AddYS1(s(line), s(item), card, e.fee.text(), Clock::now().stored(), e.handler, "未完成",
                     "入会费");

@@ -1,6 +1,7 @@
 #include "members/MemberCommon.h"
 
 #include "ui/Library.h"
+#include "ui/Messages.h"
 #include "ui/PickLists.h"
 
 namespace tavik::ui::members {
@@ -75,11 +76,11 @@ void MemberFields::build(QWidget* owner, FormGrid& grid, const QString& formBox,
     qq = grid.add(QStringLiteral("QQ号码"), box(owner, "Text20", 15));
     remark = grid.add(QStringLiteral("备注"), box(owner, "Text3", 15));
 
-    auto feeOfCategory = [this](const QString& value) { showFee(value); };
+    auto feeOfCategory = [this, owner](const QString& value) { guarded(owner, [&] { showFee(value); }); };
     QObject::connect(category, &QComboBox::textActivated, owner, feeOfCategory);
     if (category->isEditable())
         QObject::connect(category->lineEdit(), &QLineEdit::editingFinished, owner,
-                         [this] { showFee(category->currentText()); });
+                         [this, owner] { guarded(owner, [this] { showFee(category->currentText()); }); });
 }
 
 void MemberFields::fillLists() {

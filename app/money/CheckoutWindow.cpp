@@ -30,16 +30,6 @@ namespace tavik::ui {
 namespace {
 const QString DefaultCardPassword = QStringLiteral("407958");
 
-QString newReceiptNumber() {
-    return documentNumber(QStringLiteral("SKD"), true, [](const QString& number) {
-        // A receipt that has settled lines is taken.
-        auto dbc = newFacade();
-        auto taken = dbc->ShowSRWN("SELECT ysid FROM ys WHERE ysbh = ? AND status = ? LIMIT 1",
-                                   {s(number), std::string("完成")});
-        return taken && !taken->empty();
-    });
-}
-
 QLineEdit* box(QWidget* owner, const char* name, const QString& text = {}, bool readOnly = false) {
     auto* edit = makeEdit(owner, QString::fromUtf8(name), text);
     edit->setReadOnly(readOnly);
@@ -53,7 +43,10 @@ CheckoutWindow::CheckoutWindow(QWidget* parent) : Dialog(parent, QStringLiteral(
     auto* layout = new QVBoxLayout(this);
 
     FormGrid top(this, 2);
-    receipt_ = top.add(QStringLiteral("收款单编号"), box(this, "Text1", newReceiptNumber(), true));
+    // The receipt number is taken when the checkout settles (never shared
+    // with another desk's checkout); until then the box says so.
+    receipt_ = top.add(QStringLiteral("收款单编号"), box(this, "Text1", {}, true));
+    receipt_->setPlaceholderText(QStringLiteral("结算时生成"));
     card_ = new TextCombo(this, QStringLiteral("Combo4"));
     auto* find = makeButton(this, QStringLiteral("Command1"), QStringLiteral("查找"), [this] {
         MemberPicker picker(this, {.objectName = QStringLiteral("frmSCSe")},
@@ -197,9 +190,6 @@ CheckoutWindow::CheckoutWindow(QWidget* parent) : Dialog(parent, QStringLiteral(
     card_->setFocus();
 }
 
-QString CheckoutWindow::receiptNumber() const {
-    return receipt_->text();
-}
 QString CheckoutWindow::card() const {
     return card_->text();
 }
@@ -313,7 +303,7 @@ void CheckoutWindow::lineToolbar(int position) {
         break;
     }
     case 4:
-        openWindow(QStringLiteral("frmJFXFAdd1"), this);
+        guarded(this, [this] { openWindow(QStringLiteral("frmJFXFAdd1"), this); });
         break;
     default:
         break;
@@ -366,7 +356,6 @@ void CheckoutWindow::settle() {
 
     settlement.card = s(card());
     settlement.memberName = s(memberName_->text());
-    settlement.receipt = s(receiptNumber());
     settlement.handler = s(handler());
     settlement.operatorName = s(currentOperator());
     settlement.paidAt = s(paidAt_->text());
@@ -376,10 +365,10 @@ void CheckoutWindow::settle() {
     settlement.password = s(password_->text());
     settlement.points = *points;
 
-    auto refusal = money::SettlementRefusal::None;
-    if (!guarded(this, [&] { refusal = money::settle(settlement); }))
+    money::Settled settled;
+    if (!guarded(this, [&] { settled = money::settle(settlement); }))
         return;
-    switch (refusal) {
+    switch (settled.refusal) {
     case money::SettlementRefusal::None:
         break;
     case money::SettlementRefusal::CashShort:
@@ -394,10 +383,16 @@ void CheckoutWindow::settle() {
         return refuse(this, QStringLiteral("账号不存在。"), account_);
     case money::SettlementRefusal::NoWarehouse:
         return refuse(this, QStringLiteral("出货仓库不能为空。"), warehouse_);
+    case money::SettlementRefusal::LinesChanged:
+        // Another desk settled, removed or changed a ticked line: the list
+        // shows the lines as they are now, to be ticked again.
+        refuse(this, QStringLiteral("收费项目已有变动，请重新勾选。"), lines_);
+        guarded(this, [this] { showLines(); });
+        return;
     }
-    // The settled lines leave the list; the next settlement gets its own number.
+    // The window shows the receipt just written; the settled lines leave the list.
     settleButton_->setEnabled(false);
-    receipt_->setText(newReceiptNumber());
+    receipt_->setText(q(settled.receipt));
     guarded(this, [this] { lookUpMember(); });
 }
 

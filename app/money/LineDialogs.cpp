@@ -1,6 +1,7 @@
 // The checkout's product and service line dialogs and its member picker.
 
 #include "money/MoneyWindows.h"
+#include "money/Settlement.h"
 
 #include "core/Clock.h"
 #include "core/NumberText.h"
@@ -95,10 +96,9 @@ void LineDialog::followDiscount() {
 
 void LineDialog::addLine(const QString& code, const QString& item, const QString& added) {
     if (!guarded(this, [&] {
-            newFacade()->AddYS2(s(checkout_.receiptNumber()), s(code), s(checkout_.card()),
-                                amountOf(amount_->text())->text(), Clock::now().stored(),
-                                s(checkout_.handler()), "未完成", s(item), s(discount_->text()),
-                                s(quantity_->text()), s(remark_->text()), s(price_->text()));
+            money::addOpenLine({s(checkout_.card()), s(code), s(item), s(checkout_.handler()),
+                                *amountOf(amount_->text()), s(discount_->text()), s(quantity_->text()),
+                                s(remark_->text()), s(price_->text())});
         }))
         return;
     infoBox(this, added);

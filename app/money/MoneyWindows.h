@@ -30,7 +30,6 @@ public:
     explicit CheckoutWindow(QWidget* parent = nullptr);
 
     // What the line dialogs and the picker use.
-    QString receiptNumber() const;
     QString card() const;
     void setCard(const QString& card);
     QString handler() const;

@@ -23,7 +23,6 @@ struct SettledLine {
 struct Settlement {
     std::string card;       // 会员卡号
     std::string memberName; // 会员名称
-    std::string receipt;    // 收款单编号
     std::string handler;    // 经办人
     std::string operatorName;
     std::string paidAt;    // 收款时间, as typed (a date)
@@ -49,13 +48,33 @@ enum class SettlementRefusal {
     BalanceShort,  // the card's stored balance is less than the amount
     NoSuchAccount, // no money account carries the number
     NoWarehouse,   // a product paid in cash needs the warehouse it leaves
+    LinesChanged,  // a ticked line is no longer open at the amount ticked (another desk settled,
+                   // removed or reopened it meanwhile)
+};
+
+struct Settled {
+    SettlementRefusal refusal = SettlementRefusal::None;
+    std::string receipt; // 收款单编号 the settlement took, when it settled
 };
 
 // Settles in one unit of work: in cash, each product line whose code the
 // stock ledger knows leaves the warehouse; then the card's points (and, from
 // the card, its balance), the receipt record, each line settled under the
-// receipt, and the money account credited with the amount. Every check comes
-// before the first write; a refusal or a failure (thrown) writes nothing.
-SettlementRefusal settle(const Settlement& settlement);
+// receipt, and the money account credited with the amount. Inside the unit
+// it first reads the ticked lines again: each must still be one of the
+// card's open lines at the amount ticked, so a line is settled once however
+// many desks list it. The receipt number is taken inside the unit too (never
+// one a line or a receipt carries). Every check comes before the first
+// write; a refusal or a failure (thrown) writes nothing.
+Settled settle(const Settlement& settlement);
+
+// A line the checkout adds for the member (its line dialogs), open until
+// settled: it carries a charge number of its own, taken as it is stored.
+struct OpenLine {
+    std::string card, code, item, handler;
+    Money amount;
+    std::string discount, quantity, remark, unitPrice; // as typed
+};
+void addOpenLine(const OpenLine& line);
 
 } // namespace tavik::ui::money

@@ -652,8 +652,11 @@ void GroupedView::fillGrouped(const std::string& sql, const db::Params& params,
     });
     auto* chart = chart_->chart();
     chart->removeAllSeries();
-    for (QAbstractAxis* axis : chart->axes())
+    // Removing an axis only gives up the chart's ownership of it.
+    for (QAbstractAxis* axis : chart->axes()) {
         chart->removeAxis(axis);
+        delete axis;
+    }
     auto* set = new QBarSet(QStringLiteral("金额"));
     QStringList categories;
     for (int i = 0; i < out_.list->count(); ++i) {

@@ -36,7 +36,7 @@ QWidget* fitnessTab(QWidget* owner, const QString& toolbarName, std::function<vo
 
 FitnessWindow::FitnessWindow(QWidget* parent)
     : Dialog(parent, QStringLiteral("健身指数与计划"), NoCloseBox),
-      member_(this, {.columns = 4, .sayWhenNotFound = false}) {
+      member_(this, {.columns = 4, .sayWhenNotFound = false, .emptySearchKeepsMember = true}) {
     setObjectName(QStringLiteral("frmJSZSJH"));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(member_.searchRow());

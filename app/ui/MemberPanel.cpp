@@ -89,7 +89,8 @@ void MemberPanel::clear() {
 
 void MemberPanel::lookUp() {
     const QString kind = kind_->currentText();
-    if (kind != ByNumber && kind != ByName) {
+    if ((kind != ByNumber && kind != ByName) ||
+        (options_.emptySearchKeepsMember && searchText_->text().isEmpty())) {
         if (onLookedUp)
             onLookedUp();
         return;

@@ -40,6 +40,9 @@ public:
         // A lookup that finds nobody says "没有找到该会员" (else the frame
         // just stays empty).
         bool sayWhenNotFound = true;
+        // An empty search text looks nobody up and keeps the member shown
+        // (`onLookedUp` runs for the card shown); else it is refused.
+        bool emptySearchKeepsMember = false;
     };
     MemberPanel(Dialog* owner, const Options& options);
 
@@ -49,10 +52,9 @@ public:
     QPushButton* searchButton() const { return search_; }
 
     // Runs the lookup the search kind names ("会员卡号" or "会员名称"; any
-    // other kind looks nothing up). The boxes are emptied first, so a member
-    // that is not found leaves none behind; several found show the last one.
-    // A failed lookup shows its failure and leaves the member on screen.
-    // `onLookedUp` runs after every lookup.
+    // other kind, or an empty text where the options say so, looks nothing up). The boxes are emptied first,
+    // so a member that is not found leaves none behind; several found show the last one. A failed lookup
+    // shows its failure and leaves the member on screen. `onLookedUp` runs after every lookup.
     void lookUp();
     std::function<void()> onLookedUp;
 

@@ -22,6 +22,18 @@ inline const QString LoginSection = QStringLiteral("Login");
 inline const QString InitialPasswordKey = QStringLiteral("InitialPassword");
 inline const QString DefaultInitialPassword = QStringLiteral("739");
 
+// The maker's details the About box shows, each with the value it shows
+// until a setting names another.
+inline const QString AboutSection = QStringLiteral("About");
+inline const QString MakerPhoneKey = QStringLiteral("Phone");
+inline const QString MakerAddressKey = QStringLiteral("Address");
+inline const QString MakerWebKey = QStringLiteral("Web");
+inline const QString MakerSupportKey = QStringLiteral("Support");
+inline const QString DefaultMakerPhone = QStringLiteral("400-880-2010");
+inline const QString DefaultMakerAddress = QStringLiteral("杭州市西湖区文三路 90 号");
+inline const QString DefaultMakerWeb = QStringLiteral("https://www.tavik.example.com");
+inline const QString DefaultMakerSupport = QStringLiteral("技术支持：Tavik 软件工作室");
+
 // Where the list exports were saved last.
 inline const QString ExportSection = QStringLiteral("Export");
 inline const QString ExportFolderKey = QStringLiteral("Folder");

@@ -9,12 +9,12 @@ namespace tavik::db {
 namespace {
 
 // The indexes added after the first files were made, by name: the keys
-// that name one row (card numbers, login names, activity numbers) and the
-// open charge lines. A file whose rows already break a key keeps working
-// without that index (the units of work still check the key); the index is
-// tried again at the next opening.
+// that name one row (card numbers, login names, activity numbers), the
+// open charge lines and the receipt numbers. A file whose rows already break
+// a key keeps working without that index (the units of work still check the
+// key); the index is tried again at the next opening.
 constexpr std::string_view LaterIndexNames[] = {"cus_card_unique", "jf_card_unique", "employee_login_unique",
-                                                "hyhd_number", "ys_open"};
+                                                "hyhd_number",     "ys_open",        "skjl_receipt"};
 
 // The schema's statement creating that index, with IF NOT EXISTS.
 std::string createStatement(std::string_view schema, std::string_view name) {

@@ -56,13 +56,15 @@ Records<YSRecord> eTavecDBCall::ShowYS() {
 }
 
 // Checkout records of one card, one record per charge line each settled
-// (by its receipt number), whatever that line's status is now.
+// (by its receipt number), whatever that line's status is now. Only the
+// card's own lines: a receipt number that older checkouts shared (taken from
+// the clock when their windows opened) lists no other member's items.
 Records<SKJLRecord> eTavecDBCall::ShowSKKH(Text sBH) {
     return select<SKJL>(
         "SELECT skjl.SKJLID AS SKJLID, skjl.CusBH AS CusBH, skjl.BH AS BH, skjl.DateOn AS DateOn, "
         "skjl.CusName AS CusName, skjl.sk AS sk, skjl.zl AS zl, skjl.SKFS AS SKFS, "
         "ys.Descri AS Descri "
-        "FROM skjl JOIN ys ON ys.YSBH = skjl.BH WHERE skjl.CusBH = ? "
+        "FROM skjl JOIN ys ON ys.YSBH = skjl.BH AND ys.wldw = skjl.CusBH WHERE skjl.CusBH = ? "
         "ORDER BY skjl.SKJLID, ys.YSID",
         {sBH},
         {{"SKJLID", &SKJL::ID},

@@ -7,8 +7,11 @@ namespace tavik {
 
 namespace {
 // The documents whose numbers the windows make, by table, with the statement
-// that finds a stored number.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 11> numberedTables{{
+// that finds a stored number. A charge number ("SKD…") is taken when a charge
+// line (ys) or a receipt record (skjl) carries it.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 13> numberedTables{{
+    {"ys", "SELECT 1 FROM ys WHERE YSBH = ? LIMIT 1"},
+    {"skjl", "SELECT 1 FROM skjl WHERE BH = ? LIMIT 1"},
     {"pb", "SELECT 1 FROM pb WHERE bh = ? LIMIT 1"},
     {"qjtb", "SELECT 1 FROM qjtb WHERE bh = ? LIMIT 1"},
     {"sjgm", "SELECT 1 FROM sjgm WHERE BH = ? LIMIT 1"},

@@ -4,12 +4,14 @@
 #include "db/Connection.h"
 #include "db/DatabaseCopy.h"
 #include "facade/mPower.h"
+#include "main/MainWindow.h"
 #include "main/Permissions.h"
 #include "ui/Library.h"
 #include "ui/Settings.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -17,8 +19,19 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QUrl>
 
 namespace tavik::test {
+
+// Stands in for the browser: the web addresses the program asks to open.
+class AboutLinkCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened << url; }
+};
+
 namespace {
 
 using namespace tavik::ui;
@@ -358,5 +371,62 @@ TEST_F(BasicInfoTest, SavesAndShowsTheFourValues) {
     EXPECT_EQ(child<QLineEdit>(&again, "Text1")->text(), "健身'俱乐部 --");
 }
 
+class AboutBoxTest : public UiTest {};
+
+TEST_F(AboutBoxTest, ShowsTheMakerAndItsLinkLooksUpAndOpensTheSiteInTheBrowser) {
+    writeSetting(AboutSection, MakerPhoneKey, "0571-1234");
+    AboutLinkCatcher browser;
+    QDesktopServices::setUrlHandler("https", &browser, "open");
+    MainWindow main("admin", [](int) { return true; });
+    bool shown = false;
+    whenOpen([&](QWidget* w) {
+        shown = true;
+        EXPECT_EQ(w->objectName(), "frmAbout");
+        const auto textOf = [w](const char* name) { return child<QLabel>(w, name)->text(); };
+        EXPECT_EQ(textOf("Label1"), "Corvane");
+        EXPECT_EQ(textOf("Label2"), "V2010-网络版");
+        EXPECT_EQ(textOf("Label11"), "服务电话");
+        EXPECT_EQ(textOf("Label10"), "0571-1234") << "the setting";
+        EXPECT_EQ(textOf("Label7"), "地址");
+        EXPECT_EQ(textOf("Label6"), DefaultMakerAddress) << "no setting: the default";
+        EXPECT_EQ(textOf("Label5"), "网址");
+        EXPECT_EQ(textOf("Label4"), DefaultMakerWeb);
+        EXPECT_EQ(textOf("Label3"), DefaultMakerSupport);
+        auto* picture = child<QLabel>(w, "Picture1");
+        EXPECT_GT(picture->pixmap().height(), picture->pixmap().width()) << "a tall picture";
+
+        auto* link = child<QLabel>(w, "Label4");
+        const auto look = [link] {
+            return std::pair(link->font().pointSize(), link->palette().color(QPalette::WindowText));
+        };
+        const auto rest = std::pair(12, QColor(Qt::black)), hover = std::pair(16, QColor(Qt::blue));
+        EXPECT_EQ(look(), rest);
+        QTest::mouseMove(link);
+        EXPECT_EQ(look(), hover);
+        EXPECT_EQ(link->cursor().shape(), Qt::UpArrowCursor);
+        // Onto the picture and another label the link keeps its look; the
+        // bare surface of the window puts it back.
+        QTest::mouseMove(picture);
+        QTest::mouseMove(child<QLabel>(w, "Label2"));
+        EXPECT_EQ(look(), hover);
+        const QPoint bare(1, w->height() - 2);
+        ASSERT_EQ(w->childAt(bare), nullptr);
+        QTest::mouseMove(w, bare);
+        EXPECT_EQ(look(), rest);
+
+        // Each click asks the browser again and the box stays open.
+        QTest::mouseClick(link, Qt::LeftButton);
+        QTest::mouseClick(link, Qt::LeftButton);
+        EXPECT_EQ(browser.opened, (QList<QUrl>{QUrl(DefaultMakerWeb), QUrl(DefaultMakerWeb)}));
+        EXPECT_TRUE(w->isVisible());
+        press(w, "Command1");
+    });
+    chooseAction(main.control("mnuAbout"));
+    QDesktopServices::unsetUrlHandler("https");
+    EXPECT_TRUE(shown);
+}
+
 } // namespace
 } // namespace tavik::test
+
+#include "AdminWindowsTest.moc"

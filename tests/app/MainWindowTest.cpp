@@ -20,8 +20,9 @@ namespace {
 
 using namespace tavik::ui;
 
-// Controls the window's design disables whatever is granted.
-const std::set<QString> DesignDisabled = {"Toolbar8#3", "Toolbar8#6"};
+// Controls the window's design disables whatever is granted: none, the staff
+// list's "修改" and "删除" follow ids 9 and 11 like every other control.
+const std::set<QString> DesignDisabled = {};
 
 std::set<QString> disabledControls(const MainWindow& window) {
     std::set<QString> names;

@@ -1,6 +1,7 @@
 #include "UiTest.h"
 
 #include "core/Clock.h"
+#include "db/DbError.h"
 #include "ui/ExcelExport.h"
 #include "ui/FocusHooks.h"
 #include "ui/ReportList.h"
@@ -15,6 +16,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTest>
 
 namespace tavik::test {
 namespace {
@@ -22,6 +24,27 @@ namespace {
 using namespace tavik::ui;
 
 class PlatformTest : public UiTest {};
+
+// A failure that escapes a slot (no window's guard caught it) is shown in
+// one "提示" box, and the program carries on: the same button works again.
+TEST_F(PlatformTest, AFailureEscapingASlotIsShownAndTheProgramCarriesOn) {
+    QWidget window;
+    auto* button = new QPushButton(QStringLiteral("确定"), &window);
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&clicks] {
+        if (++clicks == 1)
+            throw db::DbError("查询会员类别", 10, "磁盘读写错误");
+        throw 42;
+    });
+    window.show();
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].title, "提示");
+    EXPECT_EQ(boxes()[0].text, "操作没有完成：磁盘读写错误");
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(boxTexts(), (QStringList{"操作没有完成：磁盘读写错误", "操作没有完成：程序内部错误"}));
+}
 
 TEST_F(PlatformTest, KeysNumbersAndDocumentNumbers) {
     EXPECT_EQ(toKey(27), "e27");

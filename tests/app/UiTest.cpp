@@ -5,12 +5,15 @@
 #include "registry/ClassFactory.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <zlib.h>
 
@@ -50,6 +53,23 @@ void UiTest::whenOpen(std::function<void(QWidget*)> handler) {
 void UiTest::press(QWidget* window, const char* button) {
     boxes_.clear();
     child<QPushButton>(window, button)->click();
+}
+
+void chooseAction(QAction* action) {
+    ASSERT_NE(action, nullptr);
+    // A toolbar never laid out (its window not shown) hides its buttons for
+    // want of room; the action says whether it is offered at all.
+    ASSERT_TRUE(action->isVisible()) << action->objectName().toStdString() << " is not shown";
+    for (QObject* shown : action->associatedObjects())
+        if (auto* toolbar = qobject_cast<QToolBar*>(shown)) {
+            auto* button = qobject_cast<QToolButton*>(toolbar->widgetForAction(action));
+            ASSERT_NE(button, nullptr) << action->objectName().toStdString();
+            button->click();
+            return;
+        }
+    // A menu item: a disabled one cannot be picked.
+    if (action->isEnabled())
+        action->trigger();
 }
 
 void UiTest::set(QWidget* window, const char* box, const QString& text) {

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+class QAction;
+
 // Test failures print texts as text.
 inline void PrintTo(const QString& text, std::ostream* out) {
     *out << '"' << text.toStdString() << '"';
@@ -78,6 +80,11 @@ private:
     QStringList opened_;
     int waited_ = 0;
 };
+
+// Chooses an action as the operator does: clicks the button a toolbar shows
+// for it, or picks its menu item. One that is not shown fails the test; a
+// disabled one takes no click (so its command never runs).
+void chooseAction(QAction* action);
 
 // One entry of an .xlsx (a zip) as text.
 std::string readZipEntry(const std::string& zipPath, const std::string& entry);

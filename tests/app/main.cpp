@@ -1,12 +1,12 @@
+#include "ui/Application.h"
 #include "ui/Language.h"
-
-#include <QApplication>
 
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    // The program's own application object, with its last-resort handler.
+    tavik::ui::Application app(argc, argv);
     // The windows are tested as the club sees them: with Qt's texts in Chinese.
     tavik::ui::installChineseTranslations();
     ::testing::InitGoogleTest(&argc, argv);

@@ -3,8 +3,13 @@
 // Several desks on one database file: each desk is a process of its own, as
 // on the club's machines, so the file locks between them are real.
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <new>
+#include <sched.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -39,5 +44,48 @@ inline std::vector<int> runDesks(int count, const std::function<int(int)>& desk)
     }
     return statuses;
 }
+
+// Lets desks start each round together, so that what one desk does meets
+// what the other does at that very moment: made before runDesks(), in memory
+// the desk processes share. A desk that does not arrive within 30 s (it
+// failed) lets the others go on.
+class DeskBarrier {
+public:
+    explicit DeskBarrier(int desks) : desks_(desks) {
+        void* memory =
+            mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+        shared_ = memory == MAP_FAILED ? nullptr : new (memory) Shared;
+    }
+    ~DeskBarrier() {
+        if (shared_)
+            munmap(shared_, sizeof(Shared));
+    }
+    DeskBarrier(const DeskBarrier&) = delete;
+    DeskBarrier& operator=(const DeskBarrier&) = delete;
+
+    // In a desk: waits until every desk has arrived at this round.
+    void arriveAndWait() {
+        if (!shared_)
+            return;
+        const int round = shared_->round.load();
+        if (shared_->arrived.fetch_add(1) + 1 == desks_) {
+            shared_->arrived.store(0);
+            shared_->round.fetch_add(1);
+            return;
+        }
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (shared_->round.load() == round && std::chrono::steady_clock::now() < until)
+            sched_yield();
+    }
+
+private:
+    struct Shared {
+        std::atomic<int> arrived{0};
+        std::atomic<int> round{0};
+    };
+    static_assert(std::atomic<int>::is_always_lock_free);
+    int desks_;
+    Shared* shared_ = nullptr;
+};
 
 } // namespace tavik::test

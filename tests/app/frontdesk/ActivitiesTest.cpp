@@ -60,36 +60,46 @@ TEST_F(ActivityTest, AnActivityIsPlannedSignedUpForAndItsSignUpsRemovedWithTheir
             EXPECT_EQ(text(signUp, "Text2"), "王五");
             EXPECT_EQ(text(signUp, "Text4"), "5550001");
             EXPECT_EQ(text(signUp, "Combo1"), "金卡");
-            set(signUp, "Text8", "-20");
+            set(signUp, "Text8", "二十");
             set(signUp, "Combo3", "李四");
             press(signUp, "Command1");
-            set(signUp, "Text8", "20");
+            // A discount or refund the club gives is a fee below nothing.
+            set(signUp, "Text8", "-20");
             press(signUp, "Command1");
             EXPECT_FALSE(child<QPushButton>(signUp, "Command1")->isEnabled());
             press(signUp, "Command2");
         });
-        child<QAction>(view, "Toolbar2#1")->trigger();
+        chooseAction(child<QAction>(view, "Toolbar2#1"));
         ASSERT_EQ(signUps->count(), 1);
         EXPECT_EQ(signUps->row(0).texts,
-                  (QStringList{"王五", "A01", "金卡", "", "5550001", "", "总店", "2012-3-15", "20"}));
-        whenOpen([this](QWidget* signUp) {
-            set(signUp, "Text1", "Z9");
-            set(signUp, "Combo3", "李四");
-            press(signUp, "Command1");
-            press(signUp, "Command2");
-        });
-        child<QAction>(view, "Toolbar2#1")->trigger();
+                  (QStringList{"王五", "A01", "金卡", "", "5550001", "", "总店", "2012-3-15", "-20"}));
+        // Signs a card up once and leaves.
+        const auto signUpOnce = [this, view](const QString& card) {
+            whenOpen([this, card](QWidget* signUp) {
+                set(signUp, "Text1", card);
+                set(signUp, "Combo3", "李四");
+                press(signUp, "Command1");
+                press(signUp, "Command2");
+            });
+            chooseAction(child<QAction>(view, "Toolbar2#1"));
+        };
+        signUpOnce("Z9");
+        // Another desk renumbers the activity meanwhile: the sign-up is refused.
+        exec("UPDATE hyhd SET BH = 'HDD9'");
+        signUpOnce("B02");
+        exec("UPDATE hyhd SET BH = 'HDD201231500'");
         EXPECT_EQ(
             scalar("SELECT BH || '|' || wldw || '|' || SumFee || '|' || Descri || '|' || status FROM ys"),
-            "HDD201231500|A01|20.0|春季长跑|未完成");
+            "HDD201231500|A01|-20.0|春季长跑|未完成");
         signUps->selectRow(0);
         answer(QMessageBox::Yes);
-        child<QAction>(view, "Toolbar2#3")->trigger();
+        chooseAction(child<QAction>(view, "Toolbar2#3"));
         EXPECT_EQ(signUps->count(), 0);
         press(view, "Command2");
     });
     toolbar("Toolbar6", 2);
-    EXPECT_EQ(boxTexts(), (QStringList{"类型错误", "会员卡号不存在，请确认。", "您是否确定要删除该项记录"}));
+    EXPECT_EQ(boxTexts(), (QStringList{"类型错误", "会员卡号不存在，请确认。", "该活动已被删除，不能报名。",
+                                       "您是否确定要删除该项记录"}));
     EXPECT_EQ(count("SELECT count(*) FROM bm") + count("SELECT count(*) FROM ys"), 0);
 }
 

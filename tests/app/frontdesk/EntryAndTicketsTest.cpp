@@ -53,18 +53,24 @@ TEST_F(EntryWindowTest, MembersCheckInWithAHandTagAndCheckOutOneByOneOrAllTogeth
     EXPECT_EQ(scalar("SELECT group_concat(dateoff, ',') FROM jc"), "2012-03-15 11:30:00,2012-03-15 12:00:00");
 }
 
-TEST_F(EntryWindowTest, ACheckInNeedsACardOrANumberedHandTag) {
+TEST_F(EntryWindowTest, ACheckInNeedsACardOrAHandTagOfAnyText) {
     ui::EntryWindow window;
     press(&window, "Command6");
     EXPECT_EQ(boxTexts(), QStringList{"会员卡号或手牌号不能为空"});
+    // A hand tag is what the club writes on it, stored as typed.
     set(&window, "Text6", "A1'--");
     boxes().clear();
     press(&window, "Command6");
-    EXPECT_EQ(boxTexts(), QStringList{"类型错误"});
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_EQ(scalar("SELECT sph || '|' || bh FROM jc"), "A1'--|");
+    auto* present = child<ui::ReportList>(&window, "lstzc");
+    ASSERT_EQ(present->count(), 1);
+    EXPECT_EQ(present->text(0, 4), "A1'--");
+    present->clearSelection();
     boxes().clear();
-    press(&window, "Command2"); // nobody is listed, so nobody is selected
+    press(&window, "Command2"); // nobody is selected
     EXPECT_EQ(boxTexts(), QStringList{"请选择要出场的会员"});
-    EXPECT_EQ(count("SELECT count(*) FROM jc"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM jc WHERE dateoff > '1900-01-01 00:00:00'"), 0);
     press(&window, "Command4"); // goods are sold in the member checkout
     ASSERT_FALSE(opened().isEmpty());
     EXPECT_EQ(opened().last(), "frmSKD");
@@ -103,6 +109,21 @@ TEST_F(EntryWindowTest, TheVisitHistoryListsVisitsAndEveryLineOfACheckout) {
               (QStringList{"王五", "A01", "2012-3-10 9:00:00", "30", "现金", "矿泉水", ""}));
     EXPECT_EQ(payments->text(1, 5), "毛巾");
     EXPECT_EQ(text(&window, "Label7"), "2");
+
+    // 确定 with no search text, by number or by name, keeps the member and
+    // reads both lists again.
+    for (const char* kind : {"会员卡号", "会员名称"}) {
+        exec("INSERT INTO jc (bh, mc, dateon, dateoff) VALUES ('A01', '王五', '2012-03-16 09:00:00', "
+             "'2012-03-16 10:00:00')");
+        boxes().clear();
+        lookUp(&window, QString::fromUtf8(kind), "");
+        EXPECT_TRUE(boxes().empty()) << kind;
+        EXPECT_EQ(text(&window, "Text13"), "A01");
+        const auto visitsNow = count("SELECT count(*) FROM jc WHERE bh = 'A01'");
+        EXPECT_EQ(visits->count(), visitsNow) << kind;
+        EXPECT_EQ(text(&window, "Label6"), QString::number(visitsNow));
+        EXPECT_EQ(payments->count(), 2);
+    }
 }
 
 using TicketSaleTest = FrontDeskUiTest;

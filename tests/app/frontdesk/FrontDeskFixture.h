@@ -74,7 +74,7 @@ protected:
         QAction* action = main_->findChild<QAction*>(QString::fromUtf8(toolbarName) + QLatin1Char('#') +
                                                      QString::number(position));
         ASSERT_NE(action, nullptr) << toolbarName << position;
-        action->trigger();
+        chooseAction(action);
     }
     ui::ReportList* mainList(const char* name) { return main_->list(QString::fromUtf8(name)); }
 

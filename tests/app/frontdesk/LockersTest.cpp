@@ -81,7 +81,7 @@ using LockerPriceTest = FrontDeskUiTest;
 TEST_F(LockerPriceTest, PriceItemsAreAddedChangedAndDeleted) {
     ui::LockerPriceWindow window;
     auto button = [&window](int position) {
-        child<QAction>(&window, "Toolbar13#" + QString::number(position))->trigger();
+        chooseAction(child<QAction>(&window, "Toolbar13#" + QString::number(position)));
     };
     whenOpen([this](QWidget* add) {
         EXPECT_EQ(add->objectName(), "frmCWJGAdd");
@@ -115,6 +115,15 @@ TEST_F(LockerPriceTest, PriceItemsAreAddedChangedAndDeleted) {
     button(3);
     EXPECT_EQ(boxTexts(), QStringList{"类型错误."});
     EXPECT_EQ(window.list()->text(0, 1), "90");
+
+    // 查看 and 导出 are offered and do nothing.
+    opened().clear();
+    boxes().clear();
+    button(2);
+    button(4);
+    EXPECT_TRUE(opened().isEmpty());
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_EQ(window.list()->count(), 1);
 
     answer(QMessageBox::Yes);
     button(5);

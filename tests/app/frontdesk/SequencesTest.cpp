@@ -3,6 +3,7 @@
 #include "FrontDeskFixture.h"
 
 #include "frontdesk/FrontDeskSequences.h"
+#include "support/Desks.h"
 
 namespace tavik::test {
 
@@ -38,7 +39,9 @@ TEST_F(FrontDeskSequencesTest, ARunOfTicketsWritesSaleReceiptAndSettledChargeAtT
 }
 
 TEST_F(FrontDeskSequencesTest, ASaleThatCannotBeCompletedWritesNothing) {
-    exec("DROP TABLE ys");
+    // The charge line, the sale's last write, fails after the sale row and
+    // the payment record were written.
+    exec("CREATE TRIGGER no_charge BEFORE INSERT ON ys BEGIN SELECT RAISE(ABORT, '收费项目写不进去'); END");
     EXPECT_ANY_THROW(fd::sellTickets({"1", 1, yuan(30), yuan(50), "", "前台"}));
     EXPECT_EQ(count("SELECT count(*) FROM sksp"), 0);
     EXPECT_EQ(count("SELECT count(*) FROM skjl"), 0);
@@ -101,7 +104,14 @@ TEST_F(FrontDeskSequencesTest, AReturnFreesThatRentalsLockerOnceAndRefundsAsANeg
 }
 
 TEST_F(FrontDeskSequencesTest, ASignUpChargesItsFeeAndItsRemovalTakesTheOpenChargeOnly) {
-    fd::signUp({"A01", "2012-3-15 9:30:00", "HDD20123155", "春季长跑", "张三", Money(), ""});
+    // An activity no longer there (removed or renumbered meanwhile) takes no sign-up.
+    EXPECT_EQ(fd::signUp({"A01", "2012-3-15 9:30:00", "HDD20123155", "春季长跑", "张三", yuan(20), ""}),
+              fd::SignUpOutcome::ActivityGone);
+    EXPECT_EQ(count("SELECT count(*) FROM bm") + count("SELECT count(*) FROM ys"), 0);
+
+    exec("INSERT INTO hyhd (MC, BH) VALUES ('春季长跑', 'HDD20123155')");
+    EXPECT_EQ(fd::signUp({"A01", "2012-3-15 9:30:00", "HDD20123155", "春季长跑", "张三", Money(), ""}),
+              fd::SignUpOutcome::SignedUp);
     EXPECT_EQ(count("SELECT count(*) FROM ys"), 0); // no fee, no charge
     fd::signUp({"A01", "2012-3-15 9:31:00", "HDD20123155", "春季长跑", "张三", yuan(20), "早鸟"});
     fd::signUp({"B02", "2012-3-15 9:32:00", "HDD20123155", "春季长跑", "张三", yuan(20), ""});
@@ -142,6 +152,72 @@ TEST_F(FrontDeskSequencesTest, NumberRangesCountUpAndAnEmptyRangeAddsNothing) {
     EXPECT_EQ(fd::addNumberRange(fd::NumberKind::Locker, 7, 8, "分店", "停用"), 2);
     EXPECT_EQ(scalar("SELECT group_concat(BH, ',') FROM sp"), "1,2,3,4,5");
     EXPECT_EQ(scalar("SELECT group_concat(BH || Rshop || status, ',') FROM CW"), "7分店停用,8分店停用");
+}
+
+// Two desks at once, each a process of its own, starting every round
+// together: every charge number either takes is one no other line carries.
+TEST_F(FrontDeskSequencesTest, TwoDesksChargingAtOnceNeverShareAChargeNumber) {
+    constexpr int Rounds = 10;
+    exec("INSERT INTO hyhd (MC, BH) VALUES ('春季长跑', 'HDD1')");
+    exec(
+        "INSERT INTO CW (CWID, BH, Rshop, status) VALUES (1, '1', '总店', '空闲'), (2, '2', '总店', '空闲')");
+    DeskBarrier together(2);
+    const auto statuses = runDesks(2, [&](int desk) {
+        const QString card = desk == 0 ? QStringLiteral("A01") : QStringLiteral("B02");
+        const QString locker = QString::number(desk + 1);
+        int failures = 0;
+        for (int i = 0; i < Rounds; ++i) {
+            together.arriveAndWait();
+            fd::sellTickets({QString::number(desk * 1000 + i), 1, yuan(30), yuan(30), "", "前台"});
+            failures += fd::signUp({card, "2012-3-15 9:30:00", "HDD1", "春季长跑", "张三", yuan(20), ""}) ==
+                                fd::SignUpOutcome::SignedUp
+                            ? 0
+                            : 1;
+            failures += fd::rentLocker({card, "王五", locker, desk + 1, "2012-3-15", "2012-4-14", "月租",
+                                        yuan(80), yuan(50), "", "张三"}) == fd::RentalOutcome::Rented
+                            ? 0
+                            : 1;
+            const auto rentals = ui::newFacade()->ShowCWZYGH(ui::s(locker));
+            failures += rentals && rentals->size() == 1 &&
+                                fd::returnLocker({std::stoll(rentals->front().ID.str()), locker, card, "张三",
+                                                  yuan(50)}) == fd::ReturnOutcome::Returned
+                            ? 0
+                            : 1;
+        }
+        return failures == 0 ? 0 : 1;
+    });
+    EXPECT_EQ(statuses, std::vector<int>(2, 0));
+    EXPECT_EQ(count("SELECT count(*) FROM ys"), 2 * Rounds * 4);
+    EXPECT_EQ(count("SELECT count(DISTINCT YSBH) FROM ys"), count("SELECT count(*) FROM ys"));
+}
+
+// One desk signs a member up for an activity at the moment another removes
+// it: either the sign-up lands and the activity stays, or the activity goes
+// and leaves neither a sign-up nor an open fee line behind.
+TEST_F(FrontDeskSequencesTest, ASignUpRacingTheRemovalOfItsActivityNeverOutlivesIt) {
+    constexpr int Rounds = 20;
+    for (int i = 1; i <= Rounds; ++i)
+        exec("INSERT INTO hyhd (HYHDID, MC, BH) VALUES (" + std::to_string(i) + ", '长跑', 'HD" +
+             std::to_string(i) + "')");
+    DeskBarrier together(2);
+    const auto statuses = runDesks(2, [&](int desk) {
+        for (int i = 1; i <= Rounds; ++i) {
+            together.arriveAndWait();
+            if (desk == 0)
+                fd::signUp({"A01", "2012-3-15 9:30:00", QStringLiteral("HD%1").arg(i), "长跑", "张三",
+                            yuan(20), ""});
+            else
+                fd::removeActivity(i);
+        }
+        return 0;
+    });
+    EXPECT_EQ(statuses, std::vector<int>(2, 0));
+    const std::string gone = " WHERE BH NOT IN (SELECT BH FROM hyhd)";
+    EXPECT_EQ(count("SELECT count(*) FROM bm" + gone), 0) << "sign-ups of a removed activity";
+    EXPECT_EQ(count("SELECT count(*) FROM ys" + gone), 0) << "fee lines of a removed activity";
+    // Every activity left has its sign-up and its fee line.
+    EXPECT_EQ(count("SELECT count(*) FROM bm"), count("SELECT count(*) FROM hyhd"));
+    EXPECT_EQ(count("SELECT count(*) FROM ys"), count("SELECT count(*) FROM hyhd"));
 }
 
 } // namespace tavik::test

@@ -52,17 +52,18 @@ protected:
     void whenOpen(std::function<void(QWidget*)> handler) {
         onModal([handler](QWidget* w) { QTimer::singleShot(0, w, [handler, w] { handler(w); }); });
     }
-    // Clicks a list toolbar's button as the operator does.
+    // Clicks a list toolbar's button as the operator does (a disabled one takes no click).
     void toolbar(const char* toolbarName, const char* listName, int position) {
         boxes().clear();
-        const auto* handler = ui::findToolbarHandler(QString::fromUtf8(toolbarName));
-        ASSERT_NE(handler, nullptr) << toolbarName;
-        (*handler)(*main_, *main_->frameOfList(QString::fromUtf8(listName)), position);
+        ui::ListFrame* frame = main_->frameOfList(QString::fromUtf8(listName));
+        ASSERT_NE(frame, nullptr) << listName;
+        ASSERT_EQ(frame->toolbar()->objectName(), QString::fromUtf8(toolbarName));
+        chooseAction(frame->button(position));
     }
     // Clicks a window's own toolbar button ("Toolbar13#1").
     void trigger(QWidget* window, const char* action) {
         boxes().clear();
-        child<QAction>(window, QString::fromUtf8(action))->trigger();
+        chooseAction(child<QAction>(window, QString::fromUtf8(action)));
     }
     void press(QWidget* window, const char* button) {
         boxes().clear();

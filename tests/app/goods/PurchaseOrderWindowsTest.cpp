@@ -1,5 +1,7 @@
 #include "GoodsFixture.h"
 
+#include "core/Clock.h"
+
 namespace tavik::test {
 namespace {
 
@@ -31,7 +33,7 @@ protected:
 
 TEST_F(PurchaseOrderTest, TheFirstLineStoresTheHeaderAndLaterLinesAddToTheTotal) {
     ui::PurchaseOrderEntry window;
-    EXPECT_EQ(text(&window, "Text2"), "CGD2010527953");
+    EXPECT_EQ(text(&window, "Text2"), "CGD201052753");
     EXPECT_EQ(items(&window, "Combo3"), (QStringList{"一号库", "二号库"}));
 
     // The line toolbar checks the header before it acts.
@@ -72,11 +74,11 @@ TEST_F(PurchaseOrderTest, TheFirstLineStoresTheHeaderAndLaterLinesAddToTheTotal)
     trigger(&window, "Toolbar13#1");
     EXPECT_EQ(scalar("SELECT BH || '|' || MC || '|' || CK || '|' || Employee || '|' || Descri || '|' || "
                      "Status FROM cgdd"),
-              "CGD2010527953|远方商贸|一号库|李四|it's -- 备注|未审核");
+              "CGD201052753|远方商贸|一号库|李四|it's -- 备注|未审核");
     EXPECT_EQ(
         scalar(
             "SELECT lx || '|' || mc || '|' || jhsl || '|' || jhdj || '|' || jhsumfee || '|' || bh FROM ddnr"),
-        "饮料|矿泉水|3.0|2.5|7.5|CGD2010527953");
+        "饮料|矿泉水|3.0|2.5|7.5|CGD201052753");
     EXPECT_FALSE(enabled(&window, "Text2")) << "the header is stored";
     EXPECT_EQ(mainList("lstCGDD")->count(), 1);
     EXPECT_EQ(text(&window, "Label5"), "7.5");
@@ -163,6 +165,52 @@ TEST_F(PurchaseOrderTest, AHeaderStoredByOkIsStoredOnceUnderANumberNoOtherOrderH
     trigger(&window, "Toolbar13#1");
     EXPECT_EQ(count("SELECT count(*) FROM cgdd WHERE BH = 'CG2'"), 1);
     EXPECT_EQ(count("SELECT count(*) FROM ddnr WHERE bh = 'CG2'"), 1);
+}
+
+// New numbers carry the date, the minute and the second, not the hour; one
+// that an order or return (or a line of one) carries takes the next second.
+TEST_F(PurchaseOrderTest, NewNumbersLeaveOutTheHourAndSkipTakenOnes) {
+    struct Case {
+        DateTime at;
+        const char* stored; // rows already carrying numbers
+        const char* toolbar;
+        const char* list;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{2024, 7, 7, 10, 5, 9}, "", "Toolbar27", "lstCGDD", "CGD20247759"},
+        {{2024, 7, 7, 10, 5, 9}, "", "Toolbar28", "LstTH", "CGTHD20247759"},
+        // An order made at 9:05:09 the same day holds the number.
+        {{2024, 7, 7, 10, 5, 9},
+         "INSERT INTO cgdd (BH) VALUES ('CGD20247759')",
+         "Toolbar27",
+         "lstCGDD",
+         "CGD202477510"},
+        {{2024, 7, 7, 10, 5, 59},
+         "INSERT INTO cgdd (BH) VALUES ('CGD202477559')",
+         "Toolbar27",
+         "lstCGDD",
+         "CGD20247760"},
+        // Lines left under a number without its header hold it too.
+        {{2024, 7, 7, 10, 5, 9},
+         "INSERT INTO thnr (BH) VALUES ('CGTHD20247759'); INSERT INTO cgth (BH) VALUES ('CGTHD202477510')",
+         "Toolbar28",
+         "LstTH",
+         "CGTHD202477511"},
+    };
+    for (const Case& c : cases) {
+        exec("DELETE FROM cgdd; DELETE FROM ddnr; DELETE FROM cgth; DELETE FROM thnr");
+        if (*c.stored)
+            exec(c.stored);
+        Clock::setFixed(c.at);
+        QString shown;
+        whenOpen([this, &shown](QWidget* w) {
+            shown = text(w, "Text2");
+            press(w, "Command2");
+        });
+        toolbar(c.toolbar, c.list, 1);
+        EXPECT_EQ(shown, QString::fromUtf8(c.expected)) << c.stored;
+    }
 }
 
 TEST_F(PurchaseOrderTest, AuditDecidesOnTheStoredStatusAndNeverReopensACompletedOrder) {

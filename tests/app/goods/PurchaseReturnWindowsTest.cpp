@@ -37,7 +37,7 @@ protected:
 
 TEST_F(PurchaseReturnTest, LinesComeFromTheWarehouseStockAndTheFirstOneStoresTheHeader) {
     ui::PurchaseReturnEntry window;
-    EXPECT_EQ(text(&window, "Text2"), "CGTHD2010527953");
+    EXPECT_EQ(text(&window, "Text2"), "CGTHD201052753");
     trigger(&window, "Toolbar13#1");
     EXPECT_EQ(boxTexts(), QStringList{"供货方名称不能为空"});
     set(&window, "Combo2", "远方商贸");
@@ -74,11 +74,11 @@ TEST_F(PurchaseReturnTest, LinesComeFromTheWarehouseStockAndTheFirstOneStoresThe
     });
     trigger(&window, "Toolbar13#1");
     EXPECT_EQ(scalar("SELECT BH || '|' || MC || '|' || CK || '|' || Employee || '|' || Status FROM cgth"),
-              "CGTHD2010527953|远方商贸|一号库|张三|未审核");
+              "CGTHD201052753|远方商贸|一号库|张三|未审核");
     EXPECT_EQ(scalar("SELECT group_concat(LX || '|' || MC || '|' || PP || '|' || JHSL || '|' || JHDJ || '|' "
                      "|| JHSumFee "
                      "|| '|' || BH) FROM thnr"),
-              "饮料|矿泉水|康师傅|4.0|2.5|10.0|CGTHD2010527953");
+              "饮料|矿泉水|康师傅|4.0|2.5|10.0|CGTHD201052753");
     EXPECT_FALSE(enabled(&window, "Text2"));
     EXPECT_FALSE(enabled(&window, "Combo3")) << "later lines come from the stored warehouse";
     EXPECT_EQ(rowsOf(list(&window), 7), "饮料|矿泉水|康师傅|500ml|4|2.5|10");

@@ -138,7 +138,7 @@ TEST_F(RetailReturnTest, DeleteLeavesTheReturnedLinesMarkedAndSearchFindsByCusto
     EXPECT_EQ(rowsOf(mainList("lstLS"), 3), "LS1|FP1|王先生;LS2|FP2|王先生");
     boxes().clear();
     for (int position = 1; position <= 8; ++position)
-        main().frameOfList("lstLS")->button(position)->trigger();
+        chooseAction(main().frameOfList("lstLS")->button(position));
     EXPECT_TRUE(boxTexts().isEmpty());
     EXPECT_EQ(mainList("lstLS")->count(), 2);
 }

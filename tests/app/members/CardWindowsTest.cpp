@@ -277,7 +277,7 @@ protected:
                 *seen = boxTexts();
             child<QPushButton>(w, "Command2")->click();
         });
-        child<QToolBar>(&window, "Toolbar19")->findChild<QAction*>("Toolbar19#1")->trigger();
+        chooseAction(child<QToolBar>(&window, "Toolbar19")->findChild<QAction*>("Toolbar19#1"));
     }
     std::unique_ptr<QWidget> checkout_;
 };
@@ -307,7 +307,7 @@ TEST_F(ExchangeTest, ExchangeTakesThePointsEachTimeAndUndoGivesThemBack) {
     auto* list = child<ReportList>(&window, "lstMR");
     list->selectRow(0);
     answer(QMessageBox::Yes);
-    child<QToolBar>(&window, "Toolbar19")->findChild<QAction*>("Toolbar19#7")->trigger();
+    chooseAction(child<QToolBar>(&window, "Toolbar19")->findChild<QAction*>("Toolbar19#7"));
     EXPECT_EQ(scalar("SELECT JF FROM jf"), "35.0");
     EXPECT_EQ(textOf(&window, "Text3"), "35");
     EXPECT_EQ(list->count(), 2);
@@ -366,13 +366,13 @@ TEST_F(GoodsAndCategoriesTest, GoodsDialogsCheckAndStore) {
         set(w, "Text4", "150");
         press(w, "Command1");
     });
-    child<QToolBar>(&goods, "Toolbar9")->findChild<QAction*>("Toolbar9#1")->trigger();
+    chooseAction(child<QToolBar>(&goods, "Toolbar9")->findChild<QAction*>("Toolbar9#1"));
     auto* list = child<ReportList>(&goods, "lstDealer");
     ASSERT_EQ(list->count(), 1);
     EXPECT_EQ(list->rows()[0].texts, (QStringList{"A01", "水杯", "20", "150", ""}));
     list->selectRow(0);
     answer(QMessageBox::Yes);
-    child<QToolBar>(&goods, "Toolbar9")->findChild<QAction*>("Toolbar9#6")->trigger();
+    chooseAction(child<QToolBar>(&goods, "Toolbar9")->findChild<QAction*>("Toolbar9#6"));
     EXPECT_EQ(list->count(), 0);
 }
 

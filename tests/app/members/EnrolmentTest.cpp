@@ -2,13 +2,19 @@
 
 #include "UiTest.h"
 
+#include "db/DatabaseLocation.h"
 #include "db/DbError.h"
+#include "db/ThreadConnection.h"
 #include "db/UnitOfWork.h"
 #include "facade/eTavecDBCall.h"
 #include "members/Enrolment.h"
 
+#include <sqlite3.h>
+
 #include <chrono>
 #include <future>
+#include <optional>
+#include <string_view>
 #include <thread>
 
 namespace tavik::test {
@@ -65,26 +71,52 @@ TEST_F(EnrolmentFunctionTest, TheFeeStaysExactAndItsNumbersSkipThoseTaken) {
     EXPECT_EQ(count("SELECT count(*) FROM ys WHERE SumFee = 10"), 0);
 }
 
-// Another desk stores the number while this enrolment waits for its unit of
-// work: the check inside the unit sees it, so the number is refused rather
-// than held twice.
+// Another desk stores the number and keeps its unit of work open until this
+// enrolment has begun its own: the check inside the unit sees the number, so
+// it is refused rather than held twice. The file is an older one whose rows
+// keep the unique card keys from being added, so the check is the only guard.
 TEST_F(EnrolmentFunctionTest, TheCardCheckRunsInsideTheUnitOfWork) {
+    exec("DROP INDEX cus_card_unique; DROP INDEX jf_card_unique; "
+         "INSERT INTO cus (CustomerNumber) VALUES ('X9'), ('x9'); "
+         "INSERT INTO jf (CustomerNumber) VALUES ('X9'), ('x9')");
+    // Tells when this thread's connection starts a unit of work.
+    struct Begun {
+        std::promise<void> promise;
+        bool told = false;
+    } begun;
+    const auto connection = db::threadConnection(db::databasePath());
+    sqlite3_trace_v2(
+        connection->handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void* context, void*, void* sql) {
+            auto& b = *static_cast<Begun*>(context);
+            if (!b.told && std::string_view(static_cast<const char*>(sql)).starts_with("BEGIN")) {
+                b.told = true;
+                b.promise.set_value();
+            }
+            return 0;
+        },
+        &begun);
+
     std::promise<void> stored;
-    std::thread otherDesk([this, &stored] {
+    std::thread otherDesk([&stored, began = begun.promise.get_future()] {
         db::UnitOfWork work;
         eTavecDBCall dbc;
         dbc.AddCus("D001", "赵六", "", "", "", "", "", "", "", "", "", "", "", "", "0", "", "", "", "", "",
                    "", "", "", "", "", "", "", "", "", "", "", "");
         dbc.AddJFNumber("D001");
         stored.set_value();
-        // Holds the write lock while the other enrolment starts.
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        // The enrolment waits for this desk's lock now (bounded, should it fail
+        // before it begins).
+        began.wait_for(std::chrono::seconds(30));
         work.commit();
     });
     stored.get_future().wait();
-    const auto outcome = enrol({member("D001", "10"), yuan("10"), "张三"});
+    std::optional<EnrolmentOutcome> outcome;
+    EXPECT_NO_THROW(outcome = enrol({member("D001", "10"), yuan("10"), "张三"}));
     otherDesk.join();
-    EXPECT_EQ(outcome, EnrolmentOutcome::CardTaken);
+    sqlite3_trace_v2(connection->handle(), 0, nullptr, nullptr);
+    EXPECT_EQ(count("SELECT count(*) FROM sqlite_master WHERE name = 'cus_card_unique'"), 0);
+    EXPECT_EQ(outcome, std::optional(EnrolmentOutcome::CardTaken));
     EXPECT_EQ(count("SELECT count(*) FROM cus WHERE CustomerNumber = 'D001'"), 1);
     EXPECT_EQ(count("SELECT count(*) FROM jf WHERE CustomerNumber = 'D001'"), 1);
     EXPECT_EQ(count("SELECT count(*) FROM ys"), 0);

@@ -107,6 +107,19 @@ TEST_F(EnrolmentTest, ChecksRefuseAndAFreeCategoryChargesNothing) {
     EXPECT_EQ(scalar("SELECT MM FROM jf WHERE CustomerNumber = 'B002'"), "407958");
 }
 
+// A failure reading the chosen category's fee is said in a box; the window
+// carries on (it once ended the program).
+TEST_F(EnrolmentTest, ACategoryFeeThatCannotBeReadIsSaidInABox) {
+    MemberAddWindow add(&main());
+    exec("ALTER TABLE hy RENAME TO hy_elsewhere");
+    boxes().clear();
+    pick(&add, "Combo1", "金卡");
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].title, "提示");
+    EXPECT_TRUE(boxes()[0].text.contains("hy")) << boxes()[0].text.toStdString();
+    EXPECT_EQ(textOf(&add, "Text16"), "");
+}
+
 TEST_F(EnrolmentTest, AFailureMidwayLeavesNothingWritten) {
     exec("DROP TABLE ys");
     MemberAddWindow add(&main());

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolBar>
 
 #include <memory>
 
@@ -38,11 +39,12 @@ protected:
 
     ui::MainWindow& main() { return *main_; }
     ui::ReportList* memberList() { return main_->list("lstEnp"); }
-    // Clicks a list toolbar's button as the operator does.
+    // Clicks a list toolbar's button as the operator does (a disabled one takes no click).
     void toolbar(const char* toolbarName, const char* listName, int position) {
-        const auto* handler = ui::findToolbarHandler(toolbarName);
-        ASSERT_NE(handler, nullptr);
-        (*handler)(*main_, *main_->frameOfList(listName), position);
+        ui::ListFrame* frame = main_->frameOfList(QString::fromUtf8(listName));
+        ASSERT_NE(frame, nullptr) << listName;
+        ASSERT_EQ(frame->toolbar()->objectName(), QString::fromUtf8(toolbarName));
+        chooseAction(frame->button(position));
     }
     // A member with a card account, as enrolment leaves them.
     void addMember(const std::string& card, const std::string& name, double balance = 0, double points = 0) {

@@ -27,8 +27,7 @@ protected:
 TEST_F(CheckoutWindowTest, CashSettlementIssuesTheProductFromStockAndCreditsTheAccount) {
     openLine("A01", "", "私教课", "30");
     CheckoutWindow window;
-    EXPECT_EQ(text(&window, "Text1"), "SKD201231510"
-                                      "00");
+    EXPECT_EQ(text(&window, "Text1"), "") << "the number is taken when the checkout settles";
     window.setCard("A01");
     EXPECT_EQ(text(&window, "Text19"), "王五");
     EXPECT_EQ(text(&window, "Text23"), "0.9");
@@ -92,8 +91,7 @@ TEST_F(CheckoutWindowTest, CashSettlementIssuesTheProductFromStockAndCreditsTheA
     EXPECT_TRUE(boxTexts().isEmpty());
     EXPECT_EQ(scalar("SELECT sl || '|' || JHJ || '|' || JSumFee || '|' || ck || '|' || bj || '|' || xsjg "
                      "FROM dqkc WHERE bj IS NOT NULL"),
-              "-2.0|5.0|-9.0|一号库|SKD201231510"
-              "00|5.0");
+              "-2.0|5.0|-9.0|一号库|SKD20123151001|5.0");
     EXPECT_EQ(scalar("SELECT ZHYE || '/' || JF FROM jf"), "100.0/39.0") << "cash leaves the balance";
     EXPECT_EQ(
         scalar("SELECT Employee || '|' || sk || '|' || zl || '|' || SKFS || '|' || CusName || '|' || JLJF "
@@ -101,16 +99,77 @@ TEST_F(CheckoutWindowTest, CashSettlementIssuesTheProductFromStockAndCreditsTheA
         "收银员|50.0|11.0|现金方式|王五|39");
     EXPECT_EQ(
         scalar("SELECT group_concat(status || ':' || FK || ':' || YSBH || ':' || Employee, ',') FROM ys"),
-        "完成:30.0:SKD201231510"
-        "00:李四,完成:9.0:SKD201231510"
-        "00:李四");
+        "完成:30.0:SKD20123151001:李四,完成:9.0:SKD20123151001:李四");
     EXPECT_EQ(scalar("SELECT ye FROM zw WHERE zh = '现金'"), "39.0");
     // The settled lines are gone, so a second click has nothing to settle.
     EXPECT_EQ(list->count(), 0);
     EXPECT_FALSE(field<QPushButton>(&window, "Command4")->isEnabled());
-    EXPECT_NE(text(&window, "Text1"), "SKD201231510"
-                                      "00")
-        << "the next receipt gets its own number";
+    // The receipt just written; the product line took the clock's second
+    // (SKD20123151000) as its own number when it was added.
+    EXPECT_EQ(text(&window, "Text1"), "SKD20123151001") << "the receipt just written";
+}
+
+// Two checkouts opened in the same second, for two members: each settlement
+// takes its own receipt number, and a member's checkout records list only
+// that member's lines.
+TEST_F(CheckoutWindowTest, TwoCheckoutsOpenedInOneSecondShareNoReceiptNumber) {
+    exec("INSERT INTO cus (CustomerNumber, CustomerName) VALUES ('B02', '赵六')");
+    exec("INSERT INTO jf (CustomerNumber, ZHYE, JF) VALUES ('B02', 0, 0)");
+    CheckoutWindow forA, forB;
+    for (auto [window, card] : {std::pair{&forA, "A01"}, std::pair{&forB, "B02"}}) {
+        window->setCard(QString::fromUtf8(card));
+        field<TextCombo>(window, "Combo1")->setText("李四");
+        field<TextCombo>(window, "Combo5")->setText("一号库");
+        whenOpen([this](QWidget* dialog) {
+            field(dialog, "Text4")->setText("P01");
+            click(dialog, "Command1");
+            dynamic_cast<Dialog*>(dialog)->leave();
+        });
+        trigger(window, "Toolbar13#2");
+    }
+    EXPECT_EQ(count("SELECT count(DISTINCT YSBH) FROM ys"), 2) << "each open line has a number of its own";
+    for (CheckoutWindow* window : {&forA, &forB}) {
+        auto* list = field<ReportList>(window, "lstYFByDW");
+        ASSERT_EQ(list->count(), 1);
+        list->setChecked(0, true);
+        field(window, "Text9")->setText("10");
+        click(window, "Command4");
+        EXPECT_TRUE(boxTexts().isEmpty());
+    }
+    EXPECT_NE(text(&forA, "Text1"), text(&forB, "Text1"));
+    EXPECT_EQ(count("SELECT count(DISTINCT BH) FROM skjl"), 2);
+    eTavecDBCall dbc;
+    for (const char* card : {"A01", "B02"}) {
+        const auto records = dbc.ShowSKKH(card);
+        ASSERT_EQ(records->size(), 1u) << card;
+        EXPECT_EQ(records->front().CusBH.str(), card);
+    }
+}
+
+// A list that another desk's settlement made stale: the settlement is
+// refused, nothing is written, and the list shows the lines as they are.
+TEST_F(CheckoutWindowTest, AStaleListIsRefusedAndRefilled) {
+    openLine("A01", "", "私教课", "30");
+    openLine("A01", "", "游泳", "20");
+    CheckoutWindow window;
+    window.setCard("A01");
+    field<TextCombo>(&window, "Combo1")->setText("李四");
+    auto* list = field<ReportList>(&window, "lstYFByDW");
+    ASSERT_EQ(list->count(), 2);
+    list->setChecked(0, true);
+    field(&window, "Text9")->setText("30");
+    // Another desk settles the 私教课 line meanwhile.
+    exec("UPDATE ys SET status = '完成', YSBH = 'SKD1', FK = 30 WHERE Descri = '私教课'");
+    const std::string before = written();
+    click(&window, "Command4");
+    EXPECT_EQ(boxTexts(), QStringList{"收费项目已有变动，请重新勾选。"});
+    EXPECT_EQ(written(), before);
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->text(0, 1), "游泳");
+    EXPECT_TRUE(list->checkedRows().empty());
+    EXPECT_EQ(text(&window, "Text3"), "20");
+    EXPECT_EQ(text(&window, "Text5"), "0");
+    EXPECT_TRUE(field<QPushButton>(&window, "Command4")->isEnabled());
 }
 
 TEST_F(CheckoutWindowTest, CardSettlementChecksThePasswordAndTheStoredBalance) {

@@ -75,7 +75,7 @@ protected:
     }
     void trigger(QObject* window, const char* action) {
         boxes().clear();
-        field<QAction>(window, action)->trigger();
+        chooseAction(field<QAction>(window, action));
     }
 
     // The cells of the first sheet of an exported workbook by address ("B2").

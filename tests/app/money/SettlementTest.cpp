@@ -3,6 +3,7 @@
 #include "money/Settlement.h"
 #include "MoneyWindowTest.h"
 #include "db/DbError.h"
+#include "support/Desks.h"
 
 namespace tavik::test {
 namespace {
@@ -24,7 +25,6 @@ protected:
         money::Settlement s;
         s.card = "A01";
         s.memberName = "王五";
-        s.receipt = "SKD9";
         s.handler = "李四";
         s.operatorName = "收银员";
         s.paidAt = "2012-3-15 10:00:00";
@@ -53,13 +53,20 @@ TEST_F(SettlementTest, ARefusalWritesNothing) {
         const char* what;
         std::function<void(money::Settlement&)> change;
         SettlementRefusal refusal;
+        std::string meanwhile = {}; // what another desk did meanwhile
+        std::string undo = {};      // and its undo, for the next case
     };
+    const auto byCard = [](money::Settlement& s) { s.inCash = false; };
     const Case cases[] = {
         {"cash short by a fen", [](money::Settlement& s) { s.tendered = *Money::parse("38.99"); },
          SettlementRefusal::CashShort},
         {"cash handed over below zero", [](money::Settlement& s) { s.tendered = *Money::parse("-5"); },
          SettlementRefusal::CashShort},
-        {"no card account", [](money::Settlement& s) { s.card = "Z99"; }, SettlementRefusal::NoCardAccount},
+        {"no card account",
+         {},
+         SettlementRefusal::NoCardAccount,
+         "UPDATE jf SET CustomerNumber = 'Z99'",
+         "UPDATE jf SET CustomerNumber = 'A01'"},
         {"no such money account", [](money::Settlement& s) { s.account = "银行"; },
          SettlementRefusal::NoSuchAccount},
         {"a product in cash without a warehouse", [](money::Settlement& s) { s.warehouse.clear(); },
@@ -70,53 +77,119 @@ TEST_F(SettlementTest, ARefusalWritesNothing) {
              s.password = "9999";
          },
          SettlementRefusal::WrongPassword},
-        {"card balance short",
-         [](money::Settlement& s) {
-             s.inCash = false;
-             s.lines[1].amount = *Money::parse("91.01");
-         },
-         SettlementRefusal::BalanceShort},
+        {"card balance short", byCard, SettlementRefusal::BalanceShort, "UPDATE jf SET ZHYE = 38.99",
+         "UPDATE jf SET ZHYE = 100"},
+        // A ticked line that is no longer open at the amount ticked.
+        {"a line settled at another desk", byCard, SettlementRefusal::LinesChanged,
+         "UPDATE ys SET status = '完成' WHERE BH = ''", "UPDATE ys SET status = '未完成' WHERE BH = ''"},
+        {"a line reopened at another amount", byCard, SettlementRefusal::LinesChanged,
+         "UPDATE ys SET SumFee = 31 WHERE BH = ''", "UPDATE ys SET SumFee = 30 WHERE BH = ''"},
+        {"a line of another card", byCard, SettlementRefusal::LinesChanged,
+         "UPDATE ys SET wldw = 'B02' WHERE BH = ''", "UPDATE ys SET wldw = 'A01' WHERE BH = ''"},
+        {"a line removed",
+         {},
+         SettlementRefusal::LinesChanged,
+         "CREATE TABLE removed AS SELECT * FROM ys WHERE BH = ''; DELETE FROM ys WHERE BH = ''",
+         "INSERT INTO ys SELECT * FROM removed; DROP TABLE removed"},
     };
     for (const Case& c : cases) {
         money::Settlement s = twoLines(true);
-        c.change(s);
-        EXPECT_EQ(money::settle(s), c.refusal) << c.what;
+        if (c.change)
+            c.change(s);
+        if (!c.meanwhile.empty())
+            exec(c.meanwhile);
+        EXPECT_EQ(money::settle(s).refusal, c.refusal) << c.what;
+        if (!c.undo.empty())
+            exec(c.undo);
         EXPECT_EQ(written(), before) << c.what;
     }
 }
 
 TEST_F(SettlementTest, CashIssuesProductsAndTheCardPaysFromItsBalance) {
-    ASSERT_EQ(money::settle(twoLines(true)), SettlementRefusal::None);
+    const auto cash = money::settle(twoLines(true));
+    ASSERT_EQ(cash.refusal, SettlementRefusal::None);
+    EXPECT_EQ(cash.receipt, "SKD20123151000");
     EXPECT_EQ(scalar("SELECT sl || '|' || JSumFee || '|' || ck || '|' || bj FROM dqkc WHERE bj IS NOT NULL"),
-              "-2.0|-9.0|一号库|SKD9");
-    EXPECT_EQ(scalar("SELECT sk || '|' || zl || '|' || SKFS || '|' || JLJF || '|' || Employee FROM skjl"),
-              "50.0|11.0|现金方式|39|收银员");
+              "-2.0|-9.0|一号库|SKD20123151000");
+    EXPECT_EQ(
+        scalar(
+            "SELECT sk || '|' || zl || '|' || SKFS || '|' || JLJF || '|' || Employee || '|' || BH FROM skjl"),
+        "50.0|11.0|现金方式|39|收银员|SKD20123151000");
     EXPECT_EQ(scalar("SELECT ZHYE || '/' || JF FROM jf"), "100.0/39.0");
-    EXPECT_EQ(scalar("SELECT group_concat(status || FK || YSBH) FROM ys"), "完成9.0SKD9,完成30.0SKD9");
+    EXPECT_EQ(scalar("SELECT group_concat(status || FK || YSBH) FROM ys"),
+              "完成9.0SKD20123151000,完成30.0SKD20123151000");
     EXPECT_EQ(scalar("SELECT ye FROM zw WHERE zh = '现金'"), "39.0");
 
     // From the card: no stock issue, the balance pays; an equal balance is enough.
     openLine("A01", "P01", "矿泉水", "61");
     money::Settlement card = twoLines(false);
-    card.receipt = "SKD10";
     card.lines = {{std::stoll(scalar("SELECT max(YSID) FROM ys")), "P01", 1, "61", *Money::parse("61")}};
     card.points = 0;
     exec("UPDATE jf SET ZHYE = 61");
-    ASSERT_EQ(money::settle(card), SettlementRefusal::None);
+    const auto fromCard = money::settle(card);
+    ASSERT_EQ(fromCard.refusal, SettlementRefusal::None);
+    EXPECT_EQ(fromCard.receipt, "SKD20123151001") << "the clock has not moved: the next second";
     EXPECT_EQ(scalar("SELECT ZHYE FROM jf"), "0.0");
-    EXPECT_EQ(count("SELECT count(*) FROM dqkc WHERE bj = 'SKD10'"), 0);
-    EXPECT_EQ(scalar("SELECT sk || '|' || zl || '|' || SKFS FROM skjl WHERE BH = 'SKD10'"),
+    EXPECT_EQ(count("SELECT count(*) FROM dqkc WHERE bj = 'SKD20123151001'"), 0);
+    EXPECT_EQ(scalar("SELECT sk || '|' || zl || '|' || SKFS FROM skjl WHERE BH = 'SKD20123151001'"),
               "0.0|0.0|帐户付款");
     EXPECT_EQ(scalar("SELECT ye FROM zw WHERE zh = '现金'"), "100.0");
 }
 
-TEST_F(SettlementTest, ALineDeletedMeanwhileFailsTheWholeSettlement) {
-    money::Settlement s = twoLines(true);
-    exec("DELETE FROM ys WHERE BH = ''");
-    EXPECT_THROW(money::settle(s), db::DbError);
-    EXPECT_EQ(count("SELECT count(*) FROM skjl"), 0);
-    EXPECT_EQ(count("SELECT count(*) FROM dqkc WHERE bj IS NOT NULL"), 0);
-    EXPECT_EQ(scalar("SELECT ZHYE || '/' || JF FROM jf"), "100.0/0.0");
+// The receipt number is taken as the settlement writes: never one that a
+// charge line (open or settled, of any card) or a receipt record carries, so
+// a member's checkout records list only that member's lines.
+TEST_F(SettlementTest, AReceiptNumberIsNeverShared) {
+    exec("INSERT INTO cus (CustomerNumber, CustomerName) VALUES ('B02', '赵六')");
+    exec("INSERT INTO skjl (CusBH, BH) VALUES ('1001', 'SKD20123151000')");
+    exec("INSERT INTO ys (YSBH, wldw, SumFee, status, Descri) VALUES ('SKD20123151001', 'B02', 5, '未完成', "
+         "'毛巾')");
+    const auto settled = money::settle(twoLines(true));
+    ASSERT_EQ(settled.refusal, SettlementRefusal::None);
+    EXPECT_EQ(settled.receipt, "SKD20123151002");
+    eTavecDBCall dbc;
+    const auto records = dbc.ShowSKKH("A01");
+    std::string items;
+    for (const auto& record : *records)
+        items += record.Descri.str() + ",";
+    EXPECT_EQ(items, "矿泉水,私教课,");
+}
+
+// Two desks, each a process of its own, settle the same card-paid line at
+// the same moment from lists that both still show it: it is settled once.
+TEST_F(SettlementTest, TwoDesksSettlingOneLineSettleItOnce) {
+    constexpr int Lines = 3;
+    const money::Settlement fromCard = twoLines(false);
+    exec("DELETE FROM ys; UPDATE jf SET ZHYE = 1000");
+    std::vector<money::Settlement> settlements;
+    for (int i = 0; i < Lines; ++i) {
+        openLine("A01", "", "私教课", "30");
+        money::Settlement s = fromCard;
+        s.points = 30;
+        s.lines = {{std::stoll(scalar("SELECT max(YSID) FROM ys")), "", 1, "30", *Money::parse("30")}};
+        settlements.push_back(s);
+    }
+    DeskBarrier together(2);
+    const auto statuses = runDesks(2, [&](int) {
+        int settled = 0;
+        bool otherRefusal = false;
+        for (const money::Settlement& s : settlements) {
+            together.arriveAndWait();
+            const auto outcome = money::settle(s).refusal;
+            settled += outcome == SettlementRefusal::None ? 1 : 0;
+            otherRefusal = otherRefusal ||
+                           (outcome != SettlementRefusal::None && outcome != SettlementRefusal::LinesChanged);
+        }
+        return otherRefusal ? 100 : settled;
+    });
+    ASSERT_EQ(statuses.size(), 2u);
+    EXPECT_EQ(statuses[0] + statuses[1], Lines) << statuses[0] << " and " << statuses[1];
+    EXPECT_EQ(count("SELECT count(*) FROM skjl"), Lines) << "one receipt record per line";
+    EXPECT_EQ(scalar("SELECT ZHYE || '/' || JF FROM jf"), "910.0/90.0") << "1000 down 30 per line, once";
+    EXPECT_EQ(scalar("SELECT ye FROM zw WHERE zh = '现金'"), "90.0");
+    EXPECT_EQ(count("SELECT count(*) FROM ys WHERE status = '完成' AND YSBH IN (SELECT BH FROM skjl)"),
+              Lines);
+    EXPECT_EQ(count("SELECT count(DISTINCT BH) FROM skjl"), Lines);
 }
 
 } // namespace

@@ -1,10 +1,13 @@
 #include "MoneyWindowTest.h"
 
+#include <QPointer>
+
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChartView>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QPointer>
 
 namespace tavik::test {
 namespace {
@@ -148,7 +151,13 @@ TEST_F(StatisticsWindowsTest, GroupedViewsAndReceiptTimeChartTheSums) {
         EXPECT_EQ(boxTexts(), QStringList{"类型错误"});
         EXPECT_EQ(text(w, "Text1"), "1");
         EXPECT_EQ(list->count(), 0);
+        // A refill frees the chart's old axes: it holds two, never more.
+        auto* chart = field<QChartView>(w, "MSChart1")->chart();
+        ASSERT_EQ(chart->axes().size(), 2);
+        const QPointer<QAbstractAxis> oldX = chart->axes()[0], oldY = chart->axes()[1];
         trigger(w, "Toolbar1#3");
+        EXPECT_TRUE(oldX.isNull() && oldY.isNull()) << "the old axes are freed";
+        EXPECT_EQ(chart->axes().size(), 2);
         ASSERT_EQ(list->count(), 2);
         EXPECT_EQ(list->rows()[0].texts, (QStringList{"2012", "49"}));
         EXPECT_EQ(list->rows()[1].texts, (QStringList{"2011", "1000"}));

@@ -84,6 +84,18 @@ TEST_F(StaffFitnessTest, TheFitnessWindowKeepsTheMeasurementsAndPlansOfTheMember
     EXPECT_TRUE(boxTexts().isEmpty()) << "deleted at once";
     EXPECT_EQ(plans->count() + measurements->count(), 0);
     EXPECT_EQ(count("SELECT (SELECT count(*) FROM jssz) + (SELECT count(*) FROM jsjh)"), 0);
+
+    // 查询 with no search text, by number or by name, keeps the member and
+    // reads both lists again.
+    edit(&window, "Text1")->clear();
+    for (const char* kind : {"会员卡号", "会员名称"}) {
+        exec("INSERT INTO jsjh (bh, mc) VALUES ('A001', '拉伸')");
+        choose(&window, "Combo1", QString::fromUtf8(kind));
+        press(&window, "Command1");
+        EXPECT_TRUE(boxTexts().isEmpty()) << kind;
+        EXPECT_EQ(edit(&window, "Text13")->text(), "A001");
+        EXPECT_EQ(plans->count(), count("SELECT count(*) FROM jsjh")) << kind;
+    }
 }
 
 TEST_F(StaffFitnessTest, TheMemberRecordOpensTheSameDialogsForItsOwnCardAndLists) {

@@ -112,9 +112,17 @@ TEST_F(StaffPeopleTest, StaffChangeNeedsAHireDateStatusAndOutletAndKeepsWhatTheB
         << "a coach changed as staff keeps its work group";
 }
 
-TEST_F(StaffPeopleTest, AViewSavesNothingAndTheDoubleClickOpensAViewWithoutTheRightToChange) {
+TEST_F(StaffPeopleTest, ChangeAndDeleteFollowTheirRightsAndTheDoubleClickChangesOrShows) {
+    exec("INSERT INTO employee (EmployeeName, License, address, Phone, Age, Sex, Degreen, EType, Posi, "
+         "PyTime, Status) VALUES ('赵六', '1103', '上海', '139', '40', '男', '硕士', '前台', '分店', "
+         "'2009-03-01 00:00:00', '待命')");
     main().refresh("EmployeeSerach");
-    select(mainList("lstEmployee"), "张三");
+    ReportList* staff = mainList("lstEmployee");
+    EXPECT_TRUE(main().controlEnabled("Toolbar8#3"));
+    EXPECT_TRUE(main().controlEnabled("Toolbar8#6"));
+
+    // 查看 shows the record and saves nothing.
+    select(staff, "张三");
     then([this](QWidget* w) {
         EXPECT_EQ(w->objectName(), "frmEmployeeModify");
         EXPECT_EQ(w->windowTitle(), "查看");
@@ -124,14 +132,41 @@ TEST_F(StaffPeopleTest, AViewSavesNothingAndTheDoubleClickOpensAViewWithoutTheRi
     });
     mainToolbar("Toolbar8", "lstEmployee", 2);
 
-    openMain({9}); // may look at staff, not change them
-    main().refresh("EmployeeSerach");
-    select(mainList("lstEmployee"), "张三");
-    then([](QWidget* w) {
-        EXPECT_EQ(w->windowTitle(), "查看");
-        static_cast<QDialog*>(w)->reject();
+    // With the right to change staff the double-click opens the change, whose
+    // 确定 saves and refills the list.
+    const int row = column(staff, 0).indexOf("赵六");
+    then([this](QWidget* w) {
+        EXPECT_EQ(w->windowTitle(), "修改");
+        EXPECT_EQ(combo(w, "Combo4")->currentText(), "待命");
+        combo(w, "Combo4")->setEditText("休息");
+        press(w, "Command1");
+        EXPECT_TRUE(boxTexts().isEmpty());
     });
-    EXPECT_TRUE(openWindow("frmEmployeeModify", &main()));
+    doubleClick(staff, row);
+    EXPECT_EQ(scalar("SELECT Status FROM employee WHERE EmployeeName = '赵六'"), "休息");
+    EXPECT_EQ(staff->text(column(staff, 0).indexOf("赵六"), 11), "休息");
+
+    // Without the rights (ids 9 and 11) 修改 and 删除 are disabled and take no
+    // click, and the double-click only shows the record.
+    openMain({9, 11});
+    opened().clear();
+    main().refresh("EmployeeSerach");
+    staff = mainList("lstEmployee");
+    EXPECT_FALSE(main().controlEnabled("Toolbar8#3"));
+    EXPECT_FALSE(main().controlEnabled("Toolbar8#6"));
+    select(staff, "张三");
+    mainToolbar("Toolbar8", "lstEmployee", 3);
+    mainToolbar("Toolbar8", "lstEmployee", 6);
+    EXPECT_TRUE(opened().isEmpty());
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_EQ(count("SELECT count(*) FROM employee WHERE EmployeeName = '张三'"), 1);
+    then([this](QWidget* w) {
+        EXPECT_EQ(w->windowTitle(), "查看");
+        EXPECT_FALSE(child<QPushButton>(w, "Command1")->isEnabled());
+        press(w, "Command2");
+    });
+    doubleClick(staff, column(staff, 0).indexOf("张三"));
+    EXPECT_EQ(opened(), QStringList{"frmEmployeeModify"});
 }
 
 TEST_F(StaffPeopleTest, DeleteAsksFirstAndLeavesOperatorsToThoseWhoMayEditOperators) {

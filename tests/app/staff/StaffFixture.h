@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolBar>
 
 #include <memory>
 #include <set>
@@ -45,12 +46,13 @@ protected:
     }
     ui::MainWindow& main() { return *main_; }
     ui::ReportList* mainList(const char* name) { return main_->list(QString::fromUtf8(name)); }
-    // A click on a main-window list toolbar's button.
+    // A click on a main-window list toolbar's button (a disabled one takes none).
     void mainToolbar(const char* toolbar, const char* list, int position) {
         boxes().clear();
-        const auto* handler = ui::findToolbarHandler(QString::fromUtf8(toolbar));
-        ASSERT_NE(handler, nullptr) << toolbar;
-        (*handler)(*main_, *main_->frameOfList(QString::fromUtf8(list)), position);
+        ui::ListFrame* frame = main_->frameOfList(QString::fromUtf8(list));
+        ASSERT_NE(frame, nullptr) << list;
+        ASSERT_EQ(frame->toolbar()->objectName(), QString::fromUtf8(toolbar));
+        chooseAction(frame->button(position));
     }
 
     // The next modal window goes to `handler`, run inside the window's own
@@ -64,7 +66,7 @@ protected:
     }
     void act(QObject* window, const char* action) {
         boxes().clear();
-        child<QAction>(window, QString::fromUtf8(action))->trigger();
+        chooseAction(child<QAction>(window, QString::fromUtf8(action)));
     }
     QLineEdit* edit(QObject* window, const char* name) {
         return child<QLineEdit>(window, QString::fromUtf8(name));

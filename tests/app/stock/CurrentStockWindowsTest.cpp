@@ -48,11 +48,9 @@ TEST_F(CurrentStockWindowsTest, TheListShowsEachProductPerWarehouse) {
         (QStringList{"P-1", "健身器材", "跑步机", "舒华", "SH-5918", "1", "1800", "100", "主仓", "2", "50"}));
     EXPECT_EQ(stock()->row(0).key.left(1), "e");
 
-    // 新增 and 删除 do nothing; 导出 needs a row.
-    toolbar("Toolbar29", "lstDQKC", 1);
-    toolbar("Toolbar29", "lstDQKC", 5);
-    EXPECT_TRUE(opened().isEmpty());
-    EXPECT_TRUE(boxes().empty());
+    // 新增 and 删除 are not offered.
+    for (int position : {1, 5})
+        EXPECT_FALSE(main().frameOfList("lstDQKC")->button(position)->isVisible()) << position;
 }
 
 TEST_F(CurrentStockWindowsTest, TheQueryNarrowsByFieldsAndComparesSummedStockWithTheAlertLines) {

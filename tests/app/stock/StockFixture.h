@@ -138,11 +138,12 @@ protected:
 
     ui::MainWindow& main() { return *main_; }
     ui::ReportList* mainList(const char* name) { return main_->list(name); }
-    // Clicks a list toolbar's button of the main window.
+    // Clicks a list toolbar's button of the main window (a disabled one takes no click).
     void toolbar(const char* toolbarName, const char* listName, int position) {
-        const auto* handler = ui::findToolbarHandler(toolbarName);
-        ASSERT_NE(handler, nullptr) << toolbarName;
-        (*handler)(*main_, *main_->frameOfList(listName), position);
+        ui::ListFrame* frame = main_->frameOfList(QString::fromUtf8(listName));
+        ASSERT_NE(frame, nullptr) << listName;
+        ASSERT_EQ(frame->toolbar()->objectName(), QString::fromUtf8(toolbarName));
+        chooseAction(frame->button(position));
     }
     // Opens the audit window of a main list's selected document (its
     // toolbar's 审核 or 撤销: `position` 6 or 7) and clicks the window's
@@ -161,7 +162,7 @@ protected:
     // Clicks a window toolbar's button.
     void windowToolbar(QWidget* window, const char* toolbarName, int position) {
         const QString action = QString::fromLatin1(toolbarName) + "#" + QString::number(position);
-        child<QToolBar>(window, toolbarName)->findChild<QAction*>(action)->trigger();
+        chooseAction(child<QToolBar>(window, toolbarName)->findChild<QAction*>(action));
     }
     QString labelOf(QWidget* window, const char* label) { return child<QLabel>(window, label)->text(); }
     // Another desk, a process of its own, audits a transfer or adjustment.

@@ -81,15 +81,18 @@ TEST_F(ThreadConnectionTest, AnOlderFileGetsTheLaterIndexesWhenOpened) {
     EXPECT_EQ(provinces(), "");
     EXPECT_EQ(scalar(indexes), "1");
 
-    // A file this user may only read (the check means nothing to root).
+    // A file another desk is writing to cannot take it now (nor could one
+    // this user may only read): it opens all the same, without the index.
     exec("DROP INDEX ys_open");
     db::releaseThreadConnection();
-    fs::permissions(path(), fs::perms::owner_read);
-    const bool readOnly = ::access(path().c_str(), W_OK) != 0;
-    EXPECT_EQ(provinces(), "");
-    fs::permissions(path(), fs::perms::owner_read | fs::perms::owner_write);
-    if (readOnly)
-        EXPECT_EQ(scalar(indexes), "0");
+    {
+        db::Connection otherDesk(path());
+        otherDesk.exec("BEGIN IMMEDIATE");
+        EXPECT_EQ(provinces(), "");
+        otherDesk.exec("ROLLBACK");
+    }
+    EXPECT_EQ(scalar(indexes), "0");
+    EXPECT_TRUE(messages().empty());
 }
 
 // An older file gets the unique keys too; one whose rows already break a key

@@ -58,6 +58,11 @@ TEST_F(CheckoutTest, CheckoutRecordsAreListedOncePerLineTheySettled) {
     dbc.AddSKJL("admin", "2010-5-27 11:00:00", "30", "0", "现金方式", "T0001", "T0001", "T0001", "0");
     dbc.AddYS4("SKD2010527110000", "T0001", "1001", "30", "30", "2010-5-27 11:00", "2010-5-27 11:00", "admin",
                "完成", "散客售票", "现金", "30", "1");
+    // Another member's line under the same number (older checkouts took it
+    // from the clock when their windows opened) is not A01's.
+    addMember("B02", "赵六");
+    addOpenLine(dbc, "B02", "私教课", "30");
+    dbc.ShouK(lastLine(), "SKD2010527100000", "收银员", "2010-5-27 10:00:00", "30", "现金", "完成", "");
 
     auto records = dbc.ShowSKKH("A01");
     ASSERT_TRUE(records);
