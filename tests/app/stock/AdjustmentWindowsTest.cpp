@@ -97,23 +97,14 @@ TEST_F(AdjustmentWindowsTest, TheWindowShowsTheStoredHeaderAndWritesNoLineOfAnAd
     AdjustmentWindow add(&main());
     fillHeader(&add, "坏件销毁");
     addLine(&add, "2");
-    for (const char* box : {"Text2", "Combo2", "Combo3", "Combo1", "DTPicker1", "Text8"})
-        EXPECT_FALSE(child<QWidget>(&add, box)->isEnabled()) << box;
+    expectHeaderLocked(&add);
     press(&add, "Command1");
     EXPECT_TRUE(boxes().empty());
     EXPECT_EQ(QString::fromStdString(scalar("SELECT LX || '/' || CK FROM kctz")),
               child<QComboBox>(&add, "Combo2")->currentText() + "/" +
                   child<QComboBox>(&add, "Combo3")->currentText());
 
-    whenOpen([this](QWidget* w) {
-        set(w, "Text7", "P-1");
-        set(w, "Text2", "5");
-        auditElsewhere(Document::Adjustment, idOf("kctz", "kctzID", "KCTZD201052753"));
-        press(w, "Command1");
-        EXPECT_EQ(boxTexts(), QStringList{"该单据已审核，请先撤销审核"});
-        static_cast<QDialog*>(w)->reject();
-    });
-    windowToolbar(&add, "Toolbar13", 1);
+    addLineAuditedElsewhere(&add, Document::Adjustment, idOf("kctz", "kctzID", "KCTZD201052753"));
     EXPECT_EQ(count("SELECT count(*) FROM tznr"), 1);
     EXPECT_EQ(quantity(treadmill, "主仓"), "8.0");
     EXPECT_EQ(value(treadmill, "主仓"), "800.0");

@@ -201,18 +201,8 @@ TEST_F(TransferWindowsTest, AnEntryWindowWritesNoLineOfATransferAuditedAtAnother
     set(&add, "Text2", "ZKD1");
     fillHeader(&add);
     press(&add, "Command1");
-    for (const char* box : {"Text2", "Combo2", "Combo3", "Combo1", "DTPicker1", "Text8"})
-        EXPECT_FALSE(child<QWidget>(&add, box)->isEnabled()) << box;
-
-    whenOpen([this](QWidget* w) {
-        set(w, "Text7", "P-1");
-        set(w, "Text2", "5");
-        auditElsewhere(Document::Transfer, idOf("zkd", "zkdID", "ZKD1"));
-        press(w, "Command1");
-        EXPECT_EQ(boxTexts(), QStringList{"该单据已审核，请先撤销审核"});
-        static_cast<QDialog*>(w)->reject();
-    });
-    windowToolbar(&add, "Toolbar13", 1);
+    expectHeaderLocked(&add);
+    addLineAuditedElsewhere(&add, Document::Transfer, idOf("zkd", "zkdID", "ZKD1"));
     EXPECT_EQ(count("SELECT count(*) FROM zkdnr"), 0);
     boxes().clear();
     opened().clear();
