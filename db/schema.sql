@@ -69,6 +69,14 @@ CREATE TABLE employee (
 -- One operator per login name: the login compares names this way, so two
 -- rows may never answer to one name. Staff who are not operators have none.
 CREATE UNIQUE INDEX employee_login_unique ON employee (rtrim(UserN) COLLATE NOCASE);
+-- Wrong passwords in a row by login name (as typed, without trailing blanks,
+-- known to the system or not), shared by every desk: after five the name
+-- waits before its next try. A right password removes its row.
+CREATE TABLE login_failure (
+    UserN    TEXT PRIMARY KEY COLLATE NOCASE,
+    Failures INTEGER NOT NULL,
+    LastTry  INTEGER NOT NULL             -- the last wrong try, in seconds of the club's clock
+);
 
 -- Members: one row per member; other tables refer to a member by the card
 -- number, never by cusID. LXR, SerialNumber and VehicleName are named by

@@ -132,12 +132,18 @@ void BackupWindow::restore() {
         errorBox(this, QStringLiteral("请选择一个还原路径。"));
         return;
     }
-    // Only a sound database of this system's schema may replace the club's data.
+    // Only a sound database of this system's schema may replace the club's
+    // data. The box gives the reason (the description's first line); a long
+    // report (a damaged file's integrity check) goes to its "详细信息".
     const bool sound =
         guarded([&] { db::verifyBackup(s(source)); },
                 [&](const std::exception& error) {
-                    plainBox(this, QStringLiteral("所选文件不是本系统的数据库备份，没有还原：\n") + source +
-                                       QStringLiteral("\n") + describe(error));
+                    const QString said = describe(error);
+                    const qsizetype end = said.indexOf(QLatin1Char('\n'));
+                    detailedBox(this,
+                                QStringLiteral("所选文件不是本系统的数据库备份，没有还原：\n") + source +
+                                    QStringLiteral("\n") + said.left(end),
+                                end < 0 ? QString() : said.mid(end + 1));
                 });
     if (!sound)
         return;

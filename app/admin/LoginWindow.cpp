@@ -77,7 +77,12 @@ void LoginWindow::login() {
             mPower& permissions = power();
             const bool matches = permissions.TestPwd(s(padLogin(name)), s(padLogin(password)));
             if (password.isEmpty() || password.startsWith(QLatin1Char(' ')) || !matches) {
-                infoBox(this, QStringLiteral("对不起，您所输入的账号或密码有误"));
+                // After too many wrong passwords the name must wait: say how long.
+                const std::int64_t wait = permissions.LoginWait(s(padLogin(name)));
+                infoBox(this, wait > 0
+                                  ? QStringLiteral("密码错误次数过多，该登录名已暂停登录，请 %1 分钟后再试")
+                                        .arg((wait + 59) / 60)
+                                  : QStringLiteral("对不起，您所输入的账号或密码有误"));
                 return;
             }
             permissions.GetPowerS(s(name));

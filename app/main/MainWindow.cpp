@@ -23,6 +23,8 @@
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
+#include <map>
+
 namespace tavik::ui {
 
 namespace {
@@ -36,7 +38,16 @@ QString u(const char* text) {
     return QString::fromUtf8(text);
 }
 
-// The pictures of the tree and the icon pane, by their image number.
+// The pictures of the tree and the icon pane, by their image number. A style
+// loads a picture's files each time it is asked: one fill asks once for each.
+class Pictures {
+public:
+    const QIcon& operator()(int image);
+
+private:
+    std::map<int, QIcon> loaded_;
+};
+
 QIcon picture(int image) {
     static const QStyle::StandardPixmap set[] = {
         QStyle::SP_DirIcon,
@@ -50,6 +61,13 @@ QIcon picture(int image) {
         QStyle::SP_MessageBoxInformation,
     };
     return QApplication::style()->standardIcon(set[static_cast<std::size_t>(image) % std::size(set)]);
+}
+
+const QIcon& Pictures::operator()(int image) {
+    auto found = loaded_.find(image);
+    if (found == loaded_.end())
+        found = loaded_.emplace(image, picture(image)).first;
+    return found->second;
 }
 } // namespace
 
@@ -193,6 +211,7 @@ void MainWindow::buildToolbar() {
 void MainWindow::buildTree() {
     QHash<QString, QTreeWidgetItem*> byKey;
     QTreeWidgetItem* root = nullptr;
+    Pictures pictures;
     for (const TreeNode& node : treeNodes()) {
         QTreeWidgetItem* item = nullptr;
         if (!*node.parentKey) {
@@ -202,7 +221,7 @@ void MainWindow::buildTree() {
             item = new QTreeWidgetItem(byKey.value(u(node.parentKey), root));
         }
         item->setText(0, u(node.text));
-        item->setIcon(0, picture(node.image));
+        item->setIcon(0, pictures(node.image));
         item->setData(0, Qt::UserRole, u(node.key));
         if (*node.key)
             byKey.insert(u(node.key), item);
@@ -394,8 +413,9 @@ bool MainWindow::iconPaneShown() const {
 
 void MainWindow::fillIcons(const std::vector<std::tuple<const char*, const char*, int>>& items) {
     icons_->clear();
+    Pictures pictures;
     for (const auto& [key, text, image] : items) {
-        auto* item = new QListWidgetItem(picture(image), u(text), icons_);
+        auto* item = new QListWidgetItem(pictures(image), u(text), icons_);
         item->setData(Qt::UserRole, u(key));
     }
 }

@@ -1,8 +1,8 @@
 // Lost-card replacement: the member, card account and charge lines move to a
 // new card number.
 
-#include "db/UnitOfWork.h"
 #include "main/Registry.h"
+#include "members/CardReplacement.h"
 #include "members/MemberWindows.h"
 #include "ui/Library.h"
 #include "ui/MemberPicker.h"
@@ -67,30 +67,15 @@ void LostCardWindow::replace() {
     // Two members never share a number: the new card must be free.
     if (newCard.compare(oldCard, Qt::CaseInsensitive) == 0)
         return refuse(this, QStringLiteral("现卡号与原卡号相同"), new_);
-    bool taken = false;
-    Rows moved = 0;
-    const bool done = guarded(this, [&] {
-        db::UnitOfWork work;
-        auto dbc = newFacade();
-        auto holders = dbc->CusIDSerachByCusNumber(s(newCard));
-        if (holders && !holders->empty()) {
-            taken = true;
-            return;
-        }
-        dbc->AddHK(s(oldCard), s(newCard), s(name_->text()), s(pickerText(date_)), s(handler_->currentText()),
-                   s(remark_->text()));
-        moved = dbc->HKC(s(oldCard), s(newCard));
-        if (moved == 0)
-            return;
-        dbc->HKJ(s(oldCard), s(newCard));
-        dbc->HKYS(s(oldCard), s(newCard));
-        work.commit();
-    });
-    if (!done)
+    auto outcome = members::ReplacementOutcome::Replaced;
+    if (!guarded(this, [&] {
+            outcome = members::replaceCard({s(oldCard), s(newCard), s(name_->text()), s(pickerText(date_)),
+                                            s(handler_->currentText()), s(remark_->text())});
+        }))
         return;
-    if (taken)
+    if (outcome == members::ReplacementOutcome::CardTaken)
         return refuse(this, QStringLiteral("会员卡号重复"), new_);
-    if (moved == 0)
+    if (outcome == members::ReplacementOutcome::NoMember)
         return refuse(this, QStringLiteral("客户名称不能为空,卡号有误"), old_);
     ok_->setEnabled(false);
 }

@@ -2,8 +2,8 @@
 // the settled and open charges.
 
 #include "core/Money.h"
-#include "db/UnitOfWork.h"
 #include "main/Registry.h"
+#include "members/MemberChanges.h"
 #include "members/MemberWindows.h"
 #include "ui/Library.h"
 #include "ui/Messages.h"
@@ -145,7 +145,6 @@ void MemberEditWindow::load() {
             fitCategory_->setEditText(q(m.CType));
             fitSex_->setEditText(q(m.Sex));
         }
-    loadedCard_ = fitCard_->text();
     ZSShow(fitCard_->text());
     JHShow(fitCard_->text());
     ShowYFBH(fitCard_->text());
@@ -223,45 +222,17 @@ void MemberEditWindow::save() {
         infoBox(this, problem);
         return;
     }
-    const std::vector<std::string> v = fields_.values();
-    const QString card = q(v[0]);
-    const bool moved = card.compare(loadedCard_, Qt::CaseInsensitive) != 0;
-    bool taken = false;
-    Rows changed = 0;
-    const bool saved = guarded(this, [&] {
-        db::UnitOfWork work;
-        auto dbc = newFacade();
-        if (moved) {
-            // A new card number takes the card account and the charge lines
-            // with it, and may not be one another member holds.
-            auto holders = dbc->CusIDSerachByCusNumber(v[0]);
-            if (holders && !holders->empty()) {
-                taken = true;
-                return;
-            }
-        }
-        changed = dbc->ModCus(id_, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11],
-                              v[12], v[13], v[14], v[15], v[16], v[17], v[18], v[19], v[20], v[21], v[22],
-                              v[23], v[24], v[25], v[26], v[27], v[28], v[29], v[30], v[31]);
-        if (changed == 0)
-            return;
-        if (moved) {
-            dbc->HKJ(s(loadedCard_), v[0]);
-            dbc->HKYS(s(loadedCard_), v[0]);
-        }
-        work.commit();
-    });
-    if (!saved)
+    auto outcome = members::MemberChangeOutcome::Changed;
+    if (!guarded(this, [&] { outcome = members::changeMember(id_, fields_.values()); }))
         return;
-    if (taken) {
+    if (outcome == members::MemberChangeOutcome::CardTaken) {
         infoBox(this, QStringLiteral("会员卡号重复"));
         return;
     }
-    if (changed == 0) {
+    if (outcome == members::MemberChangeOutcome::NoMember) {
         infoBox(this, QStringLiteral("没有找到该会员，未修改"));
         return;
     }
-    loadedCard_ = card;
     guarded(this, [&] { members::showMemberRow(id_); });
     ok_->setEnabled(false);
 }

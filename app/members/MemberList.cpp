@@ -1,9 +1,9 @@
 // The main window's member list: its refresh and its toolbar.
 
-#include "db/UnitOfWork.h"
 #include "main/ListFrame.h"
 #include "main/MainWindow.h"
 #include "main/Registry.h"
+#include "members/MemberChanges.h"
 #include "members/MemberWindows.h"
 #include "ui/ExcelExport.h"
 #include "ui/Library.h"
@@ -18,33 +18,21 @@ void refreshMembers(MainWindow&, ListFrame& frame) {
 }
 
 // The member goes with the charge lines and the card account of its card
-// number, all or nothing.
+// number, all or nothing (members/MemberChanges.h).
 void deleteMember(MainWindow& main, ListFrame& frame) {
-    ReportList* list = frame.list();
-    const auto id = list->selectedId();
+    const auto id = frame.list()->selectedId();
     if (!id) {
         main.refresh(QStringLiteral("ShowCustomerEnp"));
         return;
     }
-    const QString card = list->text(list->selectedRow(), 0);
     if (!confirmDelete(&main))
         return;
-    bool gone = true;
-    const bool done = guarded(&main, [&] {
-        db::UnitOfWork work;
-        auto dbc = newFacade();
-        if (dbc->RemoveCustomer(*id) == 0) {
-            gone = false;
-            return;
-        }
-        dbc->DeleteYS(s(card));
-        dbc->DeleteJF(s(card));
-        work.commit();
-    });
-    if (done && !gone)
+    auto outcome = members::MemberRemovalOutcome::Removed;
+    if (!guarded(&main, [&] { outcome = members::removeMember(*id); }))
+        return;
+    if (outcome == members::MemberRemovalOutcome::NoMember)
         infoBox(&main, QStringLiteral("没有找到该会员，未删除"));
-    if (done)
-        frame.removeRow(toKey(*id));
+    frame.removeRow(toKey(*id));
 }
 
 void memberToolbar(MainWindow& main, ListFrame& frame, int position) {

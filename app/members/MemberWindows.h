@@ -70,7 +70,6 @@ private:
     void save();
     void fitnessButton(bool measurements, int position);
     Id id_;
-    QString loadedCard_;
     QTabWidget* tabs_;
     members::MemberFields fields_;
     QLineEdit *visitsLeft_, *fitCard_, *fitName_;

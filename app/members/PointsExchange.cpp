@@ -1,8 +1,8 @@
 // Exchanging card points for goods, its undo and the printed receipt.
 
 #include "core/Clock.h"
-#include "db/UnitOfWork.h"
 #include "main/Registry.h"
+#include "members/Exchange.h"
 #include "members/MemberWindows.h"
 #include "ui/Library.h"
 #include "ui/Messages.h"
@@ -27,15 +27,6 @@ namespace tavik::ui {
 
 namespace {
 const QString NoAccount = QStringLiteral("该会员卡没有帐户,");
-
-// The card's consumption points as stored, or none without a card account.
-std::optional<double> storedPoints(eTavecDBCall& dbc, const QString& card) {
-    std::optional<double> points;
-    if (auto found = dbc.ShowCustomersZHByNumber(s(card)))
-        for (const auto& account : *found)
-            points = numberOf(q(account.JF)).value_or(0);
-    return points;
-}
 } // namespace
 
 QString receiptFolder() {
@@ -138,8 +129,7 @@ double PointsExchangeWindow::currentPoints() const {
 }
 
 void PointsExchangeWindow::reloadPoints() {
-    auto dbc = newFacade();
-    const auto points = storedPoints(*dbc, card());
+    const auto points = members::storedPoints(s(card()));
     points_->setText(points ? numberText(*points) : QString());
 }
 
@@ -180,20 +170,14 @@ void PointsExchangeWindow::undo() {
     }
     if (!confirmDelete(this))
         return;
-    const QString used = list_->text(list_->selectedRow(), 3);
-    Rows removed = 0;
-    // The points go back onto the card as it stands now, with the row.
-    guarded(this, [&] {
-        db::UnitOfWork work;
-        auto dbc = newFacade();
-        removed = dbc->RemoveJFXF(*id);
-        if (removed == 0)
-            return;
-        dbc->ZHJS(s(card()), "0", s(used.isEmpty() ? QStringLiteral("0") : used));
-        work.commit();
-    });
-    if (removed == 0)
-        infoBox(this, QStringLiteral("该兑换记录已不存在"));
+    auto outcome = members::UndoOutcome::Undone;
+    // The points the stored row records go back onto its card as it stands now.
+    if (guarded(this, [&] { outcome = members::undoExchange(*id); })) {
+        if (outcome == members::UndoOutcome::Gone)
+            infoBox(this, QStringLiteral("该兑换记录已不存在"));
+        else if (outcome == members::UndoOutcome::NoAccount)
+            infoBox(this, NoAccount + QStringLiteral("删除未能成功."));
+    }
     guarded(this, [this] {
         reloadPoints();
         ShowXF(card());
@@ -335,44 +319,23 @@ void ExchangeDialog::record() {
     }
     const double used = perPiece_ * *quantity;
     const QString card = owner_->card();
-    enum { Recorded, NoCard, Short, NoGoods } outcome = Recorded;
-    // The points are read, checked and taken inside one unit of work, so a
-    // second "确定" or a checkout in between is always counted.
-    const bool done = guarded(this, [&] {
-        db::UnitOfWork work;
-        auto dbc = newFacade();
-        const auto points = storedPoints(*dbc, card);
-        if (!points) {
-            outcome = NoCard;
-            return;
-        }
-        const double left = *points - used;
-        if (left < 0) {
-            outcome = Short;
-            return;
-        }
-        if (code_->text().isEmpty()) {
-            outcome = NoGoods;
-            return;
-        }
-        dbc->AddJFXF(s(pickerText(date_)), s(code_->text()), s(name_->text()), "0", "",
-                     s(numberText(*quantity)), s(numberText(used)), s(numberText(left)), s(card));
-        dbc->ZHJS(s(card), "0", s(numberText(-used)));
-        work.commit();
-    });
-    if (!done)
+    auto outcome = members::ExchangeOutcome::Exchanged;
+    if (!guarded(this, [&] {
+            outcome = members::exchangePoints(
+                {s(card), s(pickerText(date_)), s(code_->text()), s(name_->text()), *quantity, used});
+        }))
         return;
     switch (outcome) {
-    case NoCard:
+    case members::ExchangeOutcome::NoAccount:
         infoBox(this, NoAccount + QStringLiteral("兑换未能成功."));
         return;
-    case Short:
+    case members::ExchangeOutcome::PointsShort:
         infoBox(this, QStringLiteral("剩余积分不足"));
         return;
-    case NoGoods:
+    case members::ExchangeOutcome::NoGoods:
         infoBox(this, QStringLiteral("商品编号不能为空"));
         return;
-    case Recorded:
+    case members::ExchangeOutcome::Exchanged:
         break;
     }
     guarded(this, [&] {

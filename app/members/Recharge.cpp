@@ -2,8 +2,8 @@
 
 #include "core/Clock.h"
 #include "core/Money.h"
-#include "db/UnitOfWork.h"
 #include "main/Registry.h"
+#include "members/CardRecharge.h"
 #include "members/MemberWindows.h"
 #include "ui/Library.h"
 #include "ui/Messages.h"
@@ -126,20 +126,13 @@ void RechargeWindow::recharge() {
         handler_->setFocus();
         return;
     }
-    Rows changed = 0;
-    // The log row and the balance are written together or not at all.
-    const bool done = guarded(this, [&] {
-        db::UnitOfWork work;
-        auto dbc = newFacade();
-        dbc->AddCZJL(amount->text(), s(time_->text()), s(handler_->currentText()), s(card()),
-                     s(name_->text()), s(remark_->text()));
-        changed = dbc->ChZ(s(card()), amount->text());
-        if (changed > 0)
-            work.commit();
-    });
-    if (!done)
+    auto outcome = members::RechargeOutcome::Recharged;
+    if (!guarded(this, [&] {
+            outcome = members::rechargeCard({s(card()), s(name_->text()), s(time_->text()),
+                                             s(handler_->currentText()), s(remark_->text()), *amount});
+        }))
         return;
-    if (changed == 0) {
+    if (outcome == members::RechargeOutcome::NoAccount) {
         infoBox(this, NoAccount + QStringLiteral("冲值未能成功."));
         return;
     }

@@ -6,8 +6,8 @@
 #include "core/Clock.h"
 #include "core/NumberText.h"
 #include "core/Text.h"
-#include "db/UnitOfWork.h"
 #include "main/Registry.h"
+#include "money/Reversal.h"
 #include "ui/ExcelExport.h"
 #include "ui/Form.h"
 #include "ui/Library.h"
@@ -274,13 +274,8 @@ void IncomeStatistics::reverseSelected() {
     const auto id = out_.list->selectedId();
     if (!id)
         return;
-    guarded(this, [&] {
-        db::UnitOfWork work;
-        auto dbc = newFacade();
-        dbc->DeleteDQKCOfLine(*id);
-        dbc->FJS(*id);
-        work.commit();
-    });
+    // A line reversed meanwhile (NotSettled) simply leaves the list.
+    guarded(this, [&] { money::reverseSettlement(*id); });
     query();
 }
 

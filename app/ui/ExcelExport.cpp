@@ -1,18 +1,23 @@
 #include "ui/ExcelExport.h"
 
+#include "core/DateText.h"
 #include "core/Money.h"
 #include "core/NumberText.h"
+#include "db/DatabaseCopy.h"
+#include "db/DbError.h"
 
 #include "ui/Settings.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <xlsxwriter.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -21,6 +26,9 @@ namespace tavik::ui {
 namespace {
 // The last row a sheet holds.
 constexpr std::size_t MaxSheetRows = 1048575;
+// Column widths, in characters of the sheet's font: never narrower or wider.
+constexpr double NarrowestColumn = 6;
+constexpr double WidestColumn = 60;
 
 std::optional<int> columnNumber(const QString& letters) {
     int n = 0;
@@ -32,39 +40,90 @@ std::optional<int> columnNumber(const QString& letters) {
     return n == 0 ? std::nullopt : std::optional<int>(n - 1);
 }
 
-// A plain number: digits with an optional sign and decimals, no leading
-// zeros (a code such as "007" keeps them as text), and few enough digits that
-// a double holds it exactly (a long card or ID number stays text).
-std::optional<double> plainNumber(const QString& text) {
-    static const QRegularExpression shape(QStringLiteral("^-?(0|[1-9][0-9]*)(\\.[0-9]+)?$"));
-    if (!shape.match(text).hasMatch())
-        return std::nullopt;
-    qsizetype digits = 0;
+bool anyOf(const QString& title, std::initializer_list<const char16_t*> words) {
+    for (const char16_t* word : words)
+        if (title.contains(QString::fromUtf16(word), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+// How wide a text shows in the sheet: a Chinese character is two digits wide.
+double displayWidth(const QString& text) {
+    double width = 0;
     for (QChar c : text)
-        digits += c.isDigit() ? 1 : 0;
-    if (digits > 15)
-        return std::nullopt;
-    return parseNumber(text.toStdString());
+        width += c.unicode() >= 0x1100 ? 2 : 1;
+    return width;
 }
 
-bool writeText(lxw_worksheet* sheet, std::size_t row, int column, const QString& text) {
-    const QByteArray utf8 = text.toUtf8();
-    return worksheet_write_string(sheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column),
-                                  utf8.constData(), nullptr) == LXW_NO_ERROR;
-}
+// The formats a workbook's date cells use.
+struct DateFormats {
+    lxw_format* day = nullptr;
+    lxw_format* time = nullptr;
+};
 
-// A list text as the accountant wants it: a plain number as a number cell,
-// anything else as text; never a formula.
-bool writeCell(lxw_worksheet* sheet, std::size_t row, int column, const QString& text) {
-    if (auto number = plainNumber(text))
-        return worksheet_write_number(sheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column),
-                                      *number, nullptr) == LXW_NO_ERROR;
-    return writeText(sheet, row, column, text);
-}
+// Writes one sheet cell of a list text by its column's kind, and widens the
+// column to hold it.
+class CellWriter {
+public:
+    CellWriter(lxw_worksheet* sheet, DateFormats formats) : sheet_(sheet), formats_(formats) {}
+
+    bool text(std::size_t row, int column, const QString& text) {
+        widen(column, displayWidth(text));
+        const QByteArray utf8 = text.toUtf8();
+        return worksheet_write_string(sheet_, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column),
+                                      utf8.constData(), nullptr) == LXW_NO_ERROR;
+    }
+    bool number(std::size_t row, int column, double value) {
+        widen(column, displayWidth(QString::fromStdString(formatNumber(value))));
+        return worksheet_write_number(sheet_, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column),
+                                      value, nullptr) == LXW_NO_ERROR;
+    }
+    // Never a formula: a text that is no value of its column's kind (an
+    // absurd stored value) stays the text it is.
+    bool cell(std::size_t row, int column, CellKind kind, const QString& value) {
+        if (value.isEmpty())
+            return true;
+        if (kind == CellKind::Number)
+            if (auto n = parseNumber(value.toStdString()))
+                return number(row, column, *n);
+        if (kind == CellKind::Date)
+            if (auto d = parseDateTime(value.toStdString()); d && d->year >= 1900) {
+                lxw_datetime when{d->year, d->month,  d->day,
+                                  d->hour, d->minute, static_cast<double>(d->second)};
+                const bool withTime = !d->isMidnight();
+                widen(column, withTime ? 18 : 10);
+                return worksheet_write_datetime(sheet_, static_cast<lxw_row_t>(row),
+                                                static_cast<lxw_col_t>(column), &when,
+                                                withTime ? formats_.time : formats_.day) == LXW_NO_ERROR;
+            }
+        return text(row, column, value);
+    }
+    // Sets each column as wide as its widest cell, within bounds.
+    bool setWidths() {
+        for (std::size_t c = 0; c < widths_.size(); ++c)
+            if (worksheet_set_column(sheet_, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
+                                     std::clamp(widths_[c] + 2, NarrowestColumn, WidestColumn),
+                                     nullptr) != LXW_NO_ERROR)
+                return false;
+        return true;
+    }
+
+private:
+    void widen(int column, double width) {
+        if (widths_.size() <= static_cast<std::size_t>(column))
+            widths_.resize(static_cast<std::size_t>(column) + 1, 0);
+        widths_[static_cast<std::size_t>(column)] =
+            std::max(widths_[static_cast<std::size_t>(column)], width);
+    }
+
+    lxw_worksheet* sheet_;
+    DateFormats formats_;
+    std::vector<double> widths_;
+};
 
 // The rows come one at a time (textsAt), so a list of a million members is
 // never copied whole.
-bool writeSheet(lxw_worksheet* sheet, std::size_t rowCount,
+bool writeSheet(lxw_worksheet* sheet, DateFormats formats, std::size_t rowCount,
                 const std::function<QStringList(std::size_t)>& textsAt, const ExportSpec& spec) {
     const int exported =
         spec.exportedColumns >= 0 ? spec.exportedColumns : static_cast<int>(spec.columnTitles.size());
@@ -77,17 +136,25 @@ bool writeSheet(lxw_worksheet* sheet, std::size_t rowCount,
         if (!sumAt || !labelAt)
             return false;
     }
+    std::vector<CellKind> kinds;
+    for (int c = 0; c < exported; ++c)
+        kinds.push_back(c < spec.columnTitles.size() ? kindOfColumn(spec.columnTitles[c]) : CellKind::Text);
+    CellWriter cells(sheet, formats);
+    if (!cells.text(0, 0, QStringLiteral("编号")))
+        return false;
+    for (int c = 0; c < spec.columnTitles.size(); ++c)
+        if (!cells.text(0, c + 1, spec.columnTitles[c]))
+            return false;
     Money sum;
     for (std::size_t i = 0; i < rowCount; ++i) {
         const std::size_t sheetRow = i + 1;
-        if (worksheet_write_number(sheet, static_cast<lxw_row_t>(sheetRow), 0, static_cast<double>(i + 1),
-                                   nullptr) != LXW_NO_ERROR)
+        if (!cells.number(sheetRow, 0, static_cast<double>(i + 1)))
             return false;
         const QStringList texts = textsAt(i);
         if (texts.size() < exported)
             return false; // a row lacks a column that is to be exported
         for (int c = 0; c < exported; ++c) {
-            if (!writeCell(sheet, sheetRow, c + 1, texts[c]))
+            if (!cells.cell(sheetRow, c + 1, kinds[static_cast<std::size_t>(c)], texts[c]))
                 return false;
             if (sumAt && *sumAt == c + 1) {
                 auto value = parseNumber(texts[c].toStdString());
@@ -99,45 +166,82 @@ bool writeSheet(lxw_worksheet* sheet, std::size_t rowCount,
     }
     if (spec.total) {
         const std::size_t totalRow = rowCount + 1;
-        if (!writeText(sheet, totalRow, *labelAt, QStringLiteral("总计金额")) ||
-            worksheet_write_number(sheet, static_cast<lxw_row_t>(totalRow), static_cast<lxw_col_t>(*sumAt),
-                                   sum.yuan(), nullptr) != LXW_NO_ERROR)
+        if (!cells.text(totalRow, *labelAt, QStringLiteral("总计金额")) ||
+            !cells.number(totalRow, *sumAt, sum.yuan()))
             return false;
     }
-    if (!writeText(sheet, 0, 0, QStringLiteral("编号")))
-        return false;
-    for (int c = 0; c < spec.columnTitles.size(); ++c)
-        if (!writeText(sheet, 0, c + 1, spec.columnTitles[c]))
-            return false;
-    return true;
+    return cells.setWidths();
+}
+
+// The name the workbook library opens for the new file: the descriptor
+// already open on it, so no link planted under its name meanwhile is
+// followed. Only where the system offers no such names, the name itself.
+std::string openedName(const db::NewFile& file) {
+    const std::string byDescriptor = "/proc/self/fd/" + std::to_string(file.descriptor);
+    std::error_code ignored;
+    return std::filesystem::exists(byDescriptor, ignored) ? byDescriptor : file.path;
 }
 
 bool writeRowsWorkbook(const QString& path, std::size_t rowCount,
                        const std::function<QStringList(std::size_t)>& textsAt, const ExportSpec& spec) {
     if (path.isEmpty() || rowCount + (spec.total ? 1 : 0) > MaxSheetRows)
         return false;
-    // The workbook is written beside the target and put in its place only
-    // when complete, so a failed export leaves no file and keeps an old one.
-    const std::filesystem::path target = path.toStdString();
-    std::filesystem::path partial = target;
-    partial += ".part";
-    lxw_workbook* book = workbook_new(partial.c_str());
-    if (!book)
+    // As a backup is written: a new file of a name no one else can have
+    // chosen, beside the target, readable as the database is; put in the
+    // target's place only when complete, so a failed export leaves no file
+    // and keeps an old one.
+    const std::string target = path.toStdString();
+    db::NewFile partial;
+    try {
+        partial = db::createFileBeside(target, "导出");
+    } catch (const db::DbError&) {
         return false;
-    lxw_worksheet* sheet = workbook_add_worksheet(book, "sheet1");
-    const bool written = sheet && writeSheet(sheet, rowCount, textsAt, spec);
-    const bool saved = workbook_close(book) == LXW_NO_ERROR;
+    }
+    bool written = false;
+    if (lxw_workbook* book = workbook_new(openedName(partial).c_str())) {
+        lxw_worksheet* sheet = workbook_add_worksheet(book, "sheet1");
+        DateFormats formats{workbook_add_format(book), workbook_add_format(book)};
+        format_set_num_format(formats.day, "yyyy-m-d");
+        format_set_num_format(formats.time, "yyyy-m-d h:mm:ss");
+        try {
+            written = sheet && writeSheet(sheet, formats, rowCount, textsAt, spec);
+        } catch (const MoneyRangeError&) {
+            written = false; // a total beyond any amount: no workbook
+        }
+        written = workbook_close(book) == LXW_NO_ERROR && written;
+    }
+    ::close(partial.descriptor);
     std::error_code error;
-    if (written && saved) {
-        std::filesystem::rename(partial, target, error);
+    if (written) {
+        std::filesystem::rename(partial.path, target, error);
         if (!error)
             return true;
     }
-    std::filesystem::remove(partial, error);
+    std::filesystem::remove(partial.path, error);
     return false;
 }
 
 } // namespace
+
+CellKind kindOfColumn(const QString& title) {
+    // What names a thing or a way is text, whatever else its title says
+    // ("收费方式", "费用类型", "经办人", "划入帐户"); so are numbers that
+    // are identifiers (phones, cards, ID and document numbers, codes).
+    if (anyOf(title, {u"方式", u"类型", u"类别", u"说明", u"状态", u"名称", u"备注", u"描述", u"项目",
+                      u"单位", u"帐户", u"账户", u"地址", u"原因", u"结果", u"内容"}) ||
+        anyOf(title, {u"电话", u"手机", u"卡号", u"编号", u"号码", u"证件", u"身份证", u"单号", u"帐号",
+                      u"账号", u"邮编", u"代码", u"编码", u"QQ", u"条码"}) ||
+        title.endsWith(QStringLiteral("号")) || title.endsWith(QStringLiteral("人")))
+        return CellKind::Text;
+    if (anyOf(title, {u"日期", u"时间", u"生日"}))
+        return CellKind::Date;
+    // Amounts, prices, quantities, counts and points.
+    if (anyOf(title, {u"金额", u"价",   u"费",   u"额",   u"数",   u"量",   u"积分", u"次",
+                      u"合计", u"总计", u"小计", u"收入", u"支出", u"工资", u"提成", u"折",
+                      u"率",   u"警戒", u"库存", u"课时", u"年龄", u"周期"}))
+        return CellKind::Number;
+    return CellKind::Text;
+}
 
 bool writeListWorkbook(const QString& path, const std::vector<ListRow>& rows, const ExportSpec& spec) {
     return writeRowsWorkbook(

@@ -25,10 +25,21 @@ struct ExportSpec {
     std::optional<ExportTotal> total;
 };
 
+// What a sheet column holds, decided by its title (the title the list
+// shows), never by the shape of a cell's text: amounts, prices, quantities,
+// counts and points are number cells; dates are date cells (shown
+// "2010-5-27", or with the time when it is not midnight); phone, card, ID
+// and document numbers, like every other column, are text.
+enum class CellKind { Text, Number, Date };
+CellKind kindOfColumn(const QString& title);
+
 // Writes the rows (in the order given) to a new workbook at `path`: sheet
 // "sheet1", "编号" and the titles in row 1, the row number as a number in
-// column A and the list texts after it: a plain number ("12", "-107.5") as a
-// number cell, any other text as a text cell. False when anything
+// column A and the list texts after it as their column's kind says (a text
+// that is no value of that kind stays text; an empty one leaves the cell
+// empty; nothing is ever a formula); each column as wide as its contents.
+// The file is written as backups are: a new file beside `path`, readable as
+// the database is, put in its place when complete. False when anything
 // fails; no file is left then, and an existing file at `path` is kept.
 bool writeListWorkbook(const QString& path, const std::vector<ListRow>& rows, const ExportSpec& spec);
 

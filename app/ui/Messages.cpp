@@ -14,9 +14,11 @@ const QString Prompt = QStringLiteral("提示");
 
 QMessageBox::StandardButton showBox(QWidget* parent, QMessageBox::Icon icon, const QString& title,
                                     const QString& text, QMessageBox::StandardButtons buttons,
-                                    QMessageBox::StandardButton defaultButton) {
+                                    QMessageBox::StandardButton defaultButton, const QString& details = {}) {
     QMessageBox box(icon, title, text, buttons, parent);
     box.setObjectName(QStringLiteral("MessageBox"));
+    if (!details.isEmpty())
+        box.setDetailedText(details);
     box.setDefaultButton(defaultButton);
     if (buttons.testFlag(QMessageBox::No))
         box.setEscapeButton(QMessageBox::No);
@@ -50,6 +52,10 @@ bool askYesNo(QWidget* parent, const QString& text) {
 
 void plainBox(QWidget* parent, const QString& text, const QString& title) {
     showBox(parent, QMessageBox::NoIcon, title, text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void detailedBox(QWidget* parent, const QString& text, const QString& details, const QString& title) {
+    showBox(parent, QMessageBox::NoIcon, title, text, QMessageBox::Ok, QMessageBox::Ok, details);
 }
 
 void errorBox(QWidget* parent, const QString& text, const QString& title) {

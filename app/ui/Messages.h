@@ -25,6 +25,9 @@ bool askCritical(QWidget* parent, const QString& text);
 bool askYesNo(QWidget* parent, const QString& text);
 // No icon, OK only.
 void plainBox(QWidget* parent, const QString& text, const QString& title = QStringLiteral("Tavik"));
+// The same with a long report kept out of sight in the box's "详细信息" part.
+void detailedBox(QWidget* parent, const QString& text, const QString& details,
+                 const QString& title = QStringLiteral("Tavik"));
 // The error icon, OK only.
 void errorBox(QWidget* parent, const QString& text, const QString& title = QStringLiteral("Tavik"));
 // "权限限制" as the gated entries refuse.

@@ -36,11 +36,14 @@ QString amountText(Money amount) {
 }
 
 std::optional<double> numberOf(const QString& text) {
-    return parseNumber(text.toStdString());
+    const auto number = parseNumber(text.toStdString());
+    if (number && !(std::fabs(*number) < NumberLimit))
+        return std::nullopt;
+    return number;
 }
 
 bool isNumeric(const QString& text) {
-    return numberOf(text).has_value();
+    return parseNumber(text.toStdString()).has_value();
 }
 
 QString numberText(double value) {

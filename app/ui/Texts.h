@@ -33,8 +33,11 @@ QString fromKey(const QString& key);
 // The record ID a key names ("e12" -> 12); none for anything else.
 std::optional<Id> idOf(const QString& key);
 
-// The numeric test of typed fields ("12", " 3.5 ", "-1"; not "", "1e3", "12abc").
+// The numeric test of typed fields ("12", " 3.5 ", "-1"; not "", "1e3",
+// "12abc"), also for digits that are no quantity (a phone number).
 bool isNumeric(const QString& text);
+// A typed quantity, price or amount: no value for what isNumeric refuses, nor
+// for a number the library would refuse (at or beyond NumberLimit).
 std::optional<double> numberOf(const QString& text);
 // "30", "12.5", "-107.5" -- never "30.0".
 QString numberText(double value);

@@ -6,13 +6,25 @@
 
 namespace tavik {
 
+MoneyRangeError::MoneyRangeError()
+    : std::range_error("金额超出范围：金额或计算结果的绝对值不能超过 90000000000000 元") {}
+
+namespace {
+// A number of fen within MaxFen, rounded; NaN and infinities refused too.
+std::int64_t wholeFen(double fen) {
+    if (!(std::fabs(fen) <= static_cast<double>(Money::MaxFen)))
+        throw MoneyRangeError();
+    return static_cast<std::int64_t>(std::llround(fen));
+}
+} // namespace
+
 Money Money::fromYuan(double yuan) {
-    return Money(static_cast<std::int64_t>(std::llround(yuan * 100.0)));
+    return Money(wholeFen(yuan * 100.0));
 }
 
 std::optional<Money> Money::parse(std::string_view text) {
     auto value = parseNumber(text);
-    if (!value || std::fabs(*value) > 9e13)
+    if (!value || !(std::fabs(*value * 100.0) <= static_cast<double>(MaxFen)))
         return std::nullopt;
     return fromYuan(*value);
 }
@@ -22,7 +34,7 @@ std::string Money::text() const {
 }
 
 Money Money::times(double factor) const {
-    return Money(static_cast<std::int64_t>(std::llround(static_cast<double>(fen_) * factor)));
+    return Money(wholeFen(static_cast<double>(fen_) * factor));
 }
 
 } // namespace tavik

@@ -3,18 +3,32 @@
 #include <compare>
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace tavik {
+
+// An amount or a computation of one beyond Money::MaxFen (or no number at
+// all): refused rather than wrapped round or rounded to another amount.
+class MoneyRangeError : public std::range_error {
+public:
+    MoneyRangeError();
+};
 
 // An amount in whole fen (hundredths of a yuan). Sums and comparisons of
 // money go through it so that no cent is lost to binary fractions; the
 // database stores amounts as REAL and this converts at the edges.
 class Money {
 public:
+    // The largest amount in fen (9e13 yuan): every
+    // amount up to it is a whole number of fen a double holds exactly (to
+    // 2^53), and the sum of two never leaves 64 bits. Anything that would
+    // go past it throws MoneyRangeError.
+    static constexpr std::int64_t MaxFen = 9'000'000'000'000'000;
+
     constexpr Money() = default;
-    static constexpr Money fromFen(std::int64_t fen) { return Money(fen); }
+    static constexpr Money fromFen(std::int64_t fen) { return Money(checked(fen)); }
     // Rounds to the nearest fen.
     static Money fromYuan(double yuan);
     // An operator's text: a plain decimal number with at most two decimals
@@ -26,22 +40,22 @@ public:
     // "42.5", "30", "-107.5", "0.05".
     std::string text() const;
 
-    Money operator+(Money o) const { return Money(fen_ + o.fen_); }
-    Money operator-(Money o) const { return Money(fen_ - o.fen_); }
+    // Both within MaxFen, a sum or difference fits 64 bits; the result is checked.
+    Money operator+(Money o) const { return Money(checked(fen_ + o.fen_)); }
+    Money operator-(Money o) const { return Money(checked(fen_ - o.fen_)); }
     Money operator-() const { return Money(-fen_); }
-    Money& operator+=(Money o) {
-        fen_ += o.fen_;
-        return *this;
-    }
-    Money& operator-=(Money o) {
-        fen_ -= o.fen_;
-        return *this;
-    }
+    Money& operator+=(Money o) { return *this = *this + o; }
+    Money& operator-=(Money o) { return *this = *this - o; }
     // Price times a quantity or rate, rounded to the fen.
     Money times(double factor) const;
     auto operator<=>(const Money&) const = default;
 
 private:
+    static constexpr std::int64_t checked(std::int64_t fen) {
+        if (fen > MaxFen || fen < -MaxFen)
+            throw MoneyRangeError();
+        return fen;
+    }
     constexpr explicit Money(std::int64_t fen) : fen_(fen) {}
     std::int64_t fen_ = 0;
 };

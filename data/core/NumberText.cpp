@@ -2,6 +2,7 @@
 
 #include "core/Text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -10,22 +11,46 @@ namespace tavik {
 std::string formatNumber(double value) {
     if (value == 0)
         return "0"; // also for -0
+    // Only a broken file or a broken computation holds these: shown as such,
+    // and refused when typed back.
+    if (std::isnan(value))
+        return "nan";
+    if (std::isinf(value))
+        return value < 0 ? "-inf" : "inf";
     char buffer[64];
     auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
     if (ec != std::errc())
-        return "0";
+        return "0"; // cannot happen: 15 digits and an exponent fit
     std::string text(buffer, end);
-    // general format switches to exponents for large values; amounts never need them
-    if (text.find('e') != std::string::npos) {
-        auto [fend, fec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
-        text.assign(buffer, fend);
-        while (text.back() == '0')
-            text.pop_back();
-        if (text.back() == '.')
-            text.pop_back();
+    // General format switches to exponents for large and tiny values;
+    // amounts never need them.
+    if (const auto e = text.find('e'); e != std::string::npos) {
+        const int exponent = std::stoi(text.substr(e + 1));
+        if (exponent < 0) {
+            // Tiny: two decimals at most (a hair off zero is 0).
+            auto [fend, fec] =
+                std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
+            text.assign(buffer, fec == std::errc() ? fend : buffer);
+            while (!text.empty() && text.back() == '0')
+                text.pop_back();
+            if (!text.empty() && text.back() == '.')
+                text.pop_back();
+        } else {
+            // Large: the fifteen significant digits, then zeros up to the
+            // decimal point (the general form uses an exponent only from 1e15,
+            // so the digits never reach past the point).
+            std::string digits;
+            for (char c : std::string_view(text).substr(0, e))
+                if (c >= '0' && c <= '9')
+                    digits += c;
+            digits.append(static_cast<std::size_t>(exponent) + 1 -
+                              std::min<std::size_t>(digits.size(), exponent + 1),
+                          '0');
+            text = (value < 0 ? "-" : "") + digits;
+        }
     }
     // A value a hair below zero (binary noise of a sum that should be 0) is 0.
-    if (text == "-0")
+    if (text.empty() || text == "-0" || text == "-")
         return "0";
     return text;
 }

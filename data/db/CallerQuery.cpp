@@ -63,6 +63,7 @@ CallerQuery::CallerQuery(const Connection& connection, std::vector<std::string> 
             databaseTables_.push_back(rs.rawText(0));
     }
     connection_.callerQueryOpened();
+    lengthBefore_ = sqlite3_limit(connection_.handle(), SQLITE_LIMIT_LENGTH, ValueLength);
     sqlite3_set_authorizer(connection_.handle(), &CallerQuery::authorize, this);
     sqlite3_progress_handler(connection_.handle(), StepsBetweenChecks, &CallerQuery::progress, this);
 }
@@ -70,6 +71,7 @@ CallerQuery::CallerQuery(const Connection& connection, std::vector<std::string> 
 CallerQuery::~CallerQuery() {
     sqlite3_progress_handler(connection_.handle(), 0, nullptr, nullptr);
     sqlite3_set_authorizer(connection_.handle(), nullptr, nullptr);
+    sqlite3_limit(connection_.handle(), SQLITE_LIMIT_LENGTH, lengthBefore_);
     connection_.callerQueryClosed();
 }
 
@@ -87,7 +89,11 @@ Command CallerQuery::prepare(std::string_view sql, const Params& params) {
     if (!command->isSingleStatement() || !command->isReadOnly() ||
         sqlite3_column_count(command->handle()) == 0)
         throw DbError(operation_, LibraryError::BadQuery, "只能执行一条查询语句");
-    command->bind(params);
+    try {
+        command->bind(params);
+    } catch (const DbError& error) {
+        rethrow(error);
+    }
     return std::move(*command);
 }
 
@@ -102,6 +108,9 @@ void CallerQuery::rethrow(const DbError& error) const {
         throw DbError(operation_, LibraryError::QueryTooLarge,
                       "查询运行超过 " + formatNumber(static_cast<double>(limits_.time.count()) / 1000.0) +
                           " 秒，已停止。请缩小查询范围。");
+    if (error.number() == SQLITE_TOOBIG)
+        throw DbError(operation_, LibraryError::QueryTooLarge,
+                      "查询产生的值超过 " + std::to_string(ValueLength) + " 字节，已停止。请缩小查询范围。");
     throw error;
 }
 

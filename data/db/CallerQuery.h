@@ -23,8 +23,10 @@ bool isSecretColumn(std::string_view table, std::string_view column);
 //     of the database (no system table, no other database) and calls only
 //     the SQL functions windows need;
 //   * a secret column reads as NULL, whatever expression holds it;
-//   * the statement may run for limits().time and return limits().rows rows;
-//     past either it stops with DbError (QueryTooLarge).
+//   * the statement may run for limits().time and return limits().rows rows,
+//     and make no value (a text, a group_concat, a recursive query's column)
+//     longer than ValueLength bytes; past any of these it stops with DbError
+//     (QueryTooLarge), so a query's memory stays bounded too.
 // Open it before preparing the caller's statement and keep it open until the
 // statement's last row is read: SQLite applies the rules when it prepares a
 // statement, and prepares it again by itself if the schema changes meanwhile.
@@ -38,6 +40,9 @@ public:
         std::int64_t rows;
     };
     static constexpr Limits DefaultLimits{std::chrono::seconds(10), 200'000};
+    // Far above any value the club stores (a remark, a name), far below what
+    // would make a desk's memory run out.
+    static constexpr int ValueLength = 1'000'000;
     // Process-wide; tests shorten them.
     static Limits limits();
     static void setLimits(Limits limits);
@@ -77,6 +82,7 @@ private:
     std::chrono::steady_clock::time_point started_;
     std::int64_t rows_ = 0;
     bool timedOut_ = false;
+    int lengthBefore_ = 0;
 };
 
 } // namespace tavik::db

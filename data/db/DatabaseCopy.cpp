@@ -5,6 +5,7 @@
 #include "db/Command.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/LaterIndexes.h"
 #include "db/RecordSet.h"
 #include "db/ShippedSchema.h"
 
@@ -14,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -50,21 +52,12 @@ private:
     bool kept_ = false;
 };
 
-// A new empty file beside `target`, under a name no one else can have chosen
-// first, readable as newFileMode() says.
+// A new empty file beside `target` for a backup, closed again: SQLite opens
+// it by its name.
 std::string createPartialFile(const std::string& target) {
-    std::string pattern = target + ".part-XXXXXX";
-    const int file = ::mkstemp(pattern.data());
-    if (file < 0)
-        throw DbError(BackupOperation, SQLITE_CANTOPEN, std::string(std::strerror(errno)) + ": " + target);
-    const std::string folder = std::filesystem::path(target).parent_path().string();
-    const bool modeSet = ::fchmod(file, newFileMode(folder)) == 0;
-    ::close(file);
-    if (!modeSet) {
-        std::remove(pattern.c_str());
-        throw DbError(BackupOperation, SQLITE_CANTOPEN, "无法设置文件权限: " + target);
-    }
-    return pattern;
+    const NewFile file = createFileBeside(target, BackupOperation);
+    ::close(file.descriptor);
+    return file.path;
 }
 
 // Copies all of `from` into `to` in one backup step, waiting for other desks'
@@ -138,6 +131,21 @@ std::string datedCopyPath(const std::string& database) {
 
 } // namespace
 
+NewFile createFileBeside(const std::string& target, const std::string& operation) {
+    NewFile file{-1, target + ".part-XXXXXX"};
+    // mkostemp creates with O_EXCL: an existing name, a link among them, is refused.
+    file.descriptor = ::mkostemp(file.path.data(), O_CLOEXEC);
+    if (file.descriptor < 0)
+        throw DbError(operation, SQLITE_CANTOPEN, std::string(std::strerror(errno)) + ": " + target);
+    const std::string folder = std::filesystem::path(target).parent_path().string();
+    if (::fchmod(file.descriptor, newFileMode(folder)) != 0) { // exactly these bits, whatever the umask
+        ::close(file.descriptor);
+        std::remove(file.path.c_str());
+        throw DbError(operation, SQLITE_CANTOPEN, "无法设置文件权限: " + target);
+    }
+    return file;
+}
+
 void backupDatabase(const std::string& database, const std::string& target) {
     Connection source(database);
     TemporaryFile partial(createPartialFile(target));
@@ -159,15 +167,26 @@ void verifyBackup(const std::string& backup) {
     try {
         Connection file(backup, Connection::Mode::ReadOnly);
         {
+            // The reason on the first line; the engine's report (up to its
+            // hundred findings) after it, for whoever needs the details.
             Command check(file, "PRAGMA integrity_check", CheckOperation);
-            auto rs = check.open();
-            const std::string verdict = rs.eof() ? std::string() : rs.rawText(0);
-            if (verdict != "ok")
-                refuse("备份文件已损坏，未通过完整性检查: " + verdict);
+            std::string report;
+            try {
+                for (auto rs = check.open(); !rs.eof(); rs.moveNext())
+                    report += (report.empty() ? "" : "\n") + rs.rawText(0);
+            } catch (const DbError&) {
+                if (report.empty())
+                    throw;
+                // A page too damaged to check further: what was found so far.
+            }
+            if (report != "ok")
+                refuse("备份文件已损坏，未通过完整性检查。\n" + report);
         }
         const Shape found = shapeOf(file);
         for (const auto& [table, columns] : shippedShape()) {
             const auto have = found.find(table);
+            if (have == found.end() && isLaterTable(table))
+                continue; // an older backup: the file gains it when next opened
             if (have == found.end())
                 refuse("备份文件缺少表 " + table + "，不是本版本系统的数据库");
             for (const auto& column : columns)

@@ -4,6 +4,17 @@
 
 namespace tavik::db {
 
+// A new empty file beside `target` ("<target>.part-XXXXXX"), under a name no
+// one else can have chosen first and never through a planted link, readable
+// as newFileMode() says for the target's folder. It is handed back open (the
+// caller closes the descriptor and renames or removes the file). Throws
+// DbError naming `operation`. Backups and exports are written through one.
+struct NewFile {
+    int descriptor = -1;
+    std::string path;
+};
+NewFile createFileBeside(const std::string& target, const std::string& operation);
+
 // Copies a database file with SQLite's backup facility, so the copy is
 // consistent even while other desks use the source. The copy is written to a
 // new file beside the target (readable as newFileMode() says) and put in its

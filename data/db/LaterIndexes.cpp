@@ -15,11 +15,14 @@ namespace {
 // key); the index is tried again at the next opening.
 constexpr std::string_view LaterIndexNames[] = {"cus_card_unique", "jf_card_unique", "employee_login_unique",
                                                 "hyhd_number",     "ys_open",        "skjl_receipt"};
+// The tables added later, made before the indexes: the failed logins of the
+// login's throttle.
+constexpr std::string_view LaterTableNames[] = {"login_failure"};
 
 // The schema's statement creating that index, with IF NOT EXISTS.
 std::string createStatement(std::string_view schema, std::string_view name) {
-    for (const std::string_view kind :
-         {std::string_view("CREATE INDEX "), std::string_view("CREATE UNIQUE INDEX ")}) {
+    for (const std::string_view kind : {std::string_view("CREATE TABLE "), std::string_view("CREATE INDEX "),
+                                        std::string_view("CREATE UNIQUE INDEX ")}) {
         const auto start = schema.find(std::string(kind) + std::string(name) + " ");
         if (start == std::string_view::npos)
             continue;
@@ -37,12 +40,22 @@ std::string createStatement(std::string_view schema, std::string_view name) {
 const std::vector<std::string>& laterIndexes() {
     static const std::vector<std::string> statements = [] {
         std::vector<std::string> found;
+        for (const auto name : LaterTableNames)
+            if (auto sql = createStatement(shippedSchemaSql(), name); !sql.empty())
+                found.push_back(std::move(sql));
         for (const auto name : LaterIndexNames)
             if (auto sql = createStatement(shippedSchemaSql(), name); !sql.empty())
                 found.push_back(std::move(sql));
         return found;
     }();
     return statements;
+}
+
+bool isLaterTable(std::string_view table) {
+    for (const auto name : LaterTableNames)
+        if (name == table)
+            return true;
+    return false;
 }
 
 void addLaterIndexes(Connection& connection, std::chrono::milliseconds wait) noexcept {

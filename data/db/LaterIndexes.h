@@ -4,16 +4,19 @@
 
 #include <chrono>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tavik::db {
 
-// Indexes the shipped schema gained after files were first made from it:
-// the statements of db/schema.sql that create them (compiled in), each as
-// CREATE INDEX IF NOT EXISTS.
+// Tables and indexes the shipped schema gained after files were first made
+// from it: the statements of db/schema.sql that create them (compiled in),
+// each with IF NOT EXISTS.
 const std::vector<std::string>& laterIndexes();
+// Whether a table is one of them: a file (an older backup) may lack it.
+bool isLaterTable(std::string_view table);
 
-// Gives an existing file the later indexes it lacks, so its queries are as
+// Gives an existing file the later tables and indexes it lacks, so its queries are as
 // fast as a new file's. A file that has them is not written to. Waits for
 // another desk's lock at most `wait`; a file that cannot take them now (read
 // only, locked, an older table) is left as it is and tried at the next

@@ -114,5 +114,8 @@ db::Value requiredDate(std::string_view text, std::string_view what = "日期");
 db::Value numberValue(std::string_view text, std::string_view what = "数值");  // empty text stores NULL
 db::Value requiredNumber(std::string_view text, std::string_view what = "数值");
 db::Value integerValue(std::string_view text, std::string_view what = "编号"); // "1 or 1=1" refused
+// Refuses a number a writer received as a number that lies beyond NumberLimit
+// (or is no number); requiredNumber() and numberValue() check their own.
+void checkNumberRange(double number, std::string_view what);
 
 } // namespace tavik

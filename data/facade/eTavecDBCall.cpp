@@ -4,6 +4,7 @@
 #include "core/Text.h"
 #include "facade/FacadeFrame.h"
 
+#include <cmath>
 #include <cstdint>
 
 #ifdef __linux__
@@ -126,7 +127,15 @@ db::Value requiredNumber(std::string_view text, std::string_view what) {
     auto number = parseNumber(text);
     if (!number)
         badValue(db::LibraryError::BadNumber, what, text);
+    checkNumberRange(*number, what);
     return *number;
+}
+
+void checkNumberRange(double number, std::string_view what) {
+    if (!(std::fabs(number) < NumberLimit)) // also refuses NaN
+        throw db::DbError("检查输入", db::LibraryError::BadNumber,
+                          std::string(what) + "超出范围: \"" + formatNumber(number) +
+                              "\"（绝对值须小于 10000000000）");
 }
 
 db::Value integerValue(std::string_view text, std::string_view what) {

@@ -31,4 +31,13 @@ bool mPower::TestPwd(const std::string& UserN, const std::string& Pwd) {
     }
 }
 
+std::int64_t mPower::LoginWait(const std::string& UserN) {
+    try {
+        eTavecDBCall dbc;
+        return dbc.LoginWait(UserN);
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
 } // namespace tavik

@@ -18,7 +18,14 @@ public:
     void GetPowerS(const std::string& UserN);
     // True when an operator row has this login name and password. Trailing
     // blanks of either are ignored, and so is the case of the name.
+    // After five wrong passwords in a row for a name (known or not, counted
+    // in the database for every desk), the name must wait before its next
+    // try -- a minute, doubling with each further wrong one, at most fifteen
+    // -- and TestPwd refuses it unchecked meanwhile. A right password clears
+    // the count. A wrong try costs the same for an unknown name.
     bool TestPwd(const std::string& UserN, const std::string& Pwd);
+    // The seconds this name must still wait (0: it may try now).
+    std::int64_t LoginWait(const std::string& UserN);
 
     // The password an operator row with no stored password answers to (the
     // seeded administrator until it sets its own). The program passes its

@@ -64,21 +64,29 @@ Rows eTavecDBCall::AddJFXF(Text sDateOn, Text sBH, Text sMC, Text sPrice, Text s
                  "添加积分兑换");
 }
 
+namespace {
+const std::initializer_list<Fill<JFXF>>& exchangeFills() {
+    static const std::initializer_list<Fill<JFXF>> fills = {
+        {"JFXFID", &JFXF::ID},   {"DateOn", &JFXF::DateOn},
+        {"BH", &JFXF::BH},       {"MC", &JFXF::MC},
+        {"Price", &JFXF::Price}, {"XFFS", &JFXF::XFFS},
+        {"JF", &JFXF::JF},       {"JF1", &JFXF::JF1},
+        {"JF2", &JFXF::JF2},     {"CustomerNumber", &JFXF::CustomerNumber}};
+    return fills;
+}
+} // namespace
+
 // One card's exchanges stored with exactly that date.
 Records<JFXFRecord> eTavecDBCall::ShowJFXFByNB(Text sCustomerNumber, Text sDateOn) {
     return select<JFXF>("SELECT * FROM jfxf WHERE CustomerNumber = ? AND DateOn = ? ORDER BY JFXFID",
-                        {sCustomerNumber, requiredDate(sDateOn, "兑换日期")},
-                        {{"JFXFID", &JFXF::ID},
-                         {"DateOn", &JFXF::DateOn},
-                         {"BH", &JFXF::BH},
-                         {"MC", &JFXF::MC},
-                         {"Price", &JFXF::Price},
-                         {"XFFS", &JFXF::XFFS},
-                         {"JF", &JFXF::JF},
-                         {"JF1", &JFXF::JF1},
-                         {"JF2", &JFXF::JF2},
-                         {"CustomerNumber", &JFXF::CustomerNumber}},
+                        {sCustomerNumber, requiredDate(sDateOn, "兑换日期")}, exchangeFills(),
                         "查询积分兑换");
+}
+
+Records<JFXFRecord> eTavecDBCall::ShowJFXFByID(Id sJFXFID) {
+    return select<JFXF>("SELECT JFXFID, DateOn, BH, MC, Price, XFFS, JF, JF1, JF2, CustomerNumber FROM jfxf "
+                        "WHERE JFXFID = ?",
+                        {sJFXFID}, exchangeFills(), "查询积分兑换");
 }
 
 Rows eTavecDBCall::RemoveJFXF(Id sJFXFID) {

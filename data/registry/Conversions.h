@@ -3,15 +3,12 @@
 // Conversions between the values of calls by name and the C++ types of the
 // library's members. Internal to the registry.
 
-#include "core/NumberText.h"
 #include "db/DbError.h"
 #include "records/Records.h"
 #include "registry/Object.h"
 #include "registry/TypeLibrary.h"
 
-#include <functional>
 #include <string>
-#include <tuple>
 #include <type_traits>
 #include <utility>
 
@@ -19,54 +16,29 @@ namespace tavik::registry::detail {
 
 [[noreturn]] void badArgument(std::string_view member, const std::string& why);
 
+// Arguments by the type a member takes; each throws BadArgument for a value
+// that does not convert. Out of line: every member with an argument of the
+// type shares one copy.
+std::string textArgument(const Variant& value, std::string_view member);
+bool booleanArgument(const Variant& value, std::string_view member);
+std::int64_t integerArgument(const Variant& value, std::string_view member);
+double realArgument(const Variant& value, std::string_view member);
+db::Params paramsArgument(const Variant& value, std::string_view member);
+
 template <class A> A fromVariant(const Variant& value, std::string_view member) {
     using T = std::decay_t<A>;
-    if constexpr (std::is_same_v<T, std::string>) {
-        if (auto s = std::get_if<std::string>(&value))
-            return *s;
-        if (auto i = std::get_if<std::int64_t>(&value))
-            return std::to_string(*i);
-        if (auto d = std::get_if<double>(&value))
-            return formatNumber(*d);
-        if (auto b = std::get_if<bool>(&value))
-            return *b ? "True" : "False";
-        if (std::holds_alternative<std::monostate>(value))
-            return std::string();
-        badArgument(member, "需要文本");
-    } else if constexpr (std::is_same_v<T, bool>) {
-        if (auto b = std::get_if<bool>(&value))
-            return *b;
-        if (auto i = std::get_if<std::int64_t>(&value))
-            return *i != 0;
-        badArgument(member, "需要布尔值");
-    } else if constexpr (std::is_integral_v<T>) {
-        if (auto i = std::get_if<std::int64_t>(&value))
-            return static_cast<T>(*i);
-        if (auto d = std::get_if<double>(&value);
-            d && *d == static_cast<double>(static_cast<std::int64_t>(*d)))
-            return static_cast<T>(*d);
-        if (auto s = std::get_if<std::string>(&value))
-            if (auto parsed = parseInteger(*s))
-                return static_cast<T>(*parsed);
-        badArgument(member, "需要整数");
-    } else if constexpr (std::is_floating_point_v<T>) {
-        if (auto d = std::get_if<double>(&value))
-            return *d;
-        if (auto i = std::get_if<std::int64_t>(&value))
-            return static_cast<T>(*i);
-        if (auto s = std::get_if<std::string>(&value))
-            if (auto parsed = parseNumber(*s))
-                return *parsed;
-        badArgument(member, "需要数值");
-    } else if constexpr (std::is_same_v<T, db::Params>) {
-        if (auto p = std::get_if<db::Params>(&value))
-            return *p;
-        if (std::holds_alternative<std::monostate>(value))
-            return db::Params{};
-        badArgument(member, "需要查询参数");
-    } else {
+    if constexpr (std::is_same_v<T, std::string>)
+        return textArgument(value, member);
+    else if constexpr (std::is_same_v<T, bool>)
+        return booleanArgument(value, member);
+    else if constexpr (std::is_integral_v<T>)
+        return static_cast<T>(integerArgument(value, member));
+    else if constexpr (std::is_floating_point_v<T>)
+        return static_cast<T>(realArgument(value, member));
+    else if constexpr (std::is_same_v<T, db::Params>)
+        return paramsArgument(value, member);
+    else
         static_assert(sizeof(T) == 0, "no conversion for this argument type");
-    }
 }
 
 const ClassDescription& classNamed(std::string_view name);
@@ -92,36 +64,51 @@ template <class R> Variant toVariant(R&& result) {
     }
 }
 
-template <class F> struct MemberFunction;
-template <class R, class C, class... A> struct MemberFunction<R (C::*)(A...)> {
-    using Result = R;
+// Calls through a member function pointer of type P with arguments converted
+// from variants. One instantiation per signature, not per member: the member
+// itself arrives as data (`pointer` points at a P).
+template <class P> struct MemberCall;
+template <class R, class C, class... A> struct MemberCall<R (C::*)(A...)> {
     using Class = C;
-    using Arguments = std::tuple<std::decay_t<A>...>;
-    static constexpr std::size_t arity = sizeof...(A);
+    static Variant call(C& self, const void* pointer, std::string_view member,
+                        const std::vector<Variant>& arguments) {
+        using Pointer = R (C::*)(A...);
+        return invoke(self, *static_cast<const Pointer*>(pointer), member, arguments);
+    }
+    template <class Pointer>
+    static Variant invoke(C& self, Pointer function, std::string_view member,
+                          const std::vector<Variant>& arguments) {
+        if (arguments.size() != sizeof...(A))
+            badArgument(member, "参数个数应为 " + std::to_string(sizeof...(A)));
+        return [&]<std::size_t... I>(std::index_sequence<I...>)->Variant {
+            if constexpr (std::is_void_v<R>) {
+                (self.*function)(fromVariant<std::decay_t<A>>(arguments[I], member)...);
+                return std::monostate{};
+            } else {
+                return toVariant((self.*function)(fromVariant<std::decay_t<A>>(arguments[I], member)...));
+            }
+        }
+        (std::index_sequence_for<A...>{});
+    }
 };
-template <class R, class C, class... A>
-struct MemberFunction<R (C::*)(A...) const> : MemberFunction<R (C::*)(A...)> {};
+template <class R, class C, class... A> struct MemberCall<R (C::*)(A...) const> {
+    using Class = C;
+    static Variant call(C& self, const void* pointer, std::string_view member,
+                        const std::vector<Variant>& arguments) {
+        using Pointer = R (C::*)(A...) const;
+        return MemberCall<R (C::*)(A...)>::invoke(self, *static_cast<const Pointer*>(pointer), member,
+                                                  arguments);
+    }
+};
+
+// A member function pointer kept as data, for MemberCall.
+template <auto F> inline constexpr decltype(F) memberPointer = F;
 
 // Calls member function F on `self` with arguments converted from variants.
 template <auto F>
-Variant callMember(typename MemberFunction<decltype(F)>::Class& self, std::string_view member,
+Variant callMember(typename MemberCall<decltype(F)>::Class& self, std::string_view member,
                    const std::vector<Variant>& arguments) {
-    using Fn = MemberFunction<decltype(F)>;
-    if (arguments.size() != Fn::arity)
-        badArgument(member, "参数个数应为 " + std::to_string(Fn::arity));
-    return [&]<std::size_t... I>(std::index_sequence<I...>)->Variant {
-        if constexpr (std::is_void_v<typename Fn::Result>) {
-            std::invoke(
-                F, self,
-                fromVariant<std::tuple_element_t<I, typename Fn::Arguments>>(arguments[I], member)...);
-            return std::monostate{};
-        } else {
-            return toVariant(std::invoke(
-                F, self,
-                fromVariant<std::tuple_element_t<I, typename Fn::Arguments>>(arguments[I], member)...));
-        }
-    }
-    (std::make_index_sequence<Fn::arity>{});
+    return MemberCall<decltype(F)>::call(self, &memberPointer<F>, member, arguments);
 }
 
 } // namespace tavik::registry::detail

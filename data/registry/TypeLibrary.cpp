@@ -1,10 +1,12 @@
 #include "registry/TypeLibrary.h"
 
+#include "core/NumberText.h"
 #include "core/Text.h"
 #include "facade/eTavecDBCall.h"
 #include "facade/mPower.h"
 #include "registry/ClassIds.h"
 #include "registry/Conversions.h"
+#include "registry/FacadeCalls.h"
 
 #include <map>
 
@@ -23,30 +25,75 @@ const ClassDescription& classNamed(std::string_view name) {
     return *type;
 }
 
+std::string textArgument(const Variant& value, std::string_view member) {
+    if (auto s = std::get_if<std::string>(&value))
+        return *s;
+    if (auto i = std::get_if<std::int64_t>(&value))
+        return std::to_string(*i);
+    if (auto d = std::get_if<double>(&value))
+        return formatNumber(*d);
+    if (auto b = std::get_if<bool>(&value))
+        return *b ? "True" : "False";
+    if (std::holds_alternative<std::monostate>(value))
+        return std::string();
+    badArgument(member, "需要文本");
+}
+
+bool booleanArgument(const Variant& value, std::string_view member) {
+    if (auto b = std::get_if<bool>(&value))
+        return *b;
+    if (auto i = std::get_if<std::int64_t>(&value))
+        return *i != 0;
+    badArgument(member, "需要布尔值");
+}
+
+std::int64_t integerArgument(const Variant& value, std::string_view member) {
+    if (auto i = std::get_if<std::int64_t>(&value))
+        return *i;
+    if (auto d = std::get_if<double>(&value); d && *d == static_cast<double>(static_cast<std::int64_t>(*d)))
+        return static_cast<std::int64_t>(*d);
+    if (auto s = std::get_if<std::string>(&value))
+        if (auto parsed = parseInteger(*s))
+            return *parsed;
+    badArgument(member, "需要整数");
+}
+
+double realArgument(const Variant& value, std::string_view member) {
+    if (auto d = std::get_if<double>(&value))
+        return *d;
+    if (auto i = std::get_if<std::int64_t>(&value))
+        return static_cast<double>(*i);
+    if (auto s = std::get_if<std::string>(&value))
+        if (auto parsed = parseNumber(*s))
+            return *parsed;
+    badArgument(member, "需要数值");
+}
+
+db::Params paramsArgument(const Variant& value, std::string_view member) {
+    if (auto p = std::get_if<db::Params>(&value))
+        return *p;
+    if (std::holds_alternative<std::monostate>(value))
+        return db::Params{};
+    badArgument(member, "需要查询参数");
+}
+
 } // namespace detail
 
 namespace {
 
 using detail::badArgument;
 using detail::callMember;
-using Caller = Variant (*)(eTavecDBCall&, std::string_view, const std::vector<Variant>&);
+using detail::FacadeCall;
 
-struct FacadeMember {
-    Caller call;
-    std::string signature;
-};
-
-// Every declared facade member by lower-case name: the interface's members and
-// the library's own extensions.
-const std::map<std::string, FacadeMember>& facadeMembers() {
-    static const std::map<std::string, FacadeMember> members = [] {
-        std::map<std::string, FacadeMember> m;
-#define TAVIK_MEMBER(name, result, parameters)                                                               \
-    m[toLowerAscii(#name)] = {&callMember<&eTavecDBCall::name>, #parameters " -> " #result};
-#define TAVIK_EXTENSION(name, result, parameters) TAVIK_MEMBER(name, result, parameters)
-#include "facade/AllFacadeMembers.inc"
-#undef TAVIK_MEMBER
-#undef TAVIK_EXTENSION
+// Every declared facade member by lower-case name.
+const std::map<std::string, const FacadeCall*>& facadeMembers() {
+    static const std::map<std::string, const FacadeCall*> members = [] {
+        std::map<std::string, const FacadeCall*> m;
+        using namespace detail;
+        for (auto calls : {organisationCalls(), membersCalls(), moneyCalls(), frontdeskCalls(), staffCalls(),
+                           goodsCalls(), stockCalls()})
+            for (const FacadeCall& call : calls)
+                m[toLowerAscii(call.name)] = &call;
         return m;
     }();
     return members;
@@ -70,7 +117,7 @@ Variant callFacade(void* instance, std::string_view member, MemberKind kind,
     auto found = facadeMembers().find(nameKey(member));
     if (found == facadeMembers().end())
         badArgument(member, "没有这个成员");
-    return found->second.call(self, member, args);
+    return found->second->call(self, found->second->member, member, args);
 }
 
 Variant callPower(void* instance, std::string_view member, MemberKind kind,
@@ -147,6 +194,75 @@ ClassDescription describe(std::string_view name, std::string_view classId, std::
     return d;
 }
 
+// The members of eTavecDBCall in interface order.
+enum class InterfaceForm { RecordSet, Member, Query };
+struct InterfaceRow {
+    std::string_view name;
+    InterfaceForm form;
+};
+constexpr InterfaceRow FacadeInterface[] = {
+#define TAVIK_FACADE_PROPERTY(name) {#name, InterfaceForm::RecordSet},
+#define TAVIK_FACADE_MEMBER(name, area) {#name, InterfaceForm::Member},
+#define TAVIK_FACADE_METHOD(name) {#name, InterfaceForm::Query},
+#include "facade/FacadeInterface.def"
+#undef TAVIK_FACADE_PROPERTY
+#undef TAVIK_FACADE_MEMBER
+#undef TAVIK_FACADE_METHOD
+};
+
+// The record classes, each a class row followed by its properties' rows.
+enum class RecordForm { Class, LetSetGet, LetGet, Object };
+using RecordCall = Variant (*)(void*, std::string_view, MemberKind, const std::vector<Variant>&);
+struct RecordRow {
+    std::string_view name; // a class's library name, or a property's name
+    RecordForm form;
+    std::string_view classId{};
+    std::string_view interfaceId{};
+    std::shared_ptr<void> (*construct)() = nullptr;
+    RecordCall call = nullptr;
+    std::string_view objectType{}; // the interface an object property holds
+};
+constexpr RecordRow RecordRows[] = {
+#define TAVIK_RECORD_BEGIN(C, lib, clsid, iid)                                                               \
+    {.name = lib,                                                                                            \
+     .form = RecordForm::Class,                                                                              \
+     .classId = clsid,                                                                                       \
+     .interfaceId = iid,                                                                                     \
+     .construct = &construct<C##Record>,                                                                     \
+     .call = &callRecord<C##Record>},
+#define TAVIK_PROPERTY(C, P) {.name = #P, .form = RecordForm::LetSetGet},
+#define TAVIK_PROPERTY_NO_SET(C, P) {.name = #P, .form = RecordForm::LetGet},
+#define TAVIK_OBJECT_PROPERTY(C, P) {.name = #P, .form = RecordForm::Object, .objectType = "_" #C},
+#define TAVIK_RECORD_END(C)
+#include "records/RecordClasses.def"
+#undef TAVIK_RECORD_BEGIN
+#undef TAVIK_PROPERTY
+#undef TAVIK_PROPERTY_NO_SET
+#undef TAVIK_OBJECT_PROPERTY
+#undef TAVIK_RECORD_END
+};
+
+void addRecordProperty(ClassDescription& record, const RecordRow& row) {
+    const std::string name(row.name);
+    switch (row.form) {
+    case RecordForm::LetSetGet:
+        record.members.push_back({name, MemberKind::PropertyLet, "(variant)"});
+        record.members.push_back({name, MemberKind::PropertySet, "(variant)"});
+        record.members.push_back({name, MemberKind::PropertyGet, "() -> variant"});
+        break;
+    case RecordForm::LetGet:
+        record.members.push_back({name, MemberKind::PropertyLet, "(variant)"});
+        record.members.push_back({name, MemberKind::PropertyGet, "() -> variant"});
+        break;
+    case RecordForm::Object:
+        record.members.push_back({name, MemberKind::PropertySet, "(" + std::string(row.objectType) + ")"});
+        record.members.push_back({name, MemberKind::PropertyGet, "() -> " + std::string(row.objectType)});
+        break;
+    case RecordForm::Class:
+        break;
+    }
+}
+
 std::vector<ClassDescription> buildTypeLibrary() {
     std::vector<ClassDescription> classes;
 
@@ -170,58 +286,55 @@ std::vector<ClassDescription> buildTypeLibrary() {
 
     using FI = ClassIdentity<eTavecDBCall>;
     auto facade = describe<eTavecDBCall>(FI::name, FI::classId, FI::interfaceId);
-    auto signatureOf = [](std::string_view name) {
-        auto found = facadeMembers().find(nameKey(name));
-        return found == facadeMembers().end() ? std::string("(not built)") : found->second.signature;
-    };
-#define TAVIK_FACADE_PROPERTY(name)                                                                          \
-    facade.members.push_back({#name, MemberKind::PropertyGet, "() -> record set"});                          \
-    facade.members.push_back({#name, MemberKind::PropertySet, "(record set)"});
-#define TAVIK_FACADE_MEMBER(name, area) facade.members.push_back(method(#name, signatureOf(#name)));
-#define TAVIK_FACADE_METHOD(name) facade.members.push_back(method(#name, "(Text SqlStr)"));
-#include "facade/FacadeInterface.def"
-#undef TAVIK_FACADE_PROPERTY
-#undef TAVIK_FACADE_MEMBER
-#undef TAVIK_FACADE_METHOD
+    for (const InterfaceRow& row : FacadeInterface) {
+        const std::string name(row.name);
+        switch (row.form) {
+        case InterfaceForm::RecordSet:
+            facade.members.push_back({name, MemberKind::PropertyGet, "() -> record set"});
+            facade.members.push_back({name, MemberKind::PropertySet, "(record set)"});
+            break;
+        case InterfaceForm::Member: {
+            auto found = facadeMembers().find(nameKey(name));
+            facade.members.push_back(method(name, found == facadeMembers().end()
+                                                      ? "(not built)"
+                                                      : std::string(found->second->signature)));
+        } break;
+        case InterfaceForm::Query:
+            facade.members.push_back(method(name, "(Text SqlStr)"));
+            break;
+        }
+    }
     facade.call = &callFacade;
     classes.push_back(std::move(facade));
 
-#define TAVIK_RECORD_BEGIN(C, lib, clsid, iid)                                                               \
-    {                                                                                                        \
-        auto record = describe<C##Record>(lib, clsid, iid);                                                  \
-        record.call = &callRecord<C##Record>;
-#define TAVIK_PROPERTY(C, P)                                                                                 \
-    record.members.push_back({#P, MemberKind::PropertyLet, "(variant)"});                                    \
-    record.members.push_back({#P, MemberKind::PropertySet, "(variant)"});                                    \
-    record.members.push_back({#P, MemberKind::PropertyGet, "() -> variant"});
-#define TAVIK_PROPERTY_NO_SET(C, P)                                                                          \
-    record.members.push_back({#P, MemberKind::PropertyLet, "(variant)"});                                    \
-    record.members.push_back({#P, MemberKind::PropertyGet, "() -> variant"});
-#define TAVIK_OBJECT_PROPERTY(C, P)                                                                          \
-    record.members.push_back({#P, MemberKind::PropertySet, "(_" #C ")"});                                    \
-    record.members.push_back({#P, MemberKind::PropertyGet, "() -> _" #C});
-#define TAVIK_RECORD_END(C)                                                                                  \
-    classes.push_back(std::move(record));                                                                    \
+    for (const RecordRow& row : RecordRows) {
+        if (row.form != RecordForm::Class) {
+            addRecordProperty(classes.back(), row);
+            continue;
+        }
+        ClassDescription record;
+        record.name = row.name;
+        record.interfaceName = "_" + record.name;
+        record.classId = row.classId;
+        record.interfaceId = row.interfaceId;
+        record.construct = row.construct;
+        record.call = row.call;
+        classes.push_back(std::move(record));
     }
-#include "records/RecordClasses.def"
-#undef TAVIK_RECORD_BEGIN
-#undef TAVIK_PROPERTY
-#undef TAVIK_PROPERTY_NO_SET
-#undef TAVIK_OBJECT_PROPERTY
-#undef TAVIK_RECORD_END
     return classes;
 }
 
 } // namespace
 
 std::vector<std::string> declaredFacadeMembers() {
-    return {
+    static constexpr std::string_view names[] = {
 #define TAVIK_MEMBER(name, result, parameters) #name,
 #define TAVIK_EXTENSION(name, result, parameters)
 #include "facade/AllFacadeMembers.inc"
 #undef TAVIK_MEMBER
 #undef TAVIK_EXTENSION
     };
+    return {std::begin(names), std::end(names)};
 }
 
 const std::vector<ClassDescription>& typeLibrary() {

@@ -89,6 +89,7 @@ Rows eTavecDBCall::ModifyDQKC2(Text sLXMC, Text sMC, Text sFAC, Text sJXType, do
     if (!(SLSJ >= 0)) // also refuses NaN
         throw db::DbError("检查输入", db::LibraryError::BadNumber,
                           "零售价不正确: \"" + formatNumber(SLSJ) + "\"");
+    checkNumberRange(SLSJ, "零售价");
     return write("UPDATE dqkc SET LSJ = ?, djj = ?, gjj = ?, bh = ?, xsjg = ? "
                  "WHERE lxmc = ? AND MC = ? AND fac = ? AND jxtype = ?",
                  {SLSJ, stock::optionalPrice(sDJJ, "低警戒线"), stock::optionalPrice(sGJJ, "高警戒线"), sBH,

@@ -9,6 +9,8 @@
 #include "ui/Library.h"
 #include "ui/Settings.h"
 
+#include <sqlite3.h>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -336,6 +338,33 @@ TEST_F(BackupTest, RefusesAFileThatIsNoBackupOfThisSchemaAndReportsAnUnwritableF
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_TRUE(boxes()[0].text.contains("备份文件缺少表 hyhd")) << boxes()[0].text.toStdString();
     EXPECT_EQ(count("SELECT count(*) FROM sqlite_master WHERE name = 'hyhd'"), 1);
+
+    // A damaged file: the box gives the reason in a line; the engine's long
+    // report (once a 61-line box) is in its "详细信息" part.
+    QFile::remove(folder + "/tavik.db");
+    db::backupDatabase(path(), (folder + "/tavik.db").toStdString());
+    {
+        sqlite3* damaged = nullptr;
+        ASSERT_EQ(sqlite3_open((folder + "/tavik.db").toUtf8().constData(), &damaged), SQLITE_OK);
+        // An index whose entries no longer match its declared column.
+        sqlite3_exec(damaged,
+                     "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 80) "
+                     "INSERT INTO province (provincename) SELECT 'p' || x FROM n;"
+                     "CREATE INDEX damaged ON province (provincename);"
+                     "PRAGMA writable_schema = ON;"
+                     "UPDATE sqlite_master SET sql = 'CREATE INDEX damaged ON province (provinceID)' "
+                     "WHERE name = 'damaged'",
+                     nullptr, nullptr, nullptr);
+        sqlite3_close(damaged);
+    }
+    boxes().clear();
+    child<QPushButton>(&window, "Command4")->click();
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].text, "所选文件不是本系统的数据库备份，没有还原：\n" + folder +
+                                   "/tavik.db\n备份文件已损坏，未通过完整性检查。");
+    EXPECT_GE(boxes()[0].details.count('\n'), 60) << boxes()[0].details.toStdString();
+    EXPECT_TRUE(boxes()[0].details.contains("missing from index damaged"));
+    EXPECT_EQ(count("SELECT count(*) FROM sqlite_master WHERE name = 'damaged'"), 0);
 
     // A folder that cannot be written (gone by the time of the backup): the
     // platform's error, then the window's.

@@ -1,6 +1,7 @@
 #include "UiTest.h"
 
 #include "admin/LoginWindow.h"
+#include "core/Clock.h"
 #include "main/MainWindow.h"
 #include "main/Permissions.h"
 #include "main/Registry.h"
@@ -47,10 +48,14 @@ QString allExcept(std::initializer_list<int> denied) {
 
 class GatingTest : public UiTest {};
 
+// One window per denied id, so each id is seen alone; the names are checked on
+// one window granting everything.
 TEST_F(GatingTest, EveryIdDisablesExactlyItsControls) {
+    const auto granted = windowGranting(allExcept({}));
     for (const PermissionRow& row : permissionTable())
         for (const char* name : row.controls)
-            EXPECT_NE(windowGranting(allExcept({}))->control(QString::fromUtf8(name)), nullptr) << name;
+            EXPECT_NE(granted->control(QString::fromUtf8(name)), nullptr) << name;
+    EXPECT_EQ(disabledControls(*granted), DesignDisabled);
 
     for (const PermissionRow& row : permissionTable()) {
         auto window = windowGranting(allExcept({row.id}));
@@ -265,6 +270,28 @@ TEST_F(LoginTest, RefusesWrongEmptyAndBlankLedPasswords) {
     // The settings button does nothing.
     child<QPushButton>(&login, "Command3")->click();
     EXPECT_EQ(boxes().size(), 1u);
+}
+
+TEST_F(LoginTest, AfterFiveWrongPasswordsTheBoxSaysHowLongTheNameWaits) {
+    LoginWindow login;
+    const auto tryPassword = [&](const char* password) {
+        child<QLineEdit>(&login, "Text2")->setText(password);
+        boxes().clear();
+        child<QPushButton>(&login, "Command1")->click();
+        return boxTexts();
+    };
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(tryPassword("738"), QStringList{"对不起，您所输入的账号或密码有误"});
+    const QStringList waiting{"密码错误次数过多，该登录名已暂停登录，请 1 分钟后再试"};
+    EXPECT_EQ(tryPassword("738"), waiting);
+    EXPECT_EQ(tryPassword("739"), waiting) << "the right password waits too";
+    EXPECT_EQ(login.mainWindow(), nullptr);
+    auto later = FixedNow;
+    later.minute += 1;
+    Clock::setFixed(later);
+    onModal([](QWidget* w) { w->close(); });
+    EXPECT_TRUE(tryPassword("739").isEmpty());
+    EXPECT_NE(login.mainWindow(), nullptr);
 }
 
 TEST_F(LoginTest, AdminLogsInToTheMainWindowAndThenTheReminders) {

@@ -18,6 +18,8 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace tavik::test {
 namespace {
 
@@ -206,23 +208,108 @@ TEST_F(ExportTest, WorkbookHoldsHeaderNumberedRowsTextCellsAndTotal) {
     EXPECT_NE(workbook.find("name=\"sheet1\""), std::string::npos);
 }
 
-TEST_F(ExportTest, PlainNumbersBecomeNumberCellsAndEveryOtherTextStaysText) {
+// Exports once wrote an 11-digit phone as a number (1.38E+10), mixed
+// numbers and text in one column and wrote dates as text.
+TEST_F(ExportTest, EachCellTakesItsColumnsKindNeverTheShapeOfItsText) {
     const QString path = tempPath("cells.xlsx");
+    const QStringList titles{"会员名称", "电话",     "会员卡号", "金额",     "数量", "积分",
+                             "入会时间", "业务时间", "身份证号", "单据编号", "备注"};
     const std::vector<ListRow> rows = {
-        {"e1", {"张三", "12.5", "-3", "0", "007", "1234567890123456", "1e3", "12.", " 5", "2010-5-27"}}};
-    ASSERT_TRUE(
-        writeListWorkbook(path, rows, {"t", {"B", "C", "D", "E", "F", "G", "H", "I", "J", "K"}, -1, {}}));
+        {"e1",
+         {"张三", "13812345678", "0009", "12.5", "3", "100", "2010-5-27", "2010-5-27 9:05:03",
+          "110101199001011234", "CGD2010527", "12"}},
+        {"e2", {"李四", "", "C2", "abc", "", "-3", "1899-12-1", "9:30", "", "", ""}}};
+    ASSERT_TRUE(writeListWorkbook(path, rows, {"t", titles, -1, {}}));
     const std::string xml = sheet(path);
-    for (const char* cell :
-         {"<c r=\"C2\"><v>12.5</v></c>", "<c r=\"D2\"><v>-3</v></c>", "<c r=\"E2\"><v>0</v></c>"})
-        EXPECT_NE(xml.find(cell), std::string::npos) << cell;
-    // A name, a code with leading zeros, a number too long to keep exactly and
-    // texts that only look like numbers stay text cells.
-    for (const char* cell : {"B2", "F2", "G2", "H2", "I2", "J2", "K2"})
-        EXPECT_NE(xml.find(std::string("<c r=\"") + cell + "\" t=\"s\">"), std::string::npos) << cell;
-    const std::string text = strings(path);
-    for (const char* s : {"张三", "007", "1234567890123456", "1e3", "2010-5-27"})
-        EXPECT_NE(text.find(s), std::string::npos) << s;
+    const auto cellOf = [&](const std::string& ref) {
+        const auto at = xml.find("<c r=\"" + ref + "\"");
+        return at == std::string::npos ? std::string() : xml.substr(at, xml.find("</c>", at) + 4 - at);
+    };
+    // Names, phones, cards, ID and document numbers and remarks are text.
+    for (const char* ref : {"B2", "C2", "D2", "J2", "K2", "L2", "D3"})
+        EXPECT_NE(cellOf(ref).find("t=\"s\""), std::string::npos) << ref << ": " << cellOf(ref);
+    // Amounts, quantities and points are numbers; a text that is none stays text.
+    EXPECT_EQ(cellOf("E2"), "<c r=\"E2\"><v>12.5</v></c>");
+    EXPECT_EQ(cellOf("F2"), "<c r=\"F2\"><v>3</v></c>");
+    EXPECT_EQ(cellOf("G3"), "<c r=\"G3\"><v>-3</v></c>");
+    EXPECT_NE(cellOf("E3").find("t=\"s\""), std::string::npos);
+    EXPECT_EQ(cellOf("F3"), "") << "an empty text leaves the cell empty";
+    // Dates are date cells: a day as a whole number of days, a time as its fraction.
+    EXPECT_EQ(cellOf("H2"), "<c r=\"H2\" s=\"1\"><v>40325</v></c>");
+    EXPECT_NE(cellOf("I2").find("<c r=\"I2\" s=\"2\"><v>40325.3785069444"), std::string::npos)
+        << cellOf("I2");
+    for (const char* ref : {"H3", "I3"}) // before the sheet's calendar, and a time of day alone
+        EXPECT_NE(cellOf(ref).find("t=\"s\""), std::string::npos) << ref;
+    const std::string styles = readZipEntry(path.toStdString(), "xl/styles.xml");
+    EXPECT_NE(styles.find("formatCode=\"yyyy-m-d\""), std::string::npos) << styles;
+    EXPECT_NE(styles.find("formatCode=\"yyyy-m-d h:mm:ss\""), std::string::npos);
+    // Each column as wide as its widest cell: the ID number's 18 digits, the
+    // title "会员名称" (four wide characters), at least six.
+    const auto widthOf = [&](int column) {
+        const std::string col =
+            "<col min=\"" + std::to_string(column) + "\" max=\"" + std::to_string(column) + "\" width=\"";
+        const auto at = xml.find(col);
+        return at == std::string::npos ? 0.0 : std::stod(xml.substr(at + col.size()));
+    };
+    EXPECT_GE(widthOf(10), 18);
+    EXPECT_LT(widthOf(10), 24);
+    EXPECT_GE(widthOf(2), 8);
+    EXPECT_LT(widthOf(2), 12);
+    EXPECT_GE(widthOf(1), 6);
+    EXPECT_GE(widthOf(9), 18) << "a date with its time";
+}
+
+TEST(ColumnKinds, ComeFromTheTitlesTheListsShow) {
+    const std::vector<std::pair<const char*, CellKind>> cases = {
+        {"电话", CellKind::Text},     {"手机", CellKind::Text},       {"会员卡号", CellKind::Text},
+        {"身份证号", CellKind::Text}, {"证件号码", CellKind::Text},   {"收款单编号", CellKind::Text},
+        {"柜号", CellKind::Text},     {"经办人", CellKind::Text},     {"划入帐户", CellKind::Text},
+        {"收费方式", CellKind::Text}, {"费用类型", CellKind::Text},   {"所属分部", CellKind::Text},
+        {"会员名称", CellKind::Text}, {"性别", CellKind::Text},       {"收款说明", CellKind::Text},
+        {"金额", CellKind::Number},   {"参加费用", CellKind::Number}, {"收费标准", CellKind::Number},
+        {"数量", CellKind::Number},   {"单价", CellKind::Number},     {"零售价", CellKind::Number},
+        {"积分", CellKind::Number},   {"剩余次数", CellKind::Number}, {"人数", CellKind::Number},
+        {"余额", CellKind::Number},   {"年龄", CellKind::Number},     {"低警戒线", CellKind::Number},
+        {"报名时间", CellKind::Date}, {"到期日期", CellKind::Date},   {"出生日期", CellKind::Date},
+        {"业务时间", CellKind::Date}, {"聘用时间", CellKind::Date}};
+    for (const auto& [title, kind] : cases)
+        EXPECT_EQ(kindOfColumn(QString::fromUtf8(title)), kind) << title;
+}
+
+// An export once went through a fixed "<file>.part" that libxlsxwriter's own
+// fopen followed when a link was planted there, and the workbook was 0644
+// while the database is 0600.
+TEST_F(ExportTest, AWorkbookIsWrittenAsABackupIsNeverThroughAPlantedLinkAndReadableAsTheDatabase) {
+    const QString folder = tempPath("exports");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString victim = tempPath("victim.txt");
+    {
+        QFile file(victim);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("keep me");
+    }
+    const QString path = folder + "/会员.xlsx";
+    ASSERT_TRUE(QFile::link(victim, path + ".part"));
+    const mode_t oldMask = ::umask(022);
+    const bool written =
+        writeListWorkbook(path, {{"e1", {"张三", "13812345678"}}}, {"t", {"姓名", "电话"}, -1, {}});
+    ::umask(oldMask);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(readTextFile(victim.toStdString()), "keep me");
+    EXPECT_NE(readZipEntry(path.toStdString(), "xl/sharedStrings.xml").find("13812345678"),
+              std::string::npos);
+    struct stat info {};
+    ASSERT_EQ(::stat(path.toUtf8().constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::System).size(), 2)
+        << "the workbook and the planted link";
+
+    // In a folder a group shares (set-group-ID), the group may read it too, as the database.
+    ASSERT_EQ(::chmod(folder.toUtf8().constData(), 02770), 0);
+    ASSERT_TRUE(writeListWorkbook(path, {{"e1", {"李四", "1"}}}, {"t", {"姓名", "电话"}, -1, {}}));
+    ASSERT_EQ(::stat(path.toUtf8().constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0660u);
+    EXPECT_NE(readZipEntry(path.toStdString(), "xl/sharedStrings.xml").find("李四"), std::string::npos);
 }
 
 TEST_F(ExportTest, FailuresLeaveNoFileAndKeepAnOldOne) {
@@ -234,9 +321,12 @@ TEST_F(ExportTest, FailuresLeaveNoFileAndKeepAnOldOne) {
     }
     // A summed text that is not a number, and a row lacking a column.
     EXPECT_FALSE(writeListWorkbook(path, {{"e1", {"a", "x"}}}, {"t", {"A", "B"}, 2, ExportTotal{"A", "C"}}));
+    // A total past any amount (a broken file's value) is refused, not wrapped round.
+    EXPECT_FALSE(writeListWorkbook(path, {{"e1", {"1" + QString(62, '0')}}},
+                                   {"t", {"金额"}, -1, ExportTotal{"A", "B"}}));
     EXPECT_FALSE(writeListWorkbook(path, {{"e1", {"a"}}}, {"t", {"A", "B"}, -1, {}}));
     EXPECT_EQ(readTextFile(path.toStdString()), "old");
-    EXPECT_FALSE(QFile::exists(path + ".part"));
+    EXPECT_EQ(QDir(tempPath("")).entryList({"old.xlsx.part*"}, QDir::Files).size(), 0);
     EXPECT_FALSE(writeListWorkbook(tempPath("no/such/folder/x.xlsx"), {}, {"t", {"A"}, -1, {}}));
     // An empty list with a total: the header, then the total row with 0.
     const QString empty = tempPath("empty.xlsx");

@@ -94,7 +94,7 @@ void UiTest::poll() {
     if (!modal || !modal->isVisible())
         return;
     if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-        boxes_.push_back({box->windowTitle(), box->text(), box->icon()});
+        boxes_.push_back({box->windowTitle(), box->text(), box->icon(), box->detailedText()});
         QAbstractButton* button = nullptr;
         if (!answers_.empty()) {
             button = box->button(answers_.front());

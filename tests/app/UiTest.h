@@ -27,6 +27,7 @@ struct SeenBox {
     QString title;
     QString text;
     QMessageBox::Icon icon;
+    QString details; // the box's "详细信息" part
 };
 
 // A window test: a fresh database, a private settings folder, and a person at

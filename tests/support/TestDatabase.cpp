@@ -10,7 +10,9 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <linux/magic.h>
 #include <sstream>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 namespace tavik::test {
@@ -22,9 +24,31 @@ std::string readTextFile(const std::string& path) {
     return text.str();
 }
 
+namespace {
+bool memoryBacked(const std::filesystem::path& folder) {
+    struct statfs fs {};
+    return !folder.empty() && ::statfs(folder.c_str(), &fs) == 0 &&
+           (fs.f_type == TMPFS_MAGIC || fs.f_type == RAMFS_MAGIC) &&
+           ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
+} // namespace
+
+std::filesystem::path testFolderBase() {
+    static const std::filesystem::path base = [] {
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        for (const std::filesystem::path candidate : {runtime ? runtime : "", "/dev/shm"})
+            if (memoryBacked(candidate))
+                return candidate;
+        return std::filesystem::temp_directory_path();
+    }();
+    return base;
+}
+
 void TestDatabase::SetUp() {
-    char pattern[] = "/tmp/tavik-test-XXXXXX";
-    folder_ = mkdtemp(pattern);
+    std::string pattern = (testFolderBase() / "tavik-test-XXXXXX").string();
+    const char* made = mkdtemp(pattern.data());
+    ASSERT_NE(made, nullptr) << "no test folder under " << testFolderBase();
+    folder_ = made;
     path_ = (folder_ / "tavik.db").string();
     db::Connection::createFile(path_, readTextFile(TAVIK_SCHEMA_FILE), readTextFile(TAVIK_SEED_FILE));
     setenv("TAVIK_DB", path_.c_str(), 1);

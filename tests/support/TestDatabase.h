@@ -10,9 +10,10 @@
 
 namespace tavik::test {
 
-// A fresh database file made from the shipped schema and rows, which every
-// facade object of the test opens ($TAVIK_DB points at it). Library message
-// boxes are captured in messages(); the clock is fixed at 2010-05-27 09:05:03.
+// A fresh database file made from the shipped schema and rows, in a folder of
+// its own under testFolderBase(), which every facade object of the test opens
+// ($TAVIK_DB points at it). Library message boxes are captured in messages();
+// the clock is fixed at 2010-05-27 09:05:03.
 // A test may shorten the busy timeout and the limits of caller queries: they
 // are set back when it ends.
 class TestDatabase : public ::testing::Test {
@@ -39,6 +40,11 @@ private:
     std::string path_;
     std::vector<std::string> messages_;
 };
+
+// Where test databases go: a memory-backed folder ($XDG_RUNTIME_DIR, else
+// /dev/shm) where one exists, else the temporary folder. Each test makes its
+// own folder there, readable by its user only.
+std::filesystem::path testFolderBase();
 
 // Reads a whole text file (schema, seed, exported files).
 std::string readTextFile(const std::string& path);

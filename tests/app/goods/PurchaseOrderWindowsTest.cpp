@@ -58,6 +58,11 @@ TEST_F(PurchaseOrderTest, TheFirstLineStoresTheHeaderAndLaterLinesAddToTheTotal)
         EXPECT_EQ(boxTexts(), QStringList{"类型错误"});
         EXPECT_EQ(text(w, "Text2"), "0");
         EXPECT_EQ(text(w, "Text3"), "0");
+        // Nor is a quantity no club can mean (63 digits were once stored).
+        boxes().clear();
+        set(w, "Text2", "1" + QString(62, '0'));
+        EXPECT_EQ(boxTexts(), QStringList{"类型错误"});
+        EXPECT_EQ(text(w, "Text2"), "0");
         set(w, "Text2", "3");
         press(w, "Command1");
         EXPECT_EQ(boxTexts(), QStringList{"产品名称不能为空"});

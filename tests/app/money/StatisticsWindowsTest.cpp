@@ -1,4 +1,5 @@
 #include "MoneyWindowTest.h"
+#include "core/DateText.h"
 
 #include <QPointer>
 
@@ -77,9 +78,17 @@ TEST_F(StatisticsWindowsTest, IncomeListFiltersReversesOneLineAndExportsCellByCe
     for (int i = 0; i < 4; ++i) {
         const std::string r = std::to_string(i + 2);
         EXPECT_EQ(sheet["A" + r], std::to_string(i + 1));
-        for (int c = 0; c < 8; ++c)
+        for (int c = 0; c < 7; ++c)
             EXPECT_EQ(sheet[std::string(1, static_cast<char>('B' + c)) + r], list->text(i, c).toStdString())
                 << "row " << r << " column " << c;
+        // 业务时间 is a date cell: days since 1899-12-30, the time of day as a fraction.
+        const auto when = parseDateTime(list->text(i, 7).toStdString());
+        ASSERT_TRUE(when);
+        EXPECT_NEAR(std::stod(sheet["I" + r]),
+                    static_cast<double>(when->dayNumber() + 25569) +
+                        (when->hour * 3600 + when->minute * 60 + when->second) / 86400.0,
+                    1e-9)
+            << "row " << r;
     }
     EXPECT_EQ(sheet["D6"], "总计金额");
     EXPECT_EQ(sheet["E6"], "1039.6");

@@ -266,6 +266,8 @@ TEST_F(StaffPeopleTest, ACoachIsAddedInTheEmptyGroupChangedWithItAndShownWithIt)
 }
 
 TEST_F(StaffPeopleTest, TheStaffExportHeadsTheIdentityCardColumnByItsMeaning) {
+    exec("UPDATE employee SET Phone = '13812345678', Age = '28', PyTime = '2010-05-27 00:00:00' "
+         "WHERE EmployeeName = '张三'");
     main().refresh("EmployeeSerach");
     const QString path = tempPath("staff.xlsx");
     saveAs(path);
@@ -275,6 +277,13 @@ TEST_F(StaffPeopleTest, TheStaffExportHeadsTheIdentityCardColumnByItsMeaning) {
     EXPECT_NE(strings.find("驾驶证号"), std::string::npos);
     EXPECT_EQ(strings.find("档案号"), std::string::npos);
     EXPECT_NE(strings.find("张三"), std::string::npos);
+    // A phone number stays text (never 1.38E+10), the age is a number and
+    // the date of hire a date cell.
+    const std::string sheet = readZipEntry(path.toStdString(), "xl/worksheets/sheet1.xml");
+    EXPECT_NE(strings.find("13812345678"), std::string::npos);
+    EXPECT_EQ(sheet.find("<v>13812345678</v>"), std::string::npos);
+    EXPECT_NE(sheet.find("<v>28</v>"), std::string::npos) << sheet;
+    EXPECT_NE(sheet.find(" s=\"1\"><v>40325</v>"), std::string::npos) << sheet;
 }
 
 TEST_F(StaffPeopleTest, PositionsAreAddedByNameAndDeletedByName) {

@@ -148,6 +148,33 @@ TEST_F(CallerQueryTest, RunawayQueriesStopWithAClearErrorAndFreeTheFile) {
     EXPECT_EQ(dbc.ShowSRWN("SELECT YSID FROM ys", {})->size(), 2u);
 }
 
+// A doubling string once ran 46 s and took 3 GB before SQLite's own 1 GB
+// limit stopped it; under a 2 GB memory limit the desk died.
+TEST_F(CallerQueryTest, AQueryMakingAHugeValueStopsAtOnceAndTheLimitIsOnlyTheCallers) {
+    eTavecDBCall dbc;
+    const auto started = std::chrono::steady_clock::now();
+    try {
+        dbc.ShowJFByWN("WITH RECURSIVE r(i,s) AS (SELECT 1,'x' UNION ALL SELECT i+1,s||s FROM r WHERE i<40) "
+                       "SELECT max(length(s)) AS CustomerNumber FROM r",
+                       {});
+        ADD_FAILURE() << "ran to the end";
+    } catch (const db::DbError& error) {
+        EXPECT_EQ(error.number(), db::LibraryError::QueryTooLarge);
+        EXPECT_EQ(error.description(), "查询产生的值超过 1000000 字节，已停止。请缩小查询范围。");
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+    // A value bound to a caller's query is held to the same length.
+    EXPECT_THROW(dbc.ShowJFByWN("SELECT ? AS CustomerNumber", {std::string(1'000'001, 'x')}), db::DbError);
+    EXPECT_EQ(dbc.ShowJFByWN("SELECT length(?) AS CustomerNumber", {std::string(1'000'000, 'x')})
+                  ->front()
+                  .CustomerNumber,
+              "1000000");
+    // The library's own statements on the same connection keep SQLite's limit.
+    const std::string longRemark(2'000'000, 'x');
+    EXPECT_EQ(dbc.AddHK("C1", "C9", "甲", "2010-5-27", "admin", longRemark), 1);
+    EXPECT_EQ(count("SELECT length(Descri) FROM hk"), 2'000'000);
+}
+
 TEST_F(CallerQueryTest, OnlyValuesMarkedAsDatesAreReadAsDates) {
     eTavecDBCall dbc;
     const std::string byCard = "SELECT cus.CustomerNumber, CustomerName FROM cus, jf "

@@ -91,7 +91,8 @@ TEST_F(RestoreTest, ABackupWithADamagedPageIsRefused) {
         file.write("\x01\xff\xff\xff\xff\xff\xff\xff", 8);
     }
     exec("DELETE FROM city");
-    EXPECT_TRUE(refusedRestore(backupPath()).starts_with("备份文件已损坏，未通过完整性检查"));
+    const std::string reason = refusedRestore(backupPath());
+    EXPECT_TRUE(reason.starts_with("备份文件已损坏，未通过完整性检查")) << reason;
 }
 
 TEST_F(RestoreTest, OnlyAFileWithEveryTableAndColumnOfTheSchemaMayReplaceTheDatabase) {

@@ -8,6 +8,8 @@
 
 #include <sqlite3.h>
 
+#include <functional>
+
 namespace tavik {
 namespace {
 
@@ -55,6 +57,66 @@ TEST_F(StoredValuesTest, BalancesAndSumsAreExactToTheFenAndNeverMinusZero) {
          "('器材公司', 0, 0.2, '未完成')");
     EXPECT_EQ(dbc.ShowYS()->front().YE, "0");
     EXPECT_EQ(dbc.ShowYF()->front().YE, "0");
+}
+
+// A 63-digit quantity on an order line was stored, read back as 64 bytes of
+// uninitialised memory, and its audit refused in a message that was no UTF-8.
+TEST_F(StoredValuesTest, NumbersBeyondWhatAClubCanMeanAreRefusedAndAbsurdStoredOnesReadAsDefinedText) {
+    eTavecDBCall dbc;
+    const std::string huge = "1" + std::string(62, '0');
+    const auto refusal = [](const std::function<void()>& write) {
+        try {
+            write();
+        } catch (const db::DbError& error) {
+            EXPECT_EQ(error.number(), db::LibraryError::BadNumber);
+            return error.description();
+        }
+        return std::string("accepted");
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> write;
+    };
+    const std::vector<Case> cases = {
+        {"计划数量",
+         [&] { dbc.AddDDNR("器材", "哑铃", "牌", "系", huge, "1", "1", "0", "0", "0", "", "", "CGD1"); }},
+        {"计划单价",
+         [&] {
+             dbc.AddDDNR("器材", "哑铃", "牌", "系", "1", "10000000000", "1", "0", "0", "0", "", "", "CGD1");
+         }},
+        {"充值金额", [&] { dbc.ChZ("C1", "-10000000000.5"); }},
+        {"数量", [&] { dbc.AddDQKC("器材", "哑铃", "牌", "系", huge, "1", "1", "总库", "", "", "", ""); }},
+        {"零售价", [&] { dbc.ModifyDQKC2("器材", "哑铃", "牌", "系", 4.6e16, "", "", "", "1"); }},
+    };
+    for (const auto& c : cases) {
+        const std::string said = refusal(c.write);
+        EXPECT_NE(said.find(std::string(c.what) + "超出范围"), std::string::npos) << said;
+    }
+    EXPECT_EQ(count("SELECT count(*) FROM ddnr"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM dqkc"), 0);
+    EXPECT_EQ(balance(dbc, "C1"), "0");
+    // The largest value a club may type still goes in.
+    EXPECT_EQ(dbc.ChZ("C1", "9999999999.99"), 1);
+    EXPECT_EQ(balance(dbc, "C1"), "9999999999.99");
+
+    // Values a broken file already holds read as plain, defined text; typed
+    // back (an audit books what it read) they are refused in plain words.
+    exec("INSERT INTO ddnr (bh, mc, jhsl, jhdj, jhsumfee, sjsl) VALUES ('CGD9', '哑铃', 1e62, -1e308, 9e999, "
+         "-9e999)");
+    const auto lines = dbc.ShowDDNR("CGD9");
+    ASSERT_EQ(lines->size(), 1u);
+    const auto& line = lines->front();
+    EXPECT_EQ(std::string(line.JHSL), huge);
+    EXPECT_EQ(std::string(line.JHDJ), "-1" + std::string(308, '0'));
+    EXPECT_EQ(std::string(line.JHSumFee), "inf");
+    EXPECT_EQ(std::string(line.SJSL), "-inf");
+    const std::string said = refusal(
+        [&] { dbc.AddDQKC("器材", "哑铃", "牌", "系", line.JHSL, "1", "1", "总库", "", "", "", ""); });
+    EXPECT_EQ(said, "数量超出范围: \"" + huge + "\"（绝对值须小于 10000000000）");
+    EXPECT_NE(refusal([&] {
+                  dbc.AddDQKC("器材", "哑铃", "牌", "系", "1", "1", line.JHSumFee, "总库", "", "", "", "");
+              }).find("金额不正确"),
+              std::string::npos);
 }
 
 TEST_F(StoredValuesTest, OnlyDateColumnsComeBackInDisplayForm) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace tavik {
 namespace {
 
@@ -72,6 +74,16 @@ TEST(NumberText, ShowsNumbersInPlainForm) {
     EXPECT_EQ(formatNumber(-0.004), "-0.004");
     EXPECT_EQ(formatNumber(12345678901234.5), "12345678901234.5");
     EXPECT_EQ(formatNumber(1e20), "100000000000000000000");
+    // However large or absurd a stored value, its text is defined: fifteen
+    // significant digits in plain form, and the names of the non-numbers.
+    EXPECT_EQ(formatNumber(1e62), "1" + std::string(62, '0'));
+    EXPECT_EQ(formatNumber(-1.5e62), "-15" + std::string(61, '0'));
+    EXPECT_EQ(formatNumber(1.7976931348623157e308).size(), 309u);
+    EXPECT_EQ(formatNumber(123456789012345678.0), "123456789012346000");
+    EXPECT_EQ(formatNumber(1e-300), "0");
+    EXPECT_EQ(formatNumber(std::numeric_limits<double>::infinity()), "inf");
+    EXPECT_EQ(formatNumber(-std::numeric_limits<double>::infinity()), "-inf");
+    EXPECT_EQ(formatNumber(std::numeric_limits<double>::quiet_NaN()), "nan");
 }
 
 TEST(NumberText, ReadsOnlyPlainDecimals) {
@@ -95,6 +107,33 @@ TEST(MoneyTest, SumsStayExactToTheFen) {
     EXPECT_EQ((Money::fromYuan(30) - Money::fromYuan(137.5)).text(), "-107.5");
     EXPECT_FALSE(Money::parse("abc"));
     EXPECT_FALSE(Money::parse("1e99"));
+}
+
+TEST(MoneyTest, AmountsPastTheLimitAreRefusedNeverWrappedRound) {
+    // A 4.6e16-yuan price times 3 once came out as -9.22e16.
+    const Money largest = Money::fromFen(Money::MaxFen);
+    EXPECT_EQ(largest.text(), "90000000000000");
+    EXPECT_EQ((-largest).fen(), -Money::MaxFen);
+    EXPECT_EQ(Money::fromYuan(9e13), largest);
+    EXPECT_THROW(Money::fromYuan(4.6e16), MoneyRangeError);
+    EXPECT_THROW(Money::fromYuan(3e13).times(3.0000001), MoneyRangeError);
+    EXPECT_THROW(largest.times(-1.5), MoneyRangeError);
+    EXPECT_THROW(largest + Money::fromFen(1), MoneyRangeError);
+    EXPECT_THROW(-largest - Money::fromFen(1), MoneyRangeError);
+    Money sum = largest;
+    EXPECT_THROW(sum += largest, MoneyRangeError);
+    EXPECT_EQ(sum, largest) << "a refused sum leaves the amount as it was";
+    EXPECT_THROW(Money::fromFen(Money::MaxFen + 1), MoneyRangeError);
+    for (double absurd :
+         {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(), 1e62})
+        EXPECT_THROW(Money::fromYuan(absurd), MoneyRangeError) << absurd;
+    EXPECT_THROW(Money::fromYuan(1).times(std::numeric_limits<double>::quiet_NaN()), MoneyRangeError);
+    EXPECT_FALSE(Money::parse("90000000000000.01"));
+    try {
+        (void)Money::fromYuan(1e20);
+    } catch (const MoneyRangeError& error) {
+        EXPECT_NE(std::string(error.what()).find("金额超出范围"), std::string::npos);
+    }
 }
 
 TEST(TextTest, TrimsBlanksOnlyAndEscapesLikePatterns) {
