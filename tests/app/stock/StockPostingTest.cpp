@@ -373,10 +373,12 @@ TEST_F(StockPostingTest, AdjustmentSignFollowsItsStoredCategory) {
 // while another writes lines under its number as an entry window does, whose
 // header is stored: no line lands while the document is audited, and lines
 // land while it is not. The auditing desk waits after each step until the
-// other has tried a write (counters the desks share), so both states are met.
+// other has tried a write (counters the desks share), so both states are met;
+// the writing desk tries a few times per step, not as often as it can, so
+// the document does not grow by hundreds of lines a round on a fast disk.
 TEST_F(StockPostingTest, NoLineLandsOnADocumentWhileAnotherDeskHasItAudited) {
     struct Shared {
-        std::atomic<int> attempts{0}, written{0}, refused{0};
+        std::atomic<int> attempts{0}, allowed{2}, written{0}, refused{0};
         std::atomic<bool> done{false};
     };
     void* memory = mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
@@ -393,6 +395,10 @@ TEST_F(StockPostingTest, NoLineLandsOnADocumentWhileAnotherDeskHasItAudited) {
             if (desk == 0) { // the entry window
                 const LinesOwner owner{kind, std::nullopt, number, true};
                 while (!shared->done) {
+                    if (shared->attempts >= shared->allowed) {
+                        usleep(200);
+                        continue;
+                    }
                     const Outcome outcome = changeLines(owner, [&](eTavecDBCall& dbc) {
                         if (isTransfer)
                             dbc.AddZKNR(treadmill.type, treadmill.name, treadmill.brand, treadmill.model, "5",
@@ -414,7 +420,10 @@ TEST_F(StockPostingTest, NoLineLandsOnADocumentWhileAnotherDeskHasItAudited) {
                 return isTransfer ? postTransfer(id, posting) : postAdjustment(id, posting);
             };
             auto letTheOtherDeskTry = [&] {
+                // Two tries after this step, and two more that may meet
+                // the next one.
                 const int before = shared->attempts;
+                shared->allowed = before + 4;
                 for (int waited = 0; shared->attempts < before + 2; ++waited) {
                     if (waited > 20000)
                         return false;
