@@ -5,6 +5,7 @@
 #include "main/Registry.h"
 #include "members/CardRecharge.h"
 #include "members/MemberWindows.h"
+#include "ui/DocumentNumbers.h"
 #include "ui/Library.h"
 #include "ui/Messages.h"
 #include "ui/PickLists.h"
@@ -49,12 +50,18 @@ RechargeWindow::RechargeWindow(QWidget* parent) : Dialog(parent, QStringLiteral(
     grid.addWide(buttons);
     setLayout(grid.layout());
 
-    number_->setText(documentNumber(QStringLiteral("SKD"), true));
+    number_->setText(documentNumber(numbers::RechargeReceipt));
     guarded(this, [this] { fillStaff(handler_); });
     onChange(card_, [this](const QString& card) {
         guarded(this, [&] {
             Cus(card);
             JF(card);
+        });
+    });
+    onReturn(card_, [this] {
+        guarded(this, [this] {
+            Cus(card_->text());
+            JF(card_->text());
         });
     });
     onChange(amount_, [this](const QString& amount) {

@@ -2,8 +2,10 @@
 
 #include "core/Clock.h"
 #include "db/DbError.h"
+#include "ui/Controls.h"
 #include "ui/ExcelExport.h"
 #include "ui/FocusHooks.h"
+#include "ui/Form.h"
 #include "ui/ReportList.h"
 #include "ui/Texts.h"
 
@@ -27,6 +29,22 @@ using namespace tavik::ui;
 
 class PlatformTest : public UiTest {};
 
+// A box holds what its caption means as the operator types, while a longer
+// value stored before shows whole, so that saving the window never cuts it.
+TEST_F(PlatformTest, ACaptionBoundsWhatIsTypedNeverAStoredValue) {
+    QWidget window;
+    FormGrid form(&window, 1);
+    QLineEdit* amount = form.add(QStringLiteral("金额"), makeEdit(&window, QStringLiteral("Text1")));
+    window.show();
+    const QString stored(lengthMeant(QStringLiteral("金额")) + 5, u'8');
+    amount->setText(stored);
+    EXPECT_EQ(amount->text(), stored);
+
+    amount->clear();
+    QTest::keyClicks(amount, stored);
+    EXPECT_EQ(amount->text(), stored.left(lengthMeant(QStringLiteral("金额"))));
+}
+
 // A failure that escapes a slot (no window's guard caught it) is shown in
 // one "提示" box, and the program carries on: the same button works again.
 TEST_F(PlatformTest, AFailureEscapingASlotIsShownAndTheProgramCarriesOn) {
@@ -48,7 +66,7 @@ TEST_F(PlatformTest, AFailureEscapingASlotIsShownAndTheProgramCarriesOn) {
     EXPECT_EQ(boxTexts(), (QStringList{"操作没有完成：磁盘读写错误", "操作没有完成：程序内部错误"}));
 }
 
-TEST_F(PlatformTest, KeysNumbersAndDocumentNumbers) {
+TEST_F(PlatformTest, KeysAndNumbers) {
     EXPECT_EQ(toKey(27), "e27");
     EXPECT_EQ(fromKey("e27"), "27");
     EXPECT_EQ(fromKey("e"), "");
@@ -63,15 +81,6 @@ TEST_F(PlatformTest, KeysNumbersAndDocumentNumbers) {
         EXPECT_EQ(isNumeric(QString::fromUtf8(c.text)), c.numeric) << c.text;
     EXPECT_EQ(numberText(30.0), "30");
     EXPECT_EQ(numberText(12.5), "12.5");
-
-    // The clock stands at 2010-05-27 09:05:03: parts without leading zeros.
-    EXPECT_EQ(documentNumber("RK", true), "RK201052795"
-                                          "3");
-    EXPECT_EQ(documentNumber("CG", false), "CG2010527");
-    // A number already stored is not handed out again.
-    const QString next = documentNumber("RK", true, [](const QString& n) { return n == "RK2010527953"; });
-    EXPECT_EQ(next, "RK2010527954");
-    EXPECT_EQ(documentNumber("CG", false, [](const QString& n) { return n == "CG2010527"; }), "CG2010528");
 }
 
 TEST_F(PlatformTest, ListSortsStickilyByTextAndSelectsTheFirstRowAfterAFill) {
