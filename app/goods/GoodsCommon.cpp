@@ -92,13 +92,13 @@ void HeaderBoxes::setReadOnly() {
 // ---------------------------------------------------------------- lines
 
 void LinePanel::build(QWidget* owner, const QString& caption, const QList<ListColumn>& columns,
-                      const QStringList& toolbarCaptions, std::function<void(int)> clicked,
+                      const Buttons& toolbarButtons, std::function<void(Button)> clicked,
                       const QString& totalCaptionName) {
     frame = new QGroupBox(caption, owner);
     frame->setObjectName(QStringLiteral("Frame13"));
     auto* layout = new QVBoxLayout(frame);
-    if (!toolbarCaptions.isEmpty()) {
-        toolbar = makeToolbar(frame, QStringLiteral("Toolbar13"), toolbarCaptions, std::move(clicked));
+    if (!toolbarButtons.isEmpty()) {
+        toolbar = makeToolbar(frame, QStringLiteral("Toolbar13"), toolbarButtons, std::move(clicked));
         layout->addWidget(toolbar);
     }
     list = new ReportList(frame, QStringLiteral("lstCGNR"));
@@ -206,32 +206,32 @@ void deleteSelected(MainWindow& main, ListFrame& frame, const QString& refresher
     main.refresh(refresher);
 }
 
-void recordListToolbar(MainWindow& main, ListFrame& frame, int position, const RecordListSpec& spec) {
+void recordListToolbar(MainWindow& main, ListFrame& frame, Button button, const RecordListSpec& spec) {
     const auto selected = frame.list()->selectedId();
     const QString empty = QStringLiteral("内容为空");
-    switch (position) {
-    case 1:
+    switch (button) {
+    case Button::Add:
         spec.open(&main, std::nullopt);
         break;
-    case 2:
-    case 3:
+    case Button::View:
+    case Button::Modify:
         if (selected)
             spec.open(&main, selected);
         else
             infoBox(&main, empty);
         break;
-    case 4: {
+    case Button::Export: {
         ExportSpec exportSpec;
         exportSpec.title = spec.exportTitle;
         exportSpec.columnTitles = spec.exportTitles;
         exportListToExcel(&main, *frame.list(), exportSpec);
         break;
     }
-    case 5:
+    case Button::Print:
         if (!selected)
             infoBox(&main, empty);
         break;
-    case 6:
+    case Button::Delete:
         deleteSelected(main, frame, spec.refresher, spec.emptyDelete,
                        [&spec](Id id) { return spec.remove(id) > 0; });
         break;

@@ -80,7 +80,7 @@ struct LinePanel {
     QLabel* total = nullptr;
 
     void build(QWidget* owner, const QString& caption, const QList<ListColumn>& columns,
-               const QStringList& toolbarCaptions = {}, std::function<void(int)> clicked = {},
+               const Buttons& toolbarButtons = {}, std::function<void(Button)> clicked = {},
                const QString& totalCaptionName = QStringLiteral("Label4"));
     // Shows the rows and the total of the amounts in `amountColumn`, to the
     // fen; a text that is no amount adds nothing.
@@ -131,17 +131,17 @@ QStringList retailReturnTexts(const LSTHDRecord& r);
 void deleteSelected(MainWindow& main, ListFrame& frame, const QString& refresher, const QString& emptyMessage,
                     const std::function<bool(Id)>& remove);
 
-// The toolbar of the supplier and outlet lists: 1 "新增"; 2 "查看" and 3
-// "修改", both the dialog of the selected record ("内容为空" without one); 4
-// "导出"; 5 "打印" (no report exists: "内容为空" without a record, else
-// nothing); 6 "删除" (`emptyDelete` without a record).
+// The toolbar of the supplier and outlet lists: "新增"; "查看" and "修改",
+// both the dialog of the selected record ("内容为空" without one); "导出";
+// "打印" (no report exists: "内容为空" without a record, else nothing);
+// "删除" (`emptyDelete` without a record).
 struct RecordListSpec {
     QString refresher, exportTitle, emptyDelete;
     QStringList exportTitles;
     std::function<void(QWidget* parent, std::optional<Id> record)> open;
     std::function<Rows(Id record)> remove;
 };
-void recordListToolbar(MainWindow& main, ListFrame& frame, int position, const RecordListSpec& spec);
+void recordListToolbar(MainWindow& main, ListFrame& frame, Button button, const RecordListSpec& spec);
 
 // Tells the operator what a status button found; true when the status moved.
 bool statusMoved(QWidget* window, const StatusOutcome& outcome, bool audit);

@@ -18,7 +18,7 @@ void refreshOrders(MainWindow&, ListFrame& frame) {
     goods::fillMainList(frame, newFacade()->ShowCG(), goods::documentTexts<CGDDRecord>);
 }
 
-void orderToolbar(MainWindow& main, ListFrame& frame, int position) {
+void orderToolbar(MainWindow& main, ListFrame& frame, Button button) {
     const auto selected = frame.list()->selectedId();
     auto open = [&](PurchaseOrderWindow::Mode mode) {
         if (!selected)
@@ -26,33 +26,33 @@ void orderToolbar(MainWindow& main, ListFrame& frame, int position) {
         PurchaseOrderWindow window(&main, *selected, mode);
         window.exec();
     };
-    switch (position) {
-    case 1:
+    switch (button) {
+    case Button::Add:
         main.openModal(QStringLiteral("frmCGAdd"));
         break;
-    case 2: {
+    case Button::Search: {
         DocumentSearch search(DocumentSearch::PurchaseOrders, &main);
         search.exec();
         break;
     }
-    case 3:
+    case Button::View:
         open(PurchaseOrderWindow::View);
         break;
-    case 4:
+    case Button::Modify:
         open(PurchaseOrderWindow::Modify);
         break;
-    case 5: {
+    case Button::Export: {
         ExportSpec spec;
         spec.title = QStringLiteral("采购订单表");
         spec.columnTitles = frame.list()->columnTitles();
         exportListToExcel(&main, *frame.list(), spec);
         break;
     }
-    case 6:
-    case 7:
+    case Button::Audit:
+    case Button::UndoAudit:
         open(PurchaseOrderWindow::Audit);
         break;
-    case 8:
+    case Button::Delete:
         // The document goes with every line of its number, all or nothing.
         goods::deleteSelected(main, frame, Refresh, QStringLiteral("内容为空"), goods::deletePurchaseOrder);
         break;

@@ -18,7 +18,7 @@ void refreshReturns(MainWindow&, ListFrame& frame) {
     goods::fillMainList(frame, newFacade()->ShowTH1(), goods::documentTexts<CGTHRecord>);
 }
 
-void returnToolbar(MainWindow& main, ListFrame& frame, int position) {
+void returnToolbar(MainWindow& main, ListFrame& frame, Button button) {
     const auto selected = frame.list()->selectedId();
     auto open = [&](PurchaseReturnWindow::Mode mode) {
         if (!selected)
@@ -26,31 +26,31 @@ void returnToolbar(MainWindow& main, ListFrame& frame, int position) {
         PurchaseReturnWindow window(&main, *selected, mode);
         window.exec();
     };
-    switch (position) {
-    case 1:
+    switch (button) {
+    case Button::Add:
         main.openModal(QStringLiteral("frmTHAdd"));
         break;
-    case 2: {
+    case Button::Search: {
         DocumentSearch search(DocumentSearch::PurchaseReturns, &main);
         search.exec();
         break;
     }
-    case 3:
-    case 4:
+    case Button::View:
+    case Button::Modify:
         open(PurchaseReturnWindow::Modify);
         break;
-    case 5: {
+    case Button::Export: {
         ExportSpec spec;
         spec.title = QStringLiteral("采购退货单信息");
         spec.columnTitles = frame.list()->columnTitles();
         exportListToExcel(&main, *frame.list(), spec);
         break;
     }
-    case 6:
-    case 7:
+    case Button::Audit:
+    case Button::UndoAudit:
         open(PurchaseReturnWindow::Audit);
         break;
-    case 8:
+    case Button::Delete:
         // The document goes with every line of its number, all or nothing.
         goods::deleteSelected(main, frame, Refresh, QStringLiteral("内容为空"), goods::deletePurchaseReturn);
         break;

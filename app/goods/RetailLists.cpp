@@ -26,7 +26,7 @@ void refreshRetailOrders(MainWindow&, ListFrame& frame) {
     });
 }
 
-void retailReturnToolbar(MainWindow& main, ListFrame& frame, int position) {
+void retailReturnToolbar(MainWindow& main, ListFrame& frame, Button button) {
     const auto selected = frame.list()->selectedId();
     auto open = [&](bool audit) {
         if (!selected)
@@ -34,22 +34,22 @@ void retailReturnToolbar(MainWindow& main, ListFrame& frame, int position) {
         RetailReturnWindow window(&main, *selected, audit);
         window.exec();
     };
-    switch (position) {
-    case 1: {
+    switch (button) {
+    case Button::Add: {
         RetailReturnEntry entry(&main);
         entry.exec();
         break;
     }
-    case 2: {
+    case Button::Search: {
         DocumentSearch search(DocumentSearch::RetailReturns, &main);
         search.exec();
         break;
     }
-    case 3:
-    case 4:
+    case Button::View:
+    case Button::Modify:
         open(false);
         break;
-    case 5: {
+    case Button::Export: {
         // The workbook heads its first column as the retail order's number, which it is.
         ExportSpec spec;
         spec.title = QStringLiteral("零售退货单表");
@@ -58,11 +58,11 @@ void retailReturnToolbar(MainWindow& main, ListFrame& frame, int position) {
         exportListToExcel(&main, *frame.list(), spec);
         break;
     }
-    case 6:
-    case 7:
+    case Button::Audit:
+    case Button::UndoAudit:
         open(true);
         break;
-    case 8:
+    case Button::Delete:
         // The header only: the order's lines it took back stay marked returned.
         goods::deleteSelected(main, frame, Refresh, QStringLiteral("内容为空"),
                               [](Id id) { return newFacade()->DeleteLSTHD(id) > 0; });

@@ -174,7 +174,7 @@ protected:
     QPushButton* ok_ = nullptr;
 
 private:
-    void lineToolbar(int position);
+    void lineToolbar(Button button);
     // Says why the lines may not change.
     void refuseLines(QWidget* parent, Outcome outcome);
     Document kind_;
