@@ -93,7 +93,8 @@ template <class R, class Columns> Money fill(ReportList* list, const Records<R>&
 }
 } // namespace
 
-Money showSourceLines(ReportList* list, std::optional<Source> kind, const QString& number) {
+Money showSourceLines(ReportList* list, std::optional<Source> kind, const QString& number,
+                      std::optional<ReceiptOf> receipt) {
     if (!kind) {
         list->clearRows();
         return {};
@@ -108,7 +109,10 @@ Money showSourceLines(ReportList* list, std::optional<Source> kind, const QStrin
                                text(r.SJSL),  text(r.SJDJ), text(r.sJSumFee), text(r.Descri)};
         });
     case Source::RetailReturn:
-        return fill(list, dbc->ShowTHNR2(bh), plannedColumns<LSNRRecord>);
+        return fill(list,
+                    receipt && receipt->audited ? dbc->ShowTHNRReceived(bh, receipt->id)
+                                                : dbc->ShowTHNRToReceive(bh, receipt ? receipt->id : 0),
+                    plannedColumns<LSNRRecord>);
     case Source::PurchaseReturn:
         return fill(list, dbc->ShowTHNR(bh), plannedColumns<THNRRecord>);
     case Source::RetailOrder:
@@ -195,6 +199,8 @@ void showOutcome(QWidget* parent, Outcome outcome, Posting posting) {
                                      : QStringLiteral("关联单据不是已完成状态，未能撤销"));
     case Outcome::Audited:
         return infoBox(parent, QStringLiteral("该单据已审核，请先撤销审核"));
+    case Outcome::NumberTaken:
+        return infoBox(parent, QStringLiteral("单据编号重复"));
     }
 }
 

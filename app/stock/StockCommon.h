@@ -50,9 +50,18 @@ bool sourceCompleted(std::optional<Source> kind, const QString& number);
 
 // The twelve-column list of a source document's lines ("lstCGNR").
 ReportList* makeSourceLineList(QWidget* parent);
+// A stored stock receipt, for the returned lines of a retail order it shows.
+struct ReceiptOf {
+    Id id;
+    bool audited;
+};
 // Fills it with the lines of the source numbered `number` (none for an
-// unknown kind) and returns the total of their planned amounts.
-Money showSourceLines(ReportList* list, std::optional<Source> kind, const QString& number);
+// unknown kind) and returns the total of their planned amounts. A retail
+// order's returned lines are those a receipt takes in: those no receipt
+// holds (and, for a stored receipt, those its undone audit gave back), or
+// those an audited receipt holds.
+Money showSourceLines(ReportList* list, std::optional<Source> kind, const QString& number,
+                      std::optional<ReceiptOf> receipt = std::nullopt);
 
 // The nine-column line list of transfers and adjustments ("lstCGNR").
 ReportList* makeLineList(QWidget* parent);
