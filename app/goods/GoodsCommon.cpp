@@ -25,14 +25,6 @@ QStringList supplierNames() {
     return names;
 }
 
-QStringList warehouseNames() {
-    QStringList names;
-    if (auto warehouses = newFacade()->CKSearch())
-        for (const auto& warehouse : *warehouses)
-            names << q(warehouse.MC);
-    return names;
-}
-
 QString newDocumentNumber(DocumentKind kind, const QString& prefix) {
     // The number leaves the hour out, so the same minute and second of
     // another hour gives it again: it is taken when a document of its kind
@@ -91,10 +83,10 @@ DocumentHeader HeaderBoxes::values() const {
 
 bool HeaderBoxes::accepted(QWidget* window, const QString& numberMessage,
                            const QString& warehouseMessage) const {
-    return filled(window, number->text(), number, numberMessage) &&
-           filled(window, supplier->currentText(), supplier, QStringLiteral("供货方名称不能为空")) &&
-           filled(window, warehouse->currentText(), warehouse, warehouseMessage) &&
-           filled(window, handler->currentText(), handler, QStringLiteral("经办人不能为空"));
+    return allFilled(window, {{number, numberMessage},
+                              {supplier, QStringLiteral("供货方名称不能为空")},
+                              {warehouse, warehouseMessage},
+                              {handler, QStringLiteral("经办人不能为空")}});
 }
 
 void HeaderBoxes::setReadOnly() {
@@ -107,39 +99,16 @@ void HeaderBoxes::setReadOnly() {
 
 // ---------------------------------------------------------------- lines
 
-void LinePanel::build(QWidget* owner, const QString& caption, const QList<ListColumn>& columns,
-                      const QStringList& toolbarCaptions, std::function<void(int)> clicked,
-                      const QString& totalCaptionName) {
-    frame = new QGroupBox(caption, owner);
-    frame->setObjectName(QStringLiteral("Frame13"));
-    auto* layout = new QVBoxLayout(frame);
-    if (!toolbarCaptions.isEmpty()) {
-        toolbar = makeToolbar(frame, QStringLiteral("Toolbar13"), toolbarCaptions, std::move(clicked));
-        layout->addWidget(toolbar);
-    }
-    list = new ReportList(frame, QStringLiteral("lstCGNR"));
+void buildLines(LinesFrame& lines, QWidget* owner, const QString& caption, const QList<ListColumn>& columns,
+                const QStringList& toolbarCaptions, std::function<void(int)> clicked,
+                const QString& totalCaptionName) {
+    QToolBar* toolbar = nullptr;
+    if (!toolbarCaptions.isEmpty())
+        toolbar = makeToolbar(owner, QStringLiteral("Toolbar13"), toolbarCaptions, std::move(clicked));
+    auto* list = new ReportList(owner, QStringLiteral("lstCGNR"));
     list->setColumns(columns);
-    layout->addWidget(list);
-    auto* totalRow = new QHBoxLayout;
-    totalRow->addStretch();
-    auto* totalCaption = new QLabel(QStringLiteral("金额总计"), frame);
-    totalCaption->setObjectName(totalCaptionName);
-    total = makeFigure(frame, QStringLiteral("Label5"), QStringLiteral("0.00"), pixels(1200));
-    auto* unit = new QLabel(QStringLiteral("元"), frame);
-    unit->setObjectName(QStringLiteral("Label6"));
-    totalRow->addWidget(totalCaption);
-    totalRow->addWidget(total);
-    totalRow->addWidget(unit);
-    layout->addLayout(totalRow);
-}
-
-void LinePanel::show(std::vector<ListRow> rows, int amountColumn) {
-    Money sum;
-    for (const ListRow& row : rows)
-        if (row.texts.size() > amountColumn)
-            sum += amountOf(row.texts[amountColumn]).value_or(Money());
-    list->setRows(std::move(rows));
-    total->setText(amountText(sum));
+    lines.build(owner, caption, list, toolbar, totalCaptionName);
+    lines.frame->setObjectName(QStringLiteral("Frame13"));
 }
 
 namespace {
@@ -305,14 +274,6 @@ void closeAfterSave(Dialog* dialog, Rows changed, const QString& goneMessage, co
         infoBox(dialog, goneMessage);
     MainWindow::refreshIfOpen(refresher);
     dialog->accept();
-}
-
-bool filled(QWidget* window, const QString& text, QWidget* box, const QString& message) {
-    if (!text.isEmpty())
-        return true;
-    infoBox(window, message);
-    box->setFocus();
-    return false;
 }
 
 } // namespace tavik::ui::goods

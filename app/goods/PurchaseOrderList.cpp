@@ -15,7 +15,7 @@ namespace {
 const QString Refresh = QStringLiteral("ShowCGDD");
 
 void refreshOrders(MainWindow&, ListFrame& frame) {
-    goods::fillMainList(frame, newFacade()->ShowCG(), goods::documentTexts<CGDDRecord>);
+    frame.fill(newFacade()->ShowCG(), goods::documentTexts<CGDDRecord>);
 }
 
 void orderToolbar(MainWindow& main, ListFrame& frame, int position) {

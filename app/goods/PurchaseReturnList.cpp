@@ -15,7 +15,7 @@ namespace {
 const QString Refresh = QStringLiteral("ShowCGTH");
 
 void refreshReturns(MainWindow&, ListFrame& frame) {
-    goods::fillMainList(frame, newFacade()->ShowTH1(), goods::documentTexts<CGTHRecord>);
+    frame.fill(newFacade()->ShowTH1(), goods::documentTexts<CGTHRecord>);
 }
 
 void returnToolbar(MainWindow& main, ListFrame& frame, int position) {

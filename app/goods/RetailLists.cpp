@@ -16,11 +16,11 @@ namespace {
 const QString Refresh = QStringLiteral("ShowLSTHD");
 
 void refreshRetailReturns(MainWindow&, ListFrame& frame) {
-    goods::fillMainList(frame, newFacade()->ShowLSTHD(), goods::retailReturnTexts);
+    frame.fill(newFacade()->ShowLSTHD(), goods::retailReturnTexts);
 }
 
 void refreshRetailOrders(MainWindow&, ListFrame& frame) {
-    goods::fillMainList(frame, newFacade()->ShowLSD(), [](const LSDDRecord& o) {
+    frame.fill(newFacade()->ShowLSD(), [](const LSDDRecord& o) {
         return QStringList{q(o.BH),   q(o.FPBH),   q(o.MC),     q(o.Address),  q(o.Phone), q(o.CK),
                            q(o.SKFS), q(o.DateOn), q(o.Status), q(o.Employee), q(o.Descri)};
     });

@@ -106,16 +106,5 @@ QHBoxLayout* auditRow(Dialog* window, Document kind, Id id, const QString& audit
                       QPushButton** audit, QPushButton** undo);
 void offerByStatus(const QString& status, QPushButton* audit, QPushButton* undo);
 
-// Fills a list frame of the main window with one row per record, keyed "e"
-// and its ID, with the texts `columns` gives it.
-template <class R, class Columns>
-void fillFrame(ListFrame& frame, const Records<R>& records, Columns columns) {
-    frame.beginRefresh();
-    if (records)
-        for (const auto& r : *records)
-            frame.list()->addRow(toKey(text(r.ID)), columns(r));
-    frame.endRefresh();
-}
-
 } // namespace stock
 } // namespace tavik::ui
