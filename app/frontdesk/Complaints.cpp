@@ -1,7 +1,6 @@
 // Member complaints: the main window's list and its toolbar, the record, edit
 // and view windows, and the search into the list.
 
-#include "core/Text.h"
 #include "frontdesk/FrontDeskWindows.h"
 #include "main/ListFrame.h"
 #include "main/MainWindow.h"
@@ -13,6 +12,7 @@
 #include "ui/Messages.h"
 #include "ui/PickLists.h"
 #include "ui/ReportList.h"
+#include "ui/SearchQuery.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -216,23 +216,16 @@ ComplaintSearchWindow::ComplaintSearchWindow(QWidget* parent)
 
 void ComplaintSearchWindow::search() {
     // The main list's columns, each condition a bound value.
-    std::string query = "SELECT ts.TSID AS TSID, cus.LXR AS LXR, ts.CustomerNumber AS CustomerNumber, "
-                        "cus.CustomerName AS CustomerName, cus.CType AS CType, cus.Phone AS Phone, "
-                        "cus.SSFB AS ssfb, ts.TSYG AS TSYG "
-                        "FROM ts LEFT JOIN cus ON cus.CustomerNumber = ts.CustomerNumber WHERE 1 = 1";
-    db::Params values;
-    if (!card_->text().isEmpty()) {
-        query += " AND ts.CustomerNumber = ?";
-        values.push_back(s(card_->text().trimmed()));
-    }
-    if (!name_->text().isEmpty()) {
-        query += " AND cus.CustomerName LIKE ? ESCAPE '\\'";
-        values.push_back(containsPattern(s(name_->text())));
-    }
-    query += " ORDER BY ts.TSID, cus.cusID";
+    SearchQuery query("SELECT ts.TSID AS TSID, cus.LXR AS LXR, ts.CustomerNumber AS CustomerNumber, "
+                      "cus.CustomerName AS CustomerName, cus.CType AS CType, cus.Phone AS Phone, "
+                      "cus.SSFB AS ssfb, ts.TSYG AS TSYG "
+                      "FROM ts LEFT JOIN cus ON cus.CustomerNumber = ts.CustomerNumber");
+    query.equal("ts.CustomerNumber", card_->text().trimmed());
+    query.contains("cus.CustomerName", name_->text());
     ListFrame* frame = MainWindow::openFrameOfList(ListName);
     guarded(this, [&] {
-        const auto found = newFacade()->ShowTSByWN(query, values);
+        const auto found =
+            newFacade()->ShowTSByWN(query.text() + " ORDER BY ts.TSID, cus.cusID", query.values());
         if (frame)
             fillComplaints(*frame, found);
     });

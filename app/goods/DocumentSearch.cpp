@@ -9,6 +9,7 @@
 #include "ui/Library.h"
 #include "ui/Messages.h"
 #include "ui/PickLists.h"
+#include "ui/SearchQuery.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -35,7 +36,7 @@ SearchSpec specOf(DocumentSearch::Kind kind) {
                 QStringLiteral("供货方"),
                 QStringLiteral("制订时间"),
                 QStringLiteral("lstCGDD"),
-                "SELECT * FROM cgdd WHERE cgddID >= 1",
+                "SELECT * FROM cgdd",
                 "DateOn",
                 7575};
     case DocumentSearch::PurchaseReturns:
@@ -44,7 +45,7 @@ SearchSpec specOf(DocumentSearch::Kind kind) {
                 QStringLiteral("供货方"),
                 QStringLiteral("制订时间"),
                 QStringLiteral("LstTH"),
-                "SELECT * FROM cgth WHERE cgthID >= 1",
+                "SELECT * FROM cgth",
                 "DateOn",
                 7545};
     case DocumentSearch::RetailReturns:
@@ -55,7 +56,7 @@ SearchSpec specOf(DocumentSearch::Kind kind) {
             QStringLiteral("客户名称"),
             QStringLiteral("退货时间"),
             QStringLiteral("lstLSTH"),
-            "SELECT * FROM lsthd WHERE lsthdID >= 1",
+            "SELECT * FROM lsthd",
             "thsj",
             7545};
 }
@@ -96,23 +97,14 @@ DocumentSearch::DocumentSearch(Kind kind, QWidget* parent)
 
 void DocumentSearch::search() {
     const SearchSpec spec = specOf(kind_);
-    std::string sql = spec.select;
-    db::Params params;
-    if (useDates_->isChecked()) {
-        // Whole days: a document of the last day counts whatever its time.
-        sql += std::string(" AND ") + spec.dated + " >= ? AND " + spec.dated + " <= ?";
-        params.push_back(db::date(pickerText(from_).toStdString()));
-        params.push_back(db::date(pickerText(to_).toStdString() + " 23:59:59"));
-    }
-    auto condition = [&](const char* column, const QString& value) {
-        if (value.isEmpty())
-            return;
-        sql += std::string(" AND ") + column + " = ?";
-        params.push_back(s(value));
-    };
-    condition("BH", number_->text());
-    condition("Employee", handler_->currentText());
-    condition("MC", party_->currentText());
+    SearchQuery query(spec.select);
+    if (useDates_->isChecked())
+        query.wholeDays(spec.dated, from_->date(), to_->date());
+    query.equal("BH", number_->text());
+    query.equal("Employee", handler_->currentText());
+    query.equal("MC", party_->currentText());
+    const std::string& sql = query.text();
+    const db::Params& params = query.values();
 
     ListFrame* frame = MainWindow::openFrameOfList(spec.list);
     if (!frame)

@@ -8,6 +8,7 @@
 #include "ui/ExcelExport.h"
 #include "ui/Library.h"
 #include "ui/Messages.h"
+#include "ui/SearchQuery.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -95,33 +96,22 @@ PointsSearchWindow::PointsSearchWindow(QWidget* parent) : Dialog(parent, QString
 }
 
 void PointsSearchWindow::search() {
-    std::string sql =
+    SearchQuery query(
         "SELECT cus.CustomerNumber, jf2, CusID, SerialNumber, CustomerName, JF, JF1, SumFee, CType, "
-        "ssfb FROM cus, jf WHERE cus.CustomerNumber = jf.CustomerNumber";
-    std::optional<long> low, high;
+        "ssfb FROM cus, jf WHERE cus.CustomerNumber = jf.CustomerNumber",
+        {});
     if (range_->isChecked()) {
-        low = boundOf(low_->text());
-        high = boundOf(high_->text());
+        const std::optional<long> low = boundOf(low_->text()), high = boundOf(high_->text());
         if (!low || !high) {
             infoBox(this, QStringLiteral("类型错误"));
             (low ? high_ : low_)->setFocus();
             return;
         }
-        sql += " AND jf.JF >= ? AND jf.JF <= ?";
+        query.between("jf.JF", static_cast<double>(*low), static_cast<double>(*high));
     }
-    const std::string card = s(card_->text().trimmed());
-    if (!card.empty())
-        sql += " AND jf.CustomerNumber = ?";
-    db::Params values(static_cast<std::size_t>((low ? 2 : 0) + (card.empty() ? 0 : 1)));
-    std::size_t next = 0;
-    if (low) {
-        values[next++] = db::Value(static_cast<double>(*low));
-        values[next++] = db::Value(static_cast<double>(*high));
-    }
-    if (!card.empty())
-        values[next] = db::Value(card);
+    query.equal("jf.CustomerNumber", card_->text().trimmed());
     guarded(this, [&] {
-        auto found = newFacade()->ShowJFByWN(sql, values);
+        auto found = newFacade()->ShowJFByWN(query.text(), query.values());
         if (ListFrame* frame = members::pointsFrame())
             members::fillPointsList(*frame, found);
     });

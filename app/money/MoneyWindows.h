@@ -258,7 +258,7 @@ private:
 // month or a day.
 enum class Grouping { Handler, Member, Item };
 struct Period {
-    QString from, to; // stored form: "2012-03-01 00:00:00", "2012-03-31 23:59:59"
+    QDate first, last; // whole days, both included
     static std::optional<Period> month(const QString& year, const QString& month);
     static Period day(const QDate& day);
 };
@@ -289,7 +289,9 @@ public:
     void byYear();
 
 private:
-    void group(const char* part, const std::string& condition, db::Params params);
+    // Sums income by a part of the payment time, over the days given (every
+    // day when none).
+    void group(const char* part, const std::optional<Period>& days);
 
     std::function<IncomeFilters()> filters_;
     QLineEdit *month_, *year_;

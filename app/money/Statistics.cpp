@@ -5,7 +5,6 @@
 
 #include "core/Clock.h"
 #include "core/NumberText.h"
-#include "core/Text.h"
 #include "main/Registry.h"
 #include "money/Reversal.h"
 #include "ui/ExcelExport.h"
@@ -13,6 +12,7 @@
 #include "ui/Library.h"
 #include "ui/Messages.h"
 #include "ui/PickLists.h"
+#include "ui/SearchQuery.h"
 #include "ui/Texts.h"
 
 #include <QAction>
@@ -111,23 +111,16 @@ void showIncome(QWidget* window, StatisticsList& out, const std::string& sql, co
 }
 
 // The conditions of the income filters, in their order.
-void appendFilters(std::string& sql, db::Params& params, const IncomeFilters& f) {
-    if (!f.handler.isEmpty()) {
-        sql += " AND ys.employee = ?";
-        params.emplace_back(s(f.handler));
-    }
-    if (!f.card.isEmpty()) {
-        sql += " AND wldw = ?";
-        params.emplace_back(s(f.card));
-    }
-    if (!f.receipt.isEmpty()) {
-        sql += " AND ysbh LIKE ? ESCAPE '\\'";
-        params.emplace_back(containsPattern(s(f.receipt)));
-    }
-    if (!f.code.isEmpty()) {
-        sql += " AND bh LIKE ? ESCAPE '\\'";
-        params.emplace_back(containsPattern(s(f.code)));
-    }
+void addFilters(SearchQuery& query, const IncomeFilters& f) {
+    query.equal("ys.employee", f.handler);
+    query.equal("wldw", f.card);
+    query.contains("ysbh", f.receipt);
+    query.contains("bh", f.code);
+}
+
+// Settled income lines of members, from `columns` on.
+SearchQuery incomeQuery(const std::string& columns) {
+    return SearchQuery(columns + IncomeFrom, {Settled});
 }
 
 struct FilterCaptions {
@@ -175,19 +168,6 @@ QGroupBox* filterFrame(QWidget* window, ListFilters& f, const FilterCaptions& ca
             number->clear();
     });
     return frame;
-}
-
-// The first instant of a day in the stored form.
-std::string startOf(const QDate& day) {
-    return DateTime{day.year(), day.month(), day.day(), 0, 0, 0}.stored();
-}
-
-// The date bounds of a filtered list: both days are included whole, from the
-// first instant of the one to the end of the other.
-void appendDays(std::string& sql, db::Params& params, const QDateEdit* from, const QDateEdit* to) {
-    sql += " AND fksj >= ? AND fksj < ?";
-    params.emplace_back(db::date(startOf(from->date())));
-    params.emplace_back(db::date(startOf(to->date().addDays(1))));
 }
 
 QPushButton* disabledPrint(QWidget* parent) {
@@ -261,12 +241,11 @@ IncomeFilters IncomeStatistics::filters() const {
 }
 
 void IncomeStatistics::query() {
-    std::string sql = IncomeColumns + IncomeFrom;
-    db::Params params{Settled};
+    SearchQuery query = incomeQuery(IncomeColumns);
     if (filters_.useDates->isChecked())
-        appendDays(sql, params, filters_.from, filters_.to);
-    appendFilters(sql, params, filters());
-    showIncome(this, out_, sql, params);
+        query.wholeDays("fksj", filters_.from->date(), filters_.to->date());
+    addFilters(query, filters());
+    showIncome(this, out_, query.text(), query.values());
 }
 
 // Reopens the selected line and takes back its own stock issue, then lists again.
@@ -318,28 +297,17 @@ ExpenseStatistics::ExpenseStatistics(QWidget* parent) : Dialog(parent, QStringLi
 }
 
 void ExpenseStatistics::query() {
-    std::string sql = "SELECT * FROM yf WHERE yf.status = ?";
-    db::Params params{Settled};
+    SearchQuery query("SELECT * FROM yf WHERE yf.status = ?", {Settled});
     if (filters_.useDates->isChecked())
-        appendDays(sql, params, filters_.from, filters_.to);
-    const std::pair<const char*, TextCombo*> whole[] = {{" AND employee = ?", filters_.handler},
-                                                        {" AND wldw = ?", filters_.party},
-                                                        {" AND zh = ?", filters_.account}};
-    for (const auto& [condition, box] : whole)
-        if (!box->text().isEmpty()) {
-            sql += condition;
-            params.emplace_back(s(box->text()));
-        }
-    const std::pair<const char*, QLineEdit*> parts[] = {{" AND yfbh LIKE ? ESCAPE '\\'", filters_.number},
-                                                        {" AND bh LIKE ? ESCAPE '\\'", filters_.code}};
-    for (const auto& [condition, box] : parts)
-        if (!box->text().isEmpty()) {
-            sql += condition;
-            params.emplace_back(containsPattern(s(box->text())));
-        }
+        query.wholeDays("fksj", filters_.from->date(), filters_.to->date());
+    query.equal("employee", filters_.handler->text());
+    query.equal("wldw", filters_.party->text());
+    query.equal("zh", filters_.account->text());
+    query.contains("yfbh", filters_.number->text());
+    query.contains("bh", filters_.code->text());
     guarded(this, [&] {
         fillList<YFRecord>(
-            out_, newFacade()->ShowZCWN(sql, params),
+            out_, newFacade()->ShowZCWN(query.text(), query.values()),
             [](const YFRecord& r) {
                 return QStringList{q(r.YFBH), q(r.BH),       q(r.WLDW), q(r.FK),
                                    q(r.ZH),   q(r.Employee), q(r.FKSJ), q(r.Descri)};
@@ -355,14 +323,12 @@ std::optional<Period> Period::month(const QString& year, const QString& month) {
     if (!y || !m || *y < 1 || *y > 9999 || *m < 1 || *m > 12)
         return std::nullopt;
     const int yearNumber = static_cast<int>(*y), monthNumber = static_cast<int>(*m);
-    const int last = daysInMonth(yearNumber, monthNumber);
-    return Period{q(DateTime{yearNumber, monthNumber, 1, 0, 0, 0}.stored()),
-                  q(DateTime{yearNumber, monthNumber, last, 23, 59, 59}.stored())};
+    return Period{QDate(yearNumber, monthNumber, 1),
+                  QDate(yearNumber, monthNumber, daysInMonth(yearNumber, monthNumber))};
 }
 
 Period Period::day(const QDate& date) {
-    return Period{q(DateTime{date.year(), date.month(), date.day(), 0, 0, 0}.stored()),
-                  q(DateTime{date.year(), date.month(), date.day(), 23, 59, 59}.stored())};
+    return Period{date, date};
 }
 
 namespace {
@@ -403,8 +369,9 @@ StatisticsList periodWindow(Dialog* window, QVBoxLayout* layout, QHBoxLayout* to
 }
 
 void showPeriod(QWidget* window, StatisticsList& out, const Period& period) {
-    showIncome(window, out, IncomeColumns + IncomeFrom + " AND fksj >= ? AND fksj <= ?",
-               {Settled, db::date(s(period.from)), db::date(s(period.to))});
+    SearchQuery query = incomeQuery(IncomeColumns);
+    query.wholeDays("fksj", period.first, period.last);
+    showIncome(window, out, query.text(), query.values());
 }
 } // namespace
 
@@ -530,20 +497,20 @@ void ProfitStatement::compute() {
                         t.time().hour(), t.time().minute(), t.time().second()}
             .stored();
     };
-    const db::Params params{Settled, db::date(bound(from_)), db::date(bound(to_))};
+    SearchQuery income = incomeQuery("SELECT ysid, ysbh, fk, fksj");
+    SearchQuery expense("SELECT * FROM yf WHERE yf.status = ?", {Settled});
+    for (SearchQuery* query : {&income, &expense})
+        query->between("fksj", db::date(bound(from_)), db::date(bound(to_)));
     guarded(this, [&] {
         auto dbc = newFacade();
         const Money in = fillList<YSRecord>(
-            income_,
-            dbc->ShowSRWN("SELECT ysid, ysbh, fk, fksj" + IncomeFrom + " AND fksj >= ? AND fksj <= ?",
-                          params),
+            income_, dbc->ShowSRWN(income.text(), income.values()),
             [](const YSRecord& r) {
                 return QStringList{q(r.YSBH), q(r.FK), q(r.FKSJ)};
             },
             1);
         const Money out = fillList<YFRecord>(
-            expense_,
-            dbc->ShowZCWN("SELECT * FROM yf WHERE yf.status = ? AND fksj >= ? AND fksj <= ?", params),
+            expense_, dbc->ShowZCWN(expense.text(), expense.values()),
             [](const YFRecord& r) {
                 return QStringList{q(r.YFBH), q(r.FK), q(r.FKSJ)};
             },
@@ -621,9 +588,10 @@ GroupedView::GroupedView(Grouping grouping, bool daily, const std::optional<Peri
     if (!period) // a month that makes no date: nothing to show
         return;
     const std::string column = text.column;
-    fillGrouped("SELECT " + column + ", round(sum(fk), 2) AS we" + IncomeFrom +
-                    " AND fksj >= ? AND fksj <= ?" + " GROUP BY " + column + " ORDER BY sum(fk), " + column,
-                {Settled, db::date(s(period->from)), db::date(s(period->to))}, [grouping](const YSRecord& r) {
+    SearchQuery query = incomeQuery("SELECT " + column + ", round(sum(fk), 2) AS we");
+    query.wholeDays("fksj", period->first, period->last);
+    fillGrouped(query.text() + " GROUP BY " + column + " ORDER BY sum(fk), " + column, query.values(),
+                [grouping](const YSRecord& r) {
                     return q(grouping == Grouping::Handler  ? r.Employee
                              : grouping == Grouping::Member ? r.WLDW
                                                             : r.Descri);
@@ -731,35 +699,33 @@ ReceiptTimeView::ReceiptTimeView(std::function<IncomeFilters()> filters, QWidget
     byDay();
 }
 
-void ReceiptTimeView::group(const char* part, const std::string& condition, db::Params params) {
+void ReceiptTimeView::group(const char* part, const std::optional<Period>& days) {
     const std::string datePart = std::string("DATEPART('") + part + "', fksj)";
     // A month or a year is a range of payment times, which the index of
     // settled lines by payment time reads alone. Every year at once reads
     // every settled line, so it walks the members and each member's lines
     // (one index range per card) rather than probing a member for every
     // line: about twice as fast over a million lines.
-    std::string sql = "SELECT " + datePart + " AS da, round(sum(fk), 2) AS we" +
-                      (condition.empty() ? IncomeFromMembersFirst : IncomeFrom) + condition;
-    params.insert(params.begin(), Settled);
-    appendFilters(sql, params, filters_());
-    sql += " GROUP BY " + datePart + " ORDER BY sum(fk), " + datePart;
-    fillGrouped(sql, params, [](const YSRecord& r) { return q(r.FKSJ); });
+    SearchQuery query("SELECT " + datePart + " AS da, round(sum(fk), 2) AS we" +
+                          (days ? IncomeFrom : IncomeFromMembersFirst),
+                      {Settled});
+    if (days)
+        query.wholeDays("fksj", days->first, days->last);
+    addFilters(query, filters_());
+    fillGrouped(query.text() + " GROUP BY " + datePart + " ORDER BY sum(fk), " + datePart, query.values(),
+                [](const YSRecord& r) { return q(r.FKSJ); });
 }
 
 namespace {
-// The payment times from the first day of a month (1-12) of a year up to the
-// first of `months` months later, as the range condition's two values. A
-// year or month no stored date holds gives an empty range.
-db::Params paymentTimes(int year, int month, int months) {
-    auto start = [](int y, int m) {
-        return db::date(
-            QString::asprintf("%04d-%02d-01 00:00:00", y + (m - 1) / 12, (m - 1) % 12 + 1).toStdString());
-    };
+// The days of `months` months from the first of a month (1-12) of a year. A
+// year or month no stored date holds gives days that find nothing: the last
+// before the first.
+Period paymentDays(int year, int month, int months) {
     if (year < 1000 || year > 9998 || month < 1 || month > 12)
-        return {start(2000, 1), start(2000, 1)};
-    return {start(year, month), start(year, month + months)};
+        return {QDate(2000, 1, 2), QDate(2000, 1, 1)};
+    const QDate first(year, month, 1);
+    return {first, first.addMonths(months).addDays(-1)};
 }
-constexpr const char* PaidWithin = " AND fksj >= ? AND fksj < ?";
 } // namespace
 
 // The days of the month in the month box, in the current year.
@@ -770,8 +736,7 @@ void ReceiptTimeView::byDay() {
     month_->show();
     const DateTime now = Clock::now();
     const auto month = numberOf(month_->text()).value_or(now.month);
-    group("d", PaidWithin,
-          paymentTimes(now.year, month == static_cast<int>(month) ? static_cast<int>(month) : 0, 1));
+    group("d", paymentDays(now.year, month == static_cast<int>(month) ? static_cast<int>(month) : 0, 1));
 }
 
 void ReceiptTimeView::byMonth() {
@@ -780,13 +745,13 @@ void ReceiptTimeView::byMonth() {
     monthLabel_->hide();
     month_->hide();
     const auto year = parseInteger(s(year_->text())).value_or(Clock::now().year);
-    group("m", PaidWithin, paymentTimes(year == static_cast<int>(year) ? static_cast<int>(year) : 0, 1, 12));
+    group("m", paymentDays(year == static_cast<int>(year) ? static_cast<int>(year) : 0, 1, 12));
 }
 
 void ReceiptTimeView::byYear() {
     for (QWidget* w : std::initializer_list<QWidget*>{monthLabel_, month_, yearLabel_, year_})
         w->hide();
-    group("yyyy", "", {});
+    group("yyyy", std::nullopt);
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include "ui/Messages.h"
 #include "ui/PickLists.h"
 #include "ui/ReportList.h"
+#include "ui/SearchQuery.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -197,28 +198,17 @@ AttendanceSearchWindow::AttendanceSearchWindow(QWidget* parent)
 
 // The result replaces the main window's list; the dialog stays open.
 void AttendanceSearchWindow::search() {
-    std::string sql = "SELECT * FROM cq WHERE CQID >= 1";
-    db::Params values;
-    if (byDate_->isChecked()) {
-        // From the first day's start to the last day's end, whatever the time
-        // of day a row carries.
-        sql += " AND dateon >= ? AND dateon <= ?";
-        values.push_back(db::date(s(pickerText(from_))));
-        values.push_back(db::date(s(pickerText(to_)) + " 23:59:59"));
-    }
-    if (!employee_->currentText().isEmpty()) {
-        sql += " AND employee = ?";
-        values.emplace_back(s(employee_->currentText()));
-    }
-    if (!outlet_->currentText().isEmpty()) {
-        sql += " AND rshop = ?";
-        values.emplace_back(s(outlet_->currentText()));
-    }
-    sql += " ORDER BY CQID";
+    SearchQuery query("SELECT * FROM cq");
+    if (byDate_->isChecked())
+        query.wholeDays("dateon", from_->date(), to_->date());
+    query.equal("employee", employee_->currentText());
+    query.equal("rshop", outlet_->currentText());
     ListFrame* frame = MainWindow::openFrameOfList(QStringLiteral("lstCQ"));
     if (!frame)
         return;
-    guarded(this, [&] { fillAttendance(*frame, newFacade()->CQSerachByWN(sql, values)); });
+    guarded(this, [&] {
+        fillAttendance(*frame, newFacade()->CQSerachByWN(query.text() + " ORDER BY CQID", query.values()));
+    });
 }
 
 } // namespace tavik::ui

@@ -13,6 +13,7 @@
 #include "ui/Messages.h"
 #include "ui/PickLists.h"
 #include "ui/ReportList.h"
+#include "ui/SearchQuery.h"
 
 #include <QCheckBox>
 
@@ -127,22 +128,15 @@ StockQueryWindow::StockQueryWindow(QWidget* parent) : Dialog(parent, QStringLite
 
 // The alert boxes compare each group's summed stock with its alert lines.
 void StockQueryWindow::query() {
-    std::string sql = "SELECT lxmc, MC, fac, jxtype, bh, ck, djj, gjj, xsjg, round(sum(sl), 6) AS sl, "
-                      "round(sum(JSumFee), 2) AS JSumFee FROM dqkc WHERE dqKCID >= 1";
-    db::Params values;
-    auto equal = [&](const char* column, const QString& value) {
-        if (value.isEmpty())
-            return;
-        sql += std::string(" AND ") + column + " = ?";
-        values.emplace_back(s(value));
-    };
-    equal("bh", code_->text());
-    equal("lxmc", type_->currentText());
-    equal("MC", name_->currentText());
-    equal("fac", brand_->currentText());
-    equal("jxtype", series_->currentText());
-    equal("ck", warehouse_->currentText());
-    sql += " GROUP BY lxmc, MC, fac, jxtype, bh, ck, djj, gjj, xsjg";
+    SearchQuery query("SELECT lxmc, MC, fac, jxtype, bh, ck, djj, gjj, xsjg, round(sum(sl), 6) AS sl, "
+                      "round(sum(JSumFee), 2) AS JSumFee FROM dqkc");
+    query.equal("bh", code_->text());
+    query.equal("lxmc", type_->currentText());
+    query.equal("MC", name_->currentText());
+    query.equal("fac", brand_->currentText());
+    query.equal("jxtype", series_->currentText());
+    query.equal("ck", warehouse_->currentText());
+    std::string sql = query.text() + " GROUP BY lxmc, MC, fac, jxtype, bh, ck, djj, gjj, xsjg";
     if (belowLow_->isChecked() && aboveHigh_->isChecked())
         sql += " HAVING round(sum(sl), 6) <= djj AND round(sum(sl), 6) >= gjj";
     else if (belowLow_->isChecked())
@@ -151,7 +145,7 @@ void StockQueryWindow::query() {
         sql += " HAVING round(sum(sl), 6) >= gjj";
     sql += " ORDER BY lxmc, MC, fac, jxtype, bh, ck, djj, gjj, xsjg";
     if (ListFrame* frame = MainWindow::openFrameOfList(QStringLiteral("lstDQKC")))
-        guarded(this, [&] { fillStock(*frame, newFacade()->ShowDQKCByWN(sql, values)); });
+        guarded(this, [&] { fillStock(*frame, newFacade()->ShowDQKCByWN(sql, query.values())); });
 }
 
 // --- the editor ---

@@ -11,6 +11,7 @@
 #include "ui/Library.h"
 #include "ui/Messages.h"
 #include "ui/PickLists.h"
+#include "ui/SearchQuery.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -21,25 +22,6 @@
 namespace tavik::ui::stock {
 
 namespace {
-
-// A query being built: the fixed part, then one condition per filled field
-// with its value bound to a marker.
-struct Query {
-    std::string text;
-    db::Params values;
-
-    void equal(const char* column, const QString& value) {
-        if (value.isEmpty())
-            return;
-        text += std::string(" AND ") + column + " = ?";
-        values.emplace_back(s(value));
-    }
-    void within(const char* column, const QDateEdit* from, const QDateEdit* to) {
-        text += std::string(" AND ") + column + " >= ? AND " + column + " <= ?";
-        values.push_back(db::date(s(pickerText(from))));
-        values.push_back(db::date(s(pickerText(to) + QStringLiteral(" 23:59:59"))));
-    }
-};
 
 // The date box and its two pickers in a frame.
 QCheckBox* dateRange(Dialog* window, FormGrid& grid, const QString& caption, QDateEdit** from,
@@ -83,16 +65,16 @@ NoteSearchWindow::NoteSearchWindow(QWidget* parent, Document kind)
 
 void NoteSearchWindow::search() {
     const bool receipts = kind_ == Document::Receipt;
-    Query query{receipts ? "SELECT * FROM rkd WHERE rkdID >= 1" : "SELECT * FROM ckd WHERE ckdID >= 1", {}};
+    SearchQuery query(receipts ? "SELECT * FROM rkd" : "SELECT * FROM ckd");
     if (byDate_->isChecked())
-        query.within("DateOn", from_, to_);
+        query.wholeDays("DateOn", from_->date(), to_->date());
     if (source_)
         query.equal("ddbh", source_->text());
     query.equal("BH", number_->text());
     query.equal("Employee", handler_->currentText());
     query.equal("lx", type_->currentText());
     query.equal("Status", status_->currentText());
-    query.text += receipts ? " ORDER BY rkdID" : " ORDER BY ckdID";
+    const std::string sql = query.text() + (receipts ? " ORDER BY rkdID" : " ORDER BY ckdID");
     ListFrame* frame =
         MainWindow::openFrameOfList(receipts ? QStringLiteral("lstRKD") : QStringLiteral("lstCKD"));
     if (!frame)
@@ -100,9 +82,9 @@ void NoteSearchWindow::search() {
     guarded(this, [&] {
         auto dbc = newFacade();
         if (receipts)
-            fillReceipts(*frame, dbc->ShowRKDByWN(query.text, query.values));
+            fillReceipts(*frame, dbc->ShowRKDByWN(sql, query.values()));
         else
-            fillIssues(*frame, dbc->ShowCKDByWN(query.text, query.values));
+            fillIssues(*frame, dbc->ShowCKDByWN(sql, query.values()));
     });
 }
 
@@ -121,17 +103,18 @@ AdjustmentSearchWindow::AdjustmentSearchWindow(QWidget* parent)
 }
 
 void AdjustmentSearchWindow::search() {
-    Query query{"SELECT * FROM kctz WHERE kctzID >= 1", {}};
+    SearchQuery query("SELECT * FROM kctz");
     if (byDate_->isChecked())
-        query.within("TZSJ", from_, to_);
+        query.wholeDays("TZSJ", from_->date(), to_->date());
     query.equal("BH", number_->text());
     query.equal("Employee", handler_->currentText());
     query.equal("LX", category_->currentText());
-    query.text += " ORDER BY kctzID";
     ListFrame* frame = MainWindow::openFrameOfList(QStringLiteral("lstKCTZ"));
     if (!frame)
         return;
-    guarded(this, [&] { fillAdjustments(*frame, newFacade()->ShowKCTZByWN(query.text, query.values)); });
+    guarded(this, [&] {
+        fillAdjustments(*frame, newFacade()->ShowKCTZByWN(query.text() + " ORDER BY kctzID", query.values()));
+    });
 }
 
 } // namespace tavik::ui::stock

@@ -39,6 +39,7 @@ TEST_F(ComplaintTest, AComplaintIsRecordedFoundExportedEditedAndDeleted) {
               "教练'迟到' --|张三|2012-03-15 00:00:00");
 
     exec("INSERT INTO ts (CustomerNumber, TSNR, Employee, TSYG) VALUES ('B02', '水太冷', '李四', '张三')");
+    exec("UPDATE cus SET CustomerName = '赵六(50%)' WHERE CustomerNumber = 'B02'");
     main().refresh(QStringLiteral("ShowCustomerTs"));
     ASSERT_EQ(list->count(), 2);
     whenOpen([list](QWidget* search) {
@@ -48,12 +49,16 @@ TEST_F(ComplaintTest, AComplaintIsRecordedFoundExportedEditedAndDeleted) {
         EXPECT_EQ(list->count(), 1);
         set(search, "Text1", "%");
         press(search, "Command1");
-        EXPECT_EQ(list->count(), 0); // a typed % is a plain character
+        ASSERT_EQ(list->count(), 1); // a typed % is a plain character
+        EXPECT_EQ(list->text(0, 3), "赵六(50%)");
+        set(search, "Text1", "六_");
+        press(search, "Command1");
+        EXPECT_EQ(list->count(), 0); // and so is a typed _
         set(search, "Text1", "");
         set(search, "Text3", "B02");
         press(search, "Command1");
         ASSERT_EQ(list->count(), 1);
-        EXPECT_EQ(list->text(0, 3), "赵六");
+        EXPECT_EQ(list->text(0, 3), "赵六(50%)");
         press(search, "Command2");
     });
     toolbar("Toolbar10", 2);
