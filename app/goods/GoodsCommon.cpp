@@ -225,6 +225,46 @@ void recordListToolbar(MainWindow& main, ListFrame& frame, int position, const R
     }
 }
 
+void documentListToolbar(MainWindow& main, ListFrame& frame, int position, const DocumentListSpec& spec) {
+    enum Button { Add = 1, Search, View, Modify, Export, Audit, Undo, Delete };
+    auto open = [&](DocumentAction action) {
+        if (const auto selected = frame.list()->selectedId())
+            spec.open(main, *selected, action);
+    };
+    switch (position) {
+    case Add:
+        spec.add(main);
+        break;
+    case Search:
+        spec.search(main);
+        break;
+    case View:
+        open(DocumentAction::View);
+        break;
+    case Modify:
+        open(DocumentAction::Modify);
+        break;
+    case Export: {
+        ExportSpec exportSpec;
+        exportSpec.title = spec.exportTitle;
+        exportSpec.columnTitles = frame.list()->columnTitles();
+        if (!spec.firstExportTitle.isEmpty())
+            exportSpec.columnTitles[0] = spec.firstExportTitle;
+        exportListToExcel(&main, *frame.list(), exportSpec);
+        break;
+    }
+    case Audit:
+    case Undo:
+        open(DocumentAction::Audit);
+        break;
+    case Delete:
+        deleteSelected(main, frame, spec.refresher, QStringLiteral("内容为空"), spec.remove);
+        break;
+    default:
+        break;
+    }
+}
+
 // ---------------------------------------------------------------- messages
 
 bool statusMoved(QWidget* window, const StatusOutcome& outcome, bool audit) {

@@ -130,6 +130,22 @@ struct RecordListSpec {
 };
 void recordListToolbar(MainWindow& main, ListFrame& frame, int position, const RecordListSpec& spec);
 
+// The toolbar of the purchase-order, purchase-return and retail-return
+// lists: 1 "新增"; 2 "查询"; 3 "查看" and 4 "修改" (`open` with View or
+// Modify); 5 "导出"; 6 "审核" and 7 "撤销" (`open` with Audit: one window
+// offers both); 8 "删除" ("内容为空" without a row). 3, 4, 6 and 7 do nothing
+// without a selected row; no window the toolbar opens refreshes the list when
+// it closes (those that change a document do it themselves).
+enum class DocumentAction { View, Modify, Audit };
+struct DocumentListSpec {
+    QString refresher, exportTitle;
+    QString firstExportTitle; // heads the workbook's first column in place of the list's, when given
+    std::function<void(MainWindow&main)> add, search;
+    std::function<void(MainWindow& main, Id document, DocumentAction action)> open;
+    std::function<bool(Id)> remove; // false: the document was gone already
+};
+void documentListToolbar(MainWindow& main, ListFrame& frame, int position, const DocumentListSpec& spec);
+
 // Tells the operator what a status button found; true when the status moved.
 bool statusMoved(QWidget* window, const StatusOutcome& outcome, bool audit);
 // Adds "审核" and "撤销" of a stored document to a row of buttons. A click
