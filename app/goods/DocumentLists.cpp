@@ -15,58 +15,69 @@ namespace tavik::ui {
 namespace {
 using goods::DocumentAction;
 
-void searchFor(MainWindow& main, DocumentSearch::Kind kind) {
-    DocumentSearch search(kind, &main);
-    search.exec();
+std::function<void(MainWindow&)> opensModal(const QString& window) {
+    return [window](MainWindow& main) { main.openModal(window); };
 }
 
-const goods::DocumentListSpec PurchaseOrders{
-    QStringLiteral("ShowCGDD"),
-    QStringLiteral("采购订单表"),
-    {},
-    [](MainWindow& main) { main.openModal(QStringLiteral("frmCGAdd")); },
-    [](MainWindow& main) { searchFor(main, DocumentSearch::PurchaseOrders); },
-    [](MainWindow& main, Id order, DocumentAction action) {
-        PurchaseOrderWindow window(&main, order,
-                                   action == DocumentAction::View     ? PurchaseOrderWindow::View
-                                   : action == DocumentAction::Modify ? PurchaseOrderWindow::Modify
-                                                                      : PurchaseOrderWindow::Audit);
-        window.exec();
-    },
-    // The document goes with every line of its number, all or nothing.
-    goods::deletePurchaseOrder};
+std::function<void(MainWindow&)> searches(DocumentSearch::Kind kind) {
+    return [kind](MainWindow& main) {
+        DocumentSearch search(kind, &main);
+        search.exec();
+    };
+}
 
-const goods::DocumentListSpec PurchaseReturns{
-    QStringLiteral("ShowCGTH"),
-    QStringLiteral("采购退货单信息"),
-    {},
-    [](MainWindow& main) { main.openModal(QStringLiteral("frmTHAdd")); },
-    [](MainWindow& main) { searchFor(main, DocumentSearch::PurchaseReturns); },
-    // "查看" and "修改" open the same window, in which lines can be changed.
-    [](MainWindow& main, Id purchaseReturn, DocumentAction action) {
-        PurchaseReturnWindow window(&main, purchaseReturn,
-                                    action == DocumentAction::Audit ? PurchaseReturnWindow::Audit
-                                                                    : PurchaseReturnWindow::Modify);
-        window.exec();
-    },
-    goods::deletePurchaseReturn};
+void openOrder(MainWindow& main, Id order, DocumentAction action) {
+    PurchaseOrderWindow window(&main, order,
+                               action == DocumentAction::View     ? PurchaseOrderWindow::View
+                               : action == DocumentAction::Modify ? PurchaseOrderWindow::Modify
+                                                                  : PurchaseOrderWindow::Audit);
+    window.exec();
+}
 
-const goods::DocumentListSpec RetailReturns{
-    QStringLiteral("ShowLSTHD"), QStringLiteral("零售退货单表"),
-    // The workbook heads its first column as the retail order's number, which it is.
-    QStringLiteral("零售单编号"),
-    [](MainWindow& main) {
-        RetailReturnEntry entry(&main);
-        entry.exec();
-    },
-    [](MainWindow& main) { searchFor(main, DocumentSearch::RetailReturns); },
-    // "查看" and "修改" open the view window.
-    [](MainWindow& main, Id retailReturn, DocumentAction action) {
-        RetailReturnWindow window(&main, retailReturn, action == DocumentAction::Audit);
-        window.exec();
-    },
-    // The header only: the order's lines it took back stay marked returned.
-    [](Id id) { return newFacade()->DeleteLSTHD(id) > 0; }};
+// "查看" and "修改" open the same window, in which lines can be changed.
+void openReturn(MainWindow& main, Id purchaseReturn, DocumentAction action) {
+    PurchaseReturnWindow window(&main, purchaseReturn,
+                                action == DocumentAction::Audit ? PurchaseReturnWindow::Audit
+                                                                : PurchaseReturnWindow::Modify);
+    window.exec();
+}
+
+// "查看" and "修改" open the view window.
+void openRetailReturn(MainWindow& main, Id retailReturn, DocumentAction action) {
+    RetailReturnWindow window(&main, retailReturn, action == DocumentAction::Audit);
+    window.exec();
+}
+
+void enterRetailReturn(MainWindow& main) {
+    RetailReturnEntry entry(&main);
+    entry.exec();
+}
+
+// Orders and purchase returns go with every line of their number, all or
+// nothing; a retail return is a header only, the order's lines it took back
+// stay marked returned. The workbook of retail returns heads its first column
+// as the retail order's number, which it is.
+const goods::DocumentListSpec PurchaseOrders{QStringLiteral("ShowCGDD"),
+                                             QStringLiteral("采购订单表"),
+                                             {},
+                                             opensModal(QStringLiteral("frmCGAdd")),
+                                             searches(DocumentSearch::PurchaseOrders),
+                                             openOrder,
+                                             goods::deletePurchaseOrder};
+const goods::DocumentListSpec PurchaseReturns{QStringLiteral("ShowCGTH"),
+                                              QStringLiteral("采购退货单信息"),
+                                              {},
+                                              opensModal(QStringLiteral("frmTHAdd")),
+                                              searches(DocumentSearch::PurchaseReturns),
+                                              openReturn,
+                                              goods::deletePurchaseReturn};
+const goods::DocumentListSpec RetailReturns{QStringLiteral("ShowLSTHD"),
+                                            QStringLiteral("零售退货单表"),
+                                            QStringLiteral("零售单编号"),
+                                            enterRetailReturn,
+                                            searches(DocumentSearch::RetailReturns),
+                                            openRetailReturn,
+                                            [](Id id) { return newFacade()->DeleteLSTHD(id) > 0; }};
 
 void listed(const QString& toolbar, const goods::DocumentListSpec& spec, Refresher refresher) {
     registerRefresher(spec.refresher, std::move(refresher));
