@@ -44,9 +44,9 @@ BackupWindow::BackupWindow(QWidget* parent) : Dialog(parent, QStringLiteral("数
 
     auto* backupFrame = new QGroupBox(QStringLiteral("备份路径"), this);
     auto* backupLayout = new QGridLayout(backupFrame);
-    databaseForBackup_ = makeEdit(backupFrame, QStringLiteral("Filepath"), database);
+    databaseForBackup_ = makeEdit(backupFrame, QStringLiteral("Filepath"), database, PathLength);
     databaseForBackup_->hide();
-    backupTarget_ = makeEdit(backupFrame, QStringLiteral("Destinationpath"));
+    backupTarget_ = makeEdit(backupFrame, QStringLiteral("Destinationpath"), {}, PathLength);
     backupTarget_->setEnabled(false);
     backupTarget_->setMinimumWidth(pixels(5000));
     backupLayout->addWidget(backupTarget_, 0, 0);
@@ -61,9 +61,9 @@ BackupWindow::BackupWindow(QWidget* parent) : Dialog(parent, QStringLiteral("数
 
     auto* restoreFrame = new QGroupBox(QStringLiteral("还原路径"), this);
     auto* restoreLayout = new QGridLayout(restoreFrame);
-    databaseForRestore_ = makeEdit(restoreFrame, QStringLiteral("Text2"), database);
+    databaseForRestore_ = makeEdit(restoreFrame, QStringLiteral("Text2"), database, PathLength);
     databaseForRestore_->hide();
-    restoreSource_ = makeEdit(restoreFrame, QStringLiteral("Text1"));
+    restoreSource_ = makeEdit(restoreFrame, QStringLiteral("Text1"), {}, PathLength);
     restoreSource_->setEnabled(false);
     restoreLayout->addWidget(restoreSource_, 0, 0);
     restoreLayout->addWidget(makeButton(restoreFrame, QStringLiteral("Command1"), QStringLiteral("选择"),

@@ -84,8 +84,7 @@ RemindersWindow::RemindersWindow(QWidget* parent) : Dialog(parent, QStringLitera
     layout->addWidget(tabs);
 
     auto* bottom = new QHBoxLayout;
-    setting_ = new QLabel(this);
-    setting_->setObjectName(QStringLiteral("Label1"));
+    setting_ = makeValueLabel(this, QStringLiteral("Label1"));
     bottom->addWidget(setting_, 1);
     // "设置" has nothing to set here; it is kept out of sight.
     auto* settings = makeButton(this, QStringLiteral("Command4"), QStringLiteral("设置"), [] {});

@@ -1,6 +1,6 @@
-// The member-activity report "会员活动表": every activity in ruled columns,
-// laid out in twips as the club's report was designed, shown in a print
-// preview from which it is printed or saved as a PDF file.
+// The member-activity report "会员活动表": every activity in ruled columns
+// as wide as their headings and values, laid out in twips on the club's page,
+// shown in a print preview from which it is printed or saved as a PDF file.
 
 #include "core/Clock.h"
 #include "frontdesk/FrontDeskWindows.h"
@@ -42,19 +42,20 @@ constexpr int Padding = 60;
 constexpr int Body = PageHeight - 2 * Margin - PageFooter;
 
 struct Column {
-    int left, right;
     const char* heading;
     bool alignRight;
 };
 constexpr std::array<Column, 7> Columns = {{
-    {0, 1770, "活动编号", false},
-    {1770, 3570, "活动名称", false},
-    {3570, 4970, "计划时间", false},
-    {4970, 6200, "开始时间", false},
-    {6200, 7340, "结束时间", true},
-    {7340, 8670, "参加费用", true},
-    {8670, 10700, "状态", true},
+    {"活动编号", false},
+    {"活动名称", false},
+    {"计划时间", false},
+    {"开始时间", false},
+    {"结束时间", true},
+    {"参加费用", true},
+    {"状态", true},
 }};
+constexpr std::size_t NameColumn = 1;
+constexpr int TableWidth = 10700;
 
 QStringList cellsOf(const HYHDRecord& a) {
     return {q(a.BH), q(a.MC), q(a.JHSJ), q(a.DateOn), q(a.DateOff), q(a.Price), q(a.Status)};
@@ -86,42 +87,92 @@ std::vector<int> paginate(int rows) {
     return pages;
 }
 
+// The left edge of each column and the right edge of the last, in twips.
+using Edges = std::array<int, Columns.size() + 1>;
+
+// Columns as wide as their headings and values: every column but the name
+// takes what it needs, the name the rest of the table.
+Edges layOut(const std::vector<QStringList>& rows) {
+    const QFontMetrics heading(reportFont(240, true)), detail(reportFont(210, false));
+    std::array<int, Columns.size()> widths{};
+    for (std::size_t i = 0; i < Columns.size(); ++i) {
+        widths[i] = heading.horizontalAdvance(QString::fromUtf8(Columns[i].heading));
+        for (const QStringList& cells : rows)
+            widths[i] = std::max(widths[i], detail.horizontalAdvance(cells[static_cast<int>(i)]));
+        // The padding at either side, and room for the rounding of the printer's type.
+        widths[i] += 2 * Padding + widths[i] / 50;
+    }
+    int others = 0;
+    for (std::size_t i = 0; i < Columns.size(); ++i)
+        if (i != NameColumn)
+            others += widths[i];
+    widths[NameColumn] = std::max(TableWidth - others, widths[NameColumn]);
+    Edges edges{};
+    for (std::size_t i = 0; i < Columns.size(); ++i)
+        edges[i + 1] = edges[i] + widths[i];
+    // Wider than the page: every column gives up room alike.
+    if (edges.back() > ReportWidth)
+        for (int& edge : edges)
+            edge = static_cast<int>(static_cast<long long>(edge) * ReportWidth / edges.back());
+    return edges;
+}
+
 class ReportPainter {
 public:
-    ReportPainter(QPainter& painter, QPrinter& printer) : p_(painter) {
+    ReportPainter(QPainter& painter, QPrinter& printer, const Edges& edges) : p_(painter), edges_(edges) {
         const double scale = printer.resolution() / 1440.0;
         p_.scale(scale, scale);
         p_.translate(Margin, Margin);
         p_.setPen(QPen(Qt::black, 15));
     }
 
+    // A text in its box: whole, in a smaller type where it is longer than the
+    // box (down to two thirds), cut only beyond that.
     void text(const QRect& box, const QString& text, int flags) {
-        const QFontMetrics metrics(p_.font());
-        p_.drawText(box, flags | Qt::AlignVCenter, metrics.elidedText(text, Qt::ElideRight, box.width()));
+        const QFont font = p_.font();
+        QFontMetrics metrics(font);
+        const int needed = metrics.horizontalAdvance(text);
+        if (needed > box.width()) {
+            QFont smaller = font;
+            smaller.setPixelSize(std::max(font.pixelSize() * 2 / 3, font.pixelSize() * box.width() / needed));
+            p_.setFont(smaller);
+            metrics = QFontMetrics(smaller);
+        }
+        const QString shown = metrics.horizontalAdvance(text) <= box.width()
+                                  ? text
+                                  : metrics.elidedText(text, Qt::ElideRight, box.width());
+        p_.drawText(box, flags | Qt::AlignVCenter | Qt::TextDontClip, shown);
+        p_.setFont(font);
     }
-    void rule(int y) { p_.drawLine(Columns.front().left, y, Columns.back().right, y); }
+    void rule(int y) { p_.drawLine(edges_.front(), y, edges_.back(), y); }
     void row(int top, int height, const QStringList& cells, bool heading) {
         for (std::size_t i = 0; i < Columns.size(); ++i) {
-            const Column& c = Columns[i];
-            p_.drawLine(c.left, top, c.left, top + height);
-            const QRect box(c.left + Padding, top, c.right - c.left - 2 * Padding, height);
-            const int align = heading ? Qt::AlignHCenter : (c.alignRight ? Qt::AlignRight : Qt::AlignLeft);
+            const int left = edges_[i], right = edges_[i + 1];
+            p_.drawLine(left, top, left, top + height);
+            const QRect box(left + Padding, top, right - left - 2 * Padding, height);
+            const int align =
+                heading ? Qt::AlignHCenter : (Columns[i].alignRight ? Qt::AlignRight : Qt::AlignLeft);
             text(box, cells[static_cast<int>(i)], align);
         }
-        p_.drawLine(Columns.back().right, top, Columns.back().right, top + height);
+        p_.drawLine(edges_.back(), top, edges_.back(), top + height);
         rule(top + height);
     }
     QPainter& painter() { return p_; }
 
 private:
     QPainter& p_;
+    const Edges& edges_;
 };
 
 void render(QPrinter& printer, const std::vector<HYHDRecord>& activities, const DateTime& printedAt) {
     QPainter painter;
     if (!painter.begin(&printer))
         return;
-    ReportPainter report(painter, printer);
+    std::vector<QStringList> rows;
+    for (const HYHDRecord& activity : activities)
+        rows.push_back(cellsOf(activity));
+    const Edges edges = layOut(rows);
+    ReportPainter report(painter, printer, edges);
     const std::vector<int> pages = paginate(static_cast<int>(activities.size()));
     const int pageCount = static_cast<int>(pages.size());
     const QLocale chinese(QLocale::Chinese, QLocale::China);
@@ -160,7 +211,7 @@ void render(QPrinter& printer, const std::vector<HYHDRecord>& activities, const 
         }
         painter.setFont(reportFont(210, false));
         for (int i = 0; i < pages[static_cast<std::size_t>(page)]; ++i, ++next) {
-            report.row(y, Detail, cellsOf(activities[next]), false);
+            report.row(y, Detail, rows[next], false);
             y += Detail;
         }
         if (page == pageCount - 1)

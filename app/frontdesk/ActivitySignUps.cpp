@@ -144,6 +144,7 @@ SignUpDialog::SignUpDialog(ActivityView* view)
 
     // Every change of the card number (typed, or handed over by the picker) shows its member.
     onChange(card_, [this](const QString& text) { guarded(this, [&] { Cus(text); }); });
+    onReturn(card_, [this] { guarded(this, [this] { Cus(card_->text()); }); });
     guarded(this, [this] { fillStaff(handler_); });
 }
 

@@ -88,8 +88,9 @@ void ComplaintBoxes::build(Dialog* owner) {
     place(0, QStringLiteral("备注"), remark, 3);
     owner->setLayout(new QVBoxLayout);
     static_cast<QVBoxLayout*>(owner->layout())->addLayout(grid);
-    // Every change of the card number shows its member.
+    // Every change of the card number shows its member; so does Enter in it.
     onChange(card, [this, owner](const QString&) { guarded(owner, [this] { Cus(); }); });
+    onReturn(card, [this, owner] { guarded(owner, [this] { Cus(); }); });
 }
 
 void ComplaintBoxes::Cus() {

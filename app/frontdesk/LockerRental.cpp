@@ -171,6 +171,8 @@ FreeLockerPicker::FreeLockerPicker(LockerRentalWindow* owner)
     list_->setColumns({{QStringLiteral("号码")}, {QStringLiteral("分店")}, {QStringLiteral("状态")}});
     frameLayout->addWidget(list_);
     layout->addWidget(frame);
+    // The picker stays open for another pick: "离开" closes it.
+    layout->addLayout(buttonRow({leaveButton(this, QStringLiteral("Command1"))}));
     // A click hands the locker to the rental window; the picker stays open.
     connect(list_, &QTreeView::clicked, this, [this, owner] {
         const int row = list_->selectedRow();

@@ -77,6 +77,8 @@ void ListFrame::removeRow(const QString& key) {
 }
 
 void ListFrame::setCountText(const QString& text) {
+    // The bar shows the total of the list refreshed last, never beside another's.
+    main_.setStatusText(spec_.countPanel == 5 ? 6 : 5, QString());
     main_.setStatusText(spec_.countPanel, text);
 }
 

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
@@ -93,6 +94,11 @@ MainWindow::MainWindow(const QString& operatorName, const Granted& granted, QWid
     tree_ = new QTreeWidget(tabStrip_);
     tree_->setObjectName(QStringLiteral("TreeView1"));
     tree_->setHeaderHidden(true);
+    // The names are never cut: the column is as wide as the nodes shown, and
+    // the pane scrolls to one wider than itself.
+    tree_->header()->setStretchLastSection(false);
+    tree_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    tree_->setTextElideMode(Qt::ElideNone);
     tabStrip_->addTab(tree_, QStringLiteral("Corvane"));
     layout->addWidget(tabStrip_);
 
@@ -243,8 +249,9 @@ void MainWindow::fitNavigationPane() {
         int depth = 1;
         for (const QTreeWidgetItem* up = (*it)->parent(); up; up = up->parent())
             ++depth;
-        const int text = tree_->fontMetrics().horizontalAdvance((*it)->text(0));
-        widest = std::max(widest, depth * tree_->indentation() + tree_->iconSize().width() + text);
+        // What the node needs as the tree draws it: its icon, its name and their margins.
+        const int node = tree_->sizeHintForIndex(tree_->indexFromItem(*it)).width();
+        widest = std::max(widest, depth * tree_->indentation() + node);
     }
     const int frames = 2 * tree_->frameWidth() + 4 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
     const int spacing = 4 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 8;

@@ -38,14 +38,16 @@ LostCardWindow::LostCardWindow(QWidget* parent) : Dialog(parent, QStringLiteral(
     setLayout(grid.layout());
 
     guarded(this, [this] { fillStaff(handler_); });
-    onChange(old_, [this](const QString& card) {
+    const auto lookUp = [this] {
         name_->clear();
-        guarded(this, [&] {
-            if (auto found = newFacade()->ShowCustomersEnpByNumber(s(card.trimmed())))
+        guarded(this, [this] {
+            if (auto found = newFacade()->ShowCustomersEnpByNumber(s(old_->text().trimmed())))
                 for (const auto& m : *found)
                     name_->setText(q(m.CustomerName));
         });
-    });
+    };
+    onChange(old_, [lookUp](const QString&) { lookUp(); });
+    onReturn(old_, lookUp);
 }
 
 void LostCardWindow::take(const QString& card, const QString& name) {

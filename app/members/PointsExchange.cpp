@@ -103,13 +103,15 @@ PointsExchangeWindow::PointsExchangeWindow(QWidget* parent)
     row->addWidget(leaveButton(this, QStringLiteral("Command2")));
     layout->addLayout(row);
 
-    onChange(card_, [this](const QString& card) {
-        guarded(this, [&] {
-            Cus(card.trimmed());
-            ShowXF(card.trimmed());
+    const auto lookUp = [this] {
+        guarded(this, [this] {
+            Cus(card());
+            ShowXF(card());
             reloadPoints();
         });
-    });
+    };
+    onChange(card_, [lookUp](const QString&) { lookUp(); });
+    onReturn(card_, lookUp);
     // The card comes from the checkout window's card box.
     QString fromCheckout;
     if (parent) {

@@ -57,6 +57,12 @@ RechargeWindow::RechargeWindow(QWidget* parent) : Dialog(parent, QStringLiteral(
             JF(card);
         });
     });
+    onReturn(card_, [this] {
+        guarded(this, [this] {
+            Cus(card_->text());
+            JF(card_->text());
+        });
+    });
     onChange(amount_, [this](const QString& amount) {
         if (!isNumeric(amount)) {
             infoBox(this, QStringLiteral("类型错误"));

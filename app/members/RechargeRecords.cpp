@@ -53,6 +53,8 @@ RechargeRecordsWindow::RechargeRecordsWindow(QWidget* parent)
     onChange(filter_, [this](const QString& filter) {
         guarded(this, [&] { fill(newFacade()->ShowCZJLBH(s(filter))); });
     });
+    onReturn(filter_,
+             [this] { guarded(this, [this] { fill(newFacade()->ShowCZJLBH(s(filter_->text()))); }); });
 }
 
 void RechargeRecordsWindow::fill(const Records<HYCZRecord>& found) {
@@ -107,6 +109,7 @@ RechargeReprintWindow::RechargeReprintWindow(QWidget* parent)
     setLayout(grid.layout());
 
     onChange(card_, [this](const QString& card) { guarded(this, [&] { lookUp(card.trimmed()); }); });
+    onReturn(card_, [this] { guarded(this, [this] { lookUp(card_->text().trimmed()); }); });
     times_->setClickHandler([this](const QString& time) { guarded(this, [&] { choose(time); }); });
 }
 

@@ -133,6 +133,7 @@ CheckoutWindow::CheckoutWindow(QWidget* parent) : Dialog(parent, QStringLiteral(
     });
 
     card_->setChangeHandler([this](const QString&) { lookUpMember(); });
+    onReturn(card_, [this] { lookUpMember(); });
     card_->setClickHandler([this](const QString&) { guarded(this, [this] { showLines(); }); });
     onChange(category_, [this](const QString& category) {
         discount_->clear();

@@ -401,8 +401,9 @@ MonthlyIncome::MonthlyIncome(QWidget* parent) : Dialog(parent, QStringLiteral("�
     auto* top = new QHBoxLayout;
     top->addStretch();
     const DateTime now = Clock::now();
-    year_ = makeEdit(this, QStringLiteral("Text1"), QString::number(now.year));
-    month_ = makeEdit(this, QStringLiteral("Text2"), QString::number(now.month));
+    // A year of four figures, a month of two.
+    year_ = makeEdit(this, QStringLiteral("Text1"), QString::number(now.year), 4);
+    month_ = makeEdit(this, QStringLiteral("Text2"), QString::number(now.month), 2);
     top->addWidget(year_);
     top->addWidget(new QLabel(QStringLiteral("年"), this));
     top->addWidget(month_);
@@ -665,10 +666,10 @@ ReceiptTimeView::ReceiptTimeView(std::function<IncomeFilters()> filters, QWidget
     top->addWidget(toolbar);
     monthLabel_ = new QLabel(QStringLiteral("输入月份"), frame);
     monthLabel_->setObjectName(QStringLiteral("Label2"));
-    month_ = makeEdit(frame, QStringLiteral("Text1"));
+    month_ = makeEdit(frame, QStringLiteral("Text1"), {}, 2);
     yearLabel_ = new QLabel(QStringLiteral("输入年份"), frame);
     yearLabel_->setObjectName(QStringLiteral("Label3"));
-    year_ = makeEdit(frame, QStringLiteral("Text2"));
+    year_ = makeEdit(frame, QStringLiteral("Text2"), {}, 4);
     for (QWidget* w : std::initializer_list<QWidget*>{monthLabel_, month_, yearLabel_, year_})
         top->addWidget(w);
     frameLayout_->insertLayout(0, top);

@@ -90,6 +90,10 @@ TrainingLedgerWindow::TrainingLedgerWindow(QWidget* parent, Kind kind, bool reco
         Cus(card);
         SJJLShow(card);
     });
+    onReturn(card_, [this] {
+        Cus(card());
+        SJJLShow(card());
+    });
     if (records)
         SJJLShow1();
 }

@@ -31,8 +31,7 @@ NoteAuditWindow::NoteAuditWindow(QWidget* parent, Document kind, Id id)
     auto* date = grid.add(noun + QStringLiteral("时间"), makeDatePicker(this, QStringLiteral("DTPicker1")));
     auto* warehouse = grid.add(noun + QStringLiteral("仓库"), makeShown(this, QStringLiteral("Text3")));
     auto* remark = grid.add(QStringLiteral("备注"), makeShown(this, QStringLiteral("Text8")));
-    auto* status = grid.add(QStringLiteral("状态"), new QLabel(this));
-    status->setObjectName(QStringLiteral("Label9"));
+    auto* status = grid.add(QStringLiteral("状态"), makeValueLabel(this, QStringLiteral("Label9")));
     for (QWidget* box : std::initializer_list<QWidget*>{type, handler, date})
         box->setEnabled(false);
     auto* lines = makeSourceLineList(this);

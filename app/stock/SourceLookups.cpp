@@ -4,12 +4,14 @@
 // to the window beneath on a double-click. They stay open for another pick.
 
 #include "stock/StockWindows.h"
+#include "ui/Form.h"
 #include "ui/Library.h"
 #include "ui/Messages.h"
 #include "ui/ReportList.h"
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -93,6 +95,8 @@ SourceLookup::SourceLookup(QWidget* parent, Document kind, const QString& object
     layout->addWidget(tabs);
     layout->addWidget(linesFrame(this, receipts ? QStringLiteral("订单内容信息") : QStringLiteral("内容信息"),
                                  nullptr, lines, &total));
+    // The lookup stays open for another pick: "离开" closes it.
+    layout->addLayout(buttonRow({leaveButton(this, QStringLiteral("Command1"))}));
     wire(this, firstList, first.kind, lines, total, pick);
     wire(this, secondList, second.kind, lines, total, pick);
     guarded(this, [&] {

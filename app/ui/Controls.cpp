@@ -3,14 +3,20 @@
 #include "core/Clock.h"
 #include "ui/Texts.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
+#include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QTextCursor>
 #include <QToolBar>
+#include <QValidator>
 
 #include <algorithm>
 
@@ -25,12 +31,139 @@ QPushButton* makeButton(QWidget* parent, const QString& objectName, const QStrin
     return button;
 }
 
+namespace {
+// The length of a box whose caller chose none: typing or pasting beyond it is
+// refused, while a longer text a window puts there (a value stored before)
+// stays whole, so that saving it never cuts it. Until its caption chooses,
+// the length is TextLength.
+class LengthLimit : public QValidator {
+public:
+    LengthLimit(QObject* box, int length) : QValidator(box), length_(length) {}
+    State validate(QString& input, int&) const override {
+        return input.size() <= length_ ? Acceptable : Invalid;
+    }
+    int length() const { return length_; }
+    bool chosen() const { return chosen_; }
+    void choose(int length) {
+        length_ = length;
+        chosen_ = true;
+    }
+
+private:
+    int length_;
+    bool chosen_ = false;
+};
+
+void lengthUnchosen(QLineEdit* edit) {
+    edit->setValidator(new LengthLimit(edit, TextLength));
+}
+
+// The most characters a box takes.
+int lengthOf(const QLineEdit* edit) {
+    const auto* limit = dynamic_cast<const LengthLimit*>(edit->validator());
+    return limit ? std::min(limit->length(), edit->maxLength()) : edit->maxLength();
+}
+
+// A text box as wide as the value it holds day to day, whatever its layout.
+class Edit : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+    QSize minimumSizeHint() const override {
+        // QLineEdit's own least is room for its widest character.
+        const QSize least = QLineEdit::minimumSizeHint();
+        const QFontMetrics metrics = fontMetrics();
+        constexpr int Margins = 2 * 2; // QLineEdit's own, at either side of its text
+        return {std::max(least.width(),
+                         least.width() - metrics.maxWidth() + Margins + valueWidth(metrics, lengthOf(this))),
+                least.height()};
+    }
+    QSize sizeHint() const override { return QLineEdit::sizeHint().expandedTo(minimumSizeHint()); }
+};
+
+// The box of a place in a form: the text box, the editable combo box's text,
+// or the first of these in a row of widgets.
+QLineEdit* textOf(QWidget* box) {
+    if (auto* edit = qobject_cast<QLineEdit*>(box))
+        return edit;
+    if (auto* combo = qobject_cast<QComboBox*>(box))
+        return combo->lineEdit();
+    if (qobject_cast<QAbstractSpinBox*>(box))
+        return nullptr;
+    for (QObject* child : box->children())
+        if (auto* widget = qobject_cast<QWidget*>(child))
+            if (qobject_cast<QLineEdit*>(widget) || qobject_cast<QComboBox*>(widget))
+                return textOf(widget);
+    return nullptr;
+}
+
+// Every combo box is as wide as a realistic value (its entries are names),
+// not as its longest entry. Its entries carry no icons: no room is kept for one.
+void fitToValue(QComboBox* combo) {
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setIconSize(QSize(0, 0));
+    const QFontMetrics metrics = combo->fontMetrics();
+    const int letter = metrics.horizontalAdvance(u'X');
+    combo->setMinimumContentsLength((valueWidth(metrics, 10) + letter - 1) / letter);
+    if (combo->isEditable())
+        lengthUnchosen(combo->lineEdit());
+}
+} // namespace
+
+int valueWidth(const QFontMetrics& metrics, int maxLength) {
+    // A name in the club's writing, a date and time, the longest document number.
+    int width = metrics.horizontalAdvance(QString(std::min(maxLength, 10), QChar(0x540D)));
+    for (const QString& sample :
+         {QStringLiteral("2026-12-28 23:59:59"), QStringLiteral("CGDD20261228235959")})
+        if (sample.size() <= maxLength)
+            width = std::max(width, metrics.horizontalAdvance(sample));
+    return width;
+}
+
+int lengthMeant(const QString& caption) {
+    struct Meaning {
+        std::initializer_list<const char16_t*> words;
+        int length;
+    };
+    // The first meaning one of whose words the caption holds.
+    static const Meaning meanings[] = {
+        {{u"密码"}, 10},
+        {{u"编号", u"卡号", u"号码", u"单号", u"身份证", u"账号", u"帐号", u"编码", u"档案号", u"预约号",
+          u"柜号", u"手牌号", u"助记码", u"代码"},
+         50},
+        {{u"时间", u"日期", u"期止"}, 30},
+        {{u"备注", u"原因", u"内容", u"要领", u"说明", u"爱好", u"问候"}, 200},
+        {{u"地址", u"住址", u"邮件", u"单位/社区"}, 150},
+        {{u"电话", u"手机", u"传真"}, 50},
+        {{u"金额", u"单价",     u"价格", u"进价", u"均价", u"押金",   u"租金", u"找零", u"余额",
+          u"会费", u"收费标准", u"收款", u"应收", u"应付", u"总额",   u"数量", u"次数", u"积分",
+          u"张数", u"小时",     u"月数", u"分钟", u"年龄", u"警戒线", u"折合", u"率"},
+         15},
+    };
+    for (const Meaning& meaning : meanings)
+        for (const char16_t* word : meaning.words)
+            if (caption.contains(QString::fromUtf16(word)))
+                return meaning.length;
+    return TextLength;
+}
+
+void limitByCaption(QWidget* box, const QString& caption) {
+    QLineEdit* edit = textOf(box);
+    if (!edit)
+        return;
+    if (auto* limit = dynamic_cast<LengthLimit*>(const_cast<QValidator*>(edit->validator()));
+        limit && !limit->chosen())
+        limit->choose(lengthMeant(caption));
+}
+
 QLineEdit* makeEdit(QWidget* parent, const QString& objectName, const QString& text, int maxLength,
                     bool password) {
-    auto* edit = new QLineEdit(text, parent);
+    auto* edit = new Edit(parent);
     edit->setObjectName(objectName);
     if (maxLength > 0)
         edit->setMaxLength(maxLength);
+    else
+        lengthUnchosen(edit);
+    edit->setText(text);
     if (password)
         edit->setEchoMode(QLineEdit::Password);
     return edit;
@@ -60,6 +193,36 @@ private:
     int least_;
 };
 } // namespace
+
+namespace {
+class ValueLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override { return fitted(QLabel::minimumSizeHint()); }
+    QSize sizeHint() const override { return fitted(QLabel::sizeHint()); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QRect room = contentsRect();
+        painter.drawText(room, static_cast<int>(alignment()),
+                         fontMetrics().elidedText(text(), Qt::ElideRight, room.width()));
+    }
+
+private:
+    QSize fitted(QSize hint) const {
+        const int most = valueWidth(fontMetrics(), TextLength) + 2 * margin();
+        return {std::min(hint.width(), most), hint.height()};
+    }
+};
+} // namespace
+
+QLabel* makeValueLabel(QWidget* parent, const QString& objectName) {
+    auto* label = new ValueLabel(parent);
+    label->setObjectName(objectName);
+    label->setProperty("tavikValue", true);
+    return label;
+}
 
 QLabel* makeFigure(QWidget* parent, const QString& objectName, const QString& text, int leastPixels) {
     auto* figure = new Figure(text, parent, leastPixels);
@@ -118,6 +281,7 @@ QComboBox* makeCombo(QWidget* parent, const QString& objectName, const QStringLi
         combo->setInsertPolicy(QComboBox::NoInsert);
         combo->setCompleter(nullptr);
     }
+    fitToValue(combo);
     combo->addItems(items);
     if (editable)
         combo->setEditText(text);
@@ -142,8 +306,44 @@ QDateEdit* makeDatePicker(QWidget* parent, const QString& objectName) {
     return picker;
 }
 
+namespace {
+// A time picker that takes a typed time whole: typing over the whole time
+// (after Ctrl+A, say) starts at its hour, so "9:30" gives 9:30, not 0:30; a
+// full-width colon passes to the minute as ":" does.
+class TimePicker : public QTimeEdit {
+public:
+    using QTimeEdit::QTimeEdit;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const QString typed = event->text();
+        if (typed == QStringLiteral("：")) {
+            QKeyEvent colon(event->type(), Qt::Key_Colon, event->modifiers(), QStringLiteral(":"));
+            QTimeEdit::keyPressEvent(&colon);
+            event->setAccepted(colon.isAccepted());
+            return;
+        }
+        if (!typed.isEmpty() && typed.at(0).isDigit() && lineEdit()->selectedText().contains(u':'))
+            setSelectedSection(HourSection);
+        QTimeEdit::keyPressEvent(event);
+    }
+    // A minute typed as one figure ("9:5") is that minute, as the club writes it.
+    void fixup(QString& input) const override {
+        static const QRegularExpression time(QStringLiteral("^\\s*(\\d{1,2})\\s*:\\s*(\\d{1,2})\\s*$"));
+        if (const auto match = time.match(input); match.hasMatch()) {
+            const int hour = match.captured(1).toInt(), minute = match.captured(2).toInt();
+            if (QTime::isValid(hour, minute, 0)) {
+                input = QStringLiteral("%1:%2").arg(hour).arg(minute, 2, 10, QLatin1Char('0'));
+                return;
+            }
+        }
+        QTimeEdit::fixup(input);
+    }
+};
+} // namespace
+
 QTimeEdit* makeTimePicker(QWidget* parent, const QString& objectName) {
-    auto* picker = new QTimeEdit(QTime(0, 0), parent);
+    auto* picker = new TimePicker(QTime(0, 0), parent);
     picker->setObjectName(objectName);
     picker->setDisplayFormat(QStringLiteral("H:mm"));
     return picker;
@@ -194,6 +394,35 @@ void onChange(QLineEdit* edit, std::function<void(const QString&)> action) {
                      [action = std::move(action)](const QString& text) { action(text); });
 }
 
+namespace {
+class ReturnKey : public QObject {
+public:
+    ReturnKey(QObject* box, std::function<void()> action) : QObject(box), action_(std::move(action)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+            (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        action_();
+        return true;
+    }
+
+private:
+    std::function<void()> action_;
+};
+} // namespace
+
+void onReturn(QWidget* box, std::function<void()> action) {
+    auto* filter = new ReturnKey(box, std::move(action));
+    box->installEventFilter(filter);
+    if (auto* combo = qobject_cast<QComboBox*>(box); combo && combo->lineEdit())
+        combo->lineEdit()->installEventFilter(filter);
+}
+
 void keepNumeric(QLineEdit* edit, const QString& reset) {
     onChange(edit, [edit, reset](const QString& text) {
         if (!isNumeric(text))
@@ -206,6 +435,7 @@ TextCombo::TextCombo(QWidget* parent, const QString& objectName) : QComboBox(par
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     setCompleter(nullptr);
+    fitToValue(this);
     connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
         if (change_ && !quiet_)
             change_(text);

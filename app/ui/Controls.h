@@ -12,6 +12,7 @@
 
 #include <functional>
 
+class QFontMetrics;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -23,9 +24,29 @@ namespace tavik::ui {
 // A button with a caption and an object name, calling `action` on click.
 QPushButton* makeButton(QWidget* parent, const QString& objectName, const QString& caption,
                         std::function<void()> action);
-// A one-line text box; `password` shows "*" for every character.
+// A one-line text box; `password` shows "*" for every character. It holds
+// at most `maxLength` characters; without one, the operator types at most
+// what its caption means (limitByCaption), else TextLength, while a longer
+// text a window puts there (a value stored before) stays whole. It is wide
+// enough for the value it holds day to day (valueWidth).
 QLineEdit* makeEdit(QWidget* parent, const QString& objectName, const QString& text = {}, int maxLength = 0,
                     bool password = false);
+
+// The length of a text no caption says more about: a name.
+inline constexpr int TextLength = 50;
+// The length of a file or folder path.
+inline constexpr int PathLength = 4096;
+// The most characters a box's column can mean, by the caption that names
+// it: a name or a number 50, an address 150, a remark 200, a figure (an
+// amount, a count, a rate) 15, a date and time 30.
+int lengthMeant(const QString& caption);
+// Gives a box (a text box, an editable combo box, or a row holding one)
+// whose length nobody chose the length its caption means.
+void limitByCaption(QWidget* box, const QString& caption);
+// How wide a box's text must be to show the value it holds day to day
+// whole: a ten-character name, a date and time, a document number, or as
+// much of these as `maxLength` characters take.
+int valueWidth(const QFontMetrics& metrics, int maxLength);
 // A right-aligned text box, for amounts and counts.
 QLineEdit* makeAmount(QWidget* parent, const QString& objectName, const QString& text = {});
 // A box that only shows looked-up values (disabled).
@@ -33,12 +54,18 @@ QLineEdit* makeShown(QWidget* parent, const QString& objectName, const QString& 
 // A label showing a figure (a total): at least `leastPixels` wide, and as wide
 // as its text whenever that is wider, so a large figure is never cut off.
 QLabel* makeFigure(QWidget* parent, const QString& objectName, const QString& text, int leastPixels);
+// A label showing a stored text (a status, a setting): at most as wide as a
+// realistic value (valueWidth), a longer text cut with "…", so that no stored
+// text widens the window. Marked with the property "tavikValue".
+QLabel* makeValueLabel(QWidget* parent, const QString& objectName);
 // Keeps a toolbar as wide as its buttons, so that none folds behind "»".
 void showEveryButton(QToolBar* toolbar);
 // A multi-line text box holding at most `maxLength` characters (0: no limit);
 // typing or pasting beyond the limit is cut off, as a one-line box does.
 QPlainTextEdit* makeMemo(QWidget* parent, const QString& objectName, int maxLength = 0);
-// A combo box; `editable` lets the operator type a text the list lacks.
+// A combo box; `editable` lets the operator type a text the list lacks. It is
+// as wide as a realistic value (valueWidth) whatever its list holds: a long
+// entry shows in the open list, never widens the window.
 QComboBox* makeCombo(QWidget* parent, const QString& objectName, const QStringList& items = {},
                      const QString& text = {}, bool editable = true);
 // An option (radio button); options of one parent exclude each other.
@@ -74,6 +101,9 @@ void setComboItems(QComboBox* combo, const QStringList& items);
 
 // The text box's Change: fires when the operator types and when code sets the text.
 void onChange(QLineEdit* edit, std::function<void(const QString&)> action);
+// Enter in the box (a text box or a combo box) runs `action` in place of the
+// window's default button: in a card or lookup box it looks the member up.
+void onReturn(QWidget* box, std::function<void()> action);
 // A box that holds a number while typing: a text that is none (an emptied box
 // too) is replaced by `reset` at once, without a word.
 void keepNumeric(QLineEdit* edit, const QString& reset);

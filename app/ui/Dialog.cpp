@@ -10,7 +10,7 @@
 
 namespace tavik::ui {
 
-Dialog::Dialog(QWidget* parent, const QString& caption, Style style) : QDialog(parent), style_(style) {
+Dialog::Dialog(QWidget* parent, const QString& caption, Style style) : QDialog(parent) {
     setWindowTitle(caption);
     Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (style == WithCloseBox)
@@ -35,8 +35,10 @@ void Dialog::leave() {
 }
 
 void Dialog::keyPressEvent(QKeyEvent* event) {
-    if (style_ == NoCloseBox && event->key() == Qt::Key_Escape) {
+    // Esc leaves the window as its "离开" does, the leave action included.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         event->accept();
+        leave();
         return;
     }
     QDialog::keyPressEvent(event);
@@ -57,26 +59,18 @@ void Dialog::showEvent(QShowEvent* event) {
         tabs->setUsesScrollButtons(false);
     for (auto* toolbar : findChildren<QToolBar*>())
         showEveryButton(toolbar);
-    hinted_ = sizeHint();
     setMinimumSize(leastNow());
-    resize(size().expandedTo(hinted_).expandedTo(leastNow()));
+    // As large as the layout likes (its lists as designed), within the desk.
+    resize(size().expandedTo(sizeHint()).boundedTo(Desk).expandedTo(leastNow()));
     QDialog::showEvent(event);
 }
 
 bool Dialog::event(QEvent* event) {
     const bool handled = QDialog::event(event);
-    if (event->type() != QEvent::LayoutRequest || !isVisible())
-        return handled;
     // The layout has just set the window's minimum to what its content
     // needs now, which may be less than the least size: keep both.
-    if (minimumSize() != leastNow())
+    if (event->type() == QEvent::LayoutRequest && isVisible() && minimumSize() != leastNow())
         setMinimumSize(leastNow());
-    // Content that asks for more room than before gets it; a window the
-    // operator has made smaller than its content likes stays so otherwise.
-    const QSize hint = sizeHint();
-    if (hint.width() > hinted_.width() || hint.height() > hinted_.height())
-        resize(size().expandedTo(hint));
-    hinted_ = hint;
     return handled;
 }
 

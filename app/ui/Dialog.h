@@ -13,15 +13,18 @@ class QPushButton;
 
 namespace tavik::ui {
 
+// The desk every window fits on: a 1024×768 screen less its taskbar.
+inline constexpr QSize Desk(1024, 740);
+
 // A window of the program: modal when opened with exec(). Without a close box
-// the title bar offers no close button and Esc does not close it; only its own
-// buttons do.
+// the title bar offers no close button. Esc leaves any of them as its "离开"
+// does.
 //
 // Size: the window opens at least at its least size (setLeastSize, the size
-// the window was designed at) and grows so that every caption, box, tab and
-// column of its layout shows whole; it can be made larger, never smaller than
-// that. When its content asks for more later (a list filled with wider
-// columns), it grows again.
+// the window was designed at) and as large as its layout likes, within the
+// desk; every caption and box of its layout shows whole (lists scroll). It can
+// be made larger, never smaller than that. It keeps its size as its lists
+// fill.
 class Dialog : public QDialog {
 public:
     enum Style { WithCloseBox, NoCloseBox };
@@ -47,11 +50,9 @@ protected:
 
 private:
     // The least the window may take now: its least size, or more where its
-    // layout needs more (a list filled with wider columns, say).
+    // layout needs more.
     QSize leastNow() const;
-    Style style_;
     QSize least_;
-    QSize hinted_; // what the layout asked for when last looked at
     std::function<void()> leaveAction_;
 };
 

@@ -14,9 +14,14 @@
 
 namespace tavik::ui {
 
-FormGrid::FormGrid(QWidget* owner, int pairs) : owner_(owner), grid_(new QGridLayout), pairs_(pairs) {}
+FormGrid::FormGrid(QWidget* owner, int pairs) : owner_(owner), grid_(new QGridLayout), pairs_(pairs) {
+    // The boxes share the room alike: none takes the width of the others.
+    for (int pair = 0; pair < pairs; ++pair)
+        grid_->setColumnStretch(pair * 2 + 1, 1);
+}
 
 void FormGrid::place(const QString& caption, QWidget* widget) {
+    limitByCaption(widget, caption);
     lastCaption_ = new QLabel(caption, owner_);
     lastCaption_->setBuddy(widget);
     grid_->addWidget(lastCaption_, row_, column_ * 2);
@@ -75,6 +80,7 @@ QWidget* labelledBox(QWidget* owner, const QString& objectName, const QString& l
     frame->setObjectName(objectName);
     auto* row = new QHBoxLayout(frame);
     row->setContentsMargins(0, 0, 0, 0);
+    limitByCaption(box, label);
     auto* caption = new QLabel(label, frame);
     caption->setBuddy(box);
     row->addWidget(caption);

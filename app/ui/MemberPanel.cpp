@@ -75,6 +75,11 @@ MemberPanel::MemberPanel(Dialog* owner, const Options& options) : owner_(owner),
             if (onLookedUp)
                 onLookedUp();
         });
+    // Enter in the search box, or in a card box that takes typing, looks the
+    // member up (never presses the window's default button).
+    onReturn(searchText_, [this] { lookUp(); });
+    if (options.cardTyped)
+        onReturn(card_, [this] { lookUpTypedCard(); });
 }
 
 void MemberPanel::clear() {
@@ -96,15 +101,24 @@ void MemberPanel::lookUp() {
         return;
     }
     const bool byNumber = kind == ByNumber;
-    const auto found = findMembers(owner_, byNumber, searchText_);
-    if (!found)
-        return;
+    if (const auto found = findMembers(owner_, byNumber, searchText_))
+        show(*found, byNumber);
+}
+
+void MemberPanel::lookUpTypedCard() {
+    if (const auto found = findMembers(owner_, true, card_))
+        show(*found, true, card_->text());
+}
+
+void MemberPanel::show(const Records<CusRecord>& found, bool byNumber, const QString& typedCard) {
     clear();
-    if (!*found || (*found)->empty()) {
+    if (!found || found->empty()) {
+        // Nobody holds a typed card: it stays as typed.
+        card_->setText(typedCard);
         if (options_.sayWhenNotFound)
             infoBox(owner_, QStringLiteral("没有找到该会员"));
     } else {
-        const CusRecord& member = (*found)->back();
+        const CusRecord& member = found->back();
         card_->setText(q(member.CustomerNumber));
         name_->setText(q(member.CustomerName));
         consultant_->setEditText(q(member.HJGE));

@@ -6,6 +6,8 @@
 // operator finds a member by card number or name and the frame shows that
 // member.
 
+#include "facade/eTavecDBCall.h"
+
 #include <QString>
 
 #include <functional>
@@ -68,6 +70,11 @@ public:
 
 private:
     void clear();
+    // Looks up the card number typed in the card box.
+    void lookUpTypedCard();
+    // Shows the last member found (empty boxes when none, but for the card
+    // number typed in the card box), then runs `onLookedUp`.
+    void show(const Records<CusRecord>& found, bool byNumber, const QString& typedCard = {});
 
     Dialog* owner_;
     Options options_;

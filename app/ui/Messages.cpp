@@ -1,11 +1,15 @@
 #include "ui/Messages.h"
 
 #include "db/DbError.h"
+#include "ui/Controls.h"
 
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace tavik::ui {
 
@@ -97,6 +101,9 @@ QString inputBox(QWidget* parent, const QString& prompt, const QString& title, c
     dialog.setWindowTitle(title);
     dialog.setLabelText(prompt);
     dialog.setTextValue(defaultText);
+    // What a window asks for is a name.
+    if (auto* edit = dialog.findChild<QLineEdit*>())
+        edit->setMaxLength(std::max(TextLength, static_cast<int>(defaultText.size())));
     dialog.setOkButtonText(QStringLiteral("确定"));
     dialog.setCancelButtonText(QStringLiteral("取消"));
     if (dialog.exec() != QDialog::Accepted)

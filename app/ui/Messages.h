@@ -47,7 +47,8 @@ bool guarded(const std::function<void()>& action,
 // The description a failure shows (a library error's own description).
 QString describe(const std::exception& error);
 
-// A prompt with one line of input; Cancel (or closing) gives the empty text.
+// A prompt with one line of input, a name of at most TextLength characters;
+// Cancel (or closing) gives the empty text.
 QString inputBox(QWidget* parent, const QString& prompt, const QString& title = QStringLiteral("Tavik"),
                  const QString& defaultText = {});
 

@@ -321,8 +321,6 @@ void ReportList::fitColumns() {
     // stays cheap on a list of a million rows.
     for (int i = 0; i < designWidths_.size(); ++i)
         setColumnWidth(i, std::max(designWidths_[i], neededWidth(i)));
-    // The window holding the list may grow to show the wider columns.
-    updateGeometry();
 }
 
 int ReportList::neededWidth(int column) const {
@@ -330,11 +328,12 @@ int ReportList::neededWidth(int column) const {
 }
 
 QSize ReportList::sizeHint() const {
+    // The columns as designed, with their titles whole: never the texts the
+    // rows hold, so a window keeps its size however its list fills.
     int width = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
-    for (int i = 0; i < header()->count(); ++i)
-        width += header()->sectionSize(i);
-    constexpr int Widest = 1200;
-    return {std::min(width, Widest), QTreeView::sizeHint().height()};
+    for (int i = 0; i < designWidths_.size(); ++i)
+        width += std::max(designWidths_[i], header()->sectionSizeHint(i));
+    return {width, QTreeView::sizeHint().height()};
 }
 
 std::vector<int> ReportList::checkedRows() const {

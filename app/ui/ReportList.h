@@ -157,7 +157,8 @@ public:
 
     // The width a column needs to show its title and the texts it holds.
     int neededWidth(int column) const;
-    // As wide as its columns (within reason), so a window shows them whole.
+    // As wide as its columns were designed and their titles: wider texts
+    // scroll, the window holding the list keeps its size.
     QSize sizeHint() const override;
 
 protected:

@@ -2,8 +2,10 @@
 
 #include "core/Clock.h"
 #include "db/DbError.h"
+#include "ui/Controls.h"
 #include "ui/ExcelExport.h"
 #include "ui/FocusHooks.h"
+#include "ui/Form.h"
 #include "ui/ReportList.h"
 #include "ui/Texts.h"
 
@@ -26,6 +28,22 @@ namespace {
 using namespace tavik::ui;
 
 class PlatformTest : public UiTest {};
+
+// A box holds what its caption means as the operator types, while a longer
+// value stored before shows whole, so that saving the window never cuts it.
+TEST_F(PlatformTest, ACaptionBoundsWhatIsTypedNeverAStoredValue) {
+    QWidget window;
+    FormGrid form(&window, 1);
+    QLineEdit* amount = form.add(QStringLiteral("金额"), makeEdit(&window, QStringLiteral("Text1")));
+    window.show();
+    const QString stored(lengthMeant(QStringLiteral("金额")) + 5, u'8');
+    amount->setText(stored);
+    EXPECT_EQ(amount->text(), stored);
+
+    amount->clear();
+    QTest::keyClicks(amount, stored);
+    EXPECT_EQ(amount->text(), stored.left(lengthMeant(QStringLiteral("金额"))));
+}
 
 // A failure that escapes a slot (no window's guard caught it) is shown in
 // one "提示" box, and the program carries on: the same button works again.

@@ -20,19 +20,29 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <QValidator>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -58,9 +68,9 @@ const std::string LongText = "世纪大道一二三四号金融中心大厦";
 const char* const LongAmount = "99999999.99";
 const char* const LongDate = "2010-05-27 09:05:03";
 
-// One row in every table, each text column holding the long text (so that
-// rows joined by a text -- a card number, a name -- still meet), each number
-// the big amount and each ID the first row's.
+// Two rows in every table, each text column of the first holding the long
+// text (so that rows joined by a text -- a card number, a name -- still
+// meet), each number the big amount and each ID the first row's.
 void fillEveryTable(const std::string& path) {
     db::Connection connection(path);
     std::vector<std::string> tables;
@@ -70,25 +80,33 @@ void fillEveryTable(const std::string& path) {
         for (auto rs = list.open(); !rs.eof(); rs.moveNext())
             tables.push_back(rs.rawText(0));
     }
-    for (const std::string& table : tables) {
-        std::string names, values;
-        db::Command columns(connection, "SELECT name, type, pk FROM pragma_table_info(?)");
-        columns.bind(1, table);
-        for (auto rs = columns.open(); !rs.eof(); rs.moveNext()) {
-            if (rs.integer(2) != 0)
-                continue;
-            const std::string type = rs.rawText(1);
-            const std::string value = type == "INTEGER" ? "1"
-                                      : type == "REAL"  ? LongAmount
-                                      : type.find("DATE") != std::string::npos
-                                          ? "'" + std::string(LongDate) + "'"
-                                          : "'" + LongText + "'";
-            names += (names.empty() ? "" : ", ") + ("\"" + rs.rawText(0) + "\"");
-            values += (values.empty() ? "" : ", ") + value;
+    // A second row holds a text far longer than anybody types (a name pasted
+    // 32 times over): the pick lists and lists holding it must not widen a window.
+    std::string veryLong;
+    for (int i = 0; i < 32; ++i)
+        veryLong += LongText;
+    connection.exec("BEGIN");
+    for (const std::string& table : tables)
+        for (const std::string& text : {LongText, veryLong}) {
+            std::string names, values;
+            db::Command columns(connection, "SELECT name, type, pk FROM pragma_table_info(?)");
+            columns.bind(1, table);
+            for (auto rs = columns.open(); !rs.eof(); rs.moveNext()) {
+                if (rs.integer(2) != 0)
+                    continue;
+                const std::string type = rs.rawText(1);
+                const std::string value = type == "INTEGER" ? "1"
+                                          : type == "REAL"  ? LongAmount
+                                          : type.find("DATE") != std::string::npos
+                                              ? "'" + std::string(LongDate) + "'"
+                                              : "'" + text + "'";
+                names += (names.empty() ? "" : ", ") + ("\"" + rs.rawText(0) + "\"");
+                values += (values.empty() ? "" : ", ") + value;
+            }
+            if (!names.empty())
+                connection.exec("INSERT INTO \"" + table + "\" (" + names + ") VALUES (" + values + ")");
         }
-        if (!names.empty())
-            connection.exec("INSERT INTO \"" + table + "\" (" + names + ") VALUES (" + values + ")");
-    }
+    connection.exec("COMMIT");
 }
 
 QString where(const QWidget* widget) {
@@ -115,6 +133,18 @@ bool plainText(const QLabel* label) {
     return label->pixmap().isNull() && !Qt::mightBeRichText(label->text()) && !label->text().contains('\n');
 }
 
+// A value at the length a person meets it: a name, an address or a remark by
+// its first ten characters (a longer one scrolls in its box), a date, an
+// amount or a document number whole.
+QString realistic(const QString& text) {
+    const bool latin = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+    return latin ? text : text.left(10);
+}
+
+// The desk every window fits on: a 1024×768 screen less its taskbar.
+constexpr int DeskWidth = 1024;
+constexpr int DeskHeight = 740;
+
 // What of a window is cut off, one line each.
 QStringList cutOff(QWidget* window, bool listsShowEveryColumn) {
     QStringList faults;
@@ -140,10 +170,13 @@ QStringList cutOff(QWidget* window, bool listsShowEveryColumn) {
                           .arg(least.width())
                           .arg(least.height());
         if (auto* label = qobject_cast<QLabel*>(widget); label && !label->wordWrap() && plainText(label)) {
-            const int needed = label->fontMetrics().horizontalAdvance(label->text());
+            // A caption shows whole; a stored value at its realistic length.
+            const QString shown =
+                label->property("tavikValue").toBool() ? realistic(label->text()) : label->text();
+            const int needed = label->fontMetrics().horizontalAdvance(shown);
             if (needed > label->contentsRect().width())
                 faults << QStringLiteral("%1 shows \"%2\" in %3 of %4 pixels")
-                              .arg(where(widget), label->text())
+                              .arg(where(widget), shown)
                               .arg(label->contentsRect().width())
                               .arg(needed);
         }
@@ -162,10 +195,11 @@ QStringList cutOff(QWidget* window, bool listsShowEveryColumn) {
                                   .arg(needed);
                 total += list->columnWidth(c);
             }
-            // A list wider than a screen scrolls; up to that it shows every column.
+            // A list shows its columns as designed unless its window is as
+            // wide as the desk; it scrolls to the texts wider than designed.
             const int chrome = 2 * list->frameWidth() + list->verticalScrollBar()->sizeHint().width();
             const int shown = std::min(total, list->sizeHint().width() - chrome);
-            if (listsShowEveryColumn && list->viewport()->width() < shown)
+            if (listsShowEveryColumn && window->width() < DeskWidth && list->viewport()->width() < shown)
                 faults << QStringLiteral("%1 shows %2 of its %3 pixels of columns")
                               .arg(where(list))
                               .arg(list->viewport()->width())
@@ -193,9 +227,154 @@ void settle(QWidget* window) {
     QApplication::processEvents();
 }
 
-// What is cut off on any page of the window's tabs.
-QStringList cutOffOnEveryPage(QWidget* window, bool listsShowEveryColumn) {
-    QStringList faults = cutOff(window, listsShowEveryColumn);
+QStringList offTheDesk(const QWidget* window) {
+    QStringList faults;
+    if (window->width() > DeskWidth || window->height() > DeskHeight)
+        faults << QStringLiteral("it is %1×%2, larger than the desk's %3×%4")
+                      .arg(window->width())
+                      .arg(window->height())
+                      .arg(DeskWidth)
+                      .arg(DeskHeight);
+    const QSize least = window->minimumSize();
+    if (least.width() > DeskWidth || least.height() > DeskHeight) {
+        // The widest part of it, to say where the room goes.
+        const QWidget* widest = nullptr;
+        for (const QWidget* widget : window->findChildren<QWidget*>())
+            if (widget->isVisibleTo(window) && !insideScrolledContent(widget, window) && !widget->layout() &&
+                (!widest || widget->minimumSizeHint().width() > widest->minimumSizeHint().width()))
+                widest = widget;
+        faults << QStringLiteral("it cannot be made smaller than %1×%2 (%3 needs %4)")
+                      .arg(least.width())
+                      .arg(least.height())
+                      .arg(widest ? where(widest) : QString())
+                      .arg(widest ? widest->minimumSizeHint().width() : 0);
+    }
+    return faults;
+}
+
+// What a person types into an empty box: a ten-character name, or as much
+// of one as the box takes.
+QString typed(int maxLength) {
+    return QString::fromStdString(LongText).left(std::min(maxLength, 10));
+}
+
+// The room a line edit gives its text, as it paints it.
+int textRoom(const QLineEdit* edit) {
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.rect = edit->contentsRect();
+    option.lineWidth =
+        edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+    const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+    const QMargins margins = edit->textMargins();
+    constexpr int EditMargin = 2; // QLineEdit's own, at either side of its text
+    return contents.width() - margins.left() - margins.right() - 2 * EditMargin;
+}
+
+int comboRoom(const QComboBox* combo) {
+    if (combo->isEditable())
+        return textRoom(combo->lineEdit());
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.frame = combo->hasFrame();
+    option.subControls = QStyle::SC_All;
+    return combo->style()
+               ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo)
+               .width() -
+           2;
+}
+
+// Boxes too narrow for their values: each text, combo and date box shows its
+// value at a realistic length whole.
+QStringList valuesCut(QWidget* window) {
+    QStringList faults;
+    const auto check = [&](QWidget* box, const QStringList& values, int room) {
+        const QFontMetrics metrics = box->fontMetrics();
+        for (const QString& value : values)
+            if (metrics.horizontalAdvance(value) > room) {
+                faults << QStringLiteral("%1 shows \"%2\" in %3 of %4 pixels")
+                              .arg(where(box), value)
+                              .arg(room)
+                              .arg(metrics.horizontalAdvance(value));
+                return;
+            }
+    };
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        if (widget->isWindow() || !widget->isVisibleTo(window) || insideScrolledContent(widget, window))
+            continue;
+        if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+            if (edit->echoMode() == QLineEdit::Normal)
+                check(edit, {realistic(edit->text()), typed(edit->maxLength())}, textRoom(edit));
+        } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+            QStringList values{realistic(combo->currentText())};
+            for (int i = 0; i < combo->count(); ++i)
+                values << realistic(combo->itemText(i));
+            if (combo->isEditable())
+                values << typed(combo->lineEdit()->maxLength());
+            check(combo, values, comboRoom(combo));
+        } else if (auto* picker = qobject_cast<QDateTimeEdit*>(widget)) {
+            const QDateTime widest(QDate(2026, 12, 28), QTime(23, 58, 58));
+            if (auto* inner = picker->findChild<QLineEdit*>())
+                check(picker, {picker->text(), picker->locale().toString(widest, picker->displayFormat())},
+                      textRoom(inner));
+        }
+    }
+    return faults;
+}
+
+// Text boxes that take a text of any length: each has the length its column can mean.
+QStringList lengthless(QWidget* window) {
+    QStringList faults;
+    for (auto* edit : window->findChildren<QLineEdit*>()) {
+        if (!edit->isVisibleTo(window) || !edit->isEnabled() || edit->isReadOnly() ||
+            qobject_cast<QAbstractSpinBox*>(edit->parentWidget()))
+            continue;
+        // A box may bound what is typed by its validator, so that a longer
+        // value stored before still shows whole.
+        QString tooLong(TextLength * 100, u'x');
+        int at = 0;
+        const bool bounded =
+            edit->maxLength() != QLineEdit().maxLength() ||
+            (edit->validator() && edit->validator()->validate(tooLong, at) == QValidator::Invalid);
+        if (!bounded)
+            faults << QStringLiteral("%1 takes a text of any length")
+                          .arg(qobject_cast<QComboBox*>(edit->parentWidget()) ? where(edit->parentWidget())
+                                                                              : where(edit));
+    }
+    return faults;
+}
+
+// Every list of the window filled with many long rows, and a very long entry
+// in every combo box's list: the window keeps its size (the lists scroll, the
+// entry shows in the open list).
+QStringList growsAsListsFill(QWidget* window) {
+    const QSize before = window->size();
+    for (auto* combo : window->findChildren<QComboBox*>())
+        if (combo->isVisibleTo(window))
+            combo->addItem(QString::fromStdString(LongText).repeated(32));
+    for (auto* list : window->findChildren<ReportList*>()) {
+        if (!list->isVisibleTo(window))
+            continue;
+        const QString text = QString::fromStdString(LongText).repeated(3);
+        list->beginFill();
+        for (int row = 0; row < 60; ++row)
+            list->addRow(QStringLiteral("e%1").arg(row + 1),
+                         QStringList(list->columnTitles().size(), text + QString::number(row)));
+        list->endFill();
+    }
+    settle(window);
+    if (window->size() == before)
+        return {};
+    return {QStringLiteral("it grows from %1×%2 to %3×%4 as its lists fill")
+                .arg(before.width())
+                .arg(before.height())
+                .arg(window->width())
+                .arg(window->height())};
+}
+
+// What shows its value cut on any page of the window's tabs.
+QStringList onEveryPage(QWidget* window, const std::function<QStringList(QWidget*)>& faultsOf) {
+    QStringList faults = faultsOf(window);
     for (auto* tabs : window->findChildren<QTabWidget*>()) {
         if (!tabs->isVisibleTo(window))
             continue;
@@ -203,13 +382,86 @@ QStringList cutOffOnEveryPage(QWidget* window, bool listsShowEveryColumn) {
         for (int page = 0; page < tabs->count(); ++page) {
             tabs->setCurrentIndex(page);
             settle(window);
-            for (const QString& fault : cutOff(window, listsShowEveryColumn))
+            for (const QString& fault : faultsOf(window))
                 if (!faults.contains(fault))
                     faults << fault;
         }
         tabs->setCurrentIndex(shown);
+        settle(window);
     }
     return faults;
+}
+
+// The buttons that open a window rather than act, by caption: a window's
+// check presses them and checks the windows they open.
+const QStringList Openers = {"新增",
+                             "增加",
+                             "添加",
+                             "修改",
+                             "选择",
+                             "查找",
+                             "查询",
+                             "查看",
+                             "设置",
+                             "报名",
+                             "审核",
+                             "消费",
+                             "退还",
+                             "修改密码",
+                             "奖励积分",
+                             "按会员归类统计",
+                             "按收款类归类统计",
+                             "按经办人归类统计",
+                             "按收款时间归类统计"};
+
+// A person looks a member up before anything else: the fill's card number in
+// the window's card box (or its member search by card number), then Enter.
+// The card box whose Enter was pressed, if any.
+// A window that enters a member (its name typed too) has no lookup box.
+QLineEdit* lookUpAMember(QWidget* window) {
+    QLineEdit* box = nullptr;
+    for (auto* caption : window->findChildren<QLabel*>()) {
+        auto* edit = qobject_cast<QLineEdit*>(caption->buddy());
+        if (!edit || !edit->isEnabled() || edit->isReadOnly() || !caption->isVisibleTo(window))
+            continue;
+        if (caption->text() == QStringLiteral("会员名称"))
+            return nullptr;
+        if (caption->text() == QStringLiteral("会员卡号"))
+            box = edit;
+    }
+    auto* kind = window->findChild<QComboBox*>(QStringLiteral("Combo1"));
+    auto* search = window->findChild<QLineEdit*>(QStringLiteral("Text1"));
+    if (!box && kind && search && kind->currentText() == QStringLiteral("会员卡号") && search->isEnabled())
+        box = search;
+    if (!box)
+        return nullptr;
+    box->setText(QString::fromStdString(LongText));
+    QTest::keyClick(box, Qt::Key_Return);
+    return box;
+}
+
+// A window a person can close by sight: its close box, or a button that leaves it.
+QStringList noWayOut(QWidget* window) {
+    if (window->windowFlags().testFlag(Qt::WindowCloseButtonHint))
+        return {};
+    for (auto* button : window->findChildren<QAbstractButton*>())
+        if (button->isVisibleTo(window) &&
+            QStringList{"离开", "退出", "取消", "关闭"}.contains(button->text()))
+            return {};
+    return {QStringLiteral("it has neither a close box nor a button that leaves it")};
+}
+
+// Esc leaves every window; one that stays is closed by the test.
+QStringList leaveByEsc(QWidget* window) {
+    QWidget* focused = QApplication::focusWidget();
+    QTest::keyClick(focused && window->isAncestorOf(focused) ? focused : window, Qt::Key_Escape);
+    if (!window->isVisible())
+        return {};
+    if (auto* dialog = qobject_cast<QDialog*>(window))
+        dialog->reject();
+    else
+        window->close();
+    return {window->objectName() + QStringLiteral(": Esc does not leave it")};
 }
 
 class WindowSizesTest : public UiTest {
@@ -226,19 +478,74 @@ protected:
         UiTest::TearDown();
     }
 
-    // Shows a list frame, fills it and returns what is cut off.
-    QStringList frameFaults(const FrameSpec& spec) {
-        const QString frame = QString::fromUtf8(spec.frame);
-        main_->LstView();
-        main_->arrangeListFrame(frame);
-        main_->refresh(QString::fromUtf8(spec.refresher));
-        settle(main_.get());
-        EXPECT_GT(main_->frame(frame)->list()->count(), 0) << spec.frame << " stays empty after the fill";
-        return cutOff(main_.get(), false);
+    // Everything a window shows wrongly, each line headed by the windows that
+    // led to it: content cut off, boxes too narrow for their values, text
+    // boxes without a length, a window larger than the desk or one that grows
+    // as its lists fill; then the same of every window its opening buttons
+    // open (to `depth` windows deep); then what is cut off at its least size.
+    QStringList checkWindow(QWidget* window, const QString& path, int depth) {
+        const QString here = path.isEmpty() ? window->objectName() : path + " > " + window->objectName();
+        QStringList faults = onEveryPage(window, [](QWidget* w) { return cutOff(w, true); });
+        faults << offTheDesk(window) << noWayOut(window) << onEveryPage(window, valuesCut)
+               << onEveryPage(window, lengthless);
+        if (depth > 0) {
+            boxes().clear();
+            if (QLineEdit* card = lookUpAMember(window)) {
+                settle(window);
+                // Enter looks the member up, and does nothing else.
+                if (!window->isVisible())
+                    return {here + QStringLiteral(": Enter in %1 closes it").arg(where(card))};
+                if (!boxes().empty())
+                    faults
+                        << QStringLiteral("Enter in %1 says \"%2\"").arg(where(card), boxTexts().join(" | "));
+            }
+            faults << openedBy(window, here, depth - 1);
+        }
+        faults << growsAsListsFill(window);
+        // Made as small as it goes, it still shows every box, caption and value.
+        window->resize(window->minimumSize());
+        settle(window);
+        for (const QString& fault : cutOff(window, false) + valuesCut(window))
+            faults << QStringLiteral("at its least size: ") + fault;
+        for (QString& fault : faults)
+            if (!fault.startsWith(here))
+                fault = here + QStringLiteral(": ") + fault;
+        return faults;
+    }
+
+    // Presses each button of a window that opens another and checks that one.
+    QStringList openedBy(QWidget* window, const QString& path, int depth) {
+        QStringList faults;
+        const auto open = [&](const std::function<void()>& press) {
+            bool seen = false;
+            whenOpen([&](QWidget* opened) {
+                seen = true;
+                settle(opened);
+                if (dynamic_cast<Dialog*>(opened) || qobject_cast<QInputDialog*>(opened))
+                    faults << checkWindow(opened, path, depth) << leaveByEsc(opened);
+                else if (auto* dialog = qobject_cast<QDialog*>(opened))
+                    dialog->reject();
+                else
+                    opened->close();
+            });
+            press();
+            if (!seen)
+                forgetModals();
+            settle(window);
+        };
+        for (auto* button : window->findChildren<QPushButton*>())
+            if (Openers.contains(button->text()) && button->isVisibleTo(window) && button->isEnabled())
+                open([button] { button->click(); });
+        for (auto* toolbar : window->findChildren<QToolBar*>())
+            for (QAction* action : toolbar->actions())
+                if (Openers.contains(action->text()) && action->isVisible() && action->isEnabled() &&
+                    toolbar->isVisibleTo(window))
+                    open([action] { action->trigger(); });
+        return faults;
     }
 
     // Opens a registered window over `parent`, lets `act` do what the
-    // operator does first, and returns what is cut off in it; fails when it
+    // operator does first, and returns what it shows wrongly; fails when it
     // does not open.
     QStringList windowFaults(const QString& name, QWidget* parent,
                              const std::function<void(QWidget*)>& act = {}) {
@@ -251,17 +558,8 @@ protected:
                 act(window);
                 settle(window);
             }
-            for (const QString& fault : cutOffOnEveryPage(window, true))
-                faults << window->objectName() + QStringLiteral(": ") + fault;
-            // Made as small as it goes, it still shows every box and caption.
-            window->resize(window->minimumSize());
-            settle(window);
-            for (const QString& fault : cutOff(window, false))
-                faults << window->objectName() + QStringLiteral(" at its least size: ") + fault;
-            if (auto* dialog = qobject_cast<QDialog*>(window))
-                dialog->reject();
-            else
-                window->close();
+            faults = checkWindow(window, {}, 2);
+            faults << leaveByEsc(window);
         });
         openWindow(name, parent);
         if (!seen) {
@@ -275,14 +573,31 @@ protected:
     std::unique_ptr<MainWindow> main_;
 };
 
-TEST_F(WindowSizesTest, EveryListFrameOfTheMainWindowShowsItsContent) {
+TEST_F(WindowSizesTest, TheMainWindowFitsTheDeskAndShowsItsContent) {
     settle(main_.get());
-    EXPECT_EQ(cutOff(main_.get(), false), QStringList());
-    for (const FrameSpec& spec : frameSpecs()) {
-        if (!spec.shown || !findRefresher(QString::fromUtf8(spec.refresher)))
-            continue;
-        EXPECT_EQ(frameFaults(spec), QStringList()) << spec.frame;
+    EXPECT_EQ(cutOff(main_.get(), false) + offTheDesk(main_.get()), QStringList());
+
+    // Every group of the navigation open: each node's whole name shows.
+    auto* tree = child<QTreeWidget>(main_.get(), "TreeView1");
+    tree->expandAll();
+    settle(main_.get());
+    QStringList cut;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        const QModelIndex index = tree->indexFromItem(*it);
+        const QRect shown =
+            tree->visualRect(index).intersected(QRect(0, 0, tree->viewport()->width(), INT_MAX));
+        const int needed = tree->sizeHintForIndex(index).width();
+        if (shown.width() < needed)
+            cut << QStringLiteral("%1 in %2 of %3 pixels").arg((*it)->text(0)).arg(shown.width()).arg(needed);
     }
+    EXPECT_EQ(cut, QStringList());
+}
+
+TEST_F(WindowSizesTest, TheLoginWindowShowsItsContent) {
+    LoginWindow login;
+    login.show();
+    settle(&login);
+    EXPECT_EQ(checkWindow(&login, {}, 0) + leaveByEsc(&login), QStringList());
 }
 
 TEST_F(WindowSizesTest, ListsFilledAfterTheWindowOpensShowEveryColumn) {
@@ -326,16 +641,58 @@ TEST_F(WindowSizesTest, WindowsOpenAtLeastAtTheSizeTheyWereDesignedAt) {
     }
 }
 
+// The rows a window works on are the first of each list.
+void fillEveryFrame(MainWindow& main) {
+    for (const FrameSpec& spec : frameSpecs())
+        if (findRefresher(QString::fromUtf8(spec.refresher)))
+            main.refresh(QString::fromUtf8(spec.refresher));
+}
+
+class EveryFrameTest : public WindowSizesTest, public ::testing::WithParamInterface<QString> {};
+
+TEST_P(EveryFrameTest, ShowsItsContentAndTheWindowsItOpens) {
+    const FrameSpec& spec = *std::find_if(frameSpecs().begin(), frameSpecs().end(),
+                                          [&](const FrameSpec& s) { return GetParam() == s.frame; });
+    fillEveryFrame(*main_);
+    boxes().clear();
+    main_->LstView();
+    main_->arrangeListFrame(GetParam());
+    settle(main_.get());
+    const QSize before = main_->size();
+    main_->refresh(QString::fromUtf8(spec.refresher));
+    settle(main_.get());
+    ListFrame* frame = main_->frame(GetParam());
+    EXPECT_GT(frame->list()->count(), 0) << spec.frame << " stays empty after the fill";
+    EXPECT_EQ(cutOff(main_.get(), false) + offTheDesk(main_.get()), QStringList());
+    EXPECT_EQ(main_->size(), before) << "the main window changes its size as the list fills";
+    EXPECT_EQ(openedBy(frame, GetParam(), 1), QStringList());
+}
+
+QStringList shownFrames() {
+    QStringList frames;
+    for (const FrameSpec& spec : frameSpecs())
+        if (spec.shown && findRefresher(QString::fromUtf8(spec.refresher)))
+            frames << QString::fromUtf8(spec.frame);
+    return frames;
+}
+
+std::string testName(const ::testing::TestParamInfo<QString>& info) {
+    QString name = info.param;
+    for (QChar& c : name)
+        if (!c.isLetterOrNumber())
+            c = QLatin1Char('_');
+    return name.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Shown, EveryFrameTest, ::testing::ValuesIn(shownFrames().toVector()), testName);
+
 class EveryWindowTest : public WindowSizesTest, public ::testing::WithParamInterface<QString> {};
 
 TEST_P(EveryWindowTest, ShowsItsWholeContent) {
     const QString name = GetParam();
     if (auto reason = NotOpened.find(name); reason != NotOpened.end())
         GTEST_SKIP() << reason->second;
-    // The rows a window works on are the first of each list.
-    for (const FrameSpec& spec : frameSpecs())
-        if (findRefresher(QString::fromUtf8(spec.refresher)))
-            main_->refresh(QString::fromUtf8(spec.refresher));
+    fillEveryFrame(*main_);
     boxes().clear();
 
     const auto from = OpenedFrom.find(name);
@@ -356,13 +713,7 @@ TEST_P(EveryWindowTest, ShowsItsWholeContent) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Registered, EveryWindowTest, ::testing::ValuesIn(registeredWindows().toVector()),
-                         [](const ::testing::TestParamInfo<QString>& info) {
-                             QString name = info.param;
-                             for (QChar& c : name)
-                                 if (!c.isLetterOrNumber())
-                                     c = QLatin1Char('_');
-                             return name.toStdString();
-                         });
+                         testName);
 
 } // namespace
 } // namespace tavik::test

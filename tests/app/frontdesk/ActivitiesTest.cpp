@@ -153,6 +153,19 @@ TEST_F(ActivityTest, TheReportIsPreviewedAndSavedAsPdfWithItsLayout) {
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
 }
 
+TEST_F(ActivityTest, EveryColumnOfTheReportShowsItsValuesWhole) {
+    exec("INSERT INTO hyhd (MC, DateOn, DateOff, BH, JHSJ, Status, Employee, Price, XXMS, Descri) VALUES "
+         "('世纪大道一二三四号金', '2026-12-29 00:00:00', '2026-12-31 00:00:00', 'HDD202612280930', "
+         "'2026-12-28 00:00:00', '进行', '张三', 99999.99, '', '')");
+    const QString path = tempPath(QStringLiteral("whole.pdf"));
+    ASSERT_TRUE(ui::saveActivityReport(path));
+    const QString text = pdfText(path);
+    for (const char* whole : {"HDD202612280930", "世纪大道一二三四号金", "2026-12-28", "2026-12-29",
+                              "2026-12-31", "99999.99", "进行"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(whole))) << whole << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("…"))) << text.toStdString();
+}
+
 TEST_F(ActivityTest, ALongReportNumbersItsPages) {
     for (int i = 1; i <= 60; ++i)
         addActivity("HDD" + std::to_string(i), "活动" + std::to_string(i), "计划");

@@ -1,0 +1,188 @@
+// Keys as a person at the desk expects them: a typed time is the time set,
+// Enter in a card or lookup box looks the member up, Esc leaves a window as
+// its "离开" does, and the status bar shows one total at a time.
+
+#include "frontdesk/FrontDeskFixture.h"
+#include "ui/Controls.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTest>
+#include <QTimeEdit>
+
+namespace tavik::test {
+namespace {
+
+using namespace tavik::ui;
+
+// Types a time over the whole of a time box, as a person does after Ctrl+A,
+// and leaves the box.
+void typeTime(QTimeEdit* box, const QString& typed) {
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    for (const QChar c : typed) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(box, c.toLatin1());
+            continue;
+        }
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(box, &press);
+    }
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(box, &out);
+}
+
+TEST(TimePickerTest, ATypedTimeIsTheTimeSet) {
+    const std::vector<std::pair<const char*, QTime>> cases = {
+        {"9:30", QTime(9, 30)}, {"18:45", QTime(18, 45)}, {"0:00", QTime(0, 0)},    {"23:59", QTime(23, 59)},
+        {"7:5", QTime(7, 5)},   {"930", QTime(9, 30)},    {"12：05", QTime(12, 5)},
+    };
+    for (const auto& [typed, expected] : cases) {
+        QWidget window;
+        QTimeEdit* box = makeTimePicker(&window, QStringLiteral("DTPicker1"));
+        box->setTime(QTime(14, 20));
+        window.show();
+        typeTime(box, QString::fromUtf8(typed));
+        EXPECT_EQ(box->time().toString(), expected.toString()) << typed;
+        EXPECT_EQ(timeText(box), QStringLiteral("%1:%2").arg(expected.hour()).arg(expected.minute()))
+            << typed;
+    }
+}
+
+class KeysTest : public FrontDeskUiTest {
+protected:
+    // Opens a window by name, or by a main-window list toolbar's button, and
+    // hands it to `handler`.
+    void open(const QString& window, const std::function<void(QWidget*)>& handler) {
+        bool seen = false;
+        whenOpen([&](QWidget* w) {
+            seen = true;
+            handler(w);
+            if (w->isVisible())
+                qobject_cast<QDialog*>(w)->reject();
+        });
+        if (window.contains(u'#')) {
+            const QStringList parts = window.split(u'#');
+            toolbar(parts[0].toUtf8().constData(), parts[1].toInt());
+        } else {
+            openWindow(window, &main());
+        }
+        if (!seen) {
+            forgetModals();
+            ADD_FAILURE() << window.toStdString() << " did not open";
+        }
+    }
+};
+
+TEST_F(KeysTest, TimesTypedInShiftsLessonsAndClassesAreTheTimesSet) {
+    exec("INSERT INTO kcsz (BH, MC, LS) VALUES ('K1', '瑜伽', '张三')");
+    main().nodeClick(QStringLiteral("排课"));
+    mainList("lstPK")->selectRow(0);
+    // Each window's time boxes, reached by its button from the window the navigation opens.
+    const std::vector<std::tuple<const char*, const char*, const char*, const char*>> windows = {
+        {"frmBCSZ", "Command3", "DTPicker1", "DTPicker2"}, // 班次设置 新增
+        {"frmKCSZ", "Command5", "DTPicker1", "DTPicker2"}, // 课时设置
+        {"frmPKAdd", "", "DTPicker2", "DTPicker3"},        // 排课
+    };
+    for (const auto& [window, button, start, end] : windows) {
+        const auto typeBoth = [start, end](QWidget* w) {
+            typeTime(child<QTimeEdit>(w, start), QStringLiteral("9:30"));
+            typeTime(child<QTimeEdit>(w, end), QStringLiteral("18:45"));
+            EXPECT_EQ(timeText(child<QTimeEdit>(w, start)), "9:30") << w->objectName().toStdString();
+            EXPECT_EQ(timeText(child<QTimeEdit>(w, end)), "18:45") << w->objectName().toStdString();
+        };
+        open(QString::fromUtf8(window), [&](QWidget* w) {
+            if (!*button)
+                return typeBoth(w);
+            whenOpen([&](QWidget* dialog) {
+                typeBoth(dialog);
+                // What is stored is what was typed.
+                if (dialog->objectName() == QStringLiteral("frmBCSZAdd")) {
+                    set(dialog, "Text1", QStringLiteral("早班"));
+                    press(dialog, "Command1");
+                }
+                qobject_cast<QDialog*>(dialog)->reject();
+            });
+            press(w, button);
+        });
+    }
+    EXPECT_EQ(scalar("SELECT sj || '-' || sj1 FROM bcsz"), "9:30-18:45");
+}
+
+TEST_F(KeysTest, EnterInACardOrLookupBoxLooksTheMemberUp) {
+    // The window, its card or lookup box, and the box that then shows the member's name.
+    const std::vector<std::tuple<const char*, const char*, const char*>> lookups = {
+        {"frmJC", "Text1", "Text2"},         // 刷卡进场: the search box
+        {"frmYY", "Text1", "Text2"},         // 课程预约: the search box
+        {"frmYY", "Text13", "Text2"},        // 课程预约: the card box, which takes typing
+        {"Toolbar10#1", "Text18", "Text11"}, // 投诉 新增
+        {"frmCZ", "Text1", "Text5"},         // 充值
+        {"frmJFXFAdd1", "Text1", "Text5"},   // 积分兑换
+        {"frmYSHK", "Text1", "Label7"},      // 遗失换卡
+        {"frmSJGM", "Text2", "Text1"},       // 私教购买
+    };
+    main().nodeClick(QStringLiteral("会员投诉信息"));
+    for (const auto& [window, box, name] : lookups) {
+        open(QString::fromUtf8(window), [&](QWidget* w) {
+            boxes().clear();
+            auto* card = child<QLineEdit>(w, box);
+            card->setText(QStringLiteral("A01"));
+            QTest::keyClick(card, Qt::Key_Return);
+            EXPECT_TRUE(w->isVisible()) << window << " closed on Enter in " << box;
+            EXPECT_EQ(boxTexts(), QStringList()) << window << " " << box;
+            EXPECT_EQ(text(w, name), QStringLiteral("王五")) << window << " " << box;
+        });
+    }
+    EXPECT_EQ(count("SELECT count(*) FROM ts"), 0) << "Enter saved a complaint";
+}
+
+TEST_F(KeysTest, EscLeavesAWindowAsItsLeaveButtonDoes) {
+    main().refresh(QStringLiteral("YFShow"));
+    ReportList* payables = mainList("lstYF");
+    ASSERT_EQ(payables->count(), 0);
+    open(QStringLiteral("frmFKD"), [this](QWidget* w) {
+        // Stored meanwhile by another desk: the list shows it once the window is left.
+        exec("INSERT INTO yf (WLDW, SumFee, YF, Status) VALUES ('供货商甲', 100, 0, '未付')");
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, Qt::Key_Escape);
+        EXPECT_FALSE(w->isVisible());
+    });
+    EXPECT_EQ(payables->count(), 1);
+}
+
+TEST_F(KeysTest, PickersThatStayOpenForAnotherPickAreLeftByTheirLeaveButton) {
+    // The window, the button that opens the picker, and the picker.
+    const std::vector<std::tuple<const char*, const char*, const char*>> pickers = {
+        {"frmCWGZY", "Command2", "frmCWGXZ"}, // the free lockers of 储物柜租用
+        {"frmRKDAdd", "Command3", "frmDDCZ"}, // the orders a receipt is made from
+        {"frmCKDAdd", "Command3", "frnTHCZ"}, // the returns an issue is made from
+    };
+    for (const auto& [window, button, picker] : pickers)
+        open(QString::fromUtf8(window), [&](QWidget* w) {
+            bool seen = false;
+            whenOpen([&](QWidget* p) {
+                seen = true;
+                EXPECT_EQ(p->objectName(), picker);
+                auto* leave = child<QPushButton>(p, "Command1");
+                ASSERT_NE(leave, nullptr);
+                EXPECT_EQ(leave->text(), QStringLiteral("离开"));
+                leave->click();
+                EXPECT_FALSE(p->isVisible()) << picker;
+                if (p->isVisible())
+                    qobject_cast<QDialog*>(p)->reject();
+            });
+            press(w, button);
+            EXPECT_TRUE(seen) << picker;
+        });
+}
+
+TEST_F(KeysTest, TheStatusBarShowsOneTotalAtATime) {
+    main().nodeClick(QStringLiteral("会员投诉信息")); // its total in panel 6
+    EXPECT_EQ(main().statusText(6), QStringLiteral("总数：0"));
+    main().nodeClick(QStringLiteral("手牌设置")); // its total in panel 5
+    EXPECT_EQ(main().statusText(5), QStringLiteral("总数：0"));
+    EXPECT_EQ(main().statusText(6), QString());
+    main().nodeClick(QStringLiteral("会员投诉信息"));
+    EXPECT_EQ(main().statusText(5), QString());
+}
+
+} // namespace
+} // namespace tavik::test
