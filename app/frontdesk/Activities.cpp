@@ -6,6 +6,7 @@
 #include "main/ListFrame.h"
 #include "main/MainWindow.h"
 #include "main/Registry.h"
+#include "ui/DocumentNumbers.h"
 #include "ui/ExcelExport.h"
 #include "ui/FocusHooks.h"
 #include "ui/Form.h"
@@ -25,18 +26,6 @@ namespace {
 const QString ListRefresher = QStringLiteral("ShowHYHD");
 const QStringList Statuses = {QStringLiteral("计划"), QStringLiteral("实施"), QStringLiteral("完成"),
                               QStringLiteral("取消")};
-
-// "HDD", the date, the minute and the second: a number no activity has yet.
-QString newActivityNumber() {
-    return documentNumber(QStringLiteral("HDD"), NumberTime::MinuteSecond, [](const QString& number) {
-        const auto activities = newFacade()->ShowHYHD();
-        if (activities)
-            for (const auto& activity : *activities)
-                if (q(activity.BH) == number)
-                    return true;
-        return false;
-    });
-}
 } // namespace
 
 void ActivityBoxes::build(Dialog* owner, FormGrid& grid, bool limits, bool handlerEditable) {
@@ -114,7 +103,7 @@ ActivityDialog::ActivityDialog(QWidget* parent, std::optional<Id> id)
     if (!id_) {
         guarded(this, [this] {
             fillStaff(boxes_.handler);
-            boxes_.number->setText(newActivityNumber());
+            boxes_.number->setText(documentNumber(numbers::Activity));
         });
         return;
     }

@@ -133,7 +133,7 @@ void DocumentWindow::addStatusButtons(QHBoxLayout* row, Id document, const QStri
 // ---------------------------------------------------------------- entry
 
 DocumentEntry::DocumentEntry(QWidget* parent, const QString& caption, const goods::DocumentSpec& spec,
-                             const QString& numberPrefix, const QStringList& toolbar)
+                             const NumberKind& numbering, const QStringList& toolbar)
     : DocumentWindow(parent, caption, spec) {
     build(false, true, toolbar);
     auto* buttons = new QHBoxLayout;
@@ -148,7 +148,7 @@ DocumentEntry::DocumentEntry(QWidget* parent, const QString& caption, const good
     static_cast<QVBoxLayout*>(layout())->addLayout(buttons);
 
     guarded(this, [&] {
-        header_.number->setText(goods::newDocumentNumber(spec_.kind, numberPrefix));
+        header_.number->setText(documentNumber(numbering));
         header_.fillLists();
     });
 }

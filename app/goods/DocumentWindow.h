@@ -6,6 +6,7 @@
 // the header. What the two kinds differ in is a DocumentSpec.
 
 #include "goods/GoodsCommon.h"
+#include "ui/DocumentNumbers.h"
 
 #include <functional>
 #include <optional>
@@ -70,7 +71,7 @@ protected:
 class DocumentEntry : public DocumentWindow {
 protected:
     DocumentEntry(QWidget* parent, const QString& caption, const goods::DocumentSpec& spec,
-                  const QString& numberPrefix, const QStringList& toolbar);
+                  const NumberKind& numbering, const QStringList& toolbar);
 
     std::optional<goods::DocumentHeader> headerToStore() const;
     // The header is stored: its number is kept from then on.

@@ -25,22 +25,6 @@ QStringList supplierNames() {
     return names;
 }
 
-QString newDocumentNumber(DocumentKind kind, const QString& prefix) {
-    // The number leaves the hour out, so the same minute and second of
-    // another hour gives it again: it is taken when a document of its kind
-    // carries it, or a line does (lines left under a number whose header
-    // was renumbered would join the new document).
-    return documentNumber(prefix, NumberTime::MinuteSecond, [kind](const QString& number) {
-        auto dbc = newFacade();
-        const std::string bh = s(number);
-        const auto any = [](const auto& found) { return found && !found->empty(); };
-        if (kind == DocumentKind::PurchaseOrder)
-            return any(dbc->ShowCGByWN("SELECT cgddID FROM cgdd WHERE BH = ?", {bh})) ||
-                   any(dbc->ShowDDNR(bh));
-        return any(dbc->ShowTHByWN("SELECT cgthID FROM cgth WHERE BH = ?", {bh})) || any(dbc->ShowTHNR(bh));
-    });
-}
-
 // ---------------------------------------------------------------- header
 
 void HeaderBoxes::build(QWidget* owner, FormGrid& grid, const QString& numberCaption,

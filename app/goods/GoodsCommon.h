@@ -33,11 +33,6 @@ namespace goods {
 
 QStringList supplierNames();
 
-// A new number of a purchase order or return: the prefix ("CGD", "CGTHD"),
-// the date, the minute and the second (no hour), never one that a document
-// of its kind or a line of one already has: the next second's instead.
-QString newDocumentNumber(DocumentKind kind, const QString& prefix);
-
 // The header boxes of a purchase order or return: the number "Text2", the
 // supplier "Combo2", the warehouse "Combo3", the handler "Combo1", the date
 // "DTPicker1", the status "Text1" (windows of a stored document only) and the

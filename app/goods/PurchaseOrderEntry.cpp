@@ -11,7 +11,7 @@
 namespace tavik::ui {
 
 PurchaseOrderEntry::PurchaseOrderEntry(QWidget* parent)
-    : DocumentEntry(parent, QStringLiteral("新增采购订单"), goods::purchaseOrders(), QStringLiteral("CGD"),
+    : DocumentEntry(parent, QStringLiteral("新增采购订单"), goods::purchaseOrders(), numbers::PurchaseOrder,
                     {QStringLiteral("新增"), QStringLiteral("查看"), QStringLiteral("修改"),
                      QStringLiteral("导出"), QStringLiteral("删除")}) {
     setObjectName(QStringLiteral("frmCGAdd"));

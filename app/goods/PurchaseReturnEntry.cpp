@@ -12,7 +12,7 @@
 namespace tavik::ui {
 
 PurchaseReturnEntry::PurchaseReturnEntry(QWidget* parent)
-    : DocumentEntry(parent, QStringLiteral("新增"), goods::purchaseReturns(), QStringLiteral("CGTHD"),
+    : DocumentEntry(parent, QStringLiteral("新增"), goods::purchaseReturns(), numbers::PurchaseReturn,
                     {QStringLiteral("新增"), QStringLiteral("导出"), QStringLiteral("删除")}) {
     setObjectName(QStringLiteral("frmTHAdd"));
     setLeastSizeTwips(9405, 6585);

@@ -5,6 +5,7 @@
 #include "main/Registry.h"
 #include "members/CardRecharge.h"
 #include "members/MemberWindows.h"
+#include "ui/DocumentNumbers.h"
 #include "ui/Library.h"
 #include "ui/Messages.h"
 #include "ui/PickLists.h"
@@ -49,7 +50,7 @@ RechargeWindow::RechargeWindow(QWidget* parent) : Dialog(parent, QStringLiteral(
     grid.addWide(buttons);
     setLayout(grid.layout());
 
-    number_->setText(documentNumber(QStringLiteral("SKD"), true));
+    number_->setText(documentNumber(numbers::RechargeReceipt));
     guarded(this, [this] { fillStaff(handler_); });
     onChange(card_, [this](const QString& card) {
         guarded(this, [&] {

@@ -8,6 +8,7 @@
 #include "db/DbError.h"
 #include "main/MainWindow.h"
 #include "main/Registry.h"
+#include "ui/DocumentNumbers.h"
 #include "ui/FocusHooks.h"
 #include "ui/Form.h"
 #include "ui/Library.h"
@@ -67,7 +68,7 @@ PaymentVoucher::PaymentVoucher(QWidget* parent) : Dialog(parent, QStringLiteral(
     setLeaveAction([] { MainWindow::refreshIfOpen(QStringLiteral("YFShow")); });
 
     guarded(this, [this] {
-        voucher_->setText(money::newVoucherNumber());
+        voucher_->setText(documentNumber(numbers::PaymentVoucher));
         fillStaff(handler_);
         auto dbc = newFacade();
         QStringList names;

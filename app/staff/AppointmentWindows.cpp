@@ -3,6 +3,7 @@
 
 #include "main/Registry.h"
 #include "staff/StaffWindows.h"
+#include "ui/DocumentNumbers.h"
 #include "ui/FocusHooks.h"
 #include "ui/Library.h"
 #include "ui/Messages.h"
@@ -169,7 +170,7 @@ AppointmentDialog::AppointmentDialog(CoachAppointmentsDialog* owner)
     layout->addLayout(okLeaveRow(
         this, [this] { save(); }, nullptr, QStringLiteral("Command3"), QStringLiteral("Command4")));
     guarded(this, [this] {
-        number_->setText(staff::newNumber(QStringLiteral("YYD"), "sjyy"));
+        number_->setText(documentNumber(numbers::Appointment));
         setComboItems(handler_, staffNames());
     });
 }
@@ -187,7 +188,7 @@ void AppointmentDialog::save() {
         return;
     owner_->SJYYShow();
     member->SJYYShowBH(member->card());
-    guarded(this, [this] { number_->setText(staff::newNumber(QStringLiteral("YYD"), "sjyy")); });
+    guarded(this, [this] { number_->setText(documentNumber(numbers::Appointment)); });
 }
 
 namespace {

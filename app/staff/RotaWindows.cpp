@@ -3,6 +3,7 @@
 #include "main/Registry.h"
 #include "staff/StaffSequences.h"
 #include "staff/StaffWindows.h"
+#include "ui/DocumentNumbers.h"
 #include "ui/Library.h"
 #include "ui/Messages.h"
 #include "ui/PickLists.h"
@@ -246,7 +247,7 @@ RotaDialog::RotaDialog(RotaWindow* owner, std::optional<Id> id)
     layout->addLayout(okLeaveRow(this, [this] { save(); }));
     guarded(this, [this] {
         if (!id_)
-            number_->setText(staff::newNumber(QStringLiteral("PB"), "pb"));
+            number_->setText(documentNumber(numbers::Rota));
         setComboItems(employee_, staffNames());
         setComboItems(shift_, staff::shiftNames());
         setComboItems(outlet_, outletNames());
@@ -282,7 +283,7 @@ void RotaDialog::save() {
     owner_->ShowPB();
     // The dialog stays open for the next entry, under a number of its own.
     if (!id_)
-        guarded(this, [this] { number_->setText(staff::newNumber(QStringLiteral("PB"), "pb")); });
+        guarded(this, [this] { number_->setText(documentNumber(numbers::Rota)); });
 }
 
 // ---- leave and shift swaps
@@ -377,7 +378,7 @@ LeaveDialog::LeaveDialog(LeaveWindow* owner, bool adding, Id id)
         setComboItems(newEmployee_, staffNames());
         if (adding_) {
             setComboItems(former_, staffNames());
-            number_->setText(staff::newNumber(QStringLiteral("QJTB"), "qjtb"));
+            number_->setText(documentNumber(numbers::HandOver));
         }
         setComboItems(shift_, staff::shiftNames());
         setComboItems(outlet_, outletNames());
@@ -478,7 +479,7 @@ void LeaveDialog::save() {
         // The dialog stays open on the entry as it now stands, for a further
         // handover under a number of its own.
         guarded(this, [this] {
-            number_->setText(staff::newNumber(QStringLiteral("QJTB"), "qjtb"));
+            number_->setText(documentNumber(numbers::HandOver));
             loadEntry();
         });
 }

@@ -46,15 +46,6 @@ bool mainAllows(const QString& control) {
     return !main || main->controlEnabled(control);
 }
 
-QString newNumber(const QString& prefix, const char* table) {
-    const auto taken = [table](const QString& number) {
-        return newFacade()->DocumentNumberTaken(table, s(number));
-    };
-    const bool withHour = prefix == QStringLiteral("PB") || prefix == QStringLiteral("QJTB");
-    return withHour ? documentNumber(prefix, true, taken)
-                    : documentNumber(prefix, NumberTime::MinuteSecond, taken);
-}
-
 void Total::add(const RecordText& value) {
     if (auto amount = amountOf(q(value)))
         sum_ += *amount;

@@ -45,12 +45,6 @@ QStringList exerciseNames();  // xlxm
 // menu item) may be chosen; true when the main window is not open.
 bool mainAllows(const QString& control);
 
-// A document number of this area that no stored document of its table
-// carries: rota ("PB", table pb) and leave ("QJTB", qjtb) numbers carry the
-// hour, the private-training and appointment numbers ("SKD" sjgm, "XFD" sjxf,
-// "YYD" sjyy) do not.
-QString newNumber(const QString& prefix, const char* table);
-
 // Adds up a list of amounts (or hours) as the rows hold them, exact to the
 // hundredth; a text that is no number counts as nothing.
 class Total {

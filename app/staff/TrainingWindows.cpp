@@ -3,6 +3,7 @@
 
 #include "main/Registry.h"
 #include "staff/StaffWindows.h"
+#include "ui/DocumentNumbers.h"
 #include "ui/Library.h"
 #include "ui/Messages.h"
 #include "ui/PickLists.h"
@@ -181,8 +182,8 @@ void TrainingLedgerWindow::toolbar(int position) {
 
 namespace {
 QString entryNumber(Kind kind) {
-    return kind == Kind::Purchases ? staff::newNumber(QStringLiteral("SKD"), "sjgm")
-                                   : staff::newNumber(QStringLiteral("XFD"), "sjxf");
+    return kind == Kind::Purchases ? documentNumber(numbers::TrainingPurchase)
+                                   : documentNumber(numbers::TrainingUse);
 }
 } // namespace
 

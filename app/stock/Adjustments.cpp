@@ -7,6 +7,7 @@
 #include "main/Registry.h"
 #include "stock/StockWindows.h"
 #include "ui/Controls.h"
+#include "ui/DocumentNumbers.h"
 #include "ui/ExcelExport.h"
 #include "ui/Form.h"
 #include "ui/Library.h"
@@ -132,7 +133,7 @@ AdjustmentWindow::AdjustmentWindow(QWidget* parent, std::optional<Id> id)
         guarded(this, [this] {
             setComboItems(handler_, staffNames());
             setComboItems(warehouse_, warehouseNames());
-            number_->setText(newDocumentNumber(Document::Adjustment));
+            number_->setText(documentNumber(numbers::Adjustment));
         });
     }
 }

@@ -5,6 +5,7 @@
 #include "main/MainWindow.h"
 #include "stock/StockWindows.h"
 #include "ui/Controls.h"
+#include "ui/DocumentNumbers.h"
 #include "ui/Form.h"
 #include "ui/Library.h"
 #include "ui/Messages.h"
@@ -68,7 +69,9 @@ NoteWindow::NoteWindow(QWidget* parent, Document kind, std::optional<Id> id)
         guarded(this, [this] { load(); });
     } else {
         type_->setText(receipt ? QStringLiteral("采购入库") : ReturnIssue, true);
-        guarded(this, [this] { number_->setText(newDocumentNumber(kind_)); });
+        guarded(this, [this] {
+            number_->setText(documentNumber(isReceipt() ? numbers::StockReceipt : numbers::StockIssue));
+        });
     }
 }
 

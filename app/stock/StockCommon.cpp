@@ -180,37 +180,6 @@ Money columnTotal(const ReportList* list, int column) {
     return total;
 }
 
-namespace {
-bool stored(const char* table, const QString& number) {
-    return newFacade()->DocumentNumberTaken(table, s(number));
-}
-} // namespace
-
-bool numberTaken(Document kind, const QString& number) {
-    switch (kind) {
-    case Document::Receipt:
-        return stored("rkd", number);
-    case Document::Issue:
-        return stored("ckd", number);
-    case Document::Transfer:
-        return stored("zkd", number);
-    case Document::Adjustment:
-        return stored("kctz", number);
-    }
-    return false;
-}
-
-QString newDocumentNumber(Document kind) {
-    static const char* const prefixes[] = {"RKD", "CKD", "ZKD", "KCTZD"}; // in the order of Document
-    return documentNumber(QString::fromLatin1(prefixes[static_cast<int>(kind)]), NumberTime::MinuteSecond,
-                          [kind](const QString& n) {
-                              // Lines stored under a number that never got its header hold it too.
-                              return numberTaken(kind, n) ||
-                                     (kind == Document::Transfer && stored("zkdnr", n)) ||
-                                     (kind == Document::Adjustment && stored("tznr", n));
-                          });
-}
-
 void showOutcome(QWidget* parent, Outcome outcome, Posting posting) {
     const bool audit = posting == Posting::Audit;
     switch (outcome) {

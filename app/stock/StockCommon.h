@@ -73,13 +73,6 @@ void insertBeforeLeave(QHBoxLayout* row, QPushButton* button);
 // The sum of one column of a line list, to the fen.
 Money columnTotal(const ReportList* list, int column);
 
-// Whether a document of that kind with that number is stored.
-bool numberTaken(Document kind, const QString& number);
-// A new document number of a kind, never one already stored ("RKD" and the
-// date and time without the hour). Transfer and adjustment numbers already
-// carried by lines count as taken too.
-QString newDocumentNumber(Document kind);
-
 // Shows why a change, delete or posting did not happen; nothing for Done.
 void showOutcome(QWidget* parent, Outcome outcome, Posting posting = Posting::Audit);
 

@@ -96,7 +96,7 @@ void TransferLineDialog::save() {
     // transfer that already has its number.
     bool taken = false;
     if (!guarded(this,
-                 [&] { taken = owner_.headerPending() && numberTaken(Document::Transfer, owner_.number()); }))
+                 [&] { taken = owner_.headerPending() && newFacade()->DocumentNumberTaken("zkd", number); }))
         return;
     if (taken)
         return infoBox(this, QStringLiteral("转库单编号重复"));

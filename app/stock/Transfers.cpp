@@ -6,6 +6,7 @@
 #include "main/Registry.h"
 #include "stock/StockWindows.h"
 #include "ui/Controls.h"
+#include "ui/DocumentNumbers.h"
 #include "ui/ExcelExport.h"
 #include "ui/Form.h"
 #include "ui/Library.h"
@@ -139,7 +140,7 @@ TransferWindow::TransferWindow(QWidget* parent, std::optional<Id> id)
         showLines();
     } else {
         lines_->setDoubleClickHandler([this] { openLine(selectedLine()); });
-        guarded(this, [this] { number_->setText(newDocumentNumber(Document::Transfer)); });
+        guarded(this, [this] { number_->setText(documentNumber(numbers::Transfer)); });
     }
 }
 

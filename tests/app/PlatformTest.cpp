@@ -66,7 +66,7 @@ TEST_F(PlatformTest, AFailureEscapingASlotIsShownAndTheProgramCarriesOn) {
     EXPECT_EQ(boxTexts(), (QStringList{"操作没有完成：磁盘读写错误", "操作没有完成：程序内部错误"}));
 }
 
-TEST_F(PlatformTest, KeysNumbersAndDocumentNumbers) {
+TEST_F(PlatformTest, KeysAndNumbers) {
     EXPECT_EQ(toKey(27), "e27");
     EXPECT_EQ(fromKey("e27"), "27");
     EXPECT_EQ(fromKey("e"), "");
@@ -81,15 +81,6 @@ TEST_F(PlatformTest, KeysNumbersAndDocumentNumbers) {
         EXPECT_EQ(isNumeric(QString::fromUtf8(c.text)), c.numeric) << c.text;
     EXPECT_EQ(numberText(30.0), "30");
     EXPECT_EQ(numberText(12.5), "12.5");
-
-    // The clock stands at 2010-05-27 09:05:03: parts without leading zeros.
-    EXPECT_EQ(documentNumber("RK", true), "RK201052795"
-                                          "3");
-    EXPECT_EQ(documentNumber("CG", false), "CG2010527");
-    // A number already stored is not handed out again.
-    const QString next = documentNumber("RK", true, [](const QString& n) { return n == "RK2010527953"; });
-    EXPECT_EQ(next, "RK2010527954");
-    EXPECT_EQ(documentNumber("CG", false, [](const QString& n) { return n == "CG2010527"; }), "CG2010528");
 }
 
 TEST_F(PlatformTest, ListSortsStickilyByTextAndSelectsTheFirstRowAfterAFill) {
