@@ -61,17 +61,14 @@ ReportList* makeLineList(QWidget* parent);
 Money showTransferLines(ReportList* list, const QString& number);
 Money showAdjustmentLines(ReportList* list, const QString& number);
 
-// "金额总计", the total (Label5: "0.00" until the lines are first shown) and "元".
-QHBoxLayout* totalRow(QWidget* owner, QLabel** total);
-// A captioned frame holding an optional toolbar, a line list and its total.
+// The toolkit's LinesFrame around a line list (and a toolbar, when given);
+// `total` receives its total.
 QGroupBox* linesFrame(QWidget* owner, const QString& caption, QWidget* toolbar, ReportList* list,
                       QLabel** total);
 // The documents' "打印" button: shown, never enabled (they print nothing).
 QPushButton* printButton(QWidget* owner, const QString& objectName);
 // Puts a button into an okLeaveRow, before its "离开".
 void insertBeforeLeave(QHBoxLayout* row, QPushButton* button);
-// The sum of one column of a line list, to the fen.
-Money columnTotal(const ReportList* list, int column);
 
 // Shows why a change, delete or posting did not happen; nothing for Done.
 void showOutcome(QWidget* parent, Outcome outcome, Posting posting = Posting::Audit);
