@@ -149,7 +149,7 @@ void removeActivity(MainWindow& main, ListFrame& frame) {
     const auto id = list->selectedId();
     if (!id)
         return;
-    const QString status = list->text(list->selectedRow(), 7);
+    const QString status = list->text(list->selectedRow(), ActivityColumn::Status);
     if (status != QStringLiteral("取消") && status != QStringLiteral("完成")) {
         infoBox(&main, QStringLiteral("该活动尚未完成，无法删除。或者先将活动状态设置为取消。"));
         return;
@@ -168,29 +168,29 @@ void removeActivity(MainWindow& main, ListFrame& frame) {
     main.refresh(ListRefresher);
 }
 
-void activityToolbar(MainWindow& main, ListFrame& frame, int position) {
+void activityToolbar(MainWindow& main, ListFrame& frame, Button button) {
     const auto id = frame.list()->selectedId();
-    switch (position) {
-    case 1: {
+    switch (button) {
+    case Button::Add: {
         ActivityDialog add(&main, std::nullopt);
         add.exec();
         break;
     }
-    case 2:
+    case Button::SignUp:
         if (id) {
             ActivityView view(&main, *id);
             view.exec();
             main.refresh(ListRefresher);
         }
         break;
-    case 3:
+    case Button::Modify:
         if (id) {
             ActivityDialog modify(&main, *id);
             modify.exec();
             main.refresh(ListRefresher);
         }
         break;
-    case 4: {
+    case Button::Export: {
         ExportSpec spec;
         spec.title = QStringLiteral("会员活动表");
         spec.columnTitles = {QStringLiteral("活动编号"), QStringLiteral("活动名称"),
@@ -201,10 +201,10 @@ void activityToolbar(MainWindow& main, ListFrame& frame, int position) {
         exportListToExcel(&main, *frame.list(), spec);
         break;
     }
-    case 5:
+    case Button::Print:
         showActivityReport(&main);
         break;
-    case 6:
+    case Button::Delete:
         removeActivity(main, frame);
         break;
     default:

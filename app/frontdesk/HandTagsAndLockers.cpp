@@ -70,20 +70,20 @@ void remove(MainWindow& main, ListFrame& frame, NumberKind kind) {
     main.refresh(refresherOf(kind));
 }
 
-void numberToolbar(MainWindow& main, ListFrame& frame, int position, NumberKind kind) {
-    switch (position) {
-    case 1: {
+void numberToolbar(MainWindow& main, ListFrame& frame, Button button, NumberKind kind) {
+    switch (button) {
+    case Button::Add: {
         NumberAddDialog add(&main, kind);
         add.exec();
         break;
     }
-    case 4:
+    case Button::Modify:
         if (auto id = frame.list()->selectedId()) {
             NumberModifyDialog modify(&main, kind, *id);
             modify.exec();
         }
         break;
-    case 6:
+    case Button::Delete:
         remove(main, frame, kind);
         break;
     default: // 查询, 查看 and 导出 have nothing to do here
@@ -240,12 +240,14 @@ void registerNumbers() {
                       [](MainWindow&, ListFrame& frame) { fillNumbers(frame, newFacade()->ShowSP()); });
     registerRefresher(QStringLiteral("CWShow"),
                       [](MainWindow&, ListFrame& frame) { fillNumbers(frame, newFacade()->ShowCW()); });
-    registerToolbarHandler(QStringLiteral("Toolbar15"), [](MainWindow& main, ListFrame& frame, int position) {
-        numberToolbar(main, frame, position, NumberKind::HandTag);
-    });
-    registerToolbarHandler(QStringLiteral("Toolbar18"), [](MainWindow& main, ListFrame& frame, int position) {
-        numberToolbar(main, frame, position, NumberKind::Locker);
-    });
+    registerToolbarHandler(QStringLiteral("Toolbar15"),
+                           [](MainWindow& main, ListFrame& frame, Button button) {
+                               numberToolbar(main, frame, button, NumberKind::HandTag);
+                           });
+    registerToolbarHandler(QStringLiteral("Toolbar18"),
+                           [](MainWindow& main, ListFrame& frame, Button button) {
+                               numberToolbar(main, frame, button, NumberKind::Locker);
+                           });
 }
 } // namespace
 TAVIK_REGISTER(registerNumbers);

@@ -81,8 +81,8 @@ const goods::DocumentListSpec RetailReturns{QStringLiteral("ShowLSTHD"),
 
 void listed(const QString& toolbar, const goods::DocumentListSpec& spec, Refresher refresher) {
     registerRefresher(spec.refresher, std::move(refresher));
-    registerToolbarHandler(toolbar, [&spec](MainWindow& main, ListFrame& frame, int position) {
-        goods::documentListToolbar(main, frame, position, spec);
+    registerToolbarHandler(toolbar, [&spec](MainWindow& main, ListFrame& frame, Button button) {
+        goods::documentListToolbar(main, frame, button, spec);
     });
 }
 

@@ -66,7 +66,7 @@ const DocumentSpec& purchaseReturns() {
 DocumentWindow::DocumentWindow(QWidget* parent, const QString& caption, const goods::DocumentSpec& spec)
     : Dialog(parent, caption, NoCloseBox), spec_(spec) {}
 
-void DocumentWindow::build(bool withStatus, bool pickHandler, const QStringList& toolbar,
+void DocumentWindow::build(bool withStatus, bool pickHandler, const Buttons& toolbar,
                            const QString& totalCaptionName) {
     auto* layout = new QVBoxLayout(this);
     FormGrid grid(this, 3);
@@ -74,7 +74,7 @@ void DocumentWindow::build(bool withStatus, bool pickHandler, const QStringList&
     layout->addLayout(grid.layout());
     goods::buildLines(
         lines_, this, spec_.linesCaption, spec_.lineColumns, toolbar,
-        [this](int position) { lineToolbar(position); }, totalCaptionName);
+        [this](Button button) { lineToolbar(button); }, totalCaptionName);
     layout->addWidget(lines_.frame);
 }
 
@@ -133,7 +133,7 @@ void DocumentWindow::addStatusButtons(QHBoxLayout* row, Id document, const QStri
 // ---------------------------------------------------------------- entry
 
 DocumentEntry::DocumentEntry(QWidget* parent, const QString& caption, const goods::DocumentSpec& spec,
-                             const NumberKind& numbering, const QStringList& toolbar)
+                             const NumberKind& numbering, const Buttons& toolbar)
     : DocumentWindow(parent, caption, spec) {
     build(false, true, toolbar);
     auto* buttons = new QHBoxLayout;

@@ -51,9 +51,9 @@ protected:
 
     // Lays out the header boxes and the line frame with its toolbar buttons,
     // which call lineToolbar.
-    void build(bool withStatus, bool pickHandler, const QStringList& toolbar,
+    void build(bool withStatus, bool pickHandler, const Buttons& toolbar,
                const QString& totalCaptionName = QStringLiteral("Label4"));
-    virtual void lineToolbar(int position) = 0;
+    virtual void lineToolbar(Button button) = 0;
     // Shows a stored document's header and lines.
     void load(Id document);
 
@@ -71,7 +71,7 @@ protected:
 class DocumentEntry : public DocumentWindow {
 protected:
     DocumentEntry(QWidget* parent, const QString& caption, const goods::DocumentSpec& spec,
-                  const NumberKind& numbering, const QStringList& toolbar);
+                  const NumberKind& numbering, const Buttons& toolbar);
 
     std::optional<goods::DocumentHeader> headerToStore() const;
     // The header is stored: its number is kept from then on.

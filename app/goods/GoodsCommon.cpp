@@ -84,11 +84,11 @@ void HeaderBoxes::setReadOnly() {
 // ---------------------------------------------------------------- lines
 
 void buildLines(LinesFrame& lines, QWidget* owner, const QString& caption, const QList<ListColumn>& columns,
-                const QStringList& toolbarCaptions, std::function<void(int)> clicked,
+                const Buttons& toolbarButtons, std::function<void(Button)> clicked,
                 const QString& totalCaptionName) {
     QToolBar* toolbar = nullptr;
-    if (!toolbarCaptions.isEmpty())
-        toolbar = makeToolbar(owner, QStringLiteral("Toolbar13"), toolbarCaptions, std::move(clicked));
+    if (!toolbarButtons.isEmpty())
+        toolbar = makeToolbar(owner, QStringLiteral("Toolbar13"), toolbarButtons, std::move(clicked));
     auto* list = new ReportList(owner, QStringLiteral("lstCGNR"));
     list->setColumns(columns);
     lines.build(owner, caption, list, toolbar, totalCaptionName);
@@ -175,32 +175,32 @@ void deleteSelected(MainWindow& main, ListFrame& frame, const QString& refresher
     main.refresh(refresher);
 }
 
-void recordListToolbar(MainWindow& main, ListFrame& frame, int position, const RecordListSpec& spec) {
+void recordListToolbar(MainWindow& main, ListFrame& frame, Button button, const RecordListSpec& spec) {
     const auto selected = frame.list()->selectedId();
     const QString empty = QStringLiteral("内容为空");
-    switch (position) {
-    case 1:
+    switch (button) {
+    case Button::Add:
         spec.open(&main, std::nullopt);
         break;
-    case 2:
-    case 3:
+    case Button::View:
+    case Button::Modify:
         if (selected)
             spec.open(&main, selected);
         else
             infoBox(&main, empty);
         break;
-    case 4: {
+    case Button::Export: {
         ExportSpec exportSpec;
         exportSpec.title = spec.exportTitle;
         exportSpec.columnTitles = spec.exportTitles;
         exportListToExcel(&main, *frame.list(), exportSpec);
         break;
     }
-    case 5:
+    case Button::Print:
         if (!selected)
             infoBox(&main, empty);
         break;
-    case 6:
+    case Button::Delete:
         deleteSelected(main, frame, spec.refresher, spec.emptyDelete,
                        [&spec](Id id) { return spec.remove(id) > 0; });
         break;
@@ -209,26 +209,25 @@ void recordListToolbar(MainWindow& main, ListFrame& frame, int position, const R
     }
 }
 
-void documentListToolbar(MainWindow& main, ListFrame& frame, int position, const DocumentListSpec& spec) {
-    enum Button { Add = 1, Search, View, Modify, Export, Audit, Undo, Delete };
+void documentListToolbar(MainWindow& main, ListFrame& frame, Button button, const DocumentListSpec& spec) {
     auto open = [&](DocumentAction action) {
         if (const auto selected = frame.list()->selectedId())
             spec.open(main, *selected, action);
     };
-    switch (position) {
-    case Add:
+    switch (button) {
+    case Button::Add:
         spec.add(main);
         break;
-    case Search:
+    case Button::Search:
         spec.search(main);
         break;
-    case View:
+    case Button::View:
         open(DocumentAction::View);
         break;
-    case Modify:
+    case Button::Modify:
         open(DocumentAction::Modify);
         break;
-    case Export: {
+    case Button::Export: {
         ExportSpec exportSpec;
         exportSpec.title = spec.exportTitle;
         exportSpec.columnTitles = frame.list()->columnTitles();
@@ -237,11 +236,11 @@ void documentListToolbar(MainWindow& main, ListFrame& frame, int position, const
         exportListToExcel(&main, *frame.list(), exportSpec);
         break;
     }
-    case Audit:
-    case Undo:
+    case Button::Audit:
+    case Button::UndoAudit:
         open(DocumentAction::Audit);
         break;
-    case Delete:
+    case Button::Delete:
         deleteSelected(main, frame, spec.refresher, QStringLiteral("内容为空"), spec.remove);
         break;
     default:

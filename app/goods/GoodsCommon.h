@@ -74,7 +74,7 @@ private:
 // The frame "Frame13" of a document's lines: its toolbar "Toolbar13" (when
 // it has buttons) and the list "lstCGNR" with these columns.
 void buildLines(LinesFrame& lines, QWidget* owner, const QString& caption, const QList<ListColumn>& columns,
-                const QStringList& toolbarCaptions = {}, std::function<void(int)> clicked = {},
+                const Buttons& toolbarButtons = {}, std::function<void(Button)> clicked = {},
                 const QString& totalCaptionName = QStringLiteral("Label4"));
 
 // The line columns of purchase orders, purchase returns and retail orders,
@@ -113,22 +113,22 @@ QStringList retailReturnTexts(const LSTHDRecord& r);
 void deleteSelected(MainWindow& main, ListFrame& frame, const QString& refresher, const QString& emptyMessage,
                     const std::function<bool(Id)>& remove);
 
-// The toolbar of the supplier and outlet lists: 1 "新增"; 2 "查看" and 3
-// "修改", both the dialog of the selected record ("内容为空" without one); 4
-// "导出"; 5 "打印" (no report exists: "内容为空" without a record, else
-// nothing); 6 "删除" (`emptyDelete` without a record).
+// The toolbar of the supplier and outlet lists: "新增"; "查看" and "修改",
+// both the dialog of the selected record ("内容为空" without one); "导出";
+// "打印" (no report exists: "内容为空" without a record, else nothing);
+// "删除" (`emptyDelete` without a record).
 struct RecordListSpec {
     QString refresher, exportTitle, emptyDelete;
     QStringList exportTitles;
     std::function<void(QWidget* parent, std::optional<Id> record)> open;
     std::function<Rows(Id record)> remove;
 };
-void recordListToolbar(MainWindow& main, ListFrame& frame, int position, const RecordListSpec& spec);
+void recordListToolbar(MainWindow& main, ListFrame& frame, Button button, const RecordListSpec& spec);
 
 // The toolbar of the purchase-order, purchase-return and retail-return
-// lists: 1 "新增"; 2 "查询"; 3 "查看" and 4 "修改" (`open` with View or
-// Modify); 5 "导出"; 6 "审核" and 7 "撤销" (`open` with Audit: one window
-// offers both); 8 "删除" ("内容为空" without a row). 3, 4, 6 and 7 do nothing
+// lists: "新增"; "查询"; "查看" and "修改" (`open` with View or Modify);
+// "导出"; "审核" and "撤销" (`open` with Audit: one window offers both);
+// "删除" ("内容为空" without a row). 查看, 修改, 审核 and 撤销 do nothing
 // without a selected row; no window the toolbar opens refreshes the list when
 // it closes (those that change a document do it themselves).
 enum class DocumentAction { View, Modify, Audit };
@@ -139,7 +139,7 @@ struct DocumentListSpec {
     std::function<void(MainWindow& main, Id document, DocumentAction action)> open;
     std::function<bool(Id)> remove; // false: the document was gone already
 };
-void documentListToolbar(MainWindow& main, ListFrame& frame, int position, const DocumentListSpec& spec);
+void documentListToolbar(MainWindow& main, ListFrame& frame, Button button, const DocumentListSpec& spec);
 
 // Tells the operator what a status button found; true when the status moved.
 bool statusMoved(QWidget* window, const StatusOutcome& outcome, bool audit);

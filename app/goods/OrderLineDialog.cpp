@@ -44,22 +44,23 @@ QString dialogName(bool change, bool storedOrder) {
 }
 } // namespace
 
-void orderLineToolbar(DocumentWindow& window, OrderLineOwner& owner, bool storedOrder, int position) {
+void orderLineToolbar(DocumentWindow& window, OrderLineOwner& owner, bool storedOrder, Button button) {
     if (!storedOrder && !window.headerAccepted())
         return;
     const auto selected = window.selectedLine();
-    switch (position) {
-    case 1:
-    case 3:
-        if (position == 1 || selected) {
-            OrderLineDialog dialog(owner, position == 3 ? selected : std::nullopt, storedOrder, &window);
+    switch (button) {
+    case Button::Add:
+    case Button::Modify:
+        if (button == Button::Add || selected) {
+            OrderLineDialog dialog(owner, button == Button::Modify ? selected : std::nullopt, storedOrder,
+                                   &window);
             dialog.exec();
         }
         break;
-    case 4:
+    case Button::Export:
         window.exportLines();
         break;
-    case 5:
+    case Button::Delete:
         window.deleteLine();
         break;
     default:
@@ -259,7 +260,7 @@ void OrderLineDialog::save() {
         if (header)
             owner_.headerStored();
         owner_.lineStored();
-        owner_.DDNRShow(number);
+        owner_.showOrderLines(number);
         accept();
         return;
     }
@@ -273,7 +274,7 @@ void OrderLineDialog::save() {
         return;
     if (changed == 0)
         infoBox(this, QStringLiteral("该明细已不存在，没有修改"));
-    owner_.DDNRShow(number);
+    owner_.showOrderLines(number);
 }
 
 } // namespace tavik::ui

@@ -38,7 +38,7 @@ void openOutlet(QWidget* parent, std::optional<Id> outlet) {
     dialog.exec();
 }
 
-void outletToolbar(MainWindow& main, ListFrame& frame, int position) {
+void outletToolbar(MainWindow& main, ListFrame& frame, Button button) {
     static const goods::RecordListSpec spec{Refresh,
                                             QStringLiteral("服务网络表"),
                                             QStringLiteral("内容为空"),
@@ -48,7 +48,7 @@ void outletToolbar(MainWindow& main, ListFrame& frame, int position) {
                                              QStringLiteral("负责人"), QStringLiteral("备注")},
                                             openOutlet,
                                             [](Id outlet) { return newFacade()->DeleteRShop(outlet); }};
-    goods::recordListToolbar(main, frame, position, spec);
+    goods::recordListToolbar(main, frame, button, spec);
 }
 
 void registerOutlets() {

@@ -74,10 +74,10 @@ void RetailReturnEntry::lookUp() {
             payment_->setEditText(q(o.SKFS));
         }
     });
-    LSNRShow(number_->text());
+    showRetailLines(number_->text());
 }
 
-void RetailReturnEntry::LSNRShow(const QString& number) {
+void RetailReturnEntry::showRetailLines(const QString& number) {
     if (number.isEmpty()) {
         lines_.show({}, goods::RetailAmountColumn);
         return;
@@ -106,7 +106,7 @@ void RetailReturnEntry::save() {
         return;
     if (!stored) {
         infoBox(this, QStringLiteral("所选商品中有已经退货的商品，退货单没有保存"));
-        LSNRShow(number_->text());
+        showRetailLines(number_->text());
         return;
     }
     MainWindow::refreshIfOpen(QStringLiteral("ShowLSTHD"));

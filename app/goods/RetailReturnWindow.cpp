@@ -99,10 +99,10 @@ RetailReturnWindow::RetailReturnWindow(QWidget* parent, Id retailReturn, bool au
                 setPicker(returnDate, q(r.THSJ));
             }
     });
-    LSNRShow(orderNumber_);
+    showRetailLines(orderNumber_);
 }
 
-void RetailReturnWindow::LSNRShow(const QString& number) {
+void RetailReturnWindow::showRetailLines(const QString& number) {
     guarded(this, [&] {
         lines_.show(goods::rowsOf(newFacade()->ShowTHNR2(s(number)), goods::retailLineTexts),
                     goods::RetailAmountColumn);

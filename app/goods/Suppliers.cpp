@@ -23,7 +23,7 @@ void refreshSuppliers(MainWindow&, ListFrame& frame) {
     });
 }
 
-void supplierToolbar(MainWindow& main, ListFrame& frame, int position) {
+void supplierToolbar(MainWindow& main, ListFrame& frame, Button button) {
     static const goods::RecordListSpec spec{Refresh,
                                             QStringLiteral("供应商表"),
                                             QStringLiteral("无信息记录"),
@@ -35,7 +35,7 @@ void supplierToolbar(MainWindow& main, ListFrame& frame, int position) {
                                                 dialog.exec();
                                             },
                                             [](Id supplier) { return newFacade()->RemoveDealer(supplier); }};
-    goods::recordListToolbar(main, frame, position, spec);
+    goods::recordListToolbar(main, frame, button, spec);
 }
 
 void registerSuppliers() {

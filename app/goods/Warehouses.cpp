@@ -25,29 +25,29 @@ void refreshWarehouses(MainWindow&, ListFrame& frame) {
     });
 }
 
-void warehouseToolbar(MainWindow& main, ListFrame& frame, int position) {
+void warehouseToolbar(MainWindow& main, ListFrame& frame, Button button) {
     const auto selected = frame.list()->selectedId();
-    switch (position) {
-    case 1: {
+    switch (button) {
+    case Button::Add: {
         WarehouseDialog dialog(&main);
         dialog.exec();
         break;
     }
-    case 2:
-    case 3:
+    case Button::View:
+    case Button::Modify:
         if (selected) {
             WarehouseDialog dialog(&main, selected);
             dialog.exec();
         }
         break;
-    case 4: {
+    case Button::Export: {
         ExportSpec spec;
         spec.title = QStringLiteral("仓库信息表");
         spec.columnTitles = frame.list()->columnTitles();
         exportListToExcel(&main, *frame.list(), spec);
         break;
     }
-    case 5:
+    case Button::Delete:
         goods::deleteSelected(main, frame, Refresh, QStringLiteral("内容为空"),
                               [](Id id) { return newFacade()->DeleteCK(id) > 0; });
         break;

@@ -28,6 +28,11 @@ namespace tavik::ui {
 
 // ---------------------------------------------------------------- voucher
 
+namespace {
+// The payables' columns (lstYFByDW), in the order of their titles.
+enum class PayableColumn { Number, Paid, Total, Handler, EnteredAt, Remark };
+} // namespace
+
 PaymentVoucher::PaymentVoucher(QWidget* parent) : Dialog(parent, QStringLiteral("付款单")) {
     setObjectName(QStringLiteral("frmFKD"));
     auto* layout = new QVBoxLayout(this);
@@ -123,7 +128,7 @@ void PaymentVoucher::showPayables() {
 void PaymentVoucher::listClicked() {
     Money sum;
     for (int row : list_->checkedRows())
-        sum += amountOf(list_->text(row, 2)).value_or(Money());
+        sum += amountOf(list_->text(row, PayableColumn::Total)).value_or(Money());
     payment_->setText(amountText(sum));
     if (list_->checkable())
         payment_->setEnabled(false);
@@ -168,8 +173,9 @@ void PaymentVoucher::pay() {
     for (int row = 0; row < list_->count(); ++row) {
         if (!payAll && !list_->isChecked(row))
             continue;
-        const Money total = amountOf(list_->text(row, 2)).value_or(Money());
-        const Money paid = payAll ? total : total - amountOf(list_->text(row, 1)).value_or(Money());
+        const Money total = amountOf(list_->text(row, PayableColumn::Total)).value_or(Money());
+        const Money paid =
+            payAll ? total : total - amountOf(list_->text(row, PayableColumn::Paid)).value_or(Money());
         if (const auto id = list_->idAt(row))
             voucher.payables.push_back({*id, paid});
     }

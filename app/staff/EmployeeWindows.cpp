@@ -311,7 +311,7 @@ void deletePerson(MainWindow& main, Id id) {
         infoBox(&main, QStringLiteral("没有找到该记录，未删除"));
 }
 
-void peopleToolbar(MainWindow& main, ListFrame& frame, int position, Role role) {
+void peopleToolbar(MainWindow& main, ListFrame& frame, Button button, Role role) {
     const QString refresher =
         role == Role::Staff ? QStringLiteral("EmployeeSerach") : QStringLiteral("WXGSerach");
     const auto id = frame.list()->selectedId();
@@ -320,27 +320,27 @@ void peopleToolbar(MainWindow& main, ListFrame& frame, int position, Role role) 
             infoBox(&main, Empty);
         return id.has_value();
     };
-    switch (position) {
-    case 1: {
+    switch (button) {
+    case Button::Add: {
         EmployeeWindow window(&main, role, Mode::Add);
         window.exec();
         main.refresh(refresher);
         break;
     }
-    case 2:
+    case Button::View:
         if (rowGiven()) {
             EmployeeWindow window(&main, role, Mode::View, id);
             window.exec();
         }
         break;
-    case 3:
+    case Button::Modify:
         if (rowGiven()) {
             EmployeeWindow window(&main, role, Mode::Modify, id);
             window.exec();
         }
         main.refresh(refresher);
         break;
-    case 4: {
+    case Button::Export: {
         ExportSpec spec;
         spec.title = role == Role::Staff ? QStringLiteral("职员表") : QStringLiteral("教练信息表");
         spec.columnTitles = frame.list()->columnTitles();
@@ -349,10 +349,10 @@ void peopleToolbar(MainWindow& main, ListFrame& frame, int position, Role role) 
         exportListToExcel(&main, *frame.list(), spec);
         break;
     }
-    case 5:
+    case Button::Print:
         rowGiven(); // there is no printed list
         break;
-    case 6:
+    case Button::Delete:
         if (!rowGiven()) {
             main.refresh(refresher);
             break;
@@ -382,12 +382,13 @@ void openStaffRecord(QWidget* parent) {
 void registerPeople() {
     registerRefresher(QStringLiteral("EmployeeSerach"), refreshStaff);
     registerRefresher(QStringLiteral("WXGSerach"), refreshCoaches);
-    registerToolbarHandler(QStringLiteral("Toolbar8"), [](MainWindow& main, ListFrame& frame, int position) {
-        peopleToolbar(main, frame, position, Role::Staff);
+    registerToolbarHandler(QStringLiteral("Toolbar8"), [](MainWindow& main, ListFrame& frame, Button button) {
+        peopleToolbar(main, frame, button, Role::Staff);
     });
-    registerToolbarHandler(QStringLiteral("Toolbar40"), [](MainWindow& main, ListFrame& frame, int position) {
-        peopleToolbar(main, frame, position, Role::Coach);
-    });
+    registerToolbarHandler(QStringLiteral("Toolbar40"),
+                           [](MainWindow& main, ListFrame& frame, Button button) {
+                               peopleToolbar(main, frame, button, Role::Coach);
+                           });
     registerWindow(QStringLiteral("frmEmployeeModify"), openStaffRecord);
 }
 

@@ -33,17 +33,17 @@ void openExercise(QWidget* parent) {
     }
 }
 
-void exerciseToolbar(MainWindow& main, ListFrame& frame, int position) {
-    switch (position) {
-    case 1: {
+void exerciseToolbar(MainWindow& main, ListFrame& frame, Button button) {
+    switch (button) {
+    case Button::Add: {
         ExerciseDialog dialog(&main, std::nullopt);
         dialog.exec();
         break;
     }
-    case 3:
+    case Button::View:
         openExercise(&main);
         break;
-    case 7: {
+    case Button::Delete: {
         const auto id = frame.list()->selectedId();
         if (!id || !confirmDelete(&main))
             break;

@@ -51,10 +51,10 @@ PositionsWindow::PositionsWindow(QWidget* parent) : Dialog(parent, QStringLitera
     layout->addWidget(names_);
     layout->addLayout(listButtons(
         this, [this] { add(); }, {}, [this] { remove(); }));
-    GW();
+    fillPositions();
 }
 
-void PositionsWindow::GW() {
+void PositionsWindow::fillPositions() {
     guarded(this, [this] {
         names_->clear();
         names_->addItems(staff::positionNames());
@@ -67,7 +67,7 @@ void PositionsWindow::add() {
     if (name.isEmpty())
         return;
     if (guarded(this, [&] { newFacade()->AddGW(s(name)); }))
-        GW();
+        fillPositions();
 }
 
 void PositionsWindow::remove() {
@@ -78,7 +78,7 @@ void PositionsWindow::remove() {
         return;
     }
     if (guarded(this, [&] { newFacade()->DeleteGW(s(name)); }))
-        GW();
+        fillPositions();
 }
 
 // ---- shifts
@@ -98,10 +98,10 @@ ShiftsWindow::ShiftsWindow(QWidget* parent) : Dialog(parent, QStringLiteral("班
             dialog.exec();
         },
         [this] { edit(); }, [this] { remove(); }));
-    ShowBC();
+    showShifts();
 }
 
-void ShiftsWindow::ShowBC() {
+void ShiftsWindow::showShifts() {
     guarded(this, [this] {
         list_->beginFill();
         if (auto shifts = newFacade()->BCSZSerach())
@@ -122,7 +122,7 @@ void ShiftsWindow::edit() {
 void ShiftsWindow::remove() {
     if (const auto id = list_->selectedId())
         if (guarded(this, [&] { newFacade()->DeleteBCSZ(std::to_string(*id)); }))
-            ShowBC();
+            showShifts();
 }
 
 ShiftDialog::ShiftDialog(ShiftsWindow* owner, std::optional<Id> id)
@@ -179,7 +179,7 @@ void ShiftDialog::save() {
         return;
     if (changed == 0)
         infoBox(this, RecordGone);
-    owner_->ShowBC();
+    owner_->showShifts();
 }
 
 // ---- rota
@@ -211,10 +211,10 @@ RotaWindow::RotaWindow(QWidget* parent) : Dialog(parent, QStringLiteral("排班"
             dialog.exec();
         },
         [this] { edit(); }, [this] { remove(); }));
-    ShowPB();
+    showRota();
 }
 
-void RotaWindow::ShowPB() {
+void RotaWindow::showRota() {
     guarded(this, [this] { fillRota(list_); });
 }
 
@@ -228,7 +228,7 @@ void RotaWindow::edit() {
 void RotaWindow::remove() {
     if (const auto id = list_->selectedId())
         if (guarded(this, [&] { newFacade()->DeletePB(std::to_string(*id)); }))
-            ShowPB();
+            showRota();
 }
 
 RotaDialog::RotaDialog(RotaWindow* owner, std::optional<Id> id)
@@ -280,7 +280,7 @@ void RotaDialog::save() {
     }
     if (outcome == staff::RotaSave::Gone)
         infoBox(this, RecordGone);
-    owner_->ShowPB();
+    owner_->showRota();
     // The dialog stays open for the next entry, under a number of its own.
     if (!id_)
         guarded(this, [this] { number_->setText(documentNumber(numbers::Rota)); });
@@ -306,15 +306,15 @@ LeaveWindow::LeaveWindow(QWidget* parent) : Dialog(parent, QStringLiteral("请�
     layout->addWidget(recordFrame);
     layout->addLayout(listButtons(
         this, [this] { handOver(); }, [this] { edit(); }, [this] { remove(); }));
-    ShowPB();
-    ShowQJTB();
+    showRota();
+    showLeave();
 }
 
-void LeaveWindow::ShowPB() {
+void LeaveWindow::showRota() {
     guarded(this, [this] { fillRota(rota_); });
 }
 
-void LeaveWindow::ShowQJTB() {
+void LeaveWindow::showLeave() {
     guarded(this, [this] {
         records_->beginFill();
         if (auto records = newFacade()->QJTBZSerach())
@@ -344,7 +344,7 @@ void LeaveWindow::edit() {
 void LeaveWindow::remove() {
     if (const auto id = records_->selectedId())
         if (guarded(this, [&] { newFacade()->DeleteQJTB(std::to_string(*id)); }))
-            ShowQJTB();
+            showLeave();
 }
 
 LeaveDialog::LeaveDialog(LeaveWindow* owner, bool adding, Id id)
@@ -473,8 +473,8 @@ void LeaveDialog::save() {
         infoBox(this, refusal);
         return;
     }
-    owner_->ShowPB();
-    owner_->ShowQJTB();
+    owner_->showRota();
+    owner_->showLeave();
     if (adding_)
         // The dialog stays open on the entry as it now stands, for a further
         // handover under a number of its own.

@@ -35,26 +35,26 @@ void removeAdjustment(MainWindow& main, ListFrame& frame) {
     main.refresh(QStringLiteral("ShowTZ"));
 }
 
-void adjustmentToolbar(MainWindow& main, ListFrame& frame, int position) {
+void adjustmentToolbar(MainWindow& main, ListFrame& frame, Button button) {
     const auto id = frame.list()->selectedId();
-    switch (position) {
-    case 1: {
+    switch (button) {
+    case Button::Add: {
         AdjustmentWindow window(&main);
         window.exec();
         return;
     }
-    case 2: {
+    case Button::Search: {
         AdjustmentSearchWindow window(&main);
         window.exec();
         return;
     }
-    case 4:
+    case Button::Modify:
         if (id && !refusedAsAudited(&main, Document::Adjustment, *id)) {
             AdjustmentWindow window(&main, *id);
             window.exec();
         }
         return;
-    case 5: {
+    case Button::Export: {
         ExportSpec spec;
         spec.title = QStringLiteral("库存调整单表");
         spec.columnTitles = {QStringLiteral("库存调整单编号"),
@@ -66,14 +66,14 @@ void adjustmentToolbar(MainWindow& main, ListFrame& frame, int position) {
                              QStringLiteral("备注")};
         return exportListToExcel(&main, *frame.list(), spec);
     }
-    case 6:
-    case 7:
+    case Button::Audit:
+    case Button::UndoAudit:
         if (id) {
             AdjustmentAuditWindow window(&main, *id);
             window.exec();
         }
         return;
-    case 8:
+    case Button::Delete:
         return removeAdjustment(main, frame);
     default:
         return; // 查看 does nothing

@@ -23,10 +23,10 @@ LinesWindow::LinesWindow(QWidget* parent, Document kind, const QString& caption,
 
 QWidget* LinesWindow::linesFrame(const QString& caption) {
     lines_ = makeLineList(this);
-    QToolBar* toolbar = makeToolbar(this, QStringLiteral("Toolbar13"),
-                                    {QStringLiteral("新增"), QStringLiteral("查看"), QStringLiteral("修改"),
-                                     QStringLiteral("导出"), QStringLiteral("删除")},
-                                    [this](int position) { lineToolbar(position); });
+    QToolBar* toolbar =
+        makeToolbar(this, QStringLiteral("Toolbar13"),
+                    {Button::Add, Button::View, Button::Modify, Button::Export, Button::Delete},
+                    [this](Button button) { lineToolbar(button); });
     return stock::linesFrame(this, caption, toolbar, lines_, &total_);
 }
 
@@ -66,24 +66,24 @@ std::optional<Rows> LinesWindow::writeLine(QWidget* dialog, const std::function<
     return written;
 }
 
-void LinesWindow::lineToolbar(int position) {
+void LinesWindow::lineToolbar(Button button) {
     if (!headerFilled())
         return;
     // The lines of an audited document stay as they were posted.
-    const bool changesLines = position == 1 || position == 3 || position == 5;
+    const bool changesLines = button == Button::Add || button == Button::Modify || button == Button::Delete;
     if (changesLines && id_) {
         bool audited = false;
         if (!guarded(this, [&] { audited = refusedAsAudited(this, kind_, *id_); }) || audited)
             return;
     }
-    switch (position) {
-    case 1:
+    switch (button) {
+    case Button::Add:
         return openLine(std::nullopt);
-    case 3:
+    case Button::Modify:
         if (const auto line = selectedLine())
             openLine(line);
         return;
-    case 4: {
+    case Button::Export: {
         ExportSpec spec;
         spec.title = exportTitle_;
         spec.columnTitles = {
@@ -92,7 +92,7 @@ void LinesWindow::lineToolbar(int position) {
             QStringLiteral("计划单价"), QStringLiteral("计划金额"), QStringLiteral("备注")};
         return exportListToExcel(this, *lines_, spec);
     }
-    case 5: {
+    case Button::Delete: {
         const auto line = selectedLine();
         if (!line)
             return showLines();

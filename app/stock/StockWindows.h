@@ -164,7 +164,7 @@ protected:
     QPushButton* ok_ = nullptr;
 
 private:
-    void lineToolbar(int position);
+    void lineToolbar(Button button);
     Document kind_;
     QString exportTitle_;
 };

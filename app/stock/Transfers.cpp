@@ -31,23 +31,23 @@ void refreshTransfers(MainWindow&, ListFrame& frame) {
     });
 }
 
-void transferToolbar(MainWindow& main, ListFrame& frame, int position) {
+void transferToolbar(MainWindow& main, ListFrame& frame, Button button) {
     const auto id = frame.list()->selectedId();
-    if ((position == 4 || position == 6 || position == 7) && !id)
+    if ((button == Button::Modify || button == Button::Audit || button == Button::UndoAudit) && !id)
         return infoBox(&main, QStringLiteral("内容为空"));
-    switch (position) {
-    case 1: {
+    switch (button) {
+    case Button::Add: {
         TransferWindow window(&main);
         window.exec();
         return;
     }
-    case 4:
+    case Button::Modify:
         if (!refusedAsAudited(&main, Document::Transfer, *id)) {
             TransferWindow window(&main, *id);
             window.exec();
         }
         return;
-    case 5: {
+    case Button::Export: {
         ExportSpec spec;
         spec.title = QStringLiteral("转库单表");
         spec.columnTitles = {QStringLiteral("转库单编号"), QStringLiteral("转出仓库"),
@@ -56,13 +56,13 @@ void transferToolbar(MainWindow& main, ListFrame& frame, int position) {
                              QStringLiteral("备注")};
         return exportListToExcel(&main, *frame.list(), spec);
     }
-    case 6:
-    case 7: {
+    case Button::Audit:
+    case Button::UndoAudit: {
         TransferAuditWindow window(&main, *id);
         window.exec();
         return;
     }
-    case 8:
+    case Button::Delete:
         if (id)
             return removeDocument(&main, Document::Transfer, *id);
         return main.refresh(QStringLiteral("ZKDShow"));

@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace tavik::ui {
@@ -132,6 +133,12 @@ public:
     ListRow row(int index) const { return model_.row(index); }
     QString key(int row) const { return model_.key(row); }
     QString text(int row, int column) const { return model_.text(row, column); }
+    // A cell by its column's name. A list whose cells are read names its
+    // columns once, beside their titles: an enum of its columns in their
+    // order, the first 0 (docs/DESIGN.md, section 15).
+    template <class Column>
+    requires std::is_enum_v<Column> QString text(int row, Column column)
+    const { return model_.text(row, static_cast<int>(column)); }
     // The row holding a key, or -1.
     int find(const QString& key) const { return model_.find(key); }
     int selectedRow() const;

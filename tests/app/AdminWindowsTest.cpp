@@ -279,8 +279,8 @@ class BackupTest : public UiTest {};
 
 TEST_F(BackupTest, BacksUpAndRestoresOnlyADatabaseOfThisSystem) {
     BackupWindow window;
-    EXPECT_EQ(BackupWindow::ExtractName("/a/b/tavik.db"), "tavik.db");
-    EXPECT_EQ(BackupWindow::ExtractName("tavik.db"), "");
+    EXPECT_EQ(BackupWindow::fileNameOf("/a/b/tavik.db"), "tavik.db");
+    EXPECT_EQ(BackupWindow::fileNameOf("tavik.db"), "");
 
     // No folder chosen yet.
     child<QPushButton>(&window, "Copy")->click();

@@ -655,7 +655,7 @@ TEST_P(EveryFrameTest, ShowsItsContentAndTheWindowsItOpens) {
                                           [&](const FrameSpec& s) { return GetParam() == s.frame; });
     fillEveryFrame(*main_);
     boxes().clear();
-    main_->LstView();
+    main_->hideLists();
     main_->arrangeListFrame(GetParam());
     settle(main_.get());
     const QSize before = main_->size();
