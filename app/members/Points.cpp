@@ -24,7 +24,7 @@ namespace tavik::ui {
 namespace {
 
 void refreshPoints(MainWindow&, ListFrame& frame) {
-    members::fillPointsList(frame, newFacade()->ShowJF1());
+    members::fillPointsList(frame);
 }
 
 void pointsToolbar(MainWindow& main, ListFrame& frame, Button button) {

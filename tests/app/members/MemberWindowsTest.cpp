@@ -273,8 +273,8 @@ TEST_F(MemberListTest, ACardNumberChangeMovesTheAccountAndRefusesATakenNumber) {
 }
 
 TEST_F(MemberListTest, PickerHandsTheCardNumberToTheSignUpBox) {
-    addMember("A001", "张明");
     addMember("B002", "李明");
+    addMember("A001", "张明");
     QWidget signUp;
     auto* cardBox = new QLineEdit(&signUp);
     cardBox->setObjectName("Text1");
@@ -282,7 +282,12 @@ TEST_F(MemberListTest, PickerHandsTheCardNumberToTheSignUpBox) {
     MemberPicker& picker = *opened;
     EXPECT_EQ(picker.objectName(), "frmCuEnpSerach2");
     auto* number = child<QComboBox>(&picker, "Combo1");
-    EXPECT_EQ(number->count(), 2);
+    auto* name = child<QComboBox>(&picker, "Combo2");
+    // Every card number and every name, both in card-number order.
+    ASSERT_EQ(number->count(), 2);
+    ASSERT_EQ(name->count(), 2);
+    EXPECT_EQ(number->itemText(0) + number->itemText(1), "A001B002");
+    EXPECT_EQ(name->itemText(0) + name->itemText(1), "张明李明");
     QTest::keyClicks(number->lineEdit(), "A00");
     EXPECT_EQ(child<ReportList>(&picker, "lstEnp")->count(), 0) << "exact match only";
     QTest::keyClicks(number->lineEdit(), "1");
@@ -295,7 +300,7 @@ TEST_F(MemberListTest, PickerHandsTheCardNumberToTheSignUpBox) {
     child<QRadioButton>(&picker, "Option2")->click();
     child<QComboBox>(&picker, "Combo2")->setEditText("明");
     press(&picker, "Command1");
-    EXPECT_EQ(cardBox->text(), "A001") << "the first member found";
+    EXPECT_EQ(cardBox->text(), "B002") << "the first member found, in the order they joined";
 }
 
 } // namespace
