@@ -95,7 +95,7 @@ void registerAdjustments() {
 TAVIK_REGISTER(registerAdjustments);
 
 void fillAdjustments(ListFrame& frame, const Records<KCTZRecord>& adjustments) {
-    fillFrame(frame, adjustments, [](const KCTZRecord& a) {
+    frame.fill(adjustments, [](const KCTZRecord& a) {
         return QStringList{text(a.BH), text(a.LX),     text(a.TZSJ),  text(a.Employee),
                            text(a.CK), text(a.Status), text(a.Descri)};
     });

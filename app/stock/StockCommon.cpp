@@ -6,6 +6,7 @@
 #include "ui/Dialog.h"
 #include "ui/Form.h"
 #include "ui/Library.h"
+#include "ui/LinesFrame.h"
 #include "ui/Messages.h"
 #include "ui/ReportList.h"
 
@@ -142,29 +143,12 @@ Money showAdjustmentLines(ReportList* list, const QString& number) {
     });
 }
 
-QHBoxLayout* totalRow(QWidget* owner, QLabel** total) {
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    auto* caption = new QLabel(QStringLiteral("金额总计"), owner);
-    caption->setObjectName(QStringLiteral("Label4"));
-    *total = makeFigure(owner, QStringLiteral("Label5"), QStringLiteral("0.00"), 80);
-    auto* unit = new QLabel(QStringLiteral("元"), owner);
-    unit->setObjectName(QStringLiteral("Label6"));
-    row->addWidget(caption);
-    row->addWidget(*total);
-    row->addWidget(unit);
-    return row;
-}
-
 QGroupBox* linesFrame(QWidget* owner, const QString& caption, QWidget* toolbar, ReportList* list,
                       QLabel** total) {
-    auto* frame = new QGroupBox(caption, owner);
-    auto* layout = new QVBoxLayout(frame);
-    if (toolbar)
-        layout->addWidget(toolbar);
-    layout->addWidget(list);
-    layout->addLayout(totalRow(frame, total));
-    return frame;
+    LinesFrame lines;
+    lines.build(owner, caption, list, toolbar);
+    *total = lines.total;
+    return lines.frame;
 }
 
 QPushButton* printButton(QWidget* owner, const QString& objectName) {
@@ -175,13 +159,6 @@ QPushButton* printButton(QWidget* owner, const QString& objectName) {
 
 void insertBeforeLeave(QHBoxLayout* row, QPushButton* button) {
     row->insertWidget(row->count() - 1, button);
-}
-
-Money columnTotal(const ReportList* list, int column) {
-    Money total;
-    for (int i = 0; i < list->count(); ++i)
-        total += amountOf(list->text(i, column)).value_or(Money{});
-    return total;
 }
 
 void showOutcome(QWidget* parent, Outcome outcome, Posting posting) {

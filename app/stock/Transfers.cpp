@@ -25,7 +25,7 @@ namespace tavik::ui::stock {
 namespace {
 
 void refreshTransfers(MainWindow&, ListFrame& frame) {
-    fillFrame(frame, newFacade()->ShowZKD(), [](const ZKDRecord& t) {
+    frame.fill(newFacade()->ShowZKD(), [](const ZKDRecord& t) {
         return QStringList{text(t.BH),     text(t.CKC),      text(t.CKR),   text(t.DateOn),
                            text(t.Status), text(t.Employee), text(t.Descri)};
     });
