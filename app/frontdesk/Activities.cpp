@@ -215,13 +215,10 @@ void activityToolbar(MainWindow& main, ListFrame& frame, Button button) {
 void registerActivities() {
     registerRefresher(ListRefresher, [](MainWindow&, ListFrame& frame) {
         const auto activities = newFacade()->ShowHYHD();
-        frame.beginRefresh();
-        if (activities)
-            for (const auto& a : *activities)
-                frame.list()->addRow(toKey(q(a.ID)),
-                                     {q(a.BH), q(a.MC), q(a.XXMS), q(a.JHSJ), q(a.DateOn), q(a.DateOff),
-                                      q(a.Price), q(a.Status), q(a.Employee), q(a.Descri)});
-        frame.endRefresh();
+        frame.fill(activities, [](const auto& a) {
+            return QStringList{q(a.BH),      q(a.MC),    q(a.XXMS),   q(a.JHSJ),     q(a.DateOn),
+                               q(a.DateOff), q(a.Price), q(a.Status), q(a.Employee), q(a.Descri)};
+        });
     });
     registerToolbarHandler(QStringLiteral("Toolbar6"), activityToolbar);
     registerWindow(QStringLiteral("frmHYHDShow"), [](QWidget* parent) {

@@ -28,12 +28,10 @@ const QString ListRefresher = QStringLiteral("ShowCustomerTs");
 const QString ListName = QStringLiteral("lstTS");
 
 void fillComplaints(ListFrame& frame, const Records<TSRecord>& complaints) {
-    frame.beginRefresh();
-    if (complaints)
-        for (const auto& c : *complaints)
-            frame.list()->addRow(toKey(q(c.ID)), {q(c.CustomerNumber), q(c.CType), q(c.SSFB),
-                                                  q(c.CustomerName), q(c.LXR), q(c.Phone), q(c.TSYG)});
-    frame.endRefresh();
+    frame.fill(complaints, [](const TSRecord& c) {
+        return QStringList{q(c.CustomerNumber), q(c.CType), q(c.SSFB), q(c.CustomerName), q(c.LXR),
+                           q(c.Phone),          q(c.TSYG)};
+    });
 }
 } // namespace
 

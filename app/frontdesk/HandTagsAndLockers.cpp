@@ -42,11 +42,7 @@ void refreshList(NumberKind kind) {
 }
 
 template <class R> void fillNumbers(ListFrame& frame, const Records<R>& found) {
-    frame.beginRefresh();
-    if (found)
-        for (const auto& r : *found)
-            frame.list()->addRow(toKey(q(r.ID)), {q(r.Rshop), q(r.BH), q(r.Status)});
-    frame.endRefresh();
+    frame.fill(found, [](const auto& r) { return QStringList{q(r.Rshop), q(r.BH), q(r.Status)}; });
 }
 
 // A range bound: a whole number the counter can step through.

@@ -189,12 +189,9 @@ namespace {
 void registerServiceItems() {
     registerRefresher(ListRefresher, [](MainWindow&, ListFrame& frame) {
         const auto items = newFacade()->ShowFW();
-        frame.beginRefresh();
-        if (items)
-            for (const auto& item : *items)
-                frame.list()->addRow(toKey(q(item.ID)),
-                                     {q(item.LX), q(item.MC), q(item.Price), q(item.DateOn), q(item.Descri)});
-        frame.endRefresh();
+        frame.fill(items, [](const auto& item) {
+            return QStringList{q(item.LX), q(item.MC), q(item.Price), q(item.DateOn), q(item.Descri)};
+        });
     });
     registerToolbarHandler(QStringLiteral("Toolbar39"), serviceToolbar);
     registerWindow(QStringLiteral("frmFWNRUpdate"), [](QWidget* parent) {

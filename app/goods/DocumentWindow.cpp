@@ -72,9 +72,9 @@ void DocumentWindow::build(bool withStatus, bool pickHandler, const Buttons& too
     FormGrid grid(this, 3);
     header_.build(this, grid, spec_.numberCaption, spec_.warehouseCaption, withStatus, pickHandler);
     layout->addLayout(grid.layout());
-    lines_.build(
-        this, spec_.linesCaption, spec_.lineColumns, toolbar, [this](Button button) { lineToolbar(button); },
-        totalCaptionName);
+    goods::buildLines(
+        lines_, this, spec_.linesCaption, spec_.lineColumns, toolbar,
+        [this](Button button) { lineToolbar(button); }, totalCaptionName);
     layout->addWidget(lines_.frame);
 }
 

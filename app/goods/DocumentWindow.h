@@ -63,7 +63,7 @@ protected:
 
     const goods::DocumentSpec& spec_;
     goods::HeaderBoxes header_;
-    goods::LinePanel lines_;
+    LinesFrame lines_;
 };
 
 // The entry window of a new document: the header is stored once, by "确定"

@@ -215,7 +215,7 @@ private:
     QLineEdit *number_, *invoice_, *phone_, *address_, *reason_;
     QComboBox *payment_, *warehouse_, *handler_;
     QDateEdit *date_, *returnDate_;
-    goods::LinePanel lines_;
+    LinesFrame lines_;
 };
 
 // "审核" and "查看" of one retail return.
@@ -230,7 +230,7 @@ private:
     Id return_;
     QString orderNumber_; // the stored return's, whatever its box shows
     QLineEdit* status_;
-    goods::LinePanel lines_;
+    LinesFrame lines_;
 };
 
 // ---------------------------------------------------------------- master data

@@ -236,8 +236,9 @@ bool OrderLineDialog::numbersAccepted() {
 }
 
 void OrderLineDialog::save() {
-    if (!goods::filled(this, type_->text(), type_, QStringLiteral("产品类型不能为空")) ||
-        !goods::filled(this, name_->text(), name_, QStringLiteral("产品名称不能为空")) || !numbersAccepted())
+    if (!allFilled(this, {{type_, QStringLiteral("产品类型不能为空")},
+                          {name_, QStringLiteral("产品名称不能为空")}}) ||
+        !numbersAccepted())
         return;
     const goods::OrderLine line{s(type_->text()),
                                 s(name_->text()),

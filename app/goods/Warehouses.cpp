@@ -20,7 +20,7 @@ namespace {
 const QString Refresh = QStringLiteral("ShowCK");
 
 void refreshWarehouses(MainWindow&, ListFrame& frame) {
-    goods::fillMainList(frame, newFacade()->CKSearch(), [](const CKRecord& w) {
+    frame.fill(newFacade()->CKSearch(), [](const CKRecord& w) {
         return QStringList{q(w.RShopName), q(w.MC), q(w.Descri)};
     });
 }
@@ -94,8 +94,8 @@ WarehouseDialog::WarehouseDialog(QWidget* parent, std::optional<Id> warehouse)
 }
 
 void WarehouseDialog::save() {
-    if (!goods::filled(this, outlet_->currentText(), outlet_, QStringLiteral("网点名称不能为空")) ||
-        !goods::filled(this, name_->text(), name_, QStringLiteral("仓库名称不能为空")))
+    if (!allFilled(this, {{outlet_, QStringLiteral("网点名称不能为空")},
+                          {name_, QStringLiteral("仓库名称不能为空")}}))
         return;
     Rows changed = 0;
     const bool done = guarded(this, [&] {

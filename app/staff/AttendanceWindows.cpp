@@ -27,12 +27,10 @@ const QString AttendanceRefresher = QStringLiteral("ShowCQ");
 
 // The main window's attendance list: every row, or a search's rows.
 void fillAttendance(ListFrame& frame, const Records<CQRecord>& rows) {
-    frame.beginRefresh();
-    if (rows)
-        for (const CQ& c : *rows)
-            frame.list()->addRow(toKey(q(c.ID)), {q(c.Rshop), q(c.BH), q(c.Employee), q(c.DateOn), q(c.CD),
-                                                  q(c.ZT), q(c.QJ), q(c.KG)});
-    frame.endRefresh();
+    frame.fill(rows, [](const CQ& c) {
+        return QStringList{q(c.Rshop), q(c.BH), q(c.Employee), q(c.DateOn),
+                           q(c.CD),    q(c.ZT), q(c.QJ),       q(c.KG)};
+    });
 }
 
 void refreshAttendance(MainWindow&, ListFrame& frame) {

@@ -206,13 +206,13 @@ CourseSettingDialog::CourseSettingDialog(CourseSettingsWindow* owner, Kind kind)
 // One row per opening: 确定 is disabled once it stored its row. Counts and
 // amounts are checked again here, so a box left wrong is never stored.
 void CourseSettingDialog::save() {
-    if (places_ && !staff::numberAtSave(this, places_))
+    if (places_ && !numberAtSave(this, places_))
         return;
     std::string amounts[4];
     if (kind_ == Kind::LessonFee) {
         QLineEdit* boxes[] = {fee_, late_, leave_, absent_};
         for (int i = 0; i < 4; ++i) {
-            const auto amount = staff::amountAtSave(this, boxes[i]);
+            const auto amount = amountAtSave(this, boxes[i]);
             if (!amount)
                 return;
             amounts[i] = s(amountText(*amount));

@@ -279,17 +279,14 @@ namespace {
 // One person per row of the staff list (every employee row) or the coach list
 // (the rows with a work group).
 void fillPeople(ListFrame& frame, const Records<EmployeeRecord>& people, bool withPosition) {
-    frame.beginRefresh();
-    if (people)
-        for (const Employee& e : *people) {
-            QStringList row{q(e.EmployeeName), q(e.Sex),     q(e.Age),   q(e.Posi),   q(e.License),
-                            q(e.Card),         q(e.Address), q(e.Phone), q(e.PyTime), q(e.Degreen)};
-            if (withPosition)
-                row << q(e.EType);
-            row << q(e.Status) << q(e.Descri);
-            frame.list()->addRow(toKey(q(e.ID)), row);
-        }
-    frame.endRefresh();
+    frame.fill(people, [withPosition](const Employee& e) {
+        QStringList row{q(e.EmployeeName), q(e.Sex),     q(e.Age),   q(e.Posi),   q(e.License),
+                        q(e.Card),         q(e.Address), q(e.Phone), q(e.PyTime), q(e.Degreen)};
+        if (withPosition)
+            row << q(e.EType);
+        row << q(e.Status) << q(e.Descri);
+        return row;
+    });
 }
 
 void refreshStaff(MainWindow&, ListFrame& frame) {

@@ -20,11 +20,9 @@ namespace {
 const QString ExerciseRefresher = QStringLiteral("XLXMShow");
 
 void refreshExercises(MainWindow&, ListFrame& frame) {
-    frame.beginRefresh();
-    if (auto exercises = newFacade()->XLXMSerach())
-        for (const XLXM& x : *exercises)
-            frame.list()->addRow(toKey(q(x.ID)), {q(x.BH), q(x.MC), q(x.ZJM), q(x.Descri)});
-    frame.endRefresh();
+    frame.fill(newFacade()->XLXMSerach(), [](const XLXM& x) {
+        return QStringList{q(x.BH), q(x.MC), q(x.ZJM), q(x.Descri)};
+    });
 }
 
 void openExercise(QWidget* parent) {

@@ -26,11 +26,7 @@ using staff::titles;
 namespace {
 
 void refreshGroups(MainWindow&, ListFrame& frame) {
-    frame.beginRefresh();
-    if (auto groups = newFacade()->XQSSerach())
-        for (const XQS& g : *groups)
-            frame.list()->addRow(toKey(q(g.ID)), {q(g.MC)});
-    frame.endRefresh();
+    frame.fill(newFacade()->XQSSerach(), [](const XQS& g) { return QStringList{q(g.MC)}; });
 }
 
 // A double-click on a schedule group schedules its classes.

@@ -67,20 +67,4 @@ void checkNumberWhileTyping(QWidget* window, QLineEdit* box) {
     });
 }
 
-bool numberAtSave(QWidget* window, QLineEdit* box) {
-    if (isNumeric(box->text()))
-        return true;
-    infoBox(window, QStringLiteral("类型错误"));
-    box->setFocus();
-    return false;
-}
-
-std::optional<Money> amountAtSave(QWidget* window, QLineEdit* box) {
-    if (auto amount = amountOf(box->text()))
-        return amount;
-    infoBox(window, QStringLiteral("类型错误"));
-    box->setFocus();
-    return std::nullopt;
-}
-
 } // namespace tavik::ui::staff

@@ -62,10 +62,6 @@ void exportList(QWidget* window, const ReportList* list, const QString& title);
 // A text box for a number that says "类型错误" and keeps the focus when the
 // operator types something that is no number (the text stays as typed).
 void checkNumberWhileTyping(QWidget* window, QLineEdit* box);
-// At saving: whether the box holds a number; otherwise "类型错误" and the focus.
-bool numberAtSave(QWidget* window, QLineEdit* box);
-// At saving: the amount (or hours) in the box; otherwise "类型错误" and the focus.
-std::optional<Money> amountAtSave(QWidget* window, QLineEdit* box);
 
 } // namespace staff
 } // namespace tavik::ui

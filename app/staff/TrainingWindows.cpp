@@ -237,9 +237,9 @@ void TrainingEntryDialog::recompute(QLineEdit* changed) {
 // times the hours, to the fen.
 void TrainingEntryDialog::save() {
     std::optional<Money> price;
-    if (price_ && !(price = staff::amountAtSave(this, price_)))
+    if (price_ && !(price = amountAtSave(this, price_)))
         return;
-    const auto hours = staff::amountAtSave(this, hours_);
+    const auto hours = amountAtSave(this, hours_);
     if (!hours)
         return;
     const std::string hoursText = s(amountText(*hours));

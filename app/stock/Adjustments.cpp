@@ -95,7 +95,7 @@ void registerAdjustments() {
 TAVIK_REGISTER(registerAdjustments);
 
 void fillAdjustments(ListFrame& frame, const Records<KCTZRecord>& adjustments) {
-    fillFrame(frame, adjustments, [](const KCTZRecord& a) {
+    frame.fill(adjustments, [](const KCTZRecord& a) {
         return QStringList{text(a.BH), text(a.LX),     text(a.TZSJ),  text(a.Employee),
                            text(a.CK), text(a.Status), text(a.Descri)};
     });
@@ -119,6 +119,7 @@ AdjustmentWindow::AdjustmentWindow(QWidget* parent, std::optional<Id> id)
     handler_ =
         grid.add(QStringLiteral("经办人"), makeCombo(this, QStringLiteral("Combo1"), {}, {}, id.has_value()));
     remark_ = grid.add(QStringLiteral("备注"), makeEdit(this, QStringLiteral("Text8"), {}, 100));
+    setHeaderBoxes({number_, category_, warehouse_, date_, handler_, remark_});
     grid.addWide(linesFrame(QStringLiteral("调整内容信息")));
     grid.addWide(buttonRow([this] { save(); }));
     setLayout(grid.layout());
@@ -157,14 +158,10 @@ QString AdjustmentWindow::warehouse() const {
 }
 
 std::optional<AdjustmentHeader> AdjustmentWindow::pendingHeader() const {
-    if (id_ || !number_->isEnabled())
+    if (isHeaderStored())
         return std::nullopt;
     return AdjustmentHeader{s(category_->currentText()), s(warehouse_->currentText()), s(pickerText(date_)),
                             s(handler_->currentText()), s(remark_->text())};
-}
-
-void AdjustmentWindow::headerStored() {
-    number_->setEnabled(false);
 }
 
 // The modify window works on its lines whatever its header holds.

@@ -19,7 +19,8 @@ namespace tavik::ui::stock {
 
 LinesWindow::LinesWindow(QWidget* parent, Document kind, const QString& caption, std::optional<Id> id,
                          const QString& exportTitle)
-    : Dialog(parent, caption), id_(id), kind_(kind), exportTitle_(exportTitle) {}
+    : Dialog(parent, caption), id_(id), kind_(kind), exportTitle_(exportTitle),
+      headerStored_(id.has_value()) {}
 
 QWidget* LinesWindow::linesFrame(const QString& caption) {
     lines_ = makeLineList(this);
@@ -48,19 +49,30 @@ void LinesWindow::showLines() {
     guarded(this, [this] { total_->setText(amountText(fillLines())); });
 }
 
+LinesOwner LinesWindow::owner() const {
+    return {kind_, id_, s(number()), headerStored_};
+}
+
+void LinesWindow::headerStored() {
+    headerStored_ = true;
+    for (QWidget* box : headerBoxes_)
+        box->setEnabled(false);
+}
+
+void LinesWindow::refuseLines(QWidget* parent, Outcome outcome) {
+    if (outcome == Outcome::NumberTaken)
+        return infoBox(parent, kind_ == Document::Transfer ? QStringLiteral("转库单编号重复")
+                                                           : QStringLiteral("库存调整单编号重复"));
+    showOutcome(parent, outcome);
+}
+
 std::optional<Rows> LinesWindow::writeLine(QWidget* dialog, const std::function<Rows()>& write) {
     Rows written = 0;
     Outcome outcome = Outcome::Done;
-    if (!guarded(dialog, [&] {
-            if (id_)
-                outcome = changeUnaudited(kind_, *id_,
-                                          [&](eTavecDBCall&, const std::string&) { written = write(); });
-            else
-                written = write();
-        }))
+    if (!guarded(dialog, [&] { outcome = changeLines(owner(), [&](eTavecDBCall&) { written = write(); }); }))
         return std::nullopt;
     if (outcome != Outcome::Done) {
-        showOutcome(dialog, outcome);
+        refuseLines(dialog, outcome);
         return std::nullopt;
     }
     return written;
@@ -70,11 +82,12 @@ void LinesWindow::lineToolbar(Button button) {
     if (!headerFilled())
         return;
     // The lines of an audited document stay as they were posted.
-    const bool changesLines = button == Button::Add || button == Button::Modify || button == Button::Delete;
-    if (changesLines && id_) {
-        bool audited = false;
-        if (!guarded(this, [&] { audited = refusedAsAudited(this, kind_, *id_); }) || audited)
+    if (button == Button::Add || button == Button::Modify || button == Button::Delete) {
+        Outcome outcome = Outcome::Done;
+        if (!guarded(this, [&] { outcome = linesOpen(owner()); }))
             return;
+        if (outcome != Outcome::Done)
+            return refuseLines(this, outcome);
     }
     switch (button) {
     case Button::Add:

@@ -14,7 +14,7 @@ namespace tavik::ui::stock {
 namespace {
 
 template <class R> void fillNotes(ListFrame& frame, const Records<R>& notes) {
-    fillFrame(frame, notes, [](const R& n) {
+    frame.fill(notes, [](const R& n) {
         return QStringList{text(n.BH),     text(n.DDBH),     text(n.DateOn), text(n.LX),
                            text(n.Status), text(n.Employee), text(n.Descri)};
     });

@@ -126,7 +126,10 @@ void NoteWindow::showLines() {
 }
 
 void NoteWindow::showLinesOf(std::optional<Source> kind) {
-    guarded(this, [&] { total_->setText(amountText(showSourceLines(lines_, kind, source_->text()))); });
+    // A stored receipt is never an audited one here: those are not changed.
+    const auto receipt = isReceipt() && id_ ? std::optional(ReceiptOf{*id_, false}) : std::nullopt;
+    guarded(this,
+            [&] { total_->setText(amountText(showSourceLines(lines_, kind, source_->text(), receipt))); });
 }
 
 void NoteWindow::showSourceWarehouse() {

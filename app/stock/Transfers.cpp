@@ -25,7 +25,7 @@ namespace tavik::ui::stock {
 namespace {
 
 void refreshTransfers(MainWindow&, ListFrame& frame) {
-    fillFrame(frame, newFacade()->ShowZKD(), [](const ZKDRecord& t) {
+    frame.fill(newFacade()->ShowZKD(), [](const ZKDRecord& t) {
         return QStringList{text(t.BH),     text(t.CKC),      text(t.CKR),   text(t.DateOn),
                            text(t.Status), text(t.Employee), text(t.Descri)};
     });
@@ -121,6 +121,7 @@ TransferWindow::TransferWindow(QWidget* parent, std::optional<Id> id)
     to_ = boxes.to;
     handler_ = boxes.handler;
     date_ = boxes.date;
+    setHeaderBoxes({number_, from_, to_, handler_, date_, remark_});
     QWidget* frame = linesFrame(QStringLiteral("转库单内容信息"));
     frame->setObjectName(QStringLiteral("Frame13"));
     grid.addWide(frame);
@@ -153,10 +154,6 @@ void TransferWindow::load() {
 
 QString TransferWindow::outWarehouse() const {
     return from_->currentText();
-}
-
-bool TransferWindow::headerPending() const {
-    return !id_ && ok_->isEnabled();
 }
 
 void TransferWindow::lineStored() {
@@ -205,7 +202,7 @@ void TransferWindow::save() {
         })) {
         MainWindow::refreshIfOpen(QStringLiteral("ZKDShow"));
         ok_->setEnabled(false);
-        number_->setEnabled(false);
+        headerStored();
     }
 }
 

@@ -32,18 +32,21 @@ public:
 
     int count() const { return static_cast<int>(rows_.size()); }
     QString text(int row) const;
+    // The texts of the most bytes (a few), among which is the widest a box shows.
+    const std::vector<int>& longest() const { return longest_; }
 
 private:
     std::string_view utf8(int row) const { return rows_[static_cast<std::size_t>(row)]; }
 
     HugeBlocks bytes_;
     HugeArray<std::string_view> rows_;
+    std::vector<int> longest_;
 };
 
 // Makes a filled list the combo box's list, keeping what the box shows and
-// raising neither its Change nor its Click, as setComboItems does; the box
-// keeps the width it was made with, and its drop-down list lays out rows of
-// one height (so it never measures a million of them).
+// raising neither its Change nor its Click, as setComboItems does. The box
+// is as wide as its widest text, measured among the longest texts rather
+// than every one, and its drop-down list lays out rows of one height.
 void setComboList(QComboBox* combo, TextListModel* list);
 
 } // namespace tavik::ui
