@@ -5,6 +5,7 @@
 #include "db/ShippedSchema.h"
 
 #include <string_view>
+#include <utility>
 
 namespace tavik::db {
 
@@ -40,50 +41,21 @@ std::string createStatement(std::string_view schema, std::string_view name) {
     return {};
 }
 
-// The name a statement of laterIndexes() creates, and the table it is on.
-std::string_view createdName(std::string_view sql) {
-    sql = sql.substr(sql.find(" IF NOT EXISTS ") + 15);
-    return sql.substr(0, sql.find(' '));
-}
-std::string_view indexedTable(std::string_view sql) {
-    sql = sql.substr(sql.find(" ON ") + 4);
-    return sql.substr(0, sql.find(' '));
-}
+// Older indexes that a later one holds as its first columns, each with the
+// one that replaces it: dropped once that one exists. Kept, a bounded
+// analysis that counts the older index at fewer rows than the later one
+// would have the planner read the list through it, a row lookup for each
+// document, instead of reading the later index alone in the list's order.
+constexpr std::pair<std::string_view, std::string_view> ReplacedIndexes[] = {
+    {"rkd_date", "rkd_list"}, {"ckd_date", "ckd_list"}, {"zkd_date", "zkd_list"}, {"kctz_date", "kctz_list"}};
 
-bool present(const Connection& connection, std::string_view sql) {
-    Command find(connection, "SELECT EXISTS (SELECT 1 FROM sqlite_master WHERE name = ?)", "添加索引");
-    find.bind({std::string(createdName(sql))});
+bool present(const Connection& connection, std::string_view index) {
+    Command find(connection, "SELECT EXISTS (SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?)",
+                 "添加索引");
+    find.bind({std::string(index)});
     return find.open().integer(0) != 0;
 }
 
-// Whether the planner has statistics for the index's table (a file without
-// them gets them all at once, db::gatherMissingStatistics).
-bool analysed(const Connection& connection, std::string_view sql) {
-    try {
-        Command find(connection, "SELECT EXISTS (SELECT 1 FROM sqlite_stat1 WHERE tbl = ?)", "添加索引");
-        find.bind({std::string(indexedTable(sql))});
-        return find.open().integer(0) != 0;
-    } catch (const std::exception&) {
-        return false; // no sqlite_stat1 yet
-    }
-}
-
-// A new index on a table the planner has statistics for gets its own with
-// it: without them the planner weighs it by a guess against indexes it
-// knows, and may keep reading a list through the older one (a row lookup for
-// each entry) instead of this index alone.
-void createWithStatistics(Connection& connection, const std::string& sql, std::chrono::milliseconds wait) {
-    const std::string analyze = "ANALYZE \"" + std::string(createdName(sql)) + "\"";
-    if (connection.runWithin(
-            "BEGIN IMMEDIATE; " + sql + " PRAGMA analysis_limit = 400; " + analyze + "; COMMIT", wait))
-        return;
-    if (connection.inTransaction()) {
-        try {
-            connection.exec("ROLLBACK");
-        } catch (const std::exception&) {
-        }
-    }
-}
 } // namespace
 
 const std::vector<std::string>& laterIndexes() {
@@ -108,19 +80,15 @@ bool isLaterTable(std::string_view table) {
 }
 
 void addLaterIndexes(Connection& connection, std::chrono::milliseconds wait) noexcept {
-    std::vector<std::string> missing;
+    for (const auto& sql : laterIndexes())
+        connection.runWithin(sql, wait);
     try {
-        for (const auto& sql : laterIndexes())
-            if (!present(connection, sql))
-                missing.push_back(sql);
+        for (const auto& [older, later] : ReplacedIndexes)
+            if (present(connection, older) && present(connection, later))
+                connection.runWithin("DROP INDEX IF EXISTS " + std::string(older), wait);
     } catch (const std::exception&) {
-        return; // not a file we can read now: the next opening tries again
+        // not readable now: the next opening tries again
     }
-    for (const auto& sql : missing)
-        if (!sql.starts_with("CREATE TABLE ") && analysed(connection, sql))
-            createWithStatistics(connection, sql, wait);
-        else
-            connection.runWithin(sql, wait);
 }
 
 } // namespace tavik::db
