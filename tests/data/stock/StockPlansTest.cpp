@@ -51,6 +51,7 @@ protected:
         std::string sql, plan;
     };
     std::vector<Run> runs(const std::function<void(eTavecDBCall&)>& action) {
+        eTavecDBCall dbc; // first: the trace goes on the connection it holds
         const auto connection = db::threadConnection(path());
         std::vector<std::string> statements;
         sqlite3_trace_v2(
@@ -61,7 +62,6 @@ protected:
                 return 0;
             },
             &statements);
-        eTavecDBCall dbc;
         action(dbc);
         sqlite3_trace_v2(connection->handle(), 0, nullptr, nullptr);
         std::vector<Run> found;
