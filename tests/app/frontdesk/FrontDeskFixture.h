@@ -40,7 +40,7 @@ protected:
              "VALUES ('A01', '王五', '金卡', '使用', '李四', '总店', '12', '2011-01-02 00:00:00', '5550001', "
              "'王妻'),"
              " ('B02', '赵六', '次卡', '暂停', '', '分店', '3', '2011-06-01 00:00:00', '5550002', '')");
-        main_ = std::make_unique<ui::MainWindow>("admin", [](int) { return true; });
+        main_ = std::make_unique<ui::MainWindow>(QStringLiteral("admin"), [](int) { return true; });
     }
     void TearDown() override {
         main_.reset();

@@ -128,7 +128,7 @@ class StockWindowTest : public StockTest {
 protected:
     void SetUp() override {
         StockTest::SetUp();
-        main_ = std::make_unique<ui::MainWindow>("admin", [](int) { return true; });
+        main_ = std::make_unique<ui::MainWindow>(QStringLiteral("admin"), [](int) { return true; });
     }
     void TearDown() override {
         main_.reset();
@@ -136,7 +136,7 @@ protected:
     }
 
     ui::MainWindow& main() { return *main_; }
-    ui::ReportList* mainList(const char* name) { return main_->list(name); }
+    ui::ReportList* mainList(const char* name) { return main_->list(QString::fromUtf8(name)); }
     // Clicks a list toolbar's button of the main window (a disabled one takes no click).
     void toolbar(const char* toolbarName, const char* listName, int position) {
         ui::ListFrame* frame = main_->frameOfList(QString::fromUtf8(listName));
@@ -150,9 +150,9 @@ protected:
     void auditFromList(const char* toolbarName, const char* listName, int position, const char* window,
                        const char* button) {
         whenOpen([this, window, button](QWidget* w) {
-            EXPECT_EQ(w->objectName(), window);
+            EXPECT_EQ(w->objectName(), QString::fromUtf8(window));
             press(w, button);
-            EXPECT_TRUE(boxes().empty()) << boxTexts().join('|').toStdString();
+            EXPECT_TRUE(boxes().empty()) << boxTexts().join(QLatin1Char('|')).toStdString();
             EXPECT_FALSE(child<QPushButton>(w, button)->isEnabled());
             static_cast<QDialog*>(w)->reject();
         });
@@ -160,7 +160,8 @@ protected:
     }
     // Clicks a window toolbar's button.
     void windowToolbar(QWidget* window, const char* toolbarName, int position) {
-        const QString action = QString::fromLatin1(toolbarName) + "#" + QString::number(position);
+        const QString action =
+            QString::fromLatin1(toolbarName) + QStringLiteral("#") + QString::number(position);
         chooseAction(child<QToolBar>(window, toolbarName)->findChild<QAction*>(action));
     }
     QString labelOf(QWidget* window, const char* label) { return child<QLabel>(window, label)->text(); }
