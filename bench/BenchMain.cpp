@@ -1,13 +1,27 @@
 // The benchmark runner: the window benchmarks need a Qt application, which
 // must be made and ended inside main(), never as a static that outlives Qt.
+// `--tavik-peak=<screen>` runs one screen in a process of its own and prints
+// its peak memory (Screens.h).
+
+#include "Screens.h"
 
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
 
+#include <string_view>
+
+namespace tavik::bench {
+void registerScreenBenchmarks();
+}
+
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    tavik::bench::registerScreenBenchmarks();
+    constexpr std::string_view Peak = "--tavik-peak=";
+    if (argc == 2 && std::string_view(argv[1]).starts_with(Peak))
+        return tavik::bench::runPeakChild(std::string(std::string_view(argv[1]).substr(Peak.size())));
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

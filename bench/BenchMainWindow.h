@@ -21,13 +21,16 @@ class BenchMainWindow {
 public:
     // Skips the benchmark with an error (and `window()` is null) when the
     // library cannot be registered.
-    BenchMainWindow(benchmark::State& state, const QString& frame) {
+    BenchMainWindow(benchmark::State& state, const QString& frame) : BenchMainWindow(frame) {
+        if (!window_)
+            state.SkipWithError("the library could not be registered");
+    }
+    // `window()` is null when the library cannot be registered.
+    explicit BenchMainWindow(const QString& frame) {
         application();
         qputenv("TAVIK_REGISTRY", registry_.filePath(QStringLiteral("registry")).toUtf8());
-        if (!registry::DllRegisterServer()) {
-            state.SkipWithError("the library could not be registered");
+        if (!registry::DllRegisterServer())
             return;
-        }
         window_ = std::make_unique<ui::MainWindow>(QStringLiteral("admin"), [](int) { return true; });
         window_->resize(1200, 800);
         window_->show();

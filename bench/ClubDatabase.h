@@ -44,7 +44,10 @@ public:
 private:
     // Filled in a child process, so that none of the filling's memory stays
     // with the process whose memory the benchmarks measure.
-    explicit ClubDatabase(int members) : members_(members) {
+    explicit ClubDatabase(int members)
+        : database_("club-" + std::to_string(members) + "-1.db"), members_(members) {
+        if (database_.reused())
+            return;
         const pid_t child = fork();
         if (child == 0) {
             fill();
@@ -57,10 +60,18 @@ private:
     }
 
     void fill() const {
-        const int members = members_;
         db::Connection connection(database_.path());
         sqlite3* db = connection.handle();
         sqlite3_exec(db, "PRAGMA cache_size = -100000; BEGIN", nullptr, nullptr, nullptr);
+        insertMembers(db, members_, true);
+        sqlite3_exec(db, "COMMIT; ANALYZE", nullptr, nullptr, nullptr);
+    }
+
+public:
+    // Inserts that many members with their card accounts (inside the
+    // caller's transaction) and, when asked, every tenth member's three
+    // open charge lines.
+    static void insertMembers(sqlite3* db, int members, bool openLines) {
         sqlite3_stmt* member = prepare(
             db,
             "INSERT INTO cus (CustomerNumber, CustomerName, Phone, address, CType, RHSJ, JSSJ, Birthdate, "
@@ -104,7 +115,7 @@ private:
             step(member);
             sqlite3_bind_text(account, 1, card.c_str(), -1, SQLITE_TRANSIENT);
             step(account);
-            if (hasOpenLines(i))
+            if (openLines && hasOpenLines(i))
                 for (int l = 0; l < 3; ++l) {
                     const std::string receipt = "SKD" + std::to_string(i) + "-" + std::to_string(l);
                     const std::string item = "SJ" + std::to_string(l);
@@ -119,9 +130,9 @@ private:
         sqlite3_finalize(member);
         sqlite3_finalize(account);
         sqlite3_finalize(line);
-        sqlite3_exec(db, "COMMIT; ANALYZE", nullptr, nullptr, nullptr);
     }
 
+private:
     static sqlite3_stmt* prepare(sqlite3* db, const char* sql) {
         sqlite3_stmt* statement = nullptr;
         sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);

@@ -3,7 +3,7 @@
 // The baseline of the benchmarks: the same SQL on the same file through plain
 // sqlite3 calls on one kept connection, with nothing of the library between.
 
-#include "db/DatePart.h"
+#include "db/SqlFunctions.h"
 #include "db/Value.h"
 
 #include <sqlite3.h>
@@ -20,13 +20,26 @@ public:
     explicit PlainSqlite(const std::string& path) {
         if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
             throw std::runtime_error(sqlite3_errmsg(db_));
-        db::registerDatePart(db_); // the statistics' SQL calls it
+        db::registerSqlFunctions(db_); // DATEPART and is_number, which window queries call
     }
     ~PlainSqlite() { sqlite3_close_v2(db_); }
     PlainSqlite(const PlainSqlite&) = delete;
     PlainSqlite& operator=(const PlainSqlite&) = delete;
 
     sqlite3* handle() const { return db_; }
+
+    // Takes the page cache and memory-mapping settings of another connection
+    // (the library's), so both read the file alike.
+    void sameSettingsAs(sqlite3* other) const {
+        for (const char* setting : {"cache_size", "mmap_size", "cache_spill", "temp_store"}) {
+            sqlite3_stmt* read = nullptr;
+            const std::string pragma = std::string("PRAGMA ") + setting;
+            if (sqlite3_prepare_v2(other, pragma.c_str(), -1, &read, nullptr) == SQLITE_OK &&
+                sqlite3_step(read) == SQLITE_ROW)
+                exec((pragma + " = " + std::to_string(sqlite3_column_int64(read, 0))).c_str());
+            sqlite3_finalize(read);
+        }
+    }
 
     void exec(const char* sql) const {
         if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK)

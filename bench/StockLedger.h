@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 namespace tavik::bench {
@@ -26,8 +27,8 @@ inline std::string productCode(int p) {
     return "P" + std::to_string(100000 + p);
 }
 
-inline void fillLedger(sqlite3* db) {
-    sqlite3_exec(db, "PRAGMA cache_size = -200000; BEGIN", nullptr, nullptr, nullptr);
+// The movements, inside the caller's transaction.
+inline void fillLedgerRows(sqlite3* db) {
     sqlite3_stmt* insert = nullptr;
     sqlite3_prepare_v2(
         db,
@@ -63,13 +64,20 @@ inline void fillLedger(sqlite3* db) {
         }
     }
     sqlite3_finalize(insert);
+}
+
+inline void fillLedger(sqlite3* db) {
+    sqlite3_exec(db, "PRAGMA cache_size = -200000; BEGIN", nullptr, nullptr, nullptr);
+    fillLedgerRows(db);
     sqlite3_exec(db, "COMMIT; ANALYZE", nullptr, nullptr, nullptr);
 }
 
-// The ledger file of this run; TAVIK_DB points the facade at it.
+// The ledger file of this run.
 class Ledger {
 public:
-    Ledger() {
+    Ledger() : database_("ledger-1.db") {
+        if (database_.reused())
+            return;
         db::Connection connection(database_.path());
         fillLedger(connection.handle());
     }
@@ -79,8 +87,11 @@ private:
     BenchDatabase database_;
 };
 
+// The ledger of this run, made on first use; TAVIK_DB points the facade at
+// it at every call, since other benchmarks of a run point it at their files.
 inline const Ledger& ledger() {
     static const Ledger instance;
+    setenv("TAVIK_DB", instance.path().c_str(), 1);
     return instance;
 }
 

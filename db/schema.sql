@@ -715,7 +715,8 @@ CREATE TABLE lsnr (
     Descri   TEXT COLLATE NOCASE,
     bh       TEXT COLLATE NOCASE,           -- the order's number
     imei     TEXT COLLATE NOCASE,           -- serial number of the item
-    th       TEXT COLLATE NOCASE DEFAULT NULL  -- 'th' once returned
+    th       TEXT COLLATE NOCASE DEFAULT NULL  -- 'th' once returned; 'th:<rkdID>' while a stock receipt holds it,
+                                               -- 'th-<rkdID>' once that receipt's audit is undone
 );
 CREATE INDEX lsnr_bh ON lsnr (bh);
 
@@ -760,7 +761,8 @@ CREATE TABLE dqkc (
     gjj     REAL,                       -- high alert line
     xsjg    REAL,                       -- selling price
     LSJ     REAL,                       -- retail price
-    bj      TEXT COLLATE NOCASE         -- receipt number of the checkout that wrote the row
+    bj      TEXT COLLATE NOCASE         -- what wrote the row: a checkout's receipt number, or the mark of the
+                                        -- stock document whose audit ('入库单:RKD…') or undo ('撤销:入库单:RKD…') booked it
 );
 -- The current-stock list reads this index alone, already in group order.
 CREATE INDEX dqkc_stock ON dqkc (lxmc, MC, fac, jxtype, bh, ck, djj, gjj, xsjg, sl, JSumFee);

@@ -102,10 +102,10 @@ class RemindersWindow : public Dialog {
 public:
     explicit RemindersWindow(QWidget* parent = nullptr);
 
-    void ShowDQ(long long leadDays);
-    void ShowSR(long long leadDays);
-    void ShowYiFBH();
-    void CWGZYShowTX(const QString& leadDays);
+    void showExpiringCards(long long leadDays);
+    void showBirthdays(long long leadDays);
+    void showArrears();
+    void showExpiringRentals(const QString& leadDays);
 
     // The lead days a text gives (rounded, half to even), or none.
     static std::optional<long long> leadDaysOf(const QString& text);
@@ -133,7 +133,7 @@ public:
     void backup();
     void restore();
     // The file name of a path (after its last separator), empty when none.
-    static QString ExtractName(const QString& path);
+    static QString fileNameOf(const QString& path);
 
 private:
     QString chooseFolder();

@@ -77,7 +77,7 @@ BackupWindow::BackupWindow(QWidget* parent) : Dialog(parent, QStringLiteral("数
     layout->addWidget(restoreFrame);
 }
 
-QString BackupWindow::ExtractName(const QString& path) {
+QString BackupWindow::fileNameOf(const QString& path) {
     const int slash = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
     return slash < 0 ? QString() : path.mid(slash + 1);
 }
@@ -99,13 +99,13 @@ QString BackupWindow::chooseFolder() {
 void BackupWindow::chooseBackupFolder() {
     const QString folder = chooseFolder();
     if (!folder.isEmpty())
-        backupTarget_->setText(folder + ExtractName(databaseForBackup_->text()));
+        backupTarget_->setText(folder + fileNameOf(databaseForBackup_->text()));
 }
 
 void BackupWindow::chooseRestoreFolder() {
     const QString folder = chooseFolder();
     if (!folder.isEmpty())
-        restoreSource_->setText(folder + ExtractName(databaseForRestore_->text()));
+        restoreSource_->setText(folder + fileNameOf(databaseForRestore_->text()));
 }
 
 void BackupWindow::backup() {

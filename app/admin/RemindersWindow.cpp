@@ -100,18 +100,18 @@ RemindersWindow::RemindersWindow(QWidget* parent) : Dialog(parent, QStringLitera
             for (const auto& row : *settingsRows)
                 setting_->setText(q(row.QX));
     }
-    ShowYiFBH();
-    ShowDQ(20);
-    ShowSR(20);
-    CWGZYShowTX(leadDays_->text());
+    showArrears();
+    showExpiringCards(20);
+    showBirthdays(20);
+    showExpiringRentals(leadDays_->text());
 
     onChange(leadDays_, [this](const QString& text) {
         if (!leadDaysOf(text))
             return;
         guarded(this, [&] {
-            CWGZYShowTX(text);
-            ShowDQ(*leadDaysOf(text));
-            ShowSR(*leadDaysOf(text));
+            showExpiringRentals(text);
+            showExpiringCards(*leadDaysOf(text));
+            showBirthdays(*leadDaysOf(text));
         });
     });
 }
@@ -148,7 +148,7 @@ std::optional<long long> RemindersWindow::leadDaysOf(const QString& text) {
     return static_cast<long long>(rounded);
 }
 
-void RemindersWindow::ShowDQ(long long leadDays) {
+void RemindersWindow::showExpiringCards(long long leadDays) {
     auto dbc = newFacade();
     const auto members = dbc->ShowDQ(leadDays);
     const DateTime today = Clock::today();
@@ -163,7 +163,7 @@ void RemindersWindow::ShowDQ(long long leadDays) {
     cards_->endFill();
 }
 
-void RemindersWindow::ShowSR(long long leadDays) {
+void RemindersWindow::showBirthdays(long long leadDays) {
     auto dbc = newFacade();
     const auto members = dbc->ShowSR(leadDays);
     const DateTime today = Clock::today();
@@ -178,7 +178,7 @@ void RemindersWindow::ShowSR(long long leadDays) {
     birthdays_->endFill();
 }
 
-void RemindersWindow::ShowYiFBH() {
+void RemindersWindow::showArrears() {
     auto dbc = newFacade();
     const auto lines = dbc->ShowSKJLByAll();
     arrears_->beginFill();
@@ -190,7 +190,7 @@ void RemindersWindow::ShowYiFBH() {
     arrears_->endFill();
 }
 
-void RemindersWindow::CWGZYShowTX(const QString& leadDays) {
+void RemindersWindow::showExpiringRentals(const QString& leadDays) {
     const auto days = leadDaysOf(leadDays);
     if (!days)
         return;

@@ -6,6 +6,7 @@
 #include "main/ListFrame.h"
 #include "main/MainWindow.h"
 #include "main/Registry.h"
+#include "ui/DocumentNumbers.h"
 #include "ui/ExcelExport.h"
 #include "ui/FocusHooks.h"
 #include "ui/Form.h"
@@ -25,18 +26,6 @@ namespace {
 const QString ListRefresher = QStringLiteral("ShowHYHD");
 const QStringList Statuses = {QStringLiteral("计划"), QStringLiteral("实施"), QStringLiteral("完成"),
                               QStringLiteral("取消")};
-
-// "HDD", the date, the minute and the second: a number no activity has yet.
-QString newActivityNumber() {
-    return documentNumber(QStringLiteral("HDD"), NumberTime::MinuteSecond, [](const QString& number) {
-        const auto activities = newFacade()->ShowHYHD();
-        if (activities)
-            for (const auto& activity : *activities)
-                if (q(activity.BH) == number)
-                    return true;
-        return false;
-    });
-}
 } // namespace
 
 void ActivityBoxes::build(Dialog* owner, FormGrid& grid, bool limits, bool handlerEditable) {
@@ -114,7 +103,7 @@ ActivityDialog::ActivityDialog(QWidget* parent, std::optional<Id> id)
     if (!id_) {
         guarded(this, [this] {
             fillStaff(boxes_.handler);
-            boxes_.number->setText(newActivityNumber());
+            boxes_.number->setText(documentNumber(numbers::Activity));
         });
         return;
     }
@@ -160,7 +149,7 @@ void removeActivity(MainWindow& main, ListFrame& frame) {
     const auto id = list->selectedId();
     if (!id)
         return;
-    const QString status = list->text(list->selectedRow(), 7);
+    const QString status = list->text(list->selectedRow(), ActivityColumn::Status);
     if (status != QStringLiteral("取消") && status != QStringLiteral("完成")) {
         infoBox(&main, QStringLiteral("该活动尚未完成，无法删除。或者先将活动状态设置为取消。"));
         return;
@@ -179,29 +168,29 @@ void removeActivity(MainWindow& main, ListFrame& frame) {
     main.refresh(ListRefresher);
 }
 
-void activityToolbar(MainWindow& main, ListFrame& frame, int position) {
+void activityToolbar(MainWindow& main, ListFrame& frame, Button button) {
     const auto id = frame.list()->selectedId();
-    switch (position) {
-    case 1: {
+    switch (button) {
+    case Button::Add: {
         ActivityDialog add(&main, std::nullopt);
         add.exec();
         break;
     }
-    case 2:
+    case Button::SignUp:
         if (id) {
             ActivityView view(&main, *id);
             view.exec();
             main.refresh(ListRefresher);
         }
         break;
-    case 3:
+    case Button::Modify:
         if (id) {
             ActivityDialog modify(&main, *id);
             modify.exec();
             main.refresh(ListRefresher);
         }
         break;
-    case 4: {
+    case Button::Export: {
         ExportSpec spec;
         spec.title = QStringLiteral("会员活动表");
         spec.columnTitles = {QStringLiteral("活动编号"), QStringLiteral("活动名称"),
@@ -212,10 +201,10 @@ void activityToolbar(MainWindow& main, ListFrame& frame, int position) {
         exportListToExcel(&main, *frame.list(), spec);
         break;
     }
-    case 5:
+    case Button::Print:
         showActivityReport(&main);
         break;
-    case 6:
+    case Button::Delete:
         removeActivity(main, frame);
         break;
     default:
@@ -226,13 +215,10 @@ void activityToolbar(MainWindow& main, ListFrame& frame, int position) {
 void registerActivities() {
     registerRefresher(ListRefresher, [](MainWindow&, ListFrame& frame) {
         const auto activities = newFacade()->ShowHYHD();
-        frame.beginRefresh();
-        if (activities)
-            for (const auto& a : *activities)
-                frame.list()->addRow(toKey(q(a.ID)),
-                                     {q(a.BH), q(a.MC), q(a.XXMS), q(a.JHSJ), q(a.DateOn), q(a.DateOff),
-                                      q(a.Price), q(a.Status), q(a.Employee), q(a.Descri)});
-        frame.endRefresh();
+        frame.fill(activities, [](const auto& a) {
+            return QStringList{q(a.BH),      q(a.MC),    q(a.XXMS),   q(a.JHSJ),     q(a.DateOn),
+                               q(a.DateOff), q(a.Price), q(a.Status), q(a.Employee), q(a.Descri)};
+        });
     });
     registerToolbarHandler(QStringLiteral("Toolbar6"), activityToolbar);
     registerWindow(QStringLiteral("frmHYHDShow"), [](QWidget* parent) {

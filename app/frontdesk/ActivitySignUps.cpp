@@ -19,6 +19,11 @@
 
 namespace tavik::ui {
 
+namespace {
+// The signed-up members' columns, named in the order of their titles.
+enum class SignUpColumn { MemberName, Card, Category, Sex, Phone, Email, Outlet, SignedUpAt, Fee };
+} // namespace
+
 ActivityView::ActivityView(QWidget* parent, Id id) : Dialog(parent, QStringLiteral("查看"), NoCloseBox) {
     setObjectName(QStringLiteral("frmHYHDShow"));
     auto* layout = new QVBoxLayout(this);
@@ -29,24 +34,25 @@ ActivityView::ActivityView(QWidget* parent, Id id) : Dialog(parent, QStringLiter
     auto* frame = new QGroupBox(QStringLiteral("参加会员"), this);
     frame->setObjectName(QStringLiteral("Frame1"));
     auto* frameLayout = new QVBoxLayout(frame);
-    frameLayout->addWidget(makeToolbar(
-        frame, QStringLiteral("Toolbar2"),
-        {QStringLiteral("新增"), QStringLiteral("导出"), QStringLiteral("删除")}, [this](int position) {
-            if (position == 1) {
-                SignUpDialog signUp(this);
-                signUp.exec();
-            } else if (position == 2) {
-                ExportSpec spec;
-                spec.title = QStringLiteral("会员活动报名表");
-                spec.columnTitles = {
-                    QStringLiteral("会员名称"), QStringLiteral("会员卡号"), QStringLiteral("会员类型"),
-                    QStringLiteral("性别"),     QStringLiteral("电话"),     QStringLiteral("邮件"),
-                    QStringLiteral("所属分部"), QStringLiteral("报名时间"), QStringLiteral("参加费用")};
-                exportListToExcel(this, *list_, spec);
-            } else if (position == 3) {
-                removeSelected();
-            }
-        }));
+    frameLayout->addWidget(makeToolbar(frame, QStringLiteral("Toolbar2"),
+                                       {Button::Add, Button::Export, Button::Delete}, [this](Button button) {
+                                           if (button == Button::Add) {
+                                               SignUpDialog signUp(this);
+                                               signUp.exec();
+                                           } else if (button == Button::Export) {
+                                               ExportSpec spec;
+                                               spec.title = QStringLiteral("会员活动报名表");
+                                               spec.columnTitles = {
+                                                   QStringLiteral("会员名称"), QStringLiteral("会员卡号"),
+                                                   QStringLiteral("会员类型"), QStringLiteral("性别"),
+                                                   QStringLiteral("电话"),     QStringLiteral("邮件"),
+                                                   QStringLiteral("所属分部"), QStringLiteral("报名时间"),
+                                                   QStringLiteral("参加费用")};
+                                               exportListToExcel(this, *list_, spec);
+                                           } else if (button == Button::Delete) {
+                                               removeSelected();
+                                           }
+                                       }));
     list_ = new ReportList(frame, QStringLiteral("lstEnp"));
     list_->setColumns({{QStringLiteral("会员名称")},
                        {QStringLiteral("会员卡号")},
@@ -68,7 +74,7 @@ ActivityView::ActivityView(QWidget* parent, Id id) : Dialog(parent, QStringLiter
         if (auto found = newFacade()->ShowHYHDByID(id))
             for (const auto& activity : *found)
                 boxes_.show(activity);
-        ShowBM(activityNumber());
+        showSignUps(activityNumber());
     });
 }
 
@@ -79,7 +85,7 @@ QString ActivityView::activityName() const {
     return boxes_.name->text();
 }
 
-void ActivityView::ShowBM(const QString& activityNumber) {
+void ActivityView::showSignUps(const QString& activityNumber) {
     const auto signUps = newFacade()->ShowCustomerBM(s(activityNumber));
     listed_ = activityNumber;
     list_->beginFill();
@@ -93,17 +99,17 @@ void ActivityView::ShowBM(const QString& activityNumber) {
 void ActivityView::removeSelected() {
     const auto id = list_->selectedId();
     if (!id) {
-        guarded(this, [this] { ShowBM(activityNumber()); });
+        guarded(this, [this] { showSignUps(activityNumber()); });
         return;
     }
     if (!confirmDelete(this))
         return;
     const int row = list_->selectedRow();
-    const QString card = list_->text(row, 1);
-    const Money fee = amountOf(list_->text(row, 8)).value_or(Money());
+    const QString card = list_->text(row, SignUpColumn::Card);
+    const Money fee = amountOf(list_->text(row, SignUpColumn::Fee)).value_or(Money());
     guarded(this, [&] {
         frontdesk::removeSignUp(*id, card, listed_, fee);
-        ShowBM(activityNumber());
+        showSignUps(activityNumber());
     });
 }
 
@@ -143,12 +149,12 @@ SignUpDialog::SignUpDialog(ActivityView* view)
     setLayout(grid.layout());
 
     // Every change of the card number (typed, or handed over by the picker) shows its member.
-    onChange(card_, [this](const QString& text) { guarded(this, [&] { Cus(text); }); });
-    onReturn(card_, [this] { guarded(this, [this] { Cus(card_->text()); }); });
+    onChange(card_, [this](const QString& text) { guarded(this, [&] { showMember(text); }); });
+    onReturn(card_, [this] { guarded(this, [this] { showMember(card_->text()); }); });
     guarded(this, [this] { fillStaff(handler_); });
 }
 
-void SignUpDialog::Cus(const QString& card) {
+void SignUpDialog::showMember(const QString& card) {
     name_->clear();
     phone_->clear();
     category_->setEditText(QString());
@@ -191,7 +197,7 @@ void SignUpDialog::save() {
     if (outcome == frontdesk::SignUpOutcome::ActivityGone)
         return refuse("该活动已被删除，不能报名。");
     ok_->setEnabled(false);
-    guarded(this, [this] { view_->ShowBM(view_->activityNumber()); });
+    guarded(this, [this] { view_->showSignUps(view_->activityNumber()); });
 }
 
 } // namespace tavik::ui

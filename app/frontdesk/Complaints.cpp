@@ -28,12 +28,10 @@ const QString ListRefresher = QStringLiteral("ShowCustomerTs");
 const QString ListName = QStringLiteral("lstTS");
 
 void fillComplaints(ListFrame& frame, const Records<TSRecord>& complaints) {
-    frame.beginRefresh();
-    if (complaints)
-        for (const auto& c : *complaints)
-            frame.list()->addRow(toKey(q(c.ID)), {q(c.CustomerNumber), q(c.CType), q(c.SSFB),
-                                                  q(c.CustomerName), q(c.LXR), q(c.Phone), q(c.TSYG)});
-    frame.endRefresh();
+    frame.fill(complaints, [](const TSRecord& c) {
+        return QStringList{q(c.CustomerNumber), q(c.CType), q(c.SSFB), q(c.CustomerName), q(c.LXR),
+                           q(c.Phone),          q(c.TSYG)};
+    });
 }
 } // namespace
 
@@ -91,11 +89,11 @@ void ComplaintBoxes::build(Dialog* owner) {
     owner->setLayout(new QVBoxLayout);
     static_cast<QVBoxLayout*>(owner->layout())->addLayout(grid);
     // Every change of the card number shows its member; so does Enter in it.
-    onChange(card, [this, owner](const QString&) { guarded(owner, [this] { Cus(); }); });
-    onReturn(card, [this, owner] { guarded(owner, [this] { Cus(); }); });
+    onChange(card, [this, owner](const QString&) { guarded(owner, [this] { showMember(); }); });
+    onReturn(card, [this, owner] { guarded(owner, [this] { showMember(); }); });
 }
 
-void ComplaintBoxes::Cus() {
+void ComplaintBoxes::showMember() {
     for (QLineEdit* box : {category, name, contact, phone})
         box->clear();
     outlet->setEditText(QString());
@@ -233,35 +231,35 @@ void ComplaintSearchWindow::search() {
 }
 
 namespace {
-void complaintToolbar(MainWindow& main, ListFrame& frame, int position) {
+void complaintToolbar(MainWindow& main, ListFrame& frame, Button button) {
     const auto id = frame.list()->selectedId();
-    switch (position) {
-    case 1: {
+    switch (button) {
+    case Button::Add: {
         ComplaintDialog add(&main, ComplaintDialog::Mode::Record);
         add.exec();
         break;
     }
-    case 2:
+    case Button::Search:
         if (id) {
             ComplaintSearchWindow search(&main);
             search.exec();
         }
         break;
-    case 3:
-    case 4:
+    case Button::View:
+    case Button::Modify:
         if (id) {
             ComplaintDialog edit(&main, ComplaintDialog::Mode::Edit, *id);
             edit.exec();
         }
         break;
-    case 5: {
+    case Button::Export: {
         ExportSpec spec;
         spec.title = QStringLiteral("投诉表");
         spec.columnTitles = frame.list()->columnTitles();
         exportListToExcel(&main, *frame.list(), spec);
         break;
     }
-    case 7:
+    case Button::Delete:
         if (!id) {
             main.refresh(ListRefresher);
             break;

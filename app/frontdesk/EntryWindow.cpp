@@ -72,10 +72,10 @@ EntryWindow::EntryWindow(QWidget* parent)
     layout->addLayout(buttons);
     setLeastSizeTwips(11000, 8000);
 
-    guarded(this, [this] { ZCShow(); });
+    guarded(this, [this] { showPresent(); });
 }
 
-void EntryWindow::ZCShow() {
+void EntryWindow::showPresent() {
     headCount_->clear();
     const auto visits = newFacade()->ShowJC();
     present_->beginFill();
@@ -97,7 +97,7 @@ void EntryWindow::checkIn() {
     guarded(this, [&] {
         newFacade()->AddJC(s(card), s(panel_.memberName()), s(panel_.category()), now(), StillInside, s(tag),
                            "0", "Win");
-        ZCShow();
+        showPresent();
     });
 }
 
@@ -109,14 +109,14 @@ void EntryWindow::checkOut() {
     }
     guarded(this, [&] {
         newFacade()->CC(*id, now());
-        ZCShow();
+        showPresent();
     });
 }
 
 void EntryWindow::checkOutEverybody() {
     guarded(this, [this] {
         newFacade()->CCQ(now());
-        ZCShow();
+        showPresent();
     });
 }
 

@@ -2,7 +2,7 @@
 
 #include "core/Clock.h"
 #include "db/UnitOfWork.h"
-#include "ui/ChargeNumbers.h"
+#include "ui/DocumentNumbers.h"
 #include "ui/Library.h"
 #include "ui/Texts.h"
 

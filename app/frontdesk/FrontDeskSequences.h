@@ -2,7 +2,7 @@
 
 // The front desk's operations that write more than one row: each runs in one
 // unit of work, so either every row is written or none is, and takes the
-// charge number it stores inside it (ui/ChargeNumbers.h). They take values
+// charge number it stores inside it (ui/DocumentNumbers.h). They take values
 // the windows have checked and know no widgets; a library failure throws.
 
 #include "core/Money.h"

@@ -35,7 +35,7 @@ class EntryWindow : public Dialog {
 public:
     explicit EntryWindow(QWidget* parent = nullptr);
     // Rebuilds the members-present list and its head count.
-    void ZCShow();
+    void showPresent();
 
 private:
     void checkIn();
@@ -50,8 +50,8 @@ private:
 class VisitHistoryWindow : public Dialog {
 public:
     explicit VisitHistoryWindow(QWidget* parent = nullptr);
-    void ZCShow(const QString& card);
-    void XFShow(const QString& card);
+    void showVisits(const QString& card);
+    void showPayments(const QString& card);
 
 private:
     MemberPanel panel_;
@@ -110,7 +110,7 @@ private:
 class LockerPriceWindow : public Dialog {
 public:
     explicit LockerPriceWindow(QWidget* parent = nullptr);
-    void ShowCWGJG();
+    void showPrices();
     ReportList* list() const { return list_; }
 
 private:
@@ -140,7 +140,7 @@ public:
     // The picker's choice: the locker's number and its row.
     void takeLocker(const QString& number, Id lockerId);
     // Fills rent and deposit from the price item of that name.
-    void ShowJG(const QString& category);
+    void showPrice(const QString& category);
 
 private:
     void categoryChosen();
@@ -158,7 +158,7 @@ private:
 class FreeLockerPicker : public Dialog {
 public:
     explicit FreeLockerPicker(LockerRentalWindow* owner);
-    void CWShow();
+    void showFreeLockers();
     ReportList* list() const { return list_; }
 
 private:
@@ -169,7 +169,7 @@ class LockerReturnWindow : public Dialog {
 public:
     explicit LockerReturnWindow(QWidget* parent = nullptr);
     // Lists the rentals of a card.
-    void CWGZYShowBH(const QString& card);
+    void showRentals(const QString& card);
     QString cardNumber() const { return panel_.cardNumber(); }
     ReportList* list() const { return list_; }
 
@@ -212,8 +212,8 @@ private:
 class TrainingCatalogueWindow : public Dialog {
 public:
     explicit TrainingCatalogueWindow(QWidget* parent = nullptr);
-    void ShowVeType();
-    void ShowVehicleID(Id typeId);
+    void fillTypes();
+    void fillNames(Id typeId);
 
 private:
     void addType();
@@ -231,8 +231,8 @@ private:
 class ServiceItemDialog : public Dialog {
 public:
     ServiceItemDialog(QWidget* parent, std::optional<Id> id);
-    void ShowLXType();
-    void ShowMC();
+    void fillTypes();
+    void fillNames();
 
 private:
     void typeChosen(int index);
@@ -280,7 +280,7 @@ class ActivityView : public Dialog {
 public:
     ActivityView(QWidget* parent, Id id);
     // Lists the sign-ups of an activity number.
-    void ShowBM(const QString& activityNumber);
+    void showSignUps(const QString& activityNumber);
     QString activityNumber() const;
     QString activityName() const;
     ReportList* list() const { return list_; }
@@ -297,7 +297,7 @@ class SignUpDialog : public Dialog {
 public:
     explicit SignUpDialog(ActivityView* view);
     // Shows the member with that card number.
-    void Cus(const QString& card);
+    void showMember(const QString& card);
 
 private:
     void save();
@@ -326,7 +326,7 @@ struct ComplaintBoxes {
     bool memberFound = false;
     void build(Dialog* owner);
     // Shows the member of the card in the card box.
-    void Cus();
+    void showMember();
     void show(const TSRecord& complaint);
 };
 

@@ -42,11 +42,7 @@ void refreshList(NumberKind kind) {
 }
 
 template <class R> void fillNumbers(ListFrame& frame, const Records<R>& found) {
-    frame.beginRefresh();
-    if (found)
-        for (const auto& r : *found)
-            frame.list()->addRow(toKey(q(r.ID)), {q(r.Rshop), q(r.BH), q(r.Status)});
-    frame.endRefresh();
+    frame.fill(found, [](const auto& r) { return QStringList{q(r.Rshop), q(r.BH), q(r.Status)}; });
 }
 
 // A range bound: a whole number the counter can step through.
@@ -74,20 +70,20 @@ void remove(MainWindow& main, ListFrame& frame, NumberKind kind) {
     main.refresh(refresherOf(kind));
 }
 
-void numberToolbar(MainWindow& main, ListFrame& frame, int position, NumberKind kind) {
-    switch (position) {
-    case 1: {
+void numberToolbar(MainWindow& main, ListFrame& frame, Button button, NumberKind kind) {
+    switch (button) {
+    case Button::Add: {
         NumberAddDialog add(&main, kind);
         add.exec();
         break;
     }
-    case 4:
+    case Button::Modify:
         if (auto id = frame.list()->selectedId()) {
             NumberModifyDialog modify(&main, kind, *id);
             modify.exec();
         }
         break;
-    case 6:
+    case Button::Delete:
         remove(main, frame, kind);
         break;
     default: // 查询, 查看 and 导出 have nothing to do here
@@ -244,12 +240,14 @@ void registerNumbers() {
                       [](MainWindow&, ListFrame& frame) { fillNumbers(frame, newFacade()->ShowSP()); });
     registerRefresher(QStringLiteral("CWShow"),
                       [](MainWindow&, ListFrame& frame) { fillNumbers(frame, newFacade()->ShowCW()); });
-    registerToolbarHandler(QStringLiteral("Toolbar15"), [](MainWindow& main, ListFrame& frame, int position) {
-        numberToolbar(main, frame, position, NumberKind::HandTag);
-    });
-    registerToolbarHandler(QStringLiteral("Toolbar18"), [](MainWindow& main, ListFrame& frame, int position) {
-        numberToolbar(main, frame, position, NumberKind::Locker);
-    });
+    registerToolbarHandler(QStringLiteral("Toolbar15"),
+                           [](MainWindow& main, ListFrame& frame, Button button) {
+                               numberToolbar(main, frame, button, NumberKind::HandTag);
+                           });
+    registerToolbarHandler(QStringLiteral("Toolbar18"),
+                           [](MainWindow& main, ListFrame& frame, Button button) {
+                               numberToolbar(main, frame, button, NumberKind::Locker);
+                           });
 }
 } // namespace
 TAVIK_REGISTER(registerNumbers);

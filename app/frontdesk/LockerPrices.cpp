@@ -23,27 +23,25 @@ LockerPriceWindow::LockerPriceWindow(QWidget* parent)
     auto* frame = new QGroupBox(this);
     frame->setObjectName(QStringLiteral("Frame13"));
     auto* frameLayout = new QVBoxLayout(frame);
-    frameLayout->addWidget(
-        makeToolbar(frame, QStringLiteral("Toolbar13"),
-                    {QStringLiteral("新增"), QStringLiteral("查看"), QStringLiteral("修改"),
-                     QStringLiteral("导出"), QStringLiteral("删除")},
-                    [this](int position) {
-                        switch (position) {
-                        case 1: {
-                            LockerPriceDialog add(this, std::nullopt);
-                            add.exec();
-                            break;
-                        }
-                        case 3:
-                            modifySelected();
-                            break;
-                        case 5:
-                            remove();
-                            break;
-                        default: // 查看 and 导出 do nothing
-                            break;
-                        }
-                    }));
+    frameLayout->addWidget(makeToolbar(
+        frame, QStringLiteral("Toolbar13"),
+        {Button::Add, Button::View, Button::Modify, Button::Export, Button::Delete}, [this](Button button) {
+            switch (button) {
+            case Button::Add: {
+                LockerPriceDialog add(this, std::nullopt);
+                add.exec();
+                break;
+            }
+            case Button::Modify:
+                modifySelected();
+                break;
+            case Button::Delete:
+                remove();
+                break;
+            default: // 查看 and 导出 do nothing
+                break;
+            }
+        }));
     list_ = new ReportList(frame, QStringLiteral("lstCw"));
     list_->setColumns({{QStringLiteral("名称")},
                        {QStringLiteral("价格")},
@@ -57,10 +55,10 @@ LockerPriceWindow::LockerPriceWindow(QWidget* parent)
     buttons->addStretch();
     buttons->addWidget(leaveButton(this));
     layout->addLayout(buttons);
-    guarded(this, [this] { ShowCWGJG(); });
+    guarded(this, [this] { showPrices(); });
 }
 
-void LockerPriceWindow::ShowCWGJG() {
+void LockerPriceWindow::showPrices() {
     const auto items = newFacade()->ShowCWJG();
     list_->beginFill();
     if (items)
@@ -80,14 +78,14 @@ void LockerPriceWindow::modifySelected() {
 void LockerPriceWindow::remove() {
     const auto id = list_->selectedId();
     if (!id) {
-        guarded(this, [this] { ShowCWGJG(); });
+        guarded(this, [this] { showPrices(); });
         return;
     }
     if (!confirmDelete(this))
         return;
     guarded(this, [&] {
         newFacade()->DeleteCWJG(*id);
-        ShowCWGJG();
+        showPrices();
     });
 }
 
@@ -148,7 +146,7 @@ void LockerPriceDialog::save() {
     if (!saved)
         return;
     ok_->setEnabled(false);
-    guarded(this, [this] { owner_->ShowCWGJG(); });
+    guarded(this, [this] { owner_->showPrices(); });
     leave();
 }
 

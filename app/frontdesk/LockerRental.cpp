@@ -98,7 +98,7 @@ void LockerRentalWindow::takeLocker(const QString& number, Id lockerId) {
     lockerId_ = lockerId;
 }
 
-void LockerRentalWindow::ShowJG(const QString& category) {
+void LockerRentalWindow::showPrice(const QString& category) {
     if (auto items = newFacade()->ShowCWJGByMC(s(category)))
         for (const auto& item : *items) {
             rent_->setText(q(item.Price));
@@ -108,7 +108,7 @@ void LockerRentalWindow::ShowJG(const QString& category) {
 
 void LockerRentalWindow::categoryChosen() {
     const QString category = category_->text();
-    guarded(this, [&] { ShowJG(category); });
+    guarded(this, [&] { showPrice(category); });
     for (const Period& period : Periods)
         if (category == QString::fromUtf8(period.category))
             end_->setDate(start_->date().addDays(period.days));
@@ -160,6 +160,11 @@ void LockerRentalWindow::commit() {
     lockerId_.reset();
 }
 
+namespace {
+// The free lockers' columns, named in the order of their titles.
+enum class FreeLockerColumn { Number, Outlet, Status };
+} // namespace
+
 FreeLockerPicker::FreeLockerPicker(LockerRentalWindow* owner)
     : Dialog(owner, QStringLiteral("当前空闲的储物柜")) {
     setObjectName(QStringLiteral("frmCWGXZ"));
@@ -177,12 +182,12 @@ FreeLockerPicker::FreeLockerPicker(LockerRentalWindow* owner)
     connect(list_, &QTreeView::clicked, this, [this, owner] {
         const int row = list_->selectedRow();
         if (auto id = list_->selectedId(); row >= 0 && id)
-            owner->takeLocker(list_->text(row, 0), *id);
+            owner->takeLocker(list_->text(row, FreeLockerColumn::Number), *id);
     });
-    guarded(this, [this] { CWShow(); });
+    guarded(this, [this] { showFreeLockers(); });
 }
 
-void FreeLockerPicker::CWShow() {
+void FreeLockerPicker::showFreeLockers() {
     const auto free = newFacade()->ShowCWKX();
     list_->beginFill();
     if (free)

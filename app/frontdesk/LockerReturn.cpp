@@ -16,6 +16,8 @@
 namespace tavik::ui {
 
 namespace {
+// The rentals' columns, named in the order of their titles.
+enum class RentalColumn { Locker, Kind, RentedOn, EndsOn, Deposit, Rent, Total, Handler, Remark };
 const QList<ListColumn> RentalColumns = {
     {QStringLiteral("柜号")},     {QStringLiteral("租用类型")}, {QStringLiteral("租用日期")},
     {QStringLiteral("到期日期")}, {QStringLiteral("押金")},     {QStringLiteral("租金")},
@@ -41,17 +43,17 @@ LockerReturnWindow::LockerReturnWindow(QWidget* parent)
     buttons->addWidget(leaveButton(this, QStringLiteral("Command3")));
     layout->addLayout(buttons);
 
-    panel_.onLookedUp = [this] { guarded(this, [this] { CWGZYShowBH(panel_.cardNumber()); }); };
+    panel_.onLookedUp = [this] { guarded(this, [this] { showRentals(panel_.cardNumber()); }); };
     connect(list_, &QTreeView::clicked, this, [this] {
         const int row = list_->selectedRow();
         if (auto id = list_->selectedId(); row >= 0 && id) {
-            LockerRefundDialog refund(this, *id, list_->text(row, 0));
+            LockerRefundDialog refund(this, *id, list_->text(row, RentalColumn::Locker));
             refund.exec();
         }
     });
 }
 
-void LockerReturnWindow::CWGZYShowBH(const QString& card) {
+void LockerReturnWindow::showRentals(const QString& card) {
     list_->clearRows();
     if (card.isEmpty())
         return;
@@ -128,7 +130,7 @@ void LockerRefundDialog::giveBack() {
         return;
     if (outcome == frontdesk::ReturnOutcome::AlreadyReturned)
         infoBox(this, QStringLiteral("该储物柜已退还"));
-    guarded(this, [this] { owner_->CWGZYShowBH(owner_->cardNumber()); });
+    guarded(this, [this] { owner_->showRentals(owner_->cardNumber()); });
     ok_->setEnabled(false);
 }
 

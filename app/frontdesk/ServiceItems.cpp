@@ -38,29 +38,29 @@ template <class R> void refill(QComboBox* box, const Records<R>& records, Record
     }
 }
 
-void serviceToolbar(MainWindow& main, ListFrame& frame, int position) {
+void serviceToolbar(MainWindow& main, ListFrame& frame, Button button) {
     const auto id = frame.list()->selectedId();
-    switch (position) {
-    case 1: {
+    switch (button) {
+    case Button::Add: {
         ServiceItemDialog add(&main, std::nullopt);
         add.exec();
         main.refresh(ListRefresher);
         break;
     }
-    case 2:
+    case Button::View:
         if (id) {
             ServiceItemDialog view(&main, *id);
             view.exec();
         }
         break;
-    case 3:
+    case Button::Modify:
         if (id) {
             ServiceItemDialog modify(&main, *id);
             modify.exec();
         }
         main.refresh(ListRefresher);
         break;
-    case 4:
+    case Button::Export:
         if (id) {
             ExportSpec spec;
             spec.title = QStringLiteral("训练项目表");
@@ -70,11 +70,11 @@ void serviceToolbar(MainWindow& main, ListFrame& frame, int position) {
             exportListToExcel(&main, *frame.list(), spec);
         }
         break;
-    case 5: // there is no printed price list
+    case Button::Print: // there is no printed price list
         if (!id)
             infoBox(&main, QStringLiteral("内容为空"));
         break;
-    case 6:
+    case Button::Delete:
         if (!id) {
             main.refresh(ListRefresher);
             break;
@@ -121,11 +121,11 @@ ServiceItemDialog::ServiceItemDialog(QWidget* parent, std::optional<Id> id)
     // The lists are read again each time the operator enters them, so new
     // catalogue entries show; what the box shows stays.
     if (!id_)
-        onEnter(type_, [this] { guarded(this, [this] { ShowLXType(); }); });
-    onEnter(name_, [this] { guarded(this, [this] { ShowMC(); }); });
+        onEnter(type_, [this] { guarded(this, [this] { fillTypes(); }); });
+    onEnter(name_, [this] { guarded(this, [this] { fillNames(); }); });
 
     guarded(this, [this] {
-        ShowLXType();
+        fillTypes();
         if (!id_)
             return;
         if (auto found = newFacade()->ShowFWByID(*id_))
@@ -139,11 +139,11 @@ ServiceItemDialog::ServiceItemDialog(QWidget* parent, std::optional<Id> id)
     });
 }
 
-void ServiceItemDialog::ShowLXType() {
+void ServiceItemDialog::fillTypes() {
     refill(type_, newFacade()->LXType(), &LXRecord::LX);
 }
 
-void ServiceItemDialog::ShowMC() {
+void ServiceItemDialog::fillNames() {
     if (typeId_)
         refill(name_, newFacade()->MCID(*typeId_), &MCRecord::MC);
 }
@@ -189,12 +189,9 @@ namespace {
 void registerServiceItems() {
     registerRefresher(ListRefresher, [](MainWindow&, ListFrame& frame) {
         const auto items = newFacade()->ShowFW();
-        frame.beginRefresh();
-        if (items)
-            for (const auto& item : *items)
-                frame.list()->addRow(toKey(q(item.ID)),
-                                     {q(item.LX), q(item.MC), q(item.Price), q(item.DateOn), q(item.Descri)});
-        frame.endRefresh();
+        frame.fill(items, [](const auto& item) {
+            return QStringList{q(item.LX), q(item.MC), q(item.Price), q(item.DateOn), q(item.Descri)};
+        });
     });
     registerToolbarHandler(QStringLiteral("Toolbar39"), serviceToolbar);
     registerWindow(QStringLiteral("frmFWNRUpdate"), [](QWidget* parent) {

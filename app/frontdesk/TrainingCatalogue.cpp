@@ -64,10 +64,10 @@ TrainingCatalogueWindow::TrainingCatalogueWindow(QWidget* parent) : Dialog(paren
     });
     onLeave(types_, [this] {
         if (typeId_)
-            guarded(this, [this] { ShowVehicleID(*typeId_); });
+            guarded(this, [this] { fillNames(*typeId_); });
     });
     connect(names_, &QComboBox::activated, this, [this](int index) { nameId_ = idIn(names_, index); });
-    guarded(this, [this] { ShowVeType(); });
+    guarded(this, [this] { fillTypes(); });
 }
 
 void TrainingCatalogueWindow::clearNames() {
@@ -76,7 +76,7 @@ void TrainingCatalogueWindow::clearNames() {
     nameId_.reset();
 }
 
-void TrainingCatalogueWindow::ShowVeType() {
+void TrainingCatalogueWindow::fillTypes() {
     // The held IDs name entries of the lists they came from: a refill drops them.
     typeId_.reset();
     clearNames();
@@ -87,7 +87,7 @@ void TrainingCatalogueWindow::ShowVeType() {
     types_->setCurrentIndex(-1);
 }
 
-void TrainingCatalogueWindow::ShowVehicleID(Id typeId) {
+void TrainingCatalogueWindow::fillNames(Id typeId) {
     clearNames();
     if (auto names = newFacade()->MCID(typeId))
         for (const auto& name : *names) {
@@ -103,7 +103,7 @@ void TrainingCatalogueWindow::addType() {
         return;
     guarded(this, [&] {
         newFacade()->LXTypeAdd(s(answer));
-        ShowVeType();
+        fillTypes();
     });
 }
 
@@ -118,7 +118,7 @@ void TrainingCatalogueWindow::renameType() {
         return;
     guarded(this, [&] {
         newFacade()->ModifyLXType(*typeId_, s(answer));
-        ShowVeType();
+        fillTypes();
     });
 }
 
@@ -136,7 +136,7 @@ void TrainingCatalogueWindow::removeType() {
             infoBox(this, QStringLiteral("该类型包含具体内容，无法删除"));
         else
             dbc->DeleteLXType(*typeId_);
-        ShowVeType();
+        fillTypes();
     });
 }
 
@@ -151,7 +151,7 @@ void TrainingCatalogueWindow::addName() {
         return;
     guarded(this, [&] {
         newFacade()->MCAdd(*typeId_, s(answer));
-        ShowVehicleID(*typeId_);
+        fillNames(*typeId_);
     });
 }
 
@@ -166,7 +166,7 @@ void TrainingCatalogueWindow::renameName() {
         return;
     guarded(this, [&] {
         newFacade()->ModifyMC(*nameId_, s(answer));
-        ShowVehicleID(*typeId_);
+        fillNames(*typeId_);
     });
 }
 
@@ -178,7 +178,7 @@ void TrainingCatalogueWindow::removeName() {
     }
     guarded(this, [this] {
         newFacade()->RemoveMCByID(*nameId_);
-        ShowVehicleID(*typeId_);
+        fillNames(*typeId_);
     });
 }
 

@@ -86,13 +86,13 @@ VisitHistoryWindow::VisitHistoryWindow(QWidget* parent)
     // The lists follow the card number shown, whether or not a lookup ran.
     panel_.onLookedUp = [this] {
         guarded(this, [this] {
-            ZCShow(panel_.cardNumber());
-            XFShow(panel_.cardNumber());
+            showVisits(panel_.cardNumber());
+            showPayments(panel_.cardNumber());
         });
     };
 }
 
-void VisitHistoryWindow::ZCShow(const QString& card) {
+void VisitHistoryWindow::showVisits(const QString& card) {
     visitCount_->clear();
     const auto visits = newFacade()->ShowJCKH(s(card));
     visits_->beginFill();
@@ -104,7 +104,7 @@ void VisitHistoryWindow::ZCShow(const QString& card) {
     visitCount_->setText(QString::number(visits_->count()));
 }
 
-void VisitHistoryWindow::XFShow(const QString& card) {
+void VisitHistoryWindow::showPayments(const QString& card) {
     paymentCount_->clear();
     // A checkout of several lines gives one row per line, all under its key.
     const auto payments = newFacade()->ShowSKKH(s(card));

@@ -113,13 +113,13 @@ void DocumentSearch::search() {
         auto dbc = newFacade();
         switch (kind_) {
         case PurchaseOrders:
-            goods::fillMainList(*frame, dbc->ShowCGByWN(sql, params), goods::documentTexts<CGDDRecord>);
+            frame->fill(dbc->ShowCGByWN(sql, params), goods::documentTexts<CGDDRecord>);
             break;
         case PurchaseReturns:
-            goods::fillMainList(*frame, dbc->ShowTHByWN(sql, params), goods::documentTexts<CGTHRecord>);
+            frame->fill(dbc->ShowTHByWN(sql, params), goods::documentTexts<CGTHRecord>);
             break;
         case RetailReturns:
-            goods::fillMainList(*frame, dbc->ShowLSTHDByWN(sql, params), goods::retailReturnTexts);
+            frame->fill(dbc->ShowLSTHDByWN(sql, params), goods::retailReturnTexts);
             break;
         }
     });

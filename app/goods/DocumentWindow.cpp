@@ -66,15 +66,15 @@ const DocumentSpec& purchaseReturns() {
 DocumentWindow::DocumentWindow(QWidget* parent, const QString& caption, const goods::DocumentSpec& spec)
     : Dialog(parent, caption, NoCloseBox), spec_(spec) {}
 
-void DocumentWindow::build(bool withStatus, bool pickHandler, const QStringList& toolbar,
+void DocumentWindow::build(bool withStatus, bool pickHandler, const Buttons& toolbar,
                            const QString& totalCaptionName) {
     auto* layout = new QVBoxLayout(this);
     FormGrid grid(this, 3);
     header_.build(this, grid, spec_.numberCaption, spec_.warehouseCaption, withStatus, pickHandler);
     layout->addLayout(grid.layout());
-    lines_.build(
-        this, spec_.linesCaption, spec_.lineColumns, toolbar, [this](int position) { lineToolbar(position); },
-        totalCaptionName);
+    goods::buildLines(
+        lines_, this, spec_.linesCaption, spec_.lineColumns, toolbar,
+        [this](Button button) { lineToolbar(button); }, totalCaptionName);
     layout->addWidget(lines_.frame);
 }
 
@@ -133,7 +133,7 @@ void DocumentWindow::addStatusButtons(QHBoxLayout* row, Id document, const QStri
 // ---------------------------------------------------------------- entry
 
 DocumentEntry::DocumentEntry(QWidget* parent, const QString& caption, const goods::DocumentSpec& spec,
-                             const QString& numberPrefix, const QStringList& toolbar)
+                             const NumberKind& numbering, const Buttons& toolbar)
     : DocumentWindow(parent, caption, spec) {
     build(false, true, toolbar);
     auto* buttons = new QHBoxLayout;
@@ -148,7 +148,7 @@ DocumentEntry::DocumentEntry(QWidget* parent, const QString& caption, const good
     static_cast<QVBoxLayout*>(layout())->addLayout(buttons);
 
     guarded(this, [&] {
-        header_.number->setText(goods::newDocumentNumber(spec_.kind, numberPrefix));
+        header_.number->setText(documentNumber(numbering));
         header_.fillLists();
     });
 }

@@ -6,6 +6,7 @@
 // the header. What the two kinds differ in is a DocumentSpec.
 
 #include "goods/GoodsCommon.h"
+#include "ui/DocumentNumbers.h"
 
 #include <functional>
 #include <optional>
@@ -50,9 +51,9 @@ protected:
 
     // Lays out the header boxes and the line frame with its toolbar buttons,
     // which call lineToolbar.
-    void build(bool withStatus, bool pickHandler, const QStringList& toolbar,
+    void build(bool withStatus, bool pickHandler, const Buttons& toolbar,
                const QString& totalCaptionName = QStringLiteral("Label4"));
-    virtual void lineToolbar(int position) = 0;
+    virtual void lineToolbar(Button button) = 0;
     // Shows a stored document's header and lines.
     void load(Id document);
 
@@ -62,7 +63,7 @@ protected:
 
     const goods::DocumentSpec& spec_;
     goods::HeaderBoxes header_;
-    goods::LinePanel lines_;
+    LinesFrame lines_;
 };
 
 // The entry window of a new document: the header is stored once, by "确定"
@@ -70,7 +71,7 @@ protected:
 class DocumentEntry : public DocumentWindow {
 protected:
     DocumentEntry(QWidget* parent, const QString& caption, const goods::DocumentSpec& spec,
-                  const QString& numberPrefix, const QStringList& toolbar);
+                  const NumberKind& numbering, const Buttons& toolbar);
 
     std::optional<goods::DocumentHeader> headerToStore() const;
     // The header is stored: its number is kept from then on.

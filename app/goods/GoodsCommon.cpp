@@ -25,30 +25,6 @@ QStringList supplierNames() {
     return names;
 }
 
-QStringList warehouseNames() {
-    QStringList names;
-    if (auto warehouses = newFacade()->CKSearch())
-        for (const auto& warehouse : *warehouses)
-            names << q(warehouse.MC);
-    return names;
-}
-
-QString newDocumentNumber(DocumentKind kind, const QString& prefix) {
-    // The number leaves the hour out, so the same minute and second of
-    // another hour gives it again: it is taken when a document of its kind
-    // carries it, or a line does (lines left under a number whose header
-    // was renumbered would join the new document).
-    return documentNumber(prefix, NumberTime::MinuteSecond, [kind](const QString& number) {
-        auto dbc = newFacade();
-        const std::string bh = s(number);
-        const auto any = [](const auto& found) { return found && !found->empty(); };
-        if (kind == DocumentKind::PurchaseOrder)
-            return any(dbc->ShowCGByWN("SELECT cgddID FROM cgdd WHERE BH = ?", {bh})) ||
-                   any(dbc->ShowDDNR(bh));
-        return any(dbc->ShowTHByWN("SELECT cgthID FROM cgth WHERE BH = ?", {bh})) || any(dbc->ShowTHNR(bh));
-    });
-}
-
 // ---------------------------------------------------------------- header
 
 void HeaderBoxes::build(QWidget* owner, FormGrid& grid, const QString& numberCaption,
@@ -91,10 +67,10 @@ DocumentHeader HeaderBoxes::values() const {
 
 bool HeaderBoxes::accepted(QWidget* window, const QString& numberMessage,
                            const QString& warehouseMessage) const {
-    return filled(window, number->text(), number, numberMessage) &&
-           filled(window, supplier->currentText(), supplier, QStringLiteral("供货方名称不能为空")) &&
-           filled(window, warehouse->currentText(), warehouse, warehouseMessage) &&
-           filled(window, handler->currentText(), handler, QStringLiteral("经办人不能为空"));
+    return allFilled(window, {{number, numberMessage},
+                              {supplier, QStringLiteral("供货方名称不能为空")},
+                              {warehouse, warehouseMessage},
+                              {handler, QStringLiteral("经办人不能为空")}});
 }
 
 void HeaderBoxes::setReadOnly() {
@@ -107,39 +83,16 @@ void HeaderBoxes::setReadOnly() {
 
 // ---------------------------------------------------------------- lines
 
-void LinePanel::build(QWidget* owner, const QString& caption, const QList<ListColumn>& columns,
-                      const QStringList& toolbarCaptions, std::function<void(int)> clicked,
-                      const QString& totalCaptionName) {
-    frame = new QGroupBox(caption, owner);
-    frame->setObjectName(QStringLiteral("Frame13"));
-    auto* layout = new QVBoxLayout(frame);
-    if (!toolbarCaptions.isEmpty()) {
-        toolbar = makeToolbar(frame, QStringLiteral("Toolbar13"), toolbarCaptions, std::move(clicked));
-        layout->addWidget(toolbar);
-    }
-    list = new ReportList(frame, QStringLiteral("lstCGNR"));
+void buildLines(LinesFrame& lines, QWidget* owner, const QString& caption, const QList<ListColumn>& columns,
+                const Buttons& toolbarButtons, std::function<void(Button)> clicked,
+                const QString& totalCaptionName) {
+    QToolBar* toolbar = nullptr;
+    if (!toolbarButtons.isEmpty())
+        toolbar = makeToolbar(owner, QStringLiteral("Toolbar13"), toolbarButtons, std::move(clicked));
+    auto* list = new ReportList(owner, QStringLiteral("lstCGNR"));
     list->setColumns(columns);
-    layout->addWidget(list);
-    auto* totalRow = new QHBoxLayout;
-    totalRow->addStretch();
-    auto* totalCaption = new QLabel(QStringLiteral("金额总计"), frame);
-    totalCaption->setObjectName(totalCaptionName);
-    total = makeFigure(frame, QStringLiteral("Label5"), QStringLiteral("0.00"), pixels(1200));
-    auto* unit = new QLabel(QStringLiteral("元"), frame);
-    unit->setObjectName(QStringLiteral("Label6"));
-    totalRow->addWidget(totalCaption);
-    totalRow->addWidget(total);
-    totalRow->addWidget(unit);
-    layout->addLayout(totalRow);
-}
-
-void LinePanel::show(std::vector<ListRow> rows, int amountColumn) {
-    Money sum;
-    for (const ListRow& row : rows)
-        if (row.texts.size() > amountColumn)
-            sum += amountOf(row.texts[amountColumn]).value_or(Money());
-    list->setRows(std::move(rows));
-    total->setText(amountText(sum));
+    lines.build(owner, caption, list, toolbar, totalCaptionName);
+    lines.frame->setObjectName(QStringLiteral("Frame13"));
 }
 
 namespace {
@@ -222,34 +175,73 @@ void deleteSelected(MainWindow& main, ListFrame& frame, const QString& refresher
     main.refresh(refresher);
 }
 
-void recordListToolbar(MainWindow& main, ListFrame& frame, int position, const RecordListSpec& spec) {
+void recordListToolbar(MainWindow& main, ListFrame& frame, Button button, const RecordListSpec& spec) {
     const auto selected = frame.list()->selectedId();
     const QString empty = QStringLiteral("内容为空");
-    switch (position) {
-    case 1:
+    switch (button) {
+    case Button::Add:
         spec.open(&main, std::nullopt);
         break;
-    case 2:
-    case 3:
+    case Button::View:
+    case Button::Modify:
         if (selected)
             spec.open(&main, selected);
         else
             infoBox(&main, empty);
         break;
-    case 4: {
+    case Button::Export: {
         ExportSpec exportSpec;
         exportSpec.title = spec.exportTitle;
         exportSpec.columnTitles = spec.exportTitles;
         exportListToExcel(&main, *frame.list(), exportSpec);
         break;
     }
-    case 5:
+    case Button::Print:
         if (!selected)
             infoBox(&main, empty);
         break;
-    case 6:
+    case Button::Delete:
         deleteSelected(main, frame, spec.refresher, spec.emptyDelete,
                        [&spec](Id id) { return spec.remove(id) > 0; });
+        break;
+    default:
+        break;
+    }
+}
+
+void documentListToolbar(MainWindow& main, ListFrame& frame, Button button, const DocumentListSpec& spec) {
+    auto open = [&](DocumentAction action) {
+        if (const auto selected = frame.list()->selectedId())
+            spec.open(main, *selected, action);
+    };
+    switch (button) {
+    case Button::Add:
+        spec.add(main);
+        break;
+    case Button::Search:
+        spec.search(main);
+        break;
+    case Button::View:
+        open(DocumentAction::View);
+        break;
+    case Button::Modify:
+        open(DocumentAction::Modify);
+        break;
+    case Button::Export: {
+        ExportSpec exportSpec;
+        exportSpec.title = spec.exportTitle;
+        exportSpec.columnTitles = frame.list()->columnTitles();
+        if (!spec.firstExportTitle.isEmpty())
+            exportSpec.columnTitles[0] = spec.firstExportTitle;
+        exportListToExcel(&main, *frame.list(), exportSpec);
+        break;
+    }
+    case Button::Audit:
+    case Button::UndoAudit:
+        open(DocumentAction::Audit);
+        break;
+    case Button::Delete:
+        deleteSelected(main, frame, spec.refresher, QStringLiteral("内容为空"), spec.remove);
         break;
     default:
         break;
@@ -305,14 +297,6 @@ void closeAfterSave(Dialog* dialog, Rows changed, const QString& goneMessage, co
         infoBox(dialog, goneMessage);
     MainWindow::refreshIfOpen(refresher);
     dialog->accept();
-}
-
-bool filled(QWidget* window, const QString& text, QWidget* box, const QString& message) {
-    if (!text.isEmpty())
-        return true;
-    infoBox(window, message);
-    box->setFocus();
-    return false;
 }
 
 } // namespace tavik::ui::goods

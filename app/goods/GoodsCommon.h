@@ -2,14 +2,15 @@
 
 // What the purchasing and retail windows share: the header boxes of purchase
 // orders and returns, the frame of a document's lines with its toolbar and
-// total, the main window's document lists, the pick lists of suppliers and
-// warehouses, and what a status button tells the operator.
+// total, the main window's document lists, the pick list of suppliers, and
+// what a status button tells the operator.
 
 #include "facade/eTavecDBCall.h"
 #include "goods/GoodsSequences.h"
 #include "main/ListFrame.h"
 #include "ui/Dialog.h"
 #include "ui/Form.h"
+#include "ui/LinesFrame.h"
 #include "ui/ReportList.h"
 #include "ui/Texts.h"
 
@@ -31,12 +32,6 @@ class MainWindow;
 namespace goods {
 
 QStringList supplierNames();
-QStringList warehouseNames();
-
-// A new number of a purchase order or return: the prefix ("CGD", "CGTHD"),
-// the date, the minute and the second (no hour), never one that a document
-// of its kind or a line of one already has: the next second's instead.
-QString newDocumentNumber(DocumentKind kind, const QString& prefix);
 
 // The header boxes of a purchase order or return: the number "Text2", the
 // supplier "Combo2", the warehouse "Combo3", the handler "Combo1", the date
@@ -76,21 +71,11 @@ private:
                     const QString& remark);
 };
 
-// The frame of a document's lines: its toolbar "Toolbar13" (when it has
-// buttons), the list "lstCGNR" and below it "金额总计", the total "Label5" and "元".
-struct LinePanel {
-    QGroupBox* frame = nullptr;
-    QToolBar* toolbar = nullptr;
-    ReportList* list = nullptr;
-    QLabel* total = nullptr;
-
-    void build(QWidget* owner, const QString& caption, const QList<ListColumn>& columns,
-               const QStringList& toolbarCaptions = {}, std::function<void(int)> clicked = {},
-               const QString& totalCaptionName = QStringLiteral("Label4"));
-    // Shows the rows and the total of the amounts in `amountColumn`, to the
-    // fen; a text that is no amount adds nothing.
-    void show(std::vector<ListRow> rows, int amountColumn);
-};
+// The frame "Frame13" of a document's lines: its toolbar "Toolbar13" (when
+// it has buttons) and the list "lstCGNR" with these columns.
+void buildLines(LinesFrame& lines, QWidget* owner, const QString& caption, const QList<ListColumn>& columns,
+                const Buttons& toolbarButtons = {}, std::function<void(Button)> clicked = {},
+                const QString& totalCaptionName = QStringLiteral("Label4"));
 
 // The line columns of purchase orders, purchase returns and retail orders,
 // and a line record's texts in them.
@@ -114,14 +99,6 @@ template <class R, class Texts> std::vector<ListRow> rowsOf(const Records<R>& re
     return rows;
 }
 
-// Fills a list of the main window with one row per record.
-template <class R, class Texts> void fillMainList(ListFrame& frame, const Records<R>& records, Texts texts) {
-    frame.beginRefresh();
-    if (records)
-        for (const auto& r : *records)
-            frame.list()->addRow(toKey(q(r.ID)), texts(r));
-    frame.endRefresh();
-}
 // The main window's purchase-order and purchase-return lists (the same
 // columns) and its retail-return list, filled by their refreshers and by the
 // searches alike.
@@ -136,17 +113,33 @@ QStringList retailReturnTexts(const LSTHDRecord& r);
 void deleteSelected(MainWindow& main, ListFrame& frame, const QString& refresher, const QString& emptyMessage,
                     const std::function<bool(Id)>& remove);
 
-// The toolbar of the supplier and outlet lists: 1 "新增"; 2 "查看" and 3
-// "修改", both the dialog of the selected record ("内容为空" without one); 4
-// "导出"; 5 "打印" (no report exists: "内容为空" without a record, else
-// nothing); 6 "删除" (`emptyDelete` without a record).
+// The toolbar of the supplier and outlet lists: "新增"; "查看" and "修改",
+// both the dialog of the selected record ("内容为空" without one); "导出";
+// "打印" (no report exists: "内容为空" without a record, else nothing);
+// "删除" (`emptyDelete` without a record).
 struct RecordListSpec {
     QString refresher, exportTitle, emptyDelete;
     QStringList exportTitles;
     std::function<void(QWidget* parent, std::optional<Id> record)> open;
     std::function<Rows(Id record)> remove;
 };
-void recordListToolbar(MainWindow& main, ListFrame& frame, int position, const RecordListSpec& spec);
+void recordListToolbar(MainWindow& main, ListFrame& frame, Button button, const RecordListSpec& spec);
+
+// The toolbar of the purchase-order, purchase-return and retail-return
+// lists: "新增"; "查询"; "查看" and "修改" (`open` with View or Modify);
+// "导出"; "审核" and "撤销" (`open` with Audit: one window offers both);
+// "删除" ("内容为空" without a row). 查看, 修改, 审核 and 撤销 do nothing
+// without a selected row; no window the toolbar opens refreshes the list when
+// it closes (those that change a document do it themselves).
+enum class DocumentAction { View, Modify, Audit };
+struct DocumentListSpec {
+    QString refresher, exportTitle;
+    QString firstExportTitle; // heads the workbook's first column in place of the list's, when given
+    std::function<void(MainWindow&main)> add, search;
+    std::function<void(MainWindow& main, Id document, DocumentAction action)> open;
+    std::function<bool(Id)> remove; // false: the document was gone already
+};
+void documentListToolbar(MainWindow& main, ListFrame& frame, Button button, const DocumentListSpec& spec);
 
 // Tells the operator what a status button found; true when the status moved.
 bool statusMoved(QWidget* window, const StatusOutcome& outcome, bool audit);
@@ -161,9 +154,6 @@ std::pair<QPushButton*, QPushButton*> addStatusButtons(QWidget* window, QHBoxLay
 // The end of a dialog that stores one record: tells when it was gone
 // (nothing `changed`), refreshes the main list and closes the dialog.
 void closeAfterSave(Dialog* dialog, Rows changed, const QString& goneMessage, const QString& refresher);
-
-// Refuses an empty box: its message, the focus on it. True when it is filled.
-bool filled(QWidget* window, const QString& text, QWidget* box, const QString& message);
 
 } // namespace goods
 } // namespace tavik::ui

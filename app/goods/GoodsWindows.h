@@ -25,7 +25,7 @@ public:
     virtual ~OrderLineOwner() = default;
     virtual QString orderNumber() const = 0;
     // Refills the line list and its total for an order number.
-    virtual void DDNRShow(const QString& number) = 0;
+    virtual void showOrderLines(const QString& number) = 0;
     // The header to store with the next line, while the order has none stored.
     virtual std::optional<goods::DocumentHeader> unstoredHeader() const { return std::nullopt; }
     virtual void headerStored() {}
@@ -36,7 +36,7 @@ public:
 // The line toolbar of a purchase order's entry and modify windows: "新增",
 // "查看" (nothing), "修改" (the selected line), "导出", "删除". The entry
 // window checks its header first.
-void orderLineToolbar(DocumentWindow& window, OrderLineOwner& owner, bool storedOrder, int position);
+void orderLineToolbar(DocumentWindow& window, OrderLineOwner& owner, bool storedOrder, Button button);
 
 // "新增采购订单": a new order's header and its lines.
 class PurchaseOrderEntry : public DocumentEntry, public OrderLineOwner {
@@ -44,13 +44,13 @@ public:
     explicit PurchaseOrderEntry(QWidget* parent = nullptr);
 
     QString orderNumber() const override;
-    void DDNRShow(const QString& number) override;
+    void showOrderLines(const QString& number) override;
     std::optional<goods::DocumentHeader> unstoredHeader() const override { return headerToStore(); }
     void headerStored() override { markHeaderStored(); }
     void lineStored() override;
 
 private:
-    void lineToolbar(int position) override;
+    void lineToolbar(Button button) override;
     void openLine(std::optional<Id> line);
 };
 
@@ -89,11 +89,11 @@ public:
     PurchaseOrderWindow(QWidget* parent, Id order, Mode mode);
 
     QString orderNumber() const override;
-    void DDNRShow(const QString& number) override { showLines(number); }
+    void showOrderLines(const QString& number) override { showLines(number); }
 
 private:
     void save();
-    void lineToolbar(int position) override;
+    void lineToolbar(Button button) override;
 
     Id order_;
     Mode mode_;
@@ -109,7 +109,7 @@ public:
     virtual QString returnNumber() const = 0;
     // The warehouse whose stock the lines come from.
     virtual QString returnWarehouse() const = 0;
-    virtual void THNRShow(const QString& number) = 0;
+    virtual void showReturnLines(const QString& number) = 0;
     virtual std::optional<goods::DocumentHeader> unstoredHeader() const { return std::nullopt; }
     virtual void headerStored() {}
     // Whether it is the entry window of a new return.
@@ -123,14 +123,14 @@ public:
 
     QString returnNumber() const override;
     QString returnWarehouse() const override;
-    void THNRShow(const QString& number) override { showLines(number); }
+    void showReturnLines(const QString& number) override { showLines(number); }
     std::optional<goods::DocumentHeader> unstoredHeader() const override { return headerToStore(); }
     void headerStored() override { markHeaderStored(); }
     bool isEntry() const override { return true; }
 
 private:
     void markHeaderStored() override;
-    void lineToolbar(int position) override;
+    void lineToolbar(Button button) override;
 };
 
 // "修改" (lines added and deleted) and "审核" of one stored purchase return.
@@ -141,16 +141,16 @@ public:
 
     QString returnNumber() const override;
     QString returnWarehouse() const override;
-    void THNRShow(const QString& number) override { showLines(number); }
+    void showReturnLines(const QString& number) override { showLines(number); }
     bool isEntry() const override { return false; }
 
 private:
-    void lineToolbar(int position) override;
+    void lineToolbar(Button button) override;
 };
 
 // The line toolbar of a purchase return's entry and modify windows:
 // "新增" (from stock), "导出", "删除", each after the header checks.
-void returnLineToolbar(DocumentWindow& window, ReturnLineOwner& owner, int position);
+void returnLineToolbar(DocumentWindow& window, ReturnLineOwner& owner, Button button);
 
 // "当前库存": the summed stock of the return's warehouse; a double-click on a
 // product opens the quantity dialog.
@@ -205,7 +205,7 @@ private:
 class RetailReturnEntry : public Dialog {
 public:
     explicit RetailReturnEntry(QWidget* parent = nullptr);
-    void LSNRShow(const QString& number);
+    void showRetailLines(const QString& number);
 
 private:
     void lookUp();
@@ -215,14 +215,14 @@ private:
     QLineEdit *number_, *invoice_, *phone_, *address_, *reason_;
     QComboBox *payment_, *warehouse_, *handler_;
     QDateEdit *date_, *returnDate_;
-    goods::LinePanel lines_;
+    LinesFrame lines_;
 };
 
 // "审核" and "查看" of one retail return.
 class RetailReturnWindow : public Dialog {
 public:
     RetailReturnWindow(QWidget* parent, Id retailReturn, bool audit);
-    void LSNRShow(const QString& number);
+    void showRetailLines(const QString& number);
 
 private:
     void auditOrder();
@@ -230,7 +230,7 @@ private:
     Id return_;
     QString orderNumber_; // the stored return's, whatever its box shows
     QLineEdit* status_;
-    goods::LinePanel lines_;
+    LinesFrame lines_;
 };
 
 // ---------------------------------------------------------------- master data
@@ -283,9 +283,11 @@ public:
 private:
     // The upper level (types, brands, provinces) or the lower one.
     enum Level { Upper, Lower };
+    // A row's three buttons, in their order.
+    enum Action { Add, Rename, Remove };
     void refill(Level level, Id parent = 0);
     // Button 0 "添加", 1 "修改", 2 "删除" of a level's row.
-    void act(Level level, int button);
+    void act(Level level, Action action);
     // The entry the level's box names, or none (refused with a plain box).
     std::optional<Id> named(Level level);
     QComboBox* box(Level level) const { return level == Upper ? upper_ : lower_; }

@@ -44,22 +44,23 @@ QString dialogName(bool change, bool storedOrder) {
 }
 } // namespace
 
-void orderLineToolbar(DocumentWindow& window, OrderLineOwner& owner, bool storedOrder, int position) {
+void orderLineToolbar(DocumentWindow& window, OrderLineOwner& owner, bool storedOrder, Button button) {
     if (!storedOrder && !window.headerAccepted())
         return;
     const auto selected = window.selectedLine();
-    switch (position) {
-    case 1:
-    case 3:
-        if (position == 1 || selected) {
-            OrderLineDialog dialog(owner, position == 3 ? selected : std::nullopt, storedOrder, &window);
+    switch (button) {
+    case Button::Add:
+    case Button::Modify:
+        if (button == Button::Add || selected) {
+            OrderLineDialog dialog(owner, button == Button::Modify ? selected : std::nullopt, storedOrder,
+                                   &window);
             dialog.exec();
         }
         break;
-    case 4:
+    case Button::Export:
         window.exportLines();
         break;
-    case 5:
+    case Button::Delete:
         window.deleteLine();
         break;
     default:
@@ -235,8 +236,9 @@ bool OrderLineDialog::numbersAccepted() {
 }
 
 void OrderLineDialog::save() {
-    if (!goods::filled(this, type_->text(), type_, QStringLiteral("产品类型不能为空")) ||
-        !goods::filled(this, name_->text(), name_, QStringLiteral("产品名称不能为空")) || !numbersAccepted())
+    if (!allFilled(this, {{type_, QStringLiteral("产品类型不能为空")},
+                          {name_, QStringLiteral("产品名称不能为空")}}) ||
+        !numbersAccepted())
         return;
     const goods::OrderLine line{s(type_->text()),
                                 s(name_->text()),
@@ -258,7 +260,7 @@ void OrderLineDialog::save() {
         if (header)
             owner_.headerStored();
         owner_.lineStored();
-        owner_.DDNRShow(number);
+        owner_.showOrderLines(number);
         accept();
         return;
     }
@@ -272,7 +274,7 @@ void OrderLineDialog::save() {
         return;
     if (changed == 0)
         infoBox(this, QStringLiteral("该明细已不存在，没有修改"));
-    owner_.DDNRShow(number);
+    owner_.showOrderLines(number);
 }
 
 } // namespace tavik::ui

@@ -22,7 +22,7 @@ namespace {
 const QString Refresh = QStringLiteral("RShopShow");
 
 void refreshOutlets(MainWindow&, ListFrame& frame) {
-    goods::fillMainList(frame, newFacade()->RShopSearch(), [](const RshopRecord& o) {
+    frame.fill(newFacade()->RShopSearch(), [](const RshopRecord& o) {
         return QStringList{q(o.RShopName), q(o.ProvinceName), q(o.CityName), q(o.Address),
                            q(o.Phone),     q(o.Email),        q(o.Contract), q(o.Descri)};
     });
@@ -38,7 +38,7 @@ void openOutlet(QWidget* parent, std::optional<Id> outlet) {
     dialog.exec();
 }
 
-void outletToolbar(MainWindow& main, ListFrame& frame, int position) {
+void outletToolbar(MainWindow& main, ListFrame& frame, Button button) {
     static const goods::RecordListSpec spec{Refresh,
                                             QStringLiteral("服务网络表"),
                                             QStringLiteral("内容为空"),
@@ -48,7 +48,7 @@ void outletToolbar(MainWindow& main, ListFrame& frame, int position) {
                                              QStringLiteral("负责人"), QStringLiteral("备注")},
                                             openOutlet,
                                             [](Id outlet) { return newFacade()->DeleteRShop(outlet); }};
-    goods::recordListToolbar(main, frame, position, spec);
+    goods::recordListToolbar(main, frame, button, spec);
 }
 
 void registerOutlets() {
@@ -137,18 +137,14 @@ void OutletDialog::provincePicked() {
 }
 
 void OutletDialog::save() {
-    using goods::filled;
-    if (!filled(this, province_->text(), province_, QStringLiteral("省份不能为空")) ||
-        !filled(this, city_->text(), city_, QStringLiteral("城市不能为空")) ||
-        !filled(this, name_->text(), name_, QStringLiteral("名称不能为空")) ||
-        !filled(this, address_->text(), address_, QStringLiteral("地址不能为空")) ||
-        !filled(this, phone_->text(), phone_, QStringLiteral("电话不能为空")))
+    if (!allFilled(this, {{province_, QStringLiteral("省份不能为空")},
+                          {city_, QStringLiteral("城市不能为空")},
+                          {name_, QStringLiteral("名称不能为空")},
+                          {address_, QStringLiteral("地址不能为空")},
+                          {phone_, QStringLiteral("电话不能为空")}}))
         return;
-    if (!isNumeric(phone_->text())) {
-        infoBox(this, QStringLiteral("类型错误"));
-        phone_->setFocus();
-        return;
-    }
+    if (!isNumeric(phone_->text()))
+        return refuse(this, QStringLiteral("类型错误"), phone_);
     Rows changed = 0;
     const bool done = guarded(this, [&] {
         auto dbc = newFacade();

@@ -47,7 +47,7 @@ struct EditorSpec {
     const char* levelName[2];
     const char* addPrompt[2];
     const char* renamePrompt[2];
-    // By button: "添加" (the lower row tests the upper box), "修改", "删除".
+    // By Action: "添加" (the lower row tests the upper box), "修改", "删除".
     const char* emptyMessage[2][3];
     LevelOps ops[2];
 };
@@ -139,17 +139,17 @@ PickListEditor::PickListEditor(Kind kind, QWidget* parent)
     const char* captionNames[] = {"Label1", "Label10"};
     const char* buttonNames[2][3] = {{"Command1", "Command2", "Command5"},
                                      {"Command3", "Command4", "Command6"}};
-    const char* buttonCaptions[] = {"添加", "修改", "删除"};
+    const char* buttonCaptions[] = {"添加", "修改", "删除"}; // by Action
     for (Level level : {Upper, Lower}) {
         const int row = level == Upper ? 0 : 1;
         auto* caption = new QLabel(u(spec.levelName[level]), frame);
         caption->setObjectName(u(captionNames[level]));
         grid->addWidget(caption, row, 0);
         grid->addWidget(box(level), row, 1);
-        for (int b = 0; b < 3; ++b)
-            grid->addWidget(makeButton(frame, u(buttonNames[level][b]), u(buttonCaptions[b]),
-                                       [this, level, b] { act(level, b); }),
-                            row, 2 + b);
+        for (Action action : {Add, Rename, Remove})
+            grid->addWidget(makeButton(frame, u(buttonNames[level][action]), u(buttonCaptions[action]),
+                                       [this, level, action] { act(level, action); }),
+                            row, 2 + action);
     }
     layout->addWidget(frame);
 
@@ -183,23 +183,23 @@ std::optional<Id> PickListEditor::named(Level level) {
     return id;
 }
 
-void PickListEditor::act(Level level, int button) {
+void PickListEditor::act(Level level, Action action) {
     const EditorSpec& spec = specOf(kind_);
     const LevelOps& ops = spec.ops[level];
     // "添加" of the upper row needs nothing; "添加" of the lower row needs an
     // upper entry to add under; "修改" and "删除" need the entry of their row.
     std::optional<Id> parent, entry;
-    if (level == Lower && button == 0) {
+    if (level == Lower && action == Add) {
         if (upper_->currentText().isEmpty()) {
-            plainBox(this, u(spec.emptyMessage[Lower][0]));
+            plainBox(this, u(spec.emptyMessage[Lower][Add]));
             upper_->setFocus();
             return;
         }
         if (!(parent = named(Upper)))
             return;
-    } else if (button != 0) {
+    } else if (action != Add) {
         if (box(level)->currentText().isEmpty()) {
-            plainBox(this, u(spec.emptyMessage[level][button]));
+            plainBox(this, u(spec.emptyMessage[level][action]));
             box(level)->setFocus();
             return;
         }
@@ -207,8 +207,8 @@ void PickListEditor::act(Level level, int button) {
             return;
     }
     QString name;
-    if (button != 2) {
-        name = inputBox(this, u(button == 0 ? spec.addPrompt[level] : spec.renamePrompt[level]),
+    if (action != Remove) {
+        name = inputBox(this, u(action == Add ? spec.addPrompt[level] : spec.renamePrompt[level]),
                         QStringLiteral("输入"));
         if (name.isEmpty())
             return;
@@ -216,9 +216,9 @@ void PickListEditor::act(Level level, int button) {
     Rows changed = 0;
     if (!guarded(this, [&] {
             auto dbc = newFacade();
-            if (button == 0)
+            if (action == Add)
                 changed = ops.add(*dbc, s(name), parent.value_or(0));
-            else if (button == 1)
+            else if (action == Rename)
                 changed = ops.rename(*dbc, *entry, s(name));
             else
                 changed = ops.remove(*dbc, *entry);

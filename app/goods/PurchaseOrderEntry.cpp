@@ -11,9 +11,8 @@
 namespace tavik::ui {
 
 PurchaseOrderEntry::PurchaseOrderEntry(QWidget* parent)
-    : DocumentEntry(parent, QStringLiteral("新增采购订单"), goods::purchaseOrders(), QStringLiteral("CGD"),
-                    {QStringLiteral("新增"), QStringLiteral("查看"), QStringLiteral("修改"),
-                     QStringLiteral("导出"), QStringLiteral("删除")}) {
+    : DocumentEntry(parent, QStringLiteral("新增采购订单"), goods::purchaseOrders(), numbers::PurchaseOrder,
+                    {Button::Add, Button::View, Button::Modify, Button::Export, Button::Delete}) {
     setObjectName(QStringLiteral("frmCGAdd"));
     setLeastSizeTwips(9450, 6585);
     // A double-click changes the line without the header checks of the toolbar.
@@ -24,7 +23,7 @@ QString PurchaseOrderEntry::orderNumber() const {
     return header_.number->text();
 }
 
-void PurchaseOrderEntry::DDNRShow(const QString& number) {
+void PurchaseOrderEntry::showOrderLines(const QString& number) {
     showLines(number);
 }
 
@@ -37,8 +36,8 @@ void PurchaseOrderEntry::openLine(std::optional<Id> line) {
     dialog.exec();
 }
 
-void PurchaseOrderEntry::lineToolbar(int position) {
-    orderLineToolbar(*this, *this, false, position);
+void PurchaseOrderEntry::lineToolbar(Button button) {
+    orderLineToolbar(*this, *this, false, button);
 }
 
 } // namespace tavik::ui

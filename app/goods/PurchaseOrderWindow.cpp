@@ -24,10 +24,9 @@ PurchaseOrderWindow::PurchaseOrderWindow(QWidget* parent, Id order, Mode mode)
     : DocumentWindow(parent, QString::fromUtf8(Captions[mode]), goods::purchaseOrders()), order_(order),
       mode_(mode) {
     setObjectName(QString::fromUtf8(Names[mode]));
-    QStringList toolbar;
+    Buttons toolbar;
     if (mode != Audit)
-        toolbar = {QStringLiteral("新增"), QStringLiteral("查看"), QStringLiteral("修改"),
-                   QStringLiteral("导出"), QStringLiteral("删除")};
+        toolbar = {Button::Add, Button::View, Button::Modify, Button::Export, Button::Delete};
     build(true, false, toolbar, QStringLiteral("Label7"));
 
     auto* buttons = new QHBoxLayout;
@@ -72,9 +71,9 @@ void PurchaseOrderWindow::save() {
 }
 
 // The view window's toolbar does nothing; the modify window's changes the lines.
-void PurchaseOrderWindow::lineToolbar(int position) {
+void PurchaseOrderWindow::lineToolbar(Button button) {
     if (mode_ == Modify)
-        orderLineToolbar(*this, *this, true, position);
+        orderLineToolbar(*this, *this, true, button);
 }
 
 } // namespace tavik::ui

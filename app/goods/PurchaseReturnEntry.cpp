@@ -12,8 +12,8 @@
 namespace tavik::ui {
 
 PurchaseReturnEntry::PurchaseReturnEntry(QWidget* parent)
-    : DocumentEntry(parent, QStringLiteral("新增"), goods::purchaseReturns(), QStringLiteral("CGTHD"),
-                    {QStringLiteral("新增"), QStringLiteral("导出"), QStringLiteral("删除")}) {
+    : DocumentEntry(parent, QStringLiteral("新增"), goods::purchaseReturns(), numbers::PurchaseReturn,
+                    {Button::Add, Button::Export, Button::Delete}) {
     setObjectName(QStringLiteral("frmTHAdd"));
     setLeastSizeTwips(9405, 6585);
 }
@@ -32,8 +32,8 @@ void PurchaseReturnEntry::markHeaderStored() {
     MainWindow::refreshIfOpen(spec_.refresher);
 }
 
-void PurchaseReturnEntry::lineToolbar(int position) {
-    returnLineToolbar(*this, *this, position);
+void PurchaseReturnEntry::lineToolbar(Button button) {
+    returnLineToolbar(*this, *this, button);
 }
 
 } // namespace tavik::ui

@@ -17,9 +17,9 @@ PurchaseReturnWindow::PurchaseReturnWindow(QWidget* parent, Id purchaseReturn, M
     : DocumentWindow(parent, mode == Modify ? QStringLiteral("修改") : QStringLiteral("审核"),
                      goods::purchaseReturns()) {
     setObjectName(mode == Modify ? QStringLiteral("frmTHUpdate") : QStringLiteral("frmTHSH"));
-    QStringList toolbar;
+    Buttons toolbar;
     if (mode == Modify)
-        toolbar = {QStringLiteral("新增"), QStringLiteral("导出"), QStringLiteral("删除")};
+        toolbar = {Button::Add, Button::Export, Button::Delete};
     build(true, false, toolbar);
     header_.setReadOnly();
 
@@ -49,8 +49,8 @@ QString PurchaseReturnWindow::returnWarehouse() const {
     return header_.warehouse->currentText();
 }
 
-void PurchaseReturnWindow::lineToolbar(int position) {
-    returnLineToolbar(*this, *this, position);
+void PurchaseReturnWindow::lineToolbar(Button button) {
+    returnLineToolbar(*this, *this, button);
 }
 
 } // namespace tavik::ui

@@ -43,7 +43,7 @@ RetailReturnEntry::RetailReturnEntry(QWidget* parent) : Dialog(parent, QStringLi
     reason_ = grid.add(QStringLiteral("退货原因"), makeEdit(this, QStringLiteral("Text8"), {}, 100));
     returnDate_ = grid.add(QStringLiteral("制订时间"), makeDatePicker(this, QStringLiteral("DTPicker2")));
     layout->addLayout(grid.layout());
-    lines_.build(this, QStringLiteral("零售内容信息"), goods::retailLineColumns());
+    goods::buildLines(lines_, this, QStringLiteral("零售内容信息"), goods::retailLineColumns());
     lines_.list->setCheckable(true);
     layout->addWidget(lines_.frame);
     layout->addLayout(okLeaveRow(this, [this] { save(); }));
@@ -74,10 +74,10 @@ void RetailReturnEntry::lookUp() {
             payment_->setEditText(q(o.SKFS));
         }
     });
-    LSNRShow(number_->text());
+    showRetailLines(number_->text());
 }
 
-void RetailReturnEntry::LSNRShow(const QString& number) {
+void RetailReturnEntry::showRetailLines(const QString& number) {
     if (number.isEmpty()) {
         lines_.show({}, goods::RetailAmountColumn);
         return;
@@ -89,9 +89,9 @@ void RetailReturnEntry::LSNRShow(const QString& number) {
 }
 
 void RetailReturnEntry::save() {
-    if (!goods::filled(this, number_->text(), number_, QStringLiteral("零售单编号不能为空")) ||
-        !goods::filled(this, customer_->text(), customer_, QStringLiteral("客户名称不能为空")) ||
-        !goods::filled(this, handler_->currentText(), handler_, QStringLiteral("经办人不能为空")))
+    if (!allFilled(this, {{number_, QStringLiteral("零售单编号不能为空")},
+                          {customer_, QStringLiteral("客户名称不能为空")},
+                          {handler_, QStringLiteral("经办人不能为空")}}))
         return;
     const goods::RetailReturn header{
         s(number_->text()),         s(customer_->text()), s(warehouse_->currentText()), s(pickerText(date_)),
@@ -106,7 +106,7 @@ void RetailReturnEntry::save() {
         return;
     if (!stored) {
         infoBox(this, QStringLiteral("所选商品中有已经退货的商品，退货单没有保存"));
-        LSNRShow(number_->text());
+        showRetailLines(number_->text());
         return;
     }
     MainWindow::refreshIfOpen(QStringLiteral("ShowLSTHD"));

@@ -49,7 +49,7 @@ RetailReturnWindow::RetailReturnWindow(QWidget* parent, Id retailReturn, bool au
     auto* returnDate =
         grid.add(QStringLiteral("制订时间"), makeDatePicker(this, QStringLiteral("DTPicker2")));
     layout->addLayout(grid.layout());
-    lines_.build(this, QStringLiteral("零售内容信息"), goods::retailLineColumns());
+    goods::buildLines(lines_, this, QStringLiteral("零售内容信息"), goods::retailLineColumns());
     layout->addWidget(lines_.frame);
 
     auto* buttons = new QHBoxLayout;
@@ -73,7 +73,7 @@ RetailReturnWindow::RetailReturnWindow(QWidget* parent, Id retailReturn, bool au
             guarded(this, [customer] { setComboItems(customer, goods::supplierNames()); });
         });
         onEnter(warehouse, [this, warehouse] {
-            guarded(this, [warehouse] { setComboItems(warehouse, goods::warehouseNames()); });
+            guarded(this, [warehouse] { setComboItems(warehouse, warehouseNames()); });
         });
         auto* leave = leaveButton(this);
         makeDefault(leave);
@@ -99,10 +99,10 @@ RetailReturnWindow::RetailReturnWindow(QWidget* parent, Id retailReturn, bool au
                 setPicker(returnDate, q(r.THSJ));
             }
     });
-    LSNRShow(orderNumber_);
+    showRetailLines(orderNumber_);
 }
 
-void RetailReturnWindow::LSNRShow(const QString& number) {
+void RetailReturnWindow::showRetailLines(const QString& number) {
     guarded(this, [&] {
         lines_.show(goods::rowsOf(newFacade()->ShowTHNR2(s(number)), goods::retailLineTexts),
                     goods::RetailAmountColumn);

@@ -16,6 +16,14 @@
 namespace tavik::ui {
 
 namespace {
+// The stock's columns (lstDQKC), in the order of their titles; the
+// warehouse only where the list shows it.
+enum class StockColumn { Type, Name, Brand, Series, Quantity, Warehouse };
+
+QString cell(const QStringList& row, StockColumn column) {
+    return row.value(static_cast<int>(column));
+}
+
 const QString TypeError = QStringLiteral("类型错误");
 const QString TooMany = QStringLiteral("退货数量不能大于库存数量");
 const QString TooFew = QStringLiteral("退货数量不能小于1");
@@ -33,19 +41,19 @@ QString quantityProblem(const QString& quantity, const QString& stock) {
 }
 } // namespace
 
-void returnLineToolbar(DocumentWindow& window, ReturnLineOwner& owner, int position) {
+void returnLineToolbar(DocumentWindow& window, ReturnLineOwner& owner, Button button) {
     if (!window.headerAccepted())
         return;
-    switch (position) {
-    case 1: {
+    switch (button) {
+    case Button::Add: {
         ReturnStockPicker picker(owner, &window);
         picker.exec();
         break;
     }
-    case 2:
+    case Button::Export:
         window.exportLines();
         break;
-    case 3:
+    case Button::Delete:
         window.deleteLine();
         break;
     default:
@@ -62,8 +70,8 @@ ReturnStockPicker::ReturnStockPicker(ReturnLineOwner& owner, QWidget* parent)
     auto* frame = new QGroupBox(QStringLiteral("双击选择"), this);
     auto* frameLayout = new QVBoxLayout(frame);
     // The picker's own buttons have nothing to do: a product is picked by a double-click.
-    frameLayout->addWidget(makeToolbar(frame, QStringLiteral("Toolbar17"),
-                                       {QStringLiteral("查询"), QStringLiteral("选择")}, [](int) {}));
+    frameLayout->addWidget(
+        makeToolbar(frame, QStringLiteral("Toolbar17"), {Button::Search, Button::Choose}, [](Button) {}));
     stock_ = new ReportList(frame, QStringLiteral("lstDQKC"));
     QList<ListColumn> columns{{QStringLiteral("产品类型"), 1040},
                               {QStringLiteral("产品名称"), 1040},
@@ -105,16 +113,17 @@ ReturnQuantityDialog::ReturnQuantityDialog(ReturnLineOwner& owner, const QString
     setObjectName(owner.isEntry() ? QStringLiteral("frmTHSL") : QStringLiteral("frmTHSL1"));
     auto* layout = new QVBoxLayout(this);
     FormGrid grid(this, 2);
-    auto shownCombo = [this, &product](const char* name, int column) {
-        auto* box = makeCombo(this, QString::fromUtf8(name), {}, product.value(column));
+    auto shownCombo = [this, &product](const char* name, StockColumn column) {
+        auto* box = makeCombo(this, QString::fromUtf8(name), {}, cell(product, column));
         box->setEnabled(false);
         return box;
     };
-    type_ = grid.add(QStringLiteral("产品类型"), shownCombo("Combo2", 0));
-    name_ = grid.add(QStringLiteral("产品名称"), shownCombo("Combo3", 1));
-    brand_ = grid.add(QStringLiteral("产品品牌"), shownCombo("Combo5", 2));
-    series_ = grid.add(QStringLiteral("产品系列"), shownCombo("Combo4", 3));
-    stock_ = grid.add(QStringLiteral("当前数量"), makeShown(this, QStringLiteral("Text2"), product.value(4)));
+    type_ = grid.add(QStringLiteral("产品类型"), shownCombo("Combo2", StockColumn::Type));
+    name_ = grid.add(QStringLiteral("产品名称"), shownCombo("Combo3", StockColumn::Name));
+    brand_ = grid.add(QStringLiteral("产品品牌"), shownCombo("Combo5", StockColumn::Brand));
+    series_ = grid.add(QStringLiteral("产品系列"), shownCombo("Combo4", StockColumn::Series));
+    stock_ = grid.add(QStringLiteral("当前数量"),
+                      makeShown(this, QStringLiteral("Text2"), cell(product, StockColumn::Quantity)));
     quantity_ =
         grid.add(QStringLiteral("退货数量"), makeAmount(this, QStringLiteral("Text1"), QStringLiteral("1")));
     price_ = grid.add(QStringLiteral("单价"), makeAmount(this, QStringLiteral("Text3"), QStringLiteral("0")));
@@ -182,7 +191,7 @@ void ReturnQuantityDialog::save() {
         return;
     if (header)
         owner_.headerStored();
-    owner_.THNRShow(number);
+    owner_.showReturnLines(number);
     ok_->setEnabled(false);
 }
 

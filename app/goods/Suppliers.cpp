@@ -18,12 +18,12 @@ namespace {
 const QString Refresh = QStringLiteral("DealerShow");
 
 void refreshSuppliers(MainWindow&, ListFrame& frame) {
-    goods::fillMainList(frame, newFacade()->ShowDealer(), [](const DealerRecord& d) {
+    frame.fill(newFacade()->ShowDealer(), [](const DealerRecord& d) {
         return QStringList{q(d.DealerName), q(d.Address), q(d.Phone), q(d.Email), q(d.Contract), q(d.Descri)};
     });
 }
 
-void supplierToolbar(MainWindow& main, ListFrame& frame, int position) {
+void supplierToolbar(MainWindow& main, ListFrame& frame, Button button) {
     static const goods::RecordListSpec spec{Refresh,
                                             QStringLiteral("供应商表"),
                                             QStringLiteral("无信息记录"),
@@ -35,7 +35,7 @@ void supplierToolbar(MainWindow& main, ListFrame& frame, int position) {
                                                 dialog.exec();
                                             },
                                             [](Id supplier) { return newFacade()->RemoveDealer(supplier); }};
-    goods::recordListToolbar(main, frame, position, spec);
+    goods::recordListToolbar(main, frame, button, spec);
 }
 
 void registerSuppliers() {
@@ -76,17 +76,13 @@ SupplierDialog::SupplierDialog(QWidget* parent, std::optional<Id> supplier)
 }
 
 void SupplierDialog::save() {
-    using goods::filled;
-    if (!filled(this, name_->text(), name_, QStringLiteral("零部件商名称不能为空")) ||
-        !filled(this, address_->text(), address_, QStringLiteral("零部件商地址不能为空")) ||
-        !filled(this, phone_->text(), phone_, QStringLiteral("电话不能为空")))
+    if (!allFilled(this, {{name_, QStringLiteral("零部件商名称不能为空")},
+                          {address_, QStringLiteral("零部件商地址不能为空")},
+                          {phone_, QStringLiteral("电话不能为空")}}))
         return;
-    if (!isNumeric(phone_->text())) {
-        infoBox(this, QStringLiteral("电话应为数字"));
-        phone_->setFocus();
-        return;
-    }
-    if (!filled(this, contact_->text(), contact_, QStringLiteral("联系人不能为空")))
+    if (!isNumeric(phone_->text()))
+        return refuse(this, QStringLiteral("电话应为数字"), phone_);
+    if (!allFilled(this, {{contact_, QStringLiteral("联系人不能为空")}}))
         return;
     Rows changed = 0;
     const bool done = guarded(this, [&] {

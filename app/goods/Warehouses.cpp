@@ -20,34 +20,34 @@ namespace {
 const QString Refresh = QStringLiteral("ShowCK");
 
 void refreshWarehouses(MainWindow&, ListFrame& frame) {
-    goods::fillMainList(frame, newFacade()->CKSearch(), [](const CKRecord& w) {
+    frame.fill(newFacade()->CKSearch(), [](const CKRecord& w) {
         return QStringList{q(w.RShopName), q(w.MC), q(w.Descri)};
     });
 }
 
-void warehouseToolbar(MainWindow& main, ListFrame& frame, int position) {
+void warehouseToolbar(MainWindow& main, ListFrame& frame, Button button) {
     const auto selected = frame.list()->selectedId();
-    switch (position) {
-    case 1: {
+    switch (button) {
+    case Button::Add: {
         WarehouseDialog dialog(&main);
         dialog.exec();
         break;
     }
-    case 2:
-    case 3:
+    case Button::View:
+    case Button::Modify:
         if (selected) {
             WarehouseDialog dialog(&main, selected);
             dialog.exec();
         }
         break;
-    case 4: {
+    case Button::Export: {
         ExportSpec spec;
         spec.title = QStringLiteral("仓库信息表");
         spec.columnTitles = frame.list()->columnTitles();
         exportListToExcel(&main, *frame.list(), spec);
         break;
     }
-    case 5:
+    case Button::Delete:
         goods::deleteSelected(main, frame, Refresh, QStringLiteral("内容为空"),
                               [](Id id) { return newFacade()->DeleteCK(id) > 0; });
         break;
@@ -94,8 +94,8 @@ WarehouseDialog::WarehouseDialog(QWidget* parent, std::optional<Id> warehouse)
 }
 
 void WarehouseDialog::save() {
-    if (!goods::filled(this, outlet_->currentText(), outlet_, QStringLiteral("网点名称不能为空")) ||
-        !goods::filled(this, name_->text(), name_, QStringLiteral("仓库名称不能为空")))
+    if (!allFilled(this, {{outlet_, QStringLiteral("网点名称不能为空")},
+                          {name_, QStringLiteral("仓库名称不能为空")}}))
         return;
     Rows changed = 0;
     const bool done = guarded(this, [&] {

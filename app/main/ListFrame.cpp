@@ -20,15 +20,15 @@ ListFrame::ListFrame(MainWindow& main, const FrameSpec& spec, QWidget* parent)
         toolbar_->setObjectName(QString::fromUtf8(spec.toolbar));
         toolbar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
         const QString toolbarName = toolbar_->objectName();
-        for (std::size_t i = 0; i < spec.buttons.size(); ++i) {
-            const int position = static_cast<int>(i) + 1;
-            QAction* action = toolbar_->addAction(QString::fromUtf8(spec.buttons[i]));
-            action->setObjectName(toolbarName + QLatin1Char('#') + QString::number(position));
-            action->setVisible(!spec.hiddenButtons.count(position));
-            action->setEnabled(!spec.disabledButtons.count(position));
-            connect(action, &QAction::triggered, this, [this, toolbarName, position] {
+        for (int i = 0; i < spec.buttons.size(); ++i) {
+            const Button button = spec.buttons[i];
+            QAction* action = toolbar_->addAction(captionOf(button));
+            action->setObjectName(toolbarName + QLatin1Char('#') + QString::number(i + 1));
+            action->setVisible(!spec.hiddenButtons.count(button));
+            action->setEnabled(!spec.disabledButtons.count(button));
+            connect(action, &QAction::triggered, this, [this, toolbarName, button] {
                 if (const ToolbarHandler* handler = findToolbarHandler(toolbarName))
-                    guarded(this, [&] { (*handler)(main_, *this, position); });
+                    guarded(this, [&] { (*handler)(main_, *this, button); });
             });
             buttons_.push_back(action);
         }

@@ -2,6 +2,7 @@
 
 #include "main/Navigation.h"
 #include "ui/ReportList.h"
+#include "ui/Texts.h"
 
 #include <QGroupBox>
 
@@ -30,6 +31,16 @@ public:
     // are added) writes "总数：" and the row count.
     void beginRefresh();
     void endRefresh();
+    // A whole refresh from a reader's records (none: the database is not
+    // open, an empty list): one row per record, keyed "e" and its ID, with
+    // the texts `texts` gives it.
+    template <class Records, class Texts> void fill(const Records& records, Texts texts) {
+        beginRefresh();
+        if (records)
+            for (const auto& record : *records)
+                list_->addRow(toKey(q(record.ID)), texts(record));
+        endRefresh();
+    }
     // Whether a refresh has filled the list since the frame was made.
     bool filled() const { return filled_; }
     // One record's row after an add or a change (ReportList::putRow) or its

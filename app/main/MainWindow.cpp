@@ -124,7 +124,7 @@ MainWindow::MainWindow(const QString& operatorName, const Granted& granted, QWid
         framesLayout->addWidget(frame);
         for (int p = 1; p <= frame->buttonCount(); ++p) {
             QAction* button = frame->button(p);
-            button->setProperty(DesignDisabled, spec.disabledButtons.count(p) > 0);
+            button->setProperty(DesignDisabled, spec.disabledButtons.count(spec.buttons[p - 1]) > 0);
             controls_.insert(button->objectName(), button);
         }
     }
@@ -136,9 +136,9 @@ MainWindow::MainWindow(const QString& operatorName, const Granted& granted, QWid
     // The load.
     for (int id = 0; id < PermissionCount; ++id)
         if (!granted(id))
-            DenyPermission(id);
+            denyPermission(id);
     frame(QStringLiteral("fraCustomer"))->hide();
-    LstView();
+    hideLists();
     buildTree();
     fitNavigationPane();
     fillIcons({{"myX", "Corvane", 5}});
@@ -338,7 +338,7 @@ void MainWindow::openModal(const QString& window) {
     guarded(this, [&] { openWindow(window, this); });
 }
 
-void MainWindow::LstView() {
+void MainWindow::hideLists() {
     for (ListFrame* f : frameOrder_)
         if (f->objectName() != QLatin1String("fraCustomer"))
             f->hide();
@@ -368,7 +368,7 @@ QAction* MainWindow::control(const QString& name) const {
     return controls_.value(name);
 }
 
-void MainWindow::DenyPermission(int id) {
+void MainWindow::denyPermission(int id) {
     if (id < 0 || id >= PermissionCount)
         return;
     for (const char* name : permissionTable()[static_cast<std::size_t>(id)].controls)
@@ -431,7 +431,7 @@ void MainWindow::run(const std::vector<Step>& steps) {
     for (const Step& step : steps) {
         switch (step.what) {
         case Do::LstView:
-            LstView();
+            hideLists();
             break;
         case Do::HideCustomer:
             frame(QStringLiteral("fraCustomer"))->hide();
@@ -456,7 +456,7 @@ void MainWindow::run(const std::vector<Step>& steps) {
             fillIcons({});
             break;
         case Do::SystemIcons:
-            LstView();
+            hideLists();
             fillIcons({{"myMA", "修改密码", 48}, {"myQX", "权限设置", 49}});
             break;
         case Do::Arrange:

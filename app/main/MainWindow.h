@@ -52,7 +52,7 @@ public:
 
     // --- the frame
     // Hides every list frame but the member frame.
-    void LstView();
+    void hideLists();
     // Shows one list frame (hiding the member frame) in the list area.
     void arrangeListFrame(const QString& frameName);
     // A menu item ("mnuYWGN(1)") or toolbar button ("Toolbar2#2") by name.
@@ -61,7 +61,7 @@ public:
     // (a hidden control keeps its state although it cannot be seen).
     bool controlEnabled(const QString& name) const;
     // Disables the controls an id guards.
-    void DenyPermission(int id);
+    void denyPermission(int id);
     // What a click on a tree node with this text does.
     void nodeClick(const QString& text);
     QTreeWidget* tree() const { return tree_; }

@@ -4,6 +4,7 @@
 // and what a click on each text does, the menus, the main toolbar and the
 // list frames.
 
+#include "ui/Buttons.h"
 #include "ui/ReportList.h"
 
 #include <set>
@@ -75,9 +76,9 @@ struct FrameSpec {
     const char* frame;
     const char* caption;
     const char* toolbar; // empty: no toolbar
-    std::vector<const char*> buttons;
-    std::set<int> hiddenButtons;
-    std::set<int> disabledButtons;
+    Buttons buttons;     // in their order (the actions are named "Toolbar2#3" by place)
+    std::set<Button> hiddenButtons;
+    std::set<Button> disabledButtons;
     const char* list;
     QList<ListColumn> columns;
     bool sortable;
@@ -87,6 +88,23 @@ struct FrameSpec {
     bool shown = true;             // false: laid out but never shown
 };
 const std::vector<FrameSpec>& frameSpecs();
+
+// The columns of the lists above whose cells are read, named in the order of
+// their titles in frameSpecs().
+enum class PointsColumn { Card, Name, Category, Spent, Points }; // lstJF
+enum class ActivityColumn {
+    Number,
+    Name,
+    Description,
+    PlannedAt,
+    StartsAt,
+    EndsAt,
+    Fee,
+    Status,
+    Handler,
+    Remark
+};
+enum class ClassGroupColumn { Name }; // lstPK: the schedule groups
 
 // A window that a window opens by name, reaching into another area (the area
 // that builds the window registers it under this name).

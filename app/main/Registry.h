@@ -12,6 +12,8 @@
 // (windowsOpenedByName). tests/app/RegistrationTest.cpp holds the tables and
 // the registry to that.
 
+#include "ui/Buttons.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -28,8 +30,9 @@ class ListFrame;
 // Fills one list of the main window: frame.beginRefresh(), one
 // frame.list()->addRow(...) per record, frame.endRefresh().
 using Refresher = std::function<void(MainWindow& main, ListFrame& frame)>;
-// Answers a click on a list toolbar's button (position from 1).
-using ToolbarHandler = std::function<void(MainWindow& main, ListFrame& frame, int position)>;
+// Answers a click on a list toolbar's button, named (ui/Buttons.h) whatever
+// its place on the toolbar.
+using ToolbarHandler = std::function<void(MainWindow& main, ListFrame& frame, Button button)>;
 // Opens a window modally over `parent`.
 using WindowOpener = std::function<void(QWidget* parent)>;
 

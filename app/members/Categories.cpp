@@ -38,10 +38,10 @@ CategoryListWindow::CategoryListWindow(QWidget* parent) : Dialog(parent, QString
     makeDefault(leaving);
     row->addWidget(leaving);
     layout->addLayout(row);
-    guarded(this, [this] { Showhy(); });
+    guarded(this, [this] { showCategories(); });
 }
 
-void CategoryListWindow::Showhy() {
+void CategoryListWindow::showCategories() {
     list_->beginFill();
     if (auto found = newFacade()->HYSearch())
         for (const auto& c : *found)
@@ -53,14 +53,14 @@ void CategoryListWindow::Showhy() {
 void CategoryListWindow::remove() {
     const auto id = list_->selectedId();
     if (!id) {
-        guarded(this, [this] { Showhy(); });
+        guarded(this, [this] { showCategories(); });
         return;
     }
     if (!confirmDelete(this))
         return;
     guarded(this, [&] {
         newFacade()->DeleteHY(*id);
-        Showhy();
+        showCategories();
     });
 }
 
@@ -142,7 +142,7 @@ void CategoryDialog::save() {
         else
             dbc->AddHY(s(name_->text()), s(fee_->text()), s(period_->text()), s(remark_->text()),
                        s(discount_->text()), s(form_->currentText()));
-        owner_->Showhy();
+        owner_->showCategories();
     });
     if (saved)
         leave();

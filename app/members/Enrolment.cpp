@@ -3,7 +3,7 @@
 #include "core/Clock.h"
 #include "db/DbError.h"
 #include "db/UnitOfWork.h"
-#include "ui/ChargeNumbers.h"
+#include "ui/DocumentNumbers.h"
 #include "ui/Library.h"
 #include "ui/Texts.h"
 
@@ -14,15 +14,6 @@ namespace {
 // primary result code 19 in the low byte of the library's error number.
 bool refusedByConstraint(const db::DbError& error) {
     return (error.number() & 0xff) == 19;
-}
-
-// A charge-line number that a charge line already carries in `column`.
-std::function<bool(const QString&)> chargeNumberTaken(const char* column) {
-    return [column](const QString& number) {
-        auto found = newFacade()->ShowSRWN(
-            std::string("SELECT ysid FROM ys WHERE ") + column + " = ? LIMIT 1", {s(number)});
-        return found && !found->empty();
-    };
 }
 } // namespace
 
@@ -58,7 +49,7 @@ EnrolmentOutcome enrol(const Enrolment& e) {
     }
     if (e.fee != Money()) {
         const QString line = newChargeNumber(work);
-        const QString item = documentNumber(QStringLiteral("RHF"), true, chargeNumberTaken("BH"));
+        const QString item = documentNumber(numbers::EnrolmentFee);
         dbc->AddYS1(s(line), s(item), card, e.fee.text(), Clock::now().stored(), e.handler, "未完成",
                     "入会费");
     }

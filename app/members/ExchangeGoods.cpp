@@ -2,6 +2,7 @@
 
 #include "main/Registry.h"
 #include "members/MemberWindows.h"
+#include "ui/Controls.h"
 #include "ui/Library.h"
 #include "ui/Messages.h"
 #include "ui/ReportList.h"
@@ -17,24 +18,19 @@ namespace tavik::ui {
 GoodsWindow::GoodsWindow(QWidget* parent) : Dialog(parent, QStringLiteral("兑换商品设置")) {
     setObjectName(QStringLiteral("frmDHSP"));
     auto* layout = new QVBoxLayout(this);
-    auto* bar = new QToolBar(this);
-    bar->setObjectName(QStringLiteral("Toolbar9"));
-    int position = 0;
-    for (const char* caption : {"新增", "查看", "修改", "导出", "打印", "删除"}) {
-        QAction* action = bar->addAction(QString::fromUtf8(caption));
-        action->setObjectName(QStringLiteral("Toolbar9#%1").arg(++position));
-        const int at = position;
-        connect(action, &QAction::triggered, this, [this, at] {
-            if (at == 1) {
+    auto* bar = makeToolbar(
+        this, QStringLiteral("Toolbar9"),
+        {Button::Add, Button::View, Button::Modify, Button::Export, Button::Print, Button::Delete},
+        [this](Button button) {
+            if (button == Button::Add) {
                 GoodsDialog add(this, std::nullopt);
                 add.exec();
-            } else if (at == 3) {
+            } else if (button == Button::Modify) {
                 modify();
-            } else if (at == 6) {
+            } else if (button == Button::Delete) {
                 remove();
             }
         });
-    }
     layout->addWidget(bar);
     list_ = new ReportList(this, QStringLiteral("lstDealer"));
     list_->setColumns(
@@ -46,10 +42,10 @@ GoodsWindow::GoodsWindow(QWidget* parent) : Dialog(parent, QStringLiteral("兑�
     row->addStretch();
     row->addWidget(leaveButton(this, QStringLiteral("Command2")));
     layout->addLayout(row);
-    guarded(this, [this] { SPShow(); });
+    guarded(this, [this] { showGoods(); });
 }
 
-void GoodsWindow::SPShow() {
+void GoodsWindow::showGoods() {
     list_->beginFill();
     if (auto found = newFacade()->ShowSPDH())
         for (const auto& g : *found)
@@ -73,7 +69,7 @@ void GoodsWindow::remove() {
     guarded(this, [&] {
         if (id)
             newFacade()->DeleteDHSP(*id);
-        SPShow();
+        showGoods();
     });
 }
 
@@ -132,7 +128,7 @@ void GoodsDialog::save() {
         else
             dbc->AddSPDH(s(stock_->text()), s(name_->text()), s(code_->text()), s(points_->text()),
                          s(remark_->text()));
-        owner_->SPShow();
+        owner_->showGoods();
     });
     if (saved)
         leave();

@@ -1,6 +1,7 @@
 #include "members/MemberCommon.h"
 
 #include "core/Clock.h"
+#include "core/NumberText.h"
 #include "main/ListFrame.h"
 #include "main/MainWindow.h"
 #include "ui/Library.h"
@@ -78,22 +79,46 @@ ListFrame* pointsFrame() {
     return MainWindow::openFrameOfList(QStringLiteral("lstJFGL"));
 }
 
+namespace {
+// Remaining points: JF + JF1 - JF2, each step in single precision. A counter
+// that is no number leaves the remainder empty.
+QString remainingPoints(std::optional<float> jf, std::optional<float> jf1, std::optional<float> jf2) {
+    if (!jf || !jf1 || !jf2)
+        return {};
+    const float sum = *jf + *jf1;
+    return singleText(sum - *jf2);
+}
+
+std::optional<float> singleOf(std::string_view text) {
+    if (auto number = parseNumber(text))
+        return static_cast<float>(*number);
+    return std::nullopt;
+}
+} // namespace
+
 void fillPointsList(ListFrame& frame, const Records<CusRecord>& found) {
     frame.beginRefresh();
     if (found)
         for (const auto& m : *found) {
             const QString jf = q(m.JF), jf1 = q(m.JF1), jf2 = q(m.JF2);
-            // Remaining points: JF + JF1 - JF2, each step in single precision.
-            // A counter that is no number leaves the remainder empty.
-            QString remaining;
-            auto a = singleOf(jf), b = singleOf(jf1), c = singleOf(jf2);
-            if (a && b && c) {
-                const float sum = *a + *b;
-                remaining = singleText(sum - *c);
-            }
-            frame.list()->addRow(toKey(q(m.ID)), {q(m.CustomerNumber), q(m.CType), q(m.CustomerName), jf, jf1,
-                                                  jf2, remaining, q(m.SSFB)});
+            frame.list()->addRow(toKey(q(m.ID)),
+                                 {q(m.CustomerNumber), q(m.CType), q(m.CustomerName), jf, jf1, jf2,
+                                  remainingPoints(singleOf(jf), singleOf(jf1), singleOf(jf2)), q(m.SSFB)});
         }
+    frame.endRefresh();
+}
+
+void fillPointsList(ListFrame& frame) {
+    frame.beginRefresh();
+    // ID, card number, category, name, JF, JF1, JF2, outlet.
+    newFacade()->ShowJF1Rows([&](eTavecDBCall::RowTexts row) {
+        const QByteArray remaining =
+            remainingPoints(singleOf(row[4]), singleOf(row[5]), singleOf(row[6])).toUtf8();
+        frame.list()->addRecordRow(
+            row[0],
+            {row[1], row[2], row[3], row[4], row[5], row[6],
+             std::string_view(remaining.constData(), static_cast<std::size_t>(remaining.size())), row[7]});
+    });
     frame.endRefresh();
 }
 

@@ -49,6 +49,8 @@ void showMemberRow(Id id);
 // The main window's points list (frame "Frame24", list "lstJFGL").
 ListFrame* pointsFrame();
 void fillPointsList(ListFrame& frame, const Records<CusRecord>& found);
+// The whole points list, read row by row into the frame's list.
+void fillPointsList(ListFrame& frame);
 
 // The member record's boxes, shared by the enrolment and the edit window.
 struct MemberFields {

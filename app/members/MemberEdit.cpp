@@ -28,18 +28,6 @@ ReportList* makeList(QWidget* owner, const QString& name, std::initializer_list<
     list->setColumns(columns);
     return list;
 }
-QToolBar* makeToolbar(QWidget* owner, const QString& name, std::initializer_list<const char*> captions,
-                      const std::function<void(int)>& click) {
-    auto* bar = new QToolBar(owner);
-    bar->setObjectName(name);
-    int position = 0;
-    for (const char* caption : captions) {
-        QAction* action = bar->addAction(QString::fromUtf8(caption));
-        action->setObjectName(QStringLiteral("%1#%2").arg(name).arg(++position));
-        QObject::connect(action, &QAction::triggered, bar, [click, position] { click(position); });
-    }
-    return bar;
-}
 QWidget* chargesTab(QWidget* owner, ReportList*& list, const QString& listName, QLabel*& total,
                     const QString& totalName) {
     auto* tab = new QWidget(owner);
@@ -103,9 +91,10 @@ MemberEditWindow::MemberEditWindow(QWidget* parent, Id member)
     auto* frame16 = new QFrame(fitness);
     frame16->setObjectName(QStringLiteral("Frame16"));
     auto* frame16Layout = new QVBoxLayout(frame16);
-    frame16Layout->addWidget(makeToolbar(frame16, QStringLiteral("Toolbar7"),
-                                         {"新增", "查看", "修改", "导出", "打印", "删除"},
-                                         [this](int p) { fitnessButton(true, p); }));
+    frame16Layout->addWidget(makeToolbar(
+        frame16, QStringLiteral("Toolbar7"),
+        {Button::Add, Button::View, Button::Modify, Button::Export, Button::Print, Button::Delete},
+        [this](Button button) { fitnessButton(true, button); }));
     measurements_ = makeList(frame16, QStringLiteral("lstZS"),
                              {"测量时间", "身高", "体重", "血压", "心律", "颈围", "腰围", "臀闱", "俯卧撑",
                               "一分钟仰卧起坐", "体前屈", "备注"});
@@ -115,9 +104,10 @@ MemberEditWindow::MemberEditWindow(QWidget* parent, Id member)
 
     auto* plans = new QWidget(tabs_);
     auto* plansLayout = new QVBoxLayout(plans);
-    plansLayout->addWidget(makeToolbar(plans, QStringLiteral("Toolbar1"),
-                                       {"新增", "查看", "修改", "导出", "删除"},
-                                       [this](int p) { fitnessButton(false, p); }));
+    plansLayout->addWidget(
+        makeToolbar(plans, QStringLiteral("Toolbar1"),
+                    {Button::Add, Button::View, Button::Modify, Button::Export, Button::Delete},
+                    [this](Button button) { fitnessButton(false, button); }));
     plans_ =
         makeList(plans, QStringLiteral("lstJH"), {"开始时间", "结束时间", "计划名称", "计划内容", "备注"});
     plansLayout->addWidget(plans_);
@@ -147,13 +137,13 @@ void MemberEditWindow::load() {
             fitCategory_->setEditText(q(m.CType));
             fitSex_->setEditText(q(m.Sex));
         }
-    ZSShow(fitCard_->text());
-    JHShow(fitCard_->text());
-    ShowYFBH(fitCard_->text());
-    ShowYiFBH(fitCard_->text());
+    showMeasurements(fitCard_->text());
+    showPlans(fitCard_->text());
+    showOpenCharges(fitCard_->text());
+    showSettledCharges(fitCard_->text());
 }
 
-void MemberEditWindow::ZSShow(const QString& card) {
+void MemberEditWindow::showMeasurements(const QString& card) {
     measurements_->beginFill();
     if (auto found = newFacade()->ShowJKZS(s(card)))
         for (const auto& m : *found)
@@ -163,7 +153,7 @@ void MemberEditWindow::ZSShow(const QString& card) {
     measurements_->endFill();
 }
 
-void MemberEditWindow::JHShow(const QString& card) {
+void MemberEditWindow::showPlans(const QString& card) {
     plans_->beginFill();
     if (auto found = newFacade()->ShowJSJH(s(card)))
         for (const auto& p : *found)
@@ -179,15 +169,15 @@ std::optional<Id> MemberEditWindow::selectedPlan() const {
     return plans_->selectedId();
 }
 
-void MemberEditWindow::ShowYFBH(const QString& card) {
+void MemberEditWindow::showOpenCharges(const QString& card) {
     fillCharges(open_, openTotal_, newFacade()->ShowSKByMC(s(card)));
 }
 
-void MemberEditWindow::ShowYiFBH(const QString& card) {
+void MemberEditWindow::showSettledCharges(const QString& card) {
     fillCharges(settled_, settledTotal_, newFacade()->ShowSKJLByMC(s(card)));
 }
 
-void MemberEditWindow::fitnessButton(bool measurementsBar, int position) {
+void MemberEditWindow::fitnessButton(bool measurementsBar, Button button) {
     const QString card = measurementsBar ? fitCard_->text() : fields_.card->text();
     if (card.isEmpty()) {
         infoBox(this, QStringLiteral("卡号不能为空"));
@@ -195,18 +185,17 @@ void MemberEditWindow::fitnessButton(bool measurementsBar, int position) {
     }
     ReportList* list = measurementsBar ? measurements_ : plans_;
     const auto selected = list->selectedId();
-    const int deleteAt = measurementsBar ? 6 : 5;
     guarded(this, [&] {
-        if (position == 1) {
+        if (button == Button::Add) {
             openWindow(measurementsBar ? QStringLiteral("frmJKZSAdd1") : QStringLiteral("frmJSZSAdd1"), this);
             if (measurementsBar)
                 return; // the measurement dialog refreshes the list itself
-        } else if (position == 3) {
+        } else if (button == Button::Modify) {
             if (selected)
                 openWindow(measurementsBar ? QStringLiteral("frmJKZSUpdate1")
                                            : QStringLiteral("frmJSJHUpdate1"),
                            this);
-        } else if (position == deleteAt) {
+        } else if (button == Button::Delete) {
             if (selected) {
                 const std::string id = std::to_string(*selected);
                 auto dbc = newFacade();
@@ -215,7 +204,7 @@ void MemberEditWindow::fitnessButton(bool measurementsBar, int position) {
         } else {
             return;
         }
-        measurementsBar ? ZSShow(card) : JHShow(card);
+        measurementsBar ? showMeasurements(card) : showPlans(card);
     });
 }
 

@@ -35,30 +35,30 @@ void deleteMember(MainWindow& main, ListFrame& frame) {
     frame.removeRow(toKey(*id));
 }
 
-void memberToolbar(MainWindow& main, ListFrame& frame, int position) {
+void memberToolbar(MainWindow& main, ListFrame& frame, Button button) {
     const bool selected = frame.list()->selectedRow() >= 0;
-    switch (position) {
-    case 1:
+    switch (button) {
+    case Button::Add:
         main.openModal(QStringLiteral("frmCusEnpAdd1"));
         break;
-    case 2:
+    case Button::Search:
         if (selected) {
             MemberSearchWindow search(&main);
             search.exec();
         }
         break;
-    case 3:
-    case 4:
+    case Button::View:
+    case Button::Modify:
         if (selected)
             main.openModal(QStringLiteral("frmCusEnpMod1"));
         break;
-    case 5: {
+    case Button::Export: {
         ExportSpec spec;
         spec.title = QStringLiteral("会员信息表");
         spec.columnTitles = frame.list()->columnTitles();
         exportListToExcel(&main, *frame.list(), spec);
     } break;
-    case 7:
+    case Button::Delete:
         deleteMember(main, frame);
         break;
     default:

@@ -80,9 +80,12 @@ MemberSearchWindow::MemberSearchWindow(QWidget* parent) : Dialog(parent, QString
     boxes_[3]->addItems({QStringLiteral("使用"), QStringLiteral("暂停")});
     boxes_[3]->setEditText(QStringLiteral("使用"));
     layout->addLayout(okLeaveRow(this, [this] { confirm(); }));
-    guarded(this, [this] {
-        setComboItems(boxes_[0], memberCardNumbers());
-        setComboItems(boxes_[1], memberNames());
+    auto* numbers = new TextListModel(this);
+    auto* names = new TextListModel(this);
+    guarded(this, [&] {
+        loadMemberPickLists(*numbers, *names);
+        setComboList(boxes_[0], numbers);
+        setComboList(boxes_[1], names);
         setComboItems(boxes_[2], members::categoryNames());
         boxes_[2]->setEditText({});
         setComboItems(boxes_[4], outletNames());

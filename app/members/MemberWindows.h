@@ -4,6 +4,7 @@
 // window under its name; the tests create them directly.
 
 #include "members/MemberCommon.h"
+#include "ui/Buttons.h"
 #include "ui/FitnessOwner.h"
 #include "ui/MemberPicker.h"
 
@@ -54,21 +55,21 @@ std::unique_ptr<MemberPicker> signUpPicker(QWidget* signUp);
 class MemberEditWindow : public Dialog, public FitnessOwner {
 public:
     MemberEditWindow(QWidget* parent, Id member);
-    void ZSShow(const QString& card) override;
-    void JHShow(const QString& card) override;
+    void showMeasurements(const QString& card) override;
+    void showPlans(const QString& card) override;
     // What the fitness dialogs read: measurements go under the card of the
     // fitness tab, plans under the card of the record tab.
     QString measurementCard() const override { return fitCard_->text(); }
     QString planCard() const override { return fields_.card->text(); }
     std::optional<Id> selectedMeasurement() const override;
     std::optional<Id> selectedPlan() const override;
-    void ShowYFBH(const QString& card);
-    void ShowYiFBH(const QString& card);
+    void showOpenCharges(const QString& card);
+    void showSettledCharges(const QString& card);
 
 private:
     void load();
     void save();
-    void fitnessButton(bool measurements, int position);
+    void fitnessButton(bool measurements, Button button);
     Id id_;
     QTabWidget* tabs_;
     members::MemberFields fields_;
@@ -96,7 +97,7 @@ private:
 class CategoryListWindow : public Dialog {
 public:
     explicit CategoryListWindow(QWidget* parent = nullptr);
-    void Showhy();
+    void showCategories();
     ReportList* list() const { return list_; }
 
 private:
@@ -124,14 +125,14 @@ class RechargeWindow : public Dialog {
 public:
     explicit RechargeWindow(QWidget* parent = nullptr);
     // The card-account lookup: balance, points and the stored-password marker.
-    void JF(const QString& card);
+    void showAccount(const QString& card);
     QString card() const;
     // "407958" while the card has no password, empty once it has one.
     QString passwordMarker() const;
     bool hasAccount() const { return hasAccount_; }
 
 private:
-    void Cus(const QString& card);
+    void showMember(const QString& card);
     void recharge();
     void changePassword();
     QLineEdit *number_, *card_, *category_, *name_, *phone_, *balance_, *points_, *amount_, *time_, *remark_;
@@ -208,7 +209,7 @@ private:
 class PointsViewWindow : public Dialog {
 public:
     PointsViewWindow(QWidget* parent, const QString& card);
-    void JFByCN(const QString& card);
+    void showPoints(const QString& card);
     QString card() const;
     QString reward() const;
 
@@ -240,7 +241,7 @@ private:
 class GoodsWindow : public Dialog {
 public:
     explicit GoodsWindow(QWidget* parent = nullptr);
-    void SPShow();
+    void showGoods();
     ReportList* list() const { return list_; }
 
 private:
@@ -264,16 +265,16 @@ class PointsExchangeWindow : public Dialog {
 public:
     // Takes the card number from the calling window's card box "Combo4".
     explicit PointsExchangeWindow(QWidget* parent = nullptr);
-    void ShowXF(const QString& card);
+    void showExchanges(const QString& card);
     // The card's consumption points as the database holds them now.
     void reloadPoints();
     QString card() const;
     double currentPoints() const;
     // Prints one receipt; false when it could not be printed.
-    bool PrintXF();
+    bool printReceipt();
 
 private:
-    void Cus(const QString& card);
+    void showMember(const QString& card);
     void undo();
     QLineEdit *card_, *category_, *points_, *plate_, *name_, *vehicle_, *contact_, *phone_;
     ReportList* list_;

@@ -24,24 +24,24 @@ namespace tavik::ui {
 namespace {
 
 void refreshPoints(MainWindow&, ListFrame& frame) {
-    members::fillPointsList(frame, newFacade()->ShowJF1());
+    members::fillPointsList(frame);
 }
 
-void pointsToolbar(MainWindow& main, ListFrame& frame, int position) {
-    switch (position) {
-    case 1:
+void pointsToolbar(MainWindow& main, ListFrame& frame, Button button) {
+    switch (button) {
+    case Button::Settings:
         main.openModal(QStringLiteral("frmZHL"));
         break;
-    case 3: {
+    case Button::Search: {
         PointsSearchWindow search(&main);
         search.exec();
         break;
     }
-    case 4:
+    case Button::Modify:
         if (frame.list()->selectedRow() >= 0)
             main.openModal(QStringLiteral("frmJFShow"));
         break;
-    case 5: {
+    case Button::Export: {
         ExportSpec spec;
         spec.title = QStringLiteral("会员积分管理表");
         spec.columnTitles = frame.list()->columnTitles();
@@ -57,7 +57,7 @@ void openPointsView(QWidget* parent) {
     ListFrame* frame = members::pointsFrame();
     if (!frame || frame->list()->selectedRow() < 0)
         return;
-    PointsViewWindow view(parent, frame->list()->text(frame->list()->selectedRow(), 0));
+    PointsViewWindow view(parent, frame->list()->text(frame->list()->selectedRow(), PointsColumn::Card));
     view.exec();
 }
 
@@ -137,7 +137,7 @@ PointsViewWindow::PointsViewWindow(QWidget* parent, const QString& card)
     row->addWidget(leaveButton(this, QStringLiteral("Command1")));
     grid.addWide(row);
     setLayout(grid.layout());
-    guarded(this, [&] { JFByCN(card); });
+    guarded(this, [&] { showPoints(card); });
 }
 
 QString PointsViewWindow::card() const {
@@ -147,7 +147,7 @@ QString PointsViewWindow::reward() const {
     return reward_->text();
 }
 
-void PointsViewWindow::JFByCN(const QString& card) {
+void PointsViewWindow::showPoints(const QString& card) {
     if (auto found = newFacade()->ShowJFByID(s(card)))
         for (const auto& m : *found) {
             card_->setText(q(m.CustomerNumber));
@@ -185,7 +185,7 @@ void PointsAwardWindow::award() {
     if (changed == 0)
         infoBox(this, QStringLiteral("该会员卡没有帐户,积分未能奖励."));
     MainWindow::refreshIfOpen(QStringLiteral("JFShow1"));
-    guarded(this, [this] { view_->JFByCN(view_->card()); });
+    guarded(this, [this] { view_->showPoints(view_->card()); });
 }
 
 RateWindow::RateWindow(QWidget* parent) : Dialog(parent, QStringLiteral("转换率"), NoCloseBox) {

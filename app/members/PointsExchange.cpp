@@ -4,6 +4,7 @@
 #include "main/Registry.h"
 #include "members/Exchange.h"
 #include "members/MemberWindows.h"
+#include "ui/Controls.h"
 #include "ui/Library.h"
 #include "ui/Messages.h"
 #include "ui/ReportList.h"
@@ -27,6 +28,10 @@ namespace tavik::ui {
 
 namespace {
 const QString NoAccount = QStringLiteral("该会员卡没有帐户,");
+// The exchanges' columns (lstMR) and the exchangeable goods' (lstDealer), in
+// the order of their titles.
+enum class ExchangeColumn { Code, Name, Quantity, PointsUsed, PointsLeft, ExchangedAt };
+enum class GoodsColumn { Code, Name, Stock, Points, Remark };
 } // namespace
 
 QString receiptFolder() {
@@ -51,26 +56,21 @@ PointsExchangeWindow::PointsExchangeWindow(QWidget* parent)
 
     auto* frame = new QGroupBox(QStringLiteral("积分兑换记录"), this);
     auto* frameLayout = new QVBoxLayout(frame);
-    auto* bar = new QToolBar(frame);
-    bar->setObjectName(QStringLiteral("Toolbar19"));
-    int position = 0;
-    for (const char* caption : {"新增", "查询", "查看", "修改", "导出", "打印", "删除"}) {
-        QAction* action = bar->addAction(QString::fromUtf8(caption));
-        action->setObjectName(QStringLiteral("Toolbar19#%1").arg(++position));
-        const int at = position;
-        connect(action, &QAction::triggered, this, [this, at] {
-            if (at == 1) {
-                if (name_->text().isEmpty()) {
-                    infoBox(this, QStringLiteral("会员不能为空"));
-                    return;
-                }
-                ExchangeDialog dialog(this);
-                dialog.exec();
-            } else if (at == 7) {
-                undo();
-            }
-        });
-    }
+    auto* bar = makeToolbar(frame, QStringLiteral("Toolbar19"),
+                            {Button::Add, Button::Search, Button::View, Button::Modify, Button::Export,
+                             Button::Print, Button::Delete},
+                            [this](Button button) {
+                                if (button == Button::Add) {
+                                    if (name_->text().isEmpty()) {
+                                        infoBox(this, QStringLiteral("会员不能为空"));
+                                        return;
+                                    }
+                                    ExchangeDialog dialog(this);
+                                    dialog.exec();
+                                } else if (button == Button::Delete) {
+                                    undo();
+                                }
+                            });
     frameLayout->addWidget(bar);
     list_ = new ReportList(frame, QStringLiteral("lstMR"));
     list_->setColumns(
@@ -95,7 +95,7 @@ PointsExchangeWindow::PointsExchangeWindow(QWidget* parent)
     row->addWidget(makeButton(this, QStringLiteral("Command1"), QStringLiteral("打印"), [this] {
         // Three separate jobs, as the front desk hands out three copies.
         for (int copy = 0; copy < 3; ++copy)
-            if (!PrintXF()) {
+            if (!printReceipt()) {
                 infoBox(this, QStringLiteral("小票打印失败"));
                 return;
             }
@@ -105,8 +105,8 @@ PointsExchangeWindow::PointsExchangeWindow(QWidget* parent)
 
     const auto lookUp = [this] {
         guarded(this, [this] {
-            Cus(card());
-            ShowXF(card());
+            showMember(card());
+            showExchanges(card());
             reloadPoints();
         });
     };
@@ -135,7 +135,7 @@ void PointsExchangeWindow::reloadPoints() {
     points_->setText(points ? numberText(*points) : QString());
 }
 
-void PointsExchangeWindow::Cus(const QString& card) {
+void PointsExchangeWindow::showMember(const QString& card) {
     for (QLineEdit* box : {category_, plate_, name_, vehicle_, contact_, phone_})
         box->clear();
     if (auto found = newFacade()->ShowCustomersFWByNumber(s(card)))
@@ -149,7 +149,7 @@ void PointsExchangeWindow::Cus(const QString& card) {
         }
 }
 
-void PointsExchangeWindow::ShowXF(const QString& card) {
+void PointsExchangeWindow::showExchanges(const QString& card) {
     float used = 0, left = 0;
     list_->beginFill();
     if (auto found = newFacade()->ShowJFXFByNB(s(card), Clock::today().stored()))
@@ -167,7 +167,7 @@ void PointsExchangeWindow::undo() {
     const auto id = list_->selectedId();
     if (!id) {
         infoBox(this, QStringLiteral("内容为空"));
-        guarded(this, [this] { ShowXF(card()); });
+        guarded(this, [this] { showExchanges(card()); });
         return;
     }
     if (!confirmDelete(this))
@@ -182,11 +182,11 @@ void PointsExchangeWindow::undo() {
     }
     guarded(this, [this] {
         reloadPoints();
-        ShowXF(card());
+        showExchanges(card());
     });
 }
 
-bool PointsExchangeWindow::PrintXF() {
+bool PointsExchangeWindow::printReceipt() {
     const QString clubName = readSetting(SystemSetup, ClubName);
     const QString clubPhone = readSetting(SystemSetup, ClubPhone);
     const QString greeting = readSetting(SystemSetup, ReceiptGreeting);
@@ -237,10 +237,11 @@ bool PointsExchangeWindow::PrintXF() {
     print(1, 41, dashes.repeated(49));
     long total = 0;
     for (int i = 0; i < list_->count(); ++i) {
-        const QString used = list_->text(i, 3);
+        const QString used = list_->text(i, ExchangeColumn::PointsUsed);
         print(1, 45 + 3 * i,
-              QString(11, QLatin1Char(' ')) + list_->text(i, 1) + QString(8, QLatin1Char(' ')) +
-                  list_->text(i, 2) + QString(5, QLatin1Char(' ')) + used);
+              QString(11, QLatin1Char(' ')) + list_->text(i, ExchangeColumn::Name) +
+                  QString(8, QLatin1Char(' ')) + list_->text(i, ExchangeColumn::Quantity) +
+                  QString(5, QLatin1Char(' ')) + used);
         total += std::lround(numberOf(used).value_or(0));
     }
     print(1, currentY + 2, dashes.repeated(50));
@@ -300,9 +301,9 @@ void ExchangeDialog::pick() {
     const int row = goods_->selectedRow();
     if (row < 0)
         return;
-    code_->setText(goods_->text(row, 0));
-    name_->setText(goods_->text(row, 1));
-    perPiece_ = numberOf(goods_->text(row, 3)).value_or(0);
+    code_->setText(goods_->text(row, GoodsColumn::Code));
+    name_->setText(goods_->text(row, GoodsColumn::Name));
+    perPiece_ = numberOf(goods_->text(row, GoodsColumn::Points)).value_or(0);
     recount();
 }
 
@@ -342,7 +343,7 @@ void ExchangeDialog::record() {
     }
     guarded(this, [&] {
         owner_->reloadPoints();
-        owner_->ShowXF(card);
+        owner_->showExchanges(card);
     });
     recount();
 }

@@ -5,6 +5,7 @@
 #include "main/Registry.h"
 #include "members/CardRecharge.h"
 #include "members/MemberWindows.h"
+#include "ui/DocumentNumbers.h"
 #include "ui/Library.h"
 #include "ui/Messages.h"
 #include "ui/PickLists.h"
@@ -49,18 +50,18 @@ RechargeWindow::RechargeWindow(QWidget* parent) : Dialog(parent, QStringLiteral(
     grid.addWide(buttons);
     setLayout(grid.layout());
 
-    number_->setText(documentNumber(QStringLiteral("SKD"), true));
+    number_->setText(documentNumber(numbers::RechargeReceipt));
     guarded(this, [this] { fillStaff(handler_); });
     onChange(card_, [this](const QString& card) {
         guarded(this, [&] {
-            Cus(card);
-            JF(card);
+            showMember(card);
+            showAccount(card);
         });
     });
     onReturn(card_, [this] {
         guarded(this, [this] {
-            Cus(card_->text());
-            JF(card_->text());
+            showMember(card_->text());
+            showAccount(card_->text());
         });
     });
     onChange(amount_, [this](const QString& amount) {
@@ -84,7 +85,7 @@ QString RechargeWindow::passwordMarker() const {
     return marker_->text();
 }
 
-void RechargeWindow::Cus(const QString& card) {
+void RechargeWindow::showMember(const QString& card) {
     category_->clear();
     name_->clear();
     phone_->clear();
@@ -96,7 +97,7 @@ void RechargeWindow::Cus(const QString& card) {
         }
 }
 
-void RechargeWindow::JF(const QString& card) {
+void RechargeWindow::showAccount(const QString& card) {
     balance_->setText(QStringLiteral("0"));
     points_->setText(QStringLiteral("0"));
     marker_->clear();
@@ -143,7 +144,7 @@ void RechargeWindow::recharge() {
         return;
     }
     infoBox(this, QStringLiteral("冲值成功"));
-    guarded(this, [this] { JF(card()); });
+    guarded(this, [this] { showAccount(card()); });
     ok_->setEnabled(false);
 }
 
@@ -206,7 +207,7 @@ void ChangeCardPasswordWindow::save() {
         return;
     }
     infoBox(this, QStringLiteral("密码修改成功."));
-    guarded(this, [this] { recharge_->JF(recharge_->card()); });
+    guarded(this, [this] { recharge_->showAccount(recharge_->card()); });
     ok_->setEnabled(false);
 }
 

@@ -30,6 +30,9 @@ namespace tavik::ui {
 namespace {
 const QString DefaultCardPassword = QStringLiteral("407958");
 
+// The lines' columns (lstYFByDW), in the order of their titles.
+enum class LineColumn { Code, Name, UnitPrice, Discount, Quantity, Amount, EnteredAt, Remark };
+
 QLineEdit* box(QWidget* owner, const char* name, const QString& text = {}, bool readOnly = false) {
     auto* edit = makeEdit(owner, QString::fromUtf8(name), text);
     edit->setReadOnly(readOnly);
@@ -71,17 +74,11 @@ CheckoutWindow::CheckoutWindow(QWidget* parent) : Dialog(parent, QStringLiteral(
     auto* frame = new QGroupBox(QStringLiteral("应收明细"), this);
     frame->setObjectName(QStringLiteral("Frame1"));
     auto* frameLayout = new QVBoxLayout(frame);
-    auto* toolbar = new QToolBar(frame);
-    toolbar->setObjectName(QStringLiteral("Toolbar13"));
-    const QStringList captions{QStringLiteral("消费服务"), QStringLiteral("消费产品"),
-                               QStringLiteral("删除项目"), QStringLiteral("积分兑换"),
-                               QStringLiteral("删除")};
-    for (int i = 0; i < captions.size(); ++i) {
-        QAction* action = toolbar->addAction(captions[i]);
-        action->setObjectName(QStringLiteral("Toolbar13#%1").arg(i + 1));
-        action->setVisible(i < 4);
-        connect(action, &QAction::triggered, this, [this, i] { lineToolbar(i + 1); });
-    }
+    // "删除" stays hidden: a line goes by "删除项目".
+    auto* toolbar = makeToolbar(frame, QStringLiteral("Toolbar13"),
+                                {Button::SpendService, Button::SpendProduct, Button::RemoveLine,
+                                 Button::ExchangePoints, Button::Delete},
+                                [this](Button button) { lineToolbar(button); }, {Button::Delete});
     frameLayout->addWidget(toolbar);
     lines_ = new ReportList(frame, QStringLiteral("lstYFByDW"));
     lines_->setColumns(
@@ -259,7 +256,7 @@ void CheckoutWindow::refuseDefaultPassword() {
 void CheckoutWindow::recomputeTicked() {
     Money total;
     for (int row : lines_->checkedRows())
-        if (auto amount = amountOf(lines_->text(row, 5)))
+        if (auto amount = amountOf(lines_->text(row, LineColumn::Amount)))
             total += *amount;
     amount_->setText(amountText(total));
 }
@@ -271,24 +268,24 @@ void CheckoutWindow::recomputeChange() {
         change_->setText(amountText(*tendered - *amount));
 }
 
-void CheckoutWindow::lineToolbar(int position) {
+void CheckoutWindow::lineToolbar(Button button) {
     if (card().isEmpty()) {
         infoBox(this, QStringLiteral("会员卡号不能为空。"));
         card_->setFocus();
         return;
     }
-    switch (position) {
-    case 1: {
+    switch (button) {
+    case Button::SpendService: {
         ServiceLineDialog dialog(*this, this);
         dialog.exec();
         break;
     }
-    case 2: {
+    case Button::SpendProduct: {
         ProductLineDialog dialog(*this, this);
         dialog.exec();
         break;
     }
-    case 3: {
+    case Button::RemoveLine: {
         const auto id = lines_->selectedId();
         if (lines_->selectedRow() < 0) {
             infoBox(this, QStringLiteral("内容为空"));
@@ -303,7 +300,7 @@ void CheckoutWindow::lineToolbar(int position) {
         });
         break;
     }
-    case 4:
+    case Button::ExchangePoints:
         guarded(this, [this] { openWindow(QStringLiteral("frmJFXFAdd1"), this); });
         break;
     default:
@@ -330,11 +327,12 @@ void CheckoutWindow::settle() {
         return refuse(this, QStringLiteral("请在要结算的项目前打对号。"), lines_);
     for (int row : ticked) {
         const auto id = lines_->idAt(row);
-        const auto amount = amountOf(lines_->text(row, 5));
+        const auto amount = amountOf(lines_->text(row, LineColumn::Amount));
         if (!id || !amount)
             return refuse(this, QStringLiteral("类型错误。"), lines_);
-        settlement.lines.push_back({*id, s(lines_->text(row, 0)), numberOf(lines_->text(row, 4)).value_or(0),
-                                    s(lines_->text(row, 2)), *amount});
+        settlement.lines.push_back({*id, s(lines_->text(row, LineColumn::Code)),
+                                    numberOf(lines_->text(row, LineColumn::Quantity)).value_or(0),
+                                    s(lines_->text(row, LineColumn::UnitPrice)), *amount});
     }
     recomputeTicked(); // the window shows what is settled
     const auto points = parseInteger(s(reward_->text()));

@@ -42,7 +42,7 @@ private:
     void recomputeTicked();
     void recomputeChange();
     void refuseDefaultPassword();
-    void lineToolbar(int position);
+    void lineToolbar(Button button);
     void settle();
 
     QLineEdit* receipt_ = nullptr;     // Text1, 收款单编号

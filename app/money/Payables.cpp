@@ -8,6 +8,7 @@
 #include "db/DbError.h"
 #include "main/MainWindow.h"
 #include "main/Registry.h"
+#include "ui/DocumentNumbers.h"
 #include "ui/FocusHooks.h"
 #include "ui/Form.h"
 #include "ui/Library.h"
@@ -26,6 +27,11 @@
 namespace tavik::ui {
 
 // ---------------------------------------------------------------- voucher
+
+namespace {
+// The payables' columns (lstYFByDW), in the order of their titles.
+enum class PayableColumn { Number, Paid, Total, Handler, EnteredAt, Remark };
+} // namespace
 
 PaymentVoucher::PaymentVoucher(QWidget* parent) : Dialog(parent, QStringLiteral("付款单")) {
     setObjectName(QStringLiteral("frmFKD"));
@@ -67,7 +73,7 @@ PaymentVoucher::PaymentVoucher(QWidget* parent) : Dialog(parent, QStringLiteral(
     setLeaveAction([] { MainWindow::refreshIfOpen(QStringLiteral("YFShow")); });
 
     guarded(this, [this] {
-        voucher_->setText(money::newVoucherNumber());
+        voucher_->setText(documentNumber(numbers::PaymentVoucher));
         fillStaff(handler_);
         auto dbc = newFacade();
         QStringList names;
@@ -122,7 +128,7 @@ void PaymentVoucher::showPayables() {
 void PaymentVoucher::listClicked() {
     Money sum;
     for (int row : list_->checkedRows())
-        sum += amountOf(list_->text(row, 2)).value_or(Money());
+        sum += amountOf(list_->text(row, PayableColumn::Total)).value_or(Money());
     payment_->setText(amountText(sum));
     if (list_->checkable())
         payment_->setEnabled(false);
@@ -167,8 +173,9 @@ void PaymentVoucher::pay() {
     for (int row = 0; row < list_->count(); ++row) {
         if (!payAll && !list_->isChecked(row))
             continue;
-        const Money total = amountOf(list_->text(row, 2)).value_or(Money());
-        const Money paid = payAll ? total : total - amountOf(list_->text(row, 1)).value_or(Money());
+        const Money total = amountOf(list_->text(row, PayableColumn::Total)).value_or(Money());
+        const Money paid =
+            payAll ? total : total - amountOf(list_->text(row, PayableColumn::Paid)).value_or(Money());
         if (const auto id = list_->idAt(row))
             voucher.payables.push_back({*id, paid});
     }

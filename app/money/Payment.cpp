@@ -43,11 +43,4 @@ PaymentOutcome pay(const Payment& p) {
     return outcome;
 }
 
-QString newVoucherNumber() {
-    return documentNumber(QStringLiteral("FKD"), true, [](const QString& number) {
-        auto taken = newFacade()->ShowZCWN("SELECT yfid FROM yf WHERE yfbh = ? LIMIT 1", {s(number)});
-        return taken && !taken->empty();
-    });
-}
-
 } // namespace tavik::ui::money

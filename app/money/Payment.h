@@ -46,7 +46,4 @@ struct PaymentOutcome {
 // exactly their sum. A refusal or a failure (thrown) writes nothing.
 PaymentOutcome pay(const Payment& payment);
 
-// A voucher number ("FKD" and the time) that no payable carries yet.
-QString newVoucherNumber();
-
 } // namespace tavik::ui::money

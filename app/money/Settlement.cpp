@@ -4,7 +4,7 @@
 #include "core/NumberText.h"
 #include "db/DbError.h"
 #include "db/UnitOfWork.h"
-#include "ui/ChargeNumbers.h"
+#include "ui/DocumentNumbers.h"
 #include "ui/Library.h"
 
 #include <algorithm>

@@ -50,6 +50,12 @@ const QStringList IncomeTitles{QStringLiteral("收款单编号"), QStringLiteral
                                QStringLiteral("往来单位"),   QStringLiteral("金额"),
                                QStringLiteral("收款说明"),   QStringLiteral("划入帐户"),
                                QStringLiteral("经办人"),     QStringLiteral("业务时间")};
+// The columns of the lists above (and of the expense list, whose own titles
+// follow its rows), of a month's two sides and of a grouping, in their order.
+enum class IncomeColumn { Receipt, Number, Party, Amount, Description, Account, Handler, EnteredAt };
+enum class ExpenseColumn { Voucher, Number, Party, Amount, Account, Handler, EnteredAt, Description };
+enum class SideColumn { Number, Amount, EnteredAt };
+enum class GroupColumn { Key, Amount };
 
 ExportSpec listExport(const QString& title, const QStringList& titles) {
     return {title, titles, -1, ExportTotal{QStringLiteral("D"), QStringLiteral("E")}};
@@ -82,17 +88,17 @@ StatisticsList makeStatisticsList(QWidget* parent, QVBoxLayout* into, const char
     return out;
 }
 
-// Fills a list from records: `texts` gives the columns, `amount` the amount
+// Fills a list from records: `texts` gives the columns, `amountColumn` the
 // column added to the total. Returns the total.
-template <class R>
+template <class R, class Column>
 Money fillList(StatisticsList& out, const Records<R>& records,
-               const std::function<QStringList(const R&)>& texts, int amountColumn) {
+               const std::function<QStringList(const R&)>& texts, Column amountColumn) {
     Money total;
     out.list->beginFill();
     if (records)
         for (const auto& r : *records) {
             QStringList row = texts(r);
-            total += amountOf(row.value(amountColumn)).value_or(Money());
+            total += amountOf(row.value(static_cast<int>(amountColumn))).value_or(Money());
             out.list->addRow(toKey(q(r.ID)), row);
         }
     out.list->endFill();
@@ -107,7 +113,9 @@ QStringList incomeRow(const YSRecord& r) {
 
 // A statement that fails (it cannot: every value is bound) still only empties the list.
 void showIncome(QWidget* window, StatisticsList& out, const std::string& sql, const db::Params& params) {
-    guarded(window, [&] { fillList<YSRecord>(out, newFacade()->ShowSRWN(sql, params), incomeRow, 3); });
+    guarded(window, [&] {
+        fillList<YSRecord>(out, newFacade()->ShowSRWN(sql, params), incomeRow, IncomeColumn::Amount);
+    });
 }
 
 // The conditions of the income filters, in their order.
@@ -312,7 +320,7 @@ void ExpenseStatistics::query() {
                 return QStringList{q(r.YFBH), q(r.BH),       q(r.WLDW), q(r.FK),
                                    q(r.ZH),   q(r.Employee), q(r.FKSJ), q(r.Descri)};
             },
-            3);
+            ExpenseColumn::Amount);
     });
 }
 
@@ -349,7 +357,7 @@ StatisticsList periodWindow(Dialog* window, QVBoxLayout* layout, QHBoxLayout* to
     frame->setObjectName(QStringLiteral("Frame2"));
     auto* frameLayout = new QVBoxLayout(frame);
     QStringList headers = IncomeTitles;
-    headers[6] = QStringLiteral("会籍顾问");
+    headers[static_cast<int>(IncomeColumn::Handler)] = QStringLiteral("会籍顾问");
     StatisticsList out = makeStatisticsList(frame, frameLayout, "lstYFByDW", headers, "Label10", "Label4",
                                             QStringLiteral("收入总额"));
     out.list->setSortOnHeaderClick(false);
@@ -509,13 +517,13 @@ void ProfitStatement::compute() {
             [](const YSRecord& r) {
                 return QStringList{q(r.YSBH), q(r.FK), q(r.FKSJ)};
             },
-            1);
+            SideColumn::Amount);
         const Money out = fillList<YFRecord>(
             expense_, dbc->ShowZCWN(expense.text(), expense.values()),
             [](const YFRecord& r) {
                 return QStringList{q(r.YFBH), q(r.FK), q(r.FKSJ)};
             },
-            1);
+            SideColumn::Amount);
         profit_->setText(amountText(in - out));
     });
 }
@@ -624,8 +632,8 @@ void GroupedView::fillGrouped(const std::string& sql, const db::Params& params,
     auto* set = new QBarSet(QStringLiteral("金额"));
     QStringList categories;
     for (int i = 0; i < out_.list->count(); ++i) {
-        categories << out_.list->text(i, 0);
-        *set << numberOf(out_.list->text(i, 1)).value_or(0);
+        categories << out_.list->text(i, GroupColumn::Key);
+        *set << numberOf(out_.list->text(i, GroupColumn::Amount)).value_or(0);
     }
     auto* series = new QBarSeries;
     series->append(set);

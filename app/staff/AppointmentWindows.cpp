@@ -3,6 +3,7 @@
 
 #include "main/Registry.h"
 #include "staff/StaffWindows.h"
+#include "ui/DocumentNumbers.h"
 #include "ui/FocusHooks.h"
 #include "ui/Library.h"
 #include "ui/Messages.h"
@@ -34,12 +35,11 @@ void fillAppointments(ReportList* list, const Records<SJYYRecord>& appointments)
 
 // A frame holding the appointments under their toolbar (新增, 导出, 删除).
 ReportList* appointmentFrame(Dialog* window, QVBoxLayout* layout, const QString& caption,
-                             std::function<void(int)> click) {
+                             std::function<void(Button)> click) {
     auto* frame = new QGroupBox(caption, window);
     auto* frameLayout = new QVBoxLayout(frame);
-    frameLayout->addWidget(makeToolbar(
-        frame, QStringLiteral("Toolbar13"),
-        {QStringLiteral("新增"), QStringLiteral("导出"), QStringLiteral("删除")}, std::move(click)));
+    frameLayout->addWidget(makeToolbar(frame, QStringLiteral("Toolbar13"),
+                                       {Button::Add, Button::Export, Button::Delete}, std::move(click)));
     ReportList* list = makeList(frame, QStringLiteral("lstCW"), Columns);
     frameLayout->addWidget(list);
     layout->addWidget(frame);
@@ -69,33 +69,33 @@ AppointmentWindow::AppointmentWindow(QWidget* parent)
     layout->addLayout(member_.searchRow());
     layout->addWidget(member_.frame());
     appointments_ = appointmentFrame(this, layout, QStringLiteral("已预约私教信息"),
-                                     [this](int position) { toolbar(position); });
+                                     [this](Button button) { toolbar(button); });
     layout->addLayout(leaveRow(this));
-    member_.onLookedUp = [this] { SJYYShowBH(card()); };
+    member_.onLookedUp = [this] { showMemberAppointments(card()); };
 }
 
 QString AppointmentWindow::card() const {
     return member_.card()->text();
 }
 
-void AppointmentWindow::SJYYShowBH(const QString& card) {
+void AppointmentWindow::showMemberAppointments(const QString& card) {
     guarded(this, [&] { fillAppointments(appointments_, newFacade()->SJYYSerachBH(s(card))); });
 }
 
-void AppointmentWindow::toolbar(int position) {
+void AppointmentWindow::toolbar(Button button) {
     if (card().isEmpty()) {
         infoBox(this, QStringLiteral("会员卡号不能为空"));
         return;
     }
-    if (position == 1) {
+    if (button == Button::Add) {
         CoachAppointmentsDialog dialog(this);
         dialog.exec();
-    } else if (position == 2) {
+    } else if (button == Button::Export) {
         staff::exportList(this, appointments_, QStringLiteral("已预约私教信息"));
-    } else if (position == 3) {
+    } else if (button == Button::Delete) {
         if (const auto id = appointments_->selectedId())
             if (guarded(this, [&] { newFacade()->DeleteSJYY(std::to_string(*id)); }))
-                SJYYShowBH(card());
+                showMemberAppointments(card());
     }
 }
 
@@ -107,41 +107,41 @@ CoachAppointmentsDialog::CoachAppointmentsDialog(AppointmentWindow* owner)
     coach_ = grid.add(QStringLiteral("私教"), new TextCombo(this, QStringLiteral("Combo1")));
     layout->addLayout(grid.layout());
     appointments_ = appointmentFrame(this, layout, QStringLiteral("已预约信息"),
-                                     [this](int position) { toolbar(position); });
+                                     [this](Button button) { toolbar(button); });
     layout->addLayout(leaveRow(this));
-    coach_->setClickHandler([this](const QString& coach) { SJYYShowLS(coach); });
-    onLeave(coach_, [this] { SJYYShowLS(coach()); });
+    coach_->setClickHandler([this](const QString& coach) { showCoachAppointments(coach); });
+    onLeave(coach_, [this] { showCoachAppointments(coach()); });
     guarded(this, [this] { coach_->setItems(staff::coachNames()); });
-    SJYYShow();
+    showAllAppointments();
 }
 
 QString CoachAppointmentsDialog::coach() const {
     return coach_->text();
 }
 
-void CoachAppointmentsDialog::SJYYShowLS(const QString& coach) {
+void CoachAppointmentsDialog::showCoachAppointments(const QString& coach) {
     guarded(this, [&] { fillAppointments(appointments_, newFacade()->SJYYSerachLS(s(coach))); });
 }
 
-void CoachAppointmentsDialog::SJYYShow() {
+void CoachAppointmentsDialog::showAllAppointments() {
     guarded(this, [&] { fillAppointments(appointments_, newFacade()->SJYYSerach()); });
 }
 
-void CoachAppointmentsDialog::toolbar(int position) {
+void CoachAppointmentsDialog::toolbar(Button button) {
     if (coach().isEmpty()) {
         infoBox(this, QStringLiteral("教练不能为空"));
         return;
     }
-    if (position == 1) {
+    if (button == Button::Add) {
         AppointmentDialog dialog(this);
         dialog.exec();
-    } else if (position == 2) {
+    } else if (button == Button::Export) {
         staff::exportList(this, appointments_, QStringLiteral("已预约信息"));
-    } else if (position == 3) {
+    } else if (button == Button::Delete) {
         if (const auto id = appointments_->selectedId())
             if (guarded(this, [&] { newFacade()->DeleteSJYY(std::to_string(*id)); })) {
-                owner_->SJYYShowBH(owner_->card());
-                SJYYShowLS(coach());
+                owner_->showMemberAppointments(owner_->card());
+                showCoachAppointments(coach());
             }
     }
 }
@@ -169,7 +169,7 @@ AppointmentDialog::AppointmentDialog(CoachAppointmentsDialog* owner)
     layout->addLayout(okLeaveRow(
         this, [this] { save(); }, nullptr, QStringLiteral("Command3"), QStringLiteral("Command4")));
     guarded(this, [this] {
-        number_->setText(staff::newNumber(QStringLiteral("YYD"), "sjyy"));
+        number_->setText(documentNumber(numbers::Appointment));
         setComboItems(handler_, staffNames());
     });
 }
@@ -185,9 +185,9 @@ void AppointmentDialog::save() {
                                  s(owner_->coach()), s(remark_->text()), s(handler_->currentText()));
         }))
         return;
-    owner_->SJYYShow();
-    member->SJYYShowBH(member->card());
-    guarded(this, [this] { number_->setText(staff::newNumber(QStringLiteral("YYD"), "sjyy")); });
+    owner_->showAllAppointments();
+    member->showMemberAppointments(member->card());
+    guarded(this, [this] { number_->setText(documentNumber(numbers::Appointment)); });
 }
 
 namespace {

@@ -27,31 +27,29 @@ const QString AttendanceRefresher = QStringLiteral("ShowCQ");
 
 // The main window's attendance list: every row, or a search's rows.
 void fillAttendance(ListFrame& frame, const Records<CQRecord>& rows) {
-    frame.beginRefresh();
-    if (rows)
-        for (const CQ& c : *rows)
-            frame.list()->addRow(toKey(q(c.ID)), {q(c.Rshop), q(c.BH), q(c.Employee), q(c.DateOn), q(c.CD),
-                                                  q(c.ZT), q(c.QJ), q(c.KG)});
-    frame.endRefresh();
+    frame.fill(rows, [](const CQ& c) {
+        return QStringList{q(c.Rshop), q(c.BH), q(c.Employee), q(c.DateOn),
+                           q(c.CD),    q(c.ZT), q(c.QJ),       q(c.KG)};
+    });
 }
 
 void refreshAttendance(MainWindow&, ListFrame& frame) {
     fillAttendance(frame, newFacade()->CQSerach());
 }
 
-void attendanceToolbar(MainWindow& main, ListFrame& frame, int position) {
-    switch (position) {
-    case 1: {
+void attendanceToolbar(MainWindow& main, ListFrame& frame, Button button) {
+    switch (button) {
+    case Button::Add: {
         AttendanceAddWindow window(&main);
         window.exec();
         break;
     }
-    case 2: {
+    case Button::Search: {
         AttendanceSearchWindow window(&main);
         window.exec();
         break;
     }
-    case 5: {
+    case Button::Export: {
         ExportSpec spec;
         spec.title = QStringLiteral("出勤记录表");
         spec.columnTitles = frame.list()->columnTitles();
@@ -59,7 +57,7 @@ void attendanceToolbar(MainWindow& main, ListFrame& frame, int position) {
         exportListToExcel(&main, *frame.list(), spec);
         break;
     }
-    case 6: {
+    case Button::Delete: {
         const auto id = frame.list()->selectedId();
         if (!id) {
             infoBox(&main, QStringLiteral("内容为空"));
@@ -85,6 +83,25 @@ void registerAttendance() {
 } // namespace
 
 TAVIK_REGISTER(registerAttendance);
+
+namespace {
+// The staff list's columns, named in the order of their titles.
+enum class StaffColumn {
+    Name,
+    Sex,
+    Age,
+    Place,
+    FileNumber,
+    DrivingLicence,
+    Address,
+    Phone,
+    HiredOn,
+    Education,
+    Post,
+    Status,
+    Remark
+};
+} // namespace
 
 AttendanceAddWindow::AttendanceAddWindow(QWidget* parent)
     : Dialog(parent, QStringLiteral("新增"), NoCloseBox) {
@@ -142,8 +159,8 @@ AttendanceAddWindow::AttendanceAddWindow(QWidget* parent)
 void AttendanceAddWindow::take(int row) {
     if (row < 0 || row >= staff_->count())
         return;
-    name_->setText(staff_->text(row, 0));
-    number_->setText(staff_->text(row, 4));
+    name_->setText(staff_->text(row, StaffColumn::Name));
+    number_->setText(staff_->text(row, StaffColumn::FileNumber));
 }
 
 // The dialog stays open with its values, for the next row.

@@ -65,25 +65,27 @@ CourseSettingsWindow::CourseSettingsWindow(QWidget* parent) : Dialog(parent, QSt
     courses_ = settingsTab(
         this, tabs_, "课程设置", "lsKC", titles({"分店", "编号", "名称", "老师", "教室", "学员数量"}),
         "Command3", "Command4", Kind::Course, [](const std::string& id) { newFacade()->RemoveKC(id); },
-        [this] { ShowKC(); });
+        [this] { showCourses(); });
     periods_ = settingsTab(
         this, tabs_, "课时设置", "lstKS", titles({"编号", "上课时间", "下课时间"}), "Command5", "Command6",
-        Kind::LessonPeriod, [](const std::string& id) { newFacade()->RemoveKS(id); }, [this] { ShowKS(); });
+        Kind::LessonPeriod, [](const std::string& id) { newFacade()->RemoveKS(id); },
+        [this] { showPeriods(); });
     classrooms_ = settingsTab(
         this, tabs_, "教室设置", "lstJS", titles({"编号", "名称", "最大学员数量"}), "Command8", "Command9",
-        Kind::Classroom, [](const std::string& id) { newFacade()->RemoveJS(id); }, [this] { ShowJS(); });
+        Kind::Classroom, [](const std::string& id) { newFacade()->RemoveJS(id); },
+        [this] { showClassrooms(); });
     fees_ = settingsTab(
         this, tabs_, "课时费设置", "lstKSF",
         titles({"编号", "代课老师", "课程", "代课费", "迟到扣", "请假扣", "旷课扣"}), "Command11",
         "Command12", Kind::LessonFee, [](const std::string& id) { newFacade()->RemoveKSF(id); },
-        [this] { ShowKSF(); });
-    ShowKC();
-    ShowKS();
-    ShowJS();
-    ShowKSF();
+        [this] { showFees(); });
+    showCourses();
+    showPeriods();
+    showClassrooms();
+    showFees();
 }
 
-void CourseSettingsWindow::ShowKC() {
+void CourseSettingsWindow::showCourses() {
     guarded(this, [this] {
         courses_->beginFill();
         if (auto rows = newFacade()->KCSerach())
@@ -93,7 +95,7 @@ void CourseSettingsWindow::ShowKC() {
     });
 }
 
-void CourseSettingsWindow::ShowKS() {
+void CourseSettingsWindow::showPeriods() {
     guarded(this, [this] {
         periods_->beginFill();
         if (auto rows = newFacade()->KSSerach())
@@ -103,7 +105,7 @@ void CourseSettingsWindow::ShowKS() {
     });
 }
 
-void CourseSettingsWindow::ShowJS() {
+void CourseSettingsWindow::showClassrooms() {
     guarded(this, [this] {
         classrooms_->beginFill();
         if (auto rows = newFacade()->JSSerach())
@@ -113,7 +115,7 @@ void CourseSettingsWindow::ShowJS() {
     });
 }
 
-void CourseSettingsWindow::ShowKSF() {
+void CourseSettingsWindow::showFees() {
     guarded(this, [this] {
         fees_->beginFill();
         if (auto rows = newFacade()->KSFSerach())
@@ -204,13 +206,13 @@ CourseSettingDialog::CourseSettingDialog(CourseSettingsWindow* owner, Kind kind)
 // One row per opening: 确定 is disabled once it stored its row. Counts and
 // amounts are checked again here, so a box left wrong is never stored.
 void CourseSettingDialog::save() {
-    if (places_ && !staff::numberAtSave(this, places_))
+    if (places_ && !numberAtSave(this, places_))
         return;
     std::string amounts[4];
     if (kind_ == Kind::LessonFee) {
         QLineEdit* boxes[] = {fee_, late_, leave_, absent_};
         for (int i = 0; i < 4; ++i) {
-            const auto amount = staff::amountAtSave(this, boxes[i]);
+            const auto amount = amountAtSave(this, boxes[i]);
             if (!amount)
                 return;
             amounts[i] = s(amountText(*amount));
@@ -240,16 +242,16 @@ void CourseSettingDialog::save() {
     ok_->setEnabled(false);
     switch (kind_) {
     case Kind::Course:
-        owner_->ShowKC();
+        owner_->showCourses();
         break;
     case Kind::LessonPeriod:
-        owner_->ShowKS();
+        owner_->showPeriods();
         break;
     case Kind::Classroom:
-        owner_->ShowJS();
+        owner_->showClassrooms();
         break;
     case Kind::LessonFee:
-        owner_->ShowKSF();
+        owner_->showFees();
         break;
     }
 }

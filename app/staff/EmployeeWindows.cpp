@@ -279,17 +279,14 @@ namespace {
 // One person per row of the staff list (every employee row) or the coach list
 // (the rows with a work group).
 void fillPeople(ListFrame& frame, const Records<EmployeeRecord>& people, bool withPosition) {
-    frame.beginRefresh();
-    if (people)
-        for (const Employee& e : *people) {
-            QStringList row{q(e.EmployeeName), q(e.Sex),     q(e.Age),   q(e.Posi),   q(e.License),
-                            q(e.Card),         q(e.Address), q(e.Phone), q(e.PyTime), q(e.Degreen)};
-            if (withPosition)
-                row << q(e.EType);
-            row << q(e.Status) << q(e.Descri);
-            frame.list()->addRow(toKey(q(e.ID)), row);
-        }
-    frame.endRefresh();
+    frame.fill(people, [withPosition](const Employee& e) {
+        QStringList row{q(e.EmployeeName), q(e.Sex),     q(e.Age),   q(e.Posi),   q(e.License),
+                        q(e.Card),         q(e.Address), q(e.Phone), q(e.PyTime), q(e.Degreen)};
+        if (withPosition)
+            row << q(e.EType);
+        row << q(e.Status) << q(e.Descri);
+        return row;
+    });
 }
 
 void refreshStaff(MainWindow&, ListFrame& frame) {
@@ -314,7 +311,7 @@ void deletePerson(MainWindow& main, Id id) {
         infoBox(&main, QStringLiteral("没有找到该记录，未删除"));
 }
 
-void peopleToolbar(MainWindow& main, ListFrame& frame, int position, Role role) {
+void peopleToolbar(MainWindow& main, ListFrame& frame, Button button, Role role) {
     const QString refresher =
         role == Role::Staff ? QStringLiteral("EmployeeSerach") : QStringLiteral("WXGSerach");
     const auto id = frame.list()->selectedId();
@@ -323,27 +320,27 @@ void peopleToolbar(MainWindow& main, ListFrame& frame, int position, Role role) 
             infoBox(&main, Empty);
         return id.has_value();
     };
-    switch (position) {
-    case 1: {
+    switch (button) {
+    case Button::Add: {
         EmployeeWindow window(&main, role, Mode::Add);
         window.exec();
         main.refresh(refresher);
         break;
     }
-    case 2:
+    case Button::View:
         if (rowGiven()) {
             EmployeeWindow window(&main, role, Mode::View, id);
             window.exec();
         }
         break;
-    case 3:
+    case Button::Modify:
         if (rowGiven()) {
             EmployeeWindow window(&main, role, Mode::Modify, id);
             window.exec();
         }
         main.refresh(refresher);
         break;
-    case 4: {
+    case Button::Export: {
         ExportSpec spec;
         spec.title = role == Role::Staff ? QStringLiteral("职员表") : QStringLiteral("教练信息表");
         spec.columnTitles = frame.list()->columnTitles();
@@ -352,10 +349,10 @@ void peopleToolbar(MainWindow& main, ListFrame& frame, int position, Role role) 
         exportListToExcel(&main, *frame.list(), spec);
         break;
     }
-    case 5:
+    case Button::Print:
         rowGiven(); // there is no printed list
         break;
-    case 6:
+    case Button::Delete:
         if (!rowGiven()) {
             main.refresh(refresher);
             break;
@@ -385,12 +382,13 @@ void openStaffRecord(QWidget* parent) {
 void registerPeople() {
     registerRefresher(QStringLiteral("EmployeeSerach"), refreshStaff);
     registerRefresher(QStringLiteral("WXGSerach"), refreshCoaches);
-    registerToolbarHandler(QStringLiteral("Toolbar8"), [](MainWindow& main, ListFrame& frame, int position) {
-        peopleToolbar(main, frame, position, Role::Staff);
+    registerToolbarHandler(QStringLiteral("Toolbar8"), [](MainWindow& main, ListFrame& frame, Button button) {
+        peopleToolbar(main, frame, button, Role::Staff);
     });
-    registerToolbarHandler(QStringLiteral("Toolbar40"), [](MainWindow& main, ListFrame& frame, int position) {
-        peopleToolbar(main, frame, position, Role::Coach);
-    });
+    registerToolbarHandler(QStringLiteral("Toolbar40"),
+                           [](MainWindow& main, ListFrame& frame, Button button) {
+                               peopleToolbar(main, frame, button, Role::Coach);
+                           });
     registerWindow(QStringLiteral("frmEmployeeModify"), openStaffRecord);
 }
 

@@ -20,11 +20,9 @@ namespace {
 const QString ExerciseRefresher = QStringLiteral("XLXMShow");
 
 void refreshExercises(MainWindow&, ListFrame& frame) {
-    frame.beginRefresh();
-    if (auto exercises = newFacade()->XLXMSerach())
-        for (const XLXM& x : *exercises)
-            frame.list()->addRow(toKey(q(x.ID)), {q(x.BH), q(x.MC), q(x.ZJM), q(x.Descri)});
-    frame.endRefresh();
+    frame.fill(newFacade()->XLXMSerach(), [](const XLXM& x) {
+        return QStringList{q(x.BH), q(x.MC), q(x.ZJM), q(x.Descri)};
+    });
 }
 
 void openExercise(QWidget* parent) {
@@ -35,17 +33,17 @@ void openExercise(QWidget* parent) {
     }
 }
 
-void exerciseToolbar(MainWindow& main, ListFrame& frame, int position) {
-    switch (position) {
-    case 1: {
+void exerciseToolbar(MainWindow& main, ListFrame& frame, Button button) {
+    switch (button) {
+    case Button::Add: {
         ExerciseDialog dialog(&main, std::nullopt);
         dialog.exec();
         break;
     }
-    case 3:
+    case Button::View:
         openExercise(&main);
         break;
-    case 7: {
+    case Button::Delete: {
         const auto id = frame.list()->selectedId();
         if (!id || !confirmDelete(&main))
             break;

@@ -19,10 +19,9 @@ using staff::titles;
 
 namespace {
 
-const QStringList FitnessButtons{QStringLiteral("新增"), QStringLiteral("查看"), QStringLiteral("修改"),
-                                 QStringLiteral("导出"), QStringLiteral("删除")};
+const Buttons FitnessButtons{Button::Add, Button::View, Button::Modify, Button::Export, Button::Delete};
 
-QWidget* fitnessTab(QWidget* owner, const QString& toolbarName, std::function<void(int)> click,
+QWidget* fitnessTab(QWidget* owner, const QString& toolbarName, std::function<void(Button)> click,
                     ReportList* list) {
     auto* tab = new QWidget(owner);
     auto* layout = new QVBoxLayout(tab);
@@ -48,11 +47,12 @@ FitnessWindow::FitnessWindow(QWidget* parent)
                                      "俯卧撑", "一分钟仰卧起坐", "体前屈", "备注"}));
     plans_ = makeList(tabs, QStringLiteral("lstJH"),
                       titles({"开始时间", "结束时间", "计划名称", "计划内容", "备注"}));
+    tabs->addTab(
+        fitnessTab(
+            tabs, QStringLiteral("Toolbar13"), [this](Button b) { toolbar(true, b); }, measurements_),
+        QStringLiteral("健身指数"));
     tabs->addTab(fitnessTab(
-                     tabs, QStringLiteral("Toolbar13"), [this](int p) { toolbar(true, p); }, measurements_),
-                 QStringLiteral("健身指数"));
-    tabs->addTab(fitnessTab(
-                     tabs, QStringLiteral("Toolbar1"), [this](int p) { toolbar(false, p); }, plans_),
+                     tabs, QStringLiteral("Toolbar1"), [this](Button b) { toolbar(false, b); }, plans_),
                  QStringLiteral("健身计划"));
     layout->addWidget(tabs);
     auto* buttons = new QHBoxLayout;
@@ -67,8 +67,8 @@ FitnessWindow::FitnessWindow(QWidget* parent)
         }
     });
     member_.onLookedUp = [this] {
-        ZSShow(measurementCard());
-        JHShow(planCard());
+        showMeasurements(measurementCard());
+        showPlans(planCard());
     };
 }
 
@@ -88,7 +88,7 @@ std::optional<Id> FitnessWindow::selectedPlan() const {
     return plans_->selectedId();
 }
 
-void FitnessWindow::ZSShow(const QString& card) {
+void FitnessWindow::showMeasurements(const QString& card) {
     guarded(this, [&] {
         measurements_->beginFill();
         if (auto rows = newFacade()->ShowJKZS(s(card)))
@@ -100,7 +100,7 @@ void FitnessWindow::ZSShow(const QString& card) {
     });
 }
 
-void FitnessWindow::JHShow(const QString& card) {
+void FitnessWindow::showPlans(const QString& card) {
     guarded(this, [&] {
         plans_->beginFill();
         if (auto rows = newFacade()->ShowJSJH(s(card)))
@@ -110,15 +110,15 @@ void FitnessWindow::JHShow(const QString& card) {
     });
 }
 
-void FitnessWindow::toolbar(bool measurements, int position) {
+void FitnessWindow::toolbar(bool measurements, Button button) {
     const QString card = measurements ? measurementCard() : planCard();
     if (card.isEmpty()) {
         infoBox(this, QStringLiteral("卡号不能为空"));
         return;
     }
     const auto selected = measurements ? selectedMeasurement() : selectedPlan();
-    switch (position) {
-    case 1:
+    switch (button) {
+    case Button::Add:
         if (measurements) {
             MeasurementDialog dialog(this, *this, std::nullopt, false);
             dialog.exec();
@@ -127,7 +127,7 @@ void FitnessWindow::toolbar(bool measurements, int position) {
             dialog.exec();
         }
         break;
-    case 3:
+    case Button::Modify:
         if (selected && measurements) {
             MeasurementDialog dialog(this, *this, selected, false);
             dialog.exec();
@@ -136,7 +136,7 @@ void FitnessWindow::toolbar(bool measurements, int position) {
             dialog.exec();
         }
         break;
-    case 5:
+    case Button::Delete:
         if (!selected)
             break;
         if (guarded(this, [&] {
@@ -144,7 +144,7 @@ void FitnessWindow::toolbar(bool measurements, int position) {
                 measurements ? dbc->DeleteJSZS(std::to_string(*selected))
                              : dbc->DeleteJSJH(std::to_string(*selected));
             }))
-            measurements ? ZSShow(card) : JHShow(card);
+            measurements ? showMeasurements(card) : showPlans(card);
         break;
     default: // 查看 and 导出 have no action
         break;
@@ -222,7 +222,7 @@ void MeasurementDialog::save() {
         infoBox(this, QStringLiteral("没有找到该记录，未修改"));
         return;
     }
-    owner_.ZSShow(card);
+    owner_.showMeasurements(card);
     if (id_)
         accept();
     else
@@ -295,7 +295,7 @@ void PlanDialog::save() {
         infoBox(this, QStringLiteral("没有找到该记录，未修改"));
         return;
     }
-    owner_.JHShow(card);
+    owner_.showPlans(card);
     if (id_)
         accept();
     else

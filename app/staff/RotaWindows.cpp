@@ -3,6 +3,7 @@
 #include "main/Registry.h"
 #include "staff/StaffSequences.h"
 #include "staff/StaffWindows.h"
+#include "ui/DocumentNumbers.h"
 #include "ui/Library.h"
 #include "ui/Messages.h"
 #include "ui/PickLists.h"
@@ -50,10 +51,10 @@ PositionsWindow::PositionsWindow(QWidget* parent) : Dialog(parent, QStringLitera
     layout->addWidget(names_);
     layout->addLayout(listButtons(
         this, [this] { add(); }, {}, [this] { remove(); }));
-    GW();
+    fillPositions();
 }
 
-void PositionsWindow::GW() {
+void PositionsWindow::fillPositions() {
     guarded(this, [this] {
         names_->clear();
         names_->addItems(staff::positionNames());
@@ -66,7 +67,7 @@ void PositionsWindow::add() {
     if (name.isEmpty())
         return;
     if (guarded(this, [&] { newFacade()->AddGW(s(name)); }))
-        GW();
+        fillPositions();
 }
 
 void PositionsWindow::remove() {
@@ -77,7 +78,7 @@ void PositionsWindow::remove() {
         return;
     }
     if (guarded(this, [&] { newFacade()->DeleteGW(s(name)); }))
-        GW();
+        fillPositions();
 }
 
 // ---- shifts
@@ -97,10 +98,10 @@ ShiftsWindow::ShiftsWindow(QWidget* parent) : Dialog(parent, QStringLiteral("班
             dialog.exec();
         },
         [this] { edit(); }, [this] { remove(); }));
-    ShowBC();
+    showShifts();
 }
 
-void ShiftsWindow::ShowBC() {
+void ShiftsWindow::showShifts() {
     guarded(this, [this] {
         list_->beginFill();
         if (auto shifts = newFacade()->BCSZSerach())
@@ -121,7 +122,7 @@ void ShiftsWindow::edit() {
 void ShiftsWindow::remove() {
     if (const auto id = list_->selectedId())
         if (guarded(this, [&] { newFacade()->DeleteBCSZ(std::to_string(*id)); }))
-            ShowBC();
+            showShifts();
 }
 
 ShiftDialog::ShiftDialog(ShiftsWindow* owner, std::optional<Id> id)
@@ -178,7 +179,7 @@ void ShiftDialog::save() {
         return;
     if (changed == 0)
         infoBox(this, RecordGone);
-    owner_->ShowBC();
+    owner_->showShifts();
 }
 
 // ---- rota
@@ -210,10 +211,10 @@ RotaWindow::RotaWindow(QWidget* parent) : Dialog(parent, QStringLiteral("排班"
             dialog.exec();
         },
         [this] { edit(); }, [this] { remove(); }));
-    ShowPB();
+    showRota();
 }
 
-void RotaWindow::ShowPB() {
+void RotaWindow::showRota() {
     guarded(this, [this] { fillRota(list_); });
 }
 
@@ -227,7 +228,7 @@ void RotaWindow::edit() {
 void RotaWindow::remove() {
     if (const auto id = list_->selectedId())
         if (guarded(this, [&] { newFacade()->DeletePB(std::to_string(*id)); }))
-            ShowPB();
+            showRota();
 }
 
 RotaDialog::RotaDialog(RotaWindow* owner, std::optional<Id> id)
@@ -246,7 +247,7 @@ RotaDialog::RotaDialog(RotaWindow* owner, std::optional<Id> id)
     layout->addLayout(okLeaveRow(this, [this] { save(); }));
     guarded(this, [this] {
         if (!id_)
-            number_->setText(staff::newNumber(QStringLiteral("PB"), "pb"));
+            number_->setText(documentNumber(numbers::Rota));
         setComboItems(employee_, staffNames());
         setComboItems(shift_, staff::shiftNames());
         setComboItems(outlet_, outletNames());
@@ -279,10 +280,10 @@ void RotaDialog::save() {
     }
     if (outcome == staff::RotaSave::Gone)
         infoBox(this, RecordGone);
-    owner_->ShowPB();
+    owner_->showRota();
     // The dialog stays open for the next entry, under a number of its own.
     if (!id_)
-        guarded(this, [this] { number_->setText(staff::newNumber(QStringLiteral("PB"), "pb")); });
+        guarded(this, [this] { number_->setText(documentNumber(numbers::Rota)); });
 }
 
 // ---- leave and shift swaps
@@ -305,15 +306,15 @@ LeaveWindow::LeaveWindow(QWidget* parent) : Dialog(parent, QStringLiteral("请�
     layout->addWidget(recordFrame);
     layout->addLayout(listButtons(
         this, [this] { handOver(); }, [this] { edit(); }, [this] { remove(); }));
-    ShowPB();
-    ShowQJTB();
+    showRota();
+    showLeave();
 }
 
-void LeaveWindow::ShowPB() {
+void LeaveWindow::showRota() {
     guarded(this, [this] { fillRota(rota_); });
 }
 
-void LeaveWindow::ShowQJTB() {
+void LeaveWindow::showLeave() {
     guarded(this, [this] {
         records_->beginFill();
         if (auto records = newFacade()->QJTBZSerach())
@@ -343,7 +344,7 @@ void LeaveWindow::edit() {
 void LeaveWindow::remove() {
     if (const auto id = records_->selectedId())
         if (guarded(this, [&] { newFacade()->DeleteQJTB(std::to_string(*id)); }))
-            ShowQJTB();
+            showLeave();
 }
 
 LeaveDialog::LeaveDialog(LeaveWindow* owner, bool adding, Id id)
@@ -377,7 +378,7 @@ LeaveDialog::LeaveDialog(LeaveWindow* owner, bool adding, Id id)
         setComboItems(newEmployee_, staffNames());
         if (adding_) {
             setComboItems(former_, staffNames());
-            number_->setText(staff::newNumber(QStringLiteral("QJTB"), "qjtb"));
+            number_->setText(documentNumber(numbers::HandOver));
         }
         setComboItems(shift_, staff::shiftNames());
         setComboItems(outlet_, outletNames());
@@ -472,13 +473,13 @@ void LeaveDialog::save() {
         infoBox(this, refusal);
         return;
     }
-    owner_->ShowPB();
-    owner_->ShowQJTB();
+    owner_->showRota();
+    owner_->showLeave();
     if (adding_)
         // The dialog stays open on the entry as it now stands, for a further
         // handover under a number of its own.
         guarded(this, [this] {
-            number_->setText(staff::newNumber(QStringLiteral("QJTB"), "qjtb"));
+            number_->setText(documentNumber(numbers::HandOver));
             loadEntry();
         });
 }

@@ -26,11 +26,7 @@ using staff::titles;
 namespace {
 
 void refreshGroups(MainWindow&, ListFrame& frame) {
-    frame.beginRefresh();
-    if (auto groups = newFacade()->XQSSerach())
-        for (const XQS& g : *groups)
-            frame.list()->addRow(toKey(q(g.ID)), {q(g.MC)});
-    frame.endRefresh();
+    frame.fill(newFacade()->XQSSerach(), [](const XQS& g) { return QStringList{q(g.MC)}; });
 }
 
 // A double-click on a schedule group schedules its classes.
@@ -41,7 +37,7 @@ void openSchedule(QWidget* parent) {
     const int row = frame->list()->selectedRow();
     if (row < 0)
         return;
-    ScheduleDialog dialog(parent, frame->list()->text(row, 0));
+    ScheduleDialog dialog(parent, frame->list()->text(row, ClassGroupColumn::Name));
     dialog.exec();
 }
 
@@ -96,12 +92,12 @@ ScheduleDialog::ScheduleDialog(QWidget* parent, const QString& group)
     guarded(this, [this] {
         setComboItems(teacher_, staff::coachNames());
         setComboItems(room_, staff::classroomNames());
-        ShowPK(group_->text());
+        showClasses(group_->text());
         setComboItems(course_, staff::courseNames());
     });
 }
 
-void ScheduleDialog::ShowPK(const QString& group) {
+void ScheduleDialog::showClasses(const QString& group) {
     guarded(this, [&] {
         classes_->beginFill();
         if (auto classes = newFacade()->PKSerach(s(group)))
@@ -137,13 +133,13 @@ void ScheduleDialog::add() {
                                s(room_->currentText()), s(places), s(remark_->text()),
                                s(course_->currentText()));
         }))
-        ShowPK(group_->text());
+        showClasses(group_->text());
 }
 
 void ScheduleDialog::removeSelected() {
     if (const auto id = classes_->selectedId())
         if (guarded(this, [&] { newFacade()->DeletePK(std::to_string(*id)); }))
-            ShowPK(group_->text());
+            showClasses(group_->text());
 }
 
 // ---- course booking
@@ -157,10 +153,9 @@ BookingWindow::BookingWindow(QWidget* parent)
     layout->addWidget(member_.frame());
     auto* frame = new QGroupBox(QStringLiteral("已预约课程信息"), this);
     auto* frameLayout = new QVBoxLayout(frame);
-    frameLayout->addWidget(
-        makeToolbar(frame, QStringLiteral("Toolbar13"),
-                    {QStringLiteral("新增"), QStringLiteral("导出"), QStringLiteral("删除")},
-                    [this](int position) { toolbar(position); }));
+    frameLayout->addWidget(makeToolbar(frame, QStringLiteral("Toolbar13"),
+                                       {Button::Add, Button::Export, Button::Delete},
+                                       [this](Button button) { toolbar(button); }));
     bookings_ = makeList(frame, QStringLiteral("lstCW"),
                          titles({"课程名称", "日期", "上课时间", "下课时间", "老师", "教室", "备注"}));
     bookings_->setDoubleClickHandler([this] {
@@ -177,14 +172,14 @@ BookingWindow::BookingWindow(QWidget* parent)
     }));
     buttons->addWidget(leaveButton(this, QStringLiteral("Command3")));
     layout->addLayout(buttons);
-    member_.onLookedUp = [this] { CWGZYShowBH(card()); };
+    member_.onLookedUp = [this] { showBookings(card()); };
 }
 
 QString BookingWindow::card() const {
     return member_.card()->text();
 }
 
-void BookingWindow::CWGZYShowBH(const QString& card) {
+void BookingWindow::showBookings(const QString& card) {
     guarded(this, [&] {
         bookings_->beginFill();
         if (auto bookings = newFacade()->YYSerachByBH(s(card)))
@@ -202,18 +197,23 @@ bool BookingWindow::cardGiven() {
     return false;
 }
 
-void BookingWindow::toolbar(int position) {
+void BookingWindow::toolbar(Button button) {
     if (!cardGiven())
         return;
-    if (position == 1) {
+    if (button == Button::Add) {
         BookClassDialog dialog(this);
         dialog.exec();
-    } else if (position == 3) {
+    } else if (button == Button::Delete) {
         if (const auto id = bookings_->selectedId())
             if (guarded(this, [&] { newFacade()->DeleteYY(std::to_string(*id)); }))
-                CWGZYShowBH(card());
+                showBookings(card());
     }
 }
+
+namespace {
+// The classes' columns in the booking dialog, named in the order of their titles.
+enum class ClassColumn { Course, Weekday, Day, StartsAt, EndsAt, Teacher, Room, Places, Remark };
+} // namespace
 
 BookClassDialog::BookClassDialog(BookingWindow* owner)
     : Dialog(owner, QStringLiteral("新增"), NoCloseBox), owner_(owner) {
@@ -304,12 +304,14 @@ void BookClassDialog::book() {
     if (row >= 0 && card.isEmpty()) {
         infoBox(this, QStringLiteral("会员卡号不能为空"));
     } else if (row >= 0 && askCritical(this, QStringLiteral("您确定要预约该课程吗？"))) {
-        const auto cell = [&](int column) { return s(classes_->text(row, column)); };
+        const auto cell = [&](ClassColumn column) { return s(classes_->text(row, column)); };
+        using enum ClassColumn;
         guarded(this, [&] {
-            newFacade()->AddYY(cell(3), cell(2), cell(1), cell(6), cell(4), cell(5), s(card), cell(0));
+            newFacade()->AddYY(cell(StartsAt), cell(Day), cell(Weekday), cell(Room), cell(EndsAt),
+                               cell(Teacher), s(card), cell(Course));
         });
     }
-    owner_->CWGZYShowBH(card);
+    owner_->showBookings(card);
 }
 
 namespace {

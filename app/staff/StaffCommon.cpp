@@ -46,15 +46,6 @@ bool mainAllows(const QString& control) {
     return !main || main->controlEnabled(control);
 }
 
-QString newNumber(const QString& prefix, const char* table) {
-    const auto taken = [table](const QString& number) {
-        return newFacade()->DocumentNumberTaken(table, s(number));
-    };
-    const bool withHour = prefix == QStringLiteral("PB") || prefix == QStringLiteral("QJTB");
-    return withHour ? documentNumber(prefix, true, taken)
-                    : documentNumber(prefix, NumberTime::MinuteSecond, taken);
-}
-
 void Total::add(const RecordText& value) {
     if (auto amount = amountOf(q(value)))
         sum_ += *amount;
@@ -74,22 +65,6 @@ void checkNumberWhileTyping(QWidget* window, QLineEdit* box) {
         infoBox(window, QStringLiteral("类型错误"));
         box->setFocus();
     });
-}
-
-bool numberAtSave(QWidget* window, QLineEdit* box) {
-    if (isNumeric(box->text()))
-        return true;
-    infoBox(window, QStringLiteral("类型错误"));
-    box->setFocus();
-    return false;
-}
-
-std::optional<Money> amountAtSave(QWidget* window, QLineEdit* box) {
-    if (auto amount = amountOf(box->text()))
-        return amount;
-    infoBox(window, QStringLiteral("类型错误"));
-    box->setFocus();
-    return std::nullopt;
 }
 
 } // namespace tavik::ui::staff

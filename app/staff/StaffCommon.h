@@ -45,12 +45,6 @@ QStringList exerciseNames();  // xlxm
 // menu item) may be chosen; true when the main window is not open.
 bool mainAllows(const QString& control);
 
-// A document number of this area that no stored document of its table
-// carries: rota ("PB", table pb) and leave ("QJTB", qjtb) numbers carry the
-// hour, the private-training and appointment numbers ("SKD" sjgm, "XFD" sjxf,
-// "YYD" sjyy) do not.
-QString newNumber(const QString& prefix, const char* table);
-
 // Adds up a list of amounts (or hours) as the rows hold them, exact to the
 // hundredth; a text that is no number counts as nothing.
 class Total {
@@ -68,10 +62,6 @@ void exportList(QWidget* window, const ReportList* list, const QString& title);
 // A text box for a number that says "类型错误" and keeps the focus when the
 // operator types something that is no number (the text stays as typed).
 void checkNumberWhileTyping(QWidget* window, QLineEdit* box);
-// At saving: whether the box holds a number; otherwise "类型错误" and the focus.
-bool numberAtSave(QWidget* window, QLineEdit* box);
-// At saving: the amount (or hours) in the box; otherwise "类型错误" and the focus.
-std::optional<Money> amountAtSave(QWidget* window, QLineEdit* box);
 
 } // namespace staff
 } // namespace tavik::ui

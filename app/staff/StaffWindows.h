@@ -61,7 +61,7 @@ private:
 class PositionsWindow : public Dialog {
 public:
     explicit PositionsWindow(QWidget* parent = nullptr);
-    void GW();
+    void fillPositions();
 
 private:
     void add();
@@ -74,7 +74,7 @@ private:
 class ShiftsWindow : public Dialog {
 public:
     explicit ShiftsWindow(QWidget* parent = nullptr);
-    void ShowBC();
+    void showShifts();
     ReportList* list() const { return list_; }
 
 private:
@@ -101,7 +101,7 @@ private:
 class RotaWindow : public Dialog {
 public:
     explicit RotaWindow(QWidget* parent = nullptr);
-    void ShowPB();
+    void showRota();
     ReportList* list() const { return list_; }
 
 private:
@@ -129,8 +129,8 @@ private:
 class LeaveWindow : public Dialog {
 public:
     explicit LeaveWindow(QWidget* parent = nullptr);
-    void ShowPB();
-    void ShowQJTB();
+    void showRota();
+    void showLeave();
     ReportList* rota() const { return rota_; }
     ReportList* records() const { return records_; }
 
@@ -208,10 +208,10 @@ private:
 class CourseSettingsWindow : public Dialog {
 public:
     explicit CourseSettingsWindow(QWidget* parent = nullptr);
-    void ShowKC();
-    void ShowKS();
-    void ShowJS();
-    void ShowKSF();
+    void showCourses();
+    void showPeriods();
+    void showClassrooms();
+    void showFees();
     QTabWidget* tabs() const { return tabs_; }
 
 private:
@@ -243,7 +243,7 @@ private:
 class ScheduleDialog : public Dialog {
 public:
     ScheduleDialog(QWidget* parent, const QString& group);
-    void ShowPK(const QString& group);
+    void showClasses(const QString& group);
 
 private:
     void showCapacity();
@@ -262,12 +262,12 @@ private:
 class BookingWindow : public Dialog {
 public:
     explicit BookingWindow(QWidget* parent = nullptr);
-    void CWGZYShowBH(const QString& card);
+    void showBookings(const QString& card);
     QString card() const;
 
 private:
     bool cardGiven();
-    void toolbar(int position);
+    void toolbar(Button button);
     MemberPanel member_;
     ReportList* bookings_;
 };
@@ -298,15 +298,15 @@ class TrainingLedgerWindow : public Dialog {
 public:
     enum class Kind { Purchases, Consumptions };
     TrainingLedgerWindow(QWidget* parent, Kind kind, bool records);
-    void SJJLShow(const QString& card);
-    void SJJLShow1();
+    void showMemberRecords(const QString& card);
+    void showAllRecords();
     QString card() const;
     QString memberName() const;
 
 private:
-    void Cus(const QString& card);
+    void showMember(const QString& card);
     template <class R> void fill(const Records<R>& rows);
-    void toolbar(int position);
+    void toolbar(Button button);
     Kind kind_;
     QLineEdit *card_, *name_, *category_, *until_;
     ReportList* list_;
@@ -333,11 +333,11 @@ private:
 class AppointmentWindow : public Dialog {
 public:
     explicit AppointmentWindow(QWidget* parent = nullptr);
-    void SJYYShowBH(const QString& card);
+    void showMemberAppointments(const QString& card);
     QString card() const;
 
 private:
-    void toolbar(int position);
+    void toolbar(Button button);
     MemberPanel member_;
     ReportList* appointments_;
 };
@@ -346,13 +346,13 @@ private:
 class CoachAppointmentsDialog : public Dialog {
 public:
     explicit CoachAppointmentsDialog(AppointmentWindow* owner);
-    void SJYYShowLS(const QString& coach);
-    void SJYYShow();
+    void showCoachAppointments(const QString& coach);
+    void showAllAppointments();
     QString coach() const;
     AppointmentWindow* owner() const { return owner_; }
 
 private:
-    void toolbar(int position);
+    void toolbar(Button button);
     AppointmentWindow* owner_;
     TextCombo* coach_;
     ReportList* appointments_;
@@ -377,15 +377,15 @@ private:
 class FitnessWindow : public Dialog, public FitnessOwner {
 public:
     explicit FitnessWindow(QWidget* parent = nullptr);
-    void ZSShow(const QString& card) override;
-    void JHShow(const QString& card) override;
+    void showMeasurements(const QString& card) override;
+    void showPlans(const QString& card) override;
     QString measurementCard() const override;
     QString planCard() const override;
     std::optional<Id> selectedMeasurement() const override;
     std::optional<Id> selectedPlan() const override;
 
 private:
-    void toolbar(bool measurements, int position);
+    void toolbar(bool measurements, Button button);
     MemberPanel member_;
     ReportList *measurements_, *plans_;
 };

@@ -3,6 +3,7 @@
 
 #include "main/Registry.h"
 #include "staff/StaffWindows.h"
+#include "ui/DocumentNumbers.h"
 #include "ui/Library.h"
 #include "ui/Messages.h"
 #include "ui/PickLists.h"
@@ -63,10 +64,9 @@ TrainingLedgerWindow::TrainingLedgerWindow(QWidget* parent, Kind kind, bool reco
     auto* frame = new QGroupBox(purchases ? QStringLiteral("购买记录") : QStringLiteral("消费记录"), this);
     auto* frameLayout = new QVBoxLayout(frame);
     if (!records)
-        frameLayout->addWidget(
-            makeToolbar(frame, QStringLiteral("Toolbar13"),
-                        {QStringLiteral("新增"), QStringLiteral("导出"), QStringLiteral("删除")},
-                        [this](int position) { toolbar(position); }));
+        frameLayout->addWidget(makeToolbar(frame, QStringLiteral("Toolbar13"),
+                                           {Button::Add, Button::Export, Button::Delete},
+                                           [this](Button button) { toolbar(button); }));
     list_ = makeList(frame, QStringLiteral("lstSJ"), ledgerColumns(kind));
     frameLayout->addWidget(list_);
     layout->addWidget(frame);
@@ -87,15 +87,15 @@ TrainingLedgerWindow::TrainingLedgerWindow(QWidget* parent, Kind kind, bool reco
 
     // Every change of the card number looks the member and the card's rows up.
     connect(card_, &QLineEdit::textChanged, this, [this](const QString& card) {
-        Cus(card);
-        SJJLShow(card);
+        showMember(card);
+        showMemberRecords(card);
     });
     onReturn(card_, [this] {
-        Cus(card());
-        SJJLShow(card());
+        showMember(card());
+        showMemberRecords(card());
     });
     if (records)
-        SJJLShow1();
+        showAllRecords();
 }
 
 QString TrainingLedgerWindow::card() const {
@@ -106,7 +106,7 @@ QString TrainingLedgerWindow::memberName() const {
     return name_->text();
 }
 
-void TrainingLedgerWindow::Cus(const QString& card) {
+void TrainingLedgerWindow::showMember(const QString& card) {
     for (QLineEdit* box : {name_, category_, until_})
         box->clear();
     guarded(this, [&] {
@@ -139,39 +139,39 @@ template <class R> void TrainingLedgerWindow::fill(const Records<R>& rows) {
     total_->setText(total.text());
 }
 
-void TrainingLedgerWindow::SJJLShow(const QString& card) {
+void TrainingLedgerWindow::showMemberRecords(const QString& card) {
     guarded(this, [&] {
         auto dbc = newFacade();
         kind_ == Kind::Purchases ? fill(dbc->ShowSJGMByBH(s(card))) : fill(dbc->ShowSJXFByBH(s(card)));
     });
 }
 
-void TrainingLedgerWindow::SJJLShow1() {
+void TrainingLedgerWindow::showAllRecords() {
     guarded(this, [&] {
         auto dbc = newFacade();
         kind_ == Kind::Purchases ? fill(dbc->ShowSJGM()) : fill(dbc->ShowSJXF());
     });
 }
 
-void TrainingLedgerWindow::toolbar(int position) {
-    switch (position) {
-    case 1: {
+void TrainingLedgerWindow::toolbar(Button button) {
+    switch (button) {
+    case Button::Add: {
         TrainingEntryDialog dialog(this, kind_);
         dialog.exec();
         break;
     }
-    case 2:
+    case Button::Export:
         staff::exportList(this, list_,
                           kind_ == Kind::Purchases ? QStringLiteral("购买记录") : QStringLiteral("消费记录"));
         break;
-    case 3:
+    case Button::Delete:
         if (const auto id = list_->selectedId()) {
             const std::string key = std::to_string(*id);
             guarded(this, [&] {
                 auto dbc = newFacade();
                 kind_ == Kind::Purchases ? dbc->RemoveSJGM(key) : dbc->RemoveSJXF(key);
             });
-            SJJLShow(card());
+            showMemberRecords(card());
         }
         break;
     default:
@@ -181,8 +181,8 @@ void TrainingLedgerWindow::toolbar(int position) {
 
 namespace {
 QString entryNumber(Kind kind) {
-    return kind == Kind::Purchases ? staff::newNumber(QStringLiteral("SKD"), "sjgm")
-                                   : staff::newNumber(QStringLiteral("XFD"), "sjxf");
+    return kind == Kind::Purchases ? documentNumber(numbers::TrainingPurchase)
+                                   : documentNumber(numbers::TrainingUse);
 }
 } // namespace
 
@@ -237,9 +237,9 @@ void TrainingEntryDialog::recompute(QLineEdit* changed) {
 // times the hours, to the fen.
 void TrainingEntryDialog::save() {
     std::optional<Money> price;
-    if (price_ && !(price = staff::amountAtSave(this, price_)))
+    if (price_ && !(price = amountAtSave(this, price_)))
         return;
-    const auto hours = staff::amountAtSave(this, hours_);
+    const auto hours = amountAtSave(this, hours_);
     if (!hours)
         return;
     const std::string hoursText = s(amountText(*hours));
@@ -259,7 +259,7 @@ void TrainingEntryDialog::save() {
     });
     if (!done)
         return;
-    owner_->SJJLShow(owner_->card());
+    owner_->showMemberRecords(owner_->card());
     guarded(this, [this] { number_->setText(entryNumber(kind_)); });
 }
 

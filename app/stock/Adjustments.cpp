@@ -7,6 +7,7 @@
 #include "main/Registry.h"
 #include "stock/StockWindows.h"
 #include "ui/Controls.h"
+#include "ui/DocumentNumbers.h"
 #include "ui/ExcelExport.h"
 #include "ui/Form.h"
 #include "ui/Library.h"
@@ -34,26 +35,26 @@ void removeAdjustment(MainWindow& main, ListFrame& frame) {
     main.refresh(QStringLiteral("ShowTZ"));
 }
 
-void adjustmentToolbar(MainWindow& main, ListFrame& frame, int position) {
+void adjustmentToolbar(MainWindow& main, ListFrame& frame, Button button) {
     const auto id = frame.list()->selectedId();
-    switch (position) {
-    case 1: {
+    switch (button) {
+    case Button::Add: {
         AdjustmentWindow window(&main);
         window.exec();
         return;
     }
-    case 2: {
+    case Button::Search: {
         AdjustmentSearchWindow window(&main);
         window.exec();
         return;
     }
-    case 4:
+    case Button::Modify:
         if (id && !refusedAsAudited(&main, Document::Adjustment, *id)) {
             AdjustmentWindow window(&main, *id);
             window.exec();
         }
         return;
-    case 5: {
+    case Button::Export: {
         ExportSpec spec;
         spec.title = QStringLiteral("库存调整单表");
         spec.columnTitles = {QStringLiteral("库存调整单编号"),
@@ -65,14 +66,14 @@ void adjustmentToolbar(MainWindow& main, ListFrame& frame, int position) {
                              QStringLiteral("备注")};
         return exportListToExcel(&main, *frame.list(), spec);
     }
-    case 6:
-    case 7:
+    case Button::Audit:
+    case Button::UndoAudit:
         if (id) {
             AdjustmentAuditWindow window(&main, *id);
             window.exec();
         }
         return;
-    case 8:
+    case Button::Delete:
         return removeAdjustment(main, frame);
     default:
         return; // 查看 does nothing
@@ -94,7 +95,7 @@ void registerAdjustments() {
 TAVIK_REGISTER(registerAdjustments);
 
 void fillAdjustments(ListFrame& frame, const Records<KCTZRecord>& adjustments) {
-    fillFrame(frame, adjustments, [](const KCTZRecord& a) {
+    frame.fill(adjustments, [](const KCTZRecord& a) {
         return QStringList{text(a.BH), text(a.LX),     text(a.TZSJ),  text(a.Employee),
                            text(a.CK), text(a.Status), text(a.Descri)};
     });
@@ -118,6 +119,7 @@ AdjustmentWindow::AdjustmentWindow(QWidget* parent, std::optional<Id> id)
     handler_ =
         grid.add(QStringLiteral("经办人"), makeCombo(this, QStringLiteral("Combo1"), {}, {}, id.has_value()));
     remark_ = grid.add(QStringLiteral("备注"), makeEdit(this, QStringLiteral("Text8"), {}, 100));
+    setHeaderBoxes({number_, category_, warehouse_, date_, handler_, remark_});
     grid.addWide(linesFrame(QStringLiteral("调整内容信息")));
     grid.addWide(buttonRow([this] { save(); }));
     setLayout(grid.layout());
@@ -132,7 +134,7 @@ AdjustmentWindow::AdjustmentWindow(QWidget* parent, std::optional<Id> id)
         guarded(this, [this] {
             setComboItems(handler_, staffNames());
             setComboItems(warehouse_, warehouseNames());
-            number_->setText(newDocumentNumber(Document::Adjustment));
+            number_->setText(documentNumber(numbers::Adjustment));
         });
     }
 }
@@ -156,14 +158,10 @@ QString AdjustmentWindow::warehouse() const {
 }
 
 std::optional<AdjustmentHeader> AdjustmentWindow::pendingHeader() const {
-    if (id_ || !number_->isEnabled())
+    if (isHeaderStored())
         return std::nullopt;
     return AdjustmentHeader{s(category_->currentText()), s(warehouse_->currentText()), s(pickerText(date_)),
                             s(handler_->currentText()), s(remark_->text())};
-}
-
-void AdjustmentWindow::headerStored() {
-    number_->setEnabled(false);
 }
 
 // The modify window works on its lines whatever its header holds.

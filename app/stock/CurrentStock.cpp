@@ -31,21 +31,21 @@ void refreshStock(MainWindow&, ListFrame& frame) {
     fillStock(frame, newFacade()->ShowDQKC());
 }
 
-void stockToolbar(MainWindow& main, ListFrame& frame, int position) {
+void stockToolbar(MainWindow& main, ListFrame& frame, Button button) {
     const bool selected = frame.list()->selectedRow() >= 0;
-    switch (position) {
-    case 2: {
+    switch (button) {
+    case Button::Search: {
         StockQueryWindow query(&main);
         query.exec();
         return;
     }
-    case 3:
+    case Button::Modify:
         if (selected) {
             StockEditor editor(&main);
             editor.exec();
         }
         return;
-    case 4:
+    case Button::Export:
         if (selected) {
             ExportSpec spec;
             spec.title = QStringLiteral("当前库存信息表");

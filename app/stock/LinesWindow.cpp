@@ -19,14 +19,15 @@ namespace tavik::ui::stock {
 
 LinesWindow::LinesWindow(QWidget* parent, Document kind, const QString& caption, std::optional<Id> id,
                          const QString& exportTitle)
-    : Dialog(parent, caption), id_(id), kind_(kind), exportTitle_(exportTitle) {}
+    : Dialog(parent, caption), id_(id), kind_(kind), exportTitle_(exportTitle),
+      headerStored_(id.has_value()) {}
 
 QWidget* LinesWindow::linesFrame(const QString& caption) {
     lines_ = makeLineList(this);
-    QToolBar* toolbar = makeToolbar(this, QStringLiteral("Toolbar13"),
-                                    {QStringLiteral("新增"), QStringLiteral("查看"), QStringLiteral("修改"),
-                                     QStringLiteral("导出"), QStringLiteral("删除")},
-                                    [this](int position) { lineToolbar(position); });
+    QToolBar* toolbar =
+        makeToolbar(this, QStringLiteral("Toolbar13"),
+                    {Button::Add, Button::View, Button::Modify, Button::Export, Button::Delete},
+                    [this](Button button) { lineToolbar(button); });
     return stock::linesFrame(this, caption, toolbar, lines_, &total_);
 }
 
@@ -48,42 +49,54 @@ void LinesWindow::showLines() {
     guarded(this, [this] { total_->setText(amountText(fillLines())); });
 }
 
+LinesOwner LinesWindow::owner() const {
+    return {kind_, id_, s(number()), headerStored_};
+}
+
+void LinesWindow::headerStored() {
+    headerStored_ = true;
+    for (QWidget* box : headerBoxes_)
+        box->setEnabled(false);
+}
+
+void LinesWindow::refuseLines(QWidget* parent, Outcome outcome) {
+    if (outcome == Outcome::NumberTaken)
+        return infoBox(parent, kind_ == Document::Transfer ? QStringLiteral("转库单编号重复")
+                                                           : QStringLiteral("库存调整单编号重复"));
+    showOutcome(parent, outcome);
+}
+
 std::optional<Rows> LinesWindow::writeLine(QWidget* dialog, const std::function<Rows()>& write) {
     Rows written = 0;
     Outcome outcome = Outcome::Done;
-    if (!guarded(dialog, [&] {
-            if (id_)
-                outcome = changeUnaudited(kind_, *id_,
-                                          [&](eTavecDBCall&, const std::string&) { written = write(); });
-            else
-                written = write();
-        }))
+    if (!guarded(dialog, [&] { outcome = changeLines(owner(), [&](eTavecDBCall&) { written = write(); }); }))
         return std::nullopt;
     if (outcome != Outcome::Done) {
-        showOutcome(dialog, outcome);
+        refuseLines(dialog, outcome);
         return std::nullopt;
     }
     return written;
 }
 
-void LinesWindow::lineToolbar(int position) {
+void LinesWindow::lineToolbar(Button button) {
     if (!headerFilled())
         return;
     // The lines of an audited document stay as they were posted.
-    const bool changesLines = position == 1 || position == 3 || position == 5;
-    if (changesLines && id_) {
-        bool audited = false;
-        if (!guarded(this, [&] { audited = refusedAsAudited(this, kind_, *id_); }) || audited)
+    if (button == Button::Add || button == Button::Modify || button == Button::Delete) {
+        Outcome outcome = Outcome::Done;
+        if (!guarded(this, [&] { outcome = linesOpen(owner()); }))
             return;
+        if (outcome != Outcome::Done)
+            return refuseLines(this, outcome);
     }
-    switch (position) {
-    case 1:
+    switch (button) {
+    case Button::Add:
         return openLine(std::nullopt);
-    case 3:
+    case Button::Modify:
         if (const auto line = selectedLine())
             openLine(line);
         return;
-    case 4: {
+    case Button::Export: {
         ExportSpec spec;
         spec.title = exportTitle_;
         spec.columnTitles = {
@@ -92,7 +105,7 @@ void LinesWindow::lineToolbar(int position) {
             QStringLiteral("计划单价"), QStringLiteral("计划金额"), QStringLiteral("备注")};
         return exportListToExcel(this, *lines_, spec);
     }
-    case 5: {
+    case Button::Delete: {
         const auto line = selectedLine();
         if (!line)
             return showLines();

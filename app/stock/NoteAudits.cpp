@@ -53,7 +53,9 @@ NoteAuditWindow::NoteAuditWindow(QWidget* parent, Document kind, Id id)
             setPicker(date, text(note.DateOn));
             warehouse->setText(warehouseName);
             offerByStatus(status->text(), audit_, undo_);
-            total->setText(amountText(showSourceLines(lines, sourceKind, source->text())));
+            const ReceiptOf stored{id, status->text() == QStringLiteral("已审核")};
+            total->setText(amountText(showSourceLines(lines, sourceKind, source->text(),
+                                                      receipt ? std::optional(stored) : std::nullopt)));
         };
         auto dbc = newFacade();
         if (receipt) {

@@ -14,7 +14,7 @@ namespace tavik::ui::stock {
 namespace {
 
 template <class R> void fillNotes(ListFrame& frame, const Records<R>& notes) {
-    fillFrame(frame, notes, [](const R& n) {
+    frame.fill(notes, [](const R& n) {
         return QStringList{text(n.BH),     text(n.DDBH),     text(n.DateOn), text(n.LX),
                            text(n.Status), text(n.Employee), text(n.Descri)};
     });
@@ -55,40 +55,40 @@ void removeNote(MainWindow& main, ListFrame& frame, const NoteList& kind) {
         main.refresh(QString::fromLatin1(refresherOf(kind.kind)));
 }
 
-void noteToolbar(MainWindow& main, ListFrame& frame, int position, const NoteList& kind) {
+void noteToolbar(MainWindow& main, ListFrame& frame, Button button, const NoteList& kind) {
     const auto id = frame.list()->selectedId();
-    const bool needsRow = position == 4 || position == 6 || position == 7;
+    const bool needsRow = button == Button::Modify || button == Button::Audit || button == Button::UndoAudit;
     if (needsRow && !id) {
         if (kind.tellsEmpty)
             infoBox(&main, QStringLiteral("无信息记录"));
         return;
     }
-    switch (position) {
-    case 1: {
+    switch (button) {
+    case Button::Add: {
         NoteWindow window(&main, kind.kind);
         window.exec();
         return;
     }
-    case 2: {
+    case Button::Search: {
         NoteSearchWindow window(&main, kind.kind);
         window.exec();
         return;
     }
-    case 4:
+    case Button::Modify:
         if (!refusedAsAudited(&main, kind.kind, *id)) {
             NoteWindow window(&main, kind.kind, *id);
             window.exec();
         }
         return;
-    case 5:
+    case Button::Export:
         return exportNotes(main, frame, kind);
-    case 6:
-    case 7: {
+    case Button::Audit:
+    case Button::UndoAudit: {
         NoteAuditWindow window(&main, kind.kind, *id);
         window.exec();
         return;
     }
-    case 8:
+    case Button::Delete:
         return removeNote(main, frame, kind);
     default:
         return; // 查看 does nothing
@@ -100,12 +100,13 @@ void registerNoteLists() {
                       [](MainWindow&, ListFrame& frame) { fillReceipts(frame, newFacade()->ShowRKD()); });
     registerRefresher(QStringLiteral("CKDShow"),
                       [](MainWindow&, ListFrame& frame) { fillIssues(frame, newFacade()->ShowCKD()); });
-    registerToolbarHandler(QStringLiteral("Toolbar30"), [](MainWindow& main, ListFrame& frame, int position) {
-        noteToolbar(main, frame, position, Receipts);
-    });
-    registerToolbarHandler(QStringLiteral("Toolbar31"), [](MainWindow& main, ListFrame& frame, int position) {
-        noteToolbar(main, frame, position, Issues);
-    });
+    registerToolbarHandler(QStringLiteral("Toolbar30"),
+                           [](MainWindow& main, ListFrame& frame, Button button) {
+                               noteToolbar(main, frame, button, Receipts);
+                           });
+    registerToolbarHandler(
+        QStringLiteral("Toolbar31"),
+        [](MainWindow& main, ListFrame& frame, Button button) { noteToolbar(main, frame, button, Issues); });
     registerWindow(QStringLiteral("frmRKDAdd"), [](QWidget* parent) {
         NoteWindow window(parent, Document::Receipt);
         window.exec();

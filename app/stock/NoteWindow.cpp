@@ -5,6 +5,7 @@
 #include "main/MainWindow.h"
 #include "stock/StockWindows.h"
 #include "ui/Controls.h"
+#include "ui/DocumentNumbers.h"
 #include "ui/Form.h"
 #include "ui/Library.h"
 #include "ui/Messages.h"
@@ -68,7 +69,9 @@ NoteWindow::NoteWindow(QWidget* parent, Document kind, std::optional<Id> id)
         guarded(this, [this] { load(); });
     } else {
         type_->setText(receipt ? QStringLiteral("采购入库") : ReturnIssue, true);
-        guarded(this, [this] { number_->setText(newDocumentNumber(kind_)); });
+        guarded(this, [this] {
+            number_->setText(documentNumber(isReceipt() ? numbers::StockReceipt : numbers::StockIssue));
+        });
     }
 }
 
@@ -123,7 +126,10 @@ void NoteWindow::showLines() {
 }
 
 void NoteWindow::showLinesOf(std::optional<Source> kind) {
-    guarded(this, [&] { total_->setText(amountText(showSourceLines(lines_, kind, source_->text()))); });
+    // A stored receipt is never an audited one here: those are not changed.
+    const auto receipt = isReceipt() && id_ ? std::optional(ReceiptOf{*id_, false}) : std::nullopt;
+    guarded(this,
+            [&] { total_->setText(amountText(showSourceLines(lines_, kind, source_->text(), receipt))); });
 }
 
 void NoteWindow::showSourceWarehouse() {

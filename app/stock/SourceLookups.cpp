@@ -19,6 +19,9 @@ namespace tavik::ui::stock {
 
 namespace {
 
+// The source headers' columns, in the order of their titles.
+enum class SourceColumn { Number, Supplier, Warehouse, MadeOn, Status, Handler, Remark };
+
 // A list of source headers, in a frame of the tab's caption.
 ReportList* headerList(QTabWidget* tabs, const QString& caption, const QString& objectName,
                        const QString& numberTitle) {
@@ -55,13 +58,15 @@ void wire(Dialog* dialog, ReportList* list, Source kind, ReportList* lines, QLab
     QObject::connect(list, &ReportList::clicked, dialog, [dialog, list, kind, lines, total] {
         const int row = list->selectedRow();
         if (row >= 0)
-            guarded(dialog,
-                    [&] { total->setText(amountText(showSourceLines(lines, kind, list->text(row, 0)))); });
+            guarded(dialog, [&] {
+                total->setText(
+                    amountText(showSourceLines(lines, kind, list->text(row, SourceColumn::Number))));
+            });
     });
     list->setDoubleClickHandler([list, kind, pick] {
         const int row = list->selectedRow();
         if (row >= 0)
-            pick({list->text(row, 0), kind, list->text(row, 2)});
+            pick({list->text(row, SourceColumn::Number), kind, list->text(row, SourceColumn::Warehouse)});
     });
 }
 

@@ -6,6 +6,7 @@
 #include "ui/Dialog.h"
 #include "ui/Form.h"
 #include "ui/Library.h"
+#include "ui/LinesFrame.h"
 #include "ui/Messages.h"
 #include "ui/ReportList.h"
 
@@ -93,7 +94,8 @@ template <class R, class Columns> Money fill(ReportList* list, const Records<R>&
 }
 } // namespace
 
-Money showSourceLines(ReportList* list, std::optional<Source> kind, const QString& number) {
+Money showSourceLines(ReportList* list, std::optional<Source> kind, const QString& number,
+                      std::optional<ReceiptOf> receipt) {
     if (!kind) {
         list->clearRows();
         return {};
@@ -108,7 +110,10 @@ Money showSourceLines(ReportList* list, std::optional<Source> kind, const QStrin
                                text(r.SJSL),  text(r.SJDJ), text(r.sJSumFee), text(r.Descri)};
         });
     case Source::RetailReturn:
-        return fill(list, dbc->ShowTHNR2(bh), plannedColumns<LSNRRecord>);
+        return fill(list,
+                    receipt && receipt->audited ? dbc->ShowTHNRReceived(bh, receipt->id)
+                                                : dbc->ShowTHNRToReceive(bh, receipt ? receipt->id : 0),
+                    plannedColumns<LSNRRecord>);
     case Source::PurchaseReturn:
         return fill(list, dbc->ShowTHNR(bh), plannedColumns<THNRRecord>);
     case Source::RetailOrder:
@@ -138,29 +143,12 @@ Money showAdjustmentLines(ReportList* list, const QString& number) {
     });
 }
 
-QHBoxLayout* totalRow(QWidget* owner, QLabel** total) {
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    auto* caption = new QLabel(QStringLiteral("金额总计"), owner);
-    caption->setObjectName(QStringLiteral("Label4"));
-    *total = makeFigure(owner, QStringLiteral("Label5"), QStringLiteral("0.00"), 80);
-    auto* unit = new QLabel(QStringLiteral("元"), owner);
-    unit->setObjectName(QStringLiteral("Label6"));
-    row->addWidget(caption);
-    row->addWidget(*total);
-    row->addWidget(unit);
-    return row;
-}
-
 QGroupBox* linesFrame(QWidget* owner, const QString& caption, QWidget* toolbar, ReportList* list,
                       QLabel** total) {
-    auto* frame = new QGroupBox(caption, owner);
-    auto* layout = new QVBoxLayout(frame);
-    if (toolbar)
-        layout->addWidget(toolbar);
-    layout->addWidget(list);
-    layout->addLayout(totalRow(frame, total));
-    return frame;
+    LinesFrame lines;
+    lines.build(owner, caption, list, toolbar);
+    *total = lines.total;
+    return lines.frame;
 }
 
 QPushButton* printButton(QWidget* owner, const QString& objectName) {
@@ -171,44 +159,6 @@ QPushButton* printButton(QWidget* owner, const QString& objectName) {
 
 void insertBeforeLeave(QHBoxLayout* row, QPushButton* button) {
     row->insertWidget(row->count() - 1, button);
-}
-
-Money columnTotal(const ReportList* list, int column) {
-    Money total;
-    for (int i = 0; i < list->count(); ++i)
-        total += amountOf(list->text(i, column)).value_or(Money{});
-    return total;
-}
-
-namespace {
-bool stored(const char* table, const QString& number) {
-    return newFacade()->DocumentNumberTaken(table, s(number));
-}
-} // namespace
-
-bool numberTaken(Document kind, const QString& number) {
-    switch (kind) {
-    case Document::Receipt:
-        return stored("rkd", number);
-    case Document::Issue:
-        return stored("ckd", number);
-    case Document::Transfer:
-        return stored("zkd", number);
-    case Document::Adjustment:
-        return stored("kctz", number);
-    }
-    return false;
-}
-
-QString newDocumentNumber(Document kind) {
-    static const char* const prefixes[] = {"RKD", "CKD", "ZKD", "KCTZD"}; // in the order of Document
-    return documentNumber(QString::fromLatin1(prefixes[static_cast<int>(kind)]), NumberTime::MinuteSecond,
-                          [kind](const QString& n) {
-                              // Lines stored under a number that never got its header hold it too.
-                              return numberTaken(kind, n) ||
-                                     (kind == Document::Transfer && stored("zkdnr", n)) ||
-                                     (kind == Document::Adjustment && stored("tznr", n));
-                          });
 }
 
 void showOutcome(QWidget* parent, Outcome outcome, Posting posting) {
@@ -226,6 +176,8 @@ void showOutcome(QWidget* parent, Outcome outcome, Posting posting) {
                                      : QStringLiteral("关联单据不是已完成状态，未能撤销"));
     case Outcome::Audited:
         return infoBox(parent, QStringLiteral("该单据已审核，请先撤销审核"));
+    case Outcome::NumberTaken:
+        return infoBox(parent, QStringLiteral("单据编号重复"));
     }
 }
 

@@ -50,9 +50,18 @@ bool sourceCompleted(std::optional<Source> kind, const QString& number);
 
 // The twelve-column list of a source document's lines ("lstCGNR").
 ReportList* makeSourceLineList(QWidget* parent);
+// A stored stock receipt, for the returned lines of a retail order it shows.
+struct ReceiptOf {
+    Id id;
+    bool audited;
+};
 // Fills it with the lines of the source numbered `number` (none for an
-// unknown kind) and returns the total of their planned amounts.
-Money showSourceLines(ReportList* list, std::optional<Source> kind, const QString& number);
+// unknown kind) and returns the total of their planned amounts. A retail
+// order's returned lines are those a receipt takes in: those no receipt
+// holds (and, for a stored receipt, those its undone audit gave back), or
+// those an audited receipt holds.
+Money showSourceLines(ReportList* list, std::optional<Source> kind, const QString& number,
+                      std::optional<ReceiptOf> receipt = std::nullopt);
 
 // The nine-column line list of transfers and adjustments ("lstCGNR").
 ReportList* makeLineList(QWidget* parent);
@@ -61,24 +70,14 @@ ReportList* makeLineList(QWidget* parent);
 Money showTransferLines(ReportList* list, const QString& number);
 Money showAdjustmentLines(ReportList* list, const QString& number);
 
-// "金额总计", the total (Label5: "0.00" until the lines are first shown) and "元".
-QHBoxLayout* totalRow(QWidget* owner, QLabel** total);
-// A captioned frame holding an optional toolbar, a line list and its total.
+// The toolkit's LinesFrame around a line list (and a toolbar, when given);
+// `total` receives its total.
 QGroupBox* linesFrame(QWidget* owner, const QString& caption, QWidget* toolbar, ReportList* list,
                       QLabel** total);
 // The documents' "打印" button: shown, never enabled (they print nothing).
 QPushButton* printButton(QWidget* owner, const QString& objectName);
 // Puts a button into an okLeaveRow, before its "离开".
 void insertBeforeLeave(QHBoxLayout* row, QPushButton* button);
-// The sum of one column of a line list, to the fen.
-Money columnTotal(const ReportList* list, int column);
-
-// Whether a document of that kind with that number is stored.
-bool numberTaken(Document kind, const QString& number);
-// A new document number of a kind, never one already stored ("RKD" and the
-// date and time without the hour). Transfer and adjustment numbers already
-// carried by lines count as taken too.
-QString newDocumentNumber(Document kind);
 
 // Shows why a change, delete or posting did not happen; nothing for Done.
 void showOutcome(QWidget* parent, Outcome outcome, Posting posting = Posting::Audit);
@@ -105,17 +104,6 @@ void saveChange(Dialog* window, Document kind, Id id, const std::function<void(e
 QHBoxLayout* auditRow(Dialog* window, Document kind, Id id, const QString& auditName, const QString& undoName,
                       QPushButton** audit, QPushButton** undo);
 void offerByStatus(const QString& status, QPushButton* audit, QPushButton* undo);
-
-// Fills a list frame of the main window with one row per record, keyed "e"
-// and its ID, with the texts `columns` gives it.
-template <class R, class Columns>
-void fillFrame(ListFrame& frame, const Records<R>& records, Columns columns) {
-    frame.beginRefresh();
-    if (records)
-        for (const auto& r : *records)
-            frame.list()->addRow(toKey(text(r.ID)), columns(r));
-    frame.endRefresh();
-}
 
 } // namespace stock
 } // namespace tavik::ui

@@ -71,10 +71,20 @@ std::string signedText(double value, double sign) {
     return formatNumber(value == 0 ? 0.0 : sign * value);
 }
 
-// Appends one movement of a line in a warehouse. The product's code, alert
-// lines and selling price come from its ledger rows; a product without any
-// row yet gets no code and 0 for the alert lines and the price.
-void book(eTavecDBCall& dbc, const Line& line, Signs signs, const std::string& warehouse) {
+// The mark an audit books its rows under: the document's kind and number
+// (numbers are unique within a kind, and an audited document keeps its own).
+std::string markOf(Document kind, const std::string& number) {
+    static const char* const kinds[] = {
+        "入库单:", "出库单:", "转库单:", "调整单:"}; // in the order of Document
+    return kinds[static_cast<int>(kind)] + number;
+}
+
+// Appends one movement of a line in a warehouse, under the audit's mark (none
+// for the undo of an audit that booked its rows without one). The product's
+// code, alert lines and selling price come from its ledger rows; a product
+// without any row yet gets no code and 0 for the alert lines and the price.
+void book(eTavecDBCall& dbc, const Line& line, Signs signs, const std::string& warehouse,
+          const std::string* mark) {
     std::string code, low = "0", high = "0", price = "0";
     if (auto found = dbc.ShowDQKCStatus(line.type, line.name, line.brand, line.series);
         found && !found->empty() && !found->front().MC.empty()) {
@@ -84,14 +94,38 @@ void book(eTavecDBCall& dbc, const Line& line, Signs signs, const std::string& w
         high = product.GJJ.str();
         price = product.XSJG.str();
     }
-    dbc.AddDQKC(line.type, line.name, line.brand, line.series, signedText(line.quantity, signs.quantity),
-                signedText(line.price, signs.price), signedText(line.amount, signs.quantity), warehouse, code,
-                low, high, price);
+    const std::string quantity = signedText(line.quantity, signs.quantity),
+                      unitPrice = signedText(line.price, signs.price),
+                      amount = signedText(line.amount, signs.quantity);
+    if (mark)
+        dbc.AddDQKCOfDocument(line.type, line.name, line.brand, line.series, quantity, unitPrice, amount,
+                              warehouse, code, low, high, price, *mark);
+    else
+        dbc.AddDQKC(line.type, line.name, line.brand, line.series, quantity, unitPrice, amount, warehouse,
+                    code, low, high, price);
 }
 
-void bookAll(eTavecDBCall& dbc, const std::vector<Line>& lines, Signs signs, const std::string& warehouse) {
+void bookAll(eTavecDBCall& dbc, const std::vector<Line>& lines, Signs signs, const std::string& warehouse,
+             const std::string* mark) {
     for (const auto& line : lines)
-        book(dbc, line, signs, warehouse);
+        book(dbc, line, signs, warehouse, mark);
+}
+
+// What an undo multiplies an audited row's unit price by: receipts and
+// adjustments give the price the quantity's sign, issues and transfers keep
+// it positive.
+constexpr double PriceWithQuantity = -1;
+constexpr double PriceKept = 1;
+
+// The undo of an audit books the opposite of the rows that audit booked under
+// `mark`, read back from the ledger: whatever became of the document's lines
+// or header since, the two net to zero. A document audited before rows
+// carried their document is taken back from its lines as they stand now
+// (`legacy`), by unmarked rows like the ones it booked.
+void takeBack(eTavecDBCall& dbc, const std::string& mark, double priceSign,
+              const std::function<void()>& legacy) {
+    if (dbc.ReverseDQKCOfDocument(mark, priceSign) == 0 && dbc.DQKCOfDocumentUnknown(mark))
+        legacy();
 }
 
 // The one record a reader found by ID, or none.
@@ -126,6 +160,13 @@ Outcome moveSource(db::UnitOfWork& work, eTavecDBCall& dbc, Step step, const std
     return Outcome::Done;
 }
 
+// Whether a return of the retail order is audited and not yet completed.
+bool anyReturnAudited(eTavecDBCall& dbc, const std::string& order) {
+    const auto found = dbc.ShowLSTHDByWN("SELECT lsthdID FROM lsthd WHERE BH = ? AND Status = ?",
+                                         {order, std::string(Audited)});
+    return found && !found->empty();
+}
+
 } // namespace
 
 Outcome postReceipt(Id receiptId, Posting posting) {
@@ -139,18 +180,45 @@ Outcome postReceipt(Id receiptId, Posting posting) {
     if (!receipt)
         return refused;
     // The source's kind is told by the first letter of its number.
-    const std::string source = receipt->DDBH.str();
-    std::vector<Line> lines;
-    Step step = nullptr;
-    if (source.starts_with('C')) {
-        lines = linesOf(dbc.ShowDDNR(source), plannedLine<DDNRRecord>);
-        step = audit ? &eTavecDBCall::WCCGD : &eTavecDBCall::CXCGD;
-    } else if (source.starts_with('L')) {
-        lines = linesOf(dbc.ShowTHNR2(source), plannedLine<LSNRRecord>);
-        step = audit ? &eTavecDBCall::WCLSTHD : &eTavecDBCall::CXLSTHD;
+    const std::string source = receipt->DDBH.str(), warehouse = receipt->CK.str();
+    const std::string mark = markOf(Document::Receipt, receipt->BH.str());
+    const bool fromOrder = source.starts_with('C'), fromReturn = source.starts_with('L');
+    const Step step = fromOrder ? (audit ? &eTavecDBCall::WCCGD : &eTavecDBCall::CXCGD) : nullptr;
+    // The lines as they stand: an order's, or the returned lines of a retail
+    // order that this receipt takes in (all its returned lines, for an audit
+    // booked before receipts recorded the lines they took in).
+    auto lines = [&](bool legacy) {
+        if (fromOrder)
+            return linesOf(dbc.ShowDDNR(source), plannedLine<DDNRRecord>);
+        if (fromReturn)
+            return linesOf(legacy ? dbc.ShowTHNR2(source) : dbc.ShowTHNRToReceive(source, receiptId),
+                           plannedLine<LSNRRecord>);
+        return std::vector<Line>{};
+    };
+    if (audit)
+        bookAll(dbc, lines(false), In, warehouse, &mark);
+    else
+        takeBack(dbc, mark, PriceWithQuantity,
+                 [&] { bookAll(dbc, lines(true), Reversed, warehouse, nullptr); });
+    if (!fromReturn)
+        return moveSource(work, dbc, step, source);
+    // The returns of one order share its number and its status, while each
+    // receipt of the order takes in its own lines: another receipt's audit
+    // may have completed the returns already (this one then takes in again
+    // only what its undone audit gave back), or its undo reopened them.
+    bool ready = false;
+    if (audit) {
+        const Rows own = dbc.ReclaimTHNR(source, receiptId);
+        dbc.ReceiveTHNR(source, receiptId);
+        ready = dbc.WCLSTHD(source) > 0 || own > 0;
+    } else {
+        const Rows held = dbc.UnreceiveTHNR(source, receiptId);
+        ready = dbc.CXLSTHD(source) > 0 || held > 0 || anyReturnAudited(dbc, source);
     }
-    bookAll(dbc, lines, audit ? In : Reversed, receipt->CK.str());
-    return moveSource(work, dbc, step, source);
+    if (!ready)
+        return Outcome::SourceNotReady;
+    work.commit();
+    return Outcome::Done;
 }
 
 std::string issueWarehouse(eTavecDBCall& dbc, const CKDRecord& issue) {
@@ -179,16 +247,25 @@ Outcome postIssue(Id issueId, Posting posting) {
         return refused;
     // The type tells the source: a purchase return or a retail order.
     const std::string source = issue->DDBH.str();
-    std::vector<Line> lines;
+    const std::string mark = markOf(Document::Issue, issue->BH.str());
+    const bool toSupplier = issue->LX == ReturnIssue, sold = issue->LX == RetailIssue;
     Step step = nullptr;
-    if (issue->LX == ReturnIssue) {
-        lines = linesOf(dbc.ShowTHNR(source), plannedLine<THNRRecord>);
+    if (toSupplier)
         step = audit ? &eTavecDBCall::WCCGTH : &eTavecDBCall::CXCGTHD;
-    } else if (issue->LX == RetailIssue) {
-        lines = linesOf(dbc.ShowLSNR(source), plannedLine<LSNRRecord>);
+    else if (sold)
         step = audit ? &eTavecDBCall::WCLSDD : &eTavecDBCall::CXLSDD;
-    }
-    bookAll(dbc, lines, audit ? Out : In, issueWarehouse(dbc, *issue));
+    auto lines = [&] {
+        if (toSupplier)
+            return linesOf(dbc.ShowTHNR(source), plannedLine<THNRRecord>);
+        if (sold)
+            return linesOf(dbc.ShowLSNR(source), plannedLine<LSNRRecord>);
+        return std::vector<Line>{};
+    };
+    if (audit)
+        bookAll(dbc, lines(), Out, issueWarehouse(dbc, *issue), &mark);
+    else
+        takeBack(dbc, mark, PriceKept,
+                 [&] { bookAll(dbc, lines(), In, issueWarehouse(dbc, *issue), nullptr); });
     return moveSource(work, dbc, step, source);
 }
 
@@ -202,11 +279,18 @@ Outcome postTransfer(Id transferId, Posting posting) {
         marked(dbc, found, audit ? &eTavecDBCall::SHENHEZKD : &eTavecDBCall::SHENHEZKDCX, refused);
     if (!transfer)
         return refused;
+    const std::string mark = markOf(Document::Transfer, transfer->BH.str());
     // Each line leaves one warehouse and enters the other; the undo reverses both.
-    for (const auto& line : linesOf(dbc.ShowZKNR(transfer->BH.str()), transferLine)) {
-        book(dbc, line, audit ? Out : In, transfer->CKC.str());
-        book(dbc, line, audit ? In : Out, transfer->CKR.str());
-    }
+    auto move = [&](bool out, const std::string* under) {
+        for (const auto& line : linesOf(dbc.ShowZKNR(transfer->BH.str()), transferLine)) {
+            book(dbc, line, out ? Out : In, transfer->CKC.str(), under);
+            book(dbc, line, out ? In : Out, transfer->CKR.str(), under);
+        }
+    };
+    if (audit)
+        move(true, &mark);
+    else
+        takeBack(dbc, mark, PriceKept, [&] { move(false, nullptr); });
     work.commit();
     return Outcome::Done;
 }
@@ -221,10 +305,17 @@ Outcome postAdjustment(Id adjustmentId, Posting posting) {
         marked(dbc, found, audit ? &eTavecDBCall::SHENHETZD : &eTavecDBCall::SHENHETZDCX, refused);
     if (!adjustment)
         return refused;
+    const std::string mark = markOf(Document::Adjustment, adjustment->BH.str());
     // A write-off takes its lines out of stock; any other category adds them.
     const bool writeOff = adjustment->LX == WriteOff;
-    bookAll(dbc, linesOf(dbc.ShowTZNRByBH(adjustment->BH.str()), plannedLine<TZNRRecord>),
-            writeOff == audit ? Reversed : In, adjustment->CK.str());
+    auto post = [&](const std::string* under) {
+        bookAll(dbc, linesOf(dbc.ShowTZNRByBH(adjustment->BH.str()), plannedLine<TZNRRecord>),
+                writeOff == audit ? Reversed : In, adjustment->CK.str(), under);
+    };
+    if (audit)
+        post(&mark);
+    else
+        takeBack(dbc, mark, PriceWithQuantity, [&] { post(nullptr); });
     work.commit();
     return Outcome::Done;
 }
@@ -256,6 +347,48 @@ std::optional<Stored> storedDocument(eTavecDBCall& dbc, Document kind, Id id) {
 }
 } // namespace
 
+namespace {
+// A stored transfer or adjustment by its number (receipts and issues have no
+// lines of their own).
+std::optional<Stored> storedByNumber(eTavecDBCall& dbc, Document kind, const std::string& number) {
+    switch (kind) {
+    case Document::Transfer:
+        return stored(dbc.ShowZKDByBH(number));
+    case Document::Adjustment:
+        return stored(dbc.ShowKCTZByBH(number));
+    case Document::Receipt:
+    case Document::Issue:
+        break;
+    }
+    return std::nullopt;
+}
+
+Outcome linesOpen(eTavecDBCall& dbc, const LinesOwner& owner) {
+    const auto document =
+        owner.id ? storedDocument(dbc, owner.kind, *owner.id) : storedByNumber(dbc, owner.kind, owner.number);
+    if (!document)
+        return owner.id || owner.headerStored ? Outcome::NotFound : Outcome::Done;
+    if (!owner.id && !owner.headerStored)
+        return Outcome::NumberTaken; // a new document would join the lines of that one
+    return document->status == Audited ? Outcome::Audited : Outcome::Done;
+}
+} // namespace
+
+Outcome linesOpen(const LinesOwner& owner) {
+    eTavecDBCall dbc;
+    return linesOpen(dbc, owner);
+}
+
+Outcome changeLines(const LinesOwner& owner, const std::function<void(eTavecDBCall& dbc)>& change) {
+    db::UnitOfWork work;
+    eTavecDBCall dbc;
+    if (const Outcome refused = linesOpen(dbc, owner); refused != Outcome::Done)
+        return refused;
+    change(dbc);
+    work.commit();
+    return Outcome::Done;
+}
+
 std::optional<std::string> statusOf(Document kind, Id id) {
     eTavecDBCall dbc;
     if (auto document = storedDocument(dbc, kind, id))
@@ -272,6 +405,11 @@ Outcome changeUnaudited(Document kind, Id id,
         return Outcome::NotFound;
     if (document->status == Audited)
         return Outcome::Audited;
+    // A receipt changed or deleted gives the returned lines its undone audit
+    // left waiting for it to any receipt of their order.
+    if (kind == Document::Receipt)
+        if (const auto found = dbc.ShowRKDByID(id); const auto* receipt = single(found))
+            dbc.ReleaseTHNR(receipt->DDBH.str(), id);
     change(dbc, document->number);
     work.commit();
     return Outcome::Done;

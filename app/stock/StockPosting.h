@@ -9,7 +9,9 @@
 // An audit reads the document, its source and its lines from storage, marks
 // the document first, books the ledger rows only when the mark moved it, then
 // moves the source (receipts and issues) and keeps the work only when that
-// moved one header too. An undo books exactly the opposite rows.
+// moved one header too. An undo books the opposite of the rows its audit
+// booked, read back from the ledger, whatever became of the document's lines
+// since: a completed purchase order stays open to changes.
 
 #include "facade/eTavecDBCall.h"
 
@@ -27,6 +29,7 @@ enum class Outcome {
     WrongState,     // an audit of a document not "未审核", an undo of one not "已审核"
     SourceNotReady, // the source is not "已审核" (audit) or "已完成" (undo), or there is none
     Audited,        // a change or delete of an audited document
+    NumberTaken,    // a new document's number is another stored document's
 };
 
 Outcome postReceipt(Id receiptId, Posting posting);
@@ -51,6 +54,26 @@ Outcome changeUnaudited(Document kind, Id id,
 // Deletes a document that is not audited: a receipt or issue (its header
 // only: its lines are its source's), a transfer or adjustment with its lines.
 Outcome deleteDocument(Document kind, Id id);
+
+// The transfer or adjustment whose lines a window writes: a stored one by its
+// ID (a modify window), or a new one by its number (an entry window, whose
+// header is stored already or still to come).
+struct LinesOwner {
+    Document kind;
+    std::optional<Id> id;
+    std::string number;
+    bool headerStored = false;
+};
+
+// Whether the owner's lines may change now: Done while its document is not
+// audited (or a new one's header is still to come and its number free);
+// otherwise why not.
+Outcome linesOpen(const LinesOwner& owner);
+
+// Runs `change` on the owner's lines if they may change, checked in the same
+// unit of work: another desk may audit the document while a window has it
+// open, and an audited document's lines stay as its audit booked them.
+Outcome changeLines(const LinesOwner& owner, const std::function<void(eTavecDBCall& dbc)>& change);
 
 // An adjustment header and one of its lines, as the windows hand them over.
 struct AdjustmentHeader {

@@ -137,16 +137,26 @@ public:
     QString number() const;
     std::optional<Id> selectedLine() const;
     void showLines();
-    // Writes a line of this document from a line dialog. A stored document's
-    // line is written only while the document is not audited, checked in the
-    // same unit of work (another desk may audit it while the window is open);
-    // otherwise the dialog says why. Returns the rows written, or nothing when
-    // the write was refused or failed (the failure shown).
+    // The document whose lines this window writes.
+    LinesOwner owner() const;
+    // Writes a line of this document from a line dialog, in an entry window
+    // as in a modify window, only while its lines may change (linesOpen),
+    // checked in the same unit of work: another desk may audit the document
+    // while the window is open. Otherwise the dialog says why. Returns the
+    // rows written, or nothing when the write was refused or failed (the
+    // failure shown).
     std::optional<Rows> writeLine(QWidget* dialog, const std::function<Rows()>& write);
+    // An entry window's header is stored (by 确定 or with the first line):
+    // its boxes are locked, like its number, so that what they show is what
+    // is stored; the modify window changes it.
+    void headerStored();
 
 protected:
     LinesWindow(QWidget* parent, Document kind, const QString& caption, std::optional<Id> id,
                 const QString& exportTitle);
+    // The boxes of the header, which headerStored locks.
+    void setHeaderBoxes(std::initializer_list<QWidget*> boxes) { headerBoxes_ = boxes; }
+    bool isHeaderStored() const { return headerStored_; }
     // The frame of the lines, with its toolbar, list and total.
     QWidget* linesFrame(const QString& caption);
     // "确定", "打印" (never enabled) and "离开".
@@ -164,20 +174,23 @@ protected:
     QPushButton* ok_ = nullptr;
 
 private:
-    void lineToolbar(int position);
+    void lineToolbar(Button button);
+    // Says why the lines may not change.
+    void refuseLines(QWidget* parent, Outcome outcome);
     Document kind_;
     QString exportTitle_;
+    std::vector<QWidget*> headerBoxes_;
+    bool headerStored_;
 };
 
 // A new transfer (frmZKD) or a stored one to change (frmZKDUpdate). Only 确定
-// stores the header; the number is locked once the header or a line holds it.
+// stores the header; the number is locked once a line holds it, the whole
+// header once it is stored.
 class TransferWindow : public LinesWindow {
 public:
     explicit TransferWindow(QWidget* parent, std::optional<Id> id = std::nullopt);
 
     QString outWarehouse() const;
-    // Whether this is a new transfer whose header is not stored yet.
-    bool headerPending() const;
     // A line was stored under the number, which is then the transfer's for good.
     void lineStored();
 
@@ -196,7 +209,7 @@ private:
 
 // A new adjustment (frmDQKCTZ) or a stored one to change (frmDQKCTZUpdate).
 // The entry window stores its header once: by 确定 or with the first line,
-// whichever comes first; its number is locked from then on.
+// whichever comes first; its header boxes are locked from then on.
 class AdjustmentWindow : public LinesWindow {
 public:
     explicit AdjustmentWindow(QWidget* parent, std::optional<Id> id = std::nullopt);
@@ -204,7 +217,6 @@ public:
     QString warehouse() const;
     // The header still to be stored with the first line (entry window only).
     std::optional<AdjustmentHeader> pendingHeader() const;
-    void headerStored();
 
 private:
     bool headerFilled() override;

@@ -92,14 +92,8 @@ void TransferLineDialog::save() {
                       brand = s(product_.brand->currentText()), series = s(product_.series->currentText()),
                       quantity = s(quantity_->text()), price = s(price_->text()), amount = s(amount_->text()),
                       number = s(owner_.number());
-    // A new transfer's first line must not join the lines of another
-    // transfer that already has its number.
-    bool taken = false;
-    if (!guarded(this,
-                 [&] { taken = owner_.headerPending() && numberTaken(Document::Transfer, owner_.number()); }))
-        return;
-    if (taken)
-        return infoBox(this, QStringLiteral("转库单编号重复"));
+    // A new transfer's line never joins the lines of another transfer that
+    // has its number, nor an audited transfer's (writeLine checks).
     const auto stored = owner_.writeLine(this, [&] {
         auto dbc = newFacade();
         return line_ ? dbc->ModifyZKNR(*line_, type, name, brand, series, quantity, price, amount, {}, "co",

@@ -6,6 +6,7 @@
 #include "main/Registry.h"
 #include "stock/StockWindows.h"
 #include "ui/Controls.h"
+#include "ui/DocumentNumbers.h"
 #include "ui/ExcelExport.h"
 #include "ui/Form.h"
 #include "ui/Library.h"
@@ -24,29 +25,29 @@ namespace tavik::ui::stock {
 namespace {
 
 void refreshTransfers(MainWindow&, ListFrame& frame) {
-    fillFrame(frame, newFacade()->ShowZKD(), [](const ZKDRecord& t) {
+    frame.fill(newFacade()->ShowZKD(), [](const ZKDRecord& t) {
         return QStringList{text(t.BH),     text(t.CKC),      text(t.CKR),   text(t.DateOn),
                            text(t.Status), text(t.Employee), text(t.Descri)};
     });
 }
 
-void transferToolbar(MainWindow& main, ListFrame& frame, int position) {
+void transferToolbar(MainWindow& main, ListFrame& frame, Button button) {
     const auto id = frame.list()->selectedId();
-    if ((position == 4 || position == 6 || position == 7) && !id)
+    if ((button == Button::Modify || button == Button::Audit || button == Button::UndoAudit) && !id)
         return infoBox(&main, QStringLiteral("内容为空"));
-    switch (position) {
-    case 1: {
+    switch (button) {
+    case Button::Add: {
         TransferWindow window(&main);
         window.exec();
         return;
     }
-    case 4:
+    case Button::Modify:
         if (!refusedAsAudited(&main, Document::Transfer, *id)) {
             TransferWindow window(&main, *id);
             window.exec();
         }
         return;
-    case 5: {
+    case Button::Export: {
         ExportSpec spec;
         spec.title = QStringLiteral("转库单表");
         spec.columnTitles = {QStringLiteral("转库单编号"), QStringLiteral("转出仓库"),
@@ -55,13 +56,13 @@ void transferToolbar(MainWindow& main, ListFrame& frame, int position) {
                              QStringLiteral("备注")};
         return exportListToExcel(&main, *frame.list(), spec);
     }
-    case 6:
-    case 7: {
+    case Button::Audit:
+    case Button::UndoAudit: {
         TransferAuditWindow window(&main, *id);
         window.exec();
         return;
     }
-    case 8:
+    case Button::Delete:
         if (id)
             return removeDocument(&main, Document::Transfer, *id);
         return main.refresh(QStringLiteral("ZKDShow"));
@@ -120,6 +121,7 @@ TransferWindow::TransferWindow(QWidget* parent, std::optional<Id> id)
     to_ = boxes.to;
     handler_ = boxes.handler;
     date_ = boxes.date;
+    setHeaderBoxes({number_, from_, to_, handler_, date_, remark_});
     QWidget* frame = linesFrame(QStringLiteral("转库单内容信息"));
     frame->setObjectName(QStringLiteral("Frame13"));
     grid.addWide(frame);
@@ -139,7 +141,7 @@ TransferWindow::TransferWindow(QWidget* parent, std::optional<Id> id)
         showLines();
     } else {
         lines_->setDoubleClickHandler([this] { openLine(selectedLine()); });
-        guarded(this, [this] { number_->setText(newDocumentNumber(Document::Transfer)); });
+        guarded(this, [this] { number_->setText(documentNumber(numbers::Transfer)); });
     }
 }
 
@@ -152,10 +154,6 @@ void TransferWindow::load() {
 
 QString TransferWindow::outWarehouse() const {
     return from_->currentText();
-}
-
-bool TransferWindow::headerPending() const {
-    return !id_ && ok_->isEnabled();
 }
 
 void TransferWindow::lineStored() {
@@ -204,7 +202,7 @@ void TransferWindow::save() {
         })) {
         MainWindow::refreshIfOpen(QStringLiteral("ZKDShow"));
         ok_->setEnabled(false);
-        number_->setEnabled(false);
+        headerStored();
     }
 }
 

@@ -257,17 +257,17 @@ QPlainTextEdit* makeMemo(QWidget* parent, const QString& objectName, int maxLeng
     return memo;
 }
 
-QToolBar* makeToolbar(QWidget* parent, const QString& objectName, const QStringList& captions,
-                      std::function<void(int position)> clicked, const QList<int>& hidden) {
+QToolBar* makeToolbar(QWidget* parent, const QString& objectName, const Buttons& buttons,
+                      std::function<void(Button)> clicked, const Buttons& hidden) {
     auto* toolbar = new QToolBar(parent);
     toolbar->setObjectName(objectName);
     toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    for (int i = 0; i < captions.size(); ++i) {
-        const int position = i + 1;
-        QAction* action = toolbar->addAction(captions[i]);
-        action->setObjectName(objectName + QLatin1Char('#') + QString::number(position));
-        action->setVisible(!hidden.contains(position));
-        QObject::connect(action, &QAction::triggered, toolbar, [clicked, position] { clicked(position); });
+    for (int i = 0; i < buttons.size(); ++i) {
+        const Button button = buttons[i];
+        QAction* action = toolbar->addAction(captionOf(button));
+        action->setObjectName(objectName + QLatin1Char('#') + QString::number(i + 1));
+        action->setVisible(!hidden.contains(button));
+        QObject::connect(action, &QAction::triggered, toolbar, [clicked, button] { clicked(button); });
     }
     return toolbar;
 }

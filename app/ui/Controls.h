@@ -4,6 +4,8 @@
 // and date pickers, made with their object names, and the hooks windows hang
 // on them.
 
+#include "ui/Buttons.h"
+
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -82,12 +84,12 @@ QString timeText(const QTimeEdit* picker, QChar separator = u':');
 // is no time of day leaves the picker as it is.
 void setTimePicker(QTimeEdit* picker, const QString& storedTime);
 
-// A window's own toolbar of text buttons: the actions are named after the
-// toolbar and their position from 1 ("Toolbar2#3", as the main window's list
-// toolbars name theirs); a click calls `clicked` with the position. Positions
-// in `hidden` are not shown (buttons that do nothing).
-QToolBar* makeToolbar(QWidget* parent, const QString& objectName, const QStringList& captions,
-                      std::function<void(int position)> clicked, const QList<int>& hidden = {});
+// A window's own toolbar of text buttons, in the order given: the actions are
+// named after the toolbar and their position from 1 ("Toolbar2#3", as the
+// main window's list toolbars name theirs); a click calls `clicked` with the
+// button. Buttons in `hidden` are not shown (buttons that do nothing).
+QToolBar* makeToolbar(QWidget* parent, const QString& objectName, const Buttons& buttons,
+                      std::function<void(Button)> clicked, const Buttons& hidden = {});
 
 // The picker's date as the library takes it ("2010-5-27").
 QString pickerText(const QDateEdit* picker);

@@ -19,8 +19,8 @@ public:
     virtual std::optional<Id> selectedMeasurement() const = 0;
     virtual std::optional<Id> selectedPlan() const = 0;
     // Refill the measurement and the plan list with a card's rows.
-    virtual void ZSShow(const QString& card) = 0;
-    virtual void JHShow(const QString& card) = 0;
+    virtual void showMeasurements(const QString& card) = 0;
+    virtual void showPlans(const QString& card) = 0;
 
 protected:
     ~FitnessOwner() = default;

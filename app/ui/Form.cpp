@@ -2,6 +2,7 @@
 
 #include "ui/Dialog.h"
 #include "ui/Messages.h"
+#include "ui/Texts.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -114,6 +115,20 @@ bool allFilled(QWidget* window, std::initializer_list<Required> boxes) {
         }
     }
     return true;
+}
+
+bool numberAtSave(QWidget* window, QLineEdit* box) {
+    if (isNumeric(box->text()))
+        return true;
+    refuse(window, QStringLiteral("类型错误"), box);
+    return false;
+}
+
+std::optional<Money> amountAtSave(QWidget* window, QLineEdit* box) {
+    if (auto amount = amountOf(box->text()))
+        return amount;
+    refuse(window, QStringLiteral("类型错误"), box);
+    return std::nullopt;
 }
 
 QPushButton* leaveButton(Dialog* dialog, const QString& objectName) {

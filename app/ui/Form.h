@@ -3,15 +3,19 @@
 // How a window lays out its boxes: captioned boxes in a grid, and the row of
 // buttons at its foot.
 
+#include "core/Money.h"
+
 #include <QGridLayout>
 #include <QString>
 
 #include <functional>
 #include <initializer_list>
+#include <optional>
 
 class QGroupBox;
 class QHBoxLayout;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
@@ -84,6 +88,10 @@ struct Required {
 // The checks on saving, in order: the first box whose text is exactly empty
 // (blanks count as text) is refused with its message. True when none is.
 bool allFilled(QWidget* window, std::initializer_list<Required> boxes);
+// The checks on saving of a box that must hold a number (isNumeric) or an
+// amount (amountOf): otherwise "类型错误" and the focus on the box.
+bool numberAtSave(QWidget* window, QLineEdit* box);
+std::optional<Money> amountAtSave(QWidget* window, QLineEdit* box);
 
 // A "离开" button that closes the window.
 QPushButton* leaveButton(Dialog* dialog, const QString& objectName = QStringLiteral("Command2"));

@@ -5,6 +5,8 @@
 #include "ui/Messages.h"
 #include "ui/Texts.h"
 
+#include "db/DbError.h"
+
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -43,22 +45,33 @@ std::optional<Records<CusRecord>> findMembers(QWidget* window, bool byNumber, QL
     return lookUp(window, byNumber, box, box->text());
 }
 
-namespace {
-QStringList memberField(RecordText CusRecord::*field) {
-    QStringList values;
-    if (auto found = newFacade()->ShowCustomersEnp())
-        for (const auto& member : *found)
-            values << q(member.*field);
-    return values;
-}
-
-} // namespace
-
-QStringList memberCardNumbers() {
-    return memberField(&CusRecord::CustomerNumber);
-}
-QStringList memberNames() {
-    return memberField(&CusRecord::CustomerName);
+void loadMemberPickLists(TextListModel& numbers, TextListModel& names, const eTavecDBCall::RowSink& each) {
+    numbers.beginFill();
+    names.beginFill();
+    const auto fill = [&] {
+        newFacade()->ShowCustomersEnpRows([&](eTavecDBCall::RowTexts member) {
+            numbers.append(member[1]);
+            names.append(member[2]);
+            if (each)
+                each(member);
+        });
+    };
+    const auto end = [&] {
+        numbers.endFill();
+        names.endFill();
+    };
+    try {
+        fill();
+    } catch (const db::DbError&) {
+        // Pick lists that cannot be read stay empty rather than stop the window.
+        numbers.beginFill();
+        names.beginFill();
+        end();
+        if (each)
+            throw;
+        return;
+    }
+    end();
 }
 
 MemberPicker::MemberPicker(QWidget* parent, Options options, HandOver handOver)
@@ -118,11 +131,33 @@ MemberPicker::MemberPicker(QWidget* parent, Options options, HandOver handOver)
         leave();
     });
 
+    numbers_ = new TextListModel(this);
+    names_ = new TextListModel(this);
     guarded(this, [this] {
-        if (options_.listOpenChargesFirst)
-            fill(newFacade()->ShowCustomersEnpSK());
-        numberBox_->setItems(memberCardNumbers());
-        nameBox_->setItems(memberNames());
+        // One read fills both pick lists and, when it opens with every
+        // member, the list.
+        if (options_.listOpenChargesFirst) {
+            list_->beginFill();
+            std::string key = "e";
+            try {
+                loadMemberPickLists(*numbers_, *names_, [&](eTavecDBCall::RowTexts member) {
+                    key.resize(1);
+                    key.append(member[0]);
+                    const std::string_view number = member[1], name = member[2];
+                    const std::string_view texts[] = {options_.numberFirst ? number : name,
+                                                      options_.numberFirst ? name : number};
+                    list_->addRow(key, texts);
+                });
+            } catch (...) {
+                list_->endFill();
+                throw;
+            }
+            list_->endFill();
+        } else {
+            loadMemberPickLists(*numbers_, *names_);
+        }
+        setComboList(numberBox_, numbers_);
+        setComboList(nameBox_, names_);
     });
 }
 

@@ -6,6 +6,7 @@
 #include "facade/eTavecDBCall.h"
 #include "ui/Dialog.h"
 #include "ui/ReportList.h"
+#include "ui/TextListModel.h"
 
 #include <functional>
 #include <optional>
@@ -25,13 +26,18 @@ std::optional<Records<CusRecord>> findMembers(QWidget* window, bool byNumber, co
 // The same lookup from a plain text box.
 std::optional<Records<CusRecord>> findMembers(QWidget* window, bool byNumber, QLineEdit* box);
 
-// Every member's card number, and every member's name, for the pick lists.
-QStringList memberCardNumbers();
-QStringList memberNames();
+// Fills the pick lists with every member's card number and every member's
+// name, in card-number order, from one read; `each`, when given, also gets
+// every member as it is read (ID, card number, name). When the members
+// cannot be read the lists stay empty, without a word unless `each` was
+// given (then the failure is thrown).
+void loadMemberPickLists(TextListModel& numbers, TextListModel& names,
+                         const eTavecDBCall::RowSink& each = {});
 
 // The picker ("查询"): the options "会员卡号" (Option1) and "会员名称"
 // (Option2) choose which box searches — Combo1 in Frame2, Combo2 in Frame3,
-// each offering every member's number or name; typing into the chosen box
+// each offering every member's number or name (kept compact: a club may
+// have a million members); typing into the chosen box
 // searches at once. The list lstEnp shows the members found; "确定"
 // (Command1) searches and hands a member over, "离开" (Command2) closes.
 class MemberPicker : public Dialog {
@@ -73,6 +79,8 @@ private:
     QRadioButton* byName_ = nullptr;
     TextCombo* numberBox_ = nullptr;
     TextCombo* nameBox_ = nullptr;
+    TextListModel* numbers_ = nullptr;
+    TextListModel* names_ = nullptr;
     ReportList* list_ = nullptr;
 };
 

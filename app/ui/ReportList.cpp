@@ -62,8 +62,8 @@ ReportListModel::StoredRow ReportListModel::store(std::string_view key,
     const auto length = static_cast<std::uint32_t>(bytes.size());
     std::memcpy(bytes.data(), &length, sizeof length);
     bytes[4] = checked ? 1 : 0;
-    StoredRow row(new char[bytes.size()]);
-    std::memcpy(row.get(), bytes.data(), bytes.size());
+    auto* row = static_cast<char*>(rowBytes_.take(bytes.size()));
+    std::memcpy(row, bytes.data(), bytes.size());
     return row;
 }
 
@@ -81,7 +81,7 @@ ReportListModel::StoredRow ReportListModel::store(const ListRow& row) {
 }
 
 std::string_view ReportListModel::field(int row, int field) const {
-    const char* stored = rows_[static_cast<std::size_t>(row)].get();
+    const char* stored = rows_[static_cast<std::size_t>(row)];
     const char* end = stored + lengthOf(stored);
     const char* at = stored + HeaderBytes;
     for (int i = 0; at < end; ++i) {
@@ -121,7 +121,7 @@ QString ReportListModel::text(int row, int column) const {
 
 ListRow ReportListModel::row(int r) const {
     ListRow row{key(r), {}, isChecked(r)};
-    const char* stored = rows_[static_cast<std::size_t>(r)].get();
+    const char* stored = rows_[static_cast<std::size_t>(r)];
     const char* end = stored + lengthOf(stored);
     const char* at = stored + HeaderBytes;
     at += takeLength(at); // the key
@@ -197,6 +197,7 @@ void ReportListModel::beginFill() {
     beginResetModel();
     rows_.clear();
     rows_.shrink_to_fit();
+    rowBytes_.clear();
     filling_ = true;
 }
 
@@ -276,7 +277,7 @@ void ReportListModel::sortRows(int column) {
     std::vector<StoredRow> sorted;
     sorted.reserve(rows_.size());
     for (const auto& entry : order)
-        sorted.push_back(std::move(rows_[entry.second]));
+        sorted.push_back(rows_[entry.second]);
     rows_ = std::move(sorted);
 }
 
@@ -382,6 +383,13 @@ void ReportList::addRow(std::string_view key, std::span<const std::string_view> 
                 list << textOf(text);
             return list;
         }());
+}
+
+void ReportList::addRecordRow(std::string_view id, std::initializer_list<std::string_view> texts) {
+    thread_local std::string key;
+    key.assign(1, 'e');
+    key.append(id);
+    addRow(key, std::span<const std::string_view>(texts.begin(), texts.size()));
 }
 
 void ReportList::putRow(const QString& key, const QStringList& texts, int place) {

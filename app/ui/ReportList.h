@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/HugeBlocks.h"
+
 #include <QAbstractTableModel>
 #include <QStringList>
 #include <QTreeView>
@@ -10,6 +12,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace tavik::ui {
@@ -27,7 +30,7 @@ struct ListColumn {
 };
 
 // The rows of a list, kept compact: a list may hold a million members, so
-// each row is one block of UTF-8 (its key, then its texts, each with its
+// each row is one run of UTF-8 in huge blocks (HugeBlocks.h) (its key, then its texts, each with its
 // length before it, and its tick), and texts become QStrings only when the
 // view paints or a caller asks.
 class ReportListModel : public QAbstractTableModel {
@@ -77,14 +80,16 @@ public:
 
 private:
     // One row: its length, its tick, then the key and each text as a length
-    // and its bytes.
-    using StoredRow = std::unique_ptr<char[]>;
-    static StoredRow store(std::string_view key, std::span<const std::string_view> texts, bool checked);
-    static StoredRow store(const ListRow& row);
+    // and its bytes; in rowBytes_, which a fill empties (a row changed or
+    // removed leaves its old bytes there until then).
+    using StoredRow = char*;
+    StoredRow store(std::string_view key, std::span<const std::string_view> texts, bool checked);
+    StoredRow store(const ListRow& row);
     // The UTF-8 of field `field` (0 the key, 1 the first text); empty past the last.
     std::string_view field(int row, int field) const;
 
     QStringList headers_;
+    HugeBlocks rowBytes_;
     std::vector<StoredRow> rows_;
     bool filling_ = false;
     bool checkable_ = false;
@@ -120,6 +125,10 @@ public:
     std::vector<ListRow> rows() const;
     // A row as the library reads it, its key and texts in UTF-8.
     void addRow(std::string_view key, std::span<const std::string_view> texts);
+    // A record's row: its key "e" and the record's ID, and its texts, all as
+    // the library reads them (record properties convert to string views):
+    // nothing becomes a QString until the list shows it.
+    void addRecordRow(std::string_view id, std::initializer_list<std::string_view> texts);
 
     // After an add or a change of one record: its row gets the new texts
     // where it stands, or a new row goes where `place` says (in a sorted
@@ -132,6 +141,12 @@ public:
     ListRow row(int index) const { return model_.row(index); }
     QString key(int row) const { return model_.key(row); }
     QString text(int row, int column) const { return model_.text(row, column); }
+    // A cell by its column's name. A list whose cells are read names its
+    // columns once, beside their titles: an enum of its columns in their
+    // order, the first 0 (docs/DESIGN.md, section 15).
+    template <class Column>
+    requires std::is_enum_v<Column> QString text(int row, Column column)
+    const { return model_.text(row, static_cast<int>(column)); }
     // The row holding a key, or -1.
     int find(const QString& key) const { return model_.find(key); }
     int selectedRow() const;

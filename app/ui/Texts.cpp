@@ -1,6 +1,5 @@
 #include "ui/Texts.h"
 
-#include "core/Clock.h"
 #include "core/NumberText.h"
 
 #include <cmath>
@@ -63,49 +62,6 @@ std::optional<DateTime> dateOf(const QString& text) {
 
 long long daysBetween(const DateTime& from, const DateTime& to) {
     return to.dayNumber() - from.dayNumber();
-}
-
-namespace {
-QString numberAt(const QString& prefix, const DateTime& t, NumberTime parts) {
-    QString text = prefix + QString::number(t.year) + QString::number(t.month) + QString::number(t.day);
-    if (parts == NumberTime::HourMinuteSecond)
-        text += QString::number(t.hour);
-    if (parts != NumberTime::None)
-        text += QString::number(t.minute) + QString::number(t.second);
-    return text;
-}
-
-DateTime nextSecond(DateTime t) {
-    if (++t.second < 60)
-        return t;
-    t.second = 0;
-    if (++t.minute < 60)
-        return t;
-    t.minute = 0;
-    if (++t.hour < 24)
-        return t;
-    DateTime next = t.addDays(1);
-    next.hour = 0;
-    return next;
-}
-
-} // namespace
-
-QString documentNumber(const QString& prefix, NumberTime parts,
-                       const std::function<bool(const QString&)>& taken) {
-    DateTime t = Clock::now();
-    QString number = numberAt(prefix, t, parts);
-    // Bounded: a day of seconds, or a year of days, is more than any desk uses.
-    for (int tries = 0; taken && taken(number) && tries < 86400; ++tries) {
-        t = parts != NumberTime::None ? nextSecond(t) : t.addDays(1);
-        number = numberAt(prefix, t, parts);
-    }
-    return number;
-}
-
-QString documentNumber(const QString& prefix, bool withTime,
-                       const std::function<bool(const QString&)>& taken) {
-    return documentNumber(prefix, withTime ? NumberTime::HourMinuteSecond : NumberTime::None, taken);
 }
 
 } // namespace tavik::ui

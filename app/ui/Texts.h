@@ -1,7 +1,6 @@
 #pragma once
 
-// Numbers, dates, list-row keys and document numbers as every window shows
-// and makes them.
+// Numbers, dates and list-row keys as every window shows and reads them.
 
 #include "core/DateText.h"
 #include "core/Money.h"
@@ -56,19 +55,6 @@ QString dayText(const DateTime& date);
 std::optional<DateTime> dateOf(const QString& text);
 // Whole calendar days from `from`'s date to `to`'s date.
 long long daysBetween(const DateTime& from, const DateTime& to);
-
-// A document number: the prefix, then the year, month and day of the
-// library's clock without leading zeros, and the hour, minute and second when
-// `withTime`. A number that `taken` says is already stored is never handed
-// out: the next second (the next day for numbers without a time) is tried.
-QString documentNumber(const QString& prefix, bool withTime,
-                       const std::function<bool(const QString&)>& taken = {});
-// The clock parts a number carries after the date.
-enum class NumberTime { None, HourMinuteSecond, MinuteSecond };
-// The same with the parts chosen: MinuteSecond leaves the hour out (the
-// activity numbers), and a taken number tries the next second.
-QString documentNumber(const QString& prefix, NumberTime parts,
-                       const std::function<bool(const QString&)>& taken = {});
 
 // Library text to Qt and back. A record's property converts to a string_view,
 // so q(record.Name) reads it.

@@ -2,6 +2,7 @@
 
 #include "db/DbError.h"
 #include "db/SqlFunctions.h"
+#include "db/Statistics.h"
 
 #include <sqlite3.h>
 
@@ -13,6 +14,7 @@
 #include <random>
 #include <sys/stat.h>
 #include <thread>
+#include <time.h>
 #include <unistd.h>
 
 namespace tavik::db {
@@ -67,6 +69,8 @@ Connection::Connection(const std::string& path, Mode mode) : path_(path) {
     if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
         failOpen(db, "打开数据库");
     registerSqlFunctions(db);
+    const std::string cache = "PRAGMA cache_size = -" + std::to_string(PageCacheKiB);
+    sqlite3_exec(db, cache.c_str(), nullptr, nullptr, nullptr);
     // The file just opened, to tell later whether another has taken its place.
     struct stat info {};
     if (::stat(path.c_str(), &info) == 0) {
@@ -87,6 +91,28 @@ bool Connection::opensFileAtPath() const {
     // so another file at the path always differs in device or inode.
     struct stat info {};
     return ::stat(path_.c_str(), &info) == 0 && info.st_dev == device_ && info.st_ino == inode_;
+}
+
+std::optional<Connection::FileStamp> Connection::fileStamp() const {
+    struct stat info {};
+    if (::stat(path_.c_str(), &info) != 0)
+        return std::nullopt;
+    const auto nanoseconds = [](const timespec& t) {
+        return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+    };
+    return FileStamp{info.st_dev, info.st_ino, info.st_size, nanoseconds(info.st_mtim),
+                     nanoseconds(info.st_ctim)};
+}
+
+bool Connection::settledStamp(const FileStamp& stamp) {
+    // A coarse clock tick is a few milliseconds; file times come from the
+    // same wall clock as this one (on a shared file system, from the
+    // server's, when a skew merely makes the check run more often).
+    constexpr std::int64_t Tick = 50'000'000;
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    const std::int64_t nowNs = static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+    return stamp.changed + Tick < nowNs && stamp.modified + Tick < nowNs;
 }
 
 bool Connection::inTransaction() const {
@@ -144,6 +170,7 @@ void Connection::createFile(const std::string& path, const std::string& schemaSq
     auto connection = createNew(path);
     try {
         connection->exec("BEGIN;\n" + schemaSql + "\n" + seedSql + "\nCOMMIT;");
+        gatherMissingStatistics(*connection);
     } catch (const DbError& error) {
         connection.reset();
         std::error_code ignored;

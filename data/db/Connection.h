@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <sys/types.h>
 
@@ -50,6 +51,25 @@ public:
     // Whether the file now at path() is still the one this connection opened:
     // not removed, nor replaced by another file (a copy renamed over it).
     bool opensFileAtPath() const;
+    // What the file at path() is now: which file, its size and when its
+    // content and its inode last changed. Two equal stamps of the file this
+    // connection opened mean nothing wrote to it in between (but see
+    // settledStamp). None when there is no file at the path.
+    struct FileStamp {
+        dev_t device = 0;
+        ino_t inode = 0;
+        off_t size = 0;
+        std::int64_t modified = 0; // nanoseconds
+        std::int64_t changed = 0;
+        bool operator==(const FileStamp&) const = default;
+    };
+    std::optional<FileStamp> fileStamp() const;
+    // Whether a stamp is of the file this connection opened.
+    bool opens(const FileStamp& stamp) const { return stamp.device == device_ && stamp.inode == inode_; }
+    // Whether a stamp can tell a later write: file times are kept to a clock
+    // tick, so a file written a moment ago may be written again within the
+    // same tick and keep its stamp.
+    static bool settledStamp(const FileStamp& stamp);
     // Whether a transaction is open (BEGIN without its COMMIT or ROLLBACK yet).
     bool inTransaction() const;
 
@@ -69,6 +89,11 @@ public:
     int openCallerQueries() const { return callerQueries_; }
     void callerQueryOpened() const { ++callerQueries_; }
     void callerQueryClosed() const { --callerQueries_; }
+
+    // The page cache of a connection: enough for the lists a person waits
+    // for (a year's documents, read by date rather than in the order they
+    // were stored) to be read from memory rather than page by page again.
+    static constexpr int PageCacheKiB = 64 * 1024;
 
     // How long a statement waits for another desk's lock before it fails.
     // Process-wide; tests shorten it.

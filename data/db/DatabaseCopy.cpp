@@ -8,6 +8,7 @@
 #include "db/LaterIndexes.h"
 #include "db/RecordSet.h"
 #include "db/ShippedSchema.h"
+#include "db/Statistics.h"
 
 #include <sqlite3.h>
 
@@ -207,6 +208,8 @@ std::string restoreDatabase(const std::string& backup, const std::string& databa
     Connection source(backup, Connection::Mode::ReadOnly);
     Connection target(database);
     copyContent(source, target, RestoreOperation);
+    // A backup made before its tables were analysed leaves the planner guessing.
+    gatherMissingStatistics(target);
     return copy;
 }
 

@@ -4,7 +4,9 @@
 #include "db/DbError.h"
 #include "db/LaterIndexes.h"
 #include "db/RecordSet.h"
+#include "db/Statistics.h"
 
+#include <optional>
 #include <unistd.h>
 
 namespace tavik::db {
@@ -19,6 +21,9 @@ constexpr const char* OpenOperation = "打开数据库";
 struct KeptConnection {
     ConnectionPtr connection;
     pid_t process = 0; // the process that opened it
+    // The file as it was when it last passed the check: while it is so,
+    // the check would find the same.
+    std::optional<Connection::FileStamp> checked;
 
     ~KeptConnection() { abandonIfInherited(); }
 
@@ -40,7 +45,10 @@ void check(const Connection& connection) {
 // Whether the kept connection may serve `path` again.
 bool keptServes(const std::string& path) {
     Connection& connection = *kept.connection;
-    if (connection.path() != path || !connection.opensFileAtPath())
+    if (connection.path() != path)
+        return false;
+    const auto stamp = connection.fileStamp();
+    if (!stamp || !connection.opens(*stamp))
         return false;
     if (connection.inTransaction()) {
         // A transaction no unit of work owns any more (its rollback failed):
@@ -52,12 +60,20 @@ bool keptServes(const std::string& path) {
         if (connection.inTransaction())
             return false;
     }
+    // Reading the schema again costs more than many an everyday statement:
+    // a file nothing wrote to since it passed is not checked again.
+    if (kept.checked == stamp)
+        return true;
     try {
         check(connection);
     } catch (const DbError&) {
         kept = {};
         throw;
     }
+    if (Connection::settledStamp(*stamp))
+        kept.checked = stamp;
+    else
+        kept.checked.reset();
     return true;
 }
 
@@ -70,7 +86,8 @@ ConnectionPtr threadConnection(const std::string& path) {
     kept = {};
     auto connection = std::make_shared<Connection>(path);
     addLaterIndexes(*connection);
-    kept = {connection, ::getpid()};
+    gatherMissingStatistics(*connection);
+    kept = {connection, ::getpid(), {}};
     return connection;
 }
 

@@ -81,6 +81,12 @@ public:
     // many members the list shows after it; none when there is no such
     // member or the object is not connected.
     std::optional<std::int64_t> ShowCusRow(Id cusID, const RowSink& row);
+    // Every member for the pickers, in ShowCustomersEnp's order (by card
+    // number): ID, card number, name.
+    bool ShowCustomersEnpRows(const RowSink& row);
+    // The points list, as ShowJF1 orders it: ID, card number, category,
+    // name, consumption, reward and used points, outlet.
+    bool ShowJF1Rows(const RowSink& row);
 
 private:
     // The frame every member follows; defined in facade/FacadeFrame.h, which

@@ -141,10 +141,54 @@ Records<LSNRRecord> eTavecDBCall::ShowTHNR1(Text sBH) {
                         {TAVIK_RETAIL_LINE_COLUMNS}, "查询零售单明细");
 }
 
+// A returned line is marked "th" while it waits for a stock receipt to take
+// it back into stock; "th:" and the receipt's ID while that receipt holds it
+// (its audit took it in); "th-" and the ID once that audit is undone: it
+// waits for that receipt's next audit, until the receipt is changed or
+// deleted and gives it back ("th"). The returns of one order share its
+// number, so the line, not the return, records which receipt took it in.
+namespace {
+std::string heldBy(Id receipt) {
+    return "th:" + std::to_string(receipt);
+}
+std::string releasedBy(Id receipt) {
+    return "th-" + std::to_string(receipt);
+}
+} // namespace
+
 // The lines of an order that have been returned: the lines of its returns.
 Records<LSNRRecord> eTavecDBCall::ShowTHNR2(Text sBH) {
-    return select<LSNR>("SELECT * FROM lsnr WHERE th = 'th' AND bh = ? ORDER BY lsNRID", {sBH},
+    return select<LSNR>("SELECT * FROM lsnr WHERE th LIKE 'th%' AND bh = ? ORDER BY lsNRID", {sBH},
                         {TAVIK_RETAIL_LINE_COLUMNS}, "查询零售单明细");
+}
+
+Records<LSNRRecord> eTavecDBCall::ShowTHNRToReceive(Text sBH, Id sRKDID) {
+    return select<LSNR>("SELECT * FROM lsnr WHERE th IN ('th', ?) AND bh = ? ORDER BY lsNRID",
+                        {releasedBy(sRKDID), sBH}, {TAVIK_RETAIL_LINE_COLUMNS}, "查询零售单明细");
+}
+
+Records<LSNRRecord> eTavecDBCall::ShowTHNRReceived(Text sBH, Id sRKDID) {
+    return select<LSNR>("SELECT * FROM lsnr WHERE th = ? AND bh = ? ORDER BY lsNRID", {heldBy(sRKDID), sBH},
+                        {TAVIK_RETAIL_LINE_COLUMNS}, "查询零售单明细");
+}
+
+Rows eTavecDBCall::ReceiveTHNR(Text sBH, Id sRKDID) {
+    return write("UPDATE lsnr SET th = ? WHERE th = 'th' AND bh = ?", {heldBy(sRKDID), sBH}, "零售退货入库");
+}
+
+Rows eTavecDBCall::ReclaimTHNR(Text sBH, Id sRKDID) {
+    return write("UPDATE lsnr SET th = ? WHERE th = ? AND bh = ?", {heldBy(sRKDID), releasedBy(sRKDID), sBH},
+                 "零售退货入库");
+}
+
+Rows eTavecDBCall::UnreceiveTHNR(Text sBH, Id sRKDID) {
+    return write("UPDATE lsnr SET th = ? WHERE th = ? AND bh = ?", {releasedBy(sRKDID), heldBy(sRKDID), sBH},
+                 "撤销零售退货入库");
+}
+
+Rows eTavecDBCall::ReleaseTHNR(Text sBH, Id sRKDID) {
+    return write("UPDATE lsnr SET th = 'th' WHERE th = ? AND bh = ?", {releasedBy(sRKDID), sBH},
+                 "零售退货待入库");
 }
 
 // Marks a line returned. A line is returned once: marking it again changes

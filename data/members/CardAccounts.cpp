@@ -91,13 +91,25 @@ Records<JFXFRecord> eTavecDBCall::ShowCustomersZHByNumber(Text sCustomerNumber) 
 }
 
 // Cards that have both a member and an account, most consumption points first.
+namespace {
+constexpr std::string_view PointsListOrder = "FROM cus JOIN jf ON cus.CustomerNumber = jf.CustomerNumber "
+                                             "ORDER BY jf.JF DESC, cus.CustomerNumber, cus.cusID";
+}
+
 Records<CusRecord> eTavecDBCall::ShowJF1() {
     return select<Cus>("SELECT cus.CustomerNumber AS CustomerNumber, jf.JF2 AS JF2, cus.cusID AS CusID, "
                        "cus.SerialNumber AS SerialNumber, cus.CustomerName AS CustomerName, jf.JF AS JF, "
-                       "jf.JF1 AS JF1, jf.SumFee AS SumFee, cus.CType AS CType, cus.SSFB AS SSFB "
-                       "FROM cus JOIN jf ON cus.CustomerNumber = jf.CustomerNumber "
-                       "ORDER BY jf.JF DESC, cus.CustomerNumber, cus.cusID",
+                       "jf.JF1 AS JF1, jf.SumFee AS SumFee, cus.CType AS CType, cus.SSFB AS SSFB " +
+                           std::string(PointsListOrder),
                        {}, pointsListFills(), "查询会员积分");
+}
+
+bool eTavecDBCall::ShowJF1Rows(const RowSink& row) {
+    return eachRow(
+        "SELECT cus.cusID, cus.CustomerNumber, cus.CType, cus.CustomerName, jf.JF, jf.JF1, jf.JF2, "
+        "cus.SSFB " +
+            std::string(PointsListOrder),
+        {}, row, "查询会员积分");
 }
 
 Records<CusRecord> eTavecDBCall::ShowJFByID(Text sCustomerNumber) {

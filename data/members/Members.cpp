@@ -239,6 +239,11 @@ Records<CusRecord> eTavecDBCall::ShowCustomersEnp() {
     }
 }
 
+bool eTavecDBCall::ShowCustomersEnpRows(const RowSink& row) {
+    return eachRow("SELECT cusID, CustomerNumber, CustomerName FROM cus ORDER BY CustomerNumber, cusID", {},
+                   row, "查询会员");
+}
+
 Records<CusRecord> eTavecDBCall::ShowCustomersEnpSK() {
     static const CusFills fills = {{"cusID", &Cus::ID},
                                    {"CustomerNumber", &Cus::CustomerNumber},

@@ -87,6 +87,10 @@ Records<KCTZRecord> eTavecDBCall::ShowKCTZByID(Id skctzID) {
                               "查询库存调整单");
 }
 
+Records<KCTZRecord> eTavecDBCall::ShowKCTZByBH(Text sBH) {
+    return select<KCTZRecord>("SELECT * FROM kctz WHERE BH = ?", {sBH}, adjustmentFills(), "查询库存调整单");
+}
+
 Records<TZNRRecord> eTavecDBCall::ShowTZNRByID(Id stzNRid) {
     return select<TZNRRecord>("SELECT * FROM tznr WHERE TZNRID = ?", {stzNRid}, adjustmentLineFills(),
                               "查询库存调整明细");

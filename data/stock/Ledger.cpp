@@ -7,6 +7,13 @@ namespace tavik {
 // product's attributes (ModifyDQKC2), or deleted for one checkout receipt.
 // A new row carries the product's retail price from its newest row, as it
 // carries the code and the other prices its caller copied.
+//
+// A row says in `bj` what wrote it: a checkout's receipt number, or the mark
+// of the stock document whose audit booked it ("入库单:RKD…"); the undo of
+// that audit books its opposite rows under "撤销:" and the same mark. So the
+// rows an audit booked and has not had taken back are its marked rows after
+// as many as its undos booked: each undo takes back one audit's rows whole,
+// in the order they were booked.
 
 namespace {
 constexpr std::string_view appendMovement =
@@ -88,6 +95,53 @@ Rows eTavecDBCall::ModifyDQKC2(Text sLXMC, Text sMC, Text sFAC, Text sJXType, do
                  {SLSJ, stock::optionalPrice(sDJJ, "低警戒线"), stock::optionalPrice(sGJJ, "高警戒线"), sBH,
                   stock::lineNumber(sXSJG, "销售单价"), sLXMC, sMC, sFAC, sJXType},
                  "修改库存产品");
+}
+
+Rows eTavecDBCall::AddDQKCOfDocument(Text sLXMC, Text sMC, Text sFAC, Text sJXType, Text sSL, Text sJHJ,
+                                     Text sJSumFee, Text sCK, Text sBH, Text sDJJ, Text sGJJ, Text sXSJG,
+                                     Text sDocument) {
+    return write(
+        appendMovement,
+        movement(sLXMC, sMC, sFAC, sJXType, sSL, sJHJ, sJSumFee, sCK, sBH, sDJJ, sGJJ, sXSJG, sDocument),
+        "记录库存");
+}
+
+namespace {
+// The opposite of each row the document's audit booked and no undo has taken
+// back yet, in their order: quantity and amount negated, the unit price
+// multiplied by ?2 (-1 where the price follows the quantity's sign, 1 where
+// it stays positive), the product's code, alert lines and prices from its
+// newest row. SQLite reads the selected rows whole before it inserts any.
+constexpr std::string_view reverseMovements =
+    "INSERT INTO dqkc (lxmc, MC, fac, jxtype, sl, JHJ, JSumFee, ck, bh, djj, gjj, xsjg, bj, LSJ) "
+    "SELECT a.lxmc, a.MC, a.fac, a.jxtype, 0 - a.sl, ?2 * a.JHJ, 0 - a.JSumFee, a.ck, "
+    "p.bh, p.djj, p.gjj, p.xsjg, '撤销:' || ?1, p.LSJ "
+    "FROM (SELECT * FROM dqkc WHERE bj = ?1 ORDER BY dqKCID "
+    "LIMIT -1 OFFSET (SELECT count(*) FROM dqkc WHERE bj = '撤销:' || ?1)) AS a "
+    "JOIN dqkc AS p ON p.dqKCID = (SELECT max(dqKCID) FROM dqkc "
+    "WHERE lxmc = a.lxmc AND MC = a.MC AND fac = a.fac AND jxtype = a.jxtype) "
+    "ORDER BY a.dqKCID";
+} // namespace
+
+Rows eTavecDBCall::ReverseDQKCOfDocument(Text sDocument, double sPriceSign) {
+    if (sPriceSign != 1 && sPriceSign != -1)
+        throw db::DbError("撤销库存", db::LibraryError::BadArgument, "单价的符号只能是 1 或 -1");
+    return write(reverseMovements, {sDocument, sPriceSign}, "撤销库存");
+}
+
+// Rows booked before rows named their document carry no mark at all; a
+// document with no marked row may have been audited then.
+bool eTavecDBCall::DQKCOfDocumentUnknown(Text sDocument) {
+    if (!connectOK_)
+        return false;
+    auto command =
+        db::Command::cached(connection(),
+                            "SELECT NOT EXISTS (SELECT 1 FROM dqkc WHERE bj IN (?1, '撤销:' || ?1)) "
+                            "AND EXISTS (SELECT 1 FROM dqkc WHERE bj IS NULL)",
+                            "查询库存");
+    command.bind(frame::trimmedText({sDocument}));
+    auto rs = command.open();
+    return !rs.eof() && rs.integer(0) == 1;
 }
 
 Records<DQKCRecord> eTavecDBCall::ShowDQKCStatus(Text sLXMC, Text sMC, Text sFAC, Text sJXType) {

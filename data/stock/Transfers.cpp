@@ -52,6 +52,10 @@ Records<ZKDRecord> eTavecDBCall::ShowZKDByID(Id szkdID) {
     return select<ZKDRecord>("SELECT * FROM zkd WHERE zkdID = ?", {szkdID}, transferFills(), "查询转库单");
 }
 
+Records<ZKDRecord> eTavecDBCall::ShowZKDByBH(Text sBH) {
+    return select<ZKDRecord>("SELECT * FROM zkd WHERE BH = ?", {sBH}, transferFills(), "查询转库单");
+}
+
 Rows eTavecDBCall::ModifyZKD(Id szkdID, Text sCKC, Text sCKR, Text sDateOn, Text sEmployee, Text sDescri) {
     return write("UPDATE zkd SET ckc = ?, CKr = ?, dateon = ?, Employee = ?, Descri = ? WHERE zkdID = ?",
                  {sCKC, sCKR, requiredDate(sDateOn, "制订时间"), sEmployee, sDescri, szkdID}, "修改转库单");

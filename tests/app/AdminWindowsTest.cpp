@@ -281,8 +281,8 @@ class BackupTest : public UiTest {};
 
 TEST_F(BackupTest, BacksUpAndRestoresOnlyADatabaseOfThisSystem) {
     BackupWindow window;
-    EXPECT_EQ(BackupWindow::ExtractName(QStringLiteral("/a/b/tavik.db")), QStringLiteral("tavik.db"));
-    EXPECT_EQ(BackupWindow::ExtractName(QStringLiteral("tavik.db")), QStringLiteral(""));
+    EXPECT_EQ(BackupWindow::fileNameOf(QStringLiteral("/a/b/tavik.db")), QStringLiteral("tavik.db"));
+    EXPECT_EQ(BackupWindow::fileNameOf(QStringLiteral("tavik.db")), QStringLiteral(""));
 
     // No folder chosen yet.
     child<QPushButton>(&window, "Copy")->click();

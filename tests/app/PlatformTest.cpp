@@ -67,7 +67,7 @@ TEST_F(PlatformTest, AFailureEscapingASlotIsShownAndTheProgramCarriesOn) {
                                        QStringLiteral("操作没有完成：程序内部错误")}));
 }
 
-TEST_F(PlatformTest, KeysNumbersAndDocumentNumbers) {
+TEST_F(PlatformTest, KeysAndNumbers) {
     EXPECT_EQ(toKey(27), QStringLiteral("e27"));
     EXPECT_EQ(fromKey(QStringLiteral("e27")), QStringLiteral("27"));
     EXPECT_EQ(fromKey(QStringLiteral("e")), QStringLiteral(""));
@@ -82,18 +82,6 @@ TEST_F(PlatformTest, KeysNumbersAndDocumentNumbers) {
         EXPECT_EQ(isNumeric(QString::fromUtf8(c.text)), c.numeric) << c.text;
     EXPECT_EQ(numberText(30.0), QStringLiteral("30"));
     EXPECT_EQ(numberText(12.5), QStringLiteral("12.5"));
-
-    // The clock stands at 2010-05-27 09:05:03: parts without leading zeros.
-    EXPECT_EQ(documentNumber(QStringLiteral("RK"), true), QStringLiteral("RK201052795"
-                                                                         "3"));
-    EXPECT_EQ(documentNumber(QStringLiteral("CG"), false), QStringLiteral("CG2010527"));
-    // A number already stored is not handed out again.
-    const QString next = documentNumber(QStringLiteral("RK"), true,
-                                        [](const QString& n) { return n == QStringLiteral("RK2010527953"); });
-    EXPECT_EQ(next, QStringLiteral("RK2010527954"));
-    EXPECT_EQ(documentNumber(QStringLiteral("CG"), false,
-                             [](const QString& n) { return n == QStringLiteral("CG2010527"); }),
-              QStringLiteral("CG2010528"));
 }
 
 TEST_F(PlatformTest, ListSortsStickilyByTextAndSelectsTheFirstRowAfterAFill) {
@@ -374,12 +362,11 @@ TEST_F(ExportTest, FailuresLeaveNoFileAndKeepAnOldOne) {
                                     2,
                                     ExportTotal{QStringLiteral("A"), QStringLiteral("C")}}));
     // A total past any amount (a broken file's value) is refused, not wrapped round.
-    EXPECT_FALSE(writeListWorkbook(
-        path, {{QStringLiteral("e1"), {QStringLiteral("1") + QString(62, QLatin1Char('0'))}}},
-        {QStringLiteral("t"),
-         {QStringLiteral("金额")},
-         -1,
-         ExportTotal{QStringLiteral("A"), QStringLiteral("B")}}));
+    EXPECT_FALSE(writeListWorkbook(path, {{QStringLiteral("e1"), {QStringLiteral("1") + QString(62, u'0')}}},
+                                   {QStringLiteral("t"),
+                                    {QStringLiteral("金额")},
+                                    -1,
+                                    ExportTotal{QStringLiteral("A"), QStringLiteral("B")}}));
     EXPECT_FALSE(
         writeListWorkbook(path, {{QStringLiteral("e1"), {QStringLiteral("a")}}},
                           {QStringLiteral("t"), {QStringLiteral("A"), QStringLiteral("B")}, -1, {}}));

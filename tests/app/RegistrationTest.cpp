@@ -138,8 +138,8 @@ TEST(RegistrationTest, AScopedRegistrationPutsBackWhatWasThere) {
                                                      [&](MainWindow&, ListFrame&) { ++calls; });
         auto added = ScopedRegistration::refresher(list, [&](MainWindow&, ListFrame&) { ++calls; });
         auto window = ScopedRegistration::window(windowName, [&](QWidget*) { ++calls; });
-        auto toolbar =
-            ScopedRegistration::toolbarHandler(toolbarName, [&](MainWindow&, ListFrame&, int) { ++calls; });
+        auto toolbar = ScopedRegistration::toolbarHandler(toolbarName,
+                                                          [&](MainWindow&, ListFrame&, Button) { ++calls; });
         EXPECT_TRUE(openWindow(windowName, nullptr));
         EXPECT_EQ(calls, 1);
         EXPECT_NE(findRefresher(list), nullptr);

@@ -659,7 +659,7 @@ TEST_P(EveryFrameTest, ShowsItsContentAndTheWindowsItOpens) {
     });
     fillEveryFrame(*main_);
     boxes().clear();
-    main_->LstView();
+    main_->hideLists();
     main_->arrangeListFrame(GetParam());
     settle(main_.get());
     const QSize before = main_->size();

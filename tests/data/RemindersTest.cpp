@@ -1,7 +1,15 @@
+#include "db/Command.h"
+#include "db/Connection.h"
+#include "db/DatabaseCopy.h"
+#include "db/RecordSet.h"
+#include "db/ThreadConnection.h"
 #include "facade/eTavecDBCall.h"
 #include "support/TestDatabase.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
+#include <string>
 
 namespace tavik {
 namespace {
@@ -81,6 +89,57 @@ TEST_F(RemindersTest, OpenChargesOfMembersOnly) {
     exec("DROP INDEX cus_card_unique");
     member("M1", nullptr, nullptr);
     EXPECT_EQ(dbc.ShowSKJLByAll()->size(), 2u);
+}
+
+// The SQLite plan of the statement ShowSKJLByAll runs on this thread's
+// connection, one line per step.
+std::string openChargesPlan(const std::string& path) {
+    const auto connection = db::threadConnection(path);
+    std::string sql;
+    sqlite3_trace_v2(
+        connection->handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void* context, void* statement, void*) {
+            const std::string text = sqlite3_sql(static_cast<sqlite3_stmt*>(statement));
+            if (text.find("FROM ys") != std::string::npos)
+                *static_cast<std::string*>(context) = text;
+            return 0;
+        },
+        &sql);
+    eTavecDBCall().ShowSKJLByAll();
+    sqlite3_trace_v2(connection->handle(), 0, nullptr, nullptr);
+    std::string plan;
+    db::Command explain(*connection, "EXPLAIN QUERY PLAN " + sql);
+    for (auto rs = explain.open(); !rs.eof(); rs.moveNext())
+        plan += rs.text(3) + "\n";
+    return plan;
+}
+
+// Without the planner's statistics SQLite reads every charge line to find
+// the few open ones; a file gets them when it is first opened or restored.
+TEST_F(RemindersTest, OpenChargesReadOnlyTheOpenLinesOfANewOrRestoredFile) {
+    exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "
+         "INSERT INTO cus (CustomerNumber, CustomerName) SELECT 'M' || i, '会员' || i FROM n;"
+         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 4000) "
+         "INSERT INTO ys (wldw, SumFee, status) SELECT 'M' || (1 + i % 200), 10, "
+         "CASE WHEN i % 100 = 0 THEN '未完成' ELSE '完成' END FROM n;"
+         "DELETE FROM sqlite_stat1");
+    const auto readsOpenLines = [](const std::string& plan) {
+        return plan.find("SCAN ys USING INDEX ys_open") != std::string::npos;
+    };
+    db::releaseThreadConnection();
+    EXPECT_TRUE(readsOpenLines(openChargesPlan(path()))) << openChargesPlan(path());
+    EXPECT_EQ(eTavecDBCall().ShowSKJLByAll()->size(), 40u);
+
+    // A backup made before any statistics, restored.
+    const std::string backup = path() + ".backup";
+    db::backupDatabase(path(), backup);
+    {
+        db::Connection file(backup);
+        file.exec("DELETE FROM sqlite_stat1");
+    }
+    db::restoreDatabase(backup, path());
+    EXPECT_TRUE(readsOpenLines(openChargesPlan(path()))) << openChargesPlan(path());
+    EXPECT_EQ(eTavecDBCall().ShowSKJLByAll()->size(), 40u);
 }
 
 TEST_F(RemindersTest, ReminderSettingsComeWithTheDatabase) {

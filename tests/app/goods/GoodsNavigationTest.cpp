@@ -21,5 +21,56 @@ TEST_F(GoodsNavigationTest, TheNodesFillTheAreasListsAndTheMenuItemsOpenItsWindo
                            QStringLiteral("frmCPSZ"), QStringLiteral("frmJXSZ")}));
 }
 
+// The purchase-order, purchase-return and retail-return lists share one
+// toolbar: each button opens the window of its own list's kind, and the
+// buttons that need a document do nothing (or say "内容为空") without one.
+TEST_F(GoodsNavigationTest, EachDocumentListsButtonsOpenTheWindowsOfItsKind) {
+    struct Case {
+        const char *node, *toolbar, *list, *document;
+        QStringList opened; // by buttons 1, 2, 3, 4, 6 and 7
+    };
+    const Case cases[] = {
+        {"采购订单信息",
+         "Toolbar27",
+         "lstCGDD",
+         "INSERT INTO cgdd (BH, Status) VALUES ('CG1', '未审核')",
+         {QStringLiteral("frmCGAdd"), QStringLiteral("frmCGSe"), QStringLiteral("frmCGShow"),
+          QStringLiteral("frmCGUpdate"), QStringLiteral("frmCGSH"), QStringLiteral("frmCGSH")}},
+        {"退货单信息",
+         "Toolbar28",
+         "LstTH",
+         "INSERT INTO cgth (BH, Status) VALUES ('TH1', '未审核')",
+         {QStringLiteral("frmTHAdd"), QStringLiteral("frmTHSe"), QStringLiteral("frmTHUpdate"),
+          QStringLiteral("frmTHUpdate"), QStringLiteral("frmTHSH"), QStringLiteral("frmTHSH")}},
+        {"零售退货单信息",
+         "Toolbar32",
+         "lstLSTH",
+         "INSERT INTO lsthd (BH, Status) VALUES ('LS1', '未审核')",
+         {QStringLiteral("frmLSTHAdd"), QStringLiteral("frmLSTHSe"), QStringLiteral("frmLSTHShow"),
+          QStringLiteral("frmLSTHShow"), QStringLiteral("frmLSTHSH"), QStringLiteral("frmLSTHSH")}},
+    };
+    const int buttons[] = {1, 2, 3, 4, 6, 7};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.toolbar);
+        main().nodeClick(QString::fromUtf8(c.node));
+        ASSERT_EQ(mainList(c.list)->count(), 0);
+        opened().clear();
+        for (int button : {3, 4, 6, 7})
+            toolbar(c.toolbar, c.list, button);
+        EXPECT_TRUE(opened().isEmpty()) << opened().join(QLatin1Char(' ')).toStdString();
+        toolbar(c.toolbar, c.list, 8);
+        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("内容为空")});
+
+        exec(c.document);
+        main().refresh(QString::fromUtf8(main().frameOfList(QString::fromUtf8(c.list))->spec().refresher));
+        ASSERT_EQ(mainList(c.list)->count(), 1);
+        for (int button : buttons) {
+            whenOpen([](QWidget* w) { static_cast<ui::Dialog*>(w)->reject(); });
+            toolbar(c.toolbar, c.list, button);
+        }
+        EXPECT_EQ(opened(), c.opened);
+    }
+}
+
 } // namespace
 } // namespace tavik::test

@@ -280,8 +280,8 @@ TEST_F(MemberListTest, ACardNumberChangeMovesTheAccountAndRefusesATakenNumber) {
 }
 
 TEST_F(MemberListTest, PickerHandsTheCardNumberToTheSignUpBox) {
-    addMember("A001", "张明");
     addMember("B002", "李明");
+    addMember("A001", "张明");
     QWidget signUp;
     auto* cardBox = new QLineEdit(&signUp);
     cardBox->setObjectName("Text1");
@@ -289,7 +289,12 @@ TEST_F(MemberListTest, PickerHandsTheCardNumberToTheSignUpBox) {
     MemberPicker& picker = *opened;
     EXPECT_EQ(picker.objectName(), QStringLiteral("frmCuEnpSerach2"));
     auto* number = child<QComboBox>(&picker, "Combo1");
-    EXPECT_EQ(number->count(), 2);
+    auto* name = child<QComboBox>(&picker, "Combo2");
+    // Every card number and every name, both in card-number order.
+    ASSERT_EQ(number->count(), 2);
+    ASSERT_EQ(name->count(), 2);
+    EXPECT_EQ(number->itemText(0) + number->itemText(1), QStringLiteral("A001B002"));
+    EXPECT_EQ(name->itemText(0) + name->itemText(1), QStringLiteral("张明李明"));
     QTest::keyClicks(number->lineEdit(), QStringLiteral("A00"));
     EXPECT_EQ(child<ReportList>(&picker, "lstEnp")->count(), 0) << "exact match only";
     QTest::keyClicks(number->lineEdit(), QStringLiteral("1"));
@@ -302,7 +307,7 @@ TEST_F(MemberListTest, PickerHandsTheCardNumberToTheSignUpBox) {
     child<QRadioButton>(&picker, "Option2")->click();
     child<QComboBox>(&picker, "Combo2")->setEditText(QStringLiteral("明"));
     press(&picker, "Command1");
-    EXPECT_EQ(cardBox->text(), QStringLiteral("A001")) << "the first member found";
+    EXPECT_EQ(cardBox->text(), QStringLiteral("B002")) << "the first member found, in the order they joined";
 }
 
 } // namespace

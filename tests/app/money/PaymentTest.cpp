@@ -4,6 +4,7 @@
 #include "money/Payment.h"
 #include "MoneyWindowTest.h"
 #include "db/DbError.h"
+#include "ui/DocumentNumbers.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -66,10 +67,10 @@ TEST_F(PaymentTest, PaysWhatThePayablesRecordOrNothing) {
 
 TEST_F(PaymentTest, AVoucherNumberNoPayableCarries) {
     // The clock stands at 2012-3-15 10:00:00.
-    EXPECT_EQ(money::newVoucherNumber(), QStringLiteral("FKD20123151000"));
+    EXPECT_EQ(documentNumber(numbers::PaymentVoucher), QStringLiteral("FKD20123151000"));
     exec("UPDATE yf SET YFBH = 'FKD20123151000' WHERE BH = 'C1'");
     exec("UPDATE yf SET YFBH = 'FKD20123151001' WHERE BH = 'C2'");
-    EXPECT_EQ(money::newVoucherNumber(), QStringLiteral("FKD20123151002"));
+    EXPECT_EQ(documentNumber(numbers::PaymentVoucher), QStringLiteral("FKD20123151002"));
     PaymentVoucher voucher;
     EXPECT_EQ(text(&voucher, "Text1"), QStringLiteral("FKD20123151002"));
 }

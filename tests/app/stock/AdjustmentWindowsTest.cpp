@@ -90,6 +90,27 @@ TEST_F(AdjustmentWindowsTest, HeaderFirstThenLinesStoresOneHeaderAndAGainAddsSto
     EXPECT_EQ(quantity(treadmill, "主仓"), "12.0");
 }
 
+// Once the first line has stored the header, the header's boxes are locked
+// like the number: the category the window shows is the one the audit books
+// (a write-off of 2 takes 2 out). Another desk may audit the adjustment while
+// the window is open: its lines then stay as that audit booked them.
+TEST_F(AdjustmentWindowsTest, TheWindowShowsTheStoredHeaderAndWritesNoLineOfAnAdjustmentAuditedElsewhere) {
+    AdjustmentWindow add(&main());
+    fillHeader(&add, QStringLiteral("坏件销毁"));
+    addLine(&add, QStringLiteral("2"));
+    expectHeaderLocked(&add);
+    press(&add, "Command1");
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_EQ(QString::fromStdString(scalar("SELECT LX || '/' || CK FROM kctz")),
+              child<QComboBox>(&add, "Combo2")->currentText() + QStringLiteral("/") +
+                  child<QComboBox>(&add, "Combo3")->currentText());
+
+    addLineAuditedElsewhere(&add, Document::Adjustment, idOf("kctz", "kctzID", "KCTZD201052753"));
+    EXPECT_EQ(count("SELECT count(*) FROM tznr"), 1);
+    EXPECT_EQ(quantity(treadmill, "主仓"), "8.0");
+    EXPECT_EQ(value(treadmill, "主仓"), "800.0");
+}
+
 TEST_F(AdjustmentWindowsTest, TheLineDialogRefusesBadNumbersAndKeepsAStoredPrice) {
     AdjustmentWindow add(&main());
     fillHeader(&add, QStringLiteral("盘盈盘亏"));

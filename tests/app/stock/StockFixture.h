@@ -7,6 +7,7 @@
 #include "main/MainWindow.h"
 #include "main/Registry.h"
 #include "stock/StockWindows.h"
+#include "support/Desks.h"
 #include "support/Products.h"
 #include "ui/ReportList.h"
 
@@ -165,6 +166,32 @@ protected:
         chooseAction(child<QToolBar>(window, toolbarName)->findChild<QAction*>(action));
     }
     QString labelOf(QWidget* window, const char* label) { return child<QLabel>(window, label)->text(); }
+    // An entry window's header boxes (transfer and adjustment alike), all
+    // locked once the header is stored.
+    void expectHeaderLocked(QWidget* window) {
+        for (const char* box : {"Text2", "Combo2", "Combo3", "Combo1", "DTPicker1", "Text8"})
+            EXPECT_FALSE(child<QWidget>(window, box)->isEnabled()) << box;
+    }
+    // A line of 5 of the product P-1 typed into a transfer's or adjustment's
+    // line dialog; before 确定 another desk, a process of its own, audits the
+    // document. The line is refused.
+    void addLineAuditedElsewhere(QWidget* window, ui::stock::Document kind, Id id) {
+        whenOpen([this, kind, id](QWidget* w) {
+            set(w, "Text7", QStringLiteral("P-1"));
+            set(w, "Text2", QStringLiteral("5"));
+            const auto statuses = runDesks(1, [&](int) {
+                using namespace ui::stock;
+                const Outcome done = kind == Document::Transfer ? postTransfer(id, Posting::Audit)
+                                                                : postAdjustment(id, Posting::Audit);
+                return done == Outcome::Done ? 0 : 1;
+            });
+            EXPECT_EQ(statuses, std::vector<int>{0});
+            press(w, "Command1");
+            EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("该单据已审核，请先撤销审核")});
+            static_cast<QDialog*>(w)->reject();
+        });
+        windowToolbar(window, "Toolbar13", 1);
+    }
     // Types into an editable combo box.
     void type(QWidget* window, const char* combo, const QString& text) {
         auto* box = child<QComboBox>(window, combo);

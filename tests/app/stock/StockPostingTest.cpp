@@ -5,7 +5,15 @@
 #include "StockFixture.h"
 
 #include "db/DbError.h"
+#include "db/UnitOfWork.h"
 #include "stock/StockPosting.h"
+#include "support/Desks.h"
+
+#include <atomic>
+#include <functional>
+#include <new>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace tavik::test {
 namespace {
@@ -41,7 +49,195 @@ protected:
                         l.amount, "", "无", number);
         return idOf("kctz", "kctzID", number);
     }
+    // The products and warehouses whose stock or value does not sum to
+    // zero, as "name@warehouse:quantity/value" ("" when the ledger nets out).
+    QString drift() {
+        return QString::fromStdString(
+            scalar("SELECT coalesce(group_concat(MC || '@' || ck || ':' || s || '/' || v, ' '), '') FROM ("
+                   "SELECT MC, ck, round(sum(sl), 6) AS s, round(sum(JSumFee), 2) AS v FROM dqkc "
+                   "GROUP BY lxmc, MC, fac, jxtype, ck HAVING s <> 0 OR v <> 0)"));
+    }
+    Id lineOf(const char* table, const char* key, const std::string& number) {
+        return std::stoll(
+            scalar(std::string("SELECT min(") + key + ") FROM " + table + " WHERE bh = '" + number + "'"));
+    }
 };
+
+// A document's lines and header may change after its audit (a purchase
+// order is modified when completed; an older desk may write lines beside the
+// audit): the undo takes back the rows the audit booked, not the lines as
+// they stand by then.
+TEST_F(StockPostingTest, TheUndoTakesBackWhatTheAuditBookedWhateverChangedBetween) {
+    struct Case {
+        const char* what;
+        std::function<Id()> make;                 // the document, ready to audit
+        std::function<Outcome(Id, Posting)> post; // its audit or undo
+        std::function<void()> edit;               // what changes between
+    };
+    const auto receiptOf = [this](const std::string& order, const std::vector<Line>& lines) {
+        purchaseOrder(order, lines);
+        return receipt("RKD" + order, order);
+    };
+    const std::vector<Case> cases{
+        {"an order line changed from 3 to 1",
+         [&] {
+             return receiptOf("CGD1", {{treadmill, "3", "2.5", "7.5"}});
+         },
+         postReceipt,
+         [&] {
+             eTavecDBCall().ModifyDDNR(lineOf("ddnr", "ddnrID", "CGD1"), treadmill.type, treadmill.name,
+                                       treadmill.brand, treadmill.model, "1", "2.5", "2.5", "1", "2.5", "2.5",
+                                       "", "黑", "CGD1");
+         }},
+        {"a line added to the completed order",
+         [&] {
+             return receiptOf("CGD2", {{treadmill, "1", "100", "100"}});
+         },
+         postReceipt,
+         [&] {
+             eTavecDBCall().AddDDNR(dumbbell.type, dumbbell.name, dumbbell.brand, dumbbell.model, "4", "25",
+                                    "100", "4", "25", "100", "", "黑", "CGD2");
+         }},
+        {"the order's only line deleted",
+         [&] {
+             return receiptOf("CGD3", {{treadmill, "2", "10", "20"}});
+         },
+         postReceipt, [&] { eTavecDBCall().DeleteDDNR(lineOf("ddnr", "ddnrID", "CGD3")); }},
+        {"a line added to the purchase return issued",
+         [&] {
+             purchaseReturn("CGTHD1", {{treadmill, "1", "100", "100"}});
+             return issue("CKD1", "CGTHD1", "退货出库");
+         },
+         postIssue,
+         [&] {
+             eTavecDBCall().AddTHNR(dumbbell.type, dumbbell.name, dumbbell.brand, dumbbell.model, "3",
+                                    "CGTHD1", "5", "15");
+         }},
+        {"a line added to the retail order issued",
+         [&] {
+             retailOrder("LSD1", {{treadmill, "1", "100", "100"}});
+             return issue("CKD2", "LSD1", "零售出库");
+         },
+         postIssue,
+         [&] {
+             eTavecDBCall().AddLSNR(dumbbell.type, dumbbell.name, dumbbell.brand, dumbbell.model, "2", "5",
+                                    "10", "", "LSD1", "");
+         }},
+        {"a line written beside the audited transfer",
+         [&] {
+             return transfer("ZKD1", {{treadmill, "1", "0", "0"}});
+         },
+         postTransfer,
+         [&] {
+             eTavecDBCall().AddZKNR(treadmill.type, treadmill.name, treadmill.brand, treadmill.model, "5",
+                                    "0", "0", "ZKD1");
+         }},
+        {"a line written beside the audited adjustment",
+         [&] {
+             return adjustment("KCTZD1", "坏件销毁", {{dumbbell, "1", "4", "4"}});
+         },
+         postAdjustment,
+         [&] {
+             eTavecDBCall().AddTZNR(treadmill.type, treadmill.name, treadmill.brand, treadmill.model, "5",
+                                    "4", "20", "", "无", "KCTZD1");
+         }},
+        {"the adjustment's category and warehouse changed",
+         [&] {
+             return adjustment("KCTZD2", "盘盈盘亏", {{dumbbell, "2", "3", "6"}});
+         },
+         postAdjustment,
+         [&] {
+             eTavecDBCall().ModifyKCTZ(idOf("kctz", "kctzID", "KCTZD2"), "KCTZD2", "坏件销毁", "分仓",
+                                       "2010-5-27", "张三", "");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec("DELETE FROM dqkc");
+        const Id id = c.make();
+        ASSERT_EQ(c.post(id, Posting::Audit), Outcome::Done);
+        const auto booked = ledgerRows();
+        c.edit();
+        ASSERT_EQ(c.post(id, Posting::Undo), Outcome::Done);
+        EXPECT_EQ(drift(), QStringLiteral(""));
+        EXPECT_EQ(ledgerRows(), 2 * booked) << "one opposite row for each row booked";
+        // The next audit books the document as it stands now, and its undo
+        // takes back exactly that.
+        ASSERT_EQ(c.post(id, Posting::Audit), Outcome::Done);
+        const auto second = ledgerRows() - 2 * booked;
+        ASSERT_EQ(c.post(id, Posting::Undo), Outcome::Done);
+        EXPECT_EQ(drift(), QStringLiteral(""));
+        EXPECT_EQ(ledgerRows(), 2 * booked + 2 * second);
+    }
+}
+
+// A retail order returned in two returns, each taken in by its own receipt
+// (the returns carry the order's number, and so do the receipts): each
+// receipt books the returned lines it took in, in any order of audits and
+// undos; a deleted receipt leaves its lines to the other.
+TEST_F(StockPostingTest, EachReceiptOfAReturnedOrderBooksOnlyTheLinesItTookIn) {
+    retailOrder("LSD1", {{treadmill, "1", "2000", "2000"}, {dumbbell, "1", "50", "50"}}, "主仓", false);
+    const Id treadmillLine = lineOf("lsnr", "lsNRID", "LSD1");
+    auto giveBack = [&](Id line) {
+        eTavecDBCall dbc;
+        dbc.AddLSTHD("LSD1", "客户", "主仓", "2010-5-21", "张三", "", "", "", "", "", "2010-5-21");
+        dbc.LSTH(line);
+        dbc.SHENHELSTHD("LSD1");
+    };
+    auto stock = [&] { return quantity(treadmill, "主仓") + "/" + quantity(dumbbell, "主仓"); };
+    giveBack(treadmillLine);
+    const Id first = receipt("RKD1", "LSD1");
+    ASSERT_EQ(postReceipt(first, Posting::Audit), Outcome::Done);
+    EXPECT_EQ(stock(), "1.0/0");
+
+    giveBack(treadmillLine + 1); // the dumbbell, in a second return
+    const Id second = receipt("RKD2", "LSD1");
+    ASSERT_EQ(postReceipt(second, Posting::Audit), Outcome::Done);
+    EXPECT_EQ(stock(), "1.0/1.0") << "the first return's treadmill is booked once";
+
+    // Both undone, the second first; then audited again the other way round.
+    ASSERT_EQ(postReceipt(second, Posting::Undo), Outcome::Done);
+    EXPECT_EQ(stock(), "1.0/0.0");
+    ASSERT_EQ(postReceipt(first, Posting::Undo), Outcome::Done) << "its return was reopened already";
+    EXPECT_EQ(drift(), QStringLiteral(""));
+    ASSERT_EQ(postReceipt(second, Posting::Audit), Outcome::Done);
+    EXPECT_EQ(stock(), "0.0/1.0") << "each takes in again what it held";
+    ASSERT_EQ(postReceipt(first, Posting::Audit), Outcome::Done) << "its return was completed already";
+    EXPECT_EQ(stock(), "1.0/1.0");
+    EXPECT_EQ(value(treadmill, "主仓"), "2000.0");
+
+    ASSERT_EQ(postReceipt(first, Posting::Undo), Outcome::Done);
+    ASSERT_EQ(postReceipt(second, Posting::Undo), Outcome::Done);
+    EXPECT_EQ(drift(), QStringLiteral(""));
+    EXPECT_EQ(status("lsthd", "LSD1"), "已审核");
+    ASSERT_EQ(deleteDocument(Document::Receipt, second), Outcome::Done);
+    ASSERT_EQ(postReceipt(first, Posting::Audit), Outcome::Done);
+    EXPECT_EQ(stock(), "1.0/1.0") << "the deleted receipt's line is taken in by the other";
+    EXPECT_EQ(postReceipt(receipt("RKD3", "LSD1"), Posting::Audit), Outcome::SourceNotReady);
+}
+
+// A document audited before ledger rows carried their document is taken back
+// from its lines as they stand; in a ledger where every row carries its
+// writer, a document with no marked row booked nothing and its undo books
+// nothing, whatever its source has gained since.
+TEST_F(StockPostingTest, AnUndoFindsWhatAnAuditBookedAlsoWhenItBookedNothing) {
+    purchaseOrder("CGD1", {{treadmill, "2", "10", "20"}});
+    const Id older = receipt("RKD1", "CGD1");
+    ASSERT_EQ(postReceipt(older, Posting::Audit), Outcome::Done);
+    exec("UPDATE dqkc SET bj = NULL"); // as a version before the marks booked it
+    ASSERT_EQ(postReceipt(older, Posting::Undo), Outcome::Done);
+    EXPECT_EQ(drift(), QStringLiteral(""));
+    EXPECT_EQ(count("SELECT count(*) FROM dqkc WHERE bj IS NULL"), 2);
+
+    exec("DELETE FROM dqkc");
+    purchaseOrder("CGD2", {});
+    const Id empty = receipt("RKD2", "CGD2");
+    ASSERT_EQ(postReceipt(empty, Posting::Audit), Outcome::Done);
+    eTavecDBCall().AddDDNR(dumbbell.type, dumbbell.name, dumbbell.brand, dumbbell.model, "4", "25", "100",
+                           "4", "25", "100", "", "黑", "CGD2");
+    ASSERT_EQ(postReceipt(empty, Posting::Undo), Outcome::Done);
+    EXPECT_EQ(ledgerRows(), 0);
+}
 
 TEST_F(StockPostingTest, ReceiptAuditBooksThePurchaseOrderAndItsUndoTakesExactlyThatBack) {
     purchaseOrder("CGD1", {{treadmill, "2", "1500.1", "3000.2"}, {dumbbell, "2.5", "0.1", "0.25"}});
@@ -171,6 +367,98 @@ TEST_F(StockPostingTest, AdjustmentSignFollowsItsStoredCategory) {
     EXPECT_EQ(quantity(treadmill, "主仓"), "0.0");
     EXPECT_EQ(value(treadmill, "主仓"), "0.0");
     EXPECT_EQ(status("kctz", "KCTZD1"), "未审核");
+}
+
+// One desk audits and undoes a transfer (then an adjustment) over and over
+// while another writes lines under its number as an entry window does, whose
+// header is stored: no line lands while the document is audited, and lines
+// land while it is not. The auditing desk waits after each step until the
+// other has tried a write (counters the desks share), so both states are met;
+// the writing desk tries a few times per step, not as often as it can, so
+// the document does not grow by hundreds of lines a round on a fast disk.
+TEST_F(StockPostingTest, NoLineLandsOnADocumentWhileAnotherDeskHasItAudited) {
+    struct Shared {
+        std::atomic<int> attempts{0}, allowed{2}, written{0}, refused{0};
+        std::atomic<bool> done{false};
+    };
+    void* memory = mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(memory, MAP_FAILED);
+    constexpr int Rounds = 15;
+    for (const Document kind : {Document::Transfer, Document::Adjustment}) {
+        const bool isTransfer = kind == Document::Transfer;
+        SCOPED_TRACE(isTransfer ? "transfer" : "adjustment");
+        const std::string number = isTransfer ? "ZKD7" : "KCTZD7";
+        const Id id = isTransfer ? transfer(number, {{treadmill, "1", "0", "0"}})
+                                 : adjustment(number, "坏件销毁", {{treadmill, "1", "4", "4"}});
+        auto* shared = new (memory) Shared;
+        const auto statuses = runDesks(2, [&](int desk) {
+            if (desk == 0) { // the entry window
+                const LinesOwner owner{kind, std::nullopt, number, true};
+                while (!shared->done) {
+                    if (shared->attempts >= shared->allowed) {
+                        usleep(200);
+                        continue;
+                    }
+                    const Outcome outcome = changeLines(owner, [&](eTavecDBCall& dbc) {
+                        if (isTransfer)
+                            dbc.AddZKNR(treadmill.type, treadmill.name, treadmill.brand, treadmill.model, "5",
+                                        "0", "0", number);
+                        else
+                            dbc.AddTZNR(treadmill.type, treadmill.name, treadmill.brand, treadmill.model, "5",
+                                        "4", "20", "", "无", number);
+                    });
+                    ++(outcome == Outcome::Done ? shared->written : shared->refused);
+                    ++shared->attempts;
+                }
+                return 0;
+            }
+            auto lines = [&] {
+                eTavecDBCall dbc;
+                return isTransfer ? dbc.ShowZKNR(number)->size() : dbc.ShowTZNRByBH(number)->size();
+            };
+            auto post = [&](Posting posting) {
+                return isTransfer ? postTransfer(id, posting) : postAdjustment(id, posting);
+            };
+            auto letTheOtherDeskTry = [&] {
+                // Two tries after this step, and two more that may meet
+                // the next one.
+                const int before = shared->attempts;
+                shared->allowed = before + 4;
+                for (int waited = 0; shared->attempts < before + 2; ++waited) {
+                    if (waited > 20000)
+                        return false;
+                    usleep(1000);
+                }
+                return true;
+            };
+            int failures = 0;
+            for (int round = 0; round < Rounds && failures == 0; ++round) {
+                std::size_t atAudit = 0, atUndo = 0;
+                {
+                    db::UnitOfWork work;
+                    failures += post(Posting::Audit) == Outcome::Done ? 0 : 1;
+                    atAudit = lines();
+                    work.commit();
+                }
+                failures += letTheOtherDeskTry() ? 0 : 1;
+                {
+                    db::UnitOfWork work;
+                    atUndo = lines();
+                    failures += post(Posting::Undo) == Outcome::Done ? 0 : 1;
+                    work.commit();
+                }
+                failures += atAudit == atUndo ? 0 : 100;
+                failures += letTheOtherDeskTry() ? 0 : 1;
+            }
+            shared->done = true;
+            return failures == 0 ? 0 : failures >= 100 ? 2 : 1;
+        });
+        EXPECT_EQ(statuses, (std::vector<int>{0, 0})) << "2: a line landed while the document was audited";
+        EXPECT_GE(shared->written, Rounds);
+        EXPECT_GE(shared->refused, Rounds);
+        EXPECT_EQ(drift(), QStringLiteral(""));
+    }
+    munmap(memory, sizeof(Shared));
 }
 
 TEST_F(StockPostingTest, AuditedDocumentsAreNeitherChangedNorDeleted) {

@@ -170,14 +170,21 @@ TEST_F(TransferWindowsTest, LinesOfATransferAuditedMeanwhileStayAsPosted) {
     EXPECT_EQ(scalar("SELECT sl || '/' || jsumfee FROM zkdnr"), "2.0/6.0");
 }
 
-TEST_F(TransferWindowsTest, ANewTransfersFirstLineDoesNotJoinAnotherTransfersNumber) {
+TEST_F(TransferWindowsTest, ANewTransfersLinesDoNotJoinAnotherTransfersNumber) {
     eTavecDBCall().ZKD("ZKD1", "主仓", "分仓", "2010-5-20", "张三", "");
     TransferWindow add(&main());
     fillHeader(&add);
     set(&add, "Text2", QStringLiteral("zkd1"));
+    windowToolbar(&add, "Toolbar13", 1);
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("转库单编号重复")});
+    EXPECT_TRUE(opened().empty()) << "no line dialog opens";
+
+    // Another desk stores a transfer of the number while the dialog is open.
+    set(&add, "Text2", QStringLiteral("ZKD2"));
     whenOpen([this](QWidget* w) {
         set(w, "Text7", QStringLiteral("P-1"));
         set(w, "Text2", QStringLiteral("1"));
+        eTavecDBCall().ZKD("ZKD2", "主仓", "分仓", "2010-5-20", "李四", "");
         press(w, "Command1");
         EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("转库单编号重复")});
         static_cast<QDialog*>(w)->reject();
@@ -185,6 +192,25 @@ TEST_F(TransferWindowsTest, ANewTransfersFirstLineDoesNotJoinAnotherTransfersNum
     windowToolbar(&add, "Toolbar13", 1);
     EXPECT_EQ(count("SELECT count(*) FROM zkdnr"), 0);
     EXPECT_TRUE(child<QLineEdit>(&add, "Text2")->isEnabled());
+}
+
+// The entry window stays open once 确定 has stored the header, and another
+// desk may audit the transfer meanwhile: its lines then stay as that audit
+// booked them. The header's boxes are locked once stored, so they show what
+// is stored.
+TEST_F(TransferWindowsTest, AnEntryWindowWritesNoLineOfATransferAuditedAtAnotherDesk) {
+    TransferWindow add(&main());
+    set(&add, "Text2", QStringLiteral("ZKD1"));
+    fillHeader(&add);
+    press(&add, "Command1");
+    expectHeaderLocked(&add);
+    addLineAuditedElsewhere(&add, Document::Transfer, idOf("zkd", "zkdID", "ZKD1"));
+    EXPECT_EQ(count("SELECT count(*) FROM zkdnr"), 0);
+    boxes().clear();
+    opened().clear();
+    windowToolbar(&add, "Toolbar13", 1);
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("该单据已审核，请先撤销审核")});
+    EXPECT_TRUE(opened().empty());
 }
 
 TEST_F(TransferWindowsTest, ALineIsDeletedAfterYesAndTheLinesExport) {

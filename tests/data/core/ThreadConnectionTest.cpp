@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 #include <unistd.h>
 
@@ -154,22 +155,37 @@ TEST_F(ThreadConnectionTest, AFileReplacedOrRestoredIsReadAsItNowIs) {
     EXPECT_TRUE(messages().empty());
 }
 
+// Damaged whole, or its first page overwritten with the file's size kept,
+// after the kept connection served it and nothing wrote to it for a while.
 TEST_F(ThreadConnectionTest, AFileDamagedInPlaceFailsAsAFreshConnectionWould) {
-    EXPECT_EQ(provinces(), "");
-    std::string freshFailure;
-    {
-        std::ofstream(path(), std::ios::binary | std::ios::trunc)
+    const auto overwriteWholeFile = [](const std::string& file) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc)
             << "this text overwrote the database file, which is no database any more";
+    };
+    const auto overwriteFirstPage = [](const std::string& file) {
+        std::fstream(file, std::ios::binary | std::ios::in | std::ios::out) << std::string(4096, 'x');
+    };
+    int made = 0;
+    for (const auto& damage : {std::function<void(const std::string&)>(overwriteWholeFile),
+                               std::function<void(const std::string&)>(overwriteFirstPage)}) {
+        const std::string file = otherDatabase("damaged" + std::to_string(++made) + ".db", "甲");
+        setenv("TAVIK_DB", file.c_str(), 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_EQ(provinces(), "甲");
+        EXPECT_EQ(provinces(), "甲");
+        messages().clear();
+        std::string freshFailure;
+        damage(file);
         try {
-            db::Connection fresh(path());
+            db::Connection fresh(file);
         } catch (const db::DbError& error) {
             freshFailure = connectionFailureMessage(error.number(), error.description());
         }
+        ASSERT_FALSE(freshFailure.empty());
+        EXPECT_EQ(provinces(), "-");
+        ASSERT_EQ(messages().size(), 2u);
+        EXPECT_EQ(messages()[0], freshFailure);
     }
-    ASSERT_FALSE(freshFailure.empty());
-    EXPECT_EQ(provinces(), "-");
-    ASSERT_EQ(messages().size(), 2u);
-    EXPECT_EQ(messages()[0], freshFailure);
 }
 
 TEST_F(ThreadConnectionTest, ATransactionNoUnitOwnsIsEndedBeforeTheConnectionServesAgain) {

@@ -1,0 +1,108 @@
+#pragma once
+
+// Storage for lists of a million rows, filled row by row.
+//
+// Memory a process takes for the first time costs a page fault per 4 KB
+// page, and on a virtual machine a fault costs more than reading a row:
+// a million members' texts grown in one buffer (copied at each doubling)
+// took longer than the SQL that read them. Here storage comes in blocks
+// never moved once written, growing from 16 KB to 2 MB, those of 2 MB each
+// offered to the system as one huge page (a hint: without huge pages they
+// are ordinary memory).
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include <sys/mman.h>
+
+namespace tavik::ui {
+
+class HugeBlocks {
+public:
+    static constexpr std::size_t BlockBytes = std::size_t{2} << 20;
+    static constexpr std::size_t FirstBlockBytes = std::size_t{16} << 10;
+
+    // Room for `bytes` bytes (aligned for any object of up to 8 bytes),
+    // valid until clear().
+    void* take(std::size_t bytes) {
+        bytes = (bytes + 7) & ~std::size_t{7};
+        if (blocks_.empty() || used_ + bytes > size_) {
+            // A small list takes small blocks; from 2 MB on, whole huge pages.
+            std::size_t size = blocks_.empty() ? FirstBlockBytes : std::min(2 * size_, BlockBytes);
+            size = std::max(size, bytes);
+            const bool huge = size >= BlockBytes;
+            if (huge)
+                size = (size + BlockBytes - 1) & ~(BlockBytes - 1);
+            void* block = huge ? std::aligned_alloc(BlockBytes, size) : std::malloc(size);
+            if (!block)
+                throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+            if (huge)
+                ::madvise(block, size, MADV_HUGEPAGE);
+#endif
+            blocks_.emplace_back(static_cast<char*>(block));
+            used_ = 0;
+            size_ = size;
+        }
+        char* at = blocks_.back().get() + used_;
+        used_ += bytes;
+        return at;
+    }
+    // A copy of the text, valid until clear().
+    std::string_view copy(std::string_view text) {
+        if (text.empty())
+            return {};
+        auto* at = static_cast<char*>(take(text.size()));
+        std::memcpy(at, text.data(), text.size());
+        return {at, text.size()};
+    }
+    void clear() {
+        blocks_.clear();
+        used_ = size_ = 0;
+    }
+
+private:
+    struct Free {
+        void operator()(char* block) const { std::free(block); }
+    };
+    std::vector<std::unique_ptr<char, Free>> blocks_;
+    std::size_t used_ = 0;
+    std::size_t size_ = 0;
+};
+
+// An array that only grows at its end, in blocks of HugeBlocks: its items
+// never move, and growing it copies nothing.
+template <class T> class HugeArray {
+    static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+
+public:
+    static constexpr std::size_t PerBlock = HugeBlocks::BlockBytes / sizeof(T);
+
+    void push_back(const T& item) {
+        if (size_ % PerBlock == 0)
+            chunks_.push_back(static_cast<T*>(blocks_.take(PerBlock * sizeof(T))));
+        new (chunks_.back() + size_ % PerBlock) T(item);
+        ++size_;
+    }
+    const T& operator[](std::size_t i) const { return chunks_[i / PerBlock][i % PerBlock]; }
+    std::size_t size() const { return size_; }
+    void clear() {
+        chunks_.clear();
+        blocks_.clear();
+        size_ = 0;
+    }
+
+private:
+    HugeBlocks blocks_;
+    std::vector<T*> chunks_;
+    std::size_t size_ = 0;
+};
+
+} // namespace tavik::ui

@@ -1,0 +1,299 @@
+#pragma once
+
+// Screens of the program timed as a person waits for them, each beside its
+// own SQL in plain SQLite.
+//
+// A screen is a window the program opens (by its registered name, modally
+// over the main window), a list frame of the main window refreshed, or a
+// list toolbar's button that opens a window. Its time runs from the call
+// until the window is shown and painted (every event that showing posts
+// handled), offscreen; the window is then closed. A message box it raises
+// is answered and named in the benchmark's label.
+//
+// Its twin: the statements the screen ran on the library's connection
+// (StatementLog.h), captured during a first opening, replayed through plain
+// sqlite3 calls on the same file with the same page-cache settings after
+// each timed opening. Reported: the screen's time, `sql_ms` (the replay),
+// `ratio` (screen / SQL), the statements and the rows they read; and the
+// same for the CPU time of the thread (`cpu_ms`, `sql_cpu_ms`, `cpu_ratio`),
+// steadier on a machine other work shares.
+//
+// The peak memory of a screen is measured in a process of its own
+// (`tavik_bench --tavik-peak=<screen>`, started by the Peak benchmarks): the
+// main window is made and the screen opened once, and the process reports
+// its peak resident size (getrusage's ru_maxrss: every page the process
+// touched, its heap and the database pages it read) before and after.
+
+#include "BenchMainWindow.h"
+#include "PlainSqlite.h"
+#include "Resident.h"
+#include "StatementLog.h"
+#include "db/DatabaseLocation.h"
+#include "db/ThreadConnection.h"
+#include "main/MainWindow.h"
+#include "main/Registry.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace tavik::bench {
+
+struct Screen {
+    enum class Kind { Window, Frame, Action };
+    Kind kind;
+    // Window: its registered name; Frame: the list's refresher; Action: a
+    // list toolbar's button ("Toolbar2#2").
+    QString target;
+    // The list frame shown meanwhile.
+    QString frame = QStringLiteral("fraCustomer");
+    // A refresher run once before (the list an Action works on).
+    QString prefill;
+};
+
+// Every screen a benchmark of this run may open, by its benchmark name (the
+// peak-memory child finds its screen here).
+inline std::map<std::string, Screen>& knownScreens() {
+    static std::map<std::string, Screen> screens;
+    return screens;
+}
+
+inline double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The CPU seconds this thread has used: on a machine others share, steadier
+// than the time on the clock.
+inline double threadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Handles what showing and painting a window post.
+inline void settle() {
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+}
+
+// The main window on the file $TAVIK_DB names, and one screen over it.
+class ScreenRunner {
+public:
+    explicit ScreenRunner(const Screen& screen) : screen_(screen), main_(screen.frame) {
+        if (main_.window() && !screen_.prefill.isEmpty()) {
+            main_.window()->refresh(screen_.prefill);
+            settle();
+        }
+    }
+    bool ready() const { return main_.window() != nullptr; }
+    ui::MainWindow& main() const { return *main_.window(); }
+
+    // Opens the screen once; the seconds until it was shown and painted.
+    double open() {
+        ui::MainWindow& window = main();
+        switch (screen_.kind) {
+        case Screen::Kind::Window:
+            return openModal([&] { ui::openWindow(screen_.target, &window); });
+        case Screen::Kind::Action:
+            return openModal([&] {
+                if (QAction* action = window.control(screen_.target))
+                    action->trigger();
+            });
+        case Screen::Kind::Frame:
+            return watched([&] {
+                window.refresh(screen_.target);
+                settle();
+            });
+        }
+        return 0;
+    }
+    // The texts of the message boxes the screen raised.
+    const QStringList& boxes() const { return boxes_; }
+
+private:
+    // Runs `action` while message boxes are answered; its seconds.
+    double watched(const std::function<void()>& action) {
+        QTimer watcher;
+        watcher.setInterval(0);
+        QObject::connect(&watcher, &QTimer::timeout, [this] { answerBox(); });
+        watcher.start();
+        const auto start = std::chrono::steady_clock::now();
+        action();
+        return secondsSince(start);
+    }
+
+    bool answerBox() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return false;
+        if (!boxes_.contains(box->text()))
+            boxes_ << box->text();
+        if (QAbstractButton* button = box->defaultButton())
+            button->click();
+        else
+            box->reject();
+        return true;
+    }
+
+    // Opens a modal window through `opener`; the seconds until it was shown
+    // and settled (or, when none opened, until the opener returned).
+    double openModal(const std::function<void()>& opener) {
+        QTimer watcher;
+        watcher.setInterval(0);
+        bool seen = false;
+        double shown = -1;
+        auto start = std::chrono::steady_clock::now();
+        QObject::connect(&watcher, &QTimer::timeout, [&] {
+            if (answerBox())
+                return;
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible() || modal == &main())
+                return;
+            if (!seen) {
+                seen = true;
+                settle();
+                shown = secondsSince(start);
+            }
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+            else
+                modal->close();
+        });
+        watcher.start();
+        start = std::chrono::steady_clock::now();
+        opener();
+        return seen ? shown : secondsSince(start);
+    }
+
+    Screen screen_;
+    BenchMainWindow main_;
+    QStringList boxes_;
+};
+
+// Times a screen beside its statements replayed in plain SQLite (see above).
+inline void timeScreen(benchmark::State& state, const Screen& screen) {
+    ScreenRunner runner(screen);
+    if (!runner.ready()) {
+        state.SkipWithError("the library could not be registered");
+        return;
+    }
+    const auto connection = db::threadConnection(db::databasePath());
+    std::vector<LoggedStatement> statements;
+    {
+        // The first opening also brings the file's pages into memory, for
+        // both sides.
+        StatementLog log(connection->handle());
+        runner.open();
+        statements = log.statements();
+    }
+    PlainSqlite plain(db::databasePath());
+    plain.sameSettingsAs(connection->handle());
+    std::size_t rows = replay(plain, statements);
+    double screenSeconds = 0, plainSeconds = 0, screenCpu = 0, plainCpu = 0;
+    for (auto _ : state) {
+        double cpu = threadCpuSeconds();
+        const double seconds = runner.open();
+        screenCpu += threadCpuSeconds() - cpu;
+        state.SetIterationTime(seconds);
+        screenSeconds += seconds;
+        cpu = threadCpuSeconds();
+        const auto start = std::chrono::steady_clock::now();
+        rows = replay(plain, statements);
+        plainSeconds += secondsSince(start);
+        plainCpu += threadCpuSeconds() - cpu;
+    }
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["sql_ms"] = plainSeconds / iterations * 1e3;
+    state.counters["ratio"] = plainSeconds > 0 ? screenSeconds / plainSeconds : 0;
+    state.counters["cpu_ms"] = screenCpu / iterations * 1e3;
+    state.counters["sql_cpu_ms"] = plainCpu / iterations * 1e3;
+    state.counters["cpu_ratio"] = plainCpu > 0 ? screenCpu / plainCpu : 0;
+    state.counters["statements"] = static_cast<double>(statements.size());
+    state.counters["rows"] = static_cast<double>(rows);
+    if (!runner.boxes().isEmpty())
+        state.SetLabel(runner.boxes().join(QStringLiteral(" | ")).toStdString());
+}
+
+// ---- peak memory, a process per screen
+
+// The peak resident size of this process's memory (VmHWM). Not getrusage's
+// ru_maxrss: Linux carries the peak of the process that started this one
+// over into it (posix_spawn shares that process's memory until the exec).
+inline long peakResidentKb() {
+    return static_cast<long>(peakResidentMegabytes() * 1024.0);
+}
+
+// The child: opens the screen once and prints its figures.
+inline int runPeakChild(const std::string& name) {
+    const auto found = knownScreens().find(name);
+    if (found == knownScreens().end()) {
+        std::fprintf(stderr, "no screen %s\n", name.c_str());
+        return 2;
+    }
+    ScreenRunner runner(found->second);
+    if (!runner.ready())
+        return 3;
+    const long before = peakResidentKb();
+    const double seconds = runner.open();
+    std::printf("peak_kb=%ld before_kb=%ld seconds=%f\n", peakResidentKb(), before, seconds);
+    return 0;
+}
+
+// The parent: runs the child on the file $TAVIK_DB names and reports its peak.
+inline void measurePeak(benchmark::State& state, const std::string& name) {
+    long peak = 0, before = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        int out[2];
+        if (pipe(out) != 0) {
+            state.SkipWithError("no pipe");
+            return;
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        const std::string argument = "--tavik-peak=" + name;
+        char program[] = "tavik_bench";
+        char* argv[] = {program, const_cast<char*>(argument.c_str()), nullptr};
+        pid_t child = 0;
+        const int spawned = posix_spawn(&child, "/proc/self/exe", &actions, nullptr, argv, environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(out[1]);
+        std::string output;
+        char buffer[256];
+        for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) > 0;)
+            output.append(buffer, static_cast<std::size_t>(got));
+        close(out[0]);
+        int status = 0;
+        if (spawned != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+            WEXITSTATUS(status) != 0 ||
+            std::sscanf(output.c_str(), "peak_kb=%ld before_kb=%ld seconds=%lf", &peak, &before, &seconds) !=
+                3) {
+            state.SkipWithError("the screen's process failed");
+            return;
+        }
+    }
+    state.counters["peak_MB"] = static_cast<double>(peak) / 1024.0;
+    state.counters["before_MB"] = static_cast<double>(before) / 1024.0;
+    state.counters["screen_s"] = seconds;
+}
+
+} // namespace tavik::bench
