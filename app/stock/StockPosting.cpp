@@ -167,58 +167,72 @@ bool anyReturnAudited(eTavecDBCall& dbc, const std::string& order) {
     return found && !found->empty();
 }
 
-} // namespace
-
-Outcome postReceipt(Id receiptId, Posting posting) {
+// What every posting shares: in one unit of work, the document read by its
+// ID and its status moved first (an audit only from "未审核", an undo only
+// from "已审核"); then `bookLines` books its lines under the mark its ledger rows
+// carry, moves its source and commits the work, or says why it did not.
+template <class R, class Book>
+Outcome post(Document kind, Id id, Posting posting, Records<R> (eTavecDBCall::*read)(Id), Step auditMark,
+             Step undoMark, Book bookLines) {
     const bool audit = posting == Posting::Audit;
     db::UnitOfWork work;
     eTavecDBCall dbc;
     Outcome refused = Outcome::Done;
-    const auto found = dbc.ShowRKDByID(receiptId);
-    const auto* receipt =
-        marked(dbc, found, audit ? &eTavecDBCall::SHENHERKD : &eTavecDBCall::SHENHERKDCX, refused);
-    if (!receipt)
+    const auto found = (dbc.*read)(id);
+    const R* document = marked(dbc, found, audit ? auditMark : undoMark, refused);
+    if (!document)
         return refused;
-    // The source's kind is told by the first letter of its number.
-    const std::string source = receipt->DDBH.str(), warehouse = receipt->CK.str();
-    const std::string mark = markOf(Document::Receipt, receipt->BH.str());
-    const bool fromOrder = source.starts_with('C'), fromReturn = source.starts_with('L');
-    const Step step = fromOrder ? (audit ? &eTavecDBCall::WCCGD : &eTavecDBCall::CXCGD) : nullptr;
-    // The lines as they stand: an order's, or the returned lines of a retail
-    // order that this receipt takes in (all its returned lines, for an audit
-    // booked before receipts recorded the lines they took in).
-    auto lines = [&](bool legacy) {
-        if (fromOrder)
-            return linesOf(dbc.ShowDDNR(source), plannedLine<DDNRRecord>);
-        if (fromReturn)
-            return linesOf(legacy ? dbc.ShowTHNR2(source) : dbc.ShowTHNRToReceive(source, receiptId),
-                           plannedLine<LSNRRecord>);
-        return std::vector<Line>{};
-    };
-    if (audit)
-        bookAll(dbc, lines(false), In, warehouse, &mark);
-    else
-        takeBack(dbc, mark, PriceWithQuantity,
-                 [&] { bookAll(dbc, lines(true), Reversed, warehouse, nullptr); });
-    if (!fromReturn)
-        return moveSource(work, dbc, step, source);
-    // The returns of one order share its number and its status, while each
-    // receipt of the order takes in its own lines: another receipt's audit
-    // may have completed the returns already (this one then takes in again
-    // only what its undone audit gave back), or its undo reopened them.
-    bool ready = false;
-    if (audit) {
-        const Rows own = dbc.ReclaimTHNR(source, receiptId);
-        dbc.ReceiveTHNR(source, receiptId);
-        ready = dbc.WCLSTHD(source) > 0 || own > 0;
-    } else {
-        const Rows held = dbc.UnreceiveTHNR(source, receiptId);
-        ready = dbc.CXLSTHD(source) > 0 || held > 0 || anyReturnAudited(dbc, source);
-    }
-    if (!ready)
-        return Outcome::SourceNotReady;
-    work.commit();
-    return Outcome::Done;
+    return bookLines(work, dbc, document, audit, markOf(kind, document->BH.str()));
+}
+
+} // namespace
+
+Outcome postReceipt(Id receiptId, Posting posting) {
+    return post(
+        Document::Receipt, receiptId, posting, &eTavecDBCall::ShowRKDByID, &eTavecDBCall::SHENHERKD,
+        &eTavecDBCall::SHENHERKDCX,
+        [&](db::UnitOfWork& work, eTavecDBCall& dbc, const RKDRecord* receipt, bool audit,
+            const std::string& mark) {
+            // The source's kind is told by the first letter of its number.
+            const std::string source = receipt->DDBH.str(), warehouse = receipt->CK.str();
+            const bool fromOrder = source.starts_with('C'), fromReturn = source.starts_with('L');
+            const Step step = fromOrder ? (audit ? &eTavecDBCall::WCCGD : &eTavecDBCall::CXCGD) : nullptr;
+            // The lines as they stand: an order's, or the returned lines of a retail
+            // order that this receipt takes in (all its returned lines, for an audit
+            // booked before receipts recorded the lines they took in).
+            auto lines = [&](bool legacy) {
+                if (fromOrder)
+                    return linesOf(dbc.ShowDDNR(source), plannedLine<DDNRRecord>);
+                if (fromReturn)
+                    return linesOf(legacy ? dbc.ShowTHNR2(source) : dbc.ShowTHNRToReceive(source, receiptId),
+                                   plannedLine<LSNRRecord>);
+                return std::vector<Line>{};
+            };
+            if (audit)
+                bookAll(dbc, lines(false), In, warehouse, &mark);
+            else
+                takeBack(dbc, mark, PriceWithQuantity,
+                         [&] { bookAll(dbc, lines(true), Reversed, warehouse, nullptr); });
+            if (!fromReturn)
+                return moveSource(work, dbc, step, source);
+            // The returns of one order share its number and its status, while each
+            // receipt of the order takes in its own lines: another receipt's audit
+            // may have completed the returns already (this one then takes in again
+            // only what its undone audit gave back), or its undo reopened them.
+            bool ready = false;
+            if (audit) {
+                const Rows own = dbc.ReclaimTHNR(source, receiptId);
+                dbc.ReceiveTHNR(source, receiptId);
+                ready = dbc.WCLSTHD(source) > 0 || own > 0;
+            } else {
+                const Rows held = dbc.UnreceiveTHNR(source, receiptId);
+                ready = dbc.CXLSTHD(source) > 0 || held > 0 || anyReturnAudited(dbc, source);
+            }
+            if (!ready)
+                return Outcome::SourceNotReady;
+            work.commit();
+            return Outcome::Done;
+        });
 }
 
 std::string issueWarehouse(eTavecDBCall& dbc, const CKDRecord& issue) {
@@ -236,88 +250,73 @@ std::string issueWarehouse(eTavecDBCall& dbc, const CKDRecord& issue) {
 }
 
 Outcome postIssue(Id issueId, Posting posting) {
-    const bool audit = posting == Posting::Audit;
-    db::UnitOfWork work;
-    eTavecDBCall dbc;
-    Outcome refused = Outcome::Done;
-    const auto found = dbc.ShowCKDByID(issueId);
-    const auto* issue =
-        marked(dbc, found, audit ? &eTavecDBCall::SHENHECKD : &eTavecDBCall::SHENHECKDCX, refused);
-    if (!issue)
-        return refused;
-    // The type tells the source: a purchase return or a retail order.
-    const std::string source = issue->DDBH.str();
-    const std::string mark = markOf(Document::Issue, issue->BH.str());
-    const bool toSupplier = issue->LX == ReturnIssue, sold = issue->LX == RetailIssue;
-    Step step = nullptr;
-    if (toSupplier)
-        step = audit ? &eTavecDBCall::WCCGTH : &eTavecDBCall::CXCGTHD;
-    else if (sold)
-        step = audit ? &eTavecDBCall::WCLSDD : &eTavecDBCall::CXLSDD;
-    auto lines = [&] {
-        if (toSupplier)
-            return linesOf(dbc.ShowTHNR(source), plannedLine<THNRRecord>);
-        if (sold)
-            return linesOf(dbc.ShowLSNR(source), plannedLine<LSNRRecord>);
-        return std::vector<Line>{};
-    };
-    if (audit)
-        bookAll(dbc, lines(), Out, issueWarehouse(dbc, *issue), &mark);
-    else
-        takeBack(dbc, mark, PriceKept,
-                 [&] { bookAll(dbc, lines(), In, issueWarehouse(dbc, *issue), nullptr); });
-    return moveSource(work, dbc, step, source);
+    return post(Document::Issue, issueId, posting, &eTavecDBCall::ShowCKDByID, &eTavecDBCall::SHENHECKD,
+                &eTavecDBCall::SHENHECKDCX,
+                [&](db::UnitOfWork& work, eTavecDBCall& dbc, const CKDRecord* issue, bool audit,
+                    const std::string& mark) {
+                    // The type tells the source: a purchase return or a retail order.
+                    const std::string source = issue->DDBH.str();
+                    const bool toSupplier = issue->LX == ReturnIssue, sold = issue->LX == RetailIssue;
+                    Step step = nullptr;
+                    if (toSupplier)
+                        step = audit ? &eTavecDBCall::WCCGTH : &eTavecDBCall::CXCGTHD;
+                    else if (sold)
+                        step = audit ? &eTavecDBCall::WCLSDD : &eTavecDBCall::CXLSDD;
+                    auto lines = [&] {
+                        if (toSupplier)
+                            return linesOf(dbc.ShowTHNR(source), plannedLine<THNRRecord>);
+                        if (sold)
+                            return linesOf(dbc.ShowLSNR(source), plannedLine<LSNRRecord>);
+                        return std::vector<Line>{};
+                    };
+                    if (audit)
+                        bookAll(dbc, lines(), Out, issueWarehouse(dbc, *issue), &mark);
+                    else
+                        takeBack(dbc, mark, PriceKept,
+                                 [&] { bookAll(dbc, lines(), In, issueWarehouse(dbc, *issue), nullptr); });
+                    return moveSource(work, dbc, step, source);
+                });
 }
 
 Outcome postTransfer(Id transferId, Posting posting) {
-    const bool audit = posting == Posting::Audit;
-    db::UnitOfWork work;
-    eTavecDBCall dbc;
-    Outcome refused = Outcome::Done;
-    const auto found = dbc.ShowZKDByID(transferId);
-    const auto* transfer =
-        marked(dbc, found, audit ? &eTavecDBCall::SHENHEZKD : &eTavecDBCall::SHENHEZKDCX, refused);
-    if (!transfer)
-        return refused;
-    const std::string mark = markOf(Document::Transfer, transfer->BH.str());
-    // Each line leaves one warehouse and enters the other; the undo reverses both.
-    auto move = [&](bool out, const std::string* under) {
-        for (const auto& line : linesOf(dbc.ShowZKNR(transfer->BH.str()), transferLine)) {
-            book(dbc, line, out ? Out : In, transfer->CKC.str(), under);
-            book(dbc, line, out ? In : Out, transfer->CKR.str(), under);
-        }
-    };
-    if (audit)
-        move(true, &mark);
-    else
-        takeBack(dbc, mark, PriceKept, [&] { move(false, nullptr); });
-    work.commit();
-    return Outcome::Done;
+    return post(Document::Transfer, transferId, posting, &eTavecDBCall::ShowZKDByID, &eTavecDBCall::SHENHEZKD,
+                &eTavecDBCall::SHENHEZKDCX,
+                [&](db::UnitOfWork& work, eTavecDBCall& dbc, const ZKDRecord* transfer, bool audit,
+                    const std::string& mark) {
+                    // Each line leaves one warehouse and enters the other; the undo reverses both.
+                    auto move = [&](bool out, const std::string* under) {
+                        for (const auto& line : linesOf(dbc.ShowZKNR(transfer->BH.str()), transferLine)) {
+                            book(dbc, line, out ? Out : In, transfer->CKC.str(), under);
+                            book(dbc, line, out ? In : Out, transfer->CKR.str(), under);
+                        }
+                    };
+                    if (audit)
+                        move(true, &mark);
+                    else
+                        takeBack(dbc, mark, PriceKept, [&] { move(false, nullptr); });
+                    work.commit();
+                    return Outcome::Done;
+                });
 }
 
 Outcome postAdjustment(Id adjustmentId, Posting posting) {
-    const bool audit = posting == Posting::Audit;
-    db::UnitOfWork work;
-    eTavecDBCall dbc;
-    Outcome refused = Outcome::Done;
-    const auto found = dbc.ShowKCTZByID(adjustmentId);
-    const auto* adjustment =
-        marked(dbc, found, audit ? &eTavecDBCall::SHENHETZD : &eTavecDBCall::SHENHETZDCX, refused);
-    if (!adjustment)
-        return refused;
-    const std::string mark = markOf(Document::Adjustment, adjustment->BH.str());
-    // A write-off takes its lines out of stock; any other category adds them.
-    const bool writeOff = adjustment->LX == WriteOff;
-    auto post = [&](const std::string* under) {
-        bookAll(dbc, linesOf(dbc.ShowTZNRByBH(adjustment->BH.str()), plannedLine<TZNRRecord>),
-                writeOff == audit ? Reversed : In, adjustment->CK.str(), under);
-    };
-    if (audit)
-        post(&mark);
-    else
-        takeBack(dbc, mark, PriceWithQuantity, [&] { post(nullptr); });
-    work.commit();
-    return Outcome::Done;
+    return post(Document::Adjustment, adjustmentId, posting, &eTavecDBCall::ShowKCTZByID,
+                &eTavecDBCall::SHENHETZD, &eTavecDBCall::SHENHETZDCX,
+                [&](db::UnitOfWork& work, eTavecDBCall& dbc, const KCTZRecord* adjustment, bool audit,
+                    const std::string& mark) {
+                    // A write-off takes its lines out of stock; any other category adds them.
+                    const bool writeOff = adjustment->LX == WriteOff;
+                    auto post = [&](const std::string* under) {
+                        bookAll(dbc, linesOf(dbc.ShowTZNRByBH(adjustment->BH.str()), plannedLine<TZNRRecord>),
+                                writeOff == audit ? Reversed : In, adjustment->CK.str(), under);
+                    };
+                    if (audit)
+                        post(&mark);
+                    else
+                        takeBack(dbc, mark, PriceWithQuantity, [&] { post(nullptr); });
+                    work.commit();
+                    return Outcome::Done;
+                });
 }
 
 namespace {
