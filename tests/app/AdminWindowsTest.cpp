@@ -366,7 +366,7 @@ TEST_F(BackupTest, RefusesAFileThatIsNoBackupOfThisSchemaAndReportsAnUnwritableF
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(boxes()[0].text, QStringLiteral("所选文件不是本系统的数据库备份，没有还原：\n") + folder +
                                    QStringLiteral("/tavik.db\n备份文件已损坏，未通过完整性检查。"));
-    EXPECT_GE(boxes()[0].details.count(QLatin1Char('\n')), 60) << boxes()[0].details.toStdString();
+    EXPECT_GE(boxes()[0].details.count(u'\n'), 60) << boxes()[0].details.toStdString();
     EXPECT_TRUE(boxes()[0].details.contains(QStringLiteral("missing from index damaged")));
     EXPECT_EQ(count("SELECT count(*) FROM sqlite_master WHERE name = 'damaged'"), 0);
 

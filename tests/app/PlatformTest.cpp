@@ -425,10 +425,10 @@ TEST_F(ExportTest, TheSaveDialogSpeaksChineseAndOpensInTheDocumentsThenTheLastFo
         QStringList captions;
         for (auto* button : dialog->findChildren<QPushButton*>())
             captions << button->text();
-        EXPECT_TRUE(captions.join(QLatin1Char('|')).contains(QStringLiteral("保存")))
-            << captions.join(QLatin1Char('|')).toStdString();
-        EXPECT_TRUE(captions.join(QLatin1Char('|')).contains(QStringLiteral("取消")))
-            << captions.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(captions.join(u'|').contains(QStringLiteral("保存")))
+            << captions.join(u'|').toStdString();
+        EXPECT_TRUE(captions.join(u'|').contains(QStringLiteral("取消")))
+            << captions.join(u'|').toStdString();
         dialog->reject();
     };
     onModal(inspect);

@@ -114,7 +114,7 @@ QString where(const QWidget* widget) {
                                                   : widget->objectName();
     for (const QWidget* p = widget->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
         if (!p->objectName().isEmpty())
-            path = p->objectName() + QLatin1Char('/') + path;
+            path = p->objectName() + u'/' + path;
     return path;
 }
 
@@ -130,8 +130,7 @@ bool insideScrolledContent(const QWidget* widget, const QWidget* window) {
 }
 
 bool plainText(const QLabel* label) {
-    return label->pixmap().isNull() && !Qt::mightBeRichText(label->text()) &&
-           !label->text().contains(QLatin1Char('\n'));
+    return label->pixmap().isNull() && !Qt::mightBeRichText(label->text()) && !label->text().contains(u'\n');
 }
 
 // A value at the length a person meets it: a name, an address or a remark by
@@ -684,7 +683,7 @@ std::string testName(const ::testing::TestParamInfo<QString>& info) {
     QString name = info.param;
     for (QChar& c : name)
         if (!c.isLetterOrNumber())
-            c = QLatin1Char('_');
+            c = u'_';
     return name.toStdString();
 }
 

@@ -71,8 +71,8 @@ protected:
     // Clicks a main-window list toolbar's button as the operator does.
     void toolbar(const char* toolbarName, int position) {
         boxes().clear();
-        QAction* action = main_->findChild<QAction*>(QString::fromUtf8(toolbarName) + QLatin1Char('#') +
-                                                     QString::number(position));
+        QAction* action =
+            main_->findChild<QAction*>(QString::fromUtf8(toolbarName) + u'#' + QString::number(position));
         ASSERT_NE(action, nullptr) << toolbarName << position;
         chooseAction(action);
     }

@@ -109,9 +109,9 @@ protected:
             QStringList cells;
             for (int c = 0; c < columns; ++c)
                 cells << list->text(r, c);
-            rows << cells.join(QLatin1Char('|'));
+            rows << cells.join(u'|');
         }
-        return rows.join(QLatin1Char(';'));
+        return rows.join(u';');
     }
     // A double-click on a row, as the operator gives it.
     static void doubleClick(ui::ReportList* list, int row) {

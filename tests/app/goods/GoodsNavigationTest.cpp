@@ -57,7 +57,7 @@ TEST_F(GoodsNavigationTest, EachDocumentListsButtonsOpenTheWindowsOfItsKind) {
         opened().clear();
         for (int button : {3, 4, 6, 7})
             toolbar(c.toolbar, c.list, button);
-        EXPECT_TRUE(opened().isEmpty()) << opened().join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(opened().isEmpty()) << opened().join(u' ').toStdString();
         toolbar(c.toolbar, c.list, 8);
         EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("内容为空")});
 

@@ -60,7 +60,7 @@ TEST_F(PurchaseOrderTest, TheFirstLineStoresTheHeaderAndLaterLinesAddToTheTotal)
         EXPECT_EQ(text(w, "Text3"), QStringLiteral("0"));
         // Nor is a quantity no club can mean (63 digits were once stored).
         boxes().clear();
-        set(w, "Text2", QStringLiteral("1") + QString(62, QLatin1Char('0')));
+        set(w, "Text2", QStringLiteral("1") + QString(62, u'0'));
         EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("类型错误")});
         EXPECT_EQ(text(w, "Text2"), QStringLiteral("0"));
         set(w, "Text2", QStringLiteral("3"));

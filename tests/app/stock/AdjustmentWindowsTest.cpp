@@ -34,7 +34,7 @@ protected:
                 << "the average purchase price in the warehouse";
             set(w, "Text2", quantity);
             press(w, "Command1");
-            EXPECT_TRUE(boxes().empty()) << boxTexts().join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(boxes().empty()) << boxTexts().join(u'|').toStdString();
         });
         windowToolbar(window, "Toolbar13", 1);
     }

@@ -119,7 +119,7 @@ TEST_F(CurrentStockWindowsTest, TheEditorSetsTheProductsAttributesInEveryWarehou
         set(w, "Text8", QStringLiteral("60"));
         set(w, "Text5", QStringLiteral("P'9"));
         press(w, "Command1");
-        EXPECT_TRUE(boxes().empty()) << boxTexts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(boxes().empty()) << boxTexts().join(u'|').toStdString();
     });
     toolbar("Toolbar29", "lstDQKC", 3);
     EXPECT_EQ(count("SELECT count(*) FROM dqkc WHERE bh = 'P''9' AND xsjg = 12.5 AND LSJ = 12.5 AND djj = 3 "

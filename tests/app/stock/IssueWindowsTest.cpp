@@ -59,7 +59,7 @@ TEST_F(IssueWindowsTest, AnIssueForAPurchaseReturnIsEnteredAuditedAndUndone) {
 
     pick(&add, "Combo1", QStringLiteral("李四"));
     press(&add, "Command1");
-    EXPECT_TRUE(boxes().empty()) << boxTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(boxes().empty()) << boxTexts().join(u'|').toStdString();
     EXPECT_FALSE(child<QPushButton>(&add, "Command1")->isEnabled());
     ASSERT_EQ(mainList("lstCKD")->count(), 1);
 

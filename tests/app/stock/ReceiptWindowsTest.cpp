@@ -68,7 +68,7 @@ TEST_F(ReceiptWindowsTest, AReceiptFromAPurchaseOrderIsEnteredAuditedAndUndone) 
     EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("经办人不能为空")});
     pick(&add, "Combo1", QStringLiteral("张三"));
     press(&add, "Command1");
-    EXPECT_TRUE(boxes().empty()) << boxTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(boxes().empty()) << boxTexts().join(u'|').toStdString();
     EXPECT_FALSE(child<QPushButton>(&add, "Command1")->isEnabled());
     EXPECT_EQ(status("rkd", "RKD201052753"), "未审核");
     EXPECT_EQ(scalar("SELECT ddbh || '/' || ck || '/' || lx || '/' || Employee FROM rkd"),
@@ -221,7 +221,7 @@ TEST_F(ReceiptWindowsTest, TheModifyWindowChangesTheSourceAndKeepsTheNumber) {
         set(w, "Text2", QStringLiteral("LSD1"));
         set(w, "Text3", QStringLiteral("分仓"));
         press(w, "Command1");
-        EXPECT_TRUE(boxes().empty()) << boxTexts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(boxes().empty()) << boxTexts().join(u'|').toStdString();
     });
     toolbar("Toolbar30", "lstRKD", 4);
     EXPECT_EQ(scalar("SELECT BH || '/' || ddbh || '/' || ck || '/' || Descri || '/' || Status FROM rkd"),

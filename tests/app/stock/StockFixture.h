@@ -153,7 +153,7 @@ protected:
         whenOpen([this, window, button](QWidget* w) {
             EXPECT_EQ(w->objectName(), QString::fromUtf8(window));
             press(w, button);
-            EXPECT_TRUE(boxes().empty()) << boxTexts().join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(boxes().empty()) << boxTexts().join(u'|').toStdString();
             EXPECT_FALSE(child<QPushButton>(w, button)->isEnabled());
             static_cast<QDialog*>(w)->reject();
         });

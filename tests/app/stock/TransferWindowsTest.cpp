@@ -57,7 +57,7 @@ TEST_F(TransferWindowsTest, ATransferIsEnteredLineByLineAuditedAndUndone) {
         EXPECT_EQ(textOf(w, "Text2"), QStringLiteral("0"));
         set(w, "Text2", QStringLiteral("4"));
         press(w, "Command1");
-        EXPECT_TRUE(boxes().empty()) << boxTexts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(boxes().empty()) << boxTexts().join(u'|').toStdString();
     });
     windowToolbar(&add, "Toolbar13", 1);
     // A second line picked through the catalogue.
