@@ -166,7 +166,7 @@ struct LinesForm {
     NumberKind numbers;
     // Object names: the windows, the line dialogs of the entry window (the
     // modify window's add "1"), the audit's 审核 and 撤销, and the lines'
-    // frame (none when empty).
+    // frame (none when null).
     struct Names {
         const char *entry, *modify, *audit, *addLine, *changeLine, *auditButton, *undoButton, *linesFrame;
     } names;
