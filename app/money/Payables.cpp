@@ -321,7 +321,8 @@ template <class R> void showOutstanding(ListFrame& frame, const Records<R>& rows
     double total = 0;
     if (rows)
         for (const auto& r : *rows) {
-            frame.list()->addRow(toKey(q(r.DW)), {q(r.DW), q(r.YE)});
+            // Keyed "e" and the card number, the texts straight from the record.
+            frame.list()->addRecordRow(r.DW.view(), {r.DW.view(), r.YE.view()});
             total = std::nearbyint(total + numberOf(q(r.YE)).value_or(0));
         }
     frame.endRefresh();
