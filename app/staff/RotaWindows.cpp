@@ -185,12 +185,15 @@ void ShiftDialog::save() {
 // ---- rota
 
 namespace {
-void fillRota(ReportList* list) {
+// Both lists show their rows' columns as the library's row reader gives them.
+void fillRows(ReportList* list, const std::function<bool(const eTavecDBCall::RowSink&)>& read) {
     list->beginFill();
-    if (auto entries = newFacade()->PBSerach())
-        for (const PB& p : *entries)
-            list->addRow(toKey(q(p.ID)), {q(p.BH), q(p.Rshop), q(p.DateOn), q(p.MC), q(p.Employee)});
+    read([list](eTavecDBCall::RowTexts row) { list->addRecordRow(row.front(), row.subspan(1)); });
     list->endFill();
+}
+
+void fillRota(ReportList* list) {
+    fillRows(list, [](const eTavecDBCall::RowSink& row) { return newFacade()->PBRows(row); });
 }
 
 ReportList* rotaList(QWidget* owner) {
@@ -316,12 +319,7 @@ void LeaveWindow::showRota() {
 
 void LeaveWindow::showLeave() {
     guarded(this, [this] {
-        records_->beginFill();
-        if (auto records = newFacade()->QJTBZSerach())
-            for (const QJTB& r : *records)
-                records_->addRow(toKey(q(r.ID)), {q(r.BH), q(r.Rshop), q(r.DateOn), q(r.MC), q(r.Employee),
-                                                  q(r.Employee1), q(r.LX), q(r.Descri)});
-        records_->endFill();
+        fillRows(records_, [](const eTavecDBCall::RowSink& row) { return newFacade()->QJTBZRows(row); });
     });
 }
 

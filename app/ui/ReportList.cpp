@@ -386,10 +386,14 @@ void ReportList::addRow(std::string_view key, std::span<const std::string_view> 
 }
 
 void ReportList::addRecordRow(std::string_view id, std::initializer_list<std::string_view> texts) {
+    addRecordRow(id, std::span<const std::string_view>(texts.begin(), texts.size()));
+}
+
+void ReportList::addRecordRow(std::string_view id, std::span<const std::string_view> texts) {
     thread_local std::string key;
     key.assign(1, 'e');
     key.append(id);
-    addRow(key, std::span<const std::string_view>(texts.begin(), texts.size()));
+    addRow(key, texts);
 }
 
 void ReportList::putRow(const QString& key, const QStringList& texts, int place) {

@@ -129,6 +129,7 @@ public:
     // the library reads them (record properties convert to string views):
     // nothing becomes a QString until the list shows it.
     void addRecordRow(std::string_view id, std::initializer_list<std::string_view> texts);
+    void addRecordRow(std::string_view id, std::span<const std::string_view> texts);
 
     // After an add or a change of one record: its row gets the new texts
     // where it stands, or a new row goes where `place` says (in a sorted
