@@ -27,15 +27,15 @@ std::vector<tavik::ui::ListRow> memberRows(int count) {
 void ListFill100k(benchmark::State& state) {
     application();
     tavik::ui::ReportList list(nullptr, QStringLiteral("lstEnp"));
-    list.setColumns({{"会员卡号"},
-                     {"会员类型"},
-                     {"会员名称"},
-                     {"入会时间"},
-                     {"会员状态"},
-                     {"会籍顾问"},
-                     {"联系电话"},
-                     {"联系地址"},
-                     {"所属分部"}});
+    list.setColumns({{QStringLiteral("会员卡号")},
+                     {QStringLiteral("会员类型")},
+                     {QStringLiteral("会员名称")},
+                     {QStringLiteral("入会时间")},
+                     {QStringLiteral("会员状态")},
+                     {QStringLiteral("会籍顾问")},
+                     {QStringLiteral("联系电话")},
+                     {QStringLiteral("联系地址")},
+                     {QStringLiteral("所属分部")}});
     list.resize(1000, 700);
     list.show();
     const auto rows = memberRows(100000);
@@ -54,7 +54,8 @@ BENCHMARK(ListFill100k)->Unit(benchmark::kMillisecond);
 void ListSort100k(benchmark::State& state) {
     application();
     tavik::ui::ReportList list(nullptr, QStringLiteral("lstEnp"));
-    list.setColumns({{"会员卡号"}, {"会员类型"}, {"会员名称"}});
+    list.setColumns(
+        {{QStringLiteral("会员卡号")}, {QStringLiteral("会员类型")}, {QStringLiteral("会员名称")}});
     list.setSortOnHeaderClick(true);
     const auto rows = memberRows(100000);
     int column = 0;

@@ -1,8 +1,12 @@
 // Current stock over a large ledger (StockLedger.h): the facade's query
 // against the same SELECT stepped through plain sqlite3 calls on the same file.
+// And the per-line product lookups of an audit and its undo, for a product
+// with 60,000 ledger rows (a document of 1,000 lines of it).
 
+#include "BenchDatabase.h"
 #include "StockLedger.h"
 #include "db/Connection.h"
+#include "db/UnitOfWork.h"
 #include "facade/eTavecDBCall.h"
 #include "stock/StockQueries.h"
 
@@ -100,10 +104,83 @@ void BM_CodeInWarehouse_PlainSqlite(benchmark::State& state) {
     }
 }
 
+// A ledger where one product has 60,000 rows among 60,000 of 300 others, and
+// the audit of a 1,000-line document of it booked its last 1,000 rows.
+constexpr int DocumentLines = 1000;
+const char* const BusyProduct[] = {"器械", "哑铃", "品牌", "型号"};
+
+const std::string& busyProductLedger() {
+    static const bench::BenchDatabase file("busy-product-ledger-1.db");
+    static const bool filled = [] {
+        if (!file.reused()) {
+            db::Connection connection(file.path());
+            connection.exec(
+                "BEGIN;"
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 120000) "
+                "INSERT INTO dqkc (lxmc, MC, fac, jxtype, sl, JHJ, JSumFee, ck, bh, djj, gjj, xsjg, LSJ, bj) "
+                "SELECT '器械', CASE WHEN i % 2 = 0 THEN '哑铃' ELSE '产品' || (i % 300) END, '品牌', "
+                "'型号', "
+                "1, 10, 1000, '仓库' || (i % 10), 'B' || i, 5, 500, 15, 16, "
+                "CASE WHEN i > 120000 - 2 * 1000 AND i % 2 = 0 THEN '入库单:RKD1' END FROM n;"
+                "COMMIT; ANALYZE");
+        }
+        return true;
+    }();
+    (void)filled;
+    setenv("TAVIK_DB", file.path().c_str(), 1);
+    return file.path();
+}
+
+// The audit's lookup for each line: the product's newest row.
+void BM_AuditLineLookups_Facade(benchmark::State& state) {
+    busyProductLedger();
+    eTavecDBCall dbc;
+    for (auto _ : state)
+        for (int line = 0; line < DocumentLines; ++line) {
+            auto newest = dbc.ShowDQKCStatus(BusyProduct[0], BusyProduct[1], BusyProduct[2], BusyProduct[3]);
+            benchmark::DoNotOptimize(newest);
+        }
+}
+
+void BM_AuditLineLookups_PlainSqlite(benchmark::State& state) {
+    db::Connection connection(busyProductLedger());
+    sqlite3* db = connection.handle();
+    const std::string sql = "SELECT MC, bh, djj, gjj, xsjg FROM dqkc "
+                            "WHERE lxmc = ? AND MC = ? AND fac = ? AND jxtype = ? "
+                            "ORDER BY dqKCID DESC LIMIT 1";
+    // Prepared once, as the facade's statement cache keeps it.
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr);
+    for (auto _ : state)
+        for (int line = 0; line < DocumentLines; ++line) {
+            for (int i = 0; i < 4; ++i)
+                sqlite3_bind_text(stmt, i + 1, BusyProduct[i], -1, SQLITE_STATIC);
+            while (sqlite3_step(stmt) == SQLITE_ROW)
+                for (int c = 0; c < 5; ++c)
+                    benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
+            sqlite3_reset(stmt);
+        }
+    sqlite3_finalize(stmt);
+}
+
+// The undo of that audit, in a unit of work left uncommitted so each
+// iteration takes back the same 1,000 rows.
+void BM_UndoOfDocument_Facade(benchmark::State& state) {
+    busyProductLedger();
+    eTavecDBCall dbc;
+    for (auto _ : state) {
+        db::UnitOfWork work;
+        benchmark::DoNotOptimize(dbc.ReverseDQKCOfDocument("入库单:RKD1", 1));
+    }
+}
+
 BENCHMARK(BM_CurrentStock_Facade)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CurrentStock_PlainSqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CodeInWarehouse_Facade)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CodeInWarehouse_FacadePerCall)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CodeInWarehouse_PlainSqlite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AuditLineLookups_Facade)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AuditLineLookups_PlainSqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoOfDocument_Facade)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -769,6 +769,10 @@ CREATE INDEX dqkc_stock ON dqkc (lxmc, MC, fac, jxtype, bh, ck, djj, gjj, xsjg, 
 CREATE INDEX dqkc_code ON dqkc (bh, ck);
 CREATE INDEX dqkc_warehouse ON dqkc (ck);
 CREATE INDEX dqkc_checkout ON dqkc (bj);
+-- One product's rows in the order they were booked: its newest row (an
+-- audit's or undo's lookup for each line) is one seek, however many rows the
+-- product has. Added later (data/db/LaterIndexes).
+CREATE INDEX dqkc_product ON dqkc (lxmc, MC, fac, jxtype);
 
 -- Stock receipts: the lines are those of the source document named by ddbh.
 CREATE TABLE rkd (
@@ -783,7 +787,10 @@ CREATE TABLE rkd (
     Status   TEXT COLLATE NOCASE DEFAULT '未审核'
 );
 CREATE UNIQUE INDEX rkd_number ON rkd (BH);
-CREATE INDEX rkd_date ON rkd (DateOn);
+-- The list, newest first, read from this index alone and in its order: the
+-- ID after the date keeps documents of one date in the list's order. Added
+-- later (data/db/LaterIndexes); it also serves ranges of dates.
+CREATE INDEX rkd_list ON rkd (DateOn, rkdID, BH, ddbh, Employee, Descri, lx, Status);
 CREATE TRIGGER rkd_number_taken BEFORE INSERT ON rkd
     WHEN EXISTS (SELECT 1 FROM rkd WHERE BH = NEW.BH)
 BEGIN SELECT RAISE(ABORT, '入库单编号重复'); END;
@@ -801,7 +808,10 @@ CREATE TABLE ckd (
     Status   TEXT COLLATE NOCASE DEFAULT '未审核'
 );
 CREATE UNIQUE INDEX ckd_number ON ckd (BH);
-CREATE INDEX ckd_date ON ckd (DateOn);
+-- The list, newest first, read from this index alone and in its order: the
+-- ID after the date keeps documents of one date in the list's order. Added
+-- later (data/db/LaterIndexes); it also serves ranges of dates.
+CREATE INDEX ckd_list ON ckd (DateOn, ckdID, BH, ddbh, Employee, Descri, lx, Status);
 CREATE TRIGGER ckd_number_taken BEFORE INSERT ON ckd
     WHEN EXISTS (SELECT 1 FROM ckd WHERE BH = NEW.BH)
 BEGIN SELECT RAISE(ABORT, '出库单编号重复'); END;
@@ -818,7 +828,10 @@ CREATE TABLE zkd (
     Status   TEXT COLLATE NOCASE DEFAULT '未审核'
 );
 CREATE UNIQUE INDEX zkd_number ON zkd (BH);
-CREATE INDEX zkd_date ON zkd (dateon);
+-- The list, newest first, read from this index alone and in its order: the
+-- ID after the date keeps documents of one date in the list's order. Added
+-- later (data/db/LaterIndexes); it also serves ranges of dates.
+CREATE INDEX zkd_list ON zkd (dateon, zkdID, BH, ckc, CKr, Employee, Descri, Status);
 CREATE TRIGGER zkd_number_taken BEFORE INSERT ON zkd
     WHEN EXISTS (SELECT 1 FROM zkd WHERE BH = NEW.BH)
 BEGIN SELECT RAISE(ABORT, '转库单编号重复'); END;
@@ -850,7 +863,10 @@ CREATE TABLE kctz (
     Status   TEXT COLLATE NOCASE DEFAULT '未审核'
 );
 CREATE UNIQUE INDEX kctz_number ON kctz (BH);
-CREATE INDEX kctz_date ON kctz (TZSJ);
+-- The list, oldest first, read from this index alone and in its order: the
+-- ID after the date keeps documents of one date in the list's order. Added
+-- later (data/db/LaterIndexes); it also serves ranges of dates.
+CREATE INDEX kctz_list ON kctz (TZSJ, kctzID, BH, LX, CK, Employee, Descri, Status);
 CREATE TRIGGER kctz_number_taken BEFORE INSERT ON kctz
     WHEN EXISTS (SELECT 1 FROM kctz WHERE BH = NEW.BH)
 BEGIN SELECT RAISE(ABORT, '库存调整单编号重复'); END;

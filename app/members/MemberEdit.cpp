@@ -71,7 +71,8 @@ MemberEditWindow::MemberEditWindow(QWidget* parent, Id member)
     FormGrid grid(record, 3);
     fields_.build(record, grid, QStringLiteral("Text8"), QStringLiteral("Text9"));
     fields_.card->setEnabled(false);
-    visitsLeft_ = grid.add(QStringLiteral("使用次数"), makeShown(record, QStringLiteral("Text10"), "0"));
+    visitsLeft_ = grid.add(QStringLiteral("使用次数"),
+                           makeShown(record, QStringLiteral("Text10"), QStringLiteral("0")));
     record->setLayout(grid.layout());
     tabs_->addTab(record, QStringLiteral("基本信息"));
 
@@ -81,10 +82,11 @@ MemberEditWindow::MemberEditWindow(QWidget* parent, Id member)
     fitCard_ = head.add(QStringLiteral("会员卡号"), makeShown(fitness, QStringLiteral("Text7")));
     fitCard_->setMaxLength(15);
     fitName_ = head.add(QStringLiteral("会员名称"), makeEdit(fitness, QStringLiteral("Text6")));
-    fitCategory_ = head.add(QStringLiteral("会员类型"), makeCombo(fitness, "Combo5", {}, {}, true));
+    fitCategory_ =
+        head.add(QStringLiteral("会员类型"), makeCombo(fitness, QStringLiteral("Combo5"), {}, {}, true));
     fitSex_ = head.add(QStringLiteral("性别"),
-                       makeCombo(fitness, "Combo6", {QStringLiteral("男"), QStringLiteral("女")},
-                                 QStringLiteral("男"), true));
+                       makeCombo(fitness, QStringLiteral("Combo6"),
+                                 {QStringLiteral("男"), QStringLiteral("女")}, QStringLiteral("男"), true));
     fitnessLayout->addLayout(head.layout());
     auto* frame16 = new QFrame(fitness);
     frame16->setObjectName(QStringLiteral("Frame16"));

@@ -35,26 +35,33 @@ void MemberFields::build(QWidget* owner, FormGrid& grid, const QString& formBox,
     name = grid.add(QStringLiteral("会员名称"), box(owner, "Text1", 50));
     licence = grid.add(QStringLiteral("身份证号"), box(owner, "Text4", 25));
     address = grid.add(QStringLiteral("联系地址"), box(owner, "Text2", 50));
-    sex = grid.add(QStringLiteral("性别"), makeCombo(owner, "Combo13", list({"男", "女"}), "男", true));
+    sex = grid.add(QStringLiteral("性别"), makeCombo(owner, QStringLiteral("Combo13"), list({"男", "女"}),
+                                                     QStringLiteral("男"), true));
     phone = grid.add(QStringLiteral("联系电话"), box(owner, "Text5", 15));
     homePhone = grid.add(QStringLiteral("住宅电话"), box(owner, "Text31", 15));
-    consultant = grid.add(QStringLiteral("会籍顾问"), makeCombo(owner, "Combo3", {}, {}, editing));
-    joined = grid.add(QStringLiteral("入会时间"), makeDatePicker(owner, "DTPicker1"));
-    ends = grid.add(QStringLiteral("结束时间"), makeDatePicker(owner, "DTPicker2"));
+    consultant =
+        grid.add(QStringLiteral("会籍顾问"), makeCombo(owner, QStringLiteral("Combo3"), {}, {}, editing));
+    joined = grid.add(QStringLiteral("入会时间"), makeDatePicker(owner, QStringLiteral("DTPicker1")));
+    ends = grid.add(QStringLiteral("结束时间"), makeDatePicker(owner, QStringLiteral("DTPicker2")));
     source = grid.add(QStringLiteral("来源渠道"),
-                      makeCombo(owner, "Combo4", list({"报纸杂志", "路过看到", "朋友介绍", "网络", "宣传册"}),
+                      makeCombo(owner, QStringLiteral("Combo4"),
+                                list({"报纸杂志", "路过看到", "朋友介绍", "网络", "宣传册"}),
                                 QStringLiteral("报纸杂志"), true));
-    born = grid.add(QStringLiteral("出生日期"), makeDatePicker(owner, "DTPicker4"));
-    category = grid.add(QStringLiteral("会员类型"), makeCombo(owner, "Combo1", {}, {}, editing));
-    status =
-        grid.add(QStringLiteral("会员状态"), makeCombo(owner, "Combo2", list({"使用", "暂停"}), {}, editing));
-    outlet = grid.add(QStringLiteral("所属分部"), makeCombo(owner, "Combo7", {}, {}, editing));
-    fee = grid.add(QStringLiteral("应收会费(元)"), makeAmount(owner, "Text16", QStringLiteral("0.00")));
+    born = grid.add(QStringLiteral("出生日期"), makeDatePicker(owner, QStringLiteral("DTPicker4")));
+    category =
+        grid.add(QStringLiteral("会员类型"), makeCombo(owner, QStringLiteral("Combo1"), {}, {}, editing));
+    status = grid.add(QStringLiteral("会员状态"),
+                      makeCombo(owner, QStringLiteral("Combo2"), list({"使用", "暂停"}), {}, editing));
+    outlet =
+        grid.add(QStringLiteral("所属分部"), makeCombo(owner, QStringLiteral("Combo7"), {}, {}, editing));
+    fee = grid.add(QStringLiteral("应收会费(元)"),
+                   makeAmount(owner, QStringLiteral("Text16"), QStringLiteral("0.00")));
     fee->setEnabled(false);
     fee->setMaxLength(15);
-    payment = grid.add(QStringLiteral("缴费方式"), makeCombo(owner, "Combo14", list({"现金", "支票", "赠送"}),
-                                                             QStringLiteral("现金"), true));
-    months = grid.add(QStringLiteral("有效时间(月)"), makeShown(owner, "Text30"));
+    payment = grid.add(QStringLiteral("缴费方式"),
+                       makeCombo(owner, QStringLiteral("Combo14"), list({"现金", "支票", "赠送"}),
+                                 QStringLiteral("现金"), true));
+    months = grid.add(QStringLiteral("有效时间(月)"), makeShown(owner, QStringLiteral("Text30")));
     visits = grid.add(QStringLiteral("使用次数"), makeShown(owner, visitsBox, QStringLiteral("0")));
     form = grid.add(QStringLiteral("收费形式"), makeShown(owner, formBox));
     unit = grid.add(QStringLiteral("单位/社区"), box(owner, "Text14", 15));
@@ -62,16 +69,16 @@ void MemberFields::build(QWidget* owner, FormGrid& grid, const QString& formBox,
     post = grid.add(QStringLiteral("职务"), box(owner, "Text15", 15));
     code = grid.add(QStringLiteral("企业代码"), box(owner, "Text29", 50));
     codeCaption = grid.lastCaption();
-    contact = grid.add(
-        QStringLiteral("联系方式"),
-        makeCombo(owner, "Combo17", list({"电话", "短信", "电子邮件", "QQ"}), QStringLiteral("电话"), true));
-    hobby =
-        grid.add(QStringLiteral("兴趣爱好"),
-                 makeCombo(owner, "Combo18", list({"汽车运动", "旅游度假", "公益活动", "球类体育", "棋类"}),
-                           QStringLiteral("汽车运动"), true));
-    service = grid.add(
-        QStringLiteral("希望服务"),
-        makeCombo(owner, "Combo19", list({"出游", "车务", "商务", "交友"}), QStringLiteral("出游"), true));
+    contact = grid.add(QStringLiteral("联系方式"),
+                       makeCombo(owner, QStringLiteral("Combo17"), list({"电话", "短信", "电子邮件", "QQ"}),
+                                 QStringLiteral("电话"), true));
+    hobby = grid.add(QStringLiteral("兴趣爱好"),
+                     makeCombo(owner, QStringLiteral("Combo18"),
+                               list({"汽车运动", "旅游度假", "公益活动", "球类体育", "棋类"}),
+                               QStringLiteral("汽车运动"), true));
+    service = grid.add(QStringLiteral("希望服务"),
+                       makeCombo(owner, QStringLiteral("Combo19"), list({"出游", "车务", "商务", "交友"}),
+                                 QStringLiteral("出游"), true));
     email = grid.add(QStringLiteral("电子邮件"), box(owner, "Text19", 15));
     qq = grid.add(QStringLiteral("QQ号码"), box(owner, "Text20", 15));
     remark = grid.add(QStringLiteral("备注"), box(owner, "Text3", 15));

@@ -34,10 +34,10 @@ NoteAuditWindow::NoteAuditWindow(QWidget* parent, Document kind, Id id)
     auto* status = grid.add(QStringLiteral("状态"), makeValueLabel(this, QStringLiteral("Label9")));
     for (QWidget* box : std::initializer_list<QWidget*>{type, handler, date})
         box->setEnabled(false);
-    auto* lines = makeSourceLineList(this);
-    QLabel* total = nullptr;
-    grid.addWide(linesFrame(this, receipt ? QStringLiteral("订单内容信息") : QStringLiteral("单据内容信息"),
-                            nullptr, lines, &total));
+    LinesFrame lines;
+    lines.build(this, receipt ? QStringLiteral("订单内容信息") : QStringLiteral("单据内容信息"),
+                makeSourceLineList(this));
+    grid.addWide(lines.frame);
     grid.addWide(
         auditRow(this, kind, id, QStringLiteral("Command4"), QStringLiteral("Command1"), &audit_, &undo_));
     setLayout(grid.layout());
@@ -54,8 +54,8 @@ NoteAuditWindow::NoteAuditWindow(QWidget* parent, Document kind, Id id)
             warehouse->setText(warehouseName);
             offerByStatus(status->text(), audit_, undo_);
             const ReceiptOf stored{id, status->text() == QStringLiteral("已审核")};
-            total->setText(amountText(showSourceLines(lines, sourceKind, source->text(),
-                                                      receipt ? std::optional(stored) : std::nullopt)));
+            lines.total->setText(amountText(showSourceLines(lines.list, sourceKind, source->text(),
+                                                            receipt ? std::optional(stored) : std::nullopt)));
         };
         auto dbc = newFacade();
         if (receipt) {

@@ -47,10 +47,9 @@ NoteWindow::NoteWindow(QWidget* parent, Document kind, std::optional<Id> id)
     date_ = grid.add(noun + QStringLiteral("时间"), makeDatePicker(this, QStringLiteral("DTPicker1")));
     warehouse_ = grid.add(noun + QStringLiteral("仓库"), makeEdit(this, QStringLiteral("Text3"), {}, 30));
     remark_ = grid.add(QStringLiteral("备注"), makeEdit(this, QStringLiteral("Text8"), {}, 100));
-    lines_ = makeSourceLineList(this);
-    grid.addWide(stock::linesFrame(this,
-                                   receipt ? QStringLiteral("订单内容信息") : QStringLiteral("单据内容信息"),
-                                   nullptr, lines_, &total_));
+    lines_.build(this, receipt ? QStringLiteral("订单内容信息") : QStringLiteral("单据内容信息"),
+                 makeSourceLineList(this));
+    grid.addWide(lines_.frame);
     QHBoxLayout* buttons = okLeaveRow(
         this, [this] { save(); }, &ok_);
     insertBeforeLeave(
@@ -128,8 +127,9 @@ void NoteWindow::showLines() {
 void NoteWindow::showLinesOf(std::optional<Source> kind) {
     // A stored receipt is never an audited one here: those are not changed.
     const auto receipt = isReceipt() && id_ ? std::optional(ReceiptOf{*id_, false}) : std::nullopt;
-    guarded(this,
-            [&] { total_->setText(amountText(showSourceLines(lines_, kind, source_->text(), receipt))); });
+    guarded(this, [&] {
+        lines_.total->setText(amountText(showSourceLines(lines_.list, kind, source_->text(), receipt)));
+    });
 }
 
 void NoteWindow::showSourceWarehouse() {

@@ -42,10 +42,15 @@ void ProductBoxes::clear() {
 
 void ProductBoxes::show(const RecordText& typeText, const RecordText& nameText, const RecordText& brandText,
                         const RecordText& seriesText) {
-    type->setText(text(typeText), true);
-    name->setText(text(nameText), true);
-    brand->setText(text(brandText), true);
-    series->setText(text(seriesText), true);
+    show(text(typeText), text(nameText), text(brandText), text(seriesText));
+}
+
+void ProductBoxes::show(const QString& typeText, const QString& nameText, const QString& brandText,
+                        const QString& seriesText) {
+    type->setText(typeText, true);
+    name->setText(nameText, true);
+    brand->setText(brandText, true);
+    series->setText(seriesText, true);
 }
 
 bool ProductBoxes::named(QWidget* window) const {

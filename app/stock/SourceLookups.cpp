@@ -95,15 +95,15 @@ SourceLookup::SourceLookup(QWidget* parent, Document kind, const QString& object
     tabs->setObjectName(QStringLiteral("SSTab1"));
     ReportList* firstList = headerList(tabs, first.caption, QStringLiteral("lstCGDD"), first.numberTitle);
     ReportList* secondList = headerList(tabs, second.caption, QStringLiteral("lstLSTH"), second.numberTitle);
-    ReportList* lines = makeSourceLineList(this);
-    QLabel* total = nullptr;
+    LinesFrame lines;
+    lines.build(this, receipts ? QStringLiteral("订单内容信息") : QStringLiteral("内容信息"),
+                makeSourceLineList(this));
     layout->addWidget(tabs);
-    layout->addWidget(linesFrame(this, receipts ? QStringLiteral("订单内容信息") : QStringLiteral("内容信息"),
-                                 nullptr, lines, &total));
+    layout->addWidget(lines.frame);
     // The lookup stays open for another pick: "离开" closes it.
     layout->addLayout(buttonRow({leaveButton(this, QStringLiteral("Command1"))}));
-    wire(this, firstList, first.kind, lines, total, pick);
-    wire(this, secondList, second.kind, lines, total, pick);
+    wire(this, firstList, first.kind, lines.list, lines.total, pick);
+    wire(this, secondList, second.kind, lines.list, lines.total, pick);
     guarded(this, [&] {
         auto dbc = newFacade();
         if (receipts) {

@@ -143,14 +143,6 @@ Money showAdjustmentLines(ReportList* list, const QString& number) {
     });
 }
 
-QGroupBox* linesFrame(QWidget* owner, const QString& caption, QWidget* toolbar, ReportList* list,
-                      QLabel** total) {
-    LinesFrame lines;
-    lines.build(owner, caption, list, toolbar);
-    *total = lines.total;
-    return lines.frame;
-}
-
 QPushButton* printButton(QWidget* owner, const QString& objectName) {
     QPushButton* button = makeButton(owner, objectName, QStringLiteral("打印"), [] {});
     button->setEnabled(false);

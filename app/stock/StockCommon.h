@@ -8,6 +8,7 @@
 #include "facade/eTavecDBCall.h"
 #include "main/ListFrame.h"
 #include "stock/StockPosting.h"
+#include "ui/Library.h"
 #include "ui/ReportList.h"
 #include "ui/Texts.h"
 
@@ -30,6 +31,20 @@ namespace stock {
 
 inline QString text(const RecordText& value) {
     return q(value.view());
+}
+
+// The first record a lookup by ID found, made into what the window shows;
+// none when it found none.
+template <class R, class Make>
+auto firstAs(const Records<R>& found, Make make) -> std::optional<decltype(make(found->front()))> {
+    if (!found || found->empty())
+        return std::nullopt;
+    return make(found->front());
+}
+// Reads a record by its ID with the facade member `read` and makes it into
+// what the window shows with `make`; none when it is not stored.
+template <auto read, auto make> auto readById(Id id) {
+    return firstAs((*newFacade().*read)(id), make);
 }
 
 // The documents receipts and issues are made from.
@@ -70,10 +85,6 @@ ReportList* makeLineList(QWidget* parent);
 Money showTransferLines(ReportList* list, const QString& number);
 Money showAdjustmentLines(ReportList* list, const QString& number);
 
-// The toolkit's LinesFrame around a line list (and a toolbar, when given);
-// `total` receives its total.
-QGroupBox* linesFrame(QWidget* owner, const QString& caption, QWidget* toolbar, ReportList* list,
-                      QLabel** total);
 // The documents' "打印" button: shown, never enabled (they print nothing).
 QPushButton* printButton(QWidget* owner, const QString& objectName);
 // Puts a button into an okLeaveRow, before its "离开".

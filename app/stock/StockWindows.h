@@ -7,9 +7,14 @@
 #include "facade/eTavecDBCall.h"
 #include "stock/StockCommon.h"
 #include "ui/Dialog.h"
+#include "ui/DocumentNumbers.h"
+#include "ui/LinesFrame.h"
+
+#include <QFlags>
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -62,8 +67,7 @@ private:
     QComboBox* handler_;
     TextCombo* type_;
     QDateEdit* date_;
-    ReportList* lines_;
-    QLabel* total_;
+    LinesFrame lines_;
     QPushButton* ok_ = nullptr;
 };
 
@@ -128,13 +132,114 @@ private:
 
 // --- Transfers and adjustments ------------------------------------------
 
-// A transfer or adjustment window with the lines that the line dialogs
-// store at once under its number: the line toolbar (新增, 查看, 修改, 导出,
-// 删除), the line list and its total. In an entry window every line button
-// wants the header filled in first.
+// A transfer's or an adjustment's header as its windows show and store it.
+// `first` and `second` are the boxes Combo2 and Combo3: a transfer's out-
+// and in-warehouse, an adjustment's category and warehouse.
+struct LinesHeader {
+    QString number, first, second, date, handler, remark, status;
+};
+
+// One line of a transfer or an adjustment as its line dialog shows it (a
+// transfer's has no remark and a fixed colour).
+struct StockLine {
+    QString type, name, brand, series, quantity, price, amount, remark, colour;
+};
+
+// Where the windows of transfers and adjustments go their own ways.
+enum class LinesWay : unsigned {
+    HandlerBeforeDate = 1,     // the header's handler box stands before its date
+    StatusInModify = 2,        // the modify window shows the status
+    ListsInModify = 4,         // the modify window lists warehouses and staff
+    ChecksHeaderInModify = 8,  // the modify window's line buttons want the header filled
+    HeaderWithFirstLine = 16,  // the entry window's first line stores the header too
+    AddInModifyRefreshes = 32, // a line added in the modify window refreshes the main list
+    PricedLines = 64,          // a line shows its colour, average price, amount and remark
+};
+Q_DECLARE_FLAGS(LinesWays, LinesWay)
+
+// What tells transfers and adjustments apart in the windows they share: the
+// entry and modify window (LinesWindow), its line dialogs (LineDialog) and
+// the audit (LinesAuditWindow). Everything else, the line list, toolbar,
+// total, checks and messages, the windows have in common.
+struct LinesForm {
+    Document kind;
+    NumberKind numbers;
+    // Object names: the windows, the line dialogs of the entry window (the
+    // modify window's add "1"), the audit's 审核 and 撤销, and the lines'
+    // frame (none when null).
+    struct Names {
+        const char *entry, *modify, *audit, *addLine, *changeLine, *auditButton, *undoButton, *linesFrame;
+    } names;
+    // Captions: the entry window's, the header boxes' (the checks say each
+    // "…不能为空", a taken number "…重复"), the lines' frame, the line export,
+    // the add dialogs' (the entry window's and the modify window's) and the
+    // line's quantity.
+    struct Captions {
+        const char *window, *number, *first, *second, *lines, *exportTitle, *addLine, *addLineInModify,
+            *quantity;
+    } captions;
+    // Combo2's own list (an adjustment's categories); when empty Combo2 lists
+    // the warehouses, as Combo3 always does.
+    QStringList firstItems;
+    // The box whose warehouse a line's code is looked up in.
+    QString LinesHeader::*stockWarehouse;
+    LinesWays ways;
+
+    // A line's colour where the dialog has no colour box (a transfer's).
+    const char* fixedColour;
+
+    // The facade: the stored header (none when gone), storing a new one,
+    // changing a stored one, the lines shown (their total returned), a line
+    // read, added (with the header still to be stored, if any), changed and
+    // deleted.
+    std::optional<LinesHeader> (*readHeader)(Id id);
+    Rows (eTavecDBCall::*storeHeader)(Text number, Text first, Text second, Text date, Text handler,
+                                      Text remark);
+    void (*changeHeader)(eTavecDBCall& dbc, Id id, const LinesHeader& header);
+    Money (*showLines)(ReportList* list, const QString& number);
+    std::optional<StockLine> (*readLine)(Id line);
+    Rows (*addLine)(const std::string& number, const StockLine& line, const LinesHeader* header);
+    Rows (eTavecDBCall::*changeLine)(Id line, Text type, Text name, Text brand, Text series, Text quantity,
+                                     Text price, Text amount, Text remark, Text colour, Text number);
+    Rows (eTavecDBCall::*deleteLine)(Id line);
+
+    bool has(LinesWay way) const { return ways.testFlag(way); }
+};
+const LinesForm& transferForm();
+const LinesForm& adjustmentForm();
+
+// The header boxes of a transfer or an adjustment: Text2 (number), Text1
+// (status, where shown), Combo2, Combo3, Combo1 (handler), DTPicker1 and
+// Text8 (remark).
+struct LinesHeaderBoxes {
+    enum class Use { Entry, Modify, Audit };
+    QLineEdit *number = nullptr, *status = nullptr, *remark = nullptr;
+    QComboBox *first = nullptr, *second = nullptr, *handler = nullptr;
+    QDateEdit* date = nullptr;
+
+    void build(Dialog* window, const LinesForm& form, FormGrid& grid, Use use);
+    // Fills the pick lists: Combo2 (unless it has its own), Combo3 and Combo1.
+    void fillLists(const LinesForm& form);
+    void show(const LinesHeader& header);
+    LinesHeader values() const;
+    // The boxes a stored header locks (all but the status).
+    std::vector<QWidget*> editable() const;
+};
+
+// A new transfer (frmZKD) or adjustment (frmDQKCTZ), or a stored one to
+// change (frmZKDUpdate, frmDQKCTZUpdate), with the lines that the line
+// dialogs store at once under its number: the line toolbar (新增, 查看, 修改,
+// 导出, 删除), the line list and its total. A transfer's header is stored by
+// 确定 only, an adjustment's by 确定 or with the first line, whichever comes
+// first; the entry window locks its header boxes once it is stored.
 class LinesWindow : public Dialog {
 public:
+    LinesWindow(QWidget* parent, const LinesForm& form, std::optional<Id> id = std::nullopt);
+
+    const LinesForm& form() const { return form_; }
+    bool isModifyWindow() const { return id_.has_value(); }
     QString number() const;
+    LinesHeader header() const { return boxes_.values(); }
     std::optional<Id> selectedLine() const;
     void showLines();
     // The document whose lines this window writes.
@@ -146,91 +251,48 @@ public:
     // rows written, or nothing when the write was refused or failed (the
     // failure shown).
     std::optional<Rows> writeLine(QWidget* dialog, const std::function<Rows()>& write);
-    // An entry window's header is stored (by 确定 or with the first line):
-    // its boxes are locked, like its number, so that what they show is what
-    // is stored; the modify window changes it.
-    void headerStored();
-
-protected:
-    LinesWindow(QWidget* parent, Document kind, const QString& caption, std::optional<Id> id,
-                const QString& exportTitle);
-    // The boxes of the header, which headerStored locks.
-    void setHeaderBoxes(std::initializer_list<QWidget*> boxes) { headerBoxes_ = boxes; }
-    bool isHeaderStored() const { return headerStored_; }
-    // The frame of the lines, with its toolbar, list and total.
-    QWidget* linesFrame(const QString& caption);
-    // "确定", "打印" (never enabled) and "离开".
-    QLayout* buttonRow(const std::function<void()>& ok);
-
-    virtual bool headerFilled() = 0;
-    virtual Money fillLines() = 0;
-    virtual void openLine(std::optional<Id> line) = 0;
-    virtual void deleteLine(Id line) = 0;
-
-    std::optional<Id> id_;
-    QLineEdit* number_ = nullptr;
-    ReportList* lines_ = nullptr;
-    QLabel* total_ = nullptr;
-    QPushButton* ok_ = nullptr;
+    // The header still to be stored with the first line (an entry window's,
+    // where the form stores it so, until it is stored).
+    std::optional<LinesHeader> pendingHeader() const;
+    // A new line was stored under the number, which is then the document's
+    // for good; `withHeader`: the header was stored with it.
+    void lineAdded(bool withHeader);
 
 private:
+    // The header checks, the number's first (unless left out).
+    bool headerFilled(bool withNumber);
+    void headerStored();
+    void load();
+    void save();
+    void openLine(std::optional<Id> line);
     void lineToolbar(Button button);
     // Says why the lines may not change.
     void refuseLines(QWidget* parent, Outcome outcome);
-    Document kind_;
-    QString exportTitle_;
-    std::vector<QWidget*> headerBoxes_;
+
+    const LinesForm& form_;
+    std::optional<Id> id_;
+    LinesHeaderBoxes boxes_;
+    LinesFrame lines_;
+    QPushButton* ok_ = nullptr;
     bool headerStored_;
 };
 
-// A new transfer (frmZKD) or a stored one to change (frmZKDUpdate). Only 确定
-// stores the header; the number is locked once a line holds it, the whole
-// header once it is stored.
+// The document list's 新增, 修改 (refused while the document is audited) and
+// 审核 / 撤销: each opens its window as a modal dialog.
+void enterDocument(QWidget* parent, const LinesForm& form);
+void modifyDocument(QWidget* parent, const LinesForm& form, Id id);
+void auditDocument(QWidget* parent, const LinesForm& form, Id id);
+
+// The entry and modify windows of each document.
 class TransferWindow : public LinesWindow {
 public:
-    explicit TransferWindow(QWidget* parent, std::optional<Id> id = std::nullopt);
-
-    QString outWarehouse() const;
-    // A line was stored under the number, which is then the transfer's for good.
-    void lineStored();
-
-private:
-    bool headerFilled() override;
-    Money fillLines() override;
-    void openLine(std::optional<Id> line) override;
-    void deleteLine(Id line) override;
-    void load();
-    void save();
-
-    QLineEdit* remark_;
-    QComboBox *from_, *to_, *handler_;
-    QDateEdit* date_;
+    explicit TransferWindow(QWidget* parent, std::optional<Id> id = std::nullopt)
+        : LinesWindow(parent, transferForm(), id) {}
 };
-
-// A new adjustment (frmDQKCTZ) or a stored one to change (frmDQKCTZUpdate).
-// The entry window stores its header once: by 确定 or with the first line,
-// whichever comes first; its header boxes are locked from then on.
 class AdjustmentWindow : public LinesWindow {
 public:
-    explicit AdjustmentWindow(QWidget* parent, std::optional<Id> id = std::nullopt);
-
-    QString warehouse() const;
-    // The header still to be stored with the first line (entry window only).
-    std::optional<AdjustmentHeader> pendingHeader() const;
-
-private:
-    bool headerFilled() override;
-    // The header checks (number, category, warehouse, handler).
-    bool checked();
-    Money fillLines() override;
-    void openLine(std::optional<Id> line) override;
-    void deleteLine(Id line) override;
-    void load();
-    void save();
-
-    QLineEdit *remark_, *status_ = nullptr;
-    QComboBox *category_, *warehouse_, *handler_;
-    QDateEdit* date_;
+    explicit AdjustmentWindow(QWidget* parent, std::optional<Id> id = std::nullopt)
+        : LinesWindow(parent, adjustmentForm(), id) {}
 };
 
 // The product boxes of the line dialogs: type then name, brand then series,
@@ -241,58 +303,38 @@ struct ProductBoxes {
     void clear();
     void show(const RecordText& typeText, const RecordText& nameText, const RecordText& brandText,
               const RecordText& seriesText);
+    void show(const QString& typeText, const QString& nameText, const QString& brandText,
+              const QString& seriesText);
     // The checks on saving: a type and a name.
     bool named(QWidget* window) const;
 };
 
-// A transfer line: added (frmZKNRAdd, frmZKNRAdd1) or changed (frmZKNRUpdate,
-// frmZKNRUpdate1) in the window that owns it.
-class TransferLineDialog : public Dialog {
+// A line of a transfer or an adjustment: added (frmZKNRAdd, frmDQKCTZNR;
+// frmZKNRAdd1, frmDQKCTZNR1 in the modify window) or changed (frmZKNRUpdate,
+// frmDQKCTZNRUpdate; frmZKNRUpdate1, frmDQKCTZNRUpdate1) in the window that
+// owns it, which stores it at once.
+class LineDialog : public Dialog {
 public:
-    TransferLineDialog(TransferWindow& owner, const QString& objectName, std::optional<Id> line);
+    LineDialog(LinesWindow& owner, const QString& objectName, std::optional<Id> line);
 
 private:
+    void load();
     void lookUp(const QString& code);
     void recompute(QLineEdit* changed);
     void save();
 
-    TransferWindow& owner_;
+    LinesWindow& owner_;
+    const LinesForm& form_;
     std::optional<Id> line_;
-    QLineEdit *code_, *stock_, *quantity_, *price_, *amount_;
+    QLineEdit *code_, *stock_, *quantity_, *price_, *amount_, *remark_ = nullptr;
+    QComboBox* colour_ = nullptr;
     ProductBoxes product_{};
 };
 
-// An adjustment line: added (frmDQKCTZNR, frmDQKCTZNR1) or changed
-// (frmDQKCTZNRUpdate, frmDQKCTZNRUpdate1) in the window that owns it.
-class AdjustmentLineDialog : public Dialog {
+// The audit of a transfer (frmZKDSH) or an adjustment (frmDQKCSH) and its undo.
+class LinesAuditWindow : public Dialog {
 public:
-    AdjustmentLineDialog(AdjustmentWindow& owner, const QString& objectName, std::optional<Id> line);
-
-private:
-    void lookUp(const QString& code);
-    void recompute();
-    void save();
-
-    AdjustmentWindow& owner_;
-    std::optional<Id> line_;
-    QLineEdit *code_, *stock_, *price_, *quantity_, *amount_, *remark_;
-    QComboBox* colour_;
-    ProductBoxes product_{};
-};
-
-// The audit of a transfer (frmZKDSH) and its undo.
-class TransferAuditWindow : public Dialog {
-public:
-    TransferAuditWindow(QWidget* parent, Id id);
-
-private:
-    QPushButton *audit_ = nullptr, *undo_ = nullptr;
-};
-
-// The audit of an adjustment (frmDQKCSH) and its undo.
-class AdjustmentAuditWindow : public Dialog {
-public:
-    AdjustmentAuditWindow(QWidget* parent, Id id);
+    LinesAuditWindow(QWidget* parent, const LinesForm& form, Id id);
 
 private:
     QPushButton *audit_ = nullptr, *undo_ = nullptr;
@@ -322,3 +364,5 @@ void fillStock(ListFrame& frame, const Records<DQKCRecord>& groups);
 
 } // namespace stock
 } // namespace tavik::ui
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(tavik::ui::stock::LinesWays)

@@ -36,17 +36,10 @@ void transferToolbar(MainWindow& main, ListFrame& frame, Button button) {
     if ((button == Button::Modify || button == Button::Audit || button == Button::UndoAudit) && !id)
         return infoBox(&main, QStringLiteral("内容为空"));
     switch (button) {
-    case Button::Add: {
-        TransferWindow window(&main);
-        window.exec();
-        return;
-    }
+    case Button::Add:
+        return enterDocument(&main, transferForm());
     case Button::Modify:
-        if (!refusedAsAudited(&main, Document::Transfer, *id)) {
-            TransferWindow window(&main, *id);
-            window.exec();
-        }
-        return;
+        return modifyDocument(&main, transferForm(), *id);
     case Button::Export: {
         ExportSpec spec;
         spec.title = QStringLiteral("转库单表");
@@ -57,11 +50,8 @@ void transferToolbar(MainWindow& main, ListFrame& frame, Button button) {
         return exportListToExcel(&main, *frame.list(), spec);
     }
     case Button::Audit:
-    case Button::UndoAudit: {
-        TransferAuditWindow window(&main, *id);
-        window.exec();
-        return;
-    }
+    case Button::UndoAudit:
+        return auditDocument(&main, transferForm(), *id);
     case Button::Delete:
         if (id)
             return removeDocument(&main, Document::Transfer, *id);
@@ -76,162 +66,62 @@ void registerTransfers() {
     registerToolbarHandler(QStringLiteral("Toolbar38"), transferToolbar);
 }
 
-// The boxes of a transfer header, as the entry, modify and audit windows lay them out.
-struct TransferBoxes {
-    QLineEdit *number, *remark;
-    QComboBox *from, *to, *handler;
-    QDateEdit* date;
-
-    void build(Dialog* window, FormGrid& grid, bool pickHandler) {
-        number = grid.add(QStringLiteral("转库单编号"), makeEdit(window, QStringLiteral("Text2"), {}, 30));
-        grid.skip();
-        from = grid.add(QStringLiteral("转出仓库"), makeCombo(window, QStringLiteral("Combo2")));
-        to = grid.add(QStringLiteral("转入仓库"), makeCombo(window, QStringLiteral("Combo3")));
-        handler = grid.add(QStringLiteral("经办人"),
-                           makeCombo(window, QStringLiteral("Combo1"), {}, {}, !pickHandler));
-        date = grid.add(QStringLiteral("制订时间"), makeDatePicker(window, QStringLiteral("DTPicker1")));
-        remark = grid.add(QStringLiteral("备注"), makeEdit(window, QStringLiteral("Text8"), {}, 100));
-    }
-    void show(const ZKDRecord& t) {
-        handler->setEditText(text(t.Employee));
-        number->setText(text(t.BH));
-        to->setEditText(text(t.CKR));
-        remark->setText(text(t.Descri));
-        from->setEditText(text(t.CKC));
-        setPicker(date, text(t.DateOn));
-    }
-};
-
 } // namespace
 
 TAVIK_REGISTER(registerTransfers);
 
-// --- entry and modify window ---
+namespace {
 
-TransferWindow::TransferWindow(QWidget* parent, std::optional<Id> id)
-    : LinesWindow(parent, Document::Transfer, id ? QStringLiteral("修改") : QStringLiteral("转库单"), id,
-                  QStringLiteral("转库单信息表")) {
-    setObjectName(id ? QStringLiteral("frmZKDUpdate") : QStringLiteral("frmZKD"));
-    FormGrid grid(this, 2);
-    TransferBoxes boxes{};
-    boxes.build(this, grid, !id);
-    number_ = boxes.number;
-    remark_ = boxes.remark;
-    from_ = boxes.from;
-    to_ = boxes.to;
-    handler_ = boxes.handler;
-    date_ = boxes.date;
-    setHeaderBoxes({number_, from_, to_, handler_, date_, remark_});
-    QWidget* frame = linesFrame(QStringLiteral("转库单内容信息"));
-    frame->setObjectName(QStringLiteral("Frame13"));
-    grid.addWide(frame);
-    grid.addWide(buttonRow([this] { save(); }));
-    setLayout(grid.layout());
-
-    guarded(this, [this] {
-        const QStringList warehouses = warehouseNames();
-        setComboItems(from_, warehouses);
-        setComboItems(to_, warehouses);
-        setComboItems(handler_, staffNames());
-    });
-    if (id_) {
-        // The number is the transfer's; its lines stay with it.
-        number_->setEnabled(false);
-        guarded(this, [this] { load(); });
-        showLines();
-    } else {
-        lines_->setDoubleClickHandler([this] { openLine(selectedLine()); });
-        guarded(this, [this] { number_->setText(documentNumber(numbers::Transfer)); });
-    }
+LinesHeader headerOf(const ZKDRecord& t) {
+    return {text(t.BH),       text(t.CKC),    text(t.CKR),   text(t.DateOn),
+            text(t.Employee), text(t.Descri), text(t.Status)};
 }
 
-void TransferWindow::load() {
-    const auto found = newFacade()->ShowZKDByID(*id_);
-    if (!found || found->empty())
-        return;
-    TransferBoxes{number_, remark_, from_, to_, handler_, date_}.show(found->front());
+// A transfer line has no remark; its colour is the form's.
+StockLine lineOf(const ZKDNRRecord& r) {
+    return {text(r.LXMC),    text(r.MC), text(r.FAC), text(r.JXType), text(r.SL), text(r.JHJ),
+            text(r.JSumFee), {},         {}};
 }
 
-QString TransferWindow::outWarehouse() const {
-    return from_->currentText();
-}
+} // namespace
 
-void TransferWindow::lineStored() {
-    number_->setEnabled(false);
-}
-
-bool TransferWindow::headerFilled() {
-    return allFilled(this, {{number_, QStringLiteral("转库单编号不能为空")},
-                            {from_, QStringLiteral("转出仓库不能为空")},
-                            {to_, QStringLiteral("转入仓库不能为空")},
-                            {handler_, QStringLiteral("经办人不能为空")}});
-}
-
-Money TransferWindow::fillLines() {
-    return showTransferLines(lines_, number());
-}
-
-void TransferWindow::openLine(std::optional<Id> line) {
-    const char* name =
-        line ? (id_ ? "frmZKNRUpdate1" : "frmZKNRUpdate") : (id_ ? "frmZKNRAdd1" : "frmZKNRAdd");
-    TransferLineDialog dialog(*this, QString::fromLatin1(name), line);
-    dialog.exec();
-}
-
-void TransferWindow::deleteLine(Id line) {
-    newFacade()->DeleteZKDNR(line);
-}
-
-void TransferWindow::save() {
-    if (id_) {
-        // The number cannot change here, so it is not checked.
-        if (!allFilled(this, {{from_, QStringLiteral("转出仓库不能为空")},
-                              {to_, QStringLiteral("转入仓库不能为空")},
-                              {handler_, QStringLiteral("经办人不能为空")}}))
-            return;
-        return saveChange(this, Document::Transfer, *id_, [this](eTavecDBCall& dbc) {
-            dbc.ModifyZKD(*id_, s(from_->currentText()), s(to_->currentText()), s(pickerText(date_)),
-                          s(handler_->currentText()), s(remark_->text()));
-        });
-    }
-    if (!headerFilled())
-        return;
-    if (guarded(this, [this] {
-            newFacade()->ZKD(s(number_->text()), s(from_->currentText()), s(to_->currentText()),
-                             s(pickerText(date_)), s(handler_->currentText()), s(remark_->text()));
-        })) {
-        MainWindow::refreshIfOpen(QStringLiteral("ZKDShow"));
-        ok_->setEnabled(false);
-        headerStored();
-    }
-}
-
-// --- audit ---
-
-TransferAuditWindow::TransferAuditWindow(QWidget* parent, Id id) : Dialog(parent, QStringLiteral("审核")) {
-    setObjectName(QStringLiteral("frmZKDSH"));
-    FormGrid grid(this, 2);
-    TransferBoxes boxes{};
-    boxes.build(this, grid, false);
-    auto* status = grid.add(QStringLiteral("状态"), makeShown(this, QStringLiteral("Text1")));
-    for (QWidget* box : std::initializer_list<QWidget*>{boxes.number, boxes.remark, boxes.from, boxes.to,
-                                                        boxes.handler, boxes.date})
-        box->setEnabled(false);
-    auto* lines = makeLineList(this);
-    QLabel* total = nullptr;
-    grid.addWide(linesFrame(this, QStringLiteral("转库单内容信息"), nullptr, lines, &total));
-    grid.addWide(auditRow(this, Document::Transfer, id, QStringLiteral("Command1"),
-                          QStringLiteral("Command3"), &audit_, &undo_));
-    setLayout(grid.layout());
-    guarded(this, [&] {
-        const auto found = newFacade()->ShowZKDByID(id);
-        if (!found || found->empty())
-            return;
-        boxes.show(found->front());
-        status->setText(text(found->front().Status));
-        offerByStatus(status->text(), audit_, undo_);
-        total->setText(amountText(showTransferLines(lines, boxes.number->text())));
-    });
+// A transfer moves goods from its out-warehouse (Combo2) to its in-warehouse
+// (Combo3); its line dialogs look codes up in the out-warehouse and keep the
+// price hidden. Only 确定 stores its header.
+const LinesForm& transferForm() {
+    static const LinesForm form{
+        .kind = Document::Transfer,
+        .numbers = numbers::Transfer,
+        // entry, modify, audit; add and change a line; 审核, 撤销; the lines' frame
+        .names = {"frmZKD", "frmZKDUpdate", "frmZKDSH", "frmZKNRAdd", "frmZKNRUpdate", "Command1", "Command3",
+                  "Frame13"},
+        // window, number, Combo2, Combo3, lines, export, add dialog (entry, modify), quantity
+        .captions = {"转库单", "转库单编号", "转出仓库", "转入仓库", "转库单内容信息", "转库单信息表",
+                     "转库内容", "新增", "转库数量"},
+        .firstItems = {},
+        .stockWarehouse = &LinesHeader::first,
+        .ways = LinesWay::HandlerBeforeDate | LinesWay::ListsInModify | LinesWay::ChecksHeaderInModify |
+                LinesWay::AddInModifyRefreshes,
+        .fixedColour = "co",
+        .readHeader = readById<&eTavecDBCall::ShowZKDByID, headerOf>,
+        .storeHeader = &eTavecDBCall::ZKD,
+        // The number stays: its lines carry it.
+        .changeHeader =
+            [](eTavecDBCall& dbc, Id id, const LinesHeader& h) {
+                dbc.ModifyZKD(id, s(h.first), s(h.second), s(h.date), s(h.handler), s(h.remark));
+            },
+        .showLines = showTransferLines,
+        .readLine = readById<&eTavecDBCall::ShowZKNRByID, lineOf>,
+        // The header is stored by 确定 only.
+        .addLine =
+            [](const std::string& number, const StockLine& l, const LinesHeader*) {
+                return newFacade()->AddZKNR(s(l.type), s(l.name), s(l.brand), s(l.series), s(l.quantity),
+                                            s(l.price), s(l.amount), number);
+            },
+        .changeLine = &eTavecDBCall::ModifyZKNR,
+        .deleteLine = &eTavecDBCall::DeleteZKDNR,
+    };
+    return form;
 }
 
 } // namespace tavik::ui::stock

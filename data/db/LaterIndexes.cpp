@@ -1,8 +1,11 @@
 #include "db/LaterIndexes.h"
 
+#include "db/Command.h"
+#include "db/RecordSet.h"
 #include "db/ShippedSchema.h"
 
 #include <string_view>
+#include <utility>
 
 namespace tavik::db {
 
@@ -10,11 +13,14 @@ namespace {
 
 // The indexes added after the first files were made, by name: the keys
 // that name one row (card numbers, login names, activity numbers), the
-// open charge lines and the receipt numbers. A file whose rows already break
+// open charge lines, the receipt numbers, the stock document lists in their
+// order and a product's ledger rows. A file whose rows already break
 // a key keeps working without that index (the units of work still check the
 // key); the index is tried again at the next opening.
 constexpr std::string_view LaterIndexNames[] = {"cus_card_unique", "jf_card_unique", "employee_login_unique",
-                                                "hyhd_number",     "ys_open",        "skjl_receipt"};
+                                                "hyhd_number",     "ys_open",        "skjl_receipt",
+                                                "rkd_list",        "ckd_list",       "zkd_list",
+                                                "kctz_list",       "dqkc_product"};
 // The tables added later, made before the indexes: the failed logins of the
 // login's throttle.
 constexpr std::string_view LaterTableNames[] = {"login_failure"};
@@ -33,6 +39,21 @@ std::string createStatement(std::string_view schema, std::string_view name) {
                std::string(schema.substr(start + kind.size(), end + 1 - start - kind.size()));
     }
     return {};
+}
+
+// Older indexes that a later one holds as its first columns, each with the
+// one that replaces it: dropped once that one exists. Kept, a bounded
+// analysis that counts the older index at fewer rows than the later one
+// would have the planner read the list through it, a row lookup for each
+// document, instead of reading the later index alone in the list's order.
+constexpr std::pair<std::string_view, std::string_view> ReplacedIndexes[] = {
+    {"rkd_date", "rkd_list"}, {"ckd_date", "ckd_list"}, {"zkd_date", "zkd_list"}, {"kctz_date", "kctz_list"}};
+
+bool present(const Connection& connection, std::string_view index) {
+    Command find(connection, "SELECT EXISTS (SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?)",
+                 "添加索引");
+    find.bind({std::string(index)});
+    return find.open().integer(0) != 0;
 }
 
 } // namespace
@@ -61,6 +82,13 @@ bool isLaterTable(std::string_view table) {
 void addLaterIndexes(Connection& connection, std::chrono::milliseconds wait) noexcept {
     for (const auto& sql : laterIndexes())
         connection.runWithin(sql, wait);
+    try {
+        for (const auto& [older, later] : ReplacedIndexes)
+            if (present(connection, older) && present(connection, later))
+                connection.runWithin("DROP INDEX IF EXISTS " + std::string(older), wait);
+    } catch (const std::exception&) {
+        // not readable now: the next opening tries again
+    }
 }
 
 } // namespace tavik::db

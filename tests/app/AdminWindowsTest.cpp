@@ -54,26 +54,26 @@ protected:
         child<QPushButton>(&editor, button)->click();
     }
     QCheckBox* box(OperatorsEditor& editor, int id) {
-        return child<QCheckBox>(&editor, QString("Check1(%1)").arg(id));
+        return child<QCheckBox>(&editor, QStringLiteral("Check1(%1)").arg(id));
     }
 };
 
 TEST_F(OperatorsEditorTest, AddsAnOperatorThatCanLogInWithItsPermissions) {
     OperatorsEditor editor;
-    EXPECT_EQ(editor.windowTitle(), "权限设置");
-    EXPECT_EQ(child<QComboBox>(&editor, "Combo1")->currentText(), "admin");
+    EXPECT_EQ(editor.windowTitle(), QStringLiteral("权限设置"));
+    EXPECT_EQ(child<QComboBox>(&editor, "Combo1")->currentText(), QStringLiteral("admin"));
     EXPECT_TRUE(box(editor, 119)->isChecked()) << "the first row shows";
     EXPECT_TRUE(child<QLineEdit>(&editor, "Text1(0)")->text().isEmpty()) << "passwords are never shown";
     EXPECT_EQ(child<QTabWidget>(&editor, "SSTab1")->count(), 7);
 
-    const QString odd = "O'Brien --";
+    const QString odd = QStringLiteral("O'Brien --");
     child<QComboBox>(&editor, "Combo2")->setEditText(odd);
-    child<QComboBox>(&editor, "Combo1")->setEditText("clerk'--");
-    child<QLineEdit>(&editor, "Text1(0)")->setText("pw 1");
+    child<QComboBox>(&editor, "Combo1")->setEditText(QStringLiteral("clerk'--"));
+    child<QLineEdit>(&editor, "Text1(0)")->setText(QStringLiteral("pw 1"));
     for (int id = 0; id < EditorPermissionCount; ++id)
         box(editor, id)->setChecked(id == 0 || id == 42);
     press(editor, "Command1");
-    EXPECT_EQ(boxTexts(), QStringList{"操作完成"});
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("操作完成")});
     EXPECT_EQ(scalar("SELECT Powers FROM employee WHERE UserN = 'clerk''--'"), ",0,,42,");
     EXPECT_EQ(scalar("SELECT EmployeeName FROM employee WHERE UserN = 'clerk''--'"), odd.toStdString());
     EXPECT_NE(scalar("SELECT Password FROM employee WHERE UserN = 'clerk''--'"), "pw 1")
@@ -81,41 +81,41 @@ TEST_F(OperatorsEditorTest, AddsAnOperatorThatCanLogInWithItsPermissions) {
     EXPECT_TRUE(logsIn("clerk'--", "pw 1"));
 
     // The same login name again is refused; an empty password too.
-    child<QComboBox>(&editor, "Combo1")->setEditText("CLERK'--  ");
-    child<QLineEdit>(&editor, "Text1(0)")->setText("pw");
+    child<QComboBox>(&editor, "Combo1")->setEditText(QStringLiteral("CLERK'--  "));
+    child<QLineEdit>(&editor, "Text1(0)")->setText(QStringLiteral("pw"));
     press(editor, "Command1");
-    EXPECT_EQ(boxTexts(), QStringList{"该账号已存在"});
-    child<QComboBox>(&editor, "Combo1")->setEditText("other");
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("该账号已存在")});
+    child<QComboBox>(&editor, "Combo1")->setEditText(QStringLiteral("other"));
     child<QLineEdit>(&editor, "Text1(0)")->clear();
     press(editor, "Command1");
-    EXPECT_EQ(boxTexts(), QStringList{"密码不能为空"});
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("密码不能为空")});
     EXPECT_EQ(count("SELECT count(*) FROM employee"), 2);
 }
 
 TEST_F(OperatorsEditorTest, ChangeKeepsTheStoredPasswordAndTheIdsWithoutABox) {
     addOperator("clerk", "old", ",1,,120,,165,", "小王");
     OperatorsEditor editor;
-    type(child<QComboBox>(&editor, "Combo1"), "clerk");
-    EXPECT_EQ(child<QComboBox>(&editor, "Combo2")->currentText(), "小王");
+    type(child<QComboBox>(&editor, "Combo1"), QStringLiteral("clerk"));
+    EXPECT_EQ(child<QComboBox>(&editor, "Combo2")->currentText(), QStringLiteral("小王"));
     EXPECT_TRUE(box(editor, 1)->isChecked());
     EXPECT_FALSE(box(editor, 0)->isChecked());
     // A partial name that matches nothing changes no field.
-    type(child<QComboBox>(&editor, "Combo1"), "cle");
-    EXPECT_EQ(child<QComboBox>(&editor, "Combo2")->currentText(), "小王");
-    type(child<QComboBox>(&editor, "Combo1"), "clerk");
+    type(child<QComboBox>(&editor, "Combo1"), QStringLiteral("cle"));
+    EXPECT_EQ(child<QComboBox>(&editor, "Combo2")->currentText(), QStringLiteral("小王"));
+    type(child<QComboBox>(&editor, "Combo1"), QStringLiteral("clerk"));
 
     box(editor, 2)->setChecked(true);
     press(editor, "Command2");
-    EXPECT_EQ(boxTexts(), QStringList{"操作完成"});
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("操作完成")});
     EXPECT_EQ(scalar("SELECT Powers FROM employee WHERE UserN = 'clerk'"), ",1,,2,,120,,165,");
     EXPECT_TRUE(logsIn("clerk", "old"));
 
     // Another operator's login name is refused; a name no row has writes nothing.
-    type(child<QComboBox>(&editor, "Combo1"), "clerk");
-    child<QComboBox>(&editor, "Combo1")->setEditText("admin");
+    type(child<QComboBox>(&editor, "Combo1"), QStringLiteral("clerk"));
+    child<QComboBox>(&editor, "Combo1")->setEditText(QStringLiteral("admin"));
     press(editor, "Command2");
-    EXPECT_EQ(boxTexts(), QStringList{"该账号已存在"});
-    child<QComboBox>(&editor, "Combo2")->setEditText("无此人");
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("该账号已存在")});
+    child<QComboBox>(&editor, "Combo2")->setEditText(QStringLiteral("无此人"));
     press(editor, "Command2");
     EXPECT_EQ(boxes().size(), 1u);
     EXPECT_EQ(scalar("SELECT UserN FROM employee WHERE EmployeeName = '小王'"), "clerk");
@@ -125,7 +125,7 @@ TEST_F(OperatorsEditorTest, AStaffMemberBecomesAnOperatorOnlyWithAPassword) {
     exec("INSERT INTO employee (EmployeeName) VALUES ('张三')");
     OperatorsEditor editor;
     auto* names = child<QComboBox>(&editor, "Combo2");
-    const int index = names->findText("张三");
+    const int index = names->findText(QStringLiteral("张三"));
     ASSERT_GE(index, 0);
     names->setCurrentIndex(index);
     emit names->activated(index);
@@ -133,22 +133,22 @@ TEST_F(OperatorsEditorTest, AStaffMemberBecomesAnOperatorOnlyWithAPassword) {
     for (int id = 0; id < EditorPermissionCount; ++id)
         EXPECT_FALSE(box(editor, id)->isChecked()) << id;
 
-    child<QComboBox>(&editor, "Combo1")->setEditText("zhang");
+    child<QComboBox>(&editor, "Combo1")->setEditText(QStringLiteral("zhang"));
     box(editor, 30)->setChecked(true);
     press(editor, "Command2");
-    EXPECT_EQ(boxTexts(), QStringList{"密码不能为空"});
-    child<QLineEdit>(&editor, "Text1(0)")->setText("z1");
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("密码不能为空")});
+    child<QLineEdit>(&editor, "Text1(0)")->setText(QStringLiteral("z1"));
     press(editor, "Command2");
-    EXPECT_EQ(boxTexts(), QStringList{"操作完成"});
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("操作完成")});
     EXPECT_EQ(scalar("SELECT Powers FROM employee WHERE EmployeeName = '张三'"), ",30,");
     EXPECT_TRUE(logsIn("zhang", "z1"));
 
     // Deleting by login name removes that row.
-    type(child<QComboBox>(&editor, "Combo1"), "zhang");
+    type(child<QComboBox>(&editor, "Combo1"), QStringLiteral("zhang"));
     press(editor, "Command3");
-    EXPECT_EQ(boxTexts(), QStringList{"操作完成"});
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("操作完成")});
     EXPECT_EQ(count("SELECT count(*) FROM employee WHERE EmployeeName = '张三'"), 0);
-    child<QComboBox>(&editor, "Combo1")->setEditText("");
+    child<QComboBox>(&editor, "Combo1")->setEditText(QStringLiteral(""));
     press(editor, "Command3");
     EXPECT_EQ(count("SELECT count(*) FROM employee"), 1);
 }
@@ -158,16 +158,16 @@ protected:
     void SetUp() override {
         UiTest::SetUp();
         addOperator("clerk", "old", ",0,");
-        setCurrentOperator("clerk");
+        setCurrentOperator(QStringLiteral("clerk"));
     }
     void TearDown() override {
         setCurrentOperator({});
         UiTest::TearDown();
     }
     void fill(PasswordChangeWindow& w, const char* old, const char* fresh, const char* again) {
-        child<QLineEdit>(&w, "Text2")->setText(old);
-        child<QLineEdit>(&w, "Text3")->setText(fresh);
-        child<QLineEdit>(&w, "Text4")->setText(again);
+        child<QLineEdit>(&w, "Text2")->setText(QString::fromUtf8(old));
+        child<QLineEdit>(&w, "Text3")->setText(QString::fromUtf8(fresh));
+        child<QLineEdit>(&w, "Text4")->setText(QString::fromUtf8(again));
         boxes().clear();
         child<QPushButton>(&w, "Command1")->click();
     }
@@ -175,24 +175,24 @@ protected:
 
 TEST_F(PasswordChangeTest, ChecksTheOldPasswordAndTheRepetition) {
     PasswordChangeWindow window;
-    EXPECT_EQ(child<QLineEdit>(&window, "Text1")->text(), "clerk");
+    EXPECT_EQ(child<QLineEdit>(&window, "Text1")->text(), QStringLiteral("clerk"));
     EXPECT_FALSE(child<QLineEdit>(&window, "Text1")->isEnabled());
     EXPECT_EQ(child<QLineEdit>(&window, "Text3")->maxLength(), 10);
 
     fill(window, "wrong", "new", "new");
-    EXPECT_EQ(boxTexts(), QStringList{"密码错误"});
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("密码错误")});
     fill(window, "old", "new", "nwe");
-    EXPECT_EQ(boxTexts(), QStringList{"密码匹配"});
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("密码匹配")});
     EXPECT_TRUE(child<QLineEdit>(&window, "Text3")->text().isEmpty());
     EXPECT_TRUE(child<QLineEdit>(&window, "Text4")->text().isEmpty());
     fill(window, "old", "", "");
-    EXPECT_EQ(boxTexts(), QStringList{"密码不能为空"});
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("密码不能为空")});
     fill(window, "old", " x", " x");
-    EXPECT_EQ(boxTexts(), QStringList{"密码不能以空格开头"});
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("密码不能以空格开头")});
     EXPECT_TRUE(logsIn("clerk", "old"));
 
     fill(window, "old", "n'--", "n'--");
-    EXPECT_EQ(boxTexts(), (QStringList{"操作完成", "密码修改成功"}));
+    EXPECT_EQ(boxTexts(), (QStringList{QStringLiteral("操作完成"), QStringLiteral("密码修改成功")}));
     EXPECT_TRUE(logsIn("clerk", "n'--"));
     EXPECT_FALSE(logsIn("clerk", "old"));
     EXPECT_EQ(scalar("SELECT Powers FROM employee WHERE UserN = 'clerk'"), ",0,");
@@ -225,45 +225,47 @@ protected:
 
 TEST_F(RemindersTest, ListsFollowTheLeadDays) {
     RemindersWindow window;
-    EXPECT_EQ(child<QLabel>(&window, "Label1")->text(), "会员到期、会员生日、欠费信息和衣柜到期提醒");
+    EXPECT_EQ(child<QLabel>(&window, "Label1")->text(),
+              QStringLiteral("会员到期、会员生日、欠费信息和衣柜到期提醒"));
     EXPECT_EQ(child<QTabWidget>(&window, "SSTab2")->currentIndex(), 3);
     auto* cards = child<ReportList>(&window, "lstBY");
     auto* birthdays = child<ReportList>(&window, "lstSR");
     auto* arrears = child<ReportList>(&window, "lstYFByDW");
     auto* lockers = child<ReportList>(&window, "lstCW");
 
-    EXPECT_EQ(column(cards, 0), (QStringList{"C1", "C2"}));
-    EXPECT_EQ(column(cards, 3), (QStringList{"0", "5"}));
-    EXPECT_EQ(cards->row(0).key, "eC1");
-    EXPECT_EQ(column(birthdays, 0), (QStringList{"C4", "C1"}));
-    EXPECT_EQ(column(birthdays, 3), (QStringList{"0", "3"}));
-    EXPECT_EQ(birthdays->row(0).key, "e4");
-    EXPECT_EQ(column(arrears, 2), QStringList{"B1"}) << "settled and walk-in lines stay out";
-    EXPECT_EQ(arrears->text(0, 7), "10");
-    EXPECT_EQ(column(lockers, 0), QStringList{"G7"});
-    EXPECT_EQ(lockers->text(0, 3), "222");
+    EXPECT_EQ(column(cards, 0), (QStringList{QStringLiteral("C1"), QStringLiteral("C2")}));
+    EXPECT_EQ(column(cards, 3), (QStringList{QStringLiteral("0"), QStringLiteral("5")}));
+    EXPECT_EQ(cards->row(0).key, QStringLiteral("eC1"));
+    EXPECT_EQ(column(birthdays, 0), (QStringList{QStringLiteral("C4"), QStringLiteral("C1")}));
+    EXPECT_EQ(column(birthdays, 3), (QStringList{QStringLiteral("0"), QStringLiteral("3")}));
+    EXPECT_EQ(birthdays->row(0).key, QStringLiteral("e4"));
+    EXPECT_EQ(column(arrears, 2), QStringList{QStringLiteral("B1")}) << "settled and walk-in lines stay out";
+    EXPECT_EQ(arrears->text(0, 7), QStringLiteral("10"));
+    EXPECT_EQ(column(lockers, 0), QStringList{QStringLiteral("G7")});
+    EXPECT_EQ(lockers->text(0, 3), QStringLiteral("222"));
 
     auto* lead = child<QLineEdit>(&window, "Text1");
-    lead->setText("3");
-    EXPECT_EQ(column(cards, 0), QStringList{"C1"});
-    EXPECT_EQ(column(lockers, 0), QStringList{"G7"});
-    lead->setText("abc'--");
-    EXPECT_EQ(column(cards, 0), QStringList{"C1"}) << "a text that is no number changes nothing";
-    lead->setText("0");
-    EXPECT_EQ(column(cards, 0), QStringList{"C1"}) << "what ended earlier today";
+    lead->setText(QStringLiteral("3"));
+    EXPECT_EQ(column(cards, 0), QStringList{QStringLiteral("C1")});
+    EXPECT_EQ(column(lockers, 0), QStringList{QStringLiteral("G7")});
+    lead->setText(QStringLiteral("abc'--"));
+    EXPECT_EQ(column(cards, 0), QStringList{QStringLiteral("C1")})
+        << "a text that is no number changes nothing";
+    lead->setText(QStringLiteral("0"));
+    EXPECT_EQ(column(cards, 0), QStringList{QStringLiteral("C1")}) << "what ended earlier today";
     EXPECT_TRUE(column(birthdays, 0).isEmpty());
-    lead->setText("-2");
+    lead->setText(QStringLiteral("-2"));
     EXPECT_TRUE(column(cards, 0).isEmpty());
     EXPECT_TRUE(column(lockers, 0).isEmpty());
     EXPECT_EQ(arrears->count(), 1);
-    lead->setText("99999");
+    lead->setText(QStringLiteral("99999"));
     EXPECT_TRUE(column(cards, 0).isEmpty()) << "out of range: nothing refreshed";
     EXPECT_TRUE(boxes().empty());
 }
 
 TEST_F(RemindersTest, ExportsLeaveOutThePhone) {
     RemindersWindow window;
-    const QString path = tempPath("cards.xlsx");
+    const QString path = tempPath(QStringLiteral("cards.xlsx"));
     saveAs(path);
     child<QPushButton>(&window, "Command6")->click();
     ASSERT_TRUE(QFile::exists(path));
@@ -279,21 +281,21 @@ class BackupTest : public UiTest {};
 
 TEST_F(BackupTest, BacksUpAndRestoresOnlyADatabaseOfThisSystem) {
     BackupWindow window;
-    EXPECT_EQ(BackupWindow::fileNameOf("/a/b/tavik.db"), "tavik.db");
-    EXPECT_EQ(BackupWindow::fileNameOf("tavik.db"), "");
+    EXPECT_EQ(BackupWindow::fileNameOf(QStringLiteral("/a/b/tavik.db")), QStringLiteral("tavik.db"));
+    EXPECT_EQ(BackupWindow::fileNameOf(QStringLiteral("tavik.db")), QStringLiteral(""));
 
     // No folder chosen yet.
     child<QPushButton>(&window, "Copy")->click();
-    ASSERT_EQ(boxTexts(), QStringList{"请选择一个备份路径。"});
+    ASSERT_EQ(boxTexts(), QStringList{QStringLiteral("请选择一个备份路径。")});
     EXPECT_EQ(boxes()[0].icon, QMessageBox::Critical);
     EXPECT_TRUE(child<QPushButton>(&window, "Copy")->isEnabled());
 
-    const QString folder = tempPath("backups");
+    const QString folder = tempPath(QStringLiteral("backups"));
     QDir().mkpath(folder);
     chooseFolder(folder);
     child<QPushButton>(&window, "Browsedestination")->click();
     const QString target = child<QLineEdit>(&window, "Destinationpath")->text();
-    EXPECT_EQ(target, folder + "/tavik.db");
+    EXPECT_EQ(target, folder + QStringLiteral("/tavik.db"));
     boxes().clear();
     child<QPushButton>(&window, "Copy")->click();
     EXPECT_TRUE(boxes().empty());
@@ -313,10 +315,10 @@ TEST_F(BackupTest, BacksUpAndRestoresOnlyADatabaseOfThisSystem) {
 }
 
 TEST_F(BackupTest, RefusesAFileThatIsNoBackupOfThisSchemaAndReportsAnUnwritableFolder) {
-    const QString folder = tempPath("junk");
+    const QString folder = tempPath(QStringLiteral("junk"));
     QDir().mkpath(folder);
     {
-        QFile junk(folder + "/tavik.db");
+        QFile junk(folder + QStringLiteral("/tavik.db"));
         ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
         junk.write("not a database");
     }
@@ -325,27 +327,29 @@ TEST_F(BackupTest, RefusesAFileThatIsNoBackupOfThisSchemaAndReportsAnUnwritableF
     child<QPushButton>(&window, "Command1")->click();
     child<QPushButton>(&window, "Command4")->click();
     ASSERT_EQ(boxes().size(), 1u);
-    EXPECT_TRUE(boxes()[0].text.startsWith("所选文件不是本系统的数据库备份"));
+    EXPECT_TRUE(boxes()[0].text.startsWith(QStringLiteral("所选文件不是本系统的数据库备份")));
     EXPECT_EQ(count("SELECT count(*) FROM employee"), 1);
     EXPECT_TRUE(child<QPushButton>(&window, "Command4")->isEnabled());
 
     // A database of another schema: the box says what it lacks.
-    QFile::remove(folder + "/tavik.db");
-    db::backupDatabase(path(), (folder + "/tavik.db").toStdString());
-    db::Connection((folder + "/tavik.db").toStdString()).exec("DROP TABLE hyhd");
+    QFile::remove(folder + QStringLiteral("/tavik.db"));
+    db::backupDatabase(path(), (folder + QStringLiteral("/tavik.db")).toStdString());
+    db::Connection((folder + QStringLiteral("/tavik.db")).toStdString()).exec("DROP TABLE hyhd");
     boxes().clear();
     child<QPushButton>(&window, "Command4")->click();
     ASSERT_EQ(boxes().size(), 1u);
-    EXPECT_TRUE(boxes()[0].text.contains("备份文件缺少表 hyhd")) << boxes()[0].text.toStdString();
+    EXPECT_TRUE(boxes()[0].text.contains(QStringLiteral("备份文件缺少表 hyhd")))
+        << boxes()[0].text.toStdString();
     EXPECT_EQ(count("SELECT count(*) FROM sqlite_master WHERE name = 'hyhd'"), 1);
 
     // A damaged file: the box gives the reason in a line; the engine's long
     // report (once a 61-line box) is in its "详细信息" part.
-    QFile::remove(folder + "/tavik.db");
-    db::backupDatabase(path(), (folder + "/tavik.db").toStdString());
+    QFile::remove(folder + QStringLiteral("/tavik.db"));
+    db::backupDatabase(path(), (folder + QStringLiteral("/tavik.db")).toStdString());
     {
         sqlite3* damaged = nullptr;
-        ASSERT_EQ(sqlite3_open((folder + "/tavik.db").toUtf8().constData(), &damaged), SQLITE_OK);
+        ASSERT_EQ(sqlite3_open((folder + QStringLiteral("/tavik.db")).toUtf8().constData(), &damaged),
+                  SQLITE_OK);
         // An index whose entries no longer match its declared column.
         sqlite3_exec(damaged,
                      "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 80) "
@@ -360,15 +364,15 @@ TEST_F(BackupTest, RefusesAFileThatIsNoBackupOfThisSchemaAndReportsAnUnwritableF
     boxes().clear();
     child<QPushButton>(&window, "Command4")->click();
     ASSERT_EQ(boxes().size(), 1u);
-    EXPECT_EQ(boxes()[0].text, "所选文件不是本系统的数据库备份，没有还原：\n" + folder +
-                                   "/tavik.db\n备份文件已损坏，未通过完整性检查。");
-    EXPECT_GE(boxes()[0].details.count('\n'), 60) << boxes()[0].details.toStdString();
-    EXPECT_TRUE(boxes()[0].details.contains("missing from index damaged"));
+    EXPECT_EQ(boxes()[0].text, QStringLiteral("所选文件不是本系统的数据库备份，没有还原：\n") + folder +
+                                   QStringLiteral("/tavik.db\n备份文件已损坏，未通过完整性检查。"));
+    EXPECT_GE(boxes()[0].details.count(u'\n'), 60) << boxes()[0].details.toStdString();
+    EXPECT_TRUE(boxes()[0].details.contains(QStringLiteral("missing from index damaged")));
     EXPECT_EQ(count("SELECT count(*) FROM sqlite_master WHERE name = 'damaged'"), 0);
 
     // A folder that cannot be written (gone by the time of the backup): the
     // platform's error, then the window's.
-    const QString gone = tempPath("gone");
+    const QString gone = tempPath(QStringLiteral("gone"));
     QDir().mkpath(gone);
     chooseFolder(gone);
     child<QPushButton>(&window, "Browsedestination")->click();
@@ -376,7 +380,7 @@ TEST_F(BackupTest, RefusesAFileThatIsNoBackupOfThisSchemaAndReportsAnUnwritableF
     boxes().clear();
     child<QPushButton>(&window, "Copy")->click();
     ASSERT_EQ(boxes().size(), 2u);
-    EXPECT_EQ(boxes()[1].text, "备份错误.");
+    EXPECT_EQ(boxes()[1].text, QStringLiteral("备份错误."));
     EXPECT_EQ(boxes()[1].icon, QMessageBox::NoIcon);
     EXPECT_FALSE(child<QPushButton>(&window, "Copy")->isEnabled());
 }
@@ -388,37 +392,37 @@ TEST_F(BasicInfoTest, SavesAndShowsTheFourValues) {
         BasicInfoWindow window;
         for (const char* box : {"Text1", "Text2", "Text3", "Text4"})
             EXPECT_TRUE(child<QLineEdit>(&window, box)->text().isEmpty());
-        child<QLineEdit>(&window, "Text1")->setText("健身'俱乐部 --");
-        child<QLineEdit>(&window, "Text3")->setText("010-1234");
+        child<QLineEdit>(&window, "Text1")->setText(QStringLiteral("健身'俱乐部 --"));
+        child<QLineEdit>(&window, "Text3")->setText(QStringLiteral("010-1234"));
         child<QPushButton>(&window, "Command1")->click();
-        EXPECT_EQ(boxTexts(), QStringList{"数据设置完成！"});
+        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("数据设置完成！")});
     }
-    EXPECT_EQ(readSetting(SystemSetup, ClubName), "健身'俱乐部 --");
-    EXPECT_EQ(readSetting(SystemSetup, ClubPhone), "010-1234");
-    EXPECT_EQ(readSetting(SystemSetup, ClubAddress), "");
+    EXPECT_EQ(readSetting(SystemSetup, ClubName), QStringLiteral("健身'俱乐部 --"));
+    EXPECT_EQ(readSetting(SystemSetup, ClubPhone), QStringLiteral("010-1234"));
+    EXPECT_EQ(readSetting(SystemSetup, ClubAddress), QStringLiteral(""));
     BasicInfoWindow again;
-    EXPECT_EQ(child<QLineEdit>(&again, "Text1")->text(), "健身'俱乐部 --");
+    EXPECT_EQ(child<QLineEdit>(&again, "Text1")->text(), QStringLiteral("健身'俱乐部 --"));
 }
 
 class AboutBoxTest : public UiTest {};
 
 TEST_F(AboutBoxTest, ShowsTheMakerAndItsLinkLooksUpAndOpensTheSiteInTheBrowser) {
-    writeSetting(AboutSection, MakerPhoneKey, "0571-1234");
+    writeSetting(AboutSection, MakerPhoneKey, QStringLiteral("0571-1234"));
     AboutLinkCatcher browser;
-    QDesktopServices::setUrlHandler("https", &browser, "open");
-    MainWindow main("admin", [](int) { return true; });
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "open");
+    MainWindow main(QStringLiteral("admin"), [](int) { return true; });
     bool shown = false;
     whenOpen([&](QWidget* w) {
         shown = true;
-        EXPECT_EQ(w->objectName(), "frmAbout");
+        EXPECT_EQ(w->objectName(), QStringLiteral("frmAbout"));
         const auto textOf = [w](const char* name) { return child<QLabel>(w, name)->text(); };
-        EXPECT_EQ(textOf("Label1"), "Corvane");
-        EXPECT_EQ(textOf("Label2"), "V2010-网络版");
-        EXPECT_EQ(textOf("Label11"), "服务电话");
-        EXPECT_EQ(textOf("Label10"), "0571-1234") << "the setting";
-        EXPECT_EQ(textOf("Label7"), "地址");
+        EXPECT_EQ(textOf("Label1"), QStringLiteral("Corvane"));
+        EXPECT_EQ(textOf("Label2"), QStringLiteral("V2010-网络版"));
+        EXPECT_EQ(textOf("Label11"), QStringLiteral("服务电话"));
+        EXPECT_EQ(textOf("Label10"), QStringLiteral("0571-1234")) << "the setting";
+        EXPECT_EQ(textOf("Label7"), QStringLiteral("地址"));
         EXPECT_EQ(textOf("Label6"), DefaultMakerAddress) << "no setting: the default";
-        EXPECT_EQ(textOf("Label5"), "网址");
+        EXPECT_EQ(textOf("Label5"), QStringLiteral("网址"));
         EXPECT_EQ(textOf("Label4"), DefaultMakerWeb);
         EXPECT_EQ(textOf("Label3"), DefaultMakerSupport);
         auto* picture = child<QLabel>(w, "Picture1");
@@ -450,8 +454,8 @@ TEST_F(AboutBoxTest, ShowsTheMakerAndItsLinkLooksUpAndOpensTheSiteInTheBrowser) 
         EXPECT_TRUE(w->isVisible());
         press(w, "Command1");
     });
-    chooseAction(main.control("mnuAbout"));
-    QDesktopServices::unsetUrlHandler("https");
+    chooseAction(main.control(QStringLiteral("mnuAbout")));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     EXPECT_TRUE(shown);
 }
 

@@ -87,8 +87,10 @@ TEST_F(KeysTest, TimesTypedInShiftsLessonsAndClassesAreTheTimesSet) {
         const auto typeBoth = [start, end](QWidget* w) {
             typeTime(child<QTimeEdit>(w, start), QStringLiteral("9:30"));
             typeTime(child<QTimeEdit>(w, end), QStringLiteral("18:45"));
-            EXPECT_EQ(timeText(child<QTimeEdit>(w, start)), "9:30") << w->objectName().toStdString();
-            EXPECT_EQ(timeText(child<QTimeEdit>(w, end)), "18:45") << w->objectName().toStdString();
+            EXPECT_EQ(timeText(child<QTimeEdit>(w, start)), QStringLiteral("9:30"))
+                << w->objectName().toStdString();
+            EXPECT_EQ(timeText(child<QTimeEdit>(w, end)), QStringLiteral("18:45"))
+                << w->objectName().toStdString();
         };
         open(QString::fromUtf8(window), [&](QWidget* w) {
             if (!*button)
@@ -160,7 +162,7 @@ TEST_F(KeysTest, PickersThatStayOpenForAnotherPickAreLeftByTheirLeaveButton) {
             bool seen = false;
             whenOpen([&](QWidget* p) {
                 seen = true;
-                EXPECT_EQ(p->objectName(), picker);
+                EXPECT_EQ(p->objectName(), QString::fromUtf8(picker));
                 auto* leave = child<QPushButton>(p, "Command1");
                 ASSERT_NE(leave, nullptr);
                 EXPECT_EQ(leave->text(), QStringLiteral("离开"));

@@ -34,7 +34,8 @@ std::set<QString> disabledControls(const MainWindow& window) {
 }
 
 std::unique_ptr<MainWindow> windowGranting(const QString& powers) {
-    return std::make_unique<MainWindow>("admin", [powers](int id) { return grants(powers, id); });
+    return std::make_unique<MainWindow>(QStringLiteral("admin"),
+                                        [powers](int id) { return grants(powers, id); });
 }
 
 QString allExcept(std::initializer_list<int> denied) {
@@ -67,42 +68,42 @@ TEST_F(GatingTest, EveryIdDisablesExactlyItsControls) {
 }
 
 TEST_F(GatingTest, PermissionStringsFollowTheCommaRule) {
-    EXPECT_EQ(powersString({0, 3, 42}), ",0,,3,,42,");
-    EXPECT_EQ(powersString({}), "");
-    EXPECT_TRUE(grants("0,1,2", 1));
-    EXPECT_FALSE(grants("0,1,2", 0));
-    EXPECT_FALSE(grants("0,1,2", 2));
-    EXPECT_FALSE(grants("3,42", 3));
-    EXPECT_TRUE(grants(",3,42", 3));
-    EXPECT_FALSE(grants(",3,42", 42));
+    EXPECT_EQ(powersString({0, 3, 42}), QStringLiteral(",0,,3,,42,"));
+    EXPECT_EQ(powersString({}), QStringLiteral(""));
+    EXPECT_TRUE(grants(QStringLiteral("0,1,2"), 1));
+    EXPECT_FALSE(grants(QStringLiteral("0,1,2"), 0));
+    EXPECT_FALSE(grants(QStringLiteral("0,1,2"), 2));
+    EXPECT_FALSE(grants(QStringLiteral("3,42"), 3));
+    EXPECT_TRUE(grants(QStringLiteral(",3,42"), 3));
+    EXPECT_FALSE(grants(QStringLiteral(",3,42"), 42));
 
     // Ids 0, 3 and 42: the member toolbar keeps 2, 3 and 7 only.
-    auto window = windowGranting(",0,,3,,42,");
+    auto window = windowGranting(QStringLiteral(",0,,3,,42,"));
     for (int p : {2, 3, 7})
-        EXPECT_TRUE(window->controlEnabled(QString("Toolbar2#%1").arg(p))) << p;
+        EXPECT_TRUE(window->controlEnabled(QStringLiteral("Toolbar2#%1").arg(p))) << p;
     for (int p : {1, 4, 5, 6})
-        EXPECT_FALSE(window->controlEnabled(QString("Toolbar2#%1").arg(p))) << p;
-    EXPECT_FALSE(window->controlEnabled("Toolbar1#1"));
-    EXPECT_TRUE(window->controlEnabled("mnuYWGN(1)"));
-    EXPECT_TRUE(window->controlEnabled("mnuPassword"));
+        EXPECT_FALSE(window->controlEnabled(QStringLiteral("Toolbar2#%1").arg(p))) << p;
+    EXPECT_FALSE(window->controlEnabled(QStringLiteral("Toolbar1#1")));
+    EXPECT_TRUE(window->controlEnabled(QStringLiteral("mnuYWGN(1)")));
+    EXPECT_TRUE(window->controlEnabled(QStringLiteral("mnuPassword")));
 
     // Only 165: the recharge command stays, every other guarded control goes.
-    window = windowGranting(",165,");
-    EXPECT_TRUE(window->controlEnabled("mnuZW(3)"));
-    EXPECT_TRUE(window->controlEnabled("Toolbar1#13"));
-    EXPECT_FALSE(window->controlEnabled("mnuZW(1)"));
+    window = windowGranting(QStringLiteral(",165,"));
+    EXPECT_TRUE(window->controlEnabled(QStringLiteral("mnuZW(3)")));
+    EXPECT_TRUE(window->controlEnabled(QStringLiteral("Toolbar1#13")));
+    EXPECT_FALSE(window->controlEnabled(QStringLiteral("mnuZW(1)")));
 
     // Ids that guard nothing change nothing; either of two ids denies a shared control.
-    EXPECT_EQ(disabledControls(*windowGranting(",16,,17,,18,,19,,36,")),
-              disabledControls(*windowGranting("")));
-    EXPECT_FALSE(windowGranting(allExcept({41}))->controlEnabled("mnuYWGN(3)"));
+    EXPECT_EQ(disabledControls(*windowGranting(QStringLiteral(",16,,17,,18,,19,,36,"))),
+              disabledControls(*windowGranting(QStringLiteral(""))));
+    EXPECT_FALSE(windowGranting(allExcept({41}))->controlEnabled(QStringLiteral("mnuYWGN(3)")));
     // The editor's 120 ids leave the controls of 120 to 165 disabled.
     std::set<int> editorIds;
     for (int id = 0; id < EditorPermissionCount; ++id)
         editorIds.insert(id);
     window = windowGranting(powersString(editorIds));
     for (const char* name : {"Toolbar28#8", "Toolbar33#1", "Toolbar30#2", "mnuCK(3)", "mnuZW(3)"})
-        EXPECT_FALSE(window->controlEnabled(name)) << name;
+        EXPECT_FALSE(window->controlEnabled(QString::fromUtf8(name))) << name;
 }
 
 class NavigationTest : public UiTest {
@@ -110,8 +111,8 @@ protected:
     QStringList visibleFrames(const MainWindow& window) const {
         QStringList shown;
         for (const FrameSpec& spec : frameSpecs())
-            if (!window.frame(spec.frame)->isHidden())
-                shown << spec.frame;
+            if (!window.frame(QString::fromUtf8(spec.frame))->isHidden())
+                shown << QString::fromUtf8(spec.frame);
         return shown;
     }
 };
@@ -123,9 +124,9 @@ TEST_F(NavigationTest, EveryTreeEntryRunsAndEveryGateRefuses) {
         // Each text the dispatch serves has a node in the tree.
         EXPECT_FALSE(window->tree()->findItems(text, Qt::MatchExactly | Qt::MatchRecursive).isEmpty())
             << command.name;
-        window->setStatusText(3, "before");
+        window->setStatusText(3, QStringLiteral("before"));
         window->nodeClick(text);
-        QString status = "before";
+        QString status = QStringLiteral("before");
         QString arranged;
         for (const Step& step : command.steps) {
             if (step.what == Do::Status)
@@ -153,8 +154,8 @@ TEST_F(NavigationTest, EveryTreeEntryRunsAndEveryGateRefuses) {
     for (const PermissionRow& row : permissionTable())
         for (const char* name : row.controls)
             guarded.insert(QString::fromUtf8(name));
-    auto denied = windowGranting("");
-    denied->nodeClick("会员信息");
+    auto denied = windowGranting(QStringLiteral(""));
+    denied->nodeClick(QStringLiteral("会员信息"));
     const QStringList shownBefore = visibleFrames(*denied);
     const QString status = denied->statusText(3);
     for (const Command& command : treeCommands()) {
@@ -162,8 +163,8 @@ TEST_F(NavigationTest, EveryTreeEntryRunsAndEveryGateRefuses) {
             continue;
         boxes().clear();
         denied->nodeClick(QString::fromUtf8(command.name));
-        ASSERT_EQ(boxTexts(), QStringList{"权限限制"}) << command.name;
-        EXPECT_EQ(boxes()[0].title, "提示");
+        ASSERT_EQ(boxTexts(), QStringList{QStringLiteral("权限限制")}) << command.name;
+        EXPECT_EQ(boxes()[0].title, QStringLiteral("提示"));
         EXPECT_EQ(visibleFrames(*denied), shownBefore);
         EXPECT_EQ(denied->statusText(3), status);
     }
@@ -172,75 +173,76 @@ TEST_F(NavigationTest, EveryTreeEntryRunsAndEveryGateRefuses) {
 TEST_F(NavigationTest, ViewsIconsAndListsFollowTheDispatch) {
     int refreshed = 0;
     // A stand-in for the stock area's refresher, for this test only.
-    const auto stock = ScopedRegistration::refresher("DQKCShow", [&](MainWindow&, ListFrame& frame) {
-        frame.beginRefresh();
-        frame.list()->addRow("e2", {"B-2"});
-        frame.list()->addRow("e1", {"A-1"});
-        frame.endRefresh();
-        ++refreshed;
-    });
+    const auto stock =
+        ScopedRegistration::refresher(QStringLiteral("DQKCShow"), [&](MainWindow&, ListFrame& frame) {
+            frame.beginRefresh();
+            frame.list()->addRow(QStringLiteral("e2"), {QStringLiteral("B-2")});
+            frame.list()->addRow(QStringLiteral("e1"), {QStringLiteral("A-1")});
+            frame.endRefresh();
+            ++refreshed;
+        });
     auto window = windowGranting(allExcept({}));
     // After the load: one start icon, no frame, the operator in panel 4.
     ASSERT_EQ(window->iconPane()->count(), 1);
-    EXPECT_EQ(window->iconPane()->item(0)->text(), "Corvane");
+    EXPECT_EQ(window->iconPane()->item(0)->text(), QStringLiteral("Corvane"));
     EXPECT_TRUE(window->iconPaneShown());
     EXPECT_TRUE(visibleFrames(*window).isEmpty());
-    EXPECT_EQ(window->statusText(4), "操作者:admin");
-    EXPECT_EQ(window->windowTitle(), "Corvane2010-网络版");
+    EXPECT_EQ(window->statusText(4), QStringLiteral("操作者:admin"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Corvane2010-网络版"));
 
-    window->nodeClick("Corvane");
+    window->nodeClick(QStringLiteral("Corvane"));
     ASSERT_EQ(window->iconPane()->count(), 7);
-    EXPECT_EQ(window->iconPane()->item(0)->text(), "基础信息");
-    EXPECT_EQ(window->iconPane()->item(6)->text(), "系统管理");
-    window->nodeClick("基础信息");
+    EXPECT_EQ(window->iconPane()->item(0)->text(), QStringLiteral("基础信息"));
+    EXPECT_EQ(window->iconPane()->item(6)->text(), QStringLiteral("系统管理"));
+    window->nodeClick(QStringLiteral("基础信息"));
     EXPECT_EQ(window->iconPane()->count(), 0);
-    window->nodeClick("系统管理");
+    window->nodeClick(QStringLiteral("系统管理"));
     EXPECT_EQ(window->iconPane()->count(), 2);
 
     // Ctrl+Shift+F8: the current stock, filled through its area's refresher.
-    window->runControl("mnuCK(4)");
-    EXPECT_EQ(visibleFrames(*window), QStringList{"Frame29"});
+    window->runControl(QStringLiteral("mnuCK(4)"));
+    EXPECT_EQ(visibleFrames(*window), QStringList{QStringLiteral("Frame29")});
     EXPECT_FALSE(window->iconPaneShown());
     EXPECT_EQ(refreshed, 1);
-    EXPECT_EQ(window->statusText(5), "总数：2");
-    EXPECT_EQ(window->statusText(3), "当前库存信息");
-    EXPECT_EQ(window->list("lstDQKC")->selectedKey(), "e2");
+    EXPECT_EQ(window->statusText(5), QStringLiteral("总数：2"));
+    EXPECT_EQ(window->statusText(3), QStringLiteral("当前库存信息"));
+    EXPECT_EQ(window->list(QStringLiteral("lstDQKC"))->selectedKey(), QStringLiteral("e2"));
 
     // The outlet list keeps the list shown before it beside it.
-    window->nodeClick("服务网络");
-    EXPECT_EQ(visibleFrames(*window), (QStringList{"Frame16", "Frame29"}));
+    window->nodeClick(QStringLiteral("服务网络"));
+    EXPECT_EQ(visibleFrames(*window), (QStringList{QStringLiteral("Frame16"), QStringLiteral("Frame29")}));
     // Training items: the menu shows the priced items, the tree the exercises.
-    window->runControl("mnuJC(10)");
-    EXPECT_EQ(visibleFrames(*window), QStringList{"Frame39"});
-    EXPECT_EQ(window->statusText(3), "训练项目设置");
-    window->nodeClick("训练项目设置");
-    EXPECT_EQ(visibleFrames(*window), QStringList{"Frame20"});
+    window->runControl(QStringLiteral("mnuJC(10)"));
+    EXPECT_EQ(visibleFrames(*window), QStringList{QStringLiteral("Frame39")});
+    EXPECT_EQ(window->statusText(3), QStringLiteral("训练项目设置"));
+    window->nodeClick(QStringLiteral("训练项目设置"));
+    EXPECT_EQ(visibleFrames(*window), QStringList{QStringLiteral("Frame20")});
     // A group node without an entry changes nothing.
-    window->nodeClick("采购管理");
-    EXPECT_EQ(visibleFrames(*window), QStringList{"Frame20"});
+    window->nodeClick(QStringLiteral("采购管理"));
+    EXPECT_EQ(visibleFrames(*window), QStringList{QStringLiteral("Frame20")});
 
     // The statistics buttons check their menu item when clicked.
     auto denied = windowGranting(allExcept({24}));
-    EXPECT_FALSE(denied->controlEnabled("Toolbar1#16"));
-    EXPECT_FALSE(denied->controlEnabled("mnuAnYunYing(1)"));
+    EXPECT_FALSE(denied->controlEnabled(QStringLiteral("Toolbar1#16")));
+    EXPECT_FALSE(denied->controlEnabled(QStringLiteral("mnuAnYunYing(1)")));
 }
 
 TEST_F(NavigationTest, WindowsOpenFromTheTreeAndTheMenus) {
-    auto window = windowGranting("");
+    auto window = windowGranting(QStringLiteral(""));
     // Ungated entries open for every operator.
     onModal([](QWidget* w) {
-        EXPECT_EQ(w->objectName(), "frmPasswordChange");
+        EXPECT_EQ(w->objectName(), QStringLiteral("frmPasswordChange"));
         w->close();
     });
-    window->nodeClick("修改密码");
-    EXPECT_EQ(window->statusText(3), "修改密码");
+    window->nodeClick(QStringLiteral("修改密码"));
+    EXPECT_EQ(window->statusText(3), QStringLiteral("修改密码"));
     onModal([](QWidget* w) {
-        EXPECT_EQ(w->objectName(), "frmAbout");
-        EXPECT_EQ(w->findChild<QLabel*>("Label2")->text(), "V2010-网络版");
-        w->findChild<QPushButton*>("Command1")->click();
+        EXPECT_EQ(w->objectName(), QStringLiteral("frmAbout"));
+        EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("Label2"))->text(), QStringLiteral("V2010-网络版"));
+        w->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
     });
-    window->runControl("mnuAbout");
-    EXPECT_EQ(window->control("mnuAbout")->shortcut(), QKeySequence("F1"));
+    window->runControl(QStringLiteral("mnuAbout"));
+    EXPECT_EQ(window->control(QStringLiteral("mnuAbout"))->shortcut(), QKeySequence(QStringLiteral("F1")));
 }
 
 class LoginTest : public UiTest {
@@ -254,16 +256,18 @@ protected:
 TEST_F(LoginTest, RefusesWrongEmptyAndBlankLedPasswords) {
     addOperator("clerk", " secret", ",0,");
     LoginWindow login;
-    EXPECT_EQ(login.windowTitle(), "登录(初始密码739)");
-    EXPECT_EQ(child<QLineEdit>(&login, "Text1")->text(), "admin");
-    EXPECT_EQ(child<QLineEdit>(&login, "Text2")->text(), "739");
+    EXPECT_EQ(login.windowTitle(), QStringLiteral("登录(初始密码739)"));
+    EXPECT_EQ(child<QLineEdit>(&login, "Text1")->text(), QStringLiteral("admin"));
+    EXPECT_EQ(child<QLineEdit>(&login, "Text2")->text(), QStringLiteral("739"));
     EXPECT_EQ(child<QLineEdit>(&login, "Text2")->echoMode(), QLineEdit::Password);
     for (const char* password : {"738", "", " secret", "' OR '1'='1", "--"}) {
-        child<QLineEdit>(&login, "Text1")->setText(QString(password) == " secret" ? "clerk" : "admin");
-        child<QLineEdit>(&login, "Text2")->setText(password);
+        child<QLineEdit>(&login, "Text1")
+            ->setText(QString::fromUtf8(password) == QStringLiteral(" secret") ? QStringLiteral("clerk")
+                                                                               : QStringLiteral("admin"));
+        child<QLineEdit>(&login, "Text2")->setText(QString::fromUtf8(password));
         boxes().clear();
         child<QPushButton>(&login, "Command1")->click();
-        ASSERT_EQ(boxTexts(), QStringList{"对不起，您所输入的账号或密码有误"}) << password;
+        ASSERT_EQ(boxTexts(), QStringList{QStringLiteral("对不起，您所输入的账号或密码有误")}) << password;
         EXPECT_EQ(boxes()[0].icon, QMessageBox::Information);
         EXPECT_EQ(login.mainWindow(), nullptr);
     }
@@ -275,14 +279,14 @@ TEST_F(LoginTest, RefusesWrongEmptyAndBlankLedPasswords) {
 TEST_F(LoginTest, AfterFiveWrongPasswordsTheBoxSaysHowLongTheNameWaits) {
     LoginWindow login;
     const auto tryPassword = [&](const char* password) {
-        child<QLineEdit>(&login, "Text2")->setText(password);
+        child<QLineEdit>(&login, "Text2")->setText(QString::fromUtf8(password));
         boxes().clear();
         child<QPushButton>(&login, "Command1")->click();
         return boxTexts();
     };
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(tryPassword("738"), QStringList{"对不起，您所输入的账号或密码有误"});
-    const QStringList waiting{"密码错误次数过多，该登录名已暂停登录，请 1 分钟后再试"};
+        EXPECT_EQ(tryPassword("738"), QStringList{QStringLiteral("对不起，您所输入的账号或密码有误")});
+    const QStringList waiting{QStringLiteral("密码错误次数过多，该登录名已暂停登录，请 1 分钟后再试")};
     EXPECT_EQ(tryPassword("738"), waiting);
     EXPECT_EQ(tryPassword("739"), waiting) << "the right password waits too";
     EXPECT_EQ(login.mainWindow(), nullptr);
@@ -299,15 +303,16 @@ TEST_F(LoginTest, AdminLogsInToTheMainWindowAndThenTheReminders) {
     login.show();
     bool remindersShown = false;
     onModal([&](QWidget* w) {
-        remindersShown = w->objectName() == "frmXTTX" && w->windowTitle() == "系统提醒";
-        w->findChild<QPushButton*>("Command2")->click();
+        remindersShown =
+            w->objectName() == QStringLiteral("frmXTTX") && w->windowTitle() == QStringLiteral("系统提醒");
+        w->findChild<QPushButton*>(QStringLiteral("Command2"))->click();
     });
     child<QPushButton>(&login, "Command1")->click();
     EXPECT_TRUE(remindersShown);
     ASSERT_NE(login.mainWindow(), nullptr);
     EXPECT_FALSE(login.isVisible());
-    EXPECT_EQ(login.mainWindow()->statusText(4), "操作者:admin");
-    EXPECT_EQ(currentOperator(), "admin");
+    EXPECT_EQ(login.mainWindow()->statusText(4), QStringLiteral("操作者:admin"));
+    EXPECT_EQ(currentOperator(), QStringLiteral("admin"));
     EXPECT_TRUE(power().TestPower(165));
     EXPECT_TRUE(disabledControls(*login.mainWindow()) == DesignDisabled);
     EXPECT_TRUE(boxes().empty());
@@ -316,16 +321,16 @@ TEST_F(LoginTest, AdminLogsInToTheMainWindowAndThenTheReminders) {
 TEST_F(LoginTest, AnOperatorGetsTheStoredPermissionsAndAFailureShowsPlainly) {
     addOperator("clerk", "pw", ",30,");
     LoginWindow login;
-    child<QLineEdit>(&login, "Text1")->setText("clerk");
-    child<QLineEdit>(&login, "Text2")->setText("pw");
+    child<QLineEdit>(&login, "Text1")->setText(QStringLiteral("clerk"));
+    child<QLineEdit>(&login, "Text2")->setText(QStringLiteral("pw"));
     onModal([](QWidget* w) { w->close(); });
     child<QPushButton>(&login, "Command1")->click();
     ASSERT_NE(login.mainWindow(), nullptr);
-    EXPECT_TRUE(login.mainWindow()->controlEnabled("Toolbar1#4"));
-    EXPECT_FALSE(login.mainWindow()->controlEnabled("Toolbar1#1"));
+    EXPECT_TRUE(login.mainWindow()->controlEnabled(QStringLiteral("Toolbar1#4")));
+    EXPECT_FALSE(login.mainWindow()->controlEnabled(QStringLiteral("Toolbar1#1")));
     boxes().clear();
-    login.mainWindow()->nodeClick("会员信息");
-    EXPECT_EQ(boxTexts(), QStringList{"权限限制"});
+    login.mainWindow()->nodeClick(QStringLiteral("会员信息"));
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("权限限制")});
 
     // A database without the reminder table: the load's failure in a plain box.
     exec("DROP TABLE tx");
@@ -333,7 +338,7 @@ TEST_F(LoginTest, AnOperatorGetsTheStoredPermissionsAndAFailureShowsPlainly) {
     boxes().clear();
     child<QPushButton>(&again, "Command1")->click();
     ASSERT_EQ(boxes().size(), 1u);
-    EXPECT_EQ(boxes()[0].title, "Tavik");
+    EXPECT_EQ(boxes()[0].title, QStringLiteral("Tavik"));
     EXPECT_EQ(boxes()[0].icon, QMessageBox::NoIcon);
 }
 

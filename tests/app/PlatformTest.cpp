@@ -59,18 +59,19 @@ TEST_F(PlatformTest, AFailureEscapingASlotIsShownAndTheProgramCarriesOn) {
     window.show();
     QTest::mouseClick(button, Qt::LeftButton);
     ASSERT_EQ(boxes().size(), 1u);
-    EXPECT_EQ(boxes()[0].title, "提示");
-    EXPECT_EQ(boxes()[0].text, "操作没有完成：磁盘读写错误");
+    EXPECT_EQ(boxes()[0].title, QStringLiteral("提示"));
+    EXPECT_EQ(boxes()[0].text, QStringLiteral("操作没有完成：磁盘读写错误"));
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(clicks, 2);
-    EXPECT_EQ(boxTexts(), (QStringList{"操作没有完成：磁盘读写错误", "操作没有完成：程序内部错误"}));
+    EXPECT_EQ(boxTexts(), (QStringList{QStringLiteral("操作没有完成：磁盘读写错误"),
+                                       QStringLiteral("操作没有完成：程序内部错误")}));
 }
 
 TEST_F(PlatformTest, KeysAndNumbers) {
-    EXPECT_EQ(toKey(27), "e27");
-    EXPECT_EQ(fromKey("e27"), "27");
-    EXPECT_EQ(fromKey("e"), "");
-    EXPECT_EQ(fromKey(""), "");
+    EXPECT_EQ(toKey(27), QStringLiteral("e27"));
+    EXPECT_EQ(fromKey(QStringLiteral("e27")), QStringLiteral("27"));
+    EXPECT_EQ(fromKey(QStringLiteral("e")), QStringLiteral(""));
+    EXPECT_EQ(fromKey(QStringLiteral("")), QStringLiteral(""));
 
     struct Case {
         const char* text;
@@ -79,29 +80,31 @@ TEST_F(PlatformTest, KeysAndNumbers) {
     for (const Case& c : {Case{"12", true}, Case{" 3.5 ", true}, Case{"-1", true}, Case{"", false},
                           Case{"1e3", false}, Case{"12abc", false}, Case{"'--", false}})
         EXPECT_EQ(isNumeric(QString::fromUtf8(c.text)), c.numeric) << c.text;
-    EXPECT_EQ(numberText(30.0), "30");
-    EXPECT_EQ(numberText(12.5), "12.5");
+    EXPECT_EQ(numberText(30.0), QStringLiteral("30"));
+    EXPECT_EQ(numberText(12.5), QStringLiteral("12.5"));
 }
 
 TEST_F(PlatformTest, ListSortsStickilyByTextAndSelectsTheFirstRowAfterAFill) {
-    ReportList list(nullptr, "lstTest");
-    list.setColumns({{"卡号"}, {"名称"}});
+    ReportList list(nullptr, QStringLiteral("lstTest"));
+    list.setColumns({{QStringLiteral("卡号")}, {QStringLiteral("名称")}});
     list.setSortOnHeaderClick(true);
-    list.setRows({{"e1", {"9", "乙"}}, {"e2", {"10", "甲"}}, {"e3", {"2", "甲"}}});
-    EXPECT_EQ(list.selectedKey(), "e1");
+    list.setRows({{QStringLiteral("e1"), {QStringLiteral("9"), QStringLiteral("乙")}},
+                  {QStringLiteral("e2"), {QStringLiteral("10"), QStringLiteral("甲")}},
+                  {QStringLiteral("e3"), {QStringLiteral("2"), QStringLiteral("甲")}}});
+    EXPECT_EQ(list.selectedKey(), QStringLiteral("e1"));
 
     list.sortBy(0);
-    EXPECT_EQ(list.row(0).key, "e2"); // "10" before "9": text order
-    EXPECT_EQ(list.row(2).key, "e1");
-    EXPECT_EQ(list.selectedKey(), "e1") << "the selected row stays selected";
+    EXPECT_EQ(list.row(0).key, QStringLiteral("e2")); // "10" before "9": text order
+    EXPECT_EQ(list.row(2).key, QStringLiteral("e1"));
+    EXPECT_EQ(list.selectedKey(), QStringLiteral("e1")) << "the selected row stays selected";
 
     // The next fill keeps the sort; the first row is selected again.
     list.beginFill();
-    list.addRow("e7", {"b", "x"});
-    list.addRow("e8", {"a", "y"});
+    list.addRow(QStringLiteral("e7"), {QStringLiteral("b"), QStringLiteral("x")});
+    list.addRow(QStringLiteral("e8"), {QStringLiteral("a"), QStringLiteral("y")});
     list.endFill();
-    EXPECT_EQ(list.row(0).key, "e8");
-    EXPECT_EQ(list.selectedKey(), "e8");
+    EXPECT_EQ(list.row(0).key, QStringLiteral("e8"));
+    EXPECT_EQ(list.selectedKey(), QStringLiteral("e8"));
     EXPECT_EQ(list.count(), 2);
 
     int opened = 0;
@@ -140,9 +143,13 @@ TEST_F(PlatformTest, FocusHooksFireOnlyWhenTheOperatorMovesOn) {
 TEST_F(PlatformTest, ListRowsKeepEveryTextAndTick) {
     const QString long200 = QString(200, QChar(u'长'));
     const ListRow rows[] = {
-        {"e1", {"", "O'Brien --", "", "\t"}}, {"e22", {long200, "会员", "1e3", QString(QChar(0))}}, {"", {}}};
-    ReportList list(nullptr, "lstTest");
-    list.setColumns({{"a"}, {"b"}, {"c"}, {"d"}});
+        {QStringLiteral("e1"),
+         {QStringLiteral(""), QStringLiteral("O'Brien --"), QStringLiteral(""), QStringLiteral("\t")}},
+        {QStringLiteral("e22"), {long200, QStringLiteral("会员"), QStringLiteral("1e3"), QString(QChar(0))}},
+        {QStringLiteral(""), {}}};
+    ReportList list(nullptr, QStringLiteral("lstTest"));
+    list.setColumns(
+        {{QStringLiteral("a")}, {QStringLiteral("b")}, {QStringLiteral("c")}, {QStringLiteral("d")}});
     list.setCheckable(true);
     list.setRows({std::begin(rows), std::end(rows)});
     for (int i = 0; i < 3; ++i) {
@@ -150,40 +157,42 @@ TEST_F(PlatformTest, ListRowsKeepEveryTextAndTick) {
         EXPECT_EQ(list.row(i).texts, rows[i].texts);
     }
     EXPECT_EQ(list.text(1, 0), long200);
-    EXPECT_EQ(list.text(2, 3), "") << "a column a row lacks is empty";
+    EXPECT_EQ(list.text(2, 3), QStringLiteral("")) << "a column a row lacks is empty";
     list.setChecked(1, true);
     EXPECT_EQ(list.checkedRows(), std::vector<int>{1});
-    EXPECT_EQ(list.find("e22"), 1);
-    EXPECT_EQ(list.find("e2"), -1);
+    EXPECT_EQ(list.find(QStringLiteral("e22")), 1);
+    EXPECT_EQ(list.find(QStringLiteral("e2")), -1);
 }
 
 // One record's row after an add or a change: in place when the list holds
 // it, else where the caller says or, in a sorted list, where the sort puts it.
 TEST_F(PlatformTest, AListTakesOneRowWithoutAFill) {
-    ReportList list(nullptr, "lstTest");
-    list.setColumns({{"卡号"}, {"名称"}});
-    list.setRows({{"e1", {"A", "甲"}}, {"e2", {"C", "乙"}}});
-    list.putRow("e2", {"C", "丙"}, 0);
-    EXPECT_EQ(list.row(1).texts, (QStringList{"C", "丙"}));
-    EXPECT_EQ(list.selectedKey(), "e2");
-    list.putRow("e3", {"B", "丁"}, 1);
-    EXPECT_EQ(list.row(1).key, "e3");
-    list.putRow("e4", {"D", "戊"}, 99);
-    EXPECT_EQ(list.row(3).key, "e4") << "a place past the end is the end";
-    EXPECT_EQ(list.selectedKey(), "e4");
+    ReportList list(nullptr, QStringLiteral("lstTest"));
+    list.setColumns({{QStringLiteral("卡号")}, {QStringLiteral("名称")}});
+    list.setRows({{QStringLiteral("e1"), {QStringLiteral("A"), QStringLiteral("甲")}},
+                  {QStringLiteral("e2"), {QStringLiteral("C"), QStringLiteral("乙")}}});
+    list.putRow(QStringLiteral("e2"), {QStringLiteral("C"), QStringLiteral("丙")}, 0);
+    EXPECT_EQ(list.row(1).texts, (QStringList{QStringLiteral("C"), QStringLiteral("丙")}));
+    EXPECT_EQ(list.selectedKey(), QStringLiteral("e2"));
+    list.putRow(QStringLiteral("e3"), {QStringLiteral("B"), QStringLiteral("丁")}, 1);
+    EXPECT_EQ(list.row(1).key, QStringLiteral("e3"));
+    list.putRow(QStringLiteral("e4"), {QStringLiteral("D"), QStringLiteral("戊")}, 99);
+    EXPECT_EQ(list.row(3).key, QStringLiteral("e4")) << "a place past the end is the end";
+    EXPECT_EQ(list.selectedKey(), QStringLiteral("e4"));
 
     list.setSortOnHeaderClick(true);
     list.sortBy(1); // 丁 丙 戊 甲 in text order
-    list.putRow("e5", {"E", "乙"}, 0);
+    list.putRow(QStringLiteral("e5"), {QStringLiteral("E"), QStringLiteral("乙")}, 0);
     QStringList names;
     for (int i = 0; i < list.count(); ++i)
         names << list.text(i, 1);
-    EXPECT_EQ(names, (QStringList{"丁", "丙", "乙", "戊", "甲"}));
+    EXPECT_EQ(names, (QStringList{QStringLiteral("丁"), QStringLiteral("丙"), QStringLiteral("乙"),
+                                  QStringLiteral("戊"), QStringLiteral("甲")}));
 
-    list.removeRow("e5");
-    list.removeRow("e9");
+    list.removeRow(QStringLiteral("e5"));
+    list.removeRow(QStringLiteral("e9"));
     EXPECT_EQ(list.count(), 4);
-    EXPECT_EQ(list.find("e5"), -1);
+    EXPECT_EQ(list.find(QStringLiteral("e5")), -1);
 }
 
 class ExportTest : public UiTest {
@@ -197,10 +206,17 @@ protected:
 };
 
 TEST_F(ExportTest, WorkbookHoldsHeaderNumberedRowsTextCellsAndTotal) {
-    const QString path = tempPath("out.xlsx");
-    const std::vector<ListRow> rows = {{"e5", {"=1+1", "O'Brien -- x", "12.5", "不导出"}},
-                                       {"e6", {"0009", "李", "0.1", "x"}}};
-    ExportSpec spec{"t", {"卡号", "名称", "金额"}, 3, ExportTotal{"B", "D"}};
+    const QString path = tempPath(QStringLiteral("out.xlsx"));
+    const std::vector<ListRow> rows = {
+        {QStringLiteral("e5"),
+         {QStringLiteral("=1+1"), QStringLiteral("O'Brien -- x"), QStringLiteral("12.5"),
+          QStringLiteral("不导出")}},
+        {QStringLiteral("e6"),
+         {QStringLiteral("0009"), QStringLiteral("李"), QStringLiteral("0.1"), QStringLiteral("x")}}};
+    ExportSpec spec{QStringLiteral("t"),
+                    {QStringLiteral("卡号"), QStringLiteral("名称"), QStringLiteral("金额")},
+                    3,
+                    ExportTotal{QStringLiteral("B"), QStringLiteral("D")}};
     ASSERT_TRUE(writeListWorkbook(path, rows, spec));
     const std::string xml = sheet(path);
     const std::string text = strings(path);
@@ -220,15 +236,23 @@ TEST_F(ExportTest, WorkbookHoldsHeaderNumberedRowsTextCellsAndTotal) {
 // Exports once wrote an 11-digit phone as a number (1.38E+10), mixed
 // numbers and text in one column and wrote dates as text.
 TEST_F(ExportTest, EachCellTakesItsColumnsKindNeverTheShapeOfItsText) {
-    const QString path = tempPath("cells.xlsx");
-    const QStringList titles{"会员名称", "电话",     "会员卡号", "金额",     "数量", "积分",
-                             "入会时间", "业务时间", "身份证号", "单据编号", "备注"};
+    const QString path = tempPath(QStringLiteral("cells.xlsx"));
+    const QStringList titles{
+        QStringLiteral("会员名称"), QStringLiteral("电话"),     QStringLiteral("会员卡号"),
+        QStringLiteral("金额"),     QStringLiteral("数量"),     QStringLiteral("积分"),
+        QStringLiteral("入会时间"), QStringLiteral("业务时间"), QStringLiteral("身份证号"),
+        QStringLiteral("单据编号"), QStringLiteral("备注")};
     const std::vector<ListRow> rows = {
-        {"e1",
-         {"张三", "13812345678", "0009", "12.5", "3", "100", "2010-5-27", "2010-5-27 9:05:03",
-          "110101199001011234", "CGD2010527", "12"}},
-        {"e2", {"李四", "", "C2", "abc", "", "-3", "1899-12-1", "9:30", "", "", ""}}};
-    ASSERT_TRUE(writeListWorkbook(path, rows, {"t", titles, -1, {}}));
+        {QStringLiteral("e1"),
+         {QStringLiteral("张三"), QStringLiteral("13812345678"), QStringLiteral("0009"),
+          QStringLiteral("12.5"), QStringLiteral("3"), QStringLiteral("100"), QStringLiteral("2010-5-27"),
+          QStringLiteral("2010-5-27 9:05:03"), QStringLiteral("110101199001011234"),
+          QStringLiteral("CGD2010527"), QStringLiteral("12")}},
+        {QStringLiteral("e2"),
+         {QStringLiteral("李四"), QStringLiteral(""), QStringLiteral("C2"), QStringLiteral("abc"),
+          QStringLiteral(""), QStringLiteral("-3"), QStringLiteral("1899-12-1"), QStringLiteral("9:30"),
+          QStringLiteral(""), QStringLiteral(""), QStringLiteral("")}}};
+    ASSERT_TRUE(writeListWorkbook(path, rows, {QStringLiteral("t"), titles, -1, {}}));
     const std::string xml = sheet(path);
     const auto cellOf = [&](const std::string& ref) {
         const auto at = xml.find("<c r=\"" + ref + "\"");
@@ -289,19 +313,20 @@ TEST(ColumnKinds, ComeFromTheTitlesTheListsShow) {
 // fopen followed when a link was planted there, and the workbook was 0644
 // while the database is 0600.
 TEST_F(ExportTest, AWorkbookIsWrittenAsABackupIsNeverThroughAPlantedLinkAndReadableAsTheDatabase) {
-    const QString folder = tempPath("exports");
+    const QString folder = tempPath(QStringLiteral("exports"));
     ASSERT_TRUE(QDir().mkpath(folder));
-    const QString victim = tempPath("victim.txt");
+    const QString victim = tempPath(QStringLiteral("victim.txt"));
     {
         QFile file(victim);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("keep me");
     }
-    const QString path = folder + "/会员.xlsx";
-    ASSERT_TRUE(QFile::link(victim, path + ".part"));
+    const QString path = folder + QStringLiteral("/会员.xlsx");
+    ASSERT_TRUE(QFile::link(victim, path + QStringLiteral(".part")));
     const mode_t oldMask = ::umask(022);
-    const bool written =
-        writeListWorkbook(path, {{"e1", {"张三", "13812345678"}}}, {"t", {"姓名", "电话"}, -1, {}});
+    const bool written = writeListWorkbook(
+        path, {{QStringLiteral("e1"), {QStringLiteral("张三"), QStringLiteral("13812345678")}}},
+        {QStringLiteral("t"), {QStringLiteral("姓名"), QStringLiteral("电话")}, -1, {}});
     ::umask(oldMask);
     ASSERT_TRUE(written);
     EXPECT_EQ(readTextFile(victim.toStdString()), "keep me");
@@ -315,62 +340,83 @@ TEST_F(ExportTest, AWorkbookIsWrittenAsABackupIsNeverThroughAPlantedLinkAndReada
 
     // In a folder a group shares (set-group-ID), the group may read it too, as the database.
     ASSERT_EQ(::chmod(folder.toUtf8().constData(), 02770), 0);
-    ASSERT_TRUE(writeListWorkbook(path, {{"e1", {"李四", "1"}}}, {"t", {"姓名", "电话"}, -1, {}}));
+    ASSERT_TRUE(
+        writeListWorkbook(path, {{QStringLiteral("e1"), {QStringLiteral("李四"), QStringLiteral("1")}}},
+                          {QStringLiteral("t"), {QStringLiteral("姓名"), QStringLiteral("电话")}, -1, {}}));
     ASSERT_EQ(::stat(path.toUtf8().constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0660u);
     EXPECT_NE(readZipEntry(path.toStdString(), "xl/sharedStrings.xml").find("李四"), std::string::npos);
 }
 
 TEST_F(ExportTest, FailuresLeaveNoFileAndKeepAnOldOne) {
-    const QString path = tempPath("old.xlsx");
+    const QString path = tempPath(QStringLiteral("old.xlsx"));
     {
         QFile old(path);
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write("old");
     }
     // A summed text that is not a number, and a row lacking a column.
-    EXPECT_FALSE(writeListWorkbook(path, {{"e1", {"a", "x"}}}, {"t", {"A", "B"}, 2, ExportTotal{"A", "C"}}));
+    EXPECT_FALSE(writeListWorkbook(path, {{QStringLiteral("e1"), {QStringLiteral("a"), QStringLiteral("x")}}},
+                                   {QStringLiteral("t"),
+                                    {QStringLiteral("A"), QStringLiteral("B")},
+                                    2,
+                                    ExportTotal{QStringLiteral("A"), QStringLiteral("C")}}));
     // A total past any amount (a broken file's value) is refused, not wrapped round.
-    EXPECT_FALSE(writeListWorkbook(path, {{"e1", {"1" + QString(62, '0')}}},
-                                   {"t", {"金额"}, -1, ExportTotal{"A", "B"}}));
-    EXPECT_FALSE(writeListWorkbook(path, {{"e1", {"a"}}}, {"t", {"A", "B"}, -1, {}}));
+    EXPECT_FALSE(writeListWorkbook(path, {{QStringLiteral("e1"), {QStringLiteral("1") + QString(62, u'0')}}},
+                                   {QStringLiteral("t"),
+                                    {QStringLiteral("金额")},
+                                    -1,
+                                    ExportTotal{QStringLiteral("A"), QStringLiteral("B")}}));
+    EXPECT_FALSE(
+        writeListWorkbook(path, {{QStringLiteral("e1"), {QStringLiteral("a")}}},
+                          {QStringLiteral("t"), {QStringLiteral("A"), QStringLiteral("B")}, -1, {}}));
     EXPECT_EQ(readTextFile(path.toStdString()), "old");
-    EXPECT_EQ(QDir(tempPath("")).entryList({"old.xlsx.part*"}, QDir::Files).size(), 0);
-    EXPECT_FALSE(writeListWorkbook(tempPath("no/such/folder/x.xlsx"), {}, {"t", {"A"}, -1, {}}));
+    EXPECT_EQ(
+        QDir(tempPath(QStringLiteral(""))).entryList({QStringLiteral("old.xlsx.part*")}, QDir::Files).size(),
+        0);
+    EXPECT_FALSE(writeListWorkbook(tempPath(QStringLiteral("no/such/folder/x.xlsx")), {},
+                                   {QStringLiteral("t"), {QStringLiteral("A")}, -1, {}}));
     // An empty list with a total: the header, then the total row with 0.
-    const QString empty = tempPath("empty.xlsx");
-    ASSERT_TRUE(writeListWorkbook(empty, {}, {"t", {"金额"}, -1, ExportTotal{"A", "B"}}));
+    const QString empty = tempPath(QStringLiteral("empty.xlsx"));
+    ASSERT_TRUE(writeListWorkbook(empty, {},
+                                  {QStringLiteral("t"),
+                                   {QStringLiteral("金额")},
+                                   -1,
+                                   ExportTotal{QStringLiteral("A"), QStringLiteral("B")}}));
     EXPECT_NE(sheet(empty).find("<c r=\"B2\"><v>0</v></c>"), std::string::npos);
 }
 
 TEST_F(ExportTest, TheSaveDialogOffersTheTitleAndCancelWritesNothing) {
-    ReportList list(nullptr, "lstX");
-    list.setColumns({{"a"}, {"b"}});
-    list.setRows({{"e1", {"x", "y"}}});
+    ReportList list(nullptr, QStringLiteral("lstX"));
+    list.setColumns({{QStringLiteral("a")}, {QStringLiteral("b")}});
+    list.setRows({{QStringLiteral("e1"), {QStringLiteral("x"), QStringLiteral("y")}}});
     QString offered;
     onModal([&](QWidget* w) {
         auto* dialog = qobject_cast<QFileDialog*>(w);
         ASSERT_NE(dialog, nullptr);
-        offered = dialog->findChild<QLineEdit*>("fileNameEdit")->text();
-        EXPECT_EQ(dialog->defaultSuffix(), "xlsx");
-        EXPECT_TRUE(dialog->selectedNameFilter().contains("*.xlsx"));
+        offered = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+        EXPECT_EQ(dialog->defaultSuffix(), QStringLiteral("xlsx"));
+        EXPECT_TRUE(dialog->selectedNameFilter().contains(QStringLiteral("*.xlsx")));
         dialog->reject();
     });
-    exportListToExcel(nullptr, list, {"会员到期提醒表", {"A", "B"}, -1, {}});
-    EXPECT_TRUE(offered.endsWith("会员到期提醒表"));
-    EXPECT_TRUE(QDir(tempPath("")).entryList({"*.xlsx*"}, QDir::Files).isEmpty());
+    exportListToExcel(nullptr, list,
+                      {QStringLiteral("会员到期提醒表"), {QStringLiteral("A"), QStringLiteral("B")}, -1, {}});
+    EXPECT_TRUE(offered.endsWith(QStringLiteral("会员到期提醒表")));
+    EXPECT_TRUE(
+        QDir(tempPath(QStringLiteral(""))).entryList({QStringLiteral("*.xlsx*")}, QDir::Files).isEmpty());
 
-    const QString path = tempPath("会员.xlsx");
+    const QString path = tempPath(QStringLiteral("会员.xlsx"));
     saveAs(path);
-    exportListToExcel(nullptr, list, {"会员", {"A", "B"}, -1, {}});
+    exportListToExcel(nullptr, list,
+                      {QStringLiteral("会员"), {QStringLiteral("A"), QStringLiteral("B")}, -1, {}});
     EXPECT_TRUE(QFile::exists(path));
     EXPECT_TRUE(boxes().empty()) << "exports show no message";
 }
 
 TEST_F(ExportTest, TheSaveDialogSpeaksChineseAndOpensInTheDocumentsThenTheLastFolder) {
-    ReportList list(nullptr, "lstX");
-    list.setColumns({{"a"}});
-    list.setRows({{"e1", {"x"}}});
+    ReportList list(nullptr, QStringLiteral("lstX"));
+    list.setColumns({{QStringLiteral("a")}});
+    list.setRows({{QStringLiteral("e1"), {QStringLiteral("x")}}});
     QStringList folders;
     auto inspect = [&](QWidget* w) {
         auto* dialog = qobject_cast<QFileDialog*>(w);
@@ -379,18 +425,20 @@ TEST_F(ExportTest, TheSaveDialogSpeaksChineseAndOpensInTheDocumentsThenTheLastFo
         QStringList captions;
         for (auto* button : dialog->findChildren<QPushButton*>())
             captions << button->text();
-        EXPECT_TRUE(captions.join('|').contains("保存")) << captions.join('|').toStdString();
-        EXPECT_TRUE(captions.join('|').contains("取消")) << captions.join('|').toStdString();
+        EXPECT_TRUE(captions.join(u'|').contains(QStringLiteral("保存")))
+            << captions.join(u'|').toStdString();
+        EXPECT_TRUE(captions.join(u'|').contains(QStringLiteral("取消")))
+            << captions.join(u'|').toStdString();
         dialog->reject();
     };
     onModal(inspect);
-    exportListToExcel(nullptr, list, {"一", {"a"}, -1, {}});
-    const QString elsewhere = tempPath("exports");
+    exportListToExcel(nullptr, list, {QStringLiteral("一"), {QStringLiteral("a")}, -1, {}});
+    const QString elsewhere = tempPath(QStringLiteral("exports"));
     ASSERT_TRUE(QDir().mkpath(elsewhere));
-    saveAs(elsewhere + "/二.xlsx");
-    exportListToExcel(nullptr, list, {"二", {"a"}, -1, {}});
+    saveAs(elsewhere + QStringLiteral("/二.xlsx"));
+    exportListToExcel(nullptr, list, {QStringLiteral("二"), {QStringLiteral("a")}, -1, {}});
     onModal(inspect);
-    exportListToExcel(nullptr, list, {"三", {"a"}, -1, {}});
+    exportListToExcel(nullptr, list, {QStringLiteral("三"), {QStringLiteral("a")}, -1, {}});
     ASSERT_EQ(folders.size(), 2);
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     EXPECT_EQ(folders[0], QDir(QDir(documents).exists() ? documents : QDir::homePath()).absolutePath());
@@ -398,12 +446,13 @@ TEST_F(ExportTest, TheSaveDialogSpeaksChineseAndOpensInTheDocumentsThenTheLastFo
 }
 
 TEST(LanguageTest, QtsOwnButtonsSpeakChinese) {
-    QMessageBox box(QMessageBox::Question, "提示", "?", QMessageBox::Yes | QMessageBox::No);
+    QMessageBox box(QMessageBox::Question, QStringLiteral("提示"), QStringLiteral("?"),
+                    QMessageBox::Yes | QMessageBox::No);
     // Qt's Chinese captions carry their access key: "是(&Y)".
-    EXPECT_TRUE(box.button(QMessageBox::Yes)->text().startsWith("是"));
-    EXPECT_TRUE(box.button(QMessageBox::No)->text().startsWith("否"));
-    QMessageBox ok(QMessageBox::Information, "提示", "!", QMessageBox::Ok);
-    EXPECT_TRUE(ok.button(QMessageBox::Ok)->text().startsWith("确定"));
+    EXPECT_TRUE(box.button(QMessageBox::Yes)->text().startsWith(QStringLiteral("是")));
+    EXPECT_TRUE(box.button(QMessageBox::No)->text().startsWith(QStringLiteral("否")));
+    QMessageBox ok(QMessageBox::Information, QStringLiteral("提示"), QStringLiteral("!"), QMessageBox::Ok);
+    EXPECT_TRUE(ok.button(QMessageBox::Ok)->text().startsWith(QStringLiteral("确定")));
 }
 
 } // namespace

@@ -30,14 +30,14 @@ const std::map<std::string, Names> NotYetBuilt = {};
 const Names WithoutAction = {
     // Frame9 (积分管理) is laid out but nothing shows it: the points windows
     // refresh lstJFGL (JFShow1), and its toolbar can never be clicked.
-    "JFShow",
-    "Toolbar12",
+    QStringLiteral("JFShow"),
+    QStringLiteral("Toolbar12"),
     // The receivable and payable lists have toolbars without a handler.
-    "Toolbar16",
-    "Toolbar17",
+    QStringLiteral("Toolbar16"),
+    QStringLiteral("Toolbar17"),
     // The buttons of the member-service and retail-order lists do nothing.
-    "Toolbar4",
-    "Toolbar33",
+    QStringLiteral("Toolbar4"),
+    QStringLiteral("Toolbar33"),
 };
 
 struct Navigation {
@@ -129,12 +129,13 @@ TEST(RegistrationTest, TheExceptionListsNameOnlyNavigationNames) {
 
 TEST(RegistrationTest, AScopedRegistrationPutsBackWhatWasThere) {
     // Names no area uses, and one that an area has registered.
-    const QString list = "TestOnlyRefresh", toolbarName = "TestOnlyToolbar", windowName = "frmTestOnly";
-    ASSERT_NE(findRefresher("ShowCustomerEnp"), nullptr);
+    const QString list = QStringLiteral("TestOnlyRefresh"), toolbarName = QStringLiteral("TestOnlyToolbar"),
+                  windowName = QStringLiteral("frmTestOnly");
+    ASSERT_NE(findRefresher(QStringLiteral("ShowCustomerEnp")), nullptr);
     int calls = 0;
     {
-        auto standIn =
-            ScopedRegistration::refresher("ShowCustomerEnp", [&](MainWindow&, ListFrame&) { ++calls; });
+        auto standIn = ScopedRegistration::refresher(QStringLiteral("ShowCustomerEnp"),
+                                                     [&](MainWindow&, ListFrame&) { ++calls; });
         auto added = ScopedRegistration::refresher(list, [&](MainWindow&, ListFrame&) { ++calls; });
         auto window = ScopedRegistration::window(windowName, [&](QWidget*) { ++calls; });
         auto toolbar = ScopedRegistration::toolbarHandler(toolbarName,
@@ -148,15 +149,16 @@ TEST(RegistrationTest, AScopedRegistrationPutsBackWhatWasThere) {
     EXPECT_EQ(findWindow(windowName), nullptr);
     EXPECT_EQ(findToolbarHandler(toolbarName), nullptr);
     EXPECT_FALSE(registeredRefreshers().contains(list));
-    ASSERT_NE(findRefresher("ShowCustomerEnp"), nullptr);
-    EXPECT_TRUE(registeredRefreshers().contains("ShowCustomerEnp")) << "the area's own refresher is back";
+    ASSERT_NE(findRefresher(QStringLiteral("ShowCustomerEnp")), nullptr);
+    EXPECT_TRUE(registeredRefreshers().contains(QStringLiteral("ShowCustomerEnp")))
+        << "the area's own refresher is back";
 
     // Registering an empty function removes the name.
     {
-        auto none = ScopedRegistration::refresher("ShowCustomerEnp", {});
-        EXPECT_EQ(findRefresher("ShowCustomerEnp"), nullptr);
+        auto none = ScopedRegistration::refresher(QStringLiteral("ShowCustomerEnp"), {});
+        EXPECT_EQ(findRefresher(QStringLiteral("ShowCustomerEnp")), nullptr);
     }
-    EXPECT_NE(findRefresher("ShowCustomerEnp"), nullptr);
+    EXPECT_NE(findRefresher(QStringLiteral("ShowCustomerEnp")), nullptr);
 }
 
 } // namespace

@@ -21,7 +21,7 @@ using namespace tavik::ui;
 class ToolbarButtonsTest : public UiTest {};
 
 TEST_F(ToolbarButtonsTest, EveryListToolbarHandsItsHandlerTheButtonItShows) {
-    MainWindow window("admin", [](int) { return true; });
+    MainWindow window(QStringLiteral("admin"), [](int) { return true; });
     int chosen = 0;
     for (const FrameSpec& spec : frameSpecs()) {
         if (!*spec.toolbar)
@@ -36,7 +36,7 @@ TEST_F(ToolbarButtonsTest, EveryListToolbarHandsItsHandlerTheButtonItShows) {
         for (int position = 1; position <= frame->buttonCount(); ++position) {
             QAction* action = frame->button(position);
             EXPECT_EQ(action->objectName(),
-                      QString::fromUtf8(spec.toolbar) + "#" + QString::number(position));
+                      QString::fromUtf8(spec.toolbar) + QStringLiteral("#") + QString::number(position));
             if (!action->isVisible())
                 continue;
             received.reset();
@@ -53,12 +53,14 @@ TEST_F(ToolbarButtonsTest, EveryListToolbarHandsItsHandlerTheButtonItShows) {
 TEST_F(ToolbarButtonsTest, AWindowToolbarNamesItsActionsByPlaceAndHandsOverTheButton) {
     QWidget owner;
     std::optional<Button> received;
-    QToolBar* toolbar = makeToolbar(&owner, "Toolbar13", {Button::Add, Button::Export, Button::Delete},
-                                    [&](Button button) { received = button; }, {Button::Export});
+    QToolBar* toolbar =
+        makeToolbar(&owner, QStringLiteral("Toolbar13"), {Button::Add, Button::Export, Button::Delete},
+                    [&](Button button) { received = button; }, {Button::Export});
     const QList<QAction*> actions = toolbar->actions();
     ASSERT_EQ(actions.size(), 3);
-    const QStringList names{"Toolbar13#1", "Toolbar13#2", "Toolbar13#3"};
-    const QStringList captions{"新增", "导出", "删除"};
+    const QStringList names{QStringLiteral("Toolbar13#1"), QStringLiteral("Toolbar13#2"),
+                            QStringLiteral("Toolbar13#3")};
+    const QStringList captions{QStringLiteral("新增"), QStringLiteral("导出"), QStringLiteral("删除")};
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(actions[i]->objectName(), names[i]);
         EXPECT_EQ(actions[i]->text(), captions[i]);

@@ -96,5 +96,9 @@ template <class T> T* child(QObject* window, const QString& name) {
     EXPECT_NE(found, nullptr) << name.toStdString();
     return found;
 }
+// The same, for an object name written as a literal.
+template <class T> T* child(QObject* window, const char* name) {
+    return child<T>(window, QString::fromUtf8(name));
+}
 
 } // namespace tavik::test

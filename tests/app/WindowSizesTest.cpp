@@ -56,10 +56,10 @@ const std::map<QString, const char*> NotOpened = {};
 
 // Windows that only open over another window of the program, and that window.
 const std::map<QString, QString> OpenedFrom = {
-    {"frmJKZSAdd1", "frmCusEnpMod1"},
-    {"frmJKZSUpdate1", "frmCusEnpMod1"},
-    {"frmJSZSAdd1", "frmCusEnpMod1"},
-    {"frmJSJHUpdate1", "frmCusEnpMod1"},
+    {QStringLiteral("frmJKZSAdd1"), QStringLiteral("frmCusEnpMod1")},
+    {QStringLiteral("frmJKZSUpdate1"), QStringLiteral("frmCusEnpMod1")},
+    {QStringLiteral("frmJSZSAdd1"), QStringLiteral("frmCusEnpMod1")},
+    {QStringLiteral("frmJSJHUpdate1"), QStringLiteral("frmCusEnpMod1")},
 };
 
 // A text as long as the longest card number a box takes (15 characters), in
@@ -114,7 +114,7 @@ QString where(const QWidget* widget) {
                                                   : widget->objectName();
     for (const QWidget* p = widget->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
         if (!p->objectName().isEmpty())
-            path = p->objectName() + QLatin1Char('/') + path;
+            path = p->objectName() + u'/' + path;
     return path;
 }
 
@@ -130,7 +130,7 @@ bool insideScrolledContent(const QWidget* widget, const QWidget* window) {
 }
 
 bool plainText(const QLabel* label) {
-    return label->pixmap().isNull() && !Qt::mightBeRichText(label->text()) && !label->text().contains('\n');
+    return label->pixmap().isNull() && !Qt::mightBeRichText(label->text()) && !label->text().contains(u'\n');
 }
 
 // A value at the length a person meets it: a name, an address or a remark by
@@ -394,25 +394,25 @@ QStringList onEveryPage(QWidget* window, const std::function<QStringList(QWidget
 
 // The buttons that open a window rather than act, by caption: a window's
 // check presses them and checks the windows they open.
-const QStringList Openers = {"新增",
-                             "增加",
-                             "添加",
-                             "修改",
-                             "选择",
-                             "查找",
-                             "查询",
-                             "查看",
-                             "设置",
-                             "报名",
-                             "审核",
-                             "消费",
-                             "退还",
-                             "修改密码",
-                             "奖励积分",
-                             "按会员归类统计",
-                             "按收款类归类统计",
-                             "按经办人归类统计",
-                             "按收款时间归类统计"};
+const QStringList Openers = {QStringLiteral("新增"),
+                             QStringLiteral("增加"),
+                             QStringLiteral("添加"),
+                             QStringLiteral("修改"),
+                             QStringLiteral("选择"),
+                             QStringLiteral("查找"),
+                             QStringLiteral("查询"),
+                             QStringLiteral("查看"),
+                             QStringLiteral("设置"),
+                             QStringLiteral("报名"),
+                             QStringLiteral("审核"),
+                             QStringLiteral("消费"),
+                             QStringLiteral("退还"),
+                             QStringLiteral("修改密码"),
+                             QStringLiteral("奖励积分"),
+                             QStringLiteral("按会员归类统计"),
+                             QStringLiteral("按收款类归类统计"),
+                             QStringLiteral("按经办人归类统计"),
+                             QStringLiteral("按收款时间归类统计")};
 
 // A person looks a member up before anything else: the fill's card number in
 // the window's card box (or its member search by card number), then Enter.
@@ -445,8 +445,9 @@ QStringList noWayOut(QWidget* window) {
     if (window->windowFlags().testFlag(Qt::WindowCloseButtonHint))
         return {};
     for (auto* button : window->findChildren<QAbstractButton*>())
-        if (button->isVisibleTo(window) &&
-            QStringList{"离开", "退出", "取消", "关闭"}.contains(button->text()))
+        if (button->isVisibleTo(window) && QStringList{QStringLiteral("离开"), QStringLiteral("退出"),
+                                                       QStringLiteral("取消"), QStringLiteral("关闭")}
+                                               .contains(button->text()))
             return {};
     return {QStringLiteral("it has neither a close box nor a button that leaves it")};
 }
@@ -470,7 +471,7 @@ protected:
         UiTest::SetUp();
         setCurrentOperator(QStringLiteral("admin"));
         fillEveryTable(path());
-        main_ = std::make_unique<MainWindow>("admin", [](int) { return true; });
+        main_ = std::make_unique<MainWindow>(QStringLiteral("admin"), [](int) { return true; });
         main_->show();
     }
     void TearDown() override {
@@ -484,7 +485,8 @@ protected:
     // as its lists fill; then the same of every window its opening buttons
     // open (to `depth` windows deep); then what is cut off at its least size.
     QStringList checkWindow(QWidget* window, const QString& path, int depth) {
-        const QString here = path.isEmpty() ? window->objectName() : path + " > " + window->objectName();
+        const QString here =
+            path.isEmpty() ? window->objectName() : path + QStringLiteral(" > ") + window->objectName();
         QStringList faults = onEveryPage(window, [](QWidget* w) { return cutOff(w, true); });
         faults << offTheDesk(window) << noWayOut(window) << onEveryPage(window, valuesCut)
                << onEveryPage(window, lengthless);
@@ -496,8 +498,8 @@ protected:
                 if (!window->isVisible())
                     return {here + QStringLiteral(": Enter in %1 closes it").arg(where(card))};
                 if (!boxes().empty())
-                    faults
-                        << QStringLiteral("Enter in %1 says \"%2\"").arg(where(card), boxTexts().join(" | "));
+                    faults << QStringLiteral("Enter in %1 says \"%2\"")
+                                  .arg(where(card), boxTexts().join(QStringLiteral(" | ")));
             }
             faults << openedBy(window, here, depth - 1);
         }
@@ -565,7 +567,7 @@ protected:
         if (!seen) {
             forgetModals();
             ADD_FAILURE() << name.toStdString()
-                          << " did not open; boxes: " << boxTexts().join(" | ").toStdString();
+                          << " did not open; boxes: " << boxTexts().join(QStringLiteral(" | ")).toStdString();
         }
         return faults;
     }
@@ -602,7 +604,7 @@ TEST_F(WindowSizesTest, TheLoginWindowShowsItsContent) {
 
 TEST_F(WindowSizesTest, ListsFilledAfterTheWindowOpensShowEveryColumn) {
     // The checkout fills its charge lines once the card is known.
-    EXPECT_EQ(windowFaults("frmSKD", main_.get(),
+    EXPECT_EQ(windowFaults(QStringLiteral("frmSKD"), main_.get(),
                            [](QWidget* window) {
                                auto* checkout = dynamic_cast<CheckoutWindow*>(window);
                                ASSERT_NE(checkout, nullptr);
@@ -651,8 +653,9 @@ void fillEveryFrame(MainWindow& main) {
 class EveryFrameTest : public WindowSizesTest, public ::testing::WithParamInterface<QString> {};
 
 TEST_P(EveryFrameTest, ShowsItsContentAndTheWindowsItOpens) {
-    const FrameSpec& spec = *std::find_if(frameSpecs().begin(), frameSpecs().end(),
-                                          [&](const FrameSpec& s) { return GetParam() == s.frame; });
+    const FrameSpec& spec = *std::find_if(frameSpecs().begin(), frameSpecs().end(), [&](const FrameSpec& s) {
+        return GetParam() == QString::fromUtf8(s.frame);
+    });
     fillEveryFrame(*main_);
     boxes().clear();
     main_->hideLists();
@@ -680,7 +683,7 @@ std::string testName(const ::testing::TestParamInfo<QString>& info) {
     QString name = info.param;
     for (QChar& c : name)
         if (!c.isLetterOrNumber())
-            c = QLatin1Char('_');
+            c = u'_';
     return name.toStdString();
 }
 

@@ -27,44 +27,48 @@ TEST_F(ActivityTest, AnActivityIsPlannedSignedUpForAndItsSignUpsRemovedWithTheir
     main().runControl(QStringLiteral("mnuYWGN(3)"));
     auto* list = mainList("lstHYHD");
     whenOpen([this](QWidget* add) {
-        EXPECT_EQ(add->objectName(), "frmHYHDAdd");
-        EXPECT_EQ(text(add, "Text6"), "HDD201231500"); // no hour in activity numbers
-        EXPECT_EQ(text(add, "Combo1"), "计划");
+        EXPECT_EQ(add->objectName(), QStringLiteral("frmHYHDAdd"));
+        EXPECT_EQ(text(add, "Text6"), QStringLiteral("HDD201231500")); // no hour in activity numbers
+        EXPECT_EQ(text(add, "Combo1"), QStringLiteral("计划"));
         press(add, "Command1");
-        set(add, "Text2", "春季长跑");
+        set(add, "Text2", QStringLiteral("春季长跑"));
         press(add, "Command1");
-        pick(add, "Combo3", "张三");
-        set(add, "Text8", "x");
+        pick(add, "Combo3", QStringLiteral("张三"));
+        set(add, "Text8", QStringLiteral("x"));
         press(add, "Command1");
-        set(add, "Text8", "20");
+        set(add, "Text8", QStringLiteral("20"));
         press(add, "Command1");
         EXPECT_FALSE(child<QPushButton>(add, "Command1")->isEnabled());
         press(add, "Command2");
     });
     toolbar("Toolbar6", 1);
-    EXPECT_EQ(boxTexts(), (QStringList{"活动名称不能为空", "经办人不能为空", "类型错误"}));
+    EXPECT_EQ(boxTexts(), (QStringList{QStringLiteral("活动名称不能为空"), QStringLiteral("经办人不能为空"),
+                                       QStringLiteral("类型错误")}));
     ASSERT_EQ(list->count(), 1);
-    EXPECT_EQ(list->row(0).texts, (QStringList{"HDD201231500", "春季长跑", "", "2012-3-15", "2012-3-15",
-                                               "2012-3-15", "20", "计划", "张三", ""}));
+    EXPECT_EQ(list->row(0).texts,
+              (QStringList{QStringLiteral("HDD201231500"), QStringLiteral("春季长跑"), QStringLiteral(""),
+                           QStringLiteral("2012-3-15"), QStringLiteral("2012-3-15"),
+                           QStringLiteral("2012-3-15"), QStringLiteral("20"), QStringLiteral("计划"),
+                           QStringLiteral("张三"), QStringLiteral("")}));
 
     list->selectRow(0);
     whenOpen([this](QWidget* view) {
-        EXPECT_EQ(view->objectName(), "frmHYHDShow");
-        EXPECT_EQ(text(view, "Text6"), "HDD201231500");
+        EXPECT_EQ(view->objectName(), QStringLiteral("frmHYHDShow"));
+        EXPECT_EQ(text(view, "Text6"), QStringLiteral("HDD201231500"));
         auto* signUps = child<ui::ReportList>(view, "lstEnp");
         whenOpen([this](QWidget* signUp) {
-            EXPECT_EQ(signUp->objectName(), "frmCJHD");
-            set(signUp, "Text1", "A0");
-            EXPECT_EQ(text(signUp, "Text2"), "");
-            set(signUp, "Text1", "A01");
-            EXPECT_EQ(text(signUp, "Text2"), "王五");
-            EXPECT_EQ(text(signUp, "Text4"), "5550001");
-            EXPECT_EQ(text(signUp, "Combo1"), "金卡");
-            set(signUp, "Text8", "二十");
-            set(signUp, "Combo3", "李四");
+            EXPECT_EQ(signUp->objectName(), QStringLiteral("frmCJHD"));
+            set(signUp, "Text1", QStringLiteral("A0"));
+            EXPECT_EQ(text(signUp, "Text2"), QStringLiteral(""));
+            set(signUp, "Text1", QStringLiteral("A01"));
+            EXPECT_EQ(text(signUp, "Text2"), QStringLiteral("王五"));
+            EXPECT_EQ(text(signUp, "Text4"), QStringLiteral("5550001"));
+            EXPECT_EQ(text(signUp, "Combo1"), QStringLiteral("金卡"));
+            set(signUp, "Text8", QStringLiteral("二十"));
+            set(signUp, "Combo3", QStringLiteral("李四"));
             press(signUp, "Command1");
             // A discount or refund the club gives is a fee below nothing.
-            set(signUp, "Text8", "-20");
+            set(signUp, "Text8", QStringLiteral("-20"));
             press(signUp, "Command1");
             EXPECT_FALSE(child<QPushButton>(signUp, "Command1")->isEnabled());
             press(signUp, "Command2");
@@ -72,21 +76,23 @@ TEST_F(ActivityTest, AnActivityIsPlannedSignedUpForAndItsSignUpsRemovedWithTheir
         chooseAction(child<QAction>(view, "Toolbar2#1"));
         ASSERT_EQ(signUps->count(), 1);
         EXPECT_EQ(signUps->row(0).texts,
-                  (QStringList{"王五", "A01", "金卡", "", "5550001", "", "总店", "2012-3-15", "-20"}));
+                  (QStringList{QStringLiteral("王五"), QStringLiteral("A01"), QStringLiteral("金卡"),
+                               QStringLiteral(""), QStringLiteral("5550001"), QStringLiteral(""),
+                               QStringLiteral("总店"), QStringLiteral("2012-3-15"), QStringLiteral("-20")}));
         // Signs a card up once and leaves.
         const auto signUpOnce = [this, view](const QString& card) {
             whenOpen([this, card](QWidget* signUp) {
                 set(signUp, "Text1", card);
-                set(signUp, "Combo3", "李四");
+                set(signUp, "Combo3", QStringLiteral("李四"));
                 press(signUp, "Command1");
                 press(signUp, "Command2");
             });
             chooseAction(child<QAction>(view, "Toolbar2#1"));
         };
-        signUpOnce("Z9");
+        signUpOnce(QStringLiteral("Z9"));
         // Another desk renumbers the activity meanwhile: the sign-up is refused.
         exec("UPDATE hyhd SET BH = 'HDD9'");
-        signUpOnce("B02");
+        signUpOnce(QStringLiteral("B02"));
         exec("UPDATE hyhd SET BH = 'HDD201231500'");
         EXPECT_EQ(
             scalar("SELECT BH || '|' || wldw || '|' || SumFee || '|' || Descri || '|' || status FROM ys"),
@@ -98,8 +104,9 @@ TEST_F(ActivityTest, AnActivityIsPlannedSignedUpForAndItsSignUpsRemovedWithTheir
         press(view, "Command2");
     });
     toolbar("Toolbar6", 2);
-    EXPECT_EQ(boxTexts(), (QStringList{"类型错误", "会员卡号不存在，请确认。", "该活动已被删除，不能报名。",
-                                       "您是否确定要删除该项记录"}));
+    EXPECT_EQ(boxTexts(), (QStringList{QStringLiteral("类型错误"), QStringLiteral("会员卡号不存在，请确认。"),
+                                       QStringLiteral("该活动已被删除，不能报名。"),
+                                       QStringLiteral("您是否确定要删除该项记录")}));
     EXPECT_EQ(count("SELECT count(*) FROM bm") + count("SELECT count(*) FROM ys"), 0);
 }
 
@@ -110,22 +117,23 @@ TEST_F(ActivityTest, OnlyAFinishedOrCancelledActivityWithoutSignUpsIsDeleted) {
     main().runControl(QStringLiteral("mnuYWGN(3)"));
     auto* list = mainList("lstHYHD");
     toolbar("Toolbar6", 6);
-    EXPECT_EQ(boxTexts(), QStringList{"该活动尚未完成，无法删除。或者先将活动状态设置为取消。"});
+    EXPECT_EQ(boxTexts(),
+              QStringList{QStringLiteral("该活动尚未完成，无法删除。或者先将活动状态设置为取消。")});
 
     whenOpen([this](QWidget* modify) {
-        EXPECT_EQ(modify->objectName(), "frmHYHDUpdate");
+        EXPECT_EQ(modify->objectName(), QStringLiteral("frmHYHDUpdate"));
         auto* handler = child<QComboBox>(modify, "Combo3");
         tabFrom(child<QLineEdit>(modify, "Text7"), handler);
-        EXPECT_EQ(handler->currentText(), "张三"); // entering the box keeps the handler
-        EXPECT_GE(handler->findText("李四"), 0);
-        set(modify, "Combo1", "取消");
+        EXPECT_EQ(handler->currentText(), QStringLiteral("张三")); // entering the box keeps the handler
+        EXPECT_GE(handler->findText(QStringLiteral("李四")), 0);
+        set(modify, "Combo1", QStringLiteral("取消"));
         press(modify, "Command1");
     });
     toolbar("Toolbar6", 3);
-    EXPECT_EQ(list->text(0, 7), "取消");
+    EXPECT_EQ(list->text(0, 7), QStringLiteral("取消"));
 
     toolbar("Toolbar6", 6);
-    EXPECT_EQ(boxTexts(), QStringList{"该活动已有会员报名，无法删除。请先删除报名会员。"});
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("该活动已有会员报名，无法删除。请先删除报名会员。")});
     exec("DELETE FROM bm");
     answer(QMessageBox::Yes);
     toolbar("Toolbar6", 6);
@@ -139,8 +147,8 @@ TEST_F(ActivityTest, TheReportIsPreviewedAndSavedAsPdfWithItsLayout) {
     main().runControl(QStringLiteral("mnuYWGN(3)"));
     const QString path = tempPath(QStringLiteral("report.pdf"));
     whenOpen([this, path](QWidget* preview) {
-        EXPECT_EQ(preview->objectName(), "drpHYHDAll");
-        EXPECT_EQ(preview->windowTitle(), "会员活动表");
+        EXPECT_EQ(preview->objectName(), QStringLiteral("drpHYHDAll"));
+        EXPECT_EQ(preview->windowTitle(), QStringLiteral("会员活动表"));
         saveAs(path);
         child<QAction>(preview, "savePdf")->trigger();
         static_cast<QDialog*>(preview)->reject();

@@ -9,80 +9,82 @@ using EntryWindowTest = FrontDeskUiTest;
 TEST_F(EntryWindowTest, MembersCheckInWithAHandTagAndCheckOutOneByOneOrAllTogether) {
     ui::EntryWindow window;
     auto* present = child<ui::ReportList>(&window, "lstzc");
-    EXPECT_EQ(text(&window, "Label6"), "0");
+    EXPECT_EQ(text(&window, "Label6"), QStringLiteral("0"));
 
-    lookUp(&window, "会员卡号", "A01");
-    EXPECT_EQ(text(&window, "Text13"), "A01");
-    EXPECT_EQ(text(&window, "Text2"), "王五");
-    EXPECT_EQ(text(&window, "Combo4"), "金卡");
-    EXPECT_EQ(text(&window, "Combo3"), "李四");
-    EXPECT_EQ(text(&window, "Combo7"), "总店");
-    EXPECT_EQ(text(&window, "Combo2"), "使用");
-    EXPECT_EQ(text(&window, "Text3"), "12");
+    lookUp(&window, QStringLiteral("会员卡号"), QStringLiteral("A01"));
+    EXPECT_EQ(text(&window, "Text13"), QStringLiteral("A01"));
+    EXPECT_EQ(text(&window, "Text2"), QStringLiteral("王五"));
+    EXPECT_EQ(text(&window, "Combo4"), QStringLiteral("金卡"));
+    EXPECT_EQ(text(&window, "Combo3"), QStringLiteral("李四"));
+    EXPECT_EQ(text(&window, "Combo7"), QStringLiteral("总店"));
+    EXPECT_EQ(text(&window, "Combo2"), QStringLiteral("使用"));
+    EXPECT_EQ(text(&window, "Text3"), QStringLiteral("12"));
     EXPECT_EQ(child<QDateEdit>(&window, "DTPicker1")->date(), QDate(2011, 1, 2));
-    set(&window, "Text6", "8");
+    set(&window, "Text6", QStringLiteral("8"));
     press(&window, "Command6");
     ASSERT_EQ(present->count(), 1);
     EXPECT_EQ(present->row(0).texts,
-              (QStringList{"王五", "A01", "金卡", "2012-3-15 10:00:00", "8", "0", "Win"}));
-    EXPECT_EQ(text(&window, "Label6"), "1");
+              (QStringList{QStringLiteral("王五"), QStringLiteral("A01"), QStringLiteral("金卡"),
+                           QStringLiteral("2012-3-15 10:00:00"), QStringLiteral("8"), QStringLiteral("0"),
+                           QStringLiteral("Win")}));
+    EXPECT_EQ(text(&window, "Label6"), QStringLiteral("1"));
 
     // A card nobody holds clears the member: the next check-in is the hand tag's alone.
-    lookUp(&window, "会员卡号", "Z99");
-    EXPECT_EQ(boxTexts(), QStringList{"没有找到该会员"});
-    EXPECT_EQ(text(&window, "Text13"), "");
-    EXPECT_EQ(text(&window, "Text2"), "");
-    EXPECT_EQ(text(&window, "Text3"), "");
-    set(&window, "Text6", "9");
+    lookUp(&window, QStringLiteral("会员卡号"), QStringLiteral("Z99"));
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("没有找到该会员")});
+    EXPECT_EQ(text(&window, "Text13"), QStringLiteral(""));
+    EXPECT_EQ(text(&window, "Text2"), QStringLiteral(""));
+    EXPECT_EQ(text(&window, "Text3"), QStringLiteral(""));
+    set(&window, "Text6", QStringLiteral("9"));
     press(&window, "Command6");
     ASSERT_EQ(present->count(), 2);
-    EXPECT_EQ(present->text(1, 1), "");
-    EXPECT_EQ(present->text(1, 4), "9");
+    EXPECT_EQ(present->text(1, 1), QStringLiteral(""));
+    EXPECT_EQ(present->text(1, 4), QStringLiteral("9"));
 
     Clock::setFixed(DateTime{2012, 3, 15, 11, 30, 0});
     present->selectRow(0);
     press(&window, "Command2");
     EXPECT_EQ(present->count(), 1);
-    EXPECT_EQ(text(&window, "Label6"), "1");
+    EXPECT_EQ(text(&window, "Label6"), QStringLiteral("1"));
     EXPECT_EQ(scalar("SELECT dateoff FROM jc WHERE bh = 'A01'"), "2012-03-15 11:30:00");
 
     Clock::setFixed(DateTime{2012, 3, 15, 12, 0, 0});
     press(&window, "Command3");
     EXPECT_EQ(present->count(), 0);
-    EXPECT_EQ(text(&window, "Label6"), "0");
+    EXPECT_EQ(text(&window, "Label6"), QStringLiteral("0"));
     EXPECT_EQ(scalar("SELECT group_concat(dateoff, ',') FROM jc"), "2012-03-15 11:30:00,2012-03-15 12:00:00");
 }
 
 TEST_F(EntryWindowTest, ACheckInNeedsACardOrAHandTagOfAnyText) {
     ui::EntryWindow window;
     press(&window, "Command6");
-    EXPECT_EQ(boxTexts(), QStringList{"会员卡号或手牌号不能为空"});
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("会员卡号或手牌号不能为空")});
     // A hand tag is what the club writes on it, stored as typed.
-    set(&window, "Text6", "A1'--");
+    set(&window, "Text6", QStringLiteral("A1'--"));
     boxes().clear();
     press(&window, "Command6");
     EXPECT_TRUE(boxes().empty());
     EXPECT_EQ(scalar("SELECT sph || '|' || bh FROM jc"), "A1'--|");
     auto* present = child<ui::ReportList>(&window, "lstzc");
     ASSERT_EQ(present->count(), 1);
-    EXPECT_EQ(present->text(0, 4), "A1'--");
+    EXPECT_EQ(present->text(0, 4), QStringLiteral("A1'--"));
     present->clearSelection();
     boxes().clear();
     press(&window, "Command2"); // nobody is selected
-    EXPECT_EQ(boxTexts(), QStringList{"请选择要出场的会员"});
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("请选择要出场的会员")});
     EXPECT_EQ(count("SELECT count(*) FROM jc WHERE dateoff > '1900-01-01 00:00:00'"), 0);
     press(&window, "Command4"); // goods are sold in the member checkout
     ASSERT_FALSE(opened().isEmpty());
-    EXPECT_EQ(opened().last(), "frmSKD");
+    EXPECT_EQ(opened().last(), QStringLiteral("frmSKD"));
 }
 
 TEST_F(EntryWindowTest, LookupsByNameAndTheHandTagKind) {
     ui::EntryWindow window;
-    lookUp(&window, "会员名称", "赵");
-    EXPECT_EQ(text(&window, "Text13"), "B02");
-    EXPECT_EQ(text(&window, "Text3"), ""); // the name lookup shows no visits left
-    lookUp(&window, "手牌号", "A01");
-    EXPECT_EQ(text(&window, "Text13"), "B02");
+    lookUp(&window, QStringLiteral("会员名称"), QStringLiteral("赵"));
+    EXPECT_EQ(text(&window, "Text13"), QStringLiteral("B02"));
+    EXPECT_EQ(text(&window, "Text3"), QStringLiteral("")); // the name lookup shows no visits left
+    lookUp(&window, QStringLiteral("手牌号"), QStringLiteral("A01"));
+    EXPECT_EQ(text(&window, "Text13"), QStringLiteral("B02"));
     EXPECT_TRUE(boxes().empty());
 }
 
@@ -97,18 +99,20 @@ TEST_F(EntryWindowTest, TheVisitHistoryListsVisitsAndEveryLineOfACheckout) {
          "'矿泉水'),"
          " ('SKD1', 'P2', 'A01', 20, '完成', '毛巾')");
     ui::VisitHistoryWindow window;
-    EXPECT_EQ(text(&window, "Label6"), "0");
-    lookUp(&window, "会员卡号", "A01");
+    EXPECT_EQ(text(&window, "Label6"), QStringLiteral("0"));
+    lookUp(&window, QStringLiteral("会员卡号"), QStringLiteral("A01"));
     auto* visits = child<ui::ReportList>(&window, "lstzc");
     ASSERT_EQ(visits->count(), 2);
-    EXPECT_EQ(visits->text(1, 4), "1900-1-1");
-    EXPECT_EQ(text(&window, "Label6"), "2");
+    EXPECT_EQ(visits->text(1, 4), QStringLiteral("1900-1-1"));
+    EXPECT_EQ(text(&window, "Label6"), QStringLiteral("2"));
     auto* payments = child<ui::ReportList>(&window, "lstXF");
     ASSERT_EQ(payments->count(), 2);
     EXPECT_EQ(payments->row(0).texts,
-              (QStringList{"王五", "A01", "2012-3-10 9:00:00", "30", "现金", "矿泉水", ""}));
-    EXPECT_EQ(payments->text(1, 5), "毛巾");
-    EXPECT_EQ(text(&window, "Label7"), "2");
+              (QStringList{QStringLiteral("王五"), QStringLiteral("A01"), QStringLiteral("2012-3-10 9:00:00"),
+                           QStringLiteral("30"), QStringLiteral("现金"), QStringLiteral("矿泉水"),
+                           QStringLiteral("")}));
+    EXPECT_EQ(payments->text(1, 5), QStringLiteral("毛巾"));
+    EXPECT_EQ(text(&window, "Label7"), QStringLiteral("2"));
 
     // 确定 with no search text, by number or by name, keeps the member and
     // reads both lists again.
@@ -116,9 +120,9 @@ TEST_F(EntryWindowTest, TheVisitHistoryListsVisitsAndEveryLineOfACheckout) {
         exec("INSERT INTO jc (bh, mc, dateon, dateoff) VALUES ('A01', '王五', '2012-03-16 09:00:00', "
              "'2012-03-16 10:00:00')");
         boxes().clear();
-        lookUp(&window, QString::fromUtf8(kind), "");
+        lookUp(&window, QString::fromUtf8(kind), QStringLiteral(""));
         EXPECT_TRUE(boxes().empty()) << kind;
-        EXPECT_EQ(text(&window, "Text13"), "A01");
+        EXPECT_EQ(text(&window, "Text13"), QStringLiteral("A01"));
         const auto visitsNow = count("SELECT count(*) FROM jc WHERE bh = 'A01'");
         EXPECT_EQ(visits->count(), visitsNow) << kind;
         EXPECT_EQ(text(&window, "Label6"), QString::number(visitsNow));
@@ -130,32 +134,33 @@ using TicketSaleTest = FrontDeskUiTest;
 
 TEST_F(TicketSaleTest, ASingleTicketIsSoldForCashAndTheTabIsReset) {
     ui::TicketSaleWindow window;
-    set(&window, "Text1", "0045");
-    set(&window, "Text2", "30.00");
-    set(&window, "Text4", "50");
-    EXPECT_EQ(text(&window, "Text5"), "20");
+    set(&window, "Text1", QStringLiteral("0045"));
+    set(&window, "Text2", QStringLiteral("30.00"));
+    set(&window, "Text4", QStringLiteral("50"));
+    EXPECT_EQ(text(&window, "Text5"), QStringLiteral("20"));
     press(&window, "Command1");
     EXPECT_TRUE(boxes().empty());
     EXPECT_EQ(scalar("SELECT BH || '|' || ZS || '|' || Price FROM sksp"), "0045|1.0|30.0");
     EXPECT_EQ(scalar("SELECT sk || '|' || zl FROM skjl"), "50.0|20.0");
     EXPECT_EQ(scalar("SELECT SumFee || '|' || sl || '|' || wldw || '|' || Descri FROM ys"),
               "30.0|1.0|1001|散客售票");
-    EXPECT_EQ(text(&window, "Text1"), "");
-    EXPECT_EQ(text(&window, "Text2"), "0.00");
-    EXPECT_EQ(text(&window, "Text5"), "0.00");
-    EXPECT_EQ(text(&window, "Text3"), "散客售票");
+    EXPECT_EQ(text(&window, "Text1"), QStringLiteral(""));
+    EXPECT_EQ(text(&window, "Text2"), QStringLiteral("0.00"));
+    EXPECT_EQ(text(&window, "Text5"), QStringLiteral("0.00"));
+    EXPECT_EQ(text(&window, "Text3"), QStringLiteral("散客售票"));
 }
 
 TEST_F(TicketSaleTest, ShortPaymentsAndBoxesThatHoldNoAmountAreRefused) {
     ui::TicketSaleWindow window;
-    set(&window, "Text2", "");
-    EXPECT_EQ(boxTexts(), QStringList{"类型错误"});
-    EXPECT_EQ(text(&window, "Text2"), "0");
+    set(&window, "Text2", QStringLiteral(""));
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("类型错误")});
+    EXPECT_EQ(text(&window, "Text2"), QStringLiteral("0"));
     for (const auto& [ticket, price, received, message] :
-         std::vector<std::tuple<QString, QString, QString, QString>>{{"x", "30", "50", "类型错误"},
-                                                                     {"1", "-30", "50", "类型错误"},
-                                                                     {"1", "30", "-5", "类型错误"},
-                                                                     {"1", "30", "20", "输入错误"}}) {
+         std::vector<std::tuple<QString, QString, QString, QString>>{
+             {QStringLiteral("x"), QStringLiteral("30"), QStringLiteral("50"), QStringLiteral("类型错误")},
+             {QStringLiteral("1"), QStringLiteral("-30"), QStringLiteral("50"), QStringLiteral("类型错误")},
+             {QStringLiteral("1"), QStringLiteral("30"), QStringLiteral("-5"), QStringLiteral("类型错误")},
+             {QStringLiteral("1"), QStringLiteral("30"), QStringLiteral("20"), QStringLiteral("输入错误")}}) {
         set(&window, "Text1", ticket);
         set(&window, "Text2", price);
         set(&window, "Text4", received);
@@ -168,36 +173,36 @@ TEST_F(TicketSaleTest, ShortPaymentsAndBoxesThatHoldNoAmountAreRefused) {
 
 TEST_F(TicketSaleTest, ARunFollowsCountPriceAndPaymentAndStoresTheUnitPrice) {
     ui::TicketSaleWindow window;
-    set(&window, "Text10", "100");
-    set(&window, "Text6", "12.5");
-    EXPECT_EQ(text(&window, "Text11"), "25");
-    set(&window, "Text12", "3");
-    EXPECT_EQ(text(&window, "Text11"), "37.5");
-    set(&window, "Text8", "40");
-    EXPECT_EQ(text(&window, "Text9"), "2.5");
+    set(&window, "Text10", QStringLiteral("100"));
+    set(&window, "Text6", QStringLiteral("12.5"));
+    EXPECT_EQ(text(&window, "Text11"), QStringLiteral("25"));
+    set(&window, "Text12", QStringLiteral("3"));
+    EXPECT_EQ(text(&window, "Text11"), QStringLiteral("37.5"));
+    set(&window, "Text8", QStringLiteral("40"));
+    EXPECT_EQ(text(&window, "Text9"), QStringLiteral("2.5"));
     // A larger run leaves the payment short: the change follows the amount due.
-    set(&window, "Text12", "4");
-    EXPECT_EQ(text(&window, "Text9"), "-10");
+    set(&window, "Text12", QStringLiteral("4"));
+    EXPECT_EQ(text(&window, "Text9"), QStringLiteral("-10"));
     press(&window, "Command2");
-    EXPECT_EQ(boxTexts(), QStringList{"输入错误"});
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("输入错误")});
     for (const char* count : {"1.5", "0"}) {
-        set(&window, "Text12", count);
+        set(&window, "Text12", QString::fromUtf8(count));
         boxes().clear();
         press(&window, "Command2");
-        EXPECT_EQ(boxTexts(), QStringList{"类型错误"}) << count;
+        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("类型错误")}) << count;
     }
     EXPECT_EQ(count("SELECT count(*) FROM sksp"), 0);
 
-    set(&window, "Text12", "3");
+    set(&window, "Text12", QStringLiteral("3"));
     boxes().clear();
     press(&window, "Command2");
     EXPECT_TRUE(boxes().empty());
     EXPECT_EQ(scalar("SELECT BH || '|' || ZS || '|' || Price || '|' || Descri FROM sksp"),
               "100|3.0|37.5|散客售票");
     EXPECT_EQ(scalar("SELECT SumFee || '|' || YF || '|' || sl FROM ys"), "37.5|12.5|3.0");
-    EXPECT_EQ(text(&window, "Text12"), "2");
-    EXPECT_EQ(text(&window, "Text11"), "0");
-    EXPECT_EQ(text(&window, "Text9"), "0");
+    EXPECT_EQ(text(&window, "Text12"), QStringLiteral("2"));
+    EXPECT_EQ(text(&window, "Text11"), QStringLiteral("0"));
+    EXPECT_EQ(text(&window, "Text9"), QStringLiteral("0"));
 }
 
 } // namespace tavik::test

@@ -40,7 +40,7 @@ protected:
              "VALUES ('A01', '王五', '金卡', '使用', '李四', '总店', '12', '2011-01-02 00:00:00', '5550001', "
              "'王妻'),"
              " ('B02', '赵六', '次卡', '暂停', '', '分店', '3', '2011-06-01 00:00:00', '5550002', '')");
-        main_ = std::make_unique<ui::MainWindow>("admin", [](int) { return true; });
+        main_ = std::make_unique<ui::MainWindow>(QStringLiteral("admin"), [](int) { return true; });
     }
     void TearDown() override {
         main_.reset();
@@ -71,8 +71,8 @@ protected:
     // Clicks a main-window list toolbar's button as the operator does.
     void toolbar(const char* toolbarName, int position) {
         boxes().clear();
-        QAction* action = main_->findChild<QAction*>(QString::fromUtf8(toolbarName) + QLatin1Char('#') +
-                                                     QString::number(position));
+        QAction* action =
+            main_->findChild<QAction*>(QString::fromUtf8(toolbarName) + u'#' + QString::number(position));
         ASSERT_NE(action, nullptr) << toolbarName << position;
         chooseAction(action);
     }

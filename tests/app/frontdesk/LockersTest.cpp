@@ -12,40 +12,41 @@ using NumberListTest = FrontDeskUiTest;
 TEST_F(NumberListTest, HandTagsAreAddedByRangeChangedAndDeleted) {
     main().nodeClick(QStringLiteral("手牌设置"));
     auto* list = mainList("lstSP");
-    EXPECT_EQ(main().statusText(5), "总数：0");
+    EXPECT_EQ(main().statusText(5), QStringLiteral("总数：0"));
     whenOpen([this](QWidget* add) {
-        EXPECT_EQ(add->objectName(), "frmSPAdd");
+        EXPECT_EQ(add->objectName(), QStringLiteral("frmSPAdd"));
         press(add, "Command1");
-        pick(add, "Combo1", "总店");
+        pick(add, "Combo1", QStringLiteral("总店"));
         press(add, "Command1");
-        set(add, "Text2", "abc");
-        EXPECT_EQ(text(add, "Text2"), "1"); // a number box holds numbers
+        set(add, "Text2", QStringLiteral("abc"));
+        EXPECT_EQ(text(add, "Text2"), QStringLiteral("1")); // a number box holds numbers
         child<QRadioButton>(add, "Option2")->click();
-        set(add, "Text1", "3");
-        set(add, "Text3", "7");
+        set(add, "Text1", QStringLiteral("3"));
+        set(add, "Text3", QStringLiteral("7"));
         press(add, "Command1");
         EXPECT_FALSE(child<QPushButton>(add, "Command1")->isEnabled());
         press(add, "Command2");
     });
     toolbar("Toolbar15", 1);
-    EXPECT_EQ(boxTexts(), (QStringList{"所属分部不能为空", "编号不能为空"}));
+    EXPECT_EQ(boxTexts(), (QStringList{QStringLiteral("所属分部不能为空"), QStringLiteral("编号不能为空")}));
     ASSERT_EQ(list->count(), 5);
-    EXPECT_EQ(list->row(0).texts, (QStringList{"总店", "3", "空闲"}));
-    EXPECT_EQ(main().statusText(5), "总数：5");
+    EXPECT_EQ(list->row(0).texts,
+              (QStringList{QStringLiteral("总店"), QStringLiteral("3"), QStringLiteral("空闲")}));
+    EXPECT_EQ(main().statusText(5), QStringLiteral("总数：5"));
 
     list->selectRow(0);
     whenOpen([this](QWidget* modify) {
-        EXPECT_EQ(modify->objectName(), "frmSPMo");
-        EXPECT_EQ(text(modify, "Text2"), "3");
-        set(modify, "Text2", "3'--");
+        EXPECT_EQ(modify->objectName(), QStringLiteral("frmSPMo"));
+        EXPECT_EQ(text(modify, "Text2"), QStringLiteral("3"));
+        set(modify, "Text2", QStringLiteral("3'--"));
         press(modify, "Command1");
-        set(modify, "Text2", "30");
-        set(modify, "Combo2", "停用");
+        set(modify, "Text2", QStringLiteral("30"));
+        set(modify, "Combo2", QStringLiteral("停用"));
         press(modify, "Command1");
         press(modify, "Command2");
     });
     toolbar("Toolbar15", 4);
-    EXPECT_EQ(boxTexts(), QStringList{"类型错误"});
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("类型错误")});
     EXPECT_EQ(scalar("SELECT BH || status FROM sp WHERE BH = '30'"), "30停用");
 
     list->selectRow(0);
@@ -57,7 +58,7 @@ TEST_F(NumberListTest, HandTagsAreAddedByRangeChangedAndDeleted) {
     EXPECT_EQ(list->count(), 4);
     list->selectionModel()->clear();
     toolbar("Toolbar15", 6);
-    EXPECT_EQ(boxTexts(), QStringList{"内容为空"});
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("内容为空")});
     EXPECT_EQ(count("SELECT count(*) FROM sp"), 4);
 }
 
@@ -66,13 +67,13 @@ TEST_F(NumberListTest, ALockerKeepsItsOutlet) {
     main().runControl(QStringLiteral("mnuJC(3)"));
     mainList("lstCW")->selectRow(0);
     whenOpen([this](QWidget* modify) {
-        EXPECT_EQ(modify->objectName(), "frmCWMo");
-        set(modify, "Combo1", "");
+        EXPECT_EQ(modify->objectName(), QStringLiteral("frmCWMo"));
+        set(modify, "Combo1", QStringLiteral(""));
         press(modify, "Command1");
         press(modify, "Command2");
     });
     toolbar("Toolbar18", 4);
-    EXPECT_EQ(boxTexts(), QStringList{"所属分部不能为空"});
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("所属分部不能为空")});
     EXPECT_EQ(scalar("SELECT Rshop FROM CW"), "总店");
 }
 
@@ -81,40 +82,43 @@ using LockerPriceTest = FrontDeskUiTest;
 TEST_F(LockerPriceTest, PriceItemsAreAddedChangedAndDeleted) {
     ui::LockerPriceWindow window;
     auto button = [&window](int position) {
-        chooseAction(child<QAction>(&window, "Toolbar13#" + QString::number(position)));
+        chooseAction(child<QAction>(&window, QStringLiteral("Toolbar13#") + QString::number(position)));
     };
     whenOpen([this](QWidget* add) {
-        EXPECT_EQ(add->objectName(), "frmCWJGAdd");
+        EXPECT_EQ(add->objectName(), QStringLiteral("frmCWJGAdd"));
         press(add, "Command1");
-        set(add, "Text1", "月租");
-        set(add, "Text2", "8");
-        set(add, "Text2", "");
-        EXPECT_EQ(text(add, "Text2"), "1"); // an emptied amount box
-        press(add, "Command1");             // the months box was never filled
-        set(add, "Text2", "80");
-        set(add, "Text3", "1");
-        set(add, "Text4", "-50");
+        set(add, "Text1", QStringLiteral("月租"));
+        set(add, "Text2", QStringLiteral("8"));
+        set(add, "Text2", QStringLiteral(""));
+        EXPECT_EQ(text(add, "Text2"), QStringLiteral("1")); // an emptied amount box
+        press(add, "Command1");                             // the months box was never filled
+        set(add, "Text2", QStringLiteral("80"));
+        set(add, "Text3", QStringLiteral("1"));
+        set(add, "Text4", QStringLiteral("-50"));
         press(add, "Command1");
-        set(add, "Text4", "50");
+        set(add, "Text4", QStringLiteral("50"));
         press(add, "Command1");
     });
     button(1);
-    EXPECT_EQ(boxTexts(), (QStringList{"名称不能为空.", "类型错误.", "类型错误."}));
+    EXPECT_EQ(boxTexts(), (QStringList{QStringLiteral("名称不能为空."), QStringLiteral("类型错误."),
+                                       QStringLiteral("类型错误.")}));
     ASSERT_EQ(window.list()->count(), 1);
-    EXPECT_EQ(window.list()->row(0).texts, (QStringList{"月租", "80", "1", "50", ""}));
+    EXPECT_EQ(window.list()->row(0).texts,
+              (QStringList{QStringLiteral("月租"), QStringLiteral("80"), QStringLiteral("1"),
+                           QStringLiteral("50"), QStringLiteral("")}));
 
     whenOpen([this](QWidget* modify) {
-        EXPECT_EQ(modify->objectName(), "frmCWGMo");
-        EXPECT_EQ(text(modify, "Text2"), "80");
-        set(modify, "Text2", "");
+        EXPECT_EQ(modify->objectName(), QStringLiteral("frmCWGMo"));
+        EXPECT_EQ(text(modify, "Text2"), QStringLiteral("80"));
+        set(modify, "Text2", QStringLiteral(""));
         press(modify, "Command1");
-        set(modify, "Text2", "90");
+        set(modify, "Text2", QStringLiteral("90"));
         press(modify, "Command1");
     });
     boxes().clear();
     button(3);
-    EXPECT_EQ(boxTexts(), QStringList{"类型错误."});
-    EXPECT_EQ(window.list()->text(0, 1), "90");
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("类型错误.")});
+    EXPECT_EQ(window.list()->text(0, 1), QStringLiteral("90"));
 
     // 查看 and 导出 are offered and do nothing.
     opened().clear();
@@ -139,34 +143,34 @@ TEST_F(LockerRentalTest, ALockerIsRentedRemindedOfAndReturned) {
     exec("INSERT INTO cwjg (mc, ys, yj, Price, Descri) VALUES ('月租', 1, 50, 80, '')");
     {
         ui::LockerRentalWindow rental;
-        lookUp(&rental, "会员卡号", "A01");
+        lookUp(&rental, QStringLiteral("会员卡号"), QStringLiteral("A01"));
         whenOpen([](QWidget* picker) {
-            EXPECT_EQ(picker->objectName(), "frmCWGXZ");
+            EXPECT_EQ(picker->objectName(), QStringLiteral("frmCWGXZ"));
             auto* free = child<ui::ReportList>(picker, "lstCW");
             ASSERT_EQ(free->count(), 3);
             clickRow(free, 1); // number 12 of the second outlet
             static_cast<QDialog*>(picker)->reject();
         });
         press(&rental, "Command2");
-        EXPECT_EQ(text(&rental, "Text7"), "12");
-        pick(&rental, "Combo5", "月租");
-        EXPECT_EQ(text(&rental, "Text8"), "80");
-        EXPECT_EQ(text(&rental, "Text9"), "50");
-        EXPECT_EQ(text(&rental, "Text10"), "130");
+        EXPECT_EQ(text(&rental, "Text7"), QStringLiteral("12"));
+        pick(&rental, "Combo5", QStringLiteral("月租"));
+        EXPECT_EQ(text(&rental, "Text8"), QStringLiteral("80"));
+        EXPECT_EQ(text(&rental, "Text9"), QStringLiteral("50"));
+        EXPECT_EQ(text(&rental, "Text10"), QStringLiteral("130"));
         EXPECT_EQ(child<QDateEdit>(&rental, "DTPicker5")->date(), QDate(2012, 4, 14));
-        set(&rental, "Text9", "x");
-        EXPECT_EQ(boxTexts(), QStringList{"类型错误"});
-        EXPECT_EQ(text(&rental, "Text10"), "80");
-        set(&rental, "Text9", "50");
+        set(&rental, "Text9", QStringLiteral("x"));
+        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("类型错误")});
+        EXPECT_EQ(text(&rental, "Text10"), QStringLiteral("80"));
+        set(&rental, "Text9", QStringLiteral("50"));
         child<QDateEdit>(&rental, "DTPicker5")->setDate(QDate(2012, 3, 20));
-        set(&rental, "Combo6", "张三");
+        set(&rental, "Combo6", QStringLiteral("张三"));
         boxes().clear();
         press(&rental, "Command4");
         EXPECT_TRUE(boxes().empty());
-        EXPECT_EQ(text(&rental, "Text13"), "");
-        EXPECT_EQ(text(&rental, "Text7"), "");
+        EXPECT_EQ(text(&rental, "Text13"), QStringLiteral(""));
+        EXPECT_EQ(text(&rental, "Text7"), QStringLiteral(""));
         press(&rental, "Command4");
-        EXPECT_EQ(boxTexts(), QStringList{"会员卡号不能为空"});
+        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("会员卡号不能为空")});
     }
     EXPECT_EQ(scalar("SELECT CWID || '|' || lb || '|' || dateoff || '|' || employee FROM cwgzy"),
               "2|月租|2012-03-20 00:00:00|张三");
@@ -176,28 +180,30 @@ TEST_F(LockerRentalTest, ALockerIsRentedRemindedOfAndReturned) {
 
     {
         ui::LockerRentalListWindow reminder(nullptr, ui::LockerRentalListWindow::Kind::EndingSoon);
-        EXPECT_EQ(text(&reminder, "Text1"), "7");
+        EXPECT_EQ(text(&reminder, "Text1"), QStringLiteral("7"));
         ASSERT_EQ(reminder.list()->count(), 1);
         EXPECT_EQ(reminder.list()->row(0).texts,
-                  (QStringList{"12", "A01", "王五", "5550001", "月租", "2012-3-15", "2012-3-20", "50", "80",
-                               "130", "张三", ""}));
-        set(&reminder, "Text1", "3");
+                  (QStringList{QStringLiteral("12"), QStringLiteral("A01"), QStringLiteral("王五"),
+                               QStringLiteral("5550001"), QStringLiteral("月租"), QStringLiteral("2012-3-15"),
+                               QStringLiteral("2012-3-20"), QStringLiteral("50"), QStringLiteral("80"),
+                               QStringLiteral("130"), QStringLiteral("张三"), QStringLiteral("")}));
+        set(&reminder, "Text1", QStringLiteral("3"));
         EXPECT_EQ(reminder.list()->count(), 0);
         ui::LockerRentalListWindow all(nullptr, ui::LockerRentalListWindow::Kind::All);
         EXPECT_EQ(all.list()->count(), 1);
     }
 
     ui::LockerReturnWindow giveBack;
-    lookUp(&giveBack, "会员卡号", "A01");
+    lookUp(&giveBack, QStringLiteral("会员卡号"), QStringLiteral("A01"));
     ASSERT_EQ(giveBack.list()->count(), 1);
     whenOpen([this](QWidget* refund) {
-        EXPECT_EQ(refund->objectName(), "frmCWGTHShow");
-        EXPECT_EQ(text(refund, "Text1"), "12");
-        EXPECT_EQ(text(refund, "Text8"), "50");
-        EXPECT_EQ(text(refund, "Text6"), "张三");
-        set(refund, "Text8", "abc");
-        EXPECT_EQ(text(refund, "Text8"), "0");
-        set(refund, "Text8", "40");
+        EXPECT_EQ(refund->objectName(), QStringLiteral("frmCWGTHShow"));
+        EXPECT_EQ(text(refund, "Text1"), QStringLiteral("12"));
+        EXPECT_EQ(text(refund, "Text8"), QStringLiteral("50"));
+        EXPECT_EQ(text(refund, "Text6"), QStringLiteral("张三"));
+        set(refund, "Text8", QStringLiteral("abc"));
+        EXPECT_EQ(text(refund, "Text8"), QStringLiteral("0"));
+        set(refund, "Text8", QStringLiteral("40"));
         press(refund, "Command4");
         EXPECT_FALSE(child<QPushButton>(refund, "Command4")->isEnabled());
         press(refund, "Command3");

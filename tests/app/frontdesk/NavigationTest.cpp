@@ -29,9 +29,9 @@ TEST_F(FrontDeskNavigationTest, MenusAndTheMainToolbarOpenTheirWindows) {
         EXPECT_EQ(opened().last(), QString::fromUtf8(window)) << control;
     }
     main().nodeClick(QStringLiteral("刷卡进场"));
-    EXPECT_EQ(opened().last(), "frmJC");
+    EXPECT_EQ(opened().last(), QStringLiteral("frmJC"));
     main().nodeClick(QStringLiteral("储物柜价格设置"));
-    EXPECT_EQ(opened().last(), "frmCwgJG");
+    EXPECT_EQ(opened().last(), QStringLiteral("frmCwgJG"));
 }
 
 } // namespace tavik::test

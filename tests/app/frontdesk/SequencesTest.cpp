@@ -19,13 +19,23 @@ protected:
              " (3, '13', '总店', '空闲')");
     }
     fd::LockerRental rental(Id locker, const char* number = "12") {
-        return {"A01",  "王五",   number,   locker, "2012-3-15", "2012-4-14",
-                "月租", yuan(80), yuan(50), "",     "张三"};
+        return {QStringLiteral("A01"),
+                QStringLiteral("王五"),
+                QString::fromUtf8(number),
+                locker,
+                QStringLiteral("2012-3-15"),
+                QStringLiteral("2012-4-14"),
+                QStringLiteral("月租"),
+                yuan(80),
+                yuan(50),
+                QStringLiteral(""),
+                QStringLiteral("张三")};
     }
 };
 
 TEST_F(FrontDeskSequencesTest, ARunOfTicketsWritesSaleReceiptAndSettledChargeAtTheUnitPrice) {
-    fd::sellTickets({"0045", 3, yuan(12.5), yuan(40), "散客售票", "前台"});
+    fd::sellTickets({QStringLiteral("0045"), 3, yuan(12.5), yuan(40), QStringLiteral("散客售票"),
+                     QStringLiteral("前台")});
     EXPECT_EQ(scalar("SELECT BH || '|' || ZS || '|' || Price || '|' || Descri FROM sksp"),
               "0045|3.0|37.5|散客售票");
     EXPECT_EQ(scalar("SELECT sk || '|' || zl || '|' || SKFS || '|' || CusBH || '|' || Employee FROM skjl"),
@@ -42,14 +52,15 @@ TEST_F(FrontDeskSequencesTest, ASaleThatCannotBeCompletedWritesNothing) {
     // The charge line, the sale's last write, fails after the sale row and
     // the payment record were written.
     exec("CREATE TRIGGER no_charge BEFORE INSERT ON ys BEGIN SELECT RAISE(ABORT, '收费项目写不进去'); END");
-    EXPECT_ANY_THROW(fd::sellTickets({"1", 1, yuan(30), yuan(50), "", "前台"}));
+    EXPECT_ANY_THROW(fd::sellTickets(
+        {QStringLiteral("1"), 1, yuan(30), yuan(50), QStringLiteral(""), QStringLiteral("前台")}));
     EXPECT_EQ(count("SELECT count(*) FROM sksp"), 0);
     EXPECT_EQ(count("SELECT count(*) FROM skjl"), 0);
 }
 
 TEST_F(FrontDeskSequencesTest, ChargeNumbersAreNeverHandedOutTwice) {
-    fd::sellTickets({"1", 1, yuan(30), yuan(30), "", "前台"});
-    fd::sellTickets({"2", 1, yuan(30), yuan(30), "", "前台"});
+    fd::sellTickets({QStringLiteral("1"), 1, yuan(30), yuan(30), QStringLiteral(""), QStringLiteral("前台")});
+    fd::sellTickets({QStringLiteral("2"), 1, yuan(30), yuan(30), QStringLiteral(""), QStringLiteral("前台")});
     EXPECT_EQ(count("SELECT count(DISTINCT YSBH) FROM ys"), 2);
 }
 
@@ -76,7 +87,7 @@ TEST_F(FrontDeskSequencesTest, ALockerNoLongerFreeIsNotRented) {
 TEST_F(FrontDeskSequencesTest, ARentalEndingBeforeItStartsIsRefused) {
     addLockers();
     auto backwards = rental(1);
-    backwards.end = "2012-3-1";
+    backwards.end = QStringLiteral("2012-3-1");
     EXPECT_ANY_THROW(fd::rentLocker(backwards));
     EXPECT_EQ(scalar("SELECT status FROM CW WHERE CWID = 1"), "空闲");
 }
@@ -84,11 +95,14 @@ TEST_F(FrontDeskSequencesTest, ARentalEndingBeforeItStartsIsRefused) {
 TEST_F(FrontDeskSequencesTest, AReturnFreesThatRentalsLockerOnceAndRefundsAsANegativeCharge) {
     addLockers();
     fd::rentLocker(rental(1));
-    fd::rentLocker(
-        {"B02", "赵六", "12", 2, "2012-3-15", "2012-4-14", "月租", yuan(80), yuan(50), "", "李四"});
+    fd::rentLocker({QStringLiteral("B02"), QStringLiteral("赵六"), QStringLiteral("12"), 2,
+                    QStringLiteral("2012-3-15"), QStringLiteral("2012-4-14"), QStringLiteral("月租"),
+                    yuan(80), yuan(50), QStringLiteral(""), QStringLiteral("李四")});
     const Id rentalOfB02 = std::stoll(scalar("SELECT CWGZYID FROM cwgzy WHERE bh = 'B02'"));
 
-    EXPECT_EQ(fd::returnLocker({rentalOfB02, "12", "B02", "李四", yuan(50)}), fd::ReturnOutcome::Returned);
+    EXPECT_EQ(fd::returnLocker({rentalOfB02, QStringLiteral("12"), QStringLiteral("B02"),
+                                QStringLiteral("李四"), yuan(50)}),
+              fd::ReturnOutcome::Returned);
     EXPECT_EQ(scalar("SELECT group_concat(status, ',') FROM (SELECT status FROM CW ORDER BY CWID)"),
               "使用,空闲,空闲");
     EXPECT_EQ(scalar("SELECT group_concat(bh, ',') FROM cwgzy"), "A01");
@@ -97,7 +111,8 @@ TEST_F(FrontDeskSequencesTest, AReturnFreesThatRentalsLockerOnceAndRefundsAsANeg
                "ORDER BY YSID DESC LIMIT 1"),
         "-50.0|B02|李四|储物柜退还|未完成");
 
-    EXPECT_EQ(fd::returnLocker({rentalOfB02, "12", "B02", "李四", yuan(50)}),
+    EXPECT_EQ(fd::returnLocker({rentalOfB02, QStringLiteral("12"), QStringLiteral("B02"),
+                                QStringLiteral("李四"), yuan(50)}),
               fd::ReturnOutcome::AlreadyReturned);
     EXPECT_EQ(count("SELECT count(*) FROM ys"), 3);
     EXPECT_EQ(scalar("SELECT status FROM CW WHERE CWID = 1"), "使用");
@@ -105,16 +120,22 @@ TEST_F(FrontDeskSequencesTest, AReturnFreesThatRentalsLockerOnceAndRefundsAsANeg
 
 TEST_F(FrontDeskSequencesTest, ASignUpChargesItsFeeAndItsRemovalTakesTheOpenChargeOnly) {
     // An activity no longer there (removed or renumbered meanwhile) takes no sign-up.
-    EXPECT_EQ(fd::signUp({"A01", "2012-3-15 9:30:00", "HDD20123155", "春季长跑", "张三", yuan(20), ""}),
-              fd::SignUpOutcome::ActivityGone);
+    EXPECT_EQ(
+        fd::signUp({QStringLiteral("A01"), QStringLiteral("2012-3-15 9:30:00"), QStringLiteral("HDD20123155"),
+                    QStringLiteral("春季长跑"), QStringLiteral("张三"), yuan(20), QStringLiteral("")}),
+        fd::SignUpOutcome::ActivityGone);
     EXPECT_EQ(count("SELECT count(*) FROM bm") + count("SELECT count(*) FROM ys"), 0);
 
     exec("INSERT INTO hyhd (MC, BH) VALUES ('春季长跑', 'HDD20123155')");
-    EXPECT_EQ(fd::signUp({"A01", "2012-3-15 9:30:00", "HDD20123155", "春季长跑", "张三", Money(), ""}),
-              fd::SignUpOutcome::SignedUp);
+    EXPECT_EQ(
+        fd::signUp({QStringLiteral("A01"), QStringLiteral("2012-3-15 9:30:00"), QStringLiteral("HDD20123155"),
+                    QStringLiteral("春季长跑"), QStringLiteral("张三"), Money(), QStringLiteral("")}),
+        fd::SignUpOutcome::SignedUp);
     EXPECT_EQ(count("SELECT count(*) FROM ys"), 0); // no fee, no charge
-    fd::signUp({"A01", "2012-3-15 9:31:00", "HDD20123155", "春季长跑", "张三", yuan(20), "早鸟"});
-    fd::signUp({"B02", "2012-3-15 9:32:00", "HDD20123155", "春季长跑", "张三", yuan(20), ""});
+    fd::signUp({QStringLiteral("A01"), QStringLiteral("2012-3-15 9:31:00"), QStringLiteral("HDD20123155"),
+                QStringLiteral("春季长跑"), QStringLiteral("张三"), yuan(20), QStringLiteral("早鸟")});
+    fd::signUp({QStringLiteral("B02"), QStringLiteral("2012-3-15 9:32:00"), QStringLiteral("HDD20123155"),
+                QStringLiteral("春季长跑"), QStringLiteral("张三"), yuan(20), QStringLiteral("")});
     EXPECT_EQ(
         scalar(
             "SELECT BH || '|' || wldw || '|' || SumFee || '|' || YF || '|' || sl || '|' || Descri || '|' || "
@@ -123,19 +144,21 @@ TEST_F(FrontDeskSequencesTest, ASignUpChargesItsFeeAndItsRemovalTakesTheOpenChar
     exec("UPDATE ys SET status = '完成' WHERE wldw = 'B02'");
 
     const Id paidSignUp = std::stoll(scalar("SELECT BMID FROM bm WHERE CustomerNumber = 'B02'"));
-    EXPECT_TRUE(fd::removeSignUp(paidSignUp, "B02", "HDD20123155", yuan(20)));
+    EXPECT_TRUE(fd::removeSignUp(paidSignUp, QStringLiteral("B02"), QStringLiteral("HDD20123155"), yuan(20)));
     EXPECT_EQ(count("SELECT count(*) FROM ys WHERE wldw = 'B02'"), 1); // settled: it stays
 
     const Id openSignUp = std::stoll(scalar("SELECT BMID FROM bm WHERE Price = 20"));
-    EXPECT_TRUE(fd::removeSignUp(openSignUp, "A01", "HDD20123155", yuan(20)));
+    EXPECT_TRUE(fd::removeSignUp(openSignUp, QStringLiteral("A01"), QStringLiteral("HDD20123155"), yuan(20)));
     EXPECT_EQ(count("SELECT count(*) FROM ys WHERE wldw = 'A01'"), 0);
-    EXPECT_FALSE(fd::removeSignUp(openSignUp, "A01", "HDD20123155", yuan(20)));
+    EXPECT_FALSE(
+        fd::removeSignUp(openSignUp, QStringLiteral("A01"), QStringLiteral("HDD20123155"), yuan(20)));
     EXPECT_EQ(count("SELECT count(*) FROM bm"), 1);
 }
 
 TEST_F(FrontDeskSequencesTest, AnActivityGoesOnlyWithoutSignUps) {
     exec("INSERT INTO hyhd (HYHDID, MC, BH, Status) VALUES (7, '春季长跑', 'HDD20123155', '完成')");
-    fd::signUp({"A01", "2012-3-15 9:30:00", "HDD20123155", "春季长跑", "张三", Money(), ""});
+    fd::signUp({QStringLiteral("A01"), QStringLiteral("2012-3-15 9:30:00"), QStringLiteral("HDD20123155"),
+                QStringLiteral("春季长跑"), QStringLiteral("张三"), Money(), QStringLiteral("")});
     EXPECT_TRUE(fd::hasSignUps(7));
     EXPECT_EQ(fd::removeActivity(7), fd::ActivityRemoval::HasSignUps);
     EXPECT_EQ(count("SELECT count(*) FROM hyhd"), 1);
@@ -147,9 +170,12 @@ TEST_F(FrontDeskSequencesTest, AnActivityGoesOnlyWithoutSignUps) {
 }
 
 TEST_F(FrontDeskSequencesTest, NumberRangesCountUpAndAnEmptyRangeAddsNothing) {
-    EXPECT_EQ(fd::addNumberRange(fd::NumberKind::HandTag, 1, 5, "总店", "空闲"), 5);
-    EXPECT_EQ(fd::addNumberRange(fd::NumberKind::Locker, 5, 3, "总店", "空闲"), 0);
-    EXPECT_EQ(fd::addNumberRange(fd::NumberKind::Locker, 7, 8, "分店", "停用"), 2);
+    EXPECT_EQ(
+        fd::addNumberRange(fd::NumberKind::HandTag, 1, 5, QStringLiteral("总店"), QStringLiteral("空闲")), 5);
+    EXPECT_EQ(
+        fd::addNumberRange(fd::NumberKind::Locker, 5, 3, QStringLiteral("总店"), QStringLiteral("空闲")), 0);
+    EXPECT_EQ(
+        fd::addNumberRange(fd::NumberKind::Locker, 7, 8, QStringLiteral("分店"), QStringLiteral("停用")), 2);
     EXPECT_EQ(scalar("SELECT group_concat(BH, ',') FROM sp"), "1,2,3,4,5");
     EXPECT_EQ(scalar("SELECT group_concat(BH || Rshop || status, ',') FROM CW"), "7分店停用,8分店停用");
 }
@@ -168,21 +194,26 @@ TEST_F(FrontDeskSequencesTest, TwoDesksChargingAtOnceNeverShareAChargeNumber) {
         int failures = 0;
         for (int i = 0; i < Rounds; ++i) {
             together.arriveAndWait();
-            fd::sellTickets({QString::number(desk * 1000 + i), 1, yuan(30), yuan(30), "", "前台"});
-            failures += fd::signUp({card, "2012-3-15 9:30:00", "HDD1", "春季长跑", "张三", yuan(20), ""}) ==
-                                fd::SignUpOutcome::SignedUp
+            fd::sellTickets({QString::number(desk * 1000 + i), 1, yuan(30), yuan(30), QStringLiteral(""),
+                             QStringLiteral("前台")});
+            failures += fd::signUp({card, QStringLiteral("2012-3-15 9:30:00"), QStringLiteral("HDD1"),
+                                    QStringLiteral("春季长跑"), QStringLiteral("张三"), yuan(20),
+                                    QStringLiteral("")}) == fd::SignUpOutcome::SignedUp
                             ? 0
                             : 1;
-            failures += fd::rentLocker({card, "王五", locker, desk + 1, "2012-3-15", "2012-4-14", "月租",
-                                        yuan(80), yuan(50), "", "张三"}) == fd::RentalOutcome::Rented
-                            ? 0
-                            : 1;
+            failures +=
+                fd::rentLocker({card, QStringLiteral("王五"), locker, desk + 1, QStringLiteral("2012-3-15"),
+                                QStringLiteral("2012-4-14"), QStringLiteral("月租"), yuan(80), yuan(50),
+                                QStringLiteral(""), QStringLiteral("张三")}) == fd::RentalOutcome::Rented
+                    ? 0
+                    : 1;
             const auto rentals = ui::newFacade()->ShowCWZYGH(ui::s(locker));
-            failures += rentals && rentals->size() == 1 &&
-                                fd::returnLocker({std::stoll(rentals->front().ID.str()), locker, card, "张三",
-                                                  yuan(50)}) == fd::ReturnOutcome::Returned
-                            ? 0
-                            : 1;
+            failures +=
+                rentals && rentals->size() == 1 &&
+                        fd::returnLocker({std::stoll(rentals->front().ID.str()), locker, card,
+                                          QStringLiteral("张三"), yuan(50)}) == fd::ReturnOutcome::Returned
+                    ? 0
+                    : 1;
         }
         return failures == 0 ? 0 : 1;
     });
@@ -204,8 +235,9 @@ TEST_F(FrontDeskSequencesTest, ASignUpRacingTheRemovalOfItsActivityNeverOutlives
         for (int i = 1; i <= Rounds; ++i) {
             together.arriveAndWait();
             if (desk == 0)
-                fd::signUp({"A01", "2012-3-15 9:30:00", QStringLiteral("HD%1").arg(i), "长跑", "张三",
-                            yuan(20), ""});
+                fd::signUp({QStringLiteral("A01"), QStringLiteral("2012-3-15 9:30:00"),
+                            QStringLiteral("HD%1").arg(i), QStringLiteral("长跑"), QStringLiteral("张三"),
+                            yuan(20), QStringLiteral("")});
             else
                 fd::removeActivity(i);
         }

@@ -22,11 +22,11 @@ TEST_F(TrainingCatalogueTest, TypesAndNamesAreKeptByTheEntryPicked) {
     EXPECT_EQ(types->currentIndex(), -1);
 
     press(&window, "Command3");
-    EXPECT_EQ(boxTexts(), QStringList{"请选择训练类型"});
-    pick(&window, "Combo1", "力量");
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("请选择训练类型")});
+    pick(&window, "Combo1", QStringLiteral("力量"));
     answerInput(QStringLiteral("跑步"));
     press(&window, "Command3");
-    pick(&window, "Combo1", "有氧");
+    pick(&window, "Combo1", QStringLiteral("有氧"));
     EXPECT_EQ(names->count(), 0); // listed once the type list is left
     tabFrom(types, names);
     EXPECT_EQ(names->count(), 0);
@@ -38,28 +38,28 @@ TEST_F(TrainingCatalogueTest, TypesAndNamesAreKeptByTheEntryPicked) {
 
     boxes().clear();
     press(&window, "Command5");
-    EXPECT_EQ(boxTexts(), QStringList{"该类型包含具体内容，无法删除"});
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("该类型包含具体内容，无法删除")});
     EXPECT_EQ(types->currentIndex(), -1); // the refilled lists hold no choice
     EXPECT_EQ(names->count(), 0);
     boxes().clear();
     press(&window, "Command3");
-    EXPECT_EQ(boxTexts(), QStringList{"请选择训练类型"});
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("请选择训练类型")});
 
-    pick(&window, "Combo1", "有氧");
+    pick(&window, "Combo1", QStringLiteral("有氧"));
     tabFrom(types, names);
     ASSERT_EQ(names->count(), 2);
-    pick(&window, "Combo2", "跑步");
+    pick(&window, "Combo2", QStringLiteral("跑步"));
     press(&window, "Command6");
     EXPECT_EQ(
         scalar("SELECT group_concat(lx.lx, ',') FROM mc JOIN lx ON lx.lxID = mc.lxid WHERE mc.mc = '跑步'"),
         "力量"); // the other type's 跑步 stays
     boxes().clear();
     press(&window, "Command4");
-    EXPECT_EQ(boxTexts(), QStringList{"请选择要修改的训练名称"});
-    pick(&window, "Combo2", "单车");
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("请选择要修改的训练名称")});
+    pick(&window, "Combo2", QStringLiteral("单车"));
     answerInput(QStringLiteral("动感'单车"));
     press(&window, "Command4");
-    EXPECT_EQ(names->itemText(0), "动感'单车");
+    EXPECT_EQ(names->itemText(0), QStringLiteral("动感'单车"));
 }
 
 using ServiceItemTest = FrontDeskUiTest;
@@ -70,39 +70,41 @@ TEST_F(ServiceItemTest, AnItemIsPickedFromTheCatalogueListedChangedExportedAndDe
     main().nodeClick(QStringLiteral("训练项目信息"));
     auto* list = mainList("lstFWNR");
     whenOpen([this](QWidget* add) {
-        EXPECT_EQ(add->objectName(), "frmFWNRAdd");
+        EXPECT_EQ(add->objectName(), QStringLiteral("frmFWNRAdd"));
         auto* type = child<QComboBox>(add, "Combo1");
         auto* name = child<QComboBox>(add, "Combo2");
         press(add, "Command5");
-        pick(add, "Combo1", "有氧");
+        pick(add, "Combo1", QStringLiteral("有氧"));
         tabFrom(type, name);
         EXPECT_EQ(name->count(), 2);
-        pick(add, "Combo2", "跑步");
-        pick(add, "Combo1", "力量");
-        EXPECT_EQ(name->currentText(), ""); // another type drops the name
+        pick(add, "Combo2", QStringLiteral("跑步"));
+        pick(add, "Combo1", QStringLiteral("力量"));
+        EXPECT_EQ(name->currentText(), QStringLiteral("")); // another type drops the name
         tabFrom(type, name);
-        pick(add, "Combo2", "杠铃");
-        set(add, "Text1", "12,5");
+        pick(add, "Combo2", QStringLiteral("杠铃"));
+        set(add, "Text1", QStringLiteral("12,5"));
         press(add, "Command5");
-        set(add, "Text1", "12.50");
-        set(add, "Text2", "晚间");
+        set(add, "Text1", QStringLiteral("12.50"));
+        set(add, "Text2", QStringLiteral("晚间"));
         press(add, "Command5");
         EXPECT_TRUE(child<QPushButton>(add, "Command5")->isEnabled()); // one item after another
         press(add, "Command6");
     });
     toolbar("Toolbar39", 1);
-    EXPECT_EQ(boxTexts(), (QStringList{"训练项目类型不能为空", "类型错误"}));
+    EXPECT_EQ(boxTexts(), (QStringList{QStringLiteral("训练项目类型不能为空"), QStringLiteral("类型错误")}));
     ASSERT_EQ(list->count(), 1);
-    EXPECT_EQ(list->row(0).texts, (QStringList{"力量", "杠铃", "12.5", "2012-3-15", "晚间"}));
-    EXPECT_EQ(main().statusText(6), "总数：1");
+    EXPECT_EQ(list->row(0).texts,
+              (QStringList{QStringLiteral("力量"), QStringLiteral("杠铃"), QStringLiteral("12.5"),
+                           QStringLiteral("2012-3-15"), QStringLiteral("晚间")}));
+    EXPECT_EQ(main().statusText(6), QStringLiteral("总数：1"));
 
     list->selectRow(0);
     whenOpen([this](QWidget* modify) {
-        EXPECT_EQ(modify->objectName(), "frmFWNRUpdate");
-        EXPECT_EQ(text(modify, "Combo1"), "力量");
-        EXPECT_EQ(text(modify, "Combo2"), "杠铃");
-        set(modify, "Combo2", "哑铃"); // typed by hand
-        set(modify, "Text1", "15");
+        EXPECT_EQ(modify->objectName(), QStringLiteral("frmFWNRUpdate"));
+        EXPECT_EQ(text(modify, "Combo1"), QStringLiteral("力量"));
+        EXPECT_EQ(text(modify, "Combo2"), QStringLiteral("杠铃"));
+        set(modify, "Combo2", QStringLiteral("哑铃")); // typed by hand
+        set(modify, "Text1", QStringLiteral("15"));
         press(modify, "Command5");
         press(modify, "Command6");
     });
@@ -121,7 +123,7 @@ TEST_F(ServiceItemTest, AnItemIsPickedFromTheCatalogueListedChangedExportedAndDe
     toolbar("Toolbar39", 6);
     EXPECT_EQ(list->count(), 0);
     toolbar("Toolbar39", 5);
-    EXPECT_EQ(boxTexts(), QStringList{"内容为空"});
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("内容为空")});
 }
 
 } // namespace tavik::test

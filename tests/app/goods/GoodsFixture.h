@@ -38,7 +38,7 @@ protected:
         exec("INSERT INTO cpmc (mc, cplxID) VALUES ('矿泉水', 1), ('果汁', 1), ('哑铃', 2)");
         exec("INSERT INTO fac (FacID, mc) VALUES (1, '康师傅')");
         exec("INSERT INTO jxtype (mc, facID) VALUES ('500ml', 1)");
-        main_ = std::make_unique<ui::MainWindow>("admin", [](int) { return true; });
+        main_ = std::make_unique<ui::MainWindow>(QStringLiteral("admin"), [](int) { return true; });
     }
     void TearDown() override {
         main_.reset();
@@ -109,9 +109,9 @@ protected:
             QStringList cells;
             for (int c = 0; c < columns; ++c)
                 cells << list->text(r, c);
-            rows << cells.join(QLatin1Char('|'));
+            rows << cells.join(u'|');
         }
-        return rows.join(QLatin1Char(';'));
+        return rows.join(u';');
     }
     // A double-click on a row, as the operator gives it.
     static void doubleClick(ui::ReportList* list, int row) {

@@ -9,14 +9,16 @@ TEST_F(GoodsNavigationTest, TheNodesFillTheAreasListsAndTheMenuItemsOpenItsWindo
     // The nodes fill their lists; the menu items open the entry windows and the editors.
     main().nodeClick(QStringLiteral("仓库"));
     EXPECT_EQ(mainList("lstCK")->count(), 2);
-    EXPECT_EQ(main().statusText(6), "总数：2");
+    EXPECT_EQ(main().statusText(6), QStringLiteral("总数：2"));
     main().nodeClick(QStringLiteral("供应商信息"));
     EXPECT_EQ(mainList("lstDealer")->count(), 1);
     for (const char* control : {"mnuCG(1)", "mnuCG(2)", "mnuYWSZ(6)", "mnuJC(5)", "mnuJC(6)"}) {
         whenOpen([](QWidget* w) { static_cast<ui::Dialog*>(w)->reject(); });
         main().runControl(QString::fromUtf8(control));
     }
-    EXPECT_EQ(opened(), (QStringList{"frmCGAdd", "frmTHAdd", "frmZone", "frmCPSZ", "frmJXSZ"}));
+    EXPECT_EQ(opened(),
+              (QStringList{QStringLiteral("frmCGAdd"), QStringLiteral("frmTHAdd"), QStringLiteral("frmZone"),
+                           QStringLiteral("frmCPSZ"), QStringLiteral("frmJXSZ")}));
 }
 
 // The purchase-order, purchase-return and retail-return lists share one
@@ -32,17 +34,20 @@ TEST_F(GoodsNavigationTest, EachDocumentListsButtonsOpenTheWindowsOfItsKind) {
          "Toolbar27",
          "lstCGDD",
          "INSERT INTO cgdd (BH, Status) VALUES ('CG1', '未审核')",
-         {"frmCGAdd", "frmCGSe", "frmCGShow", "frmCGUpdate", "frmCGSH", "frmCGSH"}},
+         {QStringLiteral("frmCGAdd"), QStringLiteral("frmCGSe"), QStringLiteral("frmCGShow"),
+          QStringLiteral("frmCGUpdate"), QStringLiteral("frmCGSH"), QStringLiteral("frmCGSH")}},
         {"退货单信息",
          "Toolbar28",
          "LstTH",
          "INSERT INTO cgth (BH, Status) VALUES ('TH1', '未审核')",
-         {"frmTHAdd", "frmTHSe", "frmTHUpdate", "frmTHUpdate", "frmTHSH", "frmTHSH"}},
+         {QStringLiteral("frmTHAdd"), QStringLiteral("frmTHSe"), QStringLiteral("frmTHUpdate"),
+          QStringLiteral("frmTHUpdate"), QStringLiteral("frmTHSH"), QStringLiteral("frmTHSH")}},
         {"零售退货单信息",
          "Toolbar32",
          "lstLSTH",
          "INSERT INTO lsthd (BH, Status) VALUES ('LS1', '未审核')",
-         {"frmLSTHAdd", "frmLSTHSe", "frmLSTHShow", "frmLSTHShow", "frmLSTHSH", "frmLSTHSH"}},
+         {QStringLiteral("frmLSTHAdd"), QStringLiteral("frmLSTHSe"), QStringLiteral("frmLSTHShow"),
+          QStringLiteral("frmLSTHShow"), QStringLiteral("frmLSTHSH"), QStringLiteral("frmLSTHSH")}},
     };
     const int buttons[] = {1, 2, 3, 4, 6, 7};
     for (const Case& c : cases) {
@@ -52,9 +57,9 @@ TEST_F(GoodsNavigationTest, EachDocumentListsButtonsOpenTheWindowsOfItsKind) {
         opened().clear();
         for (int button : {3, 4, 6, 7})
             toolbar(c.toolbar, c.list, button);
-        EXPECT_TRUE(opened().isEmpty()) << opened().join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(opened().isEmpty()) << opened().join(u' ').toStdString();
         toolbar(c.toolbar, c.list, 8);
-        EXPECT_EQ(boxTexts(), QStringList{"内容为空"});
+        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("内容为空")});
 
         exec(c.document);
         main().refresh(QString::fromUtf8(main().frameOfList(QString::fromUtf8(c.list))->spec().refresher));

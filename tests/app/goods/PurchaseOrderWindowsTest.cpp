@@ -24,7 +24,7 @@ protected:
     }
     // Fills a line dialog with a product and planned values.
     void planLine(QWidget* dialog, const char* name, const char* quantity, const char* price) {
-        pick(dialog, "Combo2", "饮料");
+        pick(dialog, "Combo2", QStringLiteral("饮料"));
         pick(dialog, "Combo3", QString::fromUtf8(name));
         set(dialog, "Text2", QString::fromUtf8(quantity));
         set(dialog, "Text1", QString::fromUtf8(price));
@@ -33,47 +33,47 @@ protected:
 
 TEST_F(PurchaseOrderTest, TheFirstLineStoresTheHeaderAndLaterLinesAddToTheTotal) {
     ui::PurchaseOrderEntry window;
-    EXPECT_EQ(text(&window, "Text2"), "CGD201052753");
-    EXPECT_EQ(items(&window, "Combo3"), (QStringList{"一号库", "二号库"}));
+    EXPECT_EQ(text(&window, "Text2"), QStringLiteral("CGD201052753"));
+    EXPECT_EQ(items(&window, "Combo3"), (QStringList{QStringLiteral("一号库"), QStringLiteral("二号库")}));
 
     // The line toolbar checks the header before it acts.
     trigger(&window, "Toolbar13#1");
-    EXPECT_EQ(boxTexts(), QStringList{"供货方名称不能为空"});
-    set(&window, "Combo2", "远方商贸");
-    set(&window, "Combo3", "一号库");
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("供货方名称不能为空")});
+    set(&window, "Combo2", QStringLiteral("远方商贸"));
+    set(&window, "Combo3", QStringLiteral("一号库"));
     trigger(&window, "Toolbar13#1");
-    EXPECT_EQ(boxTexts(), QStringList{"经办人不能为空"});
-    pick(&window, "Combo1", "李四");
-    set(&window, "Text8", "it's -- 备注");
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("经办人不能为空")});
+    pick(&window, "Combo1", QStringLiteral("李四"));
+    set(&window, "Text8", QStringLiteral("it's -- 备注"));
 
     whenOpen([this](QWidget* w) {
-        EXPECT_EQ(w->objectName(), "frmDDNRAdd");
-        pick(w, "Combo2", "饮料");
-        EXPECT_EQ(items(w, "Combo3"), (QStringList{"果汁", "矿泉水"}));
-        set(w, "Text2", "3");
-        set(w, "Text1", "2.5");
-        EXPECT_EQ(text(w, "Text3"), "7.5");
+        EXPECT_EQ(w->objectName(), QStringLiteral("frmDDNRAdd"));
+        pick(w, "Combo2", QStringLiteral("饮料"));
+        EXPECT_EQ(items(w, "Combo3"), (QStringList{QStringLiteral("果汁"), QStringLiteral("矿泉水")}));
+        set(w, "Text2", QStringLiteral("3"));
+        set(w, "Text1", QStringLiteral("2.5"));
+        EXPECT_EQ(text(w, "Text3"), QStringLiteral("7.5"));
         boxes().clear();
-        set(w, "Text2", "abc");
-        EXPECT_EQ(boxTexts(), QStringList{"类型错误"});
-        EXPECT_EQ(text(w, "Text2"), "0");
-        EXPECT_EQ(text(w, "Text3"), "0");
+        set(w, "Text2", QStringLiteral("abc"));
+        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("类型错误")});
+        EXPECT_EQ(text(w, "Text2"), QStringLiteral("0"));
+        EXPECT_EQ(text(w, "Text3"), QStringLiteral("0"));
         // Nor is a quantity no club can mean (63 digits were once stored).
         boxes().clear();
-        set(w, "Text2", "1" + QString(62, '0'));
-        EXPECT_EQ(boxTexts(), QStringList{"类型错误"});
-        EXPECT_EQ(text(w, "Text2"), "0");
-        set(w, "Text2", "3");
+        set(w, "Text2", QStringLiteral("1") + QString(62, u'0'));
+        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("类型错误")});
+        EXPECT_EQ(text(w, "Text2"), QStringLiteral("0"));
+        set(w, "Text2", QStringLiteral("3"));
         press(w, "Command1");
-        EXPECT_EQ(boxTexts(), QStringList{"产品名称不能为空"});
-        pick(w, "Combo3", "矿泉水");
+        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("产品名称不能为空")});
+        pick(w, "Combo3", QStringLiteral("矿泉水"));
         // An amount that is no number is refused before anything is stored.
-        set(w, "Text6", "12abc");
+        set(w, "Text6", QStringLiteral("12abc"));
         press(w, "Command1");
-        EXPECT_EQ(boxTexts(), QStringList{"类型错误"});
+        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("类型错误")});
         EXPECT_EQ(w->focusWidget(), child<QLineEdit>(w, "Text6"));
         EXPECT_EQ(count("SELECT count(*) FROM cgdd") + count("SELECT count(*) FROM ddnr"), 0);
-        set(w, "Text6", "0");
+        set(w, "Text6", QStringLiteral("0"));
         press(w, "Command1");
     });
     trigger(&window, "Toolbar13#1");
@@ -86,7 +86,7 @@ TEST_F(PurchaseOrderTest, TheFirstLineStoresTheHeaderAndLaterLinesAddToTheTotal)
         "饮料|矿泉水|3.0|2.5|7.5|CGD201052753");
     EXPECT_FALSE(enabled(&window, "Text2")) << "the header is stored";
     EXPECT_EQ(mainList("lstCGDD")->count(), 1);
-    EXPECT_EQ(text(&window, "Label5"), "7.5");
+    EXPECT_EQ(text(&window, "Label5"), QStringLiteral("7.5"));
 
     whenOpen([this](QWidget* w) {
         planLine(w, "果汁", "4", "25");
@@ -94,18 +94,18 @@ TEST_F(PurchaseOrderTest, TheFirstLineStoresTheHeaderAndLaterLinesAddToTheTotal)
     });
     trigger(&window, "Toolbar13#1");
     EXPECT_EQ(count("SELECT count(*) FROM cgdd"), 1) << "the header is stored once";
-    EXPECT_EQ(text(&window, "Label5"), "107.5");
+    EXPECT_EQ(text(&window, "Label5"), QStringLiteral("107.5"));
 
     // A change keeps to its line however often it is saved, although the
     // refilled list selects the first line again.
     list(&window)->selectRow(1);
     whenOpen([this](QWidget* w) {
-        EXPECT_EQ(w->objectName(), "frmDDNRUpdate");
-        EXPECT_EQ(text(w, "Combo3"), "果汁");
-        EXPECT_EQ(text(w, "Text3"), "100");
-        set(w, "Text4", "4");
+        EXPECT_EQ(w->objectName(), QStringLiteral("frmDDNRUpdate"));
+        EXPECT_EQ(text(w, "Combo3"), QStringLiteral("果汁"));
+        EXPECT_EQ(text(w, "Text3"), QStringLiteral("100"));
+        set(w, "Text4", QStringLiteral("4"));
         press(w, "Command1");
-        set(w, "Text8", "再次保存");
+        set(w, "Text8", QStringLiteral("再次保存"));
         press(w, "Command1");
         EXPECT_TRUE(boxTexts().isEmpty());
         static_cast<ui::Dialog*>(w)->leave();
@@ -123,8 +123,8 @@ TEST_F(PurchaseOrderTest, TheFirstLineStoresTheHeaderAndLaterLinesAddToTheTotal)
     EXPECT_EQ(count("SELECT count(*) FROM ddnr"), 2);
     answer(QMessageBox::Yes);
     trigger(&window, "Toolbar13#5");
-    EXPECT_EQ(rowsOf(list(&window), 2), "饮料|果汁");
-    EXPECT_EQ(text(&window, "Label5"), "100");
+    EXPECT_EQ(rowsOf(list(&window), 2), QStringLiteral("饮料|果汁"));
+    EXPECT_EQ(text(&window, "Label5"), QStringLiteral("100"));
 }
 
 TEST_F(PurchaseOrderTest, AProductCodeBringsTheProductWithItsStockAndAveragePrice) {
@@ -133,32 +133,32 @@ TEST_F(PurchaseOrderTest, AProductCodeBringsTheProductWithItsStockAndAveragePric
          "('饮料', '矿泉水', '康师傅', '500ml', 6, 15, '二号库', 'P01')");
     ui::PurchaseOrderEntry window;
     ui::OrderLineDialog dialog(window, std::nullopt, false);
-    pick(&dialog, "Combo2", "器材");
-    set(&dialog, "Text7", "P0");
-    EXPECT_EQ(text(&dialog, "Combo2"), "") << "a code no product has empties the product";
-    EXPECT_EQ(text(&dialog, "Text10"), "0");
-    set(&dialog, "Text7", "P01");
-    EXPECT_EQ(text(&dialog, "Combo2"), "饮料");
-    EXPECT_EQ(text(&dialog, "Combo3"), "矿泉水");
-    EXPECT_EQ(text(&dialog, "Combo5"), "康师傅");
-    EXPECT_EQ(text(&dialog, "Combo4"), "500ml");
-    EXPECT_EQ(text(&dialog, "Text10"), "16") << "the stock over every warehouse";
-    EXPECT_EQ(text(&dialog, "Text9"), "2.5");
+    pick(&dialog, "Combo2", QStringLiteral("器材"));
+    set(&dialog, "Text7", QStringLiteral("P0"));
+    EXPECT_EQ(text(&dialog, "Combo2"), QStringLiteral("")) << "a code no product has empties the product";
+    EXPECT_EQ(text(&dialog, "Text10"), QStringLiteral("0"));
+    set(&dialog, "Text7", QStringLiteral("P01"));
+    EXPECT_EQ(text(&dialog, "Combo2"), QStringLiteral("饮料"));
+    EXPECT_EQ(text(&dialog, "Combo3"), QStringLiteral("矿泉水"));
+    EXPECT_EQ(text(&dialog, "Combo5"), QStringLiteral("康师傅"));
+    EXPECT_EQ(text(&dialog, "Combo4"), QStringLiteral("500ml"));
+    EXPECT_EQ(text(&dialog, "Text10"), QStringLiteral("16")) << "the stock over every warehouse";
+    EXPECT_EQ(text(&dialog, "Text9"), QStringLiteral("2.5"));
 }
 
 TEST_F(PurchaseOrderTest, AHeaderStoredByOkIsStoredOnceUnderANumberNoOtherOrderHas) {
     order(1, "CG1", "未审核");
     ui::PurchaseOrderEntry window;
-    set(&window, "Text2", "cg1");
-    set(&window, "Combo2", "远方商贸");
-    set(&window, "Combo3", "一号库");
-    pick(&window, "Combo1", "张三");
+    set(&window, "Text2", QStringLiteral("cg1"));
+    set(&window, "Combo2", QStringLiteral("远方商贸"));
+    set(&window, "Combo3", QStringLiteral("一号库"));
+    pick(&window, "Combo1", QStringLiteral("张三"));
     press(&window, "Command1");
-    EXPECT_EQ(boxTexts(), QStringList{"单据编号 \"cg1\" 已被另一张单据使用"});
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("单据编号 \"cg1\" 已被另一张单据使用")});
     EXPECT_EQ(count("SELECT count(*) FROM cgdd"), 1);
     EXPECT_TRUE(enabled(&window, "Text2"));
 
-    set(&window, "Text2", "CG2");
+    set(&window, "Text2", QStringLiteral("CG2"));
     press(&window, "Command1");
     EXPECT_TRUE(boxTexts().isEmpty());
     EXPECT_FALSE(enabled(&window, "Text2"));
@@ -224,16 +224,16 @@ TEST_F(PurchaseOrderTest, AuditDecidesOnTheStoredStatusAndNeverReopensACompleted
     order(3, "CG3", "已审核");
     line("CG1", "矿泉水", 100);
     line("CG1", "果汁", 250.5);
-    main().refresh("ShowCGDD");
+    main().refresh(QStringLiteral("ShowCGDD"));
 
     whenOpen([this](QWidget* w) {
-        EXPECT_EQ(w->objectName(), "frmCGSH");
-        EXPECT_EQ(text(w, "Text2"), "CG1");
+        EXPECT_EQ(w->objectName(), QStringLiteral("frmCGSH"));
+        EXPECT_EQ(text(w, "Text2"), QStringLiteral("CG1"));
         EXPECT_TRUE(child<QLineEdit>(w, "Text1")->isReadOnly());
-        EXPECT_EQ(text(w, "Label5"), "350.5");
+        EXPECT_EQ(text(w, "Label5"), QStringLiteral("350.5"));
         press(w, "Command4");
         EXPECT_TRUE(boxTexts().isEmpty());
-        EXPECT_EQ(text(w, "Text1"), "已审核");
+        EXPECT_EQ(text(w, "Text1"), QStringLiteral("已审核"));
         EXPECT_FALSE(enabled(w, "Command4"));
         EXPECT_EQ(scalar("SELECT Status FROM cgdd WHERE cgddID = 1"), "已审核");
         press(w, "Command1");
@@ -242,22 +242,22 @@ TEST_F(PurchaseOrderTest, AuditDecidesOnTheStoredStatusAndNeverReopensACompleted
     });
     mainList("lstCGDD")->selectRow(0);
     toolbar("Toolbar27", "lstCGDD", 7);
-    EXPECT_EQ(mainList("lstCGDD")->text(0, 4), "未审核");
+    EXPECT_EQ(mainList("lstCGDD")->text(0, 4), QStringLiteral("未审核"));
 
     ui::PurchaseOrderWindow completed(nullptr, 2, ui::PurchaseOrderWindow::Audit);
     press(&completed, "Command4");
-    EXPECT_EQ(boxTexts(), QStringList{"该订单已经完成，状态不能改变"});
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("该订单已经完成，状态不能改变")});
     press(&completed, "Command1");
-    EXPECT_EQ(boxTexts(), QStringList{"该订单已经完成，状态不能改变"});
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("该订单已经完成，状态不能改变")});
     EXPECT_TRUE(enabled(&completed, "Command4"));
     EXPECT_EQ(scalar("SELECT Status FROM cgdd WHERE cgddID = 2"), "已完成");
 
     ui::PurchaseOrderWindow audited(nullptr, 3, ui::PurchaseOrderWindow::Audit);
     press(&audited, "Command4");
-    EXPECT_EQ(boxTexts(), QStringList{"该单据不是未审核状态，不能审核"});
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("该单据不是未审核状态，不能审核")});
     exec("DELETE FROM cgdd WHERE cgddID = 3");
     press(&audited, "Command1");
-    EXPECT_EQ(boxTexts(), QStringList{"该单据已不存在，状态没有改变"});
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("该单据已不存在，状态没有改变")});
     EXPECT_TRUE(enabled(&audited, "Command1"));
 }
 
@@ -265,27 +265,27 @@ TEST_F(PurchaseOrderTest, SearchMatchesWholeValuesAndWholeDays) {
     order(1, "CG1", "未审核", "2010-05-27 14:30:00", "张三");
     order(2, "CG2", "未审核", "2010-05-26 00:00:00", "李四");
     order(3, "CG'3 --", "未审核", "2010-05-01 00:00:00", "张三");
-    main().refresh("ShowCGDD");
+    main().refresh(QStringLiteral("ShowCGDD"));
     ASSERT_EQ(mainList("lstCGDD")->count(), 3);
 
     ui::DocumentSearch search(ui::DocumentSearch::PurchaseOrders);
-    EXPECT_EQ(search.objectName(), "frmCGSe");
+    EXPECT_EQ(search.objectName(), QStringLiteral("frmCGSe"));
     child<QCheckBox>(&search, "Check1")->setChecked(true);
     press(&search, "Command1");
-    EXPECT_EQ(rowsOf(mainList("lstCGDD"), 1), "CG1") << "the whole last day counts";
-    EXPECT_EQ(main().statusText(6), "总数：1");
+    EXPECT_EQ(rowsOf(mainList("lstCGDD"), 1), QStringLiteral("CG1")) << "the whole last day counts";
+    EXPECT_EQ(main().statusText(6), QStringLiteral("总数：1"));
 
     child<QCheckBox>(&search, "Check1")->setChecked(false);
-    set(&search, "Combo1", "张三");
+    set(&search, "Combo1", QStringLiteral("张三"));
     press(&search, "Command1");
-    EXPECT_EQ(rowsOf(mainList("lstCGDD"), 1), "CG1;CG'3 --");
-    set(&search, "Text2", "CG'3 --");
+    EXPECT_EQ(rowsOf(mainList("lstCGDD"), 1), QStringLiteral("CG1;CG'3 --"));
+    set(&search, "Text2", QStringLiteral("CG'3 --"));
     press(&search, "Command1");
-    EXPECT_EQ(rowsOf(mainList("lstCGDD"), 1), "CG'3 --");
-    set(&search, "Text2", "CG");
+    EXPECT_EQ(rowsOf(mainList("lstCGDD"), 1), QStringLiteral("CG'3 --"));
+    set(&search, "Text2", QStringLiteral("CG"));
     press(&search, "Command1");
     EXPECT_EQ(mainList("lstCGDD")->count(), 0) << "a part of a number finds nothing";
-    EXPECT_EQ(main().statusText(6), "总数：0");
+    EXPECT_EQ(main().statusText(6), QStringLiteral("总数：0"));
 }
 
 TEST_F(PurchaseOrderTest, TheTotalSkipsAmountsThatAreNoNumberAndKeepsEveryFen) {
@@ -296,7 +296,7 @@ TEST_F(PurchaseOrderTest, TheTotalSkipsAmountsThatAreNoNumberAndKeepsEveryFen) {
     exec("UPDATE ddnr SET jhsumfee = '约十元' WHERE mc = '茶'");
     ui::PurchaseOrderWindow window(nullptr, 1, ui::PurchaseOrderWindow::Modify);
     EXPECT_EQ(list(&window)->count(), 3);
-    EXPECT_EQ(text(&window, "Label5"), "0.3");
+    EXPECT_EQ(text(&window, "Label5"), QStringLiteral("0.3"));
 }
 
 TEST_F(PurchaseOrderTest, ModifyRewritesTheHeaderAndItsLinesWhileDeleteTakesOrderAndLinesTogether) {
@@ -304,33 +304,33 @@ TEST_F(PurchaseOrderTest, ModifyRewritesTheHeaderAndItsLinesWhileDeleteTakesOrde
     order(2, "CG2", "未审核");
     line("CG1", "矿泉水", 10);
     line("CG2", "果汁", 20);
-    main().refresh("ShowCGDD");
+    main().refresh(QStringLiteral("ShowCGDD"));
 
     {
         ui::PurchaseOrderWindow window(nullptr, 1, ui::PurchaseOrderWindow::Modify);
-        EXPECT_EQ(window.objectName(), "frmCGUpdate");
+        EXPECT_EQ(window.objectName(), QStringLiteral("frmCGUpdate"));
         EXPECT_FALSE(enabled(&window, "Text2"));
         whenOpen([this](QWidget* w) {
-            EXPECT_EQ(w->objectName(), "frmDDNRAdd1");
+            EXPECT_EQ(w->objectName(), QStringLiteral("frmDDNRAdd1"));
             planLine(w, "果汁", "2", "3");
             press(w, "Command1");
         });
         trigger(&window, "Toolbar13#1");
-        EXPECT_EQ(rowsOf(list(&window), 2), "饮料|矿泉水;饮料|果汁");
-        EXPECT_EQ(text(&window, "Label5"), "16");
+        EXPECT_EQ(rowsOf(list(&window), 2), QStringLiteral("饮料|矿泉水;饮料|果汁"));
+        EXPECT_EQ(text(&window, "Label5"), QStringLiteral("16"));
 
-        const QString path = tempPath("lines.xlsx");
+        const QString path = tempPath(QStringLiteral("lines.xlsx"));
         saveAs(path);
         trigger(&window, "Toolbar13#4");
         const std::string strings = readZipEntry(path.toStdString(), "xl/sharedStrings.xml");
         for (const char* cell : {"编号", "产品类型", "实际金额", "备注", "矿泉水", "果汁"})
             EXPECT_NE(strings.find(cell), std::string::npos) << cell;
 
-        set(&window, "Combo1", "");
+        set(&window, "Combo1", QStringLiteral(""));
         press(&window, "Command1");
-        EXPECT_EQ(boxTexts(), QStringList{"经办人不能为空"});
-        set(&window, "Combo1", "李四");
-        set(&window, "Combo2", "近邻公司");
+        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("经办人不能为空")});
+        set(&window, "Combo1", QStringLiteral("李四"));
+        set(&window, "Combo2", QStringLiteral("近邻公司"));
         press(&window, "Command1");
     }
     EXPECT_EQ(scalar("SELECT MC || '|' || Employee || '|' || Status FROM cgdd WHERE cgddID = 1"),
@@ -345,7 +345,7 @@ TEST_F(PurchaseOrderTest, ModifyRewritesTheHeaderAndItsLinesWhileDeleteTakesOrde
     toolbar("Toolbar27", "lstCGDD", 8);
     EXPECT_EQ(scalar("SELECT group_concat(BH) FROM cgdd"), "CG2");
     EXPECT_EQ(scalar("SELECT group_concat(bh) FROM ddnr"), "CG2");
-    EXPECT_EQ(rowsOf(mainList("lstCGDD"), 1), "CG2");
+    EXPECT_EQ(rowsOf(mainList("lstCGDD"), 1), QStringLiteral("CG2"));
 }
 
 } // namespace

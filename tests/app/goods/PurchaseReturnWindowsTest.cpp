@@ -31,32 +31,32 @@ protected:
         boxes().clear();
         set(dialog, "Text1", QString::fromUtf8(quantity));
         EXPECT_EQ(boxTexts(), QStringList{message}) << quantity;
-        EXPECT_EQ(text(dialog, "Text1"), "1");
+        EXPECT_EQ(text(dialog, "Text1"), QStringLiteral("1"));
     }
 };
 
 TEST_F(PurchaseReturnTest, LinesComeFromTheWarehouseStockAndTheFirstOneStoresTheHeader) {
     ui::PurchaseReturnEntry window;
-    EXPECT_EQ(text(&window, "Text2"), "CGTHD201052753");
+    EXPECT_EQ(text(&window, "Text2"), QStringLiteral("CGTHD201052753"));
     trigger(&window, "Toolbar13#1");
-    EXPECT_EQ(boxTexts(), QStringList{"供货方名称不能为空"});
-    set(&window, "Combo2", "远方商贸");
-    set(&window, "Combo3", "一号库");
-    pick(&window, "Combo1", "张三");
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("供货方名称不能为空")});
+    set(&window, "Combo2", QStringLiteral("远方商贸"));
+    set(&window, "Combo3", QStringLiteral("一号库"));
+    pick(&window, "Combo1", QStringLiteral("张三"));
 
     whenOpen([this](QWidget* picker) {
-        EXPECT_EQ(picker->objectName(), "frmCGTH");
+        EXPECT_EQ(picker->objectName(), QStringLiteral("frmCGTH"));
         auto* stock = list(picker, "lstDQKC");
-        EXPECT_EQ(rowsOf(stock, 6), "器材|哑铃|||0|一号库;饮料|矿泉水|康师傅|500ml|5|一号库");
+        EXPECT_EQ(rowsOf(stock, 6), QStringLiteral("器材|哑铃|||0|一号库;饮料|矿泉水|康师傅|500ml|5|一号库"));
         whenOpen([this](QWidget* dialog) {
-            EXPECT_EQ(dialog->objectName(), "frmTHSL");
-            EXPECT_EQ(text(dialog, "Text2"), "5");
-            typeQuantity(dialog, "6", "退货数量不能大于库存数量");
-            typeQuantity(dialog, "0", "退货数量不能小于1");
-            typeQuantity(dialog, "abc", "类型错误");
-            set(dialog, "Text1", "4");
-            set(dialog, "Text3", "2.5");
-            EXPECT_EQ(text(dialog, "Text4"), "10");
+            EXPECT_EQ(dialog->objectName(), QStringLiteral("frmTHSL"));
+            EXPECT_EQ(text(dialog, "Text2"), QStringLiteral("5"));
+            typeQuantity(dialog, "6", QStringLiteral("退货数量不能大于库存数量"));
+            typeQuantity(dialog, "0", QStringLiteral("退货数量不能小于1"));
+            typeQuantity(dialog, "abc", QStringLiteral("类型错误"));
+            set(dialog, "Text1", QStringLiteral("4"));
+            set(dialog, "Text3", QStringLiteral("2.5"));
+            EXPECT_EQ(text(dialog, "Text4"), QStringLiteral("10"));
             press(dialog, "Command1");
             EXPECT_TRUE(boxTexts().isEmpty());
             EXPECT_FALSE(enabled(dialog, "Command1")) << "a line is stored once";
@@ -66,7 +66,7 @@ TEST_F(PurchaseReturnTest, LinesComeFromTheWarehouseStockAndTheFirstOneStoresThe
         // Nothing left of a product: the default quantity is refused at "确定".
         whenOpen([this](QWidget* dialog) {
             press(dialog, "Command1");
-            EXPECT_EQ(boxTexts(), QStringList{"退货数量不能大于库存数量"});
+            EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("退货数量不能大于库存数量")});
             static_cast<ui::Dialog*>(dialog)->leave();
         });
         doubleClick(stock, 0);
@@ -81,8 +81,8 @@ TEST_F(PurchaseReturnTest, LinesComeFromTheWarehouseStockAndTheFirstOneStoresThe
               "饮料|矿泉水|康师傅|4.0|2.5|10.0|CGTHD201052753");
     EXPECT_FALSE(enabled(&window, "Text2"));
     EXPECT_FALSE(enabled(&window, "Combo3")) << "later lines come from the stored warehouse";
-    EXPECT_EQ(rowsOf(list(&window), 7), "饮料|矿泉水|康师傅|500ml|4|2.5|10");
-    EXPECT_EQ(text(&window, "Label5"), "10");
+    EXPECT_EQ(rowsOf(list(&window), 7), QStringLiteral("饮料|矿泉水|康师傅|500ml|4|2.5|10"));
+    EXPECT_EQ(text(&window, "Label5"), QStringLiteral("10"));
     EXPECT_EQ(mainList("LstTH")->count(), 1);
 
     press(&window, "Command1");
@@ -95,18 +95,18 @@ TEST_F(PurchaseReturnTest, ModifyAddsLinesUnderTheStoredNumberFromTheStoredWareh
     returnLine("TH1", 100);
     returnLine("TH1", 50.5);
     ui::PurchaseReturnWindow window(nullptr, 1, ui::PurchaseReturnWindow::Modify);
-    EXPECT_EQ(window.objectName(), "frmTHUpdate");
+    EXPECT_EQ(window.objectName(), QStringLiteral("frmTHUpdate"));
     EXPECT_TRUE(child<QLineEdit>(&window, "Text2")->isReadOnly());
     EXPECT_FALSE(enabled(&window, "Combo3"));
-    EXPECT_EQ(text(&window, "Label5"), "150.5");
+    EXPECT_EQ(text(&window, "Label5"), QStringLiteral("150.5"));
 
     whenOpen([this](QWidget* picker) {
-        EXPECT_EQ(picker->objectName(), "frmCGTH1");
+        EXPECT_EQ(picker->objectName(), QStringLiteral("frmCGTH1"));
         auto* stock = list(picker, "lstDQKC");
-        EXPECT_EQ(rowsOf(stock, 5), "器材|哑铃|||0;饮料|矿泉水|康师傅|500ml|5");
+        EXPECT_EQ(rowsOf(stock, 5), QStringLiteral("器材|哑铃|||0;饮料|矿泉水|康师傅|500ml|5"));
         whenOpen([this](QWidget* dialog) {
-            EXPECT_EQ(dialog->objectName(), "frmTHSL1");
-            set(dialog, "Text1", "2");
+            EXPECT_EQ(dialog->objectName(), QStringLiteral("frmTHSL1"));
+            set(dialog, "Text1", QStringLiteral("2"));
             press(dialog, "Command1");
             static_cast<ui::Dialog*>(dialog)->leave();
         });
@@ -115,7 +115,7 @@ TEST_F(PurchaseReturnTest, ModifyAddsLinesUnderTheStoredNumberFromTheStoredWareh
     });
     trigger(&window, "Toolbar13#1");
     EXPECT_EQ(count("SELECT count(*) FROM thnr WHERE BH = 'TH1'"), 3);
-    EXPECT_EQ(text(&window, "Label5"), "150.5");
+    EXPECT_EQ(text(&window, "Label5"), QStringLiteral("150.5"));
 
     list(&window)->selectRow(0);
     answer(QMessageBox::No);
@@ -123,7 +123,7 @@ TEST_F(PurchaseReturnTest, ModifyAddsLinesUnderTheStoredNumberFromTheStoredWareh
     EXPECT_EQ(list(&window)->count(), 3);
     answer(QMessageBox::Yes);
     trigger(&window, "Toolbar13#3");
-    EXPECT_EQ(text(&window, "Label5"), "50.5");
+    EXPECT_EQ(text(&window, "Label5"), QStringLiteral("50.5"));
     press(&window, "Command1");
     EXPECT_EQ(scalar("SELECT MC || '|' || CK FROM cgth"), "远方商贸|一号库");
 }
@@ -131,9 +131,9 @@ TEST_F(PurchaseReturnTest, ModifyAddsLinesUnderTheStoredNumberFromTheStoredWareh
 TEST_F(PurchaseReturnTest, AuditUndoAndTheRefusalOfACompletedReturn) {
     returnHeader(1, "TH1", "未审核");
     returnHeader(2, "TH2", "已完成");
-    main().refresh("ShowCGTH");
+    main().refresh(QStringLiteral("ShowCGTH"));
     whenOpen([this](QWidget* w) {
-        EXPECT_EQ(w->objectName(), "frmTHSH");
+        EXPECT_EQ(w->objectName(), QStringLiteral("frmTHSH"));
         press(w, "Command3");
         EXPECT_EQ(scalar("SELECT Status FROM cgth WHERE cgthID = 1"), "已审核");
         EXPECT_FALSE(enabled(w, "Command3"));
@@ -148,9 +148,9 @@ TEST_F(PurchaseReturnTest, AuditUndoAndTheRefusalOfACompletedReturn) {
 
     ui::PurchaseReturnWindow completed(nullptr, 2, ui::PurchaseReturnWindow::Audit);
     press(&completed, "Command3");
-    EXPECT_EQ(boxTexts(), QStringList{"该订单已经完成，状态不能改变"});
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("该订单已经完成，状态不能改变")});
     press(&completed, "Command1");
-    EXPECT_EQ(boxTexts(), QStringList{"该订单已经完成，状态不能改变"});
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("该订单已经完成，状态不能改变")});
     EXPECT_EQ(scalar("SELECT Status FROM cgth WHERE cgthID = 2"), "已完成");
 }
 
@@ -160,19 +160,19 @@ TEST_F(PurchaseReturnTest, DeleteTakesTheReturnWithItsLinesAndSearchFindsBySuppl
     exec("UPDATE cgth SET MC = '近邻公司' WHERE cgthID = 2");
     returnLine("TH1", 1);
     returnLine("TH2", 2);
-    main().refresh("ShowCGTH");
+    main().refresh(QStringLiteral("ShowCGTH"));
 
     ui::DocumentSearch search(ui::DocumentSearch::PurchaseReturns);
-    EXPECT_EQ(search.objectName(), "frmTHSe");
-    set(&search, "Combo2", "近邻公司");
+    EXPECT_EQ(search.objectName(), QStringLiteral("frmTHSe"));
+    set(&search, "Combo2", QStringLiteral("近邻公司"));
     press(&search, "Command1");
-    EXPECT_EQ(rowsOf(mainList("LstTH"), 2), "TH2|近邻公司");
+    EXPECT_EQ(rowsOf(mainList("LstTH"), 2), QStringLiteral("TH2|近邻公司"));
 
     answer(QMessageBox::Yes);
     toolbar("Toolbar28", "LstTH", 8);
     EXPECT_EQ(scalar("SELECT group_concat(BH) FROM cgth"), "TH1");
     EXPECT_EQ(scalar("SELECT group_concat(BH) FROM thnr"), "TH1");
-    EXPECT_EQ(rowsOf(mainList("LstTH"), 1), "TH1") << "the delete shows every return again";
+    EXPECT_EQ(rowsOf(mainList("LstTH"), 1), QStringLiteral("TH1")) << "the delete shows every return again";
 }
 
 } // namespace

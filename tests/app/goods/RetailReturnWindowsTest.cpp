@@ -28,20 +28,20 @@ protected:
 
 TEST_F(RetailReturnTest, AReturnIsStoredOnceWithTheMarksOfItsTickedLines) {
     ui::RetailReturnEntry window;
-    typeCustomer(&window, "王先");
-    EXPECT_EQ(text(&window, "Text2"), "");
-    typeCustomer(&window, "王先生");
-    EXPECT_EQ(text(&window, "Text2"), "LS2") << "the newest order of the customer";
-    EXPECT_EQ(text(&window, "Combo3"), "二号库");
-    EXPECT_EQ(text(&window, "Text8"), "尺码不合");
+    typeCustomer(&window, QStringLiteral("王先"));
+    EXPECT_EQ(text(&window, "Text2"), QStringLiteral(""));
+    typeCustomer(&window, QStringLiteral("王先生"));
+    EXPECT_EQ(text(&window, "Text2"), QStringLiteral("LS2")) << "the newest order of the customer";
+    EXPECT_EQ(text(&window, "Combo3"), QStringLiteral("二号库"));
+    EXPECT_EQ(text(&window, "Text8"), QStringLiteral("尺码不合"));
     EXPECT_TRUE(child<QLineEdit>(&window, "Text2")->isReadOnly());
-    EXPECT_EQ(rowsOf(list(&window), 2), "饮料|矿泉水;饮料|果汁");
-    EXPECT_EQ(text(&window, "Label5"), "20");
+    EXPECT_EQ(rowsOf(list(&window), 2), QStringLiteral("饮料|矿泉水;饮料|果汁"));
+    EXPECT_EQ(text(&window, "Label5"), QStringLiteral("20"));
 
-    set(&window, "Combo1", "");
+    set(&window, "Combo1", QStringLiteral(""));
     press(&window, "Command1");
-    EXPECT_EQ(boxTexts(), QStringList{"经办人不能为空"});
-    set(&window, "Combo1", "李四");
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("经办人不能为空")});
+    set(&window, "Combo1", QStringLiteral("李四"));
     list(&window)->setChecked(1, true);
     press(&window, "Command1");
     EXPECT_TRUE(boxTexts().isEmpty());
@@ -56,13 +56,13 @@ TEST_F(RetailReturnTest, AReturnIsStoredOnceWithTheMarksOfItsTickedLines) {
     // The next return of the order offers only what is left; a line returned
     // meanwhile by another desk stops the save, and nothing is stored.
     ui::RetailReturnEntry second;
-    typeCustomer(&second, "王先生");
-    EXPECT_EQ(rowsOf(list(&second), 2), "饮料|矿泉水");
-    set(&second, "Combo1", "张三");
+    typeCustomer(&second, QStringLiteral("王先生"));
+    EXPECT_EQ(rowsOf(list(&second), 2), QStringLiteral("饮料|矿泉水"));
+    set(&second, "Combo1", QStringLiteral("张三"));
     list(&second)->setChecked(0, true);
     exec("UPDATE lsnr SET th = 'th' WHERE lsNRID = 1");
     press(&second, "Command1");
-    EXPECT_EQ(boxTexts(), QStringList{"所选商品中有已经退货的商品，退货单没有保存"});
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("所选商品中有已经退货的商品，退货单没有保存")});
     EXPECT_EQ(count("SELECT count(*) FROM lsthd"), 1);
     EXPECT_EQ(list(&second)->count(), 0);
 }
@@ -72,41 +72,44 @@ TEST_F(RetailReturnTest, AuditMovesTheReturnAndOnlyAConfirmedFindAuditsItsOrder)
          "(1, 'LS2', '王先生', '二号库', '2010-05-20 00:00:00', '李四', '未审核'), "
          "(2, 'LS1', '王先生', '一号库', '2010-05-01 00:00:00', '张三', '已完成')");
     exec("UPDATE lsnr SET th = 'th' WHERE lsNRID IN (1, 2)");
-    main().refresh("ShowLSTHD");
+    main().refresh(QStringLiteral("ShowLSTHD"));
 
     whenOpen([this](QWidget* w) {
-        EXPECT_EQ(w->objectName(), "frmLSTHSH");
-        EXPECT_EQ(text(w, "Text2"), "LS2");
-        EXPECT_EQ(text(w, "Label5"), "20");
+        EXPECT_EQ(w->objectName(), QStringLiteral("frmLSTHSH"));
+        EXPECT_EQ(text(w, "Text2"), QStringLiteral("LS2"));
+        EXPECT_EQ(text(w, "Label5"), QStringLiteral("20"));
         press(w, "Command1");
         EXPECT_EQ(scalar("SELECT Status FROM lsthd WHERE lsthdID = 1"), "已审核");
-        EXPECT_EQ(text(w, "Text5"), "已审核");
+        EXPECT_EQ(text(w, "Text5"), QStringLiteral("已审核"));
         EXPECT_EQ(scalar("SELECT Status FROM lsdd WHERE BH = 'LS2'"), "未审核");
         answer(QMessageBox::No);
         press(w, "Command4");
         EXPECT_EQ(scalar("SELECT Status FROM lsdd WHERE BH = 'LS2'"), "未审核");
         answer(QMessageBox::Yes);
         press(w, "Command4");
-        EXPECT_EQ(boxTexts(), (QStringList{"是否审核零售单“LS2”？", "零售单已审核"}));
+        EXPECT_EQ(boxTexts(),
+                  (QStringList{QStringLiteral("是否审核零售单“LS2”？"), QStringLiteral("零售单已审核")}));
         EXPECT_EQ(scalar("SELECT Status FROM lsdd WHERE BH = 'LS2'"), "已审核");
         answer(QMessageBox::Yes);
         press(w, "Command4");
-        EXPECT_EQ(boxTexts(), (QStringList{"是否审核零售单“LS2”？", "该单据不是未审核状态，不能审核"}));
+        EXPECT_EQ(boxTexts(), (QStringList{QStringLiteral("是否审核零售单“LS2”？"),
+                                           QStringLiteral("该单据不是未审核状态，不能审核")}));
         static_cast<ui::Dialog*>(w)->leave();
     });
     mainList("lstLSTH")->selectRow(1);
-    ASSERT_EQ(mainList("lstLSTH")->text(1, 0), "LS2");
+    ASSERT_EQ(mainList("lstLSTH")->text(1, 0), QStringLiteral("LS2"));
     toolbar("Toolbar32", "lstLSTH", 7);
 
     ui::RetailReturnWindow completed(nullptr, 2, true);
     press(&completed, "Command3");
-    EXPECT_EQ(boxTexts(), QStringList{"该订单已经完成，状态不能改变"});
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("该订单已经完成，状态不能改变")});
 
     // The view window shows the same and changes nothing.
     ui::RetailReturnWindow view(nullptr, 1, false);
-    EXPECT_EQ(view.objectName(), "frmLSTHShow");
-    EXPECT_EQ(view.findChild<QPushButton*>("Command1"), nullptr);
-    EXPECT_EQ(rowsOf(list(&view), 8), "饮料|矿泉水|康师傅|500ml||1|12.5|12.5;饮料|果汁||||1|7.5|7.5");
+    EXPECT_EQ(view.objectName(), QStringLiteral("frmLSTHShow"));
+    EXPECT_EQ(view.findChild<QPushButton*>(QStringLiteral("Command1")), nullptr);
+    EXPECT_EQ(rowsOf(list(&view), 8),
+              QStringLiteral("饮料|矿泉水|康师傅|500ml||1|12.5|12.5;饮料|果汁||||1|7.5|7.5"));
 }
 
 TEST_F(RetailReturnTest, DeleteLeavesTheReturnedLinesMarkedAndSearchFindsByCustomer) {
@@ -114,31 +117,31 @@ TEST_F(RetailReturnTest, DeleteLeavesTheReturnedLinesMarkedAndSearchFindsByCusto
          "(1, 'LS2', '王先生', '2010-05-20 00:00:00', '2010-05-26 00:00:00', '李四', '未审核'), "
          "(2, 'LS9', '赵女士', '2010-05-21 00:00:00', '2010-05-27 16:00:00', '张三', '未审核')");
     exec("UPDATE lsnr SET th = 'th' WHERE lsNRID = 1");
-    main().refresh("ShowLSTHD");
+    main().refresh(QStringLiteral("ShowLSTHD"));
 
     ui::DocumentSearch search(ui::DocumentSearch::RetailReturns);
-    EXPECT_EQ(search.objectName(), "frmLSTHSe");
-    set(&search, "Combo2", "赵女士");
+    EXPECT_EQ(search.objectName(), QStringLiteral("frmLSTHSe"));
+    set(&search, "Combo2", QStringLiteral("赵女士"));
     press(&search, "Command1");
-    EXPECT_EQ(rowsOf(mainList("lstLSTH"), 3), "LS9||赵女士");
+    EXPECT_EQ(rowsOf(mainList("lstLSTH"), 3), QStringLiteral("LS9||赵女士"));
     // "退货时间" is the day the goods came back, the whole of it.
-    set(&search, "Combo2", "");
+    set(&search, "Combo2", QStringLiteral(""));
     child<QCheckBox>(&search, "Check1")->setChecked(true);
     press(&search, "Command1");
-    EXPECT_EQ(rowsOf(mainList("lstLSTH"), 1), "LS9");
+    EXPECT_EQ(rowsOf(mainList("lstLSTH"), 1), QStringLiteral("LS9"));
 
-    main().refresh("ShowLSTHD");
+    main().refresh(QStringLiteral("ShowLSTHD"));
     mainList("lstLSTH")->selectRow(0);
     answer(QMessageBox::Yes);
     toolbar("Toolbar32", "lstLSTH", 8);
     EXPECT_EQ(scalar("SELECT group_concat(BH) FROM lsthd"), "LS9");
     EXPECT_EQ(scalar("SELECT th FROM lsnr WHERE lsNRID = 1"), "th");
 
-    main().refresh("ShowLSDD");
-    EXPECT_EQ(rowsOf(mainList("lstLS"), 3), "LS1|FP1|王先生;LS2|FP2|王先生");
+    main().refresh(QStringLiteral("ShowLSDD"));
+    EXPECT_EQ(rowsOf(mainList("lstLS"), 3), QStringLiteral("LS1|FP1|王先生;LS2|FP2|王先生"));
     boxes().clear();
     for (int position = 1; position <= 8; ++position)
-        chooseAction(main().frameOfList("lstLS")->button(position));
+        chooseAction(main().frameOfList(QStringLiteral("lstLS"))->button(position));
     EXPECT_TRUE(boxTexts().isEmpty());
     EXPECT_EQ(mainList("lstLS")->count(), 2);
 }

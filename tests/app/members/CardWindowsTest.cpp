@@ -21,38 +21,39 @@ class RechargeTest : public MembersTest {};
 TEST_F(RechargeTest, RechargesOnceAndRefusesBadAmounts) {
     addMember("A001", "甲", 250);
     RechargeWindow window(&main());
-    EXPECT_EQ(textOf(&window, "Text10"), "SKD2010527953");
-    set(&window, "Text1", "A00");
-    EXPECT_EQ(textOf(&window, "Text5"), "");
-    EXPECT_EQ(textOf(&window, "Text7"), "0");
-    set(&window, "Text1", "A001 ");
-    EXPECT_EQ(textOf(&window, "Text5"), "甲");
-    EXPECT_EQ(textOf(&window, "Text7"), "250");
+    EXPECT_EQ(textOf(&window, "Text10"), QStringLiteral("SKD2010527953"));
+    set(&window, "Text1", QStringLiteral("A00"));
+    EXPECT_EQ(textOf(&window, "Text5"), QStringLiteral(""));
+    EXPECT_EQ(textOf(&window, "Text7"), QStringLiteral("0"));
+    set(&window, "Text1", QStringLiteral("A001 "));
+    EXPECT_EQ(textOf(&window, "Text5"), QStringLiteral("甲"));
+    EXPECT_EQ(textOf(&window, "Text7"), QStringLiteral("250"));
 
     struct Case {
         QString amount;
         QStringList boxes;
     };
     const Case cases[] = {
-        {"0.00", {"冲值金额不能小于0"}},
-        {"-5", {"冲值金额不能小于0"}},
-        {"abc", {"类型错误", "冲值金额不能小于0"}}, // reset to 0 while typing
+        {QStringLiteral("0.00"), {QStringLiteral("冲值金额不能小于0")}},
+        {QStringLiteral("-5"), {QStringLiteral("冲值金额不能小于0")}},
+        {QStringLiteral("abc"),
+         {QStringLiteral("类型错误"), QStringLiteral("冲值金额不能小于0")}}, // reset to 0 while typing
     };
     for (const Case& c : cases) {
         boxes().clear();
         set(&window, "Text6", c.amount);
         press(&window, "Command1");
-        EXPECT_EQ(boxTexts().mid(boxTexts().size() - 1), QStringList{"冲值金额不能小于0"})
+        EXPECT_EQ(boxTexts().mid(boxTexts().size() - 1), QStringList{QStringLiteral("冲值金额不能小于0")})
             << c.amount.toStdString();
     }
-    set(&window, "Text6", "100");
+    set(&window, "Text6", QStringLiteral("100"));
     press(&window, "Command1");
-    EXPECT_EQ(boxTexts(), QStringList{"经办人不能为空"});
-    child<QComboBox>(&window, "Combo5")->setEditText("O'Neil --");
-    set(&window, "Text16", "'; DROP TABLE jf; --");
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("经办人不能为空")});
+    child<QComboBox>(&window, "Combo5")->setEditText(QStringLiteral("O'Neil --"));
+    set(&window, "Text16", QStringLiteral("'; DROP TABLE jf; --"));
     press(&window, "Command1");
-    EXPECT_EQ(boxTexts(), QStringList{"冲值成功"});
-    EXPECT_EQ(textOf(&window, "Text7"), "350");
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("冲值成功")});
+    EXPECT_EQ(textOf(&window, "Text7"), QStringLiteral("350"));
     EXPECT_FALSE(child<QPushButton>(&window, "Command1")->isEnabled());
     EXPECT_EQ(
         scalar("SELECT JE || '|' || Employee || '|' || CusBH || '|' || CusName || '|' || Descri FROM czjl"),
@@ -63,11 +64,11 @@ TEST_F(RechargeTest, ACardWithoutAccountGetsNeitherLogNorSuccess) {
     addMember("A001", "甲");
     exec("DELETE FROM jf");
     RechargeWindow window(&main());
-    set(&window, "Text1", "A001");
-    set(&window, "Text6", "100");
-    child<QComboBox>(&window, "Combo5")->setEditText("张三");
+    set(&window, "Text1", QStringLiteral("A001"));
+    set(&window, "Text6", QStringLiteral("100"));
+    child<QComboBox>(&window, "Combo5")->setEditText(QStringLiteral("张三"));
     press(&window, "Command1");
-    EXPECT_EQ(boxTexts(), QStringList{"该会员卡没有帐户,冲值未能成功."});
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("该会员卡没有帐户,冲值未能成功.")});
     EXPECT_EQ(count("SELECT count(*) FROM czjl"), 0);
     EXPECT_TRUE(child<QPushButton>(&window, "Command1")->isEnabled());
 }
@@ -75,7 +76,7 @@ TEST_F(RechargeTest, ACardWithoutAccountGetsNeitherLogNorSuccess) {
 TEST_F(RechargeTest, PasswordChangeAsksForTheOldOneOnceSet) {
     addMember("A001", "甲");
     RechargeWindow window(&main());
-    set(&window, "Text1", "A001");
+    set(&window, "Text1", QStringLiteral("A001"));
     auto change = [&](const QString& old, const QString& password, const QString& again) {
         whenOpen([=, this](QWidget* w) {
             set(w, "Text1", old);
@@ -86,28 +87,29 @@ TEST_F(RechargeTest, PasswordChangeAsksForTheOldOneOnceSet) {
         });
         press(&window, "Command3");
     };
-    change("ignored", "pw1", "pw1"); // no password yet: the old one is not asked
-    EXPECT_EQ(boxTexts(), QStringList{"密码修改成功."});
+    change(QStringLiteral("ignored"), QStringLiteral("pw1"),
+           QStringLiteral("pw1")); // no password yet: the old one is not asked
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("密码修改成功.")});
     eTavecDBCall dbc;
     EXPECT_TRUE(dbc.VerifyCardPassword("A001", "pw1"));
-    change("PW1", "pw2", "pw2");
-    EXPECT_EQ(boxTexts(), QStringList{"原密码输入不正确."}) << "case counts";
-    change("pw1", "pw2", "pw3");
-    EXPECT_EQ(boxTexts(), QStringList{"两次输入的密码不一致,密码修改未能成功."});
-    change("pw1", "", "");
-    EXPECT_EQ(boxTexts(), QStringList{"输入的密码不能为空,密码修改未能成功."});
-    change("pw1", "pw2", "pw2");
-    EXPECT_EQ(boxTexts(), QStringList{"密码修改成功."});
+    change(QStringLiteral("PW1"), QStringLiteral("pw2"), QStringLiteral("pw2"));
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("原密码输入不正确.")}) << "case counts";
+    change(QStringLiteral("pw1"), QStringLiteral("pw2"), QStringLiteral("pw3"));
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("两次输入的密码不一致,密码修改未能成功.")});
+    change(QStringLiteral("pw1"), QStringLiteral(""), QStringLiteral(""));
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("输入的密码不能为空,密码修改未能成功.")});
+    change(QStringLiteral("pw1"), QStringLiteral("pw2"), QStringLiteral("pw2"));
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("密码修改成功.")});
     EXPECT_TRUE(dbc.VerifyCardPassword("A001", "pw2"));
 
     exec("DELETE FROM jf");
-    set(&window, "Text1", "");
-    set(&window, "Text1", "A001");
-    change("", "pw3", "pw3");
-    EXPECT_EQ(boxTexts(), QStringList{"该会员卡没有帐户,密码修改未能成功."});
-    set(&window, "Text1", "X");
+    set(&window, "Text1", QStringLiteral(""));
+    set(&window, "Text1", QStringLiteral("A001"));
+    change(QStringLiteral(""), QStringLiteral("pw3"), QStringLiteral("pw3"));
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("该会员卡没有帐户,密码修改未能成功.")});
+    set(&window, "Text1", QStringLiteral("X"));
     press(&window, "Command3");
-    EXPECT_EQ(boxTexts(), QStringList{"会员卡号不存在"});
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("会员卡号不存在")});
 }
 
 TEST_F(RechargeTest, RecordsListAndReprintLookupFindTheRecharges) {
@@ -116,25 +118,25 @@ TEST_F(RechargeTest, RecordsListAndReprintLookupFindTheRecharges) {
          "'甲'), (50.5, '2010-05-21 11:00:00', '李四', 'B010', '乙')");
     RechargeRecordsWindow records(&main());
     EXPECT_EQ(child<ReportList>(&records, "lstCK")->count(), 2);
-    EXPECT_EQ(child<QLabel>(&records, "Label3")->text(), "150.5");
-    set(&records, "Text1", "A0");
-    EXPECT_EQ(child<QLabel>(&records, "Label4")->text(), "1");
-    EXPECT_EQ(child<QLabel>(&records, "Label3")->text(), "100");
-    set(&records, "Text1", "01");
+    EXPECT_EQ(child<QLabel>(&records, "Label3")->text(), QStringLiteral("150.5"));
+    set(&records, "Text1", QStringLiteral("A0"));
+    EXPECT_EQ(child<QLabel>(&records, "Label4")->text(), QStringLiteral("1"));
+    EXPECT_EQ(child<QLabel>(&records, "Label3")->text(), QStringLiteral("100"));
+    set(&records, "Text1", QStringLiteral("01"));
     EXPECT_EQ(child<ReportList>(&records, "lstCK")->count(), 2);
-    set(&records, "Text1", "%");
-    EXPECT_EQ(child<QLabel>(&records, "Label3")->text(), "0");
+    set(&records, "Text1", QStringLiteral("%"));
+    EXPECT_EQ(child<QLabel>(&records, "Label3")->text(), QStringLiteral("0"));
 
     RechargeReprintWindow reprint(&main());
     press(&reprint, "Command1");
-    EXPECT_EQ(boxTexts(), QStringList{"冲值时间不能为空."});
-    set(&reprint, "Text1", "A001");
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("冲值时间不能为空.")});
+    set(&reprint, "Text1", QStringLiteral("A001"));
     auto* times = child<QComboBox>(&reprint, "Combo1");
     ASSERT_EQ(times->count(), 1);
     times->setCurrentIndex(0);
     emit times->activated(0);
-    EXPECT_EQ(textOf(&reprint, "Text6"), "100");
-    EXPECT_EQ(child<QComboBox>(&reprint, "Combo5")->currentText(), "张三");
+    EXPECT_EQ(textOf(&reprint, "Text6"), QStringLiteral("100"));
+    EXPECT_EQ(child<QComboBox>(&reprint, "Combo5")->currentText(), QStringLiteral("张三"));
 }
 
 class LostCardTest : public MembersTest {};
@@ -145,21 +147,21 @@ TEST_F(LostCardTest, MovesMemberAccountAndChargesAndRefusesATakenNumber) {
     exec("INSERT INTO ys (wldw, SumFee, status) VALUES ('A001', 10, '完成'), ('A001', 5, '未完成')");
     exec("INSERT INTO czjl (JE, CusBH, DateOn) VALUES (1, 'A001', '2010-05-01 00:00:00')");
     LostCardWindow window(&main());
-    set(&window, "Text1", "A00");
-    EXPECT_EQ(child<QLabel>(&window, "Label7")->text(), "");
+    set(&window, "Text1", QStringLiteral("A00"));
+    EXPECT_EQ(child<QLabel>(&window, "Label7")->text(), QStringLiteral(""));
     press(&window, "Command2");
-    EXPECT_EQ(boxTexts(), QStringList{"客户名称不能为空,卡号有误"});
-    set(&window, "Text1", "A001");
-    EXPECT_EQ(child<QLabel>(&window, "Label7")->text(), "甲");
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("客户名称不能为空,卡号有误")});
+    set(&window, "Text1", QStringLiteral("A001"));
+    EXPECT_EQ(child<QLabel>(&window, "Label7")->text(), QStringLiteral("甲"));
     press(&window, "Command2");
-    EXPECT_EQ(boxTexts(), QStringList{"现卡号不能为空"});
-    set(&window, "Text2", "b002 ");
-    child<QComboBox>(&window, "Combo1")->setEditText("临时'工");
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("现卡号不能为空")});
+    set(&window, "Text2", QStringLiteral("b002 "));
+    child<QComboBox>(&window, "Combo1")->setEditText(QStringLiteral("临时'工"));
     press(&window, "Command2");
-    EXPECT_EQ(boxTexts(), QStringList{"会员卡号重复"});
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("会员卡号重复")});
     EXPECT_EQ(count("SELECT count(*) FROM hk"), 0);
 
-    set(&window, "Text2", "C003");
+    set(&window, "Text2", QStringLiteral("C003"));
     press(&window, "Command2");
     EXPECT_TRUE(boxTexts().isEmpty());
     EXPECT_FALSE(child<QPushButton>(&window, "Command2")->isEnabled());
@@ -177,13 +179,13 @@ TEST_F(LostCardTest, PickerCopiesTheFirstMemberFound) {
     whenOpen([this](QWidget* w) {
         EXPECT_EQ(child<ReportList>(w, "lstEnp")->count(), 2);
         child<QRadioButton>(w, "Option2")->click();
-        child<QComboBox>(w, "Combo2")->setEditText("李");
+        child<QComboBox>(w, "Combo2")->setEditText(QStringLiteral("李"));
         press(w, "Command1");
         child<QPushButton>(w, "Command2")->click();
     });
     press(&window, "Command1");
-    EXPECT_EQ(textOf(&window, "Text1"), "B002");
-    EXPECT_EQ(child<QLabel>(&window, "Label7")->text(), "李明");
+    EXPECT_EQ(textOf(&window, "Text1"), QStringLiteral("B002"));
+    EXPECT_EQ(child<QLabel>(&window, "Label7")->text(), QStringLiteral("李明"));
 }
 
 class PointsTest : public MembersTest {};
@@ -194,53 +196,53 @@ TEST_F(PointsTest, ListShowsRemainingPointsAndSearchFilters) {
     addMember("C003", "丙", 0, 16777216);
     exec("UPDATE jf SET JF1 = 5, JF2 = 3 WHERE CustomerNumber = 'A001'");
     exec("UPDATE jf SET JF1 = 1 WHERE CustomerNumber = 'C003'");
-    main().refresh("JFShow1");
-    ReportList* list = main().list("lstJFGL");
+    main().refresh(QStringLiteral("JFShow1"));
+    ReportList* list = main().list(QStringLiteral("lstJFGL"));
     ASSERT_EQ(list->count(), 3);
-    EXPECT_EQ(list->text(0, 6), "1.677722E+07");
-    EXPECT_EQ(list->text(2, 0), "A001");
-    EXPECT_EQ(list->text(2, 6), "12");
+    EXPECT_EQ(list->text(0, 6), QStringLiteral("1.677722E+07"));
+    EXPECT_EQ(list->text(2, 0), QStringLiteral("A001"));
+    EXPECT_EQ(list->text(2, 6), QStringLiteral("12"));
 
     PointsSearchWindow search(&main());
     child<QCheckBox>(&search, "Check1")->setChecked(true);
     press(&search, "Command1");
     ASSERT_EQ(list->count(), 1);
-    EXPECT_EQ(list->text(0, 0), "A001");
-    set(&search, "Text1", "10.5"); // rounds to 10
-    set(&search, "Text3", "A001' OR '1'='1");
+    EXPECT_EQ(list->text(0, 0), QStringLiteral("A001"));
+    set(&search, "Text1", QStringLiteral("10.5")); // rounds to 10
+    set(&search, "Text3", QStringLiteral("A001' OR '1'='1"));
     press(&search, "Command1");
     EXPECT_EQ(list->count(), 0);
-    set(&search, "Text1", "40000");
+    set(&search, "Text1", QStringLiteral("40000"));
     press(&search, "Command1");
-    EXPECT_EQ(boxTexts(), QStringList{"类型错误"});
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("类型错误")});
 }
 
 TEST_F(PointsTest, AwardAddsToTheRewardPointsAndTheRateIsSaved) {
     addMember("A001", "甲", 0, 10);
-    main().refresh("JFShow1");
-    PointsViewWindow view(&main(), "A001");
-    EXPECT_EQ(textOf(&view, "Text4"), "10");
+    main().refresh(QStringLiteral("JFShow1"));
+    PointsViewWindow view(&main(), QStringLiteral("A001"));
+    EXPECT_EQ(textOf(&view, "Text4"), QStringLiteral("10"));
     whenOpen([this](QWidget* w) {
-        set(w, "Text5", "x");
+        set(w, "Text5", QStringLiteral("x"));
         press(w, "Command1");
-        EXPECT_EQ(boxTexts(), QStringList{"类型错误"});
-        set(w, "Text5", "5");
+        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("类型错误")});
+        set(w, "Text5", QStringLiteral("5"));
         press(w, "Command1");
         press(w, "Command1");
-        set(w, "Text5", "-3");
+        set(w, "Text5", QStringLiteral("-3"));
         press(w, "Command1");
         child<QPushButton>(w, "Command2")->click();
     });
     press(&view, "Command3");
     EXPECT_EQ(scalar("SELECT JF1 FROM jf"), "7.0");
-    EXPECT_EQ(textOf(&view, "Text4"), "17");
-    EXPECT_EQ(main().list("lstJFGL")->text(0, 4), "7");
+    EXPECT_EQ(textOf(&view, "Text4"), QStringLiteral("17"));
+    EXPECT_EQ(main().list(QStringLiteral("lstJFGL"))->text(0, 4), QStringLiteral("7"));
 
     RateWindow rate(&main());
-    EXPECT_EQ(textOf(&rate, "Text1"), "1");
-    set(&rate, "Text1", "1.50");
+    EXPECT_EQ(textOf(&rate, "Text1"), QStringLiteral("1"));
+    set(&rate, "Text1", QStringLiteral("1.50"));
     press(&rate, "Command1");
-    EXPECT_EQ(textOf(&rate, "Text1"), "1.5");
+    EXPECT_EQ(textOf(&rate, "Text1"), QStringLiteral("1.5"));
     EXPECT_EQ(scalar("SELECT ZHL FROM jfzh"), "1.5");
 }
 
@@ -248,14 +250,14 @@ class ExchangeTest : public MembersTest {
 protected:
     void SetUp() override {
         MembersTest::SetUp();
-        qputenv("TAVIK_PRINT_DIR", tempPath("prints").toUtf8());
+        qputenv("TAVIK_PRINT_DIR", tempPath(QStringLiteral("prints")).toUtf8());
         addMember("A001", "甲", 0, 100);
         exec("INSERT INTO dhsp (BH, MC, SL, JF) VALUES ('G01', '水杯', 20, 10)");
         checkout_ = std::make_unique<QWidget>();
         auto* card = new QComboBox(checkout_.get());
         card->setObjectName("Combo4");
         card->setEditable(true);
-        card->setEditText("A001");
+        card->setEditText(QStringLiteral("A001"));
     }
     void TearDown() override {
         checkout_.reset();
@@ -277,39 +279,40 @@ protected:
                 *seen = boxTexts();
             child<QPushButton>(w, "Command2")->click();
         });
-        chooseAction(child<QToolBar>(&window, "Toolbar19")->findChild<QAction*>("Toolbar19#1"));
+        chooseAction(
+            child<QToolBar>(&window, "Toolbar19")->findChild<QAction*>(QStringLiteral("Toolbar19#1")));
     }
     std::unique_ptr<QWidget> checkout_;
 };
 
 TEST_F(ExchangeTest, ExchangeTakesThePointsEachTimeAndUndoGivesThemBack) {
     PointsExchangeWindow window(checkout_.get());
-    EXPECT_EQ(textOf(&window, "Text5"), "甲");
-    EXPECT_EQ(textOf(&window, "Text3"), "100");
-    exchange(window, "3", 2);
+    EXPECT_EQ(textOf(&window, "Text5"), QStringLiteral("甲"));
+    EXPECT_EQ(textOf(&window, "Text3"), QStringLiteral("100"));
+    exchange(window, QStringLiteral("3"), 2);
     EXPECT_EQ(scalar("SELECT JF FROM jf"), "40.0") << "the second 确定 takes its points too";
-    EXPECT_EQ(textOf(&window, "Text3"), "40");
+    EXPECT_EQ(textOf(&window, "Text3"), QStringLiteral("40"));
     ASSERT_EQ(child<ReportList>(&window, "lstMR")->count(), 2);
     EXPECT_EQ(
         scalar(
             "SELECT JF || '/' || JF1 || '/' || JF2 || '/' || Price || '/' || XFFS FROM jfxf ORDER BY JFXFID"),
         "3.0/30.0/70.0/0.0/");
-    EXPECT_EQ(child<QLabel>(&window, "Label9")->text(), "60");
+    EXPECT_EQ(child<QLabel>(&window, "Label9")->text(), QStringLiteral("60"));
 
     // Points a checkout awards meanwhile are kept.
     exec("UPDATE jf SET JF = JF + 5");
     QStringList seen;
-    exchange(window, "5", 1, &seen);
-    EXPECT_EQ(seen, QStringList{"剩余积分不足"});
-    exchange(window, "4", 1);
+    exchange(window, QStringLiteral("5"), 1, &seen);
+    EXPECT_EQ(seen, QStringList{QStringLiteral("剩余积分不足")});
+    exchange(window, QStringLiteral("4"), 1);
     EXPECT_EQ(scalar("SELECT JF FROM jf"), "5.0");
 
     auto* list = child<ReportList>(&window, "lstMR");
     list->selectRow(0);
     answer(QMessageBox::Yes);
-    chooseAction(child<QToolBar>(&window, "Toolbar19")->findChild<QAction*>("Toolbar19#7"));
+    chooseAction(child<QToolBar>(&window, "Toolbar19")->findChild<QAction*>(QStringLiteral("Toolbar19#7")));
     EXPECT_EQ(scalar("SELECT JF FROM jf"), "35.0");
-    EXPECT_EQ(textOf(&window, "Text3"), "35");
+    EXPECT_EQ(textOf(&window, "Text3"), QStringLiteral("35"));
     EXPECT_EQ(list->count(), 2);
     EXPECT_EQ(count("SELECT count(*) FROM dhsp WHERE SL = 20"), 1) << "stock is untouched";
 }
@@ -318,27 +321,29 @@ TEST_F(ExchangeTest, QuantityMustBeAWholeNumberOfAtLeastOne) {
     PointsExchangeWindow window(checkout_.get());
     for (const char* quantity : {"0", "-2", "1.5"}) {
         QStringList seen;
-        exchange(window, quantity, 1, &seen);
-        EXPECT_EQ(seen, QStringList{"兑换数量应为不小于1的整数"}) << quantity;
+        exchange(window, QString::fromUtf8(quantity), 1, &seen);
+        EXPECT_EQ(seen, QStringList{QStringLiteral("兑换数量应为不小于1的整数")}) << quantity;
     }
     EXPECT_EQ(count("SELECT count(*) FROM jfxf"), 0);
     EXPECT_EQ(scalar("SELECT JF FROM jf"), "100.0");
 }
 
 TEST_F(ExchangeTest, PrintsThreeReceiptsWithTheDaysExchanges) {
-    writeSetting(SystemSetup, ClubName, "健身会所");
-    writeSetting(SystemSetup, ClubPhone, "021-5555");
-    writeSetting(SystemSetup, ReceiptGreeting, "欢迎再来");
-    setCurrentOperator("admin");
+    writeSetting(SystemSetup, ClubName, QStringLiteral("健身会所"));
+    writeSetting(SystemSetup, ClubPhone, QStringLiteral("021-5555"));
+    writeSetting(SystemSetup, ReceiptGreeting, QStringLiteral("欢迎再来"));
+    setCurrentOperator(QStringLiteral("admin"));
     PointsExchangeWindow window(checkout_.get());
-    exchange(window, "2", 1);
+    exchange(window, QStringLiteral("2"), 1);
     press(&window, "Command1");
     EXPECT_TRUE(boxTexts().isEmpty());
-    const QStringList files = QDir(tempPath("prints")).entryList({"*.pdf"}, QDir::Files, QDir::Name);
+    const QStringList files = QDir(tempPath(QStringLiteral("prints")))
+                                  .entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
     ASSERT_EQ(files.size(), 3);
     for (const QString& file : files) {
         QProcess pdf;
-        pdf.start("pdftotext", {QDir(tempPath("prints")).filePath(file), "-"});
+        pdf.start(QStringLiteral("pdftotext"),
+                  {QDir(tempPath(QStringLiteral("prints"))).filePath(file), QStringLiteral("-")});
         ASSERT_TRUE(pdf.waitForFinished(20000));
         const QString text = QString::fromUtf8(pdf.readAllStandardOutput());
         for (const char* expected :
@@ -353,26 +358,28 @@ class GoodsAndCategoriesTest : public MembersTest {};
 TEST_F(GoodsAndCategoriesTest, GoodsDialogsCheckAndStore) {
     GoodsWindow goods(&main());
     whenOpen([this](QWidget* w) {
-        set(w, "Text1", "A01");
-        set(w, "Text2", "水杯");
-        set(w, "Text3", "abc");
+        set(w, "Text1", QStringLiteral("A01"));
+        set(w, "Text2", QStringLiteral("水杯"));
+        set(w, "Text3", QStringLiteral("abc"));
         press(w, "Command1");
-        EXPECT_EQ(boxTexts(), QStringList{"库存数量应为数字"});
-        EXPECT_EQ(textOf(w, "Text3"), "1");
-        set(w, "Text3", "20");
-        set(w, "Text4", "x");
+        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("库存数量应为数字")});
+        EXPECT_EQ(textOf(w, "Text3"), QStringLiteral("1"));
+        set(w, "Text3", QStringLiteral("20"));
+        set(w, "Text4", QStringLiteral("x"));
         press(w, "Command1");
-        EXPECT_EQ(textOf(w, "Text4"), "0");
-        set(w, "Text4", "150");
+        EXPECT_EQ(textOf(w, "Text4"), QStringLiteral("0"));
+        set(w, "Text4", QStringLiteral("150"));
         press(w, "Command1");
     });
-    chooseAction(child<QToolBar>(&goods, "Toolbar9")->findChild<QAction*>("Toolbar9#1"));
+    chooseAction(child<QToolBar>(&goods, "Toolbar9")->findChild<QAction*>(QStringLiteral("Toolbar9#1")));
     auto* list = child<ReportList>(&goods, "lstDealer");
     ASSERT_EQ(list->count(), 1);
-    EXPECT_EQ(list->rows()[0].texts, (QStringList{"A01", "水杯", "20", "150", ""}));
+    EXPECT_EQ(list->rows()[0].texts,
+              (QStringList{QStringLiteral("A01"), QStringLiteral("水杯"), QStringLiteral("20"),
+                           QStringLiteral("150"), QStringLiteral("")}));
     list->selectRow(0);
     answer(QMessageBox::Yes);
-    chooseAction(child<QToolBar>(&goods, "Toolbar9")->findChild<QAction*>("Toolbar9#6"));
+    chooseAction(child<QToolBar>(&goods, "Toolbar9")->findChild<QAction*>(QStringLiteral("Toolbar9#6")));
     EXPECT_EQ(list->count(), 0);
 }
 
@@ -380,12 +387,12 @@ TEST_F(GoodsAndCategoriesTest, CategoryDiscountOutsideTheRangeIsNeverStored) {
     CategoryListWindow categories(&main());
     EXPECT_EQ(child<ReportList>(&categories, "lstHY")->count(), 3);
     whenOpen([this](QWidget* w) {
-        set(w, "Text1", "年卡'--");
-        set(w, "Text2", "2000");
-        set(w, "Text5", "5");
+        set(w, "Text1", QStringLiteral("年卡'--"));
+        set(w, "Text2", QStringLiteral("2000"));
+        set(w, "Text5", QStringLiteral("5"));
         QTest::keyClick(child<QLineEdit>(w, "Text5"), Qt::Key_Return); // confirmed with Enter
-        EXPECT_EQ(boxTexts(), QStringList{"折扣率应在0-1之间"});
-        set(w, "Text5", "0.85");
+        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("折扣率应在0-1之间")});
+        set(w, "Text5", QStringLiteral("0.85"));
         press(w, "Command1");
     });
     press(&categories, "Command3");

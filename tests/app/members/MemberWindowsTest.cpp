@@ -16,23 +16,23 @@ protected:
     void fill(MemberAddWindow& add, const QString& card, const QString& name, const QString& category) {
         set(&add, "Text13", card);
         set(&add, "Text1", name);
-        pick(&add, "Combo3", "张三");
-        pick(&add, "Combo7", "总店");
-        pick(&add, "Combo2", "使用");
+        pick(&add, "Combo3", QStringLiteral("张三"));
+        pick(&add, "Combo7", QStringLiteral("总店"));
+        pick(&add, "Combo2", QStringLiteral("使用"));
         if (!category.isEmpty())
             pick(&add, "Combo1", category);
     }
     // Answers the set-password dialog that follows a stored member.
     void setPasswordTo(const QString& password, const QString& again) {
         whenOpen([this, password, again](QWidget* w) {
-            EXPECT_EQ(w->objectName(), "frmCZGM1");
+            EXPECT_EQ(w->objectName(), QStringLiteral("frmCZGM1"));
             set(w, "Text4", password);
             set(w, "Text13", again);
             press(w, "Command1");
-            EXPECT_EQ(boxTexts(), QStringList{"两次输入的密码不一致,密码修改未能成功."});
+            EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("两次输入的密码不一致,密码修改未能成功.")});
             set(w, "Text13", password);
             press(w, "Command1");
-            EXPECT_EQ(boxTexts(), QStringList{"密码修改成功."});
+            EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("密码修改成功.")});
             EXPECT_FALSE(child<QPushButton>(w, "Command1")->isEnabled());
             child<QPushButton>(w, "Command2")->click();
         });
@@ -41,19 +41,19 @@ protected:
 
 TEST_F(EnrolmentTest, StoresMemberCardAccountAndJoiningFeeThenSetsThePassword) {
     MemberAddWindow add(&main());
-    EXPECT_EQ(textOf(&add, "Text16"), "0.00");
-    fill(add, "A001 ", "O'Brien --", "金卡");
-    EXPECT_EQ(textOf(&add, "Text16"), "1200");
-    EXPECT_EQ(textOf(&add, "Text30"), "12") << "包时: the period is months";
-    EXPECT_EQ(textOf(&add, "Text7"), "0");
-    pick(&add, "Combo1", "次卡");
-    EXPECT_EQ(textOf(&add, "Text30"), "0");
-    EXPECT_EQ(textOf(&add, "Text7"), "20") << "计次: the period is visits";
-    pick(&add, "Combo1", "金卡");
+    EXPECT_EQ(textOf(&add, "Text16"), QStringLiteral("0.00"));
+    fill(add, QStringLiteral("A001 "), QStringLiteral("O'Brien --"), QStringLiteral("金卡"));
+    EXPECT_EQ(textOf(&add, "Text16"), QStringLiteral("1200"));
+    EXPECT_EQ(textOf(&add, "Text30"), QStringLiteral("12")) << "包时: the period is months";
+    EXPECT_EQ(textOf(&add, "Text7"), QStringLiteral("0"));
+    pick(&add, "Combo1", QStringLiteral("次卡"));
+    EXPECT_EQ(textOf(&add, "Text30"), QStringLiteral("0"));
+    EXPECT_EQ(textOf(&add, "Text7"), QStringLiteral("20")) << "计次: the period is visits";
+    pick(&add, "Combo1", QStringLiteral("金卡"));
 
-    setPasswordTo("s3cret", "other");
+    setPasswordTo(QStringLiteral("s3cret"), QStringLiteral("other"));
     press(&add, "Command1");
-    EXPECT_EQ(boxTexts(), QStringList{"密码修改成功."}) << "only the password dialog's";
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("密码修改成功.")}) << "only the password dialog's";
     EXPECT_FALSE(child<QPushButton>(&add, "Command1")->isEnabled());
 
     EXPECT_EQ(scalar("SELECT CustomerName FROM cus WHERE CustomerNumber = 'A001'"), "O'Brien --")
@@ -70,36 +70,36 @@ TEST_F(EnrolmentTest, StoresMemberCardAccountAndJoiningFeeThenSetsThePassword) {
     eTavecDBCall dbc;
     EXPECT_TRUE(dbc.VerifyCardPassword("A001", "s3cret"));
     ASSERT_EQ(memberList()->count(), 1) << "the member list is refreshed";
-    EXPECT_EQ(memberList()->text(0, 0), "A001");
+    EXPECT_EQ(memberList()->text(0, 0), QStringLiteral("A001"));
 
     // The same card again (any case, any blanks) is refused before anything else.
     MemberAddWindow again(&main());
-    set(&again, "Text13", " a001");
+    set(&again, "Text13", QStringLiteral(" a001"));
     press(&again, "Command1");
-    EXPECT_EQ(boxTexts(), QStringList{"会员卡号重复"});
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("会员卡号重复")});
     EXPECT_EQ(count("SELECT count(*) FROM cus"), 1);
 }
 
 TEST_F(EnrolmentTest, ChecksRefuseAndAFreeCategoryChargesNothing) {
     MemberAddWindow add(&main());
     press(&add, "Command1");
-    EXPECT_EQ(boxTexts(), QStringList{"会员编号不能为空"});
-    set(&add, "Text13", "B002");
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("会员编号不能为空")});
+    set(&add, "Text13", QStringLiteral("B002"));
     press(&add, "Command1");
-    EXPECT_EQ(boxTexts(), QStringList{"会员名称不能为空"});
-    set(&add, "Text1", "王五");
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("会员名称不能为空")});
+    set(&add, "Text1", QStringLiteral("王五"));
     press(&add, "Command1");
-    EXPECT_EQ(boxTexts(), QStringList{"会员类型不能为空"});
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("会员类型不能为空")});
     // A category name no category has leaves the fee empty: "类型错误", fee 0.
-    child<QComboBox>(&add, "Combo1")->addItem("无此类");
-    pick(&add, "Combo1", "无此类");
-    EXPECT_EQ(textOf(&add, "Text16"), "");
+    child<QComboBox>(&add, "Combo1")->addItem(QStringLiteral("无此类"));
+    pick(&add, "Combo1", QStringLiteral("无此类"));
+    EXPECT_EQ(textOf(&add, "Text16"), QStringLiteral(""));
     press(&add, "Command1");
-    EXPECT_EQ(boxTexts(), QStringList{"类型错误"});
-    EXPECT_EQ(textOf(&add, "Text16"), "0");
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("类型错误")});
+    EXPECT_EQ(textOf(&add, "Text16"), QStringLiteral("0"));
     EXPECT_EQ(count("SELECT count(*) FROM cus"), 0);
 
-    pick(&add, "Combo1", "体验");
+    pick(&add, "Combo1", QStringLiteral("体验"));
     whenOpen([](QWidget* w) { child<QPushButton>(w, "Command2")->click(); }); // no password
     press(&add, "Command1");
     EXPECT_EQ(count("SELECT count(*) FROM cus WHERE CustomerNumber = 'B002'"), 1);
@@ -113,20 +113,20 @@ TEST_F(EnrolmentTest, ACategoryFeeThatCannotBeReadIsSaidInABox) {
     MemberAddWindow add(&main());
     exec("ALTER TABLE hy RENAME TO hy_elsewhere");
     boxes().clear();
-    pick(&add, "Combo1", "金卡");
+    pick(&add, "Combo1", QStringLiteral("金卡"));
     ASSERT_EQ(boxes().size(), 1u);
-    EXPECT_EQ(boxes()[0].title, "提示");
-    EXPECT_TRUE(boxes()[0].text.contains("hy")) << boxes()[0].text.toStdString();
-    EXPECT_EQ(textOf(&add, "Text16"), "");
+    EXPECT_EQ(boxes()[0].title, QStringLiteral("提示"));
+    EXPECT_TRUE(boxes()[0].text.contains(QStringLiteral("hy"))) << boxes()[0].text.toStdString();
+    EXPECT_EQ(textOf(&add, "Text16"), QStringLiteral(""));
 }
 
 TEST_F(EnrolmentTest, AFailureMidwayLeavesNothingWritten) {
     exec("DROP TABLE ys");
     MemberAddWindow add(&main());
-    fill(add, "C003", "赵六", "金卡");
+    fill(add, QStringLiteral("C003"), QStringLiteral("赵六"), QStringLiteral("金卡"));
     press(&add, "Command1");
     ASSERT_EQ(boxes().size(), 1u);
-    EXPECT_EQ(boxes()[0].title, "提示");
+    EXPECT_EQ(boxes()[0].title, QStringLiteral("提示"));
     EXPECT_EQ(count("SELECT count(*) FROM cus"), 0);
     EXPECT_EQ(count("SELECT count(*) FROM jf"), 0);
     EXPECT_TRUE(child<QPushButton>(&add, "Command1")->isEnabled());
@@ -139,29 +139,29 @@ TEST_F(EnrolmentTest, AFilledMemberListTakesTheNewAndTheEditedRowAlone) {
     addMember("A001", "甲");
     addMember("B002", "乙");
     exec("UPDATE cus SET RHSJ = '2031-06-01 00:00:00' WHERE CustomerNumber = 'B002'");
-    main().refresh("ShowCustomerEnp");
+    main().refresh(QStringLiteral("ShowCustomerEnp"));
     addMember("Z999", "外");
 
     MemberAddWindow add(&main());
-    fill(add, "N001", "新", "金卡");
+    fill(add, QStringLiteral("N001"), QStringLiteral("新"), QStringLiteral("金卡"));
     whenOpen([this](QWidget* w) { child<QPushButton>(w, "Command2")->click(); });
     press(&add, "Command1");
     ASSERT_EQ(memberList()->count(), 3);
     QStringList cards;
     for (int i = 0; i < 3; ++i)
         cards << memberList()->text(i, 0);
-    EXPECT_EQ(cards, (QStringList{"A001", "N001", "B002"}));
+    EXPECT_EQ(cards, (QStringList{QStringLiteral("A001"), QStringLiteral("N001"), QStringLiteral("B002")}));
     const QString enrolled = toKey(scalar("SELECT cusID FROM cus WHERE CustomerNumber = 'N001'"));
     EXPECT_EQ(memberList()->selectedKey(), enrolled);
-    EXPECT_EQ(main().statusText(6), "总数：3");
+    EXPECT_EQ(main().statusText(6), QStringLiteral("总数：3"));
 
     MemberEditWindow edit(&main(), std::stoll(scalar("SELECT cusID FROM cus WHERE CustomerNumber = 'A001'")));
-    set(&edit, "Text1", "甲改");
+    set(&edit, "Text1", QStringLiteral("甲改"));
     press(&edit, "Command1");
-    EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join(",").toStdString();
+    EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join(QStringLiteral(",")).toStdString();
     ASSERT_EQ(memberList()->count(), 3);
-    EXPECT_EQ(memberList()->text(0, 2), "甲改");
-    EXPECT_EQ(memberList()->text(0, 0), "A001");
+    EXPECT_EQ(memberList()->text(0, 2), QStringLiteral("甲改"));
+    EXPECT_EQ(memberList()->text(0, 0), QStringLiteral("A001"));
 }
 
 class MemberListTest : public MembersTest {};
@@ -171,9 +171,9 @@ TEST_F(MemberListTest, DeleteTakesChargesAndCardAccountAfterYes) {
     addMember("B002", "乙");
     exec("INSERT INTO ys (wldw, SumFee, status) VALUES ('A001', 10, '完成'), ('A001', 5, '未完成'), ('B002', "
          "1, '未完成')");
-    main().refresh("ShowCustomerEnp");
+    main().refresh(QStringLiteral("ShowCustomerEnp"));
     ASSERT_EQ(memberList()->count(), 2);
-    EXPECT_EQ(main().statusText(6), "总数：2");
+    EXPECT_EQ(main().statusText(6), QStringLiteral("总数：2"));
 
     memberList()->selectRow(0);
     answer(QMessageBox::No);
@@ -182,13 +182,14 @@ TEST_F(MemberListTest, DeleteTakesChargesAndCardAccountAfterYes) {
 
     answer(QMessageBox::Yes);
     toolbar("Toolbar2", "lstEnp", 7);
-    EXPECT_EQ(boxTexts(), (QStringList{"您是否确定要删除该项记录", "您是否确定要删除该项记录"}));
+    EXPECT_EQ(boxTexts(), (QStringList{QStringLiteral("您是否确定要删除该项记录"),
+                                       QStringLiteral("您是否确定要删除该项记录")}));
     EXPECT_EQ(count("SELECT count(*) FROM cus WHERE CustomerNumber = 'A001'"), 0);
     EXPECT_EQ(count("SELECT count(*) FROM ys WHERE wldw = 'A001'"), 0);
     EXPECT_EQ(count("SELECT count(*) FROM jf WHERE CustomerNumber = 'A001'"), 0);
     EXPECT_EQ(count("SELECT count(*) FROM ys"), 1);
     EXPECT_EQ(memberList()->count(), 1);
-    EXPECT_EQ(main().statusText(6), "总数：1");
+    EXPECT_EQ(main().statusText(6), QStringLiteral("总数：1"));
 }
 
 TEST_F(MemberListTest, SearchFillsTheMemberListByEachCriterion) {
@@ -202,14 +203,20 @@ TEST_F(MemberListTest, SearchFillsTheMemberListByEachCriterion) {
         QStringList cards;
     };
     const Case cases[] = {
-        {"Option1", "Combo1", "A001 ", {"A001"}},       // whole number, blanks ignored
-        {"Option1", "Combo1", "A00", {}},               // a part finds nothing
-        {"Option2", "Combo2", "明", {"A001", "A0012"}}, // name contains
-        {"Option2", "Combo2", "'", {"A001"}},           // a quote is plain text
-        {"Option3", "Combo3", "金", {"A001", "A0012"}},
-        {"Option4", "Combo4", "停", {"A0012"}},
-        {"Option5", "Combo6", "总店", {"A0012"}},
-        {"Option2", "Combo2", "%", {}},
+        {"Option1",
+         "Combo1",
+         QStringLiteral("A001 "),
+         {QStringLiteral("A001")}},                       // whole number, blanks ignored
+        {"Option1", "Combo1", QStringLiteral("A00"), {}}, // a part finds nothing
+        {"Option2",
+         "Combo2",
+         QStringLiteral("明"),
+         {QStringLiteral("A001"), QStringLiteral("A0012")}},                  // name contains
+        {"Option2", "Combo2", QStringLiteral("'"), {QStringLiteral("A001")}}, // a quote is plain text
+        {"Option3", "Combo3", QStringLiteral("金"), {QStringLiteral("A001"), QStringLiteral("A0012")}},
+        {"Option4", "Combo4", QStringLiteral("停"), {QStringLiteral("A0012")}},
+        {"Option5", "Combo6", QStringLiteral("总店"), {QStringLiteral("A0012")}},
+        {"Option2", "Combo2", QStringLiteral("%"), {}},
     };
     for (const Case& c : cases) {
         MemberSearchWindow search(&main());
@@ -221,30 +228,30 @@ TEST_F(MemberListTest, SearchFillsTheMemberListByEachCriterion) {
             cards << memberList()->text(i, 0);
         cards.sort();
         EXPECT_EQ(cards, c.cards) << c.option << " " << c.text.toStdString();
-        EXPECT_EQ(main().statusText(6), QString("总数：%1").arg(c.cards.size()));
+        EXPECT_EQ(main().statusText(6), QStringLiteral("总数：%1").arg(c.cards.size()));
     }
     MemberSearchWindow search(&main());
     child<QRadioButton>(&search, "Option5")->click();
-    child<QComboBox>(&search, "Combo6")->setEditText("");
+    child<QComboBox>(&search, "Combo6")->setEditText(QStringLiteral(""));
     press(&search, "Command1");
-    EXPECT_EQ(boxTexts(), QStringList{"省份不能为空"});
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("省份不能为空")});
 }
 
 TEST_F(MemberListTest, EditSavesTheRecordAndShowsCharges) {
     addMember("A001", "甲");
     exec("INSERT INTO ys (wldw, SumFee, status, BH) VALUES ('A001', 10.5, '未完成', 'x'), ('A001', 4, "
          "'未完成', 'y')");
-    main().refresh("ShowCustomerEnp");
+    main().refresh(QStringLiteral("ShowCustomerEnp"));
     memberList()->selectRow(0);
     whenOpen([this](QWidget* w) {
         EXPECT_EQ(child<QTabWidget>(w, "SSTab1")->currentIndex(), 4);
-        EXPECT_EQ(child<QLabel>(w, "Label10")->text(), "14.5");
-        EXPECT_EQ(child<QLabel>(w, "Label11")->text(), "0");
-        EXPECT_EQ(textOf(w, "Text13"), "A001");
-        set(w, "Text1", "甲'--");
-        set(w, "Text5", "123");
+        EXPECT_EQ(child<QLabel>(w, "Label10")->text(), QStringLiteral("14.5"));
+        EXPECT_EQ(child<QLabel>(w, "Label11")->text(), QStringLiteral("0"));
+        EXPECT_EQ(textOf(w, "Text13"), QStringLiteral("A001"));
+        set(w, "Text1", QStringLiteral("甲'--"));
+        set(w, "Text5", QStringLiteral("123"));
         press(w, "Command1");
-        EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join(",").toStdString();
+        EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join(QStringLiteral(",")).toStdString();
         EXPECT_FALSE(child<QPushButton>(w, "Command1")->isEnabled());
         child<QPushButton>(w, "Command2")->click();
     });
@@ -259,15 +266,15 @@ TEST_F(MemberListTest, ACardNumberChangeMovesTheAccountAndRefusesATakenNumber) {
     const Id first = std::stoll(scalar("SELECT CusID FROM cus WHERE CustomerNumber = 'A001'"));
     {
         MemberEditWindow edit(&main(), first);
-        set(&edit, "Text13", "B002");
+        set(&edit, "Text13", QStringLiteral("B002"));
         press(&edit, "Command1");
-        EXPECT_EQ(boxTexts(), QStringList{"会员卡号重复"});
+        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("会员卡号重复")});
         EXPECT_EQ(count("SELECT count(*) FROM cus WHERE CustomerNumber = 'B002'"), 1);
     }
     MemberEditWindow edit(&main(), first);
-    set(&edit, "Text13", "C003");
+    set(&edit, "Text13", QStringLiteral("C003"));
     press(&edit, "Command1");
-    EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join(",").toStdString();
+    EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join(QStringLiteral(",")).toStdString();
     EXPECT_EQ(scalar("SELECT ZHYE FROM jf WHERE CustomerNumber = 'C003'"), "50.0");
     EXPECT_EQ(count("SELECT count(*) FROM ys WHERE wldw = 'C003'"), 1);
 }
@@ -280,27 +287,27 @@ TEST_F(MemberListTest, PickerHandsTheCardNumberToTheSignUpBox) {
     cardBox->setObjectName("Text1");
     auto opened = signUpPicker(&signUp);
     MemberPicker& picker = *opened;
-    EXPECT_EQ(picker.objectName(), "frmCuEnpSerach2");
+    EXPECT_EQ(picker.objectName(), QStringLiteral("frmCuEnpSerach2"));
     auto* number = child<QComboBox>(&picker, "Combo1");
     auto* name = child<QComboBox>(&picker, "Combo2");
     // Every card number and every name, both in card-number order.
     ASSERT_EQ(number->count(), 2);
     ASSERT_EQ(name->count(), 2);
-    EXPECT_EQ(number->itemText(0) + number->itemText(1), "A001B002");
-    EXPECT_EQ(name->itemText(0) + name->itemText(1), "张明李明");
-    QTest::keyClicks(number->lineEdit(), "A00");
+    EXPECT_EQ(number->itemText(0) + number->itemText(1), QStringLiteral("A001B002"));
+    EXPECT_EQ(name->itemText(0) + name->itemText(1), QStringLiteral("张明李明"));
+    QTest::keyClicks(number->lineEdit(), QStringLiteral("A00"));
     EXPECT_EQ(child<ReportList>(&picker, "lstEnp")->count(), 0) << "exact match only";
-    QTest::keyClicks(number->lineEdit(), "1");
+    QTest::keyClicks(number->lineEdit(), QStringLiteral("1"));
     EXPECT_EQ(child<ReportList>(&picker, "lstEnp")->count(), 1);
     QTest::keyClick(number->lineEdit(), Qt::Key_Backspace);
     number->lineEdit()->selectAll();
     QTest::keyClick(number->lineEdit(), Qt::Key_Delete);
-    EXPECT_TRUE(boxTexts().contains("会员编号不能为空"));
+    EXPECT_TRUE(boxTexts().contains(QStringLiteral("会员编号不能为空")));
 
     child<QRadioButton>(&picker, "Option2")->click();
-    child<QComboBox>(&picker, "Combo2")->setEditText("明");
+    child<QComboBox>(&picker, "Combo2")->setEditText(QStringLiteral("明"));
     press(&picker, "Command1");
-    EXPECT_EQ(cardBox->text(), "B002") << "the first member found, in the order they joined";
+    EXPECT_EQ(cardBox->text(), QStringLiteral("B002")) << "the first member found, in the order they joined";
 }
 
 } // namespace

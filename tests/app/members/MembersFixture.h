@@ -30,7 +30,7 @@ protected:
              " ('次卡', 300, 20, '', '1', '计次'), ('体验', 0, 1, '', '1', '包时')");
         exec("INSERT INTO employee (EmployeeName) VALUES ('张三'), ('李四')");
         exec("INSERT INTO rshop (RShopName) VALUES ('总店')");
-        main_ = std::make_unique<ui::MainWindow>("admin", [](int) { return true; });
+        main_ = std::make_unique<ui::MainWindow>(QStringLiteral("admin"), [](int) { return true; });
     }
     void TearDown() override {
         main_.reset();
@@ -38,7 +38,7 @@ protected:
     }
 
     ui::MainWindow& main() { return *main_; }
-    ui::ReportList* memberList() { return main_->list("lstEnp"); }
+    ui::ReportList* memberList() { return main_->list(QStringLiteral("lstEnp")); }
     // Clicks a list toolbar's button as the operator does (a disabled one takes no click).
     void toolbar(const char* toolbarName, const char* listName, int position) {
         ui::ListFrame* frame = main_->frameOfList(QString::fromUtf8(listName));

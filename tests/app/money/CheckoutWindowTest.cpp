@@ -27,66 +27,66 @@ protected:
 TEST_F(CheckoutWindowTest, CashSettlementIssuesTheProductFromStockAndCreditsTheAccount) {
     openLine("A01", "", "私教课", "30");
     CheckoutWindow window;
-    EXPECT_EQ(text(&window, "Text1"), "") << "the number is taken when the checkout settles";
-    window.setCard("A01");
-    EXPECT_EQ(text(&window, "Text19"), "王五");
-    EXPECT_EQ(text(&window, "Text23"), "0.9");
-    EXPECT_EQ(text(&window, "Text11"), "100");
-    EXPECT_EQ(text(&window, "Text3"), "30");
+    EXPECT_EQ(text(&window, "Text1"), QStringLiteral("")) << "the number is taken when the checkout settles";
+    window.setCard(QStringLiteral("A01"));
+    EXPECT_EQ(text(&window, "Text19"), QStringLiteral("王五"));
+    EXPECT_EQ(text(&window, "Text23"), QStringLiteral("0.9"));
+    EXPECT_EQ(text(&window, "Text11"), QStringLiteral("100"));
+    EXPECT_EQ(text(&window, "Text3"), QStringLiteral("30"));
 
     // A product line: its code brings the selling price, the discount applies.
     whenOpen([this](QWidget* w) {
         auto* dialog = dynamic_cast<ProductLineDialog*>(w);
         ASSERT_NE(dialog, nullptr);
-        EXPECT_EQ(text(dialog, "Text7"), "0.9");
-        field(dialog, "Text4")->setText("P01");
-        EXPECT_EQ(text(dialog, "Combo2"), "饮料");
-        EXPECT_EQ(text(dialog, "Text1"), "5");
-        field(dialog, "Text2")->setText("2");
-        EXPECT_EQ(text(dialog, "Text6"), "9");
-        field(dialog, "Text7")->setText("1.5");
+        EXPECT_EQ(text(dialog, "Text7"), QStringLiteral("0.9"));
+        field(dialog, "Text4")->setText(QStringLiteral("P01"));
+        EXPECT_EQ(text(dialog, "Combo2"), QStringLiteral("饮料"));
+        EXPECT_EQ(text(dialog, "Text1"), QStringLiteral("5"));
+        field(dialog, "Text2")->setText(QStringLiteral("2"));
+        EXPECT_EQ(text(dialog, "Text6"), QStringLiteral("9"));
+        field(dialog, "Text7")->setText(QStringLiteral("1.5"));
         click(dialog, "Command1");
-        EXPECT_EQ(boxTexts(), QStringList{"折扣率应在0-1之间"});
-        field(dialog, "Text7")->setText("0.9");
+        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("折扣率应在0-1之间")});
+        field(dialog, "Text7")->setText(QStringLiteral("0.9"));
         click(dialog, "Command1");
-        EXPECT_EQ(boxTexts(), QStringList{"商品已添加"});
+        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("商品已添加")});
         dialog->leave();
     });
     trigger(&window, "Toolbar13#2");
     auto* list = field<ReportList>(&window, "lstYFByDW");
     ASSERT_EQ(list->count(), 2);
-    EXPECT_EQ(text(&window, "Text3"), "39");
+    EXPECT_EQ(text(&window, "Text3"), QStringLiteral("39"));
     tickAll(list);
-    EXPECT_EQ(text(&window, "Text5"), "39");
-    EXPECT_EQ(text(&window, "Text16"), "39") << "one point per yuan";
+    EXPECT_EQ(text(&window, "Text5"), QStringLiteral("39"));
+    EXPECT_EQ(text(&window, "Text16"), QStringLiteral("39")) << "one point per yuan";
 
     // Refusals write nothing: no handler, no warehouse for a product, too little cash.
     const std::string before = written();
     click(&window, "Command4");
-    EXPECT_EQ(boxTexts(), QStringList{"经办人不能为空。"});
-    field<TextCombo>(&window, "Combo1")->setText("李四");
-    field(&window, "Text9")->setText("50");
-    EXPECT_EQ(text(&window, "Text10"), "11");
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("经办人不能为空。")});
+    field<TextCombo>(&window, "Combo1")->setText(QStringLiteral("李四"));
+    field(&window, "Text9")->setText(QStringLiteral("50"));
+    EXPECT_EQ(text(&window, "Text10"), QStringLiteral("11"));
     click(&window, "Command4");
-    EXPECT_EQ(boxTexts(), QStringList{"出货仓库不能为空。"});
-    field<TextCombo>(&window, "Combo5")->setText("一号库");
-    field(&window, "Text9")->setText("20");
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("出货仓库不能为空。")});
+    field<TextCombo>(&window, "Combo5")->setText(QStringLiteral("一号库"));
+    field(&window, "Text9")->setText(QStringLiteral("20"));
     click(&window, "Command4");
-    EXPECT_EQ(boxTexts(), QStringList{"提交金额不能小于本次应收款金额。"});
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("提交金额不能小于本次应收款金额。")});
     // Too little cash is answered by the amount check even below zero, where
     // the change is negative too.
-    field(&window, "Text9")->setText("-5");
-    EXPECT_EQ(text(&window, "Text10"), "-44");
+    field(&window, "Text9")->setText(QStringLiteral("-5"));
+    EXPECT_EQ(text(&window, "Text10"), QStringLiteral("-44"));
     click(&window, "Command4");
-    EXPECT_EQ(boxTexts(), QStringList{"提交金额不能小于本次应收款金额。"});
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("提交金额不能小于本次应收款金额。")});
     boxes().clear();
-    field(&window, "Text9")->setText("abc");
-    EXPECT_EQ(boxTexts(), QStringList{"类型错误。"});
-    EXPECT_EQ(text(&window, "Text9"), "0");
+    field(&window, "Text9")->setText(QStringLiteral("abc"));
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("类型错误。")});
+    EXPECT_EQ(text(&window, "Text9"), QStringLiteral("0"));
     EXPECT_EQ(written(), before);
     EXPECT_TRUE(field<QPushButton>(&window, "Command4")->isEnabled());
 
-    field(&window, "Text9")->setText("50");
+    field(&window, "Text9")->setText(QStringLiteral("50"));
     click(&window, "Command4");
     EXPECT_TRUE(boxTexts().isEmpty());
     EXPECT_EQ(scalar("SELECT sl || '|' || JHJ || '|' || JSumFee || '|' || ck || '|' || bj || '|' || xsjg "
@@ -106,7 +106,7 @@ TEST_F(CheckoutWindowTest, CashSettlementIssuesTheProductFromStockAndCreditsTheA
     EXPECT_FALSE(field<QPushButton>(&window, "Command4")->isEnabled());
     // The receipt just written; the product line took the clock's second
     // (SKD20123151000) as its own number when it was added.
-    EXPECT_EQ(text(&window, "Text1"), "SKD20123151001") << "the receipt just written";
+    EXPECT_EQ(text(&window, "Text1"), QStringLiteral("SKD20123151001")) << "the receipt just written";
 }
 
 // Two checkouts opened in the same second, for two members: each settlement
@@ -118,10 +118,10 @@ TEST_F(CheckoutWindowTest, TwoCheckoutsOpenedInOneSecondShareNoReceiptNumber) {
     CheckoutWindow forA, forB;
     for (auto [window, card] : {std::pair{&forA, "A01"}, std::pair{&forB, "B02"}}) {
         window->setCard(QString::fromUtf8(card));
-        field<TextCombo>(window, "Combo1")->setText("李四");
-        field<TextCombo>(window, "Combo5")->setText("一号库");
+        field<TextCombo>(window, "Combo1")->setText(QStringLiteral("李四"));
+        field<TextCombo>(window, "Combo5")->setText(QStringLiteral("一号库"));
         whenOpen([this](QWidget* dialog) {
-            field(dialog, "Text4")->setText("P01");
+            field(dialog, "Text4")->setText(QStringLiteral("P01"));
             click(dialog, "Command1");
             dynamic_cast<Dialog*>(dialog)->leave();
         });
@@ -132,7 +132,7 @@ TEST_F(CheckoutWindowTest, TwoCheckoutsOpenedInOneSecondShareNoReceiptNumber) {
         auto* list = field<ReportList>(window, "lstYFByDW");
         ASSERT_EQ(list->count(), 1);
         list->setChecked(0, true);
-        field(window, "Text9")->setText("10");
+        field(window, "Text9")->setText(QStringLiteral("10"));
         click(window, "Command4");
         EXPECT_TRUE(boxTexts().isEmpty());
     }
@@ -152,23 +152,23 @@ TEST_F(CheckoutWindowTest, AStaleListIsRefusedAndRefilled) {
     openLine("A01", "", "私教课", "30");
     openLine("A01", "", "游泳", "20");
     CheckoutWindow window;
-    window.setCard("A01");
-    field<TextCombo>(&window, "Combo1")->setText("李四");
+    window.setCard(QStringLiteral("A01"));
+    field<TextCombo>(&window, "Combo1")->setText(QStringLiteral("李四"));
     auto* list = field<ReportList>(&window, "lstYFByDW");
     ASSERT_EQ(list->count(), 2);
     list->setChecked(0, true);
-    field(&window, "Text9")->setText("30");
+    field(&window, "Text9")->setText(QStringLiteral("30"));
     // Another desk settles the 私教课 line meanwhile.
     exec("UPDATE ys SET status = '完成', YSBH = 'SKD1', FK = 30 WHERE Descri = '私教课'");
     const std::string before = written();
     click(&window, "Command4");
-    EXPECT_EQ(boxTexts(), QStringList{"收费项目已有变动，请重新勾选。"});
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("收费项目已有变动，请重新勾选。")});
     EXPECT_EQ(written(), before);
     ASSERT_EQ(list->count(), 1);
-    EXPECT_EQ(list->text(0, 1), "游泳");
+    EXPECT_EQ(list->text(0, 1), QStringLiteral("游泳"));
     EXPECT_TRUE(list->checkedRows().empty());
-    EXPECT_EQ(text(&window, "Text3"), "20");
-    EXPECT_EQ(text(&window, "Text5"), "0");
+    EXPECT_EQ(text(&window, "Text3"), QStringLiteral("20"));
+    EXPECT_EQ(text(&window, "Text5"), QStringLiteral("0"));
     EXPECT_TRUE(field<QPushButton>(&window, "Command4")->isEnabled());
 }
 
@@ -183,17 +183,17 @@ TEST_F(CheckoutWindowTest, CardSettlementChecksThePasswordAndTheStoredBalance) {
     openLine("A01", "", "私教课", "40");
 
     CheckoutWindow window;
-    field<TextCombo>(&window, "Combo1")->setText("李四");
+    field<TextCombo>(&window, "Combo1")->setText(QStringLiteral("李四"));
     field<QRadioButton>(&window, "Option1")->setChecked(true);
     EXPECT_FALSE(field(&window, "Text9")->isEnabled());
     // A card still on the default password cannot pay from its balance.
-    window.setCard("B02");
-    EXPECT_EQ(boxTexts(), QStringList{"该会员还未修改缺省密码,操作无法进行,请先修改密码。"});
+    window.setCard(QStringLiteral("B02"));
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("该会员还未修改缺省密码,操作无法进行,请先修改密码。")});
     EXPECT_FALSE(field<QPushButton>(&window, "Command4")->isEnabled());
     field<QRadioButton>(&window, "Option2")->setChecked(true);
     EXPECT_TRUE(field<QPushButton>(&window, "Command4")->isEnabled());
     boxes().clear();
-    window.setCard("A01");
+    window.setCard(QStringLiteral("A01"));
     field<QRadioButton>(&window, "Option1")->setChecked(true);
     EXPECT_TRUE(boxTexts().isEmpty());
     EXPECT_TRUE(field<QPushButton>(&window, "Command4")->isEnabled());
@@ -201,22 +201,22 @@ TEST_F(CheckoutWindowTest, CardSettlementChecksThePasswordAndTheStoredBalance) {
     auto* list = field<ReportList>(&window, "lstYFByDW");
     const std::string before = scalar("SELECT count(*) || ZHYE || JF FROM jf, skjl");
     click(&window, "Command4");
-    EXPECT_EQ(boxTexts(), QStringList{"请在要结算的项目前打对号。"});
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("请在要结算的项目前打对号。")});
     list->setChecked(0, true);
-    field(&window, "Text13")->setText("9999");
+    field(&window, "Text13")->setText(QStringLiteral("9999"));
     click(&window, "Command4");
-    EXPECT_EQ(boxTexts(), QStringList{"输入的密码错误,请重新输入。"});
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("输入的密码错误,请重新输入。")});
     // The balance box can be edited; the balance in the database decides.
-    field(&window, "Text11")->setText("1000");
-    field(&window, "Text13")->setText("1234");
+    field(&window, "Text11")->setText(QStringLiteral("1000"));
+    field(&window, "Text13")->setText(QStringLiteral("1234"));
     click(&window, "Command4");
-    EXPECT_EQ(boxTexts(), QStringList{"帐户余额小于本次应收款金额。"});
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("帐户余额小于本次应收款金额。")});
     EXPECT_EQ(scalar("SELECT count(*) || ZHYE || JF FROM jf, skjl"), before);
     EXPECT_EQ(count("SELECT count(*) FROM ys WHERE status = '完成'"), 0);
 
     list->setChecked(0, false);
     list->setChecked(1, true);
-    EXPECT_EQ(text(&window, "Text5"), "40");
+    EXPECT_EQ(text(&window, "Text5"), QStringLiteral("40"));
     click(&window, "Command4");
     EXPECT_TRUE(boxTexts().isEmpty());
     EXPECT_EQ(scalar("SELECT ZHYE || '/' || JF FROM jf WHERE CustomerNumber = 'A01'"), "60.0/40.0");
@@ -224,7 +224,7 @@ TEST_F(CheckoutWindowTest, CardSettlementChecksThePasswordAndTheStoredBalance) {
     EXPECT_EQ(count("SELECT count(*) FROM dqkc WHERE bj IS NOT NULL"), 0) << "no stock issue from the card";
     EXPECT_EQ(scalar("SELECT ye FROM zw"), "40.0");
     ASSERT_EQ(list->count(), 1);
-    EXPECT_EQ(list->text(0, 5), "120");
+    EXPECT_EQ(list->text(0, 5), QStringLiteral("120"));
 }
 
 TEST_F(CheckoutWindowTest, AnUnknownAccountOrACardWithoutAnAccountWritesNothing) {
@@ -232,28 +232,28 @@ TEST_F(CheckoutWindowTest, AnUnknownAccountOrACardWithoutAnAccountWritesNothing)
     openLine("C03", "", "私教课", "40");
     openLine("A01", "", "私教课", "40");
     CheckoutWindow window;
-    field<TextCombo>(&window, "Combo1")->setText("李四");
-    window.setCard("C03");
+    field<TextCombo>(&window, "Combo1")->setText(QStringLiteral("李四"));
+    window.setCard(QStringLiteral("C03"));
     auto* list = field<ReportList>(&window, "lstYFByDW");
     list->setChecked(0, true);
-    field(&window, "Text9")->setText("40");
+    field(&window, "Text9")->setText(QStringLiteral("40"));
     click(&window, "Command4");
-    EXPECT_EQ(boxTexts(), QStringList{"该会员卡没有帐户,无法结算。"});
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("该会员卡没有帐户,无法结算。")});
 
-    window.setCard("A01");
+    window.setCard(QStringLiteral("A01"));
     list->setChecked(0, true);
-    field(&window, "Text9")->setText("40");
-    field<QComboBox>(&window, "Combo3")->setEditText("银行");
+    field(&window, "Text9")->setText(QStringLiteral("40"));
+    field<QComboBox>(&window, "Combo3")->setEditText(QStringLiteral("银行"));
     click(&window, "Command4");
-    EXPECT_EQ(boxTexts(), QStringList{"账号不存在。"});
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("账号不存在。")});
     EXPECT_EQ(count("SELECT count(*) FROM skjl"), 0);
     EXPECT_EQ(count("SELECT count(*) FROM ys WHERE status = '完成'"), 0);
     EXPECT_EQ(scalar("SELECT JF FROM jf"), "0.0");
 
     // Quotes and dashes in the card box are only text.
-    window.setCard("A01' OR '1'='1 --");
+    window.setCard(QStringLiteral("A01' OR '1'='1 --"));
     EXPECT_EQ(list->count(), 0);
-    EXPECT_EQ(text(&window, "Text19"), "");
+    EXPECT_EQ(text(&window, "Text19"), QStringLiteral(""));
 }
 
 TEST_F(CheckoutWindowTest, ServiceLinesPickerAndDelete) {
@@ -261,10 +261,10 @@ TEST_F(CheckoutWindowTest, ServiceLinesPickerAndDelete) {
     exec("INSERT INTO mc (LXID, MC) VALUES ((SELECT max(LXID) FROM lx), '单节课')");
     exec("INSERT INTO fwnr (LX, MC, Price) VALUES ('私教', '单节课', 80)");
     CheckoutWindow window;
-    field<TextCombo>(&window, "Combo1")->setText("李四");
+    field<TextCombo>(&window, "Combo1")->setText(QStringLiteral("李四"));
 
     trigger(&window, "Toolbar13#1");
-    EXPECT_EQ(boxTexts(), QStringList{"会员卡号不能为空。"});
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("会员卡号不能为空。")});
 
     // The picker hands a card over by a double-click on its row.
     whenOpen([this](QWidget* w) {
@@ -273,17 +273,17 @@ TEST_F(CheckoutWindowTest, ServiceLinesPickerAndDelete) {
         auto* list = field<ReportList>(picker, "lstEnp");
         ASSERT_EQ(list->count(), 1);
         field<QRadioButton>(picker, "Option2")->setChecked(true);
-        field<TextCombo>(picker, "Combo2")->setText("王");
+        field<TextCombo>(picker, "Combo2")->setText(QStringLiteral("王"));
         ASSERT_EQ(list->count(), 1);
-        field<TextCombo>(picker, "Combo2")->setText("'--");
+        field<TextCombo>(picker, "Combo2")->setText(QStringLiteral("'--"));
         EXPECT_EQ(list->count(), 0);
-        field<TextCombo>(picker, "Combo2")->setText("五");
+        field<TextCombo>(picker, "Combo2")->setText(QStringLiteral("五"));
         click(picker, "Command1");
         picker->leave();
     });
     click(&window, "Command1");
-    EXPECT_EQ(text(&window, "Combo4"), "A01");
-    EXPECT_EQ(text(&window, "Text19"), "王五");
+    EXPECT_EQ(text(&window, "Combo4"), QStringLiteral("A01"));
+    EXPECT_EQ(text(&window, "Text19"), QStringLiteral("王五"));
 
     whenOpen([this](QWidget* w) {
         auto* dialog = dynamic_cast<ServiceLineDialog*>(w);
@@ -297,16 +297,16 @@ TEST_F(CheckoutWindowTest, ServiceLinesPickerAndDelete) {
         ASSERT_EQ(name->count(), 1);
         name->setCurrentIndex(0);
         QApplication::sendEvent(name, &out);
-        EXPECT_EQ(text(dialog, "Text8"), "80");
-        EXPECT_EQ(text(dialog, "Text3"), "72");
-        field(dialog, "Text3")->setText("abc");
+        EXPECT_EQ(text(dialog, "Text8"), QStringLiteral("80"));
+        EXPECT_EQ(text(dialog, "Text3"), QStringLiteral("72"));
+        field(dialog, "Text3")->setText(QStringLiteral("abc"));
         click(dialog, "Command4");
-        EXPECT_EQ(boxTexts(), QStringList{"类型错误"});
-        field(dialog, "Text1")->setText("1");
-        field(dialog, "Text2")->setText("0.5");
-        EXPECT_EQ(text(dialog, "Text3"), "40");
+        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("类型错误")});
+        field(dialog, "Text1")->setText(QStringLiteral("1"));
+        field(dialog, "Text2")->setText(QStringLiteral("0.5"));
+        EXPECT_EQ(text(dialog, "Text3"), QStringLiteral("40"));
         click(dialog, "Command4");
-        EXPECT_EQ(boxTexts(), QStringList{"服务项目已添加"});
+        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("服务项目已添加")});
         dialog->leave();
     });
     trigger(&window, "Toolbar13#1");
@@ -321,7 +321,7 @@ TEST_F(CheckoutWindowTest, ServiceLinesPickerAndDelete) {
     answer(QMessageBox::Yes);
     trigger(&window, "Toolbar13#3");
     EXPECT_EQ(count("SELECT count(*) FROM ys"), 0);
-    EXPECT_EQ(text(&window, "Text3"), "0");
+    EXPECT_EQ(text(&window, "Text3"), QStringLiteral("0"));
 }
 
 } // namespace

@@ -67,12 +67,12 @@ TEST_F(PaymentTest, PaysWhatThePayablesRecordOrNothing) {
 
 TEST_F(PaymentTest, AVoucherNumberNoPayableCarries) {
     // The clock stands at 2012-3-15 10:00:00.
-    EXPECT_EQ(documentNumber(numbers::PaymentVoucher), "FKD20123151000");
+    EXPECT_EQ(documentNumber(numbers::PaymentVoucher), QStringLiteral("FKD20123151000"));
     exec("UPDATE yf SET YFBH = 'FKD20123151000' WHERE BH = 'C1'");
     exec("UPDATE yf SET YFBH = 'FKD20123151001' WHERE BH = 'C2'");
-    EXPECT_EQ(documentNumber(numbers::PaymentVoucher), "FKD20123151002");
+    EXPECT_EQ(documentNumber(numbers::PaymentVoucher), QStringLiteral("FKD20123151002"));
     PaymentVoucher voucher;
-    EXPECT_EQ(text(&voucher, "Text1"), "FKD20123151002");
+    EXPECT_EQ(text(&voucher, "Text1"), QStringLiteral("FKD20123151002"));
 }
 
 // The 账号 box offers the chosen account's numbers when the operator enters
@@ -83,15 +83,15 @@ TEST_F(PaymentTest, AnAccountNumberPickedFromTheListStaysPicked) {
         voucher.show();
         QApplication::setActiveWindow(&voucher);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&voucher));
-        field<TextCombo>(&voucher, "Combo4")->setText("供应商");
-        field<TextCombo>(&voucher, "Combo1")->setText("李四");
-        field<TextCombo>(&voucher, "Combo2")->setText("现金");
+        field<TextCombo>(&voucher, "Combo4")->setText(QStringLiteral("供应商"));
+        field<TextCombo>(&voucher, "Combo1")->setText(QStringLiteral("李四"));
+        field<TextCombo>(&voucher, "Combo2")->setText(QStringLiteral("现金"));
         auto* number = field<TextCombo>(&voucher, "Combo3");
         field<TextCombo>(&voucher, "Combo2")->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         ASSERT_TRUE(number->hasFocus());
         ASSERT_EQ(number->count(), 1) << "entering the box offers the account's numbers";
-        EXPECT_EQ(number->currentText(), "");
+        EXPECT_EQ(number->currentText(), QStringLiteral(""));
 
         QAbstractItemView* list = number->view();
         if (byMouse) {
@@ -107,11 +107,11 @@ TEST_F(PaymentTest, AnAccountNumberPickedFromTheListStaysPicked) {
         }
         EXPECT_FALSE(list->isVisible());
         EXPECT_TRUE(number->hasFocus());
-        EXPECT_EQ(number->currentText(), "现金") << (byMouse ? "mouse" : "keyboard");
+        EXPECT_EQ(number->currentText(), QStringLiteral("现金")) << (byMouse ? "mouse" : "keyboard");
 
         // 确定 then finds the number: too little in the cash account.
         click(&voucher, "Command4");
-        EXPECT_EQ(boxTexts(), QStringList{"本次付款金额大于所选择账户余额，请确认。"})
+        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("本次付款金额大于所选择账户余额，请确认。")})
             << (byMouse ? "mouse" : "keyboard");
         voucher.close();
     }

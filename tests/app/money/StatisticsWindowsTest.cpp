@@ -39,20 +39,22 @@ TEST_F(StatisticsWindowsTest, IncomeListFiltersReversesOneLineAndExportsCellByCe
     click(&window, "Command2");
     auto* list = field<ReportList>(&window, "lstYFByDW");
     ASSERT_EQ(list->count(), 4) << "yesterday and the first instant of today, members only";
-    EXPECT_EQ(text(&window, "Label4"), "49.1");
-    EXPECT_EQ(text(&window, "Label10"), "4");
+    EXPECT_EQ(text(&window, "Label4"), QStringLiteral("49.1"));
+    EXPECT_EQ(text(&window, "Label10"), QStringLiteral("4"));
     EXPECT_EQ(list->rows()[0].texts,
-              (QStringList{"SKD1", "", "王五", "30", "私教课", "现金", "李四", "2012-3-14 10:00:00"}));
+              (QStringList{QStringLiteral("SKD1"), QStringLiteral(""), QStringLiteral("王五"),
+                           QStringLiteral("30"), QStringLiteral("私教课"), QStringLiteral("现金"),
+                           QStringLiteral("李四"), QStringLiteral("2012-3-14 10:00:00")}));
 
     // Quotes and dashes are only text; the two number boxes keep one filled.
-    field<TextCombo>(&window, "Combo1")->setText("李四' OR '1'='1 --");
+    field<TextCombo>(&window, "Combo1")->setText(QStringLiteral("李四' OR '1'='1 --"));
     click(&window, "Command2");
     EXPECT_EQ(list->count(), 0);
-    EXPECT_EQ(text(&window, "Label4"), "0");
-    field<TextCombo>(&window, "Combo1")->setText("");
-    field(&window, "Text4")->setText("P0");
-    field(&window, "Text3")->setText("KD2");
-    EXPECT_EQ(text(&window, "Text4"), "");
+    EXPECT_EQ(text(&window, "Label4"), QStringLiteral("0"));
+    field<TextCombo>(&window, "Combo1")->setText(QStringLiteral(""));
+    field(&window, "Text4")->setText(QStringLiteral("P0"));
+    field(&window, "Text3")->setText(QStringLiteral("KD2"));
+    EXPECT_EQ(text(&window, "Text4"), QStringLiteral(""));
     field<QCheckBox>(&window, "Check1")->setChecked(false);
     click(&window, "Command2");
     ASSERT_EQ(list->count(), 2);
@@ -67,7 +69,7 @@ TEST_F(StatisticsWindowsTest, IncomeListFiltersReversesOneLineAndExportsCellByCe
     field(&window, "Text3")->clear();
     click(&window, "Command2");
     ASSERT_EQ(list->count(), 4);
-    const QString path = tempPath("income.xlsx");
+    const QString path = tempPath(QStringLiteral("income.xlsx"));
     saveAs(path);
     click(&window, "Command4");
     auto sheet = cells(path);
@@ -102,7 +104,7 @@ TEST_F(StatisticsWindowsTest, DateBoundsIncludeBothDaysWhole) {
     field<QDateEdit>(&income, "DTPicker2")->setDate(QDate(2012, 3, 14));
     click(&income, "Command2");
     EXPECT_EQ(incomeList->count(), 3) << "10:00 and 12:00 of the 14th, not the 15th";
-    EXPECT_EQ(text(&income, "Label4"), "49");
+    EXPECT_EQ(text(&income, "Label4"), QStringLiteral("49"));
     field<QDateEdit>(&income, "DTPicker1")->setDate(QDate(2012, 3, 15));
     field<QDateEdit>(&income, "DTPicker2")->setDate(QDate(2012, 3, 15));
     click(&income, "Command2");
@@ -117,28 +119,28 @@ TEST_F(StatisticsWindowsTest, DateBoundsIncludeBothDaysWhole) {
     // The pickers open on yesterday and today: the 14th and the 15th.
     click(&expense, "Command2");
     EXPECT_EQ(expenseList->count(), 2);
-    EXPECT_EQ(text(&expense, "Label4"), "100");
+    EXPECT_EQ(text(&expense, "Label4"), QStringLiteral("100"));
     field<QDateEdit>(&expense, "DTPicker1")->setDate(QDate(2012, 3, 15));
     click(&expense, "Command2");
     ASSERT_EQ(expenseList->count(), 1);
-    EXPECT_EQ(expenseList->text(0, 0), "FKD2");
+    EXPECT_EQ(expenseList->text(0, 0), QStringLiteral("FKD2"));
 }
 
 TEST_F(StatisticsWindowsTest, GroupedViewsAndReceiptTimeChartTheSums) {
     IncomeStatistics window;
     whenOpen([this](QWidget* w) {
         auto* list = field<ReportList>(w, "lstYFByDW");
-        EXPECT_EQ(w->objectName(), "frmBuPoH");
+        EXPECT_EQ(w->objectName(), QStringLiteral("frmBuPoH"));
         ASSERT_EQ(list->count(), 2);
-        EXPECT_EQ(list->rows()[0].texts, (QStringList{"B02", "0.1"}));
-        EXPECT_EQ(list->rows()[1].texts, (QStringList{"A01", "49"}));
-        EXPECT_EQ(text(w, "Label4"), "49.1");
+        EXPECT_EQ(list->rows()[0].texts, (QStringList{QStringLiteral("B02"), QStringLiteral("0.1")}));
+        EXPECT_EQ(list->rows()[1].texts, (QStringList{QStringLiteral("A01"), QStringLiteral("49")}));
+        EXPECT_EQ(text(w, "Label4"), QStringLiteral("49.1"));
         auto* chart = field<QChartView>(w, "MSChart1")->chart();
         ASSERT_EQ(chart->series().size(), 1);
         auto* bars = static_cast<QBarSeries*>(chart->series().front())->barSets().front();
         EXPECT_EQ(bars->count(), 2);
         EXPECT_DOUBLE_EQ(bars->at(1), 49);
-        const QString path = tempPath("members.xlsx");
+        const QString path = tempPath(QStringLiteral("members.xlsx"));
         saveAs(path);
         click(w, "Command4");
         auto sheet = cells(path);
@@ -151,14 +153,14 @@ TEST_F(StatisticsWindowsTest, GroupedViewsAndReceiptTimeChartTheSums) {
     });
     click(&window, "Command1");
 
-    field<TextCombo>(&window, "Combo1")->setText("李四");
+    field<TextCombo>(&window, "Combo1")->setText(QStringLiteral("李四"));
     whenOpen([this](QWidget* w) {
         auto* list = field<ReportList>(w, "lstYFByDW");
         ASSERT_EQ(list->count(), 1) << "the days of March with the handler filter";
-        EXPECT_EQ(list->rows()[0].texts, (QStringList{"14", "49"}));
-        field(w, "Text1")->setText("13");
-        EXPECT_EQ(boxTexts(), QStringList{"类型错误"});
-        EXPECT_EQ(text(w, "Text1"), "1");
+        EXPECT_EQ(list->rows()[0].texts, (QStringList{QStringLiteral("14"), QStringLiteral("49")}));
+        field(w, "Text1")->setText(QStringLiteral("13"));
+        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("类型错误")});
+        EXPECT_EQ(text(w, "Text1"), QStringLiteral("1"));
         EXPECT_EQ(list->count(), 0);
         // A refill frees the chart's old axes: it holds two, never more.
         auto* chart = field<QChartView>(w, "MSChart1")->chart();
@@ -168,10 +170,10 @@ TEST_F(StatisticsWindowsTest, GroupedViewsAndReceiptTimeChartTheSums) {
         EXPECT_TRUE(oldX.isNull() && oldY.isNull()) << "the old axes are freed";
         EXPECT_EQ(chart->axes().size(), 2);
         ASSERT_EQ(list->count(), 2);
-        EXPECT_EQ(list->rows()[0].texts, (QStringList{"2012", "49"}));
-        EXPECT_EQ(list->rows()[1].texts, (QStringList{"2011", "1000"}));
-        field(w, "Text2")->setText("abc");
-        EXPECT_EQ(text(w, "Text2"), "2012");
+        EXPECT_EQ(list->rows()[0].texts, (QStringList{QStringLiteral("2012"), QStringLiteral("49")}));
+        EXPECT_EQ(list->rows()[1].texts, (QStringList{QStringLiteral("2011"), QStringLiteral("1000")}));
+        field(w, "Text2")->setText(QStringLiteral("abc"));
+        EXPECT_EQ(text(w, "Text2"), QStringLiteral("2012"));
         static_cast<Dialog*>(w)->leave();
     });
     click(&window, "Command7");
@@ -183,42 +185,42 @@ TEST_F(StatisticsWindowsTest, DayMonthAndProfit) {
     EXPECT_EQ(dayList->count(), 1) << "0:00:00 of today is today";
     field<QDateEdit>(&daily, "DTPicker1")->setDate(QDate(2012, 3, 14));
     EXPECT_EQ(dayList->count(), 3);
-    EXPECT_EQ(text(&daily, "Label4"), "49");
+    EXPECT_EQ(text(&daily, "Label4"), QStringLiteral("49"));
 
     MonthlyIncome monthly;
-    EXPECT_EQ(text(&monthly, "Label10"), "4");
-    field(&monthly, "Text2")->setText("");
-    EXPECT_EQ(text(&monthly, "Text2"), "3");
-    field(&monthly, "Text1")->setText("2011");
-    field(&monthly, "Text2")->setText("05");
-    EXPECT_EQ(text(&monthly, "Label4"), "1000");
+    EXPECT_EQ(text(&monthly, "Label10"), QStringLiteral("4"));
+    field(&monthly, "Text2")->setText(QStringLiteral(""));
+    EXPECT_EQ(text(&monthly, "Text2"), QStringLiteral("3"));
+    field(&monthly, "Text1")->setText(QStringLiteral("2011"));
+    field(&monthly, "Text2")->setText(QStringLiteral("05"));
+    EXPECT_EQ(text(&monthly, "Label4"), QStringLiteral("1000"));
 
     exec("INSERT INTO yf (BH, WLDW, SumFee, Status, FK, FKSJ, YFBH) "
          "VALUES ('C1', '供应商', 80, '完成', 80, '2012-03-14 20:00:00', 'FKD1')");
     ProfitStatement profit;
     click(&profit, "Command2");
-    EXPECT_EQ(text(&profit, "Label4"), "49.1");
-    EXPECT_EQ(text(&profit, "Label15"), "80");
-    EXPECT_EQ(text(&profit, "Label6"), "-30.9");
+    EXPECT_EQ(text(&profit, "Label4"), QStringLiteral("49.1"));
+    EXPECT_EQ(text(&profit, "Label15"), QStringLiteral("80"));
+    EXPECT_EQ(text(&profit, "Label6"), QStringLiteral("-30.9"));
 }
 
 TEST_F(StatisticsWindowsTest, VoucherPaysTickedRowsAndDebitsWhatItWrites) {
     AccountsWindow accounts;
     whenOpen([this](QWidget* w) {
-        field(w, "Text1")->setText("银行");
-        field(w, "Text2")->setText("6222");
-        field(w, "Text3")->setText("abc");
+        field(w, "Text1")->setText(QStringLiteral("银行"));
+        field(w, "Text2")->setText(QStringLiteral("6222"));
+        field(w, "Text3")->setText(QStringLiteral("abc"));
         click(w, "Command1");
-        EXPECT_EQ(boxTexts(), QStringList{"类型错误"});
-        field(w, "Text3")->setText("100");
+        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("类型错误")});
+        field(w, "Text3")->setText(QStringLiteral("100"));
         click(w, "Command1");
     });
     click(&accounts, "Command3");
     whenOpen([this](QWidget* w) {
-        field(w, "Text1")->setText("银行二");
-        field(w, "Text2")->setText("6222");
+        field(w, "Text1")->setText(QStringLiteral("银行二"));
+        field(w, "Text2")->setText(QStringLiteral("6222"));
         click(w, "Command1");
-        EXPECT_EQ(boxTexts(), QStringList{"该账号已存在"});
+        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("该账号已存在")});
         static_cast<Dialog*>(w)->leave();
     });
     click(&accounts, "Command3");
@@ -228,21 +230,22 @@ TEST_F(StatisticsWindowsTest, VoucherPaysTickedRowsAndDebitsWhatItWrites) {
     exec("INSERT INTO yf (BH, WLDW, SumFee, FK, Status) VALUES ('C1', '供应商''甲', 100, 0, '未完成'), "
          "('C2', '供应商''甲', 50, 20, '未完成')");
     PaymentVoucher voucher;
-    field<TextCombo>(&voucher, "Combo4")->setText("供应商'甲");
+    field<TextCombo>(&voucher, "Combo4")->setText(QStringLiteral("供应商'甲"));
     auto* list = field<ReportList>(&voucher, "lstYFByDW");
     ASSERT_EQ(list->count(), 2);
-    EXPECT_EQ(text(&voucher, "Text4"), "130");
-    field<TextCombo>(&voucher, "Combo1")->setText("李四");
-    field<TextCombo>(&voucher, "Combo2")->setText("银行");
-    field<TextCombo>(&voucher, "Combo3")->setText("6222");
-    field(&voucher, "Text5")->setText("100");
+    EXPECT_EQ(text(&voucher, "Text4"), QStringLiteral("130"));
+    field<TextCombo>(&voucher, "Combo1")->setText(QStringLiteral("李四"));
+    field<TextCombo>(&voucher, "Combo2")->setText(QStringLiteral("银行"));
+    field<TextCombo>(&voucher, "Combo3")->setText(QStringLiteral("6222"));
+    field(&voucher, "Text5")->setText(QStringLiteral("100"));
     click(&voucher, "Command4");
-    EXPECT_EQ(boxTexts(), QStringList{"本次付款金额小于应付金额，请在将要结算的业务前打对号。"});
+    EXPECT_EQ(boxTexts(),
+              QStringList{QStringLiteral("本次付款金额小于应付金额，请在将要结算的业务前打对号。")});
     EXPECT_TRUE(list->checkable());
     EXPECT_EQ(count("SELECT count(*) FROM yf WHERE Status = '完成'"), 0);
 
     list->setChecked(1, true);
-    EXPECT_EQ(text(&voucher, "Text5"), "50");
+    EXPECT_EQ(text(&voucher, "Text5"), QStringLiteral("50"));
     click(&voucher, "Command4");
     EXPECT_TRUE(boxTexts().isEmpty());
     EXPECT_EQ(scalar("SELECT Status || '|' || FK || '|' || ZH || '|' || Employee FROM yf WHERE BH = 'C2'"),
@@ -254,12 +257,13 @@ TEST_F(StatisticsWindowsTest, VoucherPaysTickedRowsAndDebitsWhatItWrites) {
 
     ExpenseStatistics expense;
     field<QDateEdit>(&expense, "DTPicker2")->setDate(QDate(2012, 3, 16));
-    field<TextCombo>(&expense, "Combo2")->setText("6222");
+    field<TextCombo>(&expense, "Combo2")->setText(QStringLiteral("6222"));
     click(&expense, "Command2");
     auto* rows = field<ReportList>(&expense, "lstYFByDW");
     ASSERT_EQ(rows->count(), 1);
-    EXPECT_EQ(rows->rows()[0].texts.mid(1, 4), (QStringList{"C2", "供应商'甲", "30", "6222"}));
-    EXPECT_EQ(text(&expense, "Label4"), "30");
+    EXPECT_EQ(rows->rows()[0].texts.mid(1, 4), (QStringList{QStringLiteral("C2"), QStringLiteral("供应商'甲"),
+                                                            QStringLiteral("30"), QStringLiteral("6222")}));
+    EXPECT_EQ(text(&expense, "Label4"), QStringLiteral("30"));
 }
 
 // A month and a year are ranges of payment times: their first and last
@@ -277,14 +281,18 @@ TEST_F(StatisticsWindowsTest, ReceiptTimeMonthsAndYearsEndAtTheirLastSecond) {
         auto rowsOf = [list] {
             QStringList rows;
             for (int i = 0; i < list->count(); ++i)
-                rows << list->text(i, 0) + "=" + list->text(i, 1);
+                rows << list->text(i, 0) + QStringLiteral("=") + list->text(i, 1);
             return rows;
         };
-        EXPECT_EQ(rowsOf(), (QStringList{"15=0.1", "1=2", "31=4", "14=49"})) << "March of 2012, by day";
+        EXPECT_EQ(rowsOf(), (QStringList{QStringLiteral("15=0.1"), QStringLiteral("1=2"),
+                                         QStringLiteral("31=4"), QStringLiteral("14=49")}))
+            << "March of 2012, by day";
         trigger(w, "Toolbar1#2");
-        EXPECT_EQ(rowsOf(), (QStringList{"2=1", "4=8", "12=16", "3=55.1"})) << "2012 by month";
-        field(w, "Text2")->setText("2013");
-        EXPECT_EQ(rowsOf(), (QStringList{"1=32"}));
+        EXPECT_EQ(rowsOf(), (QStringList{QStringLiteral("2=1"), QStringLiteral("4=8"),
+                                         QStringLiteral("12=16"), QStringLiteral("3=55.1")}))
+            << "2012 by month";
+        field(w, "Text2")->setText(QStringLiteral("2013"));
+        EXPECT_EQ(rowsOf(), (QStringList{QStringLiteral("1=32")}));
         static_cast<Dialog*>(w)->leave();
     });
     click(&window, "Command7");

@@ -20,18 +20,19 @@ protected:
 TEST_F(StaffFitnessTest, TheFitnessWindowKeepsTheMeasurementsAndPlansOfTheMemberFound) {
     FitnessWindow window;
     act(&window, "Toolbar13#1");
-    EXPECT_EQ(boxTexts(), QStringList{"卡号不能为空"});
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("卡号不能为空")});
     act(&window, "Toolbar1#2");
-    EXPECT_EQ(boxTexts(), QStringList{"卡号不能为空"}) << "every button asks for a member first";
-    edit(&window, "Text1")->setText("A001");
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("卡号不能为空")})
+        << "every button asks for a member first";
+    edit(&window, "Text1")->setText(QStringLiteral("A001"));
     press(&window, "Command1");
-    ASSERT_EQ(edit(&window, "Text13")->text(), "A001");
+    ASSERT_EQ(edit(&window, "Text13")->text(), QStringLiteral("A001"));
 
     then([this](QWidget* w) {
-        EXPECT_EQ(w->objectName(), "frmJKZSAdd");
+        EXPECT_EQ(w->objectName(), QStringLiteral("frmJKZSAdd"));
         EXPECT_EQ(child<QDateEdit>(w, "DTPicker1")->date(), QDate(2010, 5, 27)) << "the date starts at today";
-        edit(w, "Text1")->setText("175");
-        edit(w, "Text11")->setText("O'Brien --");
+        edit(w, "Text1")->setText(QStringLiteral("175"));
+        edit(w, "Text11")->setText(QStringLiteral("O'Brien --"));
         press(w, "Command1");
         EXPECT_FALSE(child<QPushButton>(w, "Command1")->isEnabled()) << "one measurement an opening";
         press(w, "Command2");
@@ -39,27 +40,28 @@ TEST_F(StaffFitnessTest, TheFitnessWindowKeepsTheMeasurementsAndPlansOfTheMember
     act(&window, "Toolbar13#1");
     ReportList* measurements = list(&window, "lstZS");
     ASSERT_EQ(measurements->count(), 1);
-    EXPECT_EQ(measurements->row(0).texts.mid(0, 2), (QStringList{"2010-5-27", "175"}));
+    EXPECT_EQ(measurements->row(0).texts.mid(0, 2),
+              (QStringList{QStringLiteral("2010-5-27"), QStringLiteral("175")}));
     EXPECT_EQ(scalar("SELECT bh || '/' || Descri FROM jssz"), "A001/O'Brien --");
 
     then([this](QWidget* w) {
-        EXPECT_EQ(w->objectName(), "frmJKZSUpdate");
-        EXPECT_EQ(edit(w, "Text1")->text(), "175");
-        edit(w, "Text1")->setText("176");
+        EXPECT_EQ(w->objectName(), QStringLiteral("frmJKZSUpdate"));
+        EXPECT_EQ(edit(w, "Text1")->text(), QStringLiteral("175"));
+        edit(w, "Text1")->setText(QStringLiteral("176"));
         press(w, "Command1"); // saves and closes
     });
     doubleClick(measurements, 0);
-    EXPECT_EQ(measurements->text(0, 1), "176");
+    EXPECT_EQ(measurements->text(0, 1), QStringLiteral("176"));
 
     then([this](QWidget* w) {
-        EXPECT_EQ(w->objectName(), "frmJSZSAdd");
+        EXPECT_EQ(w->objectName(), QStringLiteral("frmJSZSAdd"));
         press(w, "Command1");
-        EXPECT_EQ(boxTexts(), QStringList{"请选择计划内容"});
-        choose(w, "Combo1", "深蹲");
+        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("请选择计划内容")});
+        choose(w, "Combo1", QStringLiteral("深蹲"));
         press(w, "Command1");
         press(w, "Command1");
-        EXPECT_EQ(edit(w, "Text3")->text(), "深蹲深蹲");
-        edit(w, "Text1")->setText("增肌");
+        EXPECT_EQ(edit(w, "Text3")->text(), QStringLiteral("深蹲深蹲"));
+        edit(w, "Text1")->setText(QStringLiteral("增肌"));
         child<QDateEdit>(w, "DTPicker2")->setDate(QDate(2010, 4, 1));
         press(w, "Command2");
         EXPECT_FALSE(child<QPushButton>(w, "Command2")->isEnabled());
@@ -68,16 +70,18 @@ TEST_F(StaffFitnessTest, TheFitnessWindowKeepsTheMeasurementsAndPlansOfTheMember
     act(&window, "Toolbar1#1");
     ReportList* plans = list(&window, "lstJH");
     ASSERT_EQ(plans->count(), 1);
-    EXPECT_EQ(plans->row(0).texts, (QStringList{"2010-5-27", "2010-4-1", "增肌", "深蹲深蹲", ""}));
+    EXPECT_EQ(plans->row(0).texts,
+              (QStringList{QStringLiteral("2010-5-27"), QStringLiteral("2010-4-1"), QStringLiteral("增肌"),
+                           QStringLiteral("深蹲深蹲"), QStringLiteral("")}));
 
     then([this](QWidget* w) {
-        EXPECT_EQ(w->objectName(), "frmJSJHUpdate");
-        EXPECT_EQ(edit(w, "Text3")->text(), "深蹲深蹲");
-        edit(w, "Text1")->setText("减脂");
+        EXPECT_EQ(w->objectName(), QStringLiteral("frmJSJHUpdate"));
+        EXPECT_EQ(edit(w, "Text3")->text(), QStringLiteral("深蹲深蹲"));
+        edit(w, "Text1")->setText(QStringLiteral("减脂"));
         press(w, "Command2");
     });
     act(&window, "Toolbar1#3");
-    EXPECT_EQ(plans->text(0, 2), "减脂");
+    EXPECT_EQ(plans->text(0, 2), QStringLiteral("减脂"));
 
     act(&window, "Toolbar1#5");
     act(&window, "Toolbar13#5");
@@ -93,7 +97,7 @@ TEST_F(StaffFitnessTest, TheFitnessWindowKeepsTheMeasurementsAndPlansOfTheMember
         choose(&window, "Combo1", QString::fromUtf8(kind));
         press(&window, "Command1");
         EXPECT_TRUE(boxTexts().isEmpty()) << kind;
-        EXPECT_EQ(edit(&window, "Text13")->text(), "A001");
+        EXPECT_EQ(edit(&window, "Text13")->text(), QStringLiteral("A001"));
         EXPECT_EQ(plans->count(), count("SELECT count(*) FROM jsjh")) << kind;
     }
 }
@@ -104,8 +108,8 @@ TEST_F(StaffFitnessTest, TheMemberRecordOpensTheSameDialogsForItsOwnCardAndLists
     ReportList* measurements = list(&record, "lstZS");
     ASSERT_EQ(measurements->count(), 1);
     then([this, measurements](QWidget* w) {
-        EXPECT_EQ(w->objectName(), "frmJKZSAdd1");
-        edit(w, "Text1")->setText("180");
+        EXPECT_EQ(w->objectName(), QStringLiteral("frmJKZSAdd1"));
+        edit(w, "Text1")->setText(QStringLiteral("180"));
         press(w, "Command1");
         EXPECT_EQ(measurements->count(), 2) << "listed at once, the dialog still open";
         EXPECT_FALSE(child<QPushButton>(w, "Command1")->isEnabled());
@@ -115,8 +119,8 @@ TEST_F(StaffFitnessTest, TheMemberRecordOpensTheSameDialogsForItsOwnCardAndLists
     EXPECT_EQ(count("SELECT count(*) FROM jssz WHERE bh = 'A001'"), 2);
 
     then([this](QWidget* w) {
-        EXPECT_EQ(w->objectName(), "frmJSZSAdd1");
-        edit(w, "Text1")->setText("计划");
+        EXPECT_EQ(w->objectName(), QStringLiteral("frmJSZSAdd1"));
+        edit(w, "Text1")->setText(QStringLiteral("计划"));
         press(w, "Command2");
         press(w, "Command3");
     });
@@ -124,18 +128,18 @@ TEST_F(StaffFitnessTest, TheMemberRecordOpensTheSameDialogsForItsOwnCardAndLists
     ReportList* plans = list(&record, "lstJH");
     ASSERT_EQ(plans->count(), 1);
     then([this](QWidget* w) {
-        EXPECT_EQ(w->objectName(), "frmJSJHUpdate1");
-        edit(w, "Text1")->setText("新计划");
+        EXPECT_EQ(w->objectName(), QStringLiteral("frmJSJHUpdate1"));
+        edit(w, "Text1")->setText(QStringLiteral("新计划"));
         press(w, "Command2");
     });
     act(&record, "Toolbar1#3");
-    EXPECT_EQ(plans->text(0, 2), "新计划");
+    EXPECT_EQ(plans->text(0, 2), QStringLiteral("新计划"));
 
     FitnessWindow fitness;
-    edit(&fitness, "Text1")->setText("A001");
+    edit(&fitness, "Text1")->setText(QStringLiteral("A001"));
     press(&fitness, "Command1");
     EXPECT_EQ(list(&fitness, "lstZS")->count(), 2);
-    EXPECT_EQ(column(list(&fitness, "lstJH"), 2), QStringList{"新计划"});
+    EXPECT_EQ(column(list(&fitness, "lstJH"), 2), QStringList{QStringLiteral("新计划")});
 }
 
 } // namespace

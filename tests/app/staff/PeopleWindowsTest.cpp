@@ -16,22 +16,22 @@ protected:
         list->selectRow(row);
     }
     void fillPerson(QWidget* w) {
-        edit(w, "Text1")->setText("王五");
-        edit(w, "Text2")->setText("110101");
-        edit(w, "Text4")->setText("北京");
-        edit(w, "Text5")->setText("13800000000");
-        edit(w, "Text7")->setText("28");
-        choose(w, "Combo1", "男");
-        combo(w, "Combo2")->setEditText("大专");
+        edit(w, "Text1")->setText(QStringLiteral("王五"));
+        edit(w, "Text2")->setText(QStringLiteral("110101"));
+        edit(w, "Text4")->setText(QStringLiteral("北京"));
+        edit(w, "Text5")->setText(QStringLiteral("13800000000"));
+        edit(w, "Text7")->setText(QStringLiteral("28"));
+        choose(w, "Combo1", QStringLiteral("男"));
+        combo(w, "Combo2")->setEditText(QStringLiteral("大专"));
     }
 };
 
 TEST_F(StaffPeopleTest, StaffAddChecksEachFieldInTurnThenStoresAndRefreshesTheList) {
-    main().nodeClick("职员信息");
+    main().nodeClick(QStringLiteral("职员信息"));
     ASSERT_EQ(mainList("lstEmployee")->count(), 3) << "the operator admin and two staff";
     then([this](QWidget* w) {
-        EXPECT_EQ(w->objectName(), "frmEmployeeAdd");
-        EXPECT_EQ(w->windowTitle(), "添加");
+        EXPECT_EQ(w->objectName(), QStringLiteral("frmEmployeeAdd"));
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("添加"));
         EXPECT_EQ(combo(w, "Combo4")->count(), 2) << "the outlets";
         struct Step {
             const char* message;
@@ -46,18 +46,18 @@ TEST_F(StaffPeopleTest, StaffAddChecksEachFieldInTurnThenStoresAndRefreshesTheLi
         };
         for (const Step& step : steps) {
             press(w, "Command1");
-            EXPECT_EQ(boxTexts(), QStringList{step.message});
-            edit(w, step.box)->setText(step.text);
+            EXPECT_EQ(boxTexts(), QStringList{QString::fromUtf8(step.message)});
+            edit(w, step.box)->setText(QString::fromUtf8(step.text));
         }
         press(w, "Command1");
-        EXPECT_EQ(boxTexts(), QStringList{"职员性别不能为空"});
-        choose(w, "Combo1", "女");
+        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("职员性别不能为空")});
+        choose(w, "Combo1", QStringLiteral("女"));
         press(w, "Command1");
-        EXPECT_EQ(boxTexts(), QStringList{"职员学历不能为空"});
-        combo(w, "Combo2")->setEditText("本科");
+        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("职员学历不能为空")});
+        combo(w, "Combo2")->setEditText(QStringLiteral("本科"));
         press(w, "Command1");
-        EXPECT_EQ(boxTexts(), QStringList{"职员岗位不能为空"});
-        choose(w, "Combo3", "前台");
+        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("职员岗位不能为空")});
+        choose(w, "Combo3", QStringLiteral("前台"));
         EXPECT_EQ(count("SELECT count(*) FROM employee"), 3) << "nothing written while a check fails";
         press(w, "Command1");
         EXPECT_TRUE(boxTexts().isEmpty());
@@ -69,7 +69,7 @@ TEST_F(StaffPeopleTest, StaffAddChecksEachFieldInTurnThenStoresAndRefreshesTheLi
                "'/' || IFNULL(BZ, 'NULL') FROM employee WHERE EmployeeName LIKE 'O%'"),
         "O'Neil --/110101/0106512/30/女/本科/前台/2010-05-27 00:00:00//NULL/NULL");
     EXPECT_EQ(mainList("lstEmployee")->count(), 4);
-    EXPECT_EQ(main().statusText(6), "总数：4");
+    EXPECT_EQ(main().statusText(6), QStringLiteral("总数：4"));
 }
 
 TEST_F(StaffPeopleTest, StaffChangeNeedsAHireDateStatusAndOutletAndKeepsWhatTheBoxesShow) {
@@ -77,29 +77,29 @@ TEST_F(StaffPeopleTest, StaffChangeNeedsAHireDateStatusAndOutletAndKeepsWhatTheB
          "PyTime, BZ)"
          " VALUES ('赵六', '1103', '上海', '139', '40', '男', '硕士', '教练', '分店', '2009-03-01 00:00:00', "
          "'一组')");
-    main().refresh("EmployeeSerach");
-    select(mainList("lstEmployee"), "赵六");
+    main().refresh(QStringLiteral("EmployeeSerach"));
+    select(mainList("lstEmployee"), QStringLiteral("赵六"));
     then([this](QWidget* w) {
-        EXPECT_EQ(w->windowTitle(), "修改");
-        EXPECT_EQ(combo(w, "Combo5")->currentText(), "分店")
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("修改"));
+        EXPECT_EQ(combo(w, "Combo5")->currentText(), QStringLiteral("分店"))
             << "the refilled outlet list keeps the stored outlet";
         EXPECT_EQ(combo(w, "Combo5")->count(), 2);
-        EXPECT_EQ(combo(w, "Combo3")->currentText(), "教练");
-        EXPECT_EQ(edit(w, "Text8")->text(), "2009-3-1");
-        edit(w, "Text8")->setText("2009-13-45");
+        EXPECT_EQ(combo(w, "Combo3")->currentText(), QStringLiteral("教练"));
+        EXPECT_EQ(edit(w, "Text8")->text(), QStringLiteral("2009-3-1"));
+        edit(w, "Text8")->setText(QStringLiteral("2009-13-45"));
         press(w, "Command1");
-        EXPECT_EQ(boxTexts(), QStringList{"职员聘用时间格式不正确"});
+        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("职员聘用时间格式不正确")});
         edit(w, "Text8")->clear();
         press(w, "Command1");
-        EXPECT_EQ(boxTexts(), QStringList{"职员聘用时间不能为空"});
-        edit(w, "Text8")->setText("2009/4/1");
+        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("职员聘用时间不能为空")});
+        edit(w, "Text8")->setText(QStringLiteral("2009/4/1"));
         press(w, "Command1");
-        EXPECT_EQ(boxTexts(), QStringList{"状态不能为空"});
-        combo(w, "Combo4")->setEditText("待命");
-        combo(w, "Combo5")->setEditText("");
+        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("状态不能为空")});
+        combo(w, "Combo4")->setEditText(QStringLiteral("待命"));
+        combo(w, "Combo5")->setEditText(QStringLiteral(""));
         press(w, "Command1");
-        EXPECT_EQ(boxTexts(), QStringList{"位置不能为空"});
-        choose(w, "Combo5", "总店");
+        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("位置不能为空")});
+        choose(w, "Combo5", QStringLiteral("总店"));
         press(w, "Command1");
         EXPECT_TRUE(boxTexts().isEmpty());
     });
@@ -116,17 +116,17 @@ TEST_F(StaffPeopleTest, ChangeAndDeleteFollowTheirRightsAndTheDoubleClickChanges
     exec("INSERT INTO employee (EmployeeName, License, address, Phone, Age, Sex, Degreen, EType, Posi, "
          "PyTime, Status) VALUES ('赵六', '1103', '上海', '139', '40', '男', '硕士', '前台', '分店', "
          "'2009-03-01 00:00:00', '待命')");
-    main().refresh("EmployeeSerach");
+    main().refresh(QStringLiteral("EmployeeSerach"));
     ReportList* staff = mainList("lstEmployee");
-    EXPECT_TRUE(main().controlEnabled("Toolbar8#3"));
-    EXPECT_TRUE(main().controlEnabled("Toolbar8#6"));
+    EXPECT_TRUE(main().controlEnabled(QStringLiteral("Toolbar8#3")));
+    EXPECT_TRUE(main().controlEnabled(QStringLiteral("Toolbar8#6")));
 
     // 查看 shows the record and saves nothing.
-    select(staff, "张三");
+    select(staff, QStringLiteral("张三"));
     then([this](QWidget* w) {
-        EXPECT_EQ(w->objectName(), "frmEmployeeModify");
-        EXPECT_EQ(w->windowTitle(), "查看");
-        EXPECT_EQ(edit(w, "Text1")->text(), "张三");
+        EXPECT_EQ(w->objectName(), QStringLiteral("frmEmployeeModify"));
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("查看"));
+        EXPECT_EQ(edit(w, "Text1")->text(), QStringLiteral("张三"));
         EXPECT_FALSE(child<QPushButton>(w, "Command1")->isEnabled());
         press(w, "Command2");
     });
@@ -134,49 +134,49 @@ TEST_F(StaffPeopleTest, ChangeAndDeleteFollowTheirRightsAndTheDoubleClickChanges
 
     // With the right to change staff the double-click opens the change, whose
     // 确定 saves and refills the list.
-    const int row = column(staff, 0).indexOf("赵六");
+    const int row = column(staff, 0).indexOf(QStringLiteral("赵六"));
     then([this](QWidget* w) {
-        EXPECT_EQ(w->windowTitle(), "修改");
-        EXPECT_EQ(combo(w, "Combo4")->currentText(), "待命");
-        combo(w, "Combo4")->setEditText("休息");
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("修改"));
+        EXPECT_EQ(combo(w, "Combo4")->currentText(), QStringLiteral("待命"));
+        combo(w, "Combo4")->setEditText(QStringLiteral("休息"));
         press(w, "Command1");
         EXPECT_TRUE(boxTexts().isEmpty());
     });
     doubleClick(staff, row);
     EXPECT_EQ(scalar("SELECT Status FROM employee WHERE EmployeeName = '赵六'"), "休息");
-    EXPECT_EQ(staff->text(column(staff, 0).indexOf("赵六"), 11), "休息");
+    EXPECT_EQ(staff->text(column(staff, 0).indexOf(QStringLiteral("赵六")), 11), QStringLiteral("休息"));
 
     // Without the rights (ids 9 and 11) 修改 and 删除 are disabled and take no
     // click, and the double-click only shows the record.
     openMain({9, 11});
     opened().clear();
-    main().refresh("EmployeeSerach");
+    main().refresh(QStringLiteral("EmployeeSerach"));
     staff = mainList("lstEmployee");
-    EXPECT_FALSE(main().controlEnabled("Toolbar8#3"));
-    EXPECT_FALSE(main().controlEnabled("Toolbar8#6"));
-    select(staff, "张三");
+    EXPECT_FALSE(main().controlEnabled(QStringLiteral("Toolbar8#3")));
+    EXPECT_FALSE(main().controlEnabled(QStringLiteral("Toolbar8#6")));
+    select(staff, QStringLiteral("张三"));
     mainToolbar("Toolbar8", "lstEmployee", 3);
     mainToolbar("Toolbar8", "lstEmployee", 6);
     EXPECT_TRUE(opened().isEmpty());
     EXPECT_TRUE(boxes().empty());
     EXPECT_EQ(count("SELECT count(*) FROM employee WHERE EmployeeName = '张三'"), 1);
     then([this](QWidget* w) {
-        EXPECT_EQ(w->windowTitle(), "查看");
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("查看"));
         EXPECT_FALSE(child<QPushButton>(w, "Command1")->isEnabled());
         press(w, "Command2");
     });
-    doubleClick(staff, column(staff, 0).indexOf("张三"));
-    EXPECT_EQ(opened(), QStringList{"frmEmployeeModify"});
+    doubleClick(staff, column(staff, 0).indexOf(QStringLiteral("张三")));
+    EXPECT_EQ(opened(), QStringList{QStringLiteral("frmEmployeeModify")});
 }
 
 TEST_F(StaffPeopleTest, DeleteAsksFirstAndLeavesOperatorsToThoseWhoMayEditOperators) {
-    main().refresh("EmployeeSerach");
+    main().refresh(QStringLiteral("EmployeeSerach"));
     ReportList* staff = mainList("lstEmployee");
     staff->clearSelection();
     mainToolbar("Toolbar8", "lstEmployee", 6);
-    EXPECT_EQ(boxTexts(), QStringList{"内容为空"});
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("内容为空")});
 
-    select(staff, "张三");
+    select(staff, QStringLiteral("张三"));
     answer(QMessageBox::No);
     mainToolbar("Toolbar8", "lstEmployee", 6);
     EXPECT_EQ(count("SELECT count(*) FROM employee WHERE EmployeeName = '张三'"), 1);
@@ -186,17 +186,17 @@ TEST_F(StaffPeopleTest, DeleteAsksFirstAndLeavesOperatorsToThoseWhoMayEditOperat
     EXPECT_EQ(staff->count(), 2);
 
     openMain({42}); // may not edit operators
-    main().refresh("EmployeeSerach");
-    select(mainList("lstEmployee"), "admin");
+    main().refresh(QStringLiteral("EmployeeSerach"));
+    select(mainList("lstEmployee"), QStringLiteral("admin"));
     answer(QMessageBox::Yes);
     mainToolbar("Toolbar8", "lstEmployee", 6);
-    EXPECT_EQ(boxTexts(),
-              (QStringList{"您是否确定要删除该项记录", "该职员是系统操作员，您没有删除操作员的权限"}));
+    EXPECT_EQ(boxTexts(), (QStringList{QStringLiteral("您是否确定要删除该项记录"),
+                                       QStringLiteral("该职员是系统操作员，您没有删除操作员的权限")}));
     EXPECT_EQ(count("SELECT count(*) FROM employee WHERE UserN = 'admin'"), 1);
 
     openMain();
-    main().refresh("EmployeeSerach");
-    select(mainList("lstEmployee"), "admin");
+    main().refresh(QStringLiteral("EmployeeSerach"));
+    select(mainList("lstEmployee"), QStringLiteral("admin"));
     answer(QMessageBox::Yes);
     mainToolbar("Toolbar8", "lstEmployee", 6);
     EXPECT_EQ(count("SELECT count(*) FROM employee WHERE UserN = 'admin'"), 0);
@@ -204,15 +204,15 @@ TEST_F(StaffPeopleTest, DeleteAsksFirstAndLeavesOperatorsToThoseWhoMayEditOperat
 
 TEST_F(StaffPeopleTest, ACoachIsAddedInTheEmptyGroupChangedWithItAndShownWithIt) {
     then([this](QWidget* w) {
-        EXPECT_EQ(w->objectName(), "frmEmployeeAdd1");
+        EXPECT_EQ(w->objectName(), QStringLiteral("frmEmployeeAdd1"));
         press(w, "Command1");
-        EXPECT_EQ(boxTexts(), QStringList{"姓名不能为空"});
+        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("姓名不能为空")});
         fillPerson(w);
-        edit(w, "Text7")->setText("二十八");
+        edit(w, "Text7")->setText(QStringLiteral("二十八"));
         press(w, "Command1");
-        EXPECT_EQ(boxTexts(), QStringList{"年龄应为数字"});
-        edit(w, "Text7")->setText("28");
-        choose(w, "Combo4", "总店");
+        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("年龄应为数字")});
+        edit(w, "Text7")->setText(QStringLiteral("28"));
+        choose(w, "Combo4", QStringLiteral("总店"));
         press(w, "Command1");
         EXPECT_TRUE(boxTexts().isEmpty());
     });
@@ -222,19 +222,20 @@ TEST_F(StaffPeopleTest, ACoachIsAddedInTheEmptyGroupChangedWithItAndShownWithIt)
         "教练/总店/text");
     ReportList* coaches = mainList("lstWXG");
     ASSERT_EQ(coaches->count(), 1);
-    EXPECT_EQ(coaches->text(0, 4), "110101") << "the identity-card number under 身份证号";
+    EXPECT_EQ(coaches->text(0, 4), QStringLiteral("110101")) << "the identity-card number under 身份证号";
 
     then([this](QWidget* w) {
-        EXPECT_EQ(w->objectName(), "frmEmployeeModify1");
-        EXPECT_EQ(edit(w, "Text8")->text(), "2010-5-27");
+        EXPECT_EQ(w->objectName(), QStringLiteral("frmEmployeeModify1"));
+        EXPECT_EQ(edit(w, "Text8")->text(), QStringLiteral("2010-5-27"));
         edit(w, "Text8")->clear();
         press(w, "Command1");
-        EXPECT_EQ(boxTexts(), QStringList{"职员聘用时间不能为空"}) << "the staff windows' words";
-        edit(w, "Text8")->setText("2008-1-1");
+        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("职员聘用时间不能为空")})
+            << "the staff windows' words";
+        edit(w, "Text8")->setText(QStringLiteral("2008-1-1"));
         press(w, "Command1");
-        EXPECT_EQ(boxTexts(), QStringList{"状态不能为空"});
-        combo(w, "Combo4")->setEditText("休息");
-        combo(w, "Combo5")->setEditText("分店");
+        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("状态不能为空")});
+        combo(w, "Combo4")->setEditText(QStringLiteral("休息"));
+        combo(w, "Combo5")->setEditText(QStringLiteral("分店"));
         press(w, "Command1");
         EXPECT_TRUE(boxTexts().isEmpty());
     });
@@ -242,20 +243,20 @@ TEST_F(StaffPeopleTest, ACoachIsAddedInTheEmptyGroupChangedWithItAndShownWithIt)
     EXPECT_EQ(scalar("SELECT Status || '/' || Posi || '/' || typeof(BZ) || '/' || EType FROM employee WHERE "
                      "EmployeeName = '王五'"),
               "休息/分店/text/教练");
-    EXPECT_EQ(coaches->text(0, 10), "休息");
+    EXPECT_EQ(coaches->text(0, 10), QStringLiteral("休息"));
 
     exec("UPDATE employee SET BZ = '一组' WHERE EmployeeName = '王五'");
     then([this](QWidget* w) {
-        EXPECT_EQ(w->objectName(), "frmEmployeeShow1");
-        EXPECT_EQ(edit(w, "Text9")->text(), "一组");
-        EXPECT_EQ(edit(w, "Text10")->text(), "休息");
+        EXPECT_EQ(w->objectName(), QStringLiteral("frmEmployeeShow1"));
+        EXPECT_EQ(edit(w, "Text9")->text(), QStringLiteral("一组"));
+        EXPECT_EQ(edit(w, "Text10")->text(), QStringLiteral("休息"));
         EXPECT_FALSE(child<QPushButton>(w, "Command1")->isEnabled()) << "打印 prints nothing";
         press(w, "Command2");
     });
     mainToolbar("Toolbar40", "lstWXG", 2);
 
     // 删除 asks first, like the staff list's.
-    select(coaches, "王五");
+    select(coaches, QStringLiteral("王五"));
     answer(QMessageBox::No);
     mainToolbar("Toolbar40", "lstWXG", 6);
     EXPECT_EQ(count("SELECT count(*) FROM employee WHERE EmployeeName = '王五'"), 1);
@@ -268,8 +269,8 @@ TEST_F(StaffPeopleTest, ACoachIsAddedInTheEmptyGroupChangedWithItAndShownWithIt)
 TEST_F(StaffPeopleTest, TheStaffExportHeadsTheIdentityCardColumnByItsMeaning) {
     exec("UPDATE employee SET Phone = '13812345678', Age = '28', PyTime = '2010-05-27 00:00:00' "
          "WHERE EmployeeName = '张三'");
-    main().refresh("EmployeeSerach");
-    const QString path = tempPath("staff.xlsx");
+    main().refresh(QStringLiteral("EmployeeSerach"));
+    const QString path = tempPath(QStringLiteral("staff.xlsx"));
     saveAs(path);
     mainToolbar("Toolbar8", "lstEmployee", 4);
     const std::string strings = readZipEntry(path.toStdString(), "xl/sharedStrings.xml");
@@ -291,14 +292,14 @@ TEST_F(StaffPeopleTest, PositionsAreAddedByNameAndDeletedByName) {
     then([](QWidget* w) {
         auto* input = qobject_cast<QInputDialog*>(w);
         ASSERT_NE(input, nullptr);
-        EXPECT_EQ(input->labelText(), "请输入岗位名称：");
-        input->setTextValue("保洁'--");
+        EXPECT_EQ(input->labelText(), QStringLiteral("请输入岗位名称："));
+        input->setTextValue(QStringLiteral("保洁'--"));
         input->accept();
     });
     press(&window, "Command3");
     QComboBox* names = combo(&window, "Combo1");
     EXPECT_EQ(names->count(), 3);
-    EXPECT_EQ(names->currentText(), "");
+    EXPECT_EQ(names->currentText(), QStringLiteral(""));
     EXPECT_EQ(count("SELECT count(*) FROM gw WHERE mc = '保洁''--'"), 1);
 
     then([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
@@ -307,9 +308,9 @@ TEST_F(StaffPeopleTest, PositionsAreAddedByNameAndDeletedByName) {
 
     press(&window, "Command4");
     ASSERT_EQ(boxes().size(), 1u);
-    EXPECT_EQ(boxes()[0].text, "请选择岗位名称");
+    EXPECT_EQ(boxes()[0].text, QStringLiteral("请选择岗位名称"));
     EXPECT_EQ(boxes()[0].icon, QMessageBox::NoIcon);
-    names->setEditText("前台");
+    names->setEditText(QStringLiteral("前台"));
     press(&window, "Command4");
     EXPECT_TRUE(boxTexts().isEmpty()) << "deleted at once";
     EXPECT_EQ(count("SELECT count(*) FROM gw WHERE mc = '前台'"), 0);

@@ -16,11 +16,11 @@ class StaffRotaTest : public StaffWindowsTest {};
 TEST_F(StaffRotaTest, ShiftsKeepTheirTimesUnpaddedAndTheChangeDialogReadsThemBack) {
     ShiftsWindow window;
     then([this](QWidget* w) {
-        EXPECT_EQ(w->objectName(), "frmBCSZAdd");
-        edit(w, "Text1")->setText("早班");
+        EXPECT_EQ(w->objectName(), QStringLiteral("frmBCSZAdd"));
+        edit(w, "Text1")->setText(QStringLiteral("早班"));
         child<QTimeEdit>(w, "DTPicker1")->setTime(QTime(8, 5));
         child<QTimeEdit>(w, "DTPicker2")->setTime(QTime(17, 30));
-        edit(w, "Text2")->setText("十'--");
+        edit(w, "Text2")->setText(QStringLiteral("十'--"));
         press(w, "Command1");
         press(w, "Command1"); // the dialog stays open: a second shift
         press(w, "Command2");
@@ -33,37 +33,38 @@ TEST_F(StaffRotaTest, ShiftsKeepTheirTimesUnpaddedAndTheChangeDialogReadsThemBac
 
     window.list()->selectRow(1);
     then([this](QWidget* w) {
-        EXPECT_EQ(w->objectName(), "frmBCSZUpdate");
+        EXPECT_EQ(w->objectName(), QStringLiteral("frmBCSZUpdate"));
         EXPECT_EQ(child<QTimeEdit>(w, "DTPicker1")->time(), QTime(8, 5));
-        edit(w, "Text1")->setText("晚班");
+        edit(w, "Text1")->setText(QStringLiteral("晚班"));
         child<QTimeEdit>(w, "DTPicker2")->setTime(QTime(0, 0));
         press(w, "Command1");
         press(w, "Command2");
     });
     press(&window, "Command1");
-    EXPECT_EQ(column(window.list(), 0), (QStringList{"早班", "晚班"}));
-    EXPECT_EQ(window.list()->text(1, 2), "0:0");
+    EXPECT_EQ(column(window.list(), 0), (QStringList{QStringLiteral("早班"), QStringLiteral("晚班")}));
+    EXPECT_EQ(window.list()->text(1, 2), QStringLiteral("0:0"));
 
     window.list()->selectRow(0);
     press(&window, "Command4");
     EXPECT_TRUE(boxTexts().isEmpty()) << "deleted without a question";
-    EXPECT_EQ(column(window.list(), 0), QStringList{"晚班"});
+    EXPECT_EQ(column(window.list(), 0), QStringList{QStringLiteral("晚班")});
 }
 
 TEST_F(StaffRotaTest, RotaNumbersAreNeverHandedOutTwiceNorTypedTwice) {
     RotaWindow window;
     then([this](QWidget* w) {
-        EXPECT_EQ(w->objectName(), "frmPBAdd");
-        EXPECT_EQ(edit(w, "Text1")->text(), "PB2010527953");
-        choose(w, "Combo1", "张三");
-        combo(w, "Combo2")->setEditText("早班");
-        choose(w, "Combo3", "总店");
+        EXPECT_EQ(w->objectName(), QStringLiteral("frmPBAdd"));
+        EXPECT_EQ(edit(w, "Text1")->text(), QStringLiteral("PB2010527953"));
+        choose(w, "Combo1", QStringLiteral("张三"));
+        combo(w, "Combo2")->setEditText(QStringLiteral("早班"));
+        choose(w, "Combo3", QStringLiteral("总店"));
         press(w, "Command1");
-        EXPECT_EQ(edit(w, "Text1")->text(), "PB2010527954") << "the next entry gets a number of its own";
+        EXPECT_EQ(edit(w, "Text1")->text(), QStringLiteral("PB2010527954"))
+            << "the next entry gets a number of its own";
         press(w, "Command1");
-        edit(w, "Text1")->setText("pb2010527953");
+        edit(w, "Text1")->setText(QStringLiteral("pb2010527953"));
         press(w, "Command1");
-        EXPECT_EQ(boxTexts(), QStringList{"排班编号已存在"});
+        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("排班编号已存在")});
         press(w, "Command2");
     });
     press(&window, "Command3");
@@ -73,18 +74,18 @@ TEST_F(StaffRotaTest, RotaNumbersAreNeverHandedOutTwiceNorTypedTwice) {
     // A change may keep its own number, not take another entry's.
     window.list()->selectRow(1);
     then([this](QWidget* w) {
-        EXPECT_EQ(combo(w, "Combo1")->currentText(), "张三");
-        edit(w, "Text1")->setText("PB2010527953");
+        EXPECT_EQ(combo(w, "Combo1")->currentText(), QStringLiteral("张三"));
+        edit(w, "Text1")->setText(QStringLiteral("PB2010527953"));
         press(w, "Command1");
-        EXPECT_EQ(boxTexts(), QStringList{"排班编号已存在"});
-        edit(w, "Text1")->setText("PB2010527954");
-        combo(w, "Combo1")->setEditText("李四");
+        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("排班编号已存在")});
+        edit(w, "Text1")->setText(QStringLiteral("PB2010527954"));
+        combo(w, "Combo1")->setEditText(QStringLiteral("李四"));
         press(w, "Command1");
         EXPECT_TRUE(boxTexts().isEmpty());
         press(w, "Command2");
     });
     press(&window, "Command1");
-    EXPECT_EQ(window.list()->text(1, 4), "李四");
+    EXPECT_EQ(window.list()->text(1, 4), QStringLiteral("李四"));
 }
 
 TEST_F(StaffRotaTest, AHandoverChangesExactlyItsEntryAndAChangedRecordFollowsIt) {
@@ -95,22 +96,22 @@ TEST_F(StaffRotaTest, AHandoverChangesExactlyItsEntryAndAChangedRecordFollowsIt)
     ASSERT_EQ(window.rota()->count(), 2);
     window.rota()->selectRow(0);
     then([this](QWidget* w) {
-        EXPECT_EQ(w->objectName(), "frmQJTBAdd");
-        EXPECT_EQ(edit(w, "Text1")->text(), "QJTB2010527953");
-        EXPECT_EQ(combo(w, "Combo1")->currentText(), "张三");
+        EXPECT_EQ(w->objectName(), QStringLiteral("frmQJTBAdd"));
+        EXPECT_EQ(edit(w, "Text1")->text(), QStringLiteral("QJTB2010527953"));
+        EXPECT_EQ(combo(w, "Combo1")->currentText(), QStringLiteral("张三"));
         EXPECT_FALSE(combo(w, "Combo1")->isEnabled());
-        EXPECT_EQ(combo(w, "Combo5")->currentText(), "调班");
+        EXPECT_EQ(combo(w, "Combo5")->currentText(), QStringLiteral("调班"));
         press(w, "Command1");
-        EXPECT_EQ(boxTexts(), QStringList{"新员工不能为空"});
-        choose(w, "Combo4", "李四");
-        combo(w, "Combo5")->setEditText("");
+        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("新员工不能为空")});
+        choose(w, "Combo4", QStringLiteral("李四"));
+        combo(w, "Combo5")->setEditText(QStringLiteral(""));
         press(w, "Command1");
-        EXPECT_EQ(boxTexts(), QStringList{"类型不能为空"});
-        choose(w, "Combo5", "请假");
+        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("类型不能为空")});
+        choose(w, "Combo5", QStringLiteral("请假"));
         press(w, "Command1");
         EXPECT_TRUE(boxTexts().isEmpty());
-        EXPECT_EQ(combo(w, "Combo1")->currentText(), "李四") << "the entry as it now stands";
-        EXPECT_EQ(edit(w, "Text1")->text(), "QJTB2010527954");
+        EXPECT_EQ(combo(w, "Combo1")->currentText(), QStringLiteral("李四")) << "the entry as it now stands";
+        EXPECT_EQ(edit(w, "Text1")->text(), QStringLiteral("QJTB2010527954"));
         press(w, "Command2");
     });
     press(&window, "Command3");
@@ -119,13 +120,13 @@ TEST_F(StaffRotaTest, AHandoverChangesExactlyItsEntryAndAChangedRecordFollowsIt)
                "FROM qjtb"),
         "QJTB2010527953/张三/李四/请假/PB1/2010-05-28 00:00:00");
     EXPECT_EQ(scalar("SELECT group_concat(employee, ',') FROM pb"), "李四,李四");
-    EXPECT_EQ(window.rota()->text(0, 4), "李四");
+    EXPECT_EQ(window.rota()->text(0, 4), QStringLiteral("李四"));
     ASSERT_EQ(window.records()->count(), 1);
 
     window.records()->selectRow(0);
     then([this](QWidget* w) {
-        EXPECT_EQ(w->objectName(), "frmQJTBUpdate");
-        combo(w, "Combo4")->setEditText("王五");
+        EXPECT_EQ(w->objectName(), QStringLiteral("frmQJTBUpdate"));
+        combo(w, "Combo4")->setEditText(QStringLiteral("王五"));
         press(w, "Command1");
         EXPECT_TRUE(boxTexts().isEmpty());
         press(w, "Command2");
@@ -137,9 +138,9 @@ TEST_F(StaffRotaTest, AHandoverChangesExactlyItsEntryAndAChangedRecordFollowsIt)
     exec("UPDATE pb SET bh = 'PB1'");
     window.records()->selectRow(0);
     then([this](QWidget* w) {
-        combo(w, "Combo4")->setEditText("赵六");
+        combo(w, "Combo4")->setEditText(QStringLiteral("赵六"));
         press(w, "Command1");
-        EXPECT_EQ(boxTexts(), QStringList{"该记录的排班编号没有对应唯一的排班记录，未修改"});
+        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("该记录的排班编号没有对应唯一的排班记录，未修改")});
         press(w, "Command2");
     });
     press(&window, "Command1");
@@ -154,24 +155,24 @@ TEST_F(StaffRotaTest, AHandoverChangesExactlyItsEntryAndAChangedRecordFollowsIt)
 }
 
 TEST_F(StaffRotaTest, AttendanceIsTakenFromTheStaffListSearchedExportedAndDeleted) {
-    main().nodeClick("出勤登记");
+    main().nodeClick(QStringLiteral("出勤登记"));
     then([this](QWidget* w) {
-        EXPECT_EQ(w->objectName(), "frmCQAdd");
+        EXPECT_EQ(w->objectName(), QStringLiteral("frmCQAdd"));
         ReportList* staff = list(w, "lstEmployee");
         ASSERT_EQ(staff->count(), 3);
-        const int row = column(staff, 0).indexOf("张三");
+        const int row = column(staff, 0).indexOf(QStringLiteral("张三"));
         emit staff->clicked(staff->model()->index(row, 0));
-        EXPECT_EQ(edit(w, "Text2")->text(), "1101");
+        EXPECT_EQ(edit(w, "Text2")->text(), QStringLiteral("1101"));
         press(w, "Command1");
-        EXPECT_EQ(boxTexts(), QStringList{"所属分部不能为空"});
-        choose(w, "Combo1", "总店");
+        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("所属分部不能为空")});
+        choose(w, "Combo1", QStringLiteral("总店"));
         child<QRadioButton>(w, "Option3")->setChecked(true);
         press(w, "Command1");
-        edit(w, "Text1")->setText("李四");
+        edit(w, "Text1")->setText(QStringLiteral("李四"));
         edit(w, "Text2")->clear();
         press(w, "Command1");
-        EXPECT_EQ(boxTexts(), QStringList{"会员编号不能为空"});
-        edit(w, "Text2")->setText("1102");
+        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("会员编号不能为空")});
+        edit(w, "Text2")->setText(QStringLiteral("1102"));
         child<QRadioButton>(w, "Option1")->setChecked(true);
         child<QDateEdit>(w, "DTPicker1")->setDate(QDate(2010, 5, 20));
         press(w, "Command1");
@@ -185,27 +186,27 @@ TEST_F(StaffRotaTest, AttendanceIsTakenFromTheStaffListSearchedExportedAndDelete
         "张三:是:1101:2010-05-27 00:00:00;李四:是:1102:2010-05-20 00:00:00");
     ReportList* attendance = mainList("lstCQ");
     ASSERT_EQ(attendance->count(), 2);
-    EXPECT_EQ(attendance->text(0, 6), "是") << "请假";
+    EXPECT_EQ(attendance->text(0, 6), QStringLiteral("是")) << "请假";
 
     then([this, attendance](QWidget* w) {
-        EXPECT_EQ(w->objectName(), "frmCQSe");
+        EXPECT_EQ(w->objectName(), QStringLiteral("frmCQSe"));
         child<QCheckBox>(w, "Check1")->setChecked(true);
         press(w, "Command1");
-        EXPECT_EQ(column(attendance, 2), QStringList{"张三"}) << "today only";
+        EXPECT_EQ(column(attendance, 2), QStringList{QStringLiteral("张三")}) << "today only";
         child<QCheckBox>(w, "Check1")->setChecked(false);
-        combo(w, "Combo2")->setEditText("李四");
+        combo(w, "Combo2")->setEditText(QStringLiteral("李四"));
         press(w, "Command1");
-        EXPECT_EQ(column(attendance, 2), QStringList{"李四"});
-        combo(w, "Combo1")->setEditText("分店");
+        EXPECT_EQ(column(attendance, 2), QStringList{QStringLiteral("李四")});
+        combo(w, "Combo1")->setEditText(QStringLiteral("分店"));
         press(w, "Command1");
         EXPECT_EQ(attendance->count(), 0);
         press(w, "Command2");
     });
     mainToolbar("Toolbar19", "lstCQ", 2);
-    EXPECT_EQ(main().statusText(6), "总数：0");
+    EXPECT_EQ(main().statusText(6), QStringLiteral("总数：0"));
 
-    main().refresh("ShowCQ");
-    const QString path = tempPath("cq.xlsx");
+    main().refresh(QStringLiteral("ShowCQ"));
+    const QString path = tempPath(QStringLiteral("cq.xlsx"));
     saveAs(path);
     mainToolbar("Toolbar19", "lstCQ", 5);
     const std::string strings = readZipEntry(path.toStdString(), "xl/sharedStrings.xml");

@@ -42,7 +42,8 @@ protected:
     // (Re)opens the main window for an operator who lacks the `denied` ids.
     void openMain(std::set<int> denied = {}) {
         main_.reset();
-        main_ = std::make_unique<ui::MainWindow>("admin", [denied](int id) { return denied.count(id) == 0; });
+        main_ = std::make_unique<ui::MainWindow>(QStringLiteral("admin"),
+                                                 [denied](int id) { return denied.count(id) == 0; });
     }
     ui::MainWindow& main() { return *main_; }
     ui::ReportList* mainList(const char* name) { return main_->list(QString::fromUtf8(name)); }

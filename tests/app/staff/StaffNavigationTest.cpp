@@ -25,18 +25,18 @@ TEST_F(StaffNavigationTest, EveryEntryOfTheAreaOpensItsWindow) {
         then([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
         opened().clear();
         main().nodeClick(QString::fromUtf8(node));
-        EXPECT_EQ(opened(), QStringList{window}) << node;
+        EXPECT_EQ(opened(), QStringList{QString::fromUtf8(window)}) << node;
         EXPECT_EQ(main().statusText(3), QString::fromUtf8(node)) << node;
     }
     then([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
     opened().clear();
-    main().runControl("mnuJS");
-    EXPECT_EQ(opened(), QStringList{"frmJSZSJH"});
+    main().runControl(QStringLiteral("mnuJS"));
+    EXPECT_EQ(opened(), QStringList{QStringLiteral("frmJSZSJH")});
 
     for (const char* refresher : {"EmployeeSerach", "WXGSerach", "ShowCQ", "ShowPK", "XLXMShow"})
-        EXPECT_NE(findRefresher(refresher), nullptr) << refresher;
+        EXPECT_NE(findRefresher(QString::fromUtf8(refresher)), nullptr) << refresher;
     for (const char* toolbar : {"Toolbar8", "Toolbar40", "Toolbar19", "Toolbar21"})
-        EXPECT_NE(findToolbarHandler(toolbar), nullptr) << toolbar;
+        EXPECT_NE(findToolbarHandler(QString::fromUtf8(toolbar)), nullptr) << toolbar;
 }
 
 } // namespace

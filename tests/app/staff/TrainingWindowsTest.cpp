@@ -25,35 +25,36 @@ protected:
 
 TEST_F(StaffTrainingTest, APurchaseShowsTheMemberWorksOutItsAmountAndTotalsExactly) {
     TrainingLedgerWindow window(nullptr, Kind::Purchases, false);
-    EXPECT_EQ(window.objectName(), "frmSJGM");
-    EXPECT_EQ(label(&window, "Label5"), "0.00");
-    type(&window, "Text2", "A00");
-    EXPECT_EQ(edit(&window, "Text1")->text(), "") << "a prefix is no card";
-    type(&window, "Text2", "A001");
-    EXPECT_EQ(edit(&window, "Text1")->text(), "王小明");
-    EXPECT_EQ(edit(&window, "Text3")->text(), "金卡");
-    EXPECT_EQ(edit(&window, "Text4")->text(), "2011-1-1");
-    EXPECT_EQ(label(&window, "Label5"), "0");
+    EXPECT_EQ(window.objectName(), QStringLiteral("frmSJGM"));
+    EXPECT_EQ(label(&window, "Label5"), QStringLiteral("0.00"));
+    type(&window, "Text2", QStringLiteral("A00"));
+    EXPECT_EQ(edit(&window, "Text1")->text(), QStringLiteral("")) << "a prefix is no card";
+    type(&window, "Text2", QStringLiteral("A001"));
+    EXPECT_EQ(edit(&window, "Text1")->text(), QStringLiteral("王小明"));
+    EXPECT_EQ(edit(&window, "Text3")->text(), QStringLiteral("金卡"));
+    EXPECT_EQ(edit(&window, "Text4")->text(), QStringLiteral("2011-1-1"));
+    EXPECT_EQ(label(&window, "Label5"), QStringLiteral("0"));
 
     then([this](QWidget* w) {
-        EXPECT_EQ(w->objectName(), "frmSJGMAdd");
-        EXPECT_EQ(edit(w, "Text1")->text(), "SKD201052753") << "the number has no hour";
-        type(w, "Text3", "12.5");
-        type(w, "Text2", "2");
-        EXPECT_EQ(edit(w, "Text4")->text(), "25");
-        type(w, "Text2", "x");
-        EXPECT_EQ(edit(w, "Text2")->text(), "0") << "no number becomes 0, without a message";
-        EXPECT_EQ(edit(w, "Text4")->text(), "0");
+        EXPECT_EQ(w->objectName(), QStringLiteral("frmSJGMAdd"));
+        EXPECT_EQ(edit(w, "Text1")->text(), QStringLiteral("SKD201052753")) << "the number has no hour";
+        type(w, "Text3", QStringLiteral("12.5"));
+        type(w, "Text2", QStringLiteral("2"));
+        EXPECT_EQ(edit(w, "Text4")->text(), QStringLiteral("25"));
+        type(w, "Text2", QStringLiteral("x"));
+        EXPECT_EQ(edit(w, "Text2")->text(), QStringLiteral("0")) << "no number becomes 0, without a message";
+        EXPECT_EQ(edit(w, "Text4")->text(), QStringLiteral("0"));
         EXPECT_TRUE(boxTexts().isEmpty());
-        type(w, "Text2", "2");
-        choose(w, "Combo1", "李四");
-        choose(w, "Combo2", "孙教练");
+        type(w, "Text2", QStringLiteral("2"));
+        choose(w, "Combo1", QStringLiteral("李四"));
+        choose(w, "Combo2", QStringLiteral("孙教练"));
         press(w, "Command1");
         EXPECT_TRUE(boxTexts().isEmpty());
-        EXPECT_EQ(edit(w, "Text1")->text(), "SKD201052754") << "the next purchase gets a number of its own";
-        type(w, "Text3", "0.1");
-        type(w, "Text2", "3");
-        EXPECT_EQ(edit(w, "Text4")->text(), "0.3");
+        EXPECT_EQ(edit(w, "Text1")->text(), QStringLiteral("SKD201052754"))
+            << "the next purchase gets a number of its own";
+        type(w, "Text3", QStringLiteral("0.1"));
+        type(w, "Text2", QStringLiteral("3"));
+        EXPECT_EQ(edit(w, "Text4")->text(), QStringLiteral("0.3"));
         press(w, "Command1");
         press(w, "Command2");
     });
@@ -65,74 +66,75 @@ TEST_F(StaffTrainingTest, APurchaseShowsTheMemberWorksOutItsAmountAndTotalsExact
         "SKD201052753/A001/王小明/孙教练/李四/2010-05-27 00:00:00");
     ReportList* purchases = list(&window, "lstSJ");
     ASSERT_EQ(purchases->count(), 2);
-    EXPECT_EQ(purchases->row(0).texts.mid(5, 3), (QStringList{"12.5", "2", "25"}));
-    EXPECT_EQ(label(&window, "Label5"), "25.3") << "0.1 x 3 adds up to the fen";
+    EXPECT_EQ(purchases->row(0).texts.mid(5, 3),
+              (QStringList{QStringLiteral("12.5"), QStringLiteral("2"), QStringLiteral("25")}));
+    EXPECT_EQ(label(&window, "Label5"), QStringLiteral("25.3")) << "0.1 x 3 adds up to the fen";
 
     purchases->selectRow(0);
     act(&window, "Toolbar13#3");
     EXPECT_TRUE(boxTexts().isEmpty()) << "deleted without a question";
     EXPECT_EQ(purchases->count(), 1);
-    EXPECT_EQ(label(&window, "Label5"), "0.3");
+    EXPECT_EQ(label(&window, "Label5"), QStringLiteral("0.3"));
 }
 
 TEST_F(StaffTrainingTest, ConsumptionsTotalTheirHoursAndTheRecordWindowsBrowseEveryRow) {
     exec("INSERT INTO sjgm (BH, KH, Price, SL, DJ) VALUES ('SKD1', 'A001', 10, 1, 10), ('SKD2', 'B002', "
          "20.5, 1, 20.5)");
     TrainingLedgerWindow use(nullptr, Kind::Consumptions, false);
-    EXPECT_EQ(label(&use, "Label4"), "时间总计");
-    EXPECT_EQ(label(&use, "Label6"), "小时");
-    type(&use, "Text2", "A001");
+    EXPECT_EQ(label(&use, "Label4"), QStringLiteral("时间总计"));
+    EXPECT_EQ(label(&use, "Label6"), QStringLiteral("小时"));
+    type(&use, "Text2", QStringLiteral("A001"));
     then([this](QWidget* w) {
-        EXPECT_EQ(w->objectName(), "frmSJXFAdd");
-        EXPECT_EQ(edit(w, "Text1")->text(), "XFD201052753");
-        type(w, "Text2", "1.5");
+        EXPECT_EQ(w->objectName(), QStringLiteral("frmSJXFAdd"));
+        EXPECT_EQ(edit(w, "Text1")->text(), QStringLiteral("XFD201052753"));
+        type(w, "Text2", QStringLiteral("1.5"));
         press(w, "Command1");
-        edit(w, "Text2")->setText("两小时");
+        edit(w, "Text2")->setText(QStringLiteral("两小时"));
         press(w, "Command1");
-        EXPECT_EQ(boxTexts(), QStringList{"类型错误"}) << "hours are checked at saving too";
-        edit(w, "Text2")->setText("2");
+        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("类型错误")}) << "hours are checked at saving too";
+        edit(w, "Text2")->setText(QStringLiteral("2"));
         press(w, "Command1");
         press(w, "Command2");
     });
     act(&use, "Toolbar13#1");
     EXPECT_EQ(count("SELECT count(*) FROM sjxf WHERE KH = 'A001'"), 2);
-    EXPECT_EQ(label(&use, "Label5"), "3.5");
+    EXPECT_EQ(label(&use, "Label5"), QStringLiteral("3.5"));
 
     TrainingLedgerWindow records(nullptr, Kind::Purchases, true);
-    EXPECT_EQ(records.objectName(), "frmSJGMJL");
+    EXPECT_EQ(records.objectName(), QStringLiteral("frmSJGMJL"));
     EXPECT_EQ(records.findChild<QToolBar*>(), nullptr) << "the records are only browsed";
     EXPECT_EQ(list(&records, "lstSJ")->count(), 2);
-    EXPECT_EQ(label(&records, "Label5"), "30.5");
-    type(&records, "Text2", "A001");
-    EXPECT_EQ(column(list(&records, "lstSJ"), 0), QStringList{"SKD1"});
-    EXPECT_EQ(label(&records, "Label5"), "10");
+    EXPECT_EQ(label(&records, "Label5"), QStringLiteral("30.5"));
+    type(&records, "Text2", QStringLiteral("A001"));
+    EXPECT_EQ(column(list(&records, "lstSJ"), 0), QStringList{QStringLiteral("SKD1")});
+    EXPECT_EQ(label(&records, "Label5"), QStringLiteral("10"));
 }
 
 TEST_F(StaffTrainingTest, AnAppointmentIsMadeForTheMemberWithTheCoachAndBothListsFollow) {
     AppointmentWindow window;
     act(&window, "Toolbar13#1");
-    EXPECT_EQ(boxTexts(), QStringList{"会员卡号不能为空"});
-    choose(&window, "Combo1", "会员名称");
-    edit(&window, "Text1")->setText("小明");
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("会员卡号不能为空")});
+    choose(&window, "Combo1", QStringLiteral("会员名称"));
+    edit(&window, "Text1")->setText(QStringLiteral("小明"));
     press(&window, "Command1");
-    EXPECT_EQ(edit(&window, "Text13")->text(), "A001");
+    EXPECT_EQ(edit(&window, "Text13")->text(), QStringLiteral("A001"));
     ReportList* mine = list(&window, "lstCW");
 
     then([this, mine](QWidget* w) {
-        EXPECT_EQ(w->objectName(), "frmSJYYAdd");
-        EXPECT_EQ(combo(w, "Combo1")->currentText(), "") << "no coach chosen yet";
+        EXPECT_EQ(w->objectName(), QStringLiteral("frmSJYYAdd"));
+        EXPECT_EQ(combo(w, "Combo1")->currentText(), QStringLiteral("")) << "no coach chosen yet";
         act(w, "Toolbar13#1");
-        EXPECT_EQ(boxTexts(), QStringList{"教练不能为空"});
-        choose(w, "Combo1", "孙教练");
+        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("教练不能为空")});
+        choose(w, "Combo1", QStringLiteral("孙教练"));
         then([this](QWidget* entry) {
-            EXPECT_EQ(entry->objectName(), "frmSJYYAdd1");
-            EXPECT_EQ(edit(entry, "Text1")->text(), "YYD201052753");
-            combo(entry, "Combo1")->setEditText("体能'--");
-            choose(entry, "Combo2", "李四");
+            EXPECT_EQ(entry->objectName(), QStringLiteral("frmSJYYAdd1"));
+            EXPECT_EQ(edit(entry, "Text1")->text(), QStringLiteral("YYD201052753"));
+            combo(entry, "Combo1")->setEditText(QStringLiteral("体能'--"));
+            choose(entry, "Combo2", QStringLiteral("李四"));
             child<QTimeEdit>(entry, "DTPicker2")->setTime(QTime(9, 5));
             child<QTimeEdit>(entry, "DTPicker4")->setTime(QTime(10, 0));
             press(entry, "Command4");
-            EXPECT_EQ(edit(entry, "Text1")->text(), "YYD201052754");
+            EXPECT_EQ(edit(entry, "Text1")->text(), QStringLiteral("YYD201052754"));
             press(entry, "Command3");
         });
         act(w, "Toolbar13#1");
@@ -152,10 +154,11 @@ TEST_F(StaffTrainingTest, AnAppointmentIsMadeForTheMemberWithTheCoachAndBothList
     });
     act(&window, "Toolbar13#1");
 
-    choose(&window, "Combo1", "会员卡号");
-    edit(&window, "Text1")->setText("B404");
+    choose(&window, "Combo1", QStringLiteral("会员卡号"));
+    edit(&window, "Text1")->setText(QStringLiteral("B404"));
     press(&window, "Command1");
-    EXPECT_EQ(edit(&window, "Text2")->text(), "") << "a lookup that finds nobody shows nobody";
+    EXPECT_EQ(edit(&window, "Text2")->text(), QStringLiteral(""))
+        << "a lookup that finds nobody shows nobody";
 }
 
 } // namespace

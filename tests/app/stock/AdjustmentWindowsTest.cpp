@@ -21,19 +21,20 @@ protected:
     }
     void fillHeader(QWidget* window, const QString& category) {
         pick(window, "Combo2", category);
-        pick(window, "Combo3", "主仓");
-        pick(window, "Combo1", "张三");
+        pick(window, "Combo3", QStringLiteral("主仓"));
+        pick(window, "Combo1", QStringLiteral("张三"));
     }
     // Adds a line of `quantity` of the product with code P-1.
     void addLine(QWidget* window, const QString& quantity) {
         whenOpen([this, quantity](QWidget* w) {
-            EXPECT_EQ(w->objectName(), "frmDQKCTZNR");
-            set(w, "Text7", "P-1");
-            EXPECT_EQ(textOf(w, "Text10"), "10");
-            EXPECT_EQ(textOf(w, "Text9"), "100") << "the average purchase price in the warehouse";
+            EXPECT_EQ(w->objectName(), QStringLiteral("frmDQKCTZNR"));
+            set(w, "Text7", QStringLiteral("P-1"));
+            EXPECT_EQ(textOf(w, "Text10"), QStringLiteral("10"));
+            EXPECT_EQ(textOf(w, "Text9"), QStringLiteral("100"))
+                << "the average purchase price in the warehouse";
             set(w, "Text2", quantity);
             press(w, "Command1");
-            EXPECT_TRUE(boxes().empty()) << boxTexts().join('|').toStdString();
+            EXPECT_TRUE(boxes().empty()) << boxTexts().join(u'|').toStdString();
         });
         windowToolbar(window, "Toolbar13", 1);
     }
@@ -44,20 +45,20 @@ protected:
 
 TEST_F(AdjustmentWindowsTest, AWriteOffStoresItsHeaderWithTheFirstLineAndIsAuditedAndUndone) {
     AdjustmentWindow add(&main());
-    EXPECT_EQ(textOf(&add, "Text2"), "KCTZD201052753");
+    EXPECT_EQ(textOf(&add, "Text2"), QStringLiteral("KCTZD201052753"));
     windowToolbar(&add, "Toolbar13", 1);
-    EXPECT_EQ(boxTexts(), QStringList{"调整类别不能为空"});
-    fillHeader(&add, "坏件销毁");
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("调整类别不能为空")});
+    fillHeader(&add, QStringLiteral("坏件销毁"));
 
-    addLine(&add, "3");
+    addLine(&add, QStringLiteral("3"));
     EXPECT_FALSE(child<QLineEdit>(&add, "Text2")->isEnabled()) << "the header is stored: its number stays";
     EXPECT_EQ(scalar("SELECT BH || '/' || LX || '/' || CK || '/' || Employee FROM kctz"),
               "KCTZD201052753/坏件销毁/主仓/张三");
     EXPECT_EQ(scalar("SELECT jhsl || '/' || jhdj || '/' || jhsumfee || '/' || color FROM tznr"),
               "3.0/100.0/300.0/无");
     ASSERT_EQ(mainList("lstKCTZ")->count(), 1);
-    addLine(&add, "1");
-    EXPECT_EQ(labelOf(&add, "Label5"), "400");
+    addLine(&add, QStringLiteral("1"));
+    EXPECT_EQ(labelOf(&add, "Label5"), QStringLiteral("400"));
 
     press(&add, "Command1");
     EXPECT_TRUE(boxes().empty());
@@ -76,15 +77,15 @@ TEST_F(AdjustmentWindowsTest, AWriteOffStoresItsHeaderWithTheFirstLineAndIsAudit
 TEST_F(AdjustmentWindowsTest, HeaderFirstThenLinesStoresOneHeaderAndAGainAddsStock) {
     AdjustmentWindow add(&main());
     press(&add, "Command1");
-    EXPECT_EQ(boxTexts(), QStringList{"调整类别不能为空"});
-    fillHeader(&add, "盘盈盘亏");
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("调整类别不能为空")});
+    fillHeader(&add, QStringLiteral("盘盈盘亏"));
     press(&add, "Command1");
     EXPECT_FALSE(child<QLineEdit>(&add, "Text2")->isEnabled());
-    addLine(&add, "2");
+    addLine(&add, QStringLiteral("2"));
     EXPECT_EQ(count("SELECT count(*) FROM kctz"), 1);
     EXPECT_EQ(count("SELECT count(*) FROM tznr"), 1);
 
-    main().refresh("ShowTZ");
+    main().refresh(QStringLiteral("ShowTZ"));
     audit(6, "Command4");
     EXPECT_EQ(quantity(treadmill, "主仓"), "12.0");
 }
@@ -95,13 +96,13 @@ TEST_F(AdjustmentWindowsTest, HeaderFirstThenLinesStoresOneHeaderAndAGainAddsSto
 // the window is open: its lines then stay as that audit booked them.
 TEST_F(AdjustmentWindowsTest, TheWindowShowsTheStoredHeaderAndWritesNoLineOfAnAdjustmentAuditedElsewhere) {
     AdjustmentWindow add(&main());
-    fillHeader(&add, "坏件销毁");
-    addLine(&add, "2");
+    fillHeader(&add, QStringLiteral("坏件销毁"));
+    addLine(&add, QStringLiteral("2"));
     expectHeaderLocked(&add);
     press(&add, "Command1");
     EXPECT_TRUE(boxes().empty());
     EXPECT_EQ(QString::fromStdString(scalar("SELECT LX || '/' || CK FROM kctz")),
-              child<QComboBox>(&add, "Combo2")->currentText() + "/" +
+              child<QComboBox>(&add, "Combo2")->currentText() + QStringLiteral("/") +
                   child<QComboBox>(&add, "Combo3")->currentText());
 
     addLineAuditedElsewhere(&add, Document::Adjustment, idOf("kctz", "kctzID", "KCTZD201052753"));
@@ -112,22 +113,22 @@ TEST_F(AdjustmentWindowsTest, TheWindowShowsTheStoredHeaderAndWritesNoLineOfAnAd
 
 TEST_F(AdjustmentWindowsTest, TheLineDialogRefusesBadNumbersAndKeepsAStoredPrice) {
     AdjustmentWindow add(&main());
-    fillHeader(&add, "盘盈盘亏");
-    addLine(&add, "2");
+    fillHeader(&add, QStringLiteral("盘盈盘亏"));
+    addLine(&add, QStringLiteral("2"));
     whenOpen([this](QWidget* w) {
-        EXPECT_EQ(w->objectName(), "frmDQKCTZNRUpdate");
-        EXPECT_EQ(textOf(w, "Text9"), "100");
-        set(w, "Text2", "abc");
-        EXPECT_EQ(boxTexts(), QStringList{"类型错误"});
-        EXPECT_EQ(textOf(w, "Text2"), "0");
-        EXPECT_EQ(textOf(w, "Text3"), "0");
-        set(w, "Text2", "5");
-        EXPECT_EQ(textOf(w, "Text3"), "500");
-        set(w, "Text3", "");
+        EXPECT_EQ(w->objectName(), QStringLiteral("frmDQKCTZNRUpdate"));
+        EXPECT_EQ(textOf(w, "Text9"), QStringLiteral("100"));
+        set(w, "Text2", QStringLiteral("abc"));
+        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("类型错误")});
+        EXPECT_EQ(textOf(w, "Text2"), QStringLiteral("0"));
+        EXPECT_EQ(textOf(w, "Text3"), QStringLiteral("0"));
+        set(w, "Text2", QStringLiteral("5"));
+        EXPECT_EQ(textOf(w, "Text3"), QStringLiteral("500"));
+        set(w, "Text3", QStringLiteral(""));
         press(w, "Command1");
-        EXPECT_EQ(boxTexts(), QStringList{"类型错误"});
-        set(w, "Text3", "450.5");
-        set(w, "Text8", "清点'多出");
+        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("类型错误")});
+        set(w, "Text3", QStringLiteral("450.5"));
+        set(w, "Text8", QStringLiteral("清点'多出"));
         press(w, "Command1");
     });
     doubleClick(child<ReportList>(&add, "lstCGNR"), 0);
@@ -140,26 +141,26 @@ TEST_F(AdjustmentWindowsTest, TheModifyWindowRefusesAnAuditedAdjustmentAndChange
     dbc.KCTZ("T1", "盘盈盘亏", "主仓", "2010-5-20", "张三", "");
     dbc.KCTZ("T2", "盘盈盘亏", "主仓", "2010-5-21", "张三", "");
     dbc.SHENHETZD("T2");
-    main().refresh("ShowTZ");
-    select("lstKCTZ", "T2");
+    main().refresh(QStringLiteral("ShowTZ"));
+    select("lstKCTZ", QStringLiteral("T2"));
     toolbar("Toolbar34", "lstKCTZ", 4);
-    EXPECT_EQ(boxTexts(), QStringList{"该单据已审核，请先撤销审核"});
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("该单据已审核，请先撤销审核")});
 
-    select("lstKCTZ", "T1");
+    select("lstKCTZ", QStringLiteral("T1"));
     whenOpen([this](QWidget* w) {
-        EXPECT_EQ(w->objectName(), "frmDQKCTZUpdate");
-        EXPECT_EQ(textOf(w, "Text1"), "未审核");
+        EXPECT_EQ(w->objectName(), QStringLiteral("frmDQKCTZUpdate"));
+        EXPECT_EQ(textOf(w, "Text1"), QStringLiteral("未审核"));
         whenOpen([this](QWidget* line) {
-            EXPECT_EQ(line->objectName(), "frmDQKCTZNR1");
-            pick(line, "Combo2", "健身器材");
-            pick(line, "Combo3", "哑铃");
-            set(line, "Text2", "1");
+            EXPECT_EQ(line->objectName(), QStringLiteral("frmDQKCTZNR1"));
+            pick(line, "Combo2", QStringLiteral("健身器材"));
+            pick(line, "Combo3", QStringLiteral("哑铃"));
+            set(line, "Text2", QStringLiteral("1"));
             press(line, "Command1");
         });
         windowToolbar(w, "Toolbar13", 1);
         EXPECT_EQ(child<ReportList>(w, "lstCGNR")->count(), 1);
-        type(w, "Combo3", "分仓");
-        pick(w, "Combo2", "坏件销毁");
+        type(w, "Combo3", QStringLiteral("分仓"));
+        pick(w, "Combo2", QStringLiteral("坏件销毁"));
         press(w, "Command1");
     });
     toolbar("Toolbar34", "lstKCTZ", 4);
@@ -169,8 +170,8 @@ TEST_F(AdjustmentWindowsTest, TheModifyWindowRefusesAnAuditedAdjustmentAndChange
     // The delete without a row says so; with one it takes the lines too.
     mainList("lstKCTZ")->clearRows();
     toolbar("Toolbar34", "lstKCTZ", 8);
-    EXPECT_EQ(boxTexts(), QStringList{"内容为空"});
-    select("lstKCTZ", "T1");
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("内容为空")});
+    select("lstKCTZ", QStringLiteral("T1"));
     answer(QMessageBox::Yes);
     toolbar("Toolbar34", "lstKCTZ", 8);
     EXPECT_EQ(count("SELECT count(*) FROM kctz"), 1);
@@ -186,19 +187,19 @@ TEST_F(AdjustmentWindowsTest, TheSearchFindsTodaysAdjustmentsAndFiltersByEveryFi
     EXPECT_TRUE(child<QCheckBox>(&search, "Check1")->isChecked());
     press(&search, "Command1");
     EXPECT_EQ(mainList("lstKCTZ")->count(), 2) << "the date box starts ticked on today";
-    EXPECT_EQ(main().statusText(6), "总数：2");
-    type(&search, "Combo2", "坏件销毁");
+    EXPECT_EQ(main().statusText(6), QStringLiteral("总数：2"));
+    type(&search, "Combo2", QStringLiteral("坏件销毁"));
     press(&search, "Command1");
     ASSERT_EQ(mainList("lstKCTZ")->count(), 1);
-    EXPECT_EQ(mainList("lstKCTZ")->text(0, 0), "T'2");
+    EXPECT_EQ(mainList("lstKCTZ")->text(0, 0), QStringLiteral("T'2"));
     child<QCheckBox>(&search, "Check1")->setChecked(false);
-    set(&search, "Text5", "T3");
+    set(&search, "Text5", QStringLiteral("T3"));
     press(&search, "Command1");
     EXPECT_EQ(mainList("lstKCTZ")->count(), 1);
-    type(&search, "Combo2", "坏件销毁 ");
+    type(&search, "Combo2", QStringLiteral("坏件销毁 "));
     press(&search, "Command1");
     EXPECT_EQ(mainList("lstKCTZ")->count(), 0) << "a trailing blank matches nothing";
-    EXPECT_EQ(main().statusText(6), "总数：0");
+    EXPECT_EQ(main().statusText(6), QStringLiteral("总数：0"));
 }
 
 } // namespace

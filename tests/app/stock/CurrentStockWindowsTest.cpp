@@ -38,46 +38,49 @@ protected:
 };
 
 TEST_F(CurrentStockWindowsTest, TheListShowsEachProductPerWarehouse) {
-    main().refresh("DQKCShow");
+    main().refresh(QStringLiteral("DQKCShow"));
     ASSERT_EQ(stock()->count(), 3);
-    EXPECT_EQ(main().statusText(5), "总数：3");
-    const int row = rowOf(treadmill, "主仓");
+    EXPECT_EQ(main().statusText(5), QStringLiteral("总数：3"));
+    const int row = rowOf(treadmill, QStringLiteral("主仓"));
     ASSERT_GE(row, 0);
-    EXPECT_EQ(
-        stock()->rows()[static_cast<std::size_t>(row)].texts,
-        (QStringList{"P-1", "健身器材", "跑步机", "舒华", "SH-5918", "1", "1800", "100", "主仓", "2", "50"}));
-    EXPECT_EQ(stock()->row(0).key.left(1), "e");
+    EXPECT_EQ(stock()->rows()[static_cast<std::size_t>(row)].texts,
+              (QStringList{QStringLiteral("P-1"), QStringLiteral("健身器材"), QStringLiteral("跑步机"),
+                           QStringLiteral("舒华"), QStringLiteral("SH-5918"), QStringLiteral("1"),
+                           QStringLiteral("1800"), QStringLiteral("100"), QStringLiteral("主仓"),
+                           QStringLiteral("2"), QStringLiteral("50")}));
+    EXPECT_EQ(stock()->row(0).key.left(1), QStringLiteral("e"));
 
     // 新增 and 删除 are not offered.
     for (int position : {1, 5})
-        EXPECT_FALSE(main().frameOfList("lstDQKC")->button(position)->isVisible()) << position;
+        EXPECT_FALSE(main().frameOfList(QStringLiteral("lstDQKC"))->button(position)->isVisible())
+            << position;
 }
 
 TEST_F(CurrentStockWindowsTest, TheQueryNarrowsByFieldsAndComparesSummedStockWithTheAlertLines) {
     StockQueryWindow query(&main());
     press(&query, "Command1");
     EXPECT_EQ(stock()->count(), 3) << "an empty price does not stop the list";
-    EXPECT_EQ(main().statusText(5), "总数：3");
+    EXPECT_EQ(main().statusText(5), QStringLiteral("总数：3"));
 
-    pick(&query, "Combo1", "主仓");
+    pick(&query, "Combo1", QStringLiteral("主仓"));
     press(&query, "Command1");
     EXPECT_EQ(stock()->count(), 2);
 
-    pick(&query, "Combo2", "健身器材");
+    pick(&query, "Combo2", QStringLiteral("健身器材"));
     EXPECT_EQ(child<QComboBox>(&query, "Combo3")->count(), 2) << "the type's names";
-    pick(&query, "Combo3", "跑步机");
-    pick(&query, "Combo5", "舒华");
-    pick(&query, "Combo4", "SH-5918");
+    pick(&query, "Combo3", QStringLiteral("跑步机"));
+    pick(&query, "Combo5", QStringLiteral("舒华"));
+    pick(&query, "Combo4", QStringLiteral("SH-5918"));
     press(&query, "Command1");
     ASSERT_EQ(stock()->count(), 1);
-    EXPECT_EQ(stock()->text(0, 5), "1");
+    EXPECT_EQ(stock()->text(0, 5), QStringLiteral("1"));
 
     // Below the low line: the product's summed stock (1) against its line (2).
     child<QCheckBox>(&query, "Check1")->setChecked(true);
     press(&query, "Command1");
     ASSERT_EQ(stock()->count(), 1);
-    EXPECT_EQ(stock()->text(0, 5), "1");
-    type(&query, "Combo1", "分仓");
+    EXPECT_EQ(stock()->text(0, 5), QStringLiteral("1"));
+    type(&query, "Combo1", QStringLiteral("分仓"));
     press(&query, "Command1");
     EXPECT_EQ(stock()->count(), 0) << "3 is above the low line";
     child<QCheckBox>(&query, "Check1")->setChecked(false);
@@ -86,37 +89,37 @@ TEST_F(CurrentStockWindowsTest, TheQueryNarrowsByFieldsAndComparesSummedStockWit
     EXPECT_EQ(stock()->count(), 0);
     child<QCheckBox>(&query, "Check2")->setChecked(false);
 
-    set(&query, "Text5", "P-1' OR '1'='1");
+    set(&query, "Text5", QStringLiteral("P-1' OR '1'='1"));
     press(&query, "Command1");
     EXPECT_EQ(stock()->count(), 0);
-    EXPECT_EQ(main().statusText(5), "总数：0");
+    EXPECT_EQ(main().statusText(5), QStringLiteral("总数：0"));
 }
 
 TEST_F(CurrentStockWindowsTest, TheEditorSetsTheProductsAttributesInEveryWarehouse) {
-    main().refresh("DQKCShow");
-    stock()->selectRow(rowOf(treadmill, "主仓"));
+    main().refresh(QStringLiteral("DQKCShow"));
+    stock()->selectRow(rowOf(treadmill, QStringLiteral("主仓")));
     whenOpen([this](QWidget* w) {
-        EXPECT_EQ(w->objectName(), "frmDQKCUpdate");
-        EXPECT_EQ(textOf(w, "Text2"), "跑步机");
-        EXPECT_EQ(textOf(w, "Text6"), "1");
-        EXPECT_EQ(textOf(w, "Text9"), "100");
-        EXPECT_EQ(textOf(w, "Text7"), "100") << "value over the real quantity";
-        EXPECT_EQ(textOf(w, "Text10"), "1800");
-        set(w, "Text10", "");
+        EXPECT_EQ(w->objectName(), QStringLiteral("frmDQKCUpdate"));
+        EXPECT_EQ(textOf(w, "Text2"), QStringLiteral("跑步机"));
+        EXPECT_EQ(textOf(w, "Text6"), QStringLiteral("1"));
+        EXPECT_EQ(textOf(w, "Text9"), QStringLiteral("100"));
+        EXPECT_EQ(textOf(w, "Text7"), QStringLiteral("100")) << "value over the real quantity";
+        EXPECT_EQ(textOf(w, "Text10"), QStringLiteral("1800"));
+        set(w, "Text10", QStringLiteral(""));
         press(w, "Command1");
-        EXPECT_EQ(boxTexts(), QStringList{"零售单价为数字"});
-        set(w, "Text10", "12.50");
-        set(w, "Text11", "-1");
+        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("零售单价为数字")});
+        set(w, "Text10", QStringLiteral("12.50"));
+        set(w, "Text11", QStringLiteral("-1"));
         press(w, "Command1");
-        EXPECT_EQ(boxTexts(), QStringList{"低警戒线不能小于0"});
-        set(w, "Text11", "3");
-        set(w, "Text8", "x");
+        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("低警戒线不能小于0")});
+        set(w, "Text11", QStringLiteral("3"));
+        set(w, "Text8", QStringLiteral("x"));
         press(w, "Command1");
-        EXPECT_EQ(boxTexts(), QStringList{"高警戒线为数字"});
-        set(w, "Text8", "60");
-        set(w, "Text5", "P'9");
+        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("高警戒线为数字")});
+        set(w, "Text8", QStringLiteral("60"));
+        set(w, "Text5", QStringLiteral("P'9"));
         press(w, "Command1");
-        EXPECT_TRUE(boxes().empty()) << boxTexts().join('|').toStdString();
+        EXPECT_TRUE(boxes().empty()) << boxTexts().join(u'|').toStdString();
     });
     toolbar("Toolbar29", "lstDQKC", 3);
     EXPECT_EQ(count("SELECT count(*) FROM dqkc WHERE bh = 'P''9' AND xsjg = 12.5 AND LSJ = 12.5 AND djj = 3 "
@@ -124,19 +127,19 @@ TEST_F(CurrentStockWindowsTest, TheEditorSetsTheProductsAttributesInEveryWarehou
               3)
         << "every row of the product, in both warehouses";
     EXPECT_EQ(stock()->count(), 3) << "the whole stock again";
-    EXPECT_EQ(stock()->text(rowOf(treadmill, "分仓"), 6), "12.5");
+    EXPECT_EQ(stock()->text(rowOf(treadmill, QStringLiteral("分仓")), 6), QStringLiteral("12.5"));
 
     // No stock held: the average is 0; a double-click opens the editor too.
     exec("INSERT INTO dqkc (lxmc, MC, fac, jxtype, sl, JHJ, JSumFee, ck, bh) "
          "VALUES ('健身器材', '哑铃', '舒华', '10kg', -4, 0, 5, '主仓', '')");
-    main().refresh("DQKCShow");
-    stock()->selectRow(rowOf(dumbbell, "主仓"));
+    main().refresh(QStringLiteral("DQKCShow"));
+    stock()->selectRow(rowOf(dumbbell, QStringLiteral("主仓")));
     whenOpen([this](QWidget* w) {
-        EXPECT_EQ(textOf(w, "Text6"), "0");
-        EXPECT_EQ(textOf(w, "Text7"), "0");
+        EXPECT_EQ(textOf(w, "Text6"), QStringLiteral("0"));
+        EXPECT_EQ(textOf(w, "Text7"), QStringLiteral("0"));
         static_cast<QDialog*>(w)->reject();
     });
-    main().openModal("frmDQKCUpdate");
+    main().openModal(QStringLiteral("frmDQKCUpdate"));
     EXPECT_EQ(opened().size(), 2);
 }
 
@@ -157,16 +160,16 @@ TEST_F(StockNavigationTest, TheWarehouseMenuAndTreeReachEveryListAndEntryWindow)
     for (const Entry& e : {Entry{"mnuCK(1)", "frmRKDAdd", "lstRKD"}, Entry{"mnuCK(2)", "frmCKDAdd", "lstCKD"},
                            Entry{"mnuCK(3)", "frmDQKCTZ", "lstKCTZ"}}) {
         whenOpen([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
-        main().runControl(e.menu);
-        EXPECT_EQ(opened().last(), e.window);
+        main().runControl(QString::fromUtf8(e.menu));
+        EXPECT_EQ(opened().last(), QString::fromUtf8(e.window));
         EXPECT_EQ(mainList(e.list)->count(), 1) << e.list;
     }
-    main().runControl("mnuCK(4)");
+    main().runControl(QStringLiteral("mnuCK(4)"));
     EXPECT_EQ(mainList("lstDQKC")->count(), 1);
-    EXPECT_EQ(main().statusText(5), "总数：1");
-    main().nodeClick("转库单信息");
+    EXPECT_EQ(main().statusText(5), QStringLiteral("总数：1"));
+    main().nodeClick(QStringLiteral("转库单信息"));
     EXPECT_EQ(mainList("lstZKD")->count(), 1);
-    EXPECT_EQ(main().statusText(3), "转库单信息");
+    EXPECT_EQ(main().statusText(3), QStringLiteral("转库单信息"));
 }
 
 class NoteSearchTest : public StockWindowTest {};
@@ -180,36 +183,37 @@ TEST_F(NoteSearchTest, ReceiptAndIssueSearchesMatchEveryFilledFieldExactly) {
     dbc.AddCKD("C1", "CGTHD1", "2010-5-27", "张三", "", "退货出库", "主仓");
 
     NoteSearchWindow receipts(&main(), Document::Receipt);
-    EXPECT_EQ(receipts.objectName(), "frmRKDSe");
+    EXPECT_EQ(receipts.objectName(), QStringLiteral("frmRKDSe"));
     EXPECT_FALSE(child<QCheckBox>(&receipts, "Check1")->isChecked());
     press(&receipts, "Command1");
     EXPECT_EQ(mainList("lstRKD")->count(), 3);
-    type(&receipts, "Combo3", "已审核");
+    type(&receipts, "Combo3", QStringLiteral("已审核"));
     press(&receipts, "Command1");
     ASSERT_EQ(mainList("lstRKD")->count(), 1);
-    EXPECT_EQ(mainList("lstRKD")->text(0, 0), "R3");
-    type(&receipts, "Combo3", "");
-    set(&receipts, "Text2", "C'GD2");
+    EXPECT_EQ(mainList("lstRKD")->text(0, 0), QStringLiteral("R3"));
+    type(&receipts, "Combo3", QStringLiteral(""));
+    set(&receipts, "Text2", QStringLiteral("C'GD2"));
     press(&receipts, "Command1");
     ASSERT_EQ(mainList("lstRKD")->count(), 1);
-    EXPECT_EQ(mainList("lstRKD")->text(0, 0), "R2");
-    set(&receipts, "Text2", "");
-    type(&receipts, "Combo1", "李四");
+    EXPECT_EQ(mainList("lstRKD")->text(0, 0), QStringLiteral("R2"));
+    set(&receipts, "Text2", QStringLiteral(""));
+    type(&receipts, "Combo1", QStringLiteral("李四"));
     child<QCheckBox>(&receipts, "Check1")->setChecked(true);
     child<QDateEdit>(&receipts, "DTPicker1")->setDate(QDate(2010, 5, 20));
     child<QDateEdit>(&receipts, "DTPicker2")->setDate(QDate(2010, 5, 20));
     press(&receipts, "Command1");
     ASSERT_EQ(mainList("lstRKD")->count(), 1);
-    EXPECT_EQ(mainList("lstRKD")->text(0, 0), "R2");
-    EXPECT_EQ(main().statusText(6), "总数：1");
+    EXPECT_EQ(mainList("lstRKD")->text(0, 0), QStringLiteral("R2"));
+    EXPECT_EQ(main().statusText(6), QStringLiteral("总数：1"));
 
     NoteSearchWindow issues(&main(), Document::Issue);
-    EXPECT_EQ(issues.objectName(), "frmCKDSe");
-    EXPECT_EQ(issues.findChild<QLineEdit*>("Text1"), nullptr) << "the issue search has no source field";
-    set(&issues, "Text2", "C1");
+    EXPECT_EQ(issues.objectName(), QStringLiteral("frmCKDSe"));
+    EXPECT_EQ(issues.findChild<QLineEdit*>(QStringLiteral("Text1")), nullptr)
+        << "the issue search has no source field";
+    set(&issues, "Text2", QStringLiteral("C1"));
     press(&issues, "Command1");
     ASSERT_EQ(mainList("lstCKD")->count(), 1);
-    EXPECT_EQ(mainList("lstCKD")->text(0, 1), "CGTHD1");
+    EXPECT_EQ(mainList("lstCKD")->text(0, 1), QStringLiteral("CGTHD1"));
 }
 
 } // namespace

@@ -40,26 +40,26 @@ TEST_F(IssueWindowsTest, AnIssueForAPurchaseReturnIsEnteredAuditedAndUndone) {
     purchaseReturn("CGTHD1", {{treadmill, "3", "100", "300"}});
     retailOrder("LSD1", {{dumbbell, "4", "30", "120"}}, "分仓");
     NoteWindow add(&main(), Document::Issue);
-    EXPECT_EQ(textOf(&add, "Text1"), "CKD201052753");
-    EXPECT_EQ(child<QComboBox>(&add, "Combo2")->currentText(), "退货出库");
+    EXPECT_EQ(textOf(&add, "Text1"), QStringLiteral("CKD201052753"));
+    EXPECT_EQ(child<QComboBox>(&add, "Combo2")->currentText(), QStringLiteral("退货出库"));
 
     // A pick from the retail tab sets the retail type, its number, warehouse and lines ...
-    pickSource(&add, "lstLSTH", "LSD1");
-    EXPECT_EQ(child<QComboBox>(&add, "Combo2")->currentText(), "零售出库");
-    EXPECT_EQ(textOf(&add, "Text3"), "分仓");
-    EXPECT_EQ(child<ReportList>(&add, "lstCGNR")->text(0, 1), "哑铃");
+    pickSource(&add, "lstLSTH", QStringLiteral("LSD1"));
+    EXPECT_EQ(child<QComboBox>(&add, "Combo2")->currentText(), QStringLiteral("零售出库"));
+    EXPECT_EQ(textOf(&add, "Text3"), QStringLiteral("分仓"));
+    EXPECT_EQ(child<ReportList>(&add, "lstCGNR")->text(0, 1), QStringLiteral("哑铃"));
     // ... and one from the first tab replaces it all.
-    pickSource(&add, "lstCGDD", "CGTHD1");
-    EXPECT_EQ(textOf(&add, "Text2"), "CGTHD1");
-    EXPECT_EQ(child<QComboBox>(&add, "Combo2")->currentText(), "退货出库");
-    EXPECT_EQ(textOf(&add, "Text3"), "主仓");
+    pickSource(&add, "lstCGDD", QStringLiteral("CGTHD1"));
+    EXPECT_EQ(textOf(&add, "Text2"), QStringLiteral("CGTHD1"));
+    EXPECT_EQ(child<QComboBox>(&add, "Combo2")->currentText(), QStringLiteral("退货出库"));
+    EXPECT_EQ(textOf(&add, "Text3"), QStringLiteral("主仓"));
     ASSERT_EQ(child<ReportList>(&add, "lstCGNR")->count(), 1);
-    EXPECT_EQ(child<ReportList>(&add, "lstCGNR")->text(0, 1), "跑步机");
-    EXPECT_EQ(labelOf(&add, "Label5"), "300");
+    EXPECT_EQ(child<ReportList>(&add, "lstCGNR")->text(0, 1), QStringLiteral("跑步机"));
+    EXPECT_EQ(labelOf(&add, "Label5"), QStringLiteral("300"));
 
-    pick(&add, "Combo1", "李四");
+    pick(&add, "Combo1", QStringLiteral("李四"));
     press(&add, "Command1");
-    EXPECT_TRUE(boxes().empty()) << boxTexts().join('|').toStdString();
+    EXPECT_TRUE(boxes().empty()) << boxTexts().join(u'|').toStdString();
     EXPECT_FALSE(child<QPushButton>(&add, "Command1")->isEnabled());
     ASSERT_EQ(mainList("lstCKD")->count(), 1);
 
@@ -71,7 +71,7 @@ TEST_F(IssueWindowsTest, AnIssueForAPurchaseReturnIsEnteredAuditedAndUndone) {
         "P-1/2.0/1800.0/100.0")
         << "the product's code, alert lines and price travel into the new row; the unit price stays positive";
     EXPECT_EQ(status("cgth", "CGTHD1"), "已完成");
-    EXPECT_EQ(mainList("lstCKD")->text(0, 4), "已审核");
+    EXPECT_EQ(mainList("lstCKD")->text(0, 4), QStringLiteral("已审核"));
 
     audit(7, "Command1");
     EXPECT_EQ(quantity(treadmill, "主仓"), "10.0");
@@ -83,11 +83,11 @@ TEST_F(IssueWindowsTest, AnIssueForAPurchaseReturnIsEnteredAuditedAndUndone) {
 TEST_F(IssueWindowsTest, AnIssueForARetailOrderTakesTheGoodsOutOfTheOrdersWarehouse) {
     retailOrder("LSD1", {{dumbbell, "4", "30", "120"}});
     NoteWindow add(&main(), Document::Issue);
-    type(&add, "Combo2", "零售出库");
-    set(&add, "Text2", "LSD1"); // typed: warehouse and lines follow the number
-    EXPECT_EQ(textOf(&add, "Text3"), "主仓");
+    type(&add, "Combo2", QStringLiteral("零售出库"));
+    set(&add, "Text2", QStringLiteral("LSD1")); // typed: warehouse and lines follow the number
+    EXPECT_EQ(textOf(&add, "Text3"), QStringLiteral("主仓"));
     EXPECT_EQ(child<ReportList>(&add, "lstCGNR")->count(), 1);
-    pick(&add, "Combo1", "张三");
+    pick(&add, "Combo1", QStringLiteral("张三"));
     press(&add, "Command1");
 
     audit(6, "Command4");
@@ -103,20 +103,21 @@ TEST_F(IssueWindowsTest, WithoutARowTheListAnswersAndTheModifyWindowChangesTheSo
     toolbar("Toolbar31", "lstCKD", 4);
     toolbar("Toolbar31", "lstCKD", 6);
     toolbar("Toolbar31", "lstCKD", 7);
-    EXPECT_EQ(boxTexts(), (QStringList{"无信息记录", "无信息记录", "无信息记录"}));
+    EXPECT_EQ(boxTexts(), (QStringList{QStringLiteral("无信息记录"), QStringLiteral("无信息记录"),
+                                       QStringLiteral("无信息记录")}));
     EXPECT_TRUE(opened().isEmpty());
 
     purchaseReturn("CGTHD1", {{treadmill, "3", "100", "300"}});
     retailOrder("LSD1", {{dumbbell, "4", "30", "120"}}, "分仓");
     eTavecDBCall().AddCKD("CKD1", "CGTHD1", "2010-5-20", "张三", "", "退货出库", "主仓");
-    main().refresh("CKDShow");
+    main().refresh(QStringLiteral("CKDShow"));
     whenOpen([this](QWidget* w) {
-        EXPECT_EQ(w->objectName(), "frmCKDUpdate");
-        EXPECT_EQ(child<ReportList>(w, "lstCGNR")->text(0, 1), "跑步机");
-        type(w, "Combo2", "零售出库");
-        set(w, "Text2", "LSD1");
-        EXPECT_EQ(child<ReportList>(w, "lstCGNR")->text(0, 1), "哑铃");
-        EXPECT_EQ(textOf(w, "Text3"), "主仓") << "typing keeps the stored warehouse";
+        EXPECT_EQ(w->objectName(), QStringLiteral("frmCKDUpdate"));
+        EXPECT_EQ(child<ReportList>(w, "lstCGNR")->text(0, 1), QStringLiteral("跑步机"));
+        type(w, "Combo2", QStringLiteral("零售出库"));
+        set(w, "Text2", QStringLiteral("LSD1"));
+        EXPECT_EQ(child<ReportList>(w, "lstCGNR")->text(0, 1), QStringLiteral("哑铃"));
+        EXPECT_EQ(textOf(w, "Text3"), QStringLiteral("主仓")) << "typing keeps the stored warehouse";
         press(w, "Command1");
     });
     toolbar("Toolbar31", "lstCKD", 4);
@@ -125,8 +126,8 @@ TEST_F(IssueWindowsTest, WithoutARowTheListAnswersAndTheModifyWindowChangesTheSo
 
 TEST_F(IssueWindowsTest, TheExportWritesTheListedIssues) {
     eTavecDBCall().AddCKD("CKD1", "CGTHD1", "2010-5-20", "张三", "", "退货出库", "主仓");
-    main().refresh("CKDShow");
-    const QString path = tempPath("issues.xlsx");
+    main().refresh(QStringLiteral("CKDShow"));
+    const QString path = tempPath(QStringLiteral("issues.xlsx"));
     saveAs(path);
     toolbar("Toolbar31", "lstCKD", 5);
     const std::string sheet = readZipEntry(path.toStdString(), "xl/sharedStrings.xml");

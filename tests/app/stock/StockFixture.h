@@ -129,7 +129,7 @@ class StockWindowTest : public StockTest {
 protected:
     void SetUp() override {
         StockTest::SetUp();
-        main_ = std::make_unique<ui::MainWindow>("admin", [](int) { return true; });
+        main_ = std::make_unique<ui::MainWindow>(QStringLiteral("admin"), [](int) { return true; });
     }
     void TearDown() override {
         main_.reset();
@@ -137,7 +137,7 @@ protected:
     }
 
     ui::MainWindow& main() { return *main_; }
-    ui::ReportList* mainList(const char* name) { return main_->list(name); }
+    ui::ReportList* mainList(const char* name) { return main_->list(QString::fromUtf8(name)); }
     // Clicks a list toolbar's button of the main window (a disabled one takes no click).
     void toolbar(const char* toolbarName, const char* listName, int position) {
         ui::ListFrame* frame = main_->frameOfList(QString::fromUtf8(listName));
@@ -151,9 +151,9 @@ protected:
     void auditFromList(const char* toolbarName, const char* listName, int position, const char* window,
                        const char* button) {
         whenOpen([this, window, button](QWidget* w) {
-            EXPECT_EQ(w->objectName(), window);
+            EXPECT_EQ(w->objectName(), QString::fromUtf8(window));
             press(w, button);
-            EXPECT_TRUE(boxes().empty()) << boxTexts().join('|').toStdString();
+            EXPECT_TRUE(boxes().empty()) << boxTexts().join(u'|').toStdString();
             EXPECT_FALSE(child<QPushButton>(w, button)->isEnabled());
             static_cast<QDialog*>(w)->reject();
         });
@@ -161,7 +161,8 @@ protected:
     }
     // Clicks a window toolbar's button.
     void windowToolbar(QWidget* window, const char* toolbarName, int position) {
-        const QString action = QString::fromLatin1(toolbarName) + "#" + QString::number(position);
+        const QString action =
+            QString::fromLatin1(toolbarName) + QStringLiteral("#") + QString::number(position);
         chooseAction(child<QToolBar>(window, toolbarName)->findChild<QAction*>(action));
     }
     QString labelOf(QWidget* window, const char* label) { return child<QLabel>(window, label)->text(); }
@@ -176,8 +177,8 @@ protected:
     // document. The line is refused.
     void addLineAuditedElsewhere(QWidget* window, ui::stock::Document kind, Id id) {
         whenOpen([this, kind, id](QWidget* w) {
-            set(w, "Text7", "P-1");
-            set(w, "Text2", "5");
+            set(w, "Text7", QStringLiteral("P-1"));
+            set(w, "Text2", QStringLiteral("5"));
             const auto statuses = runDesks(1, [&](int) {
                 using namespace ui::stock;
                 const Outcome done = kind == Document::Transfer ? postTransfer(id, Posting::Audit)
@@ -186,7 +187,7 @@ protected:
             });
             EXPECT_EQ(statuses, std::vector<int>{0});
             press(w, "Command1");
-            EXPECT_EQ(boxTexts(), QStringList{"该单据已审核，请先撤销审核"});
+            EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("该单据已审核，请先撤销审核")});
             static_cast<QDialog*>(w)->reject();
         });
         windowToolbar(window, "Toolbar13", 1);

@@ -159,14 +159,14 @@ TEST_F(StockPostingTest, TheUndoTakesBackWhatTheAuditBookedWhateverChangedBetwee
         const auto booked = ledgerRows();
         c.edit();
         ASSERT_EQ(c.post(id, Posting::Undo), Outcome::Done);
-        EXPECT_EQ(drift(), "");
+        EXPECT_EQ(drift(), QStringLiteral(""));
         EXPECT_EQ(ledgerRows(), 2 * booked) << "one opposite row for each row booked";
         // The next audit books the document as it stands now, and its undo
         // takes back exactly that.
         ASSERT_EQ(c.post(id, Posting::Audit), Outcome::Done);
         const auto second = ledgerRows() - 2 * booked;
         ASSERT_EQ(c.post(id, Posting::Undo), Outcome::Done);
-        EXPECT_EQ(drift(), "");
+        EXPECT_EQ(drift(), QStringLiteral(""));
         EXPECT_EQ(ledgerRows(), 2 * booked + 2 * second);
     }
 }
@@ -199,7 +199,7 @@ TEST_F(StockPostingTest, EachReceiptOfAReturnedOrderBooksOnlyTheLinesItTookIn) {
     ASSERT_EQ(postReceipt(second, Posting::Undo), Outcome::Done);
     EXPECT_EQ(stock(), "1.0/0.0");
     ASSERT_EQ(postReceipt(first, Posting::Undo), Outcome::Done) << "its return was reopened already";
-    EXPECT_EQ(drift(), "");
+    EXPECT_EQ(drift(), QStringLiteral(""));
     ASSERT_EQ(postReceipt(second, Posting::Audit), Outcome::Done);
     EXPECT_EQ(stock(), "0.0/1.0") << "each takes in again what it held";
     ASSERT_EQ(postReceipt(first, Posting::Audit), Outcome::Done) << "its return was completed already";
@@ -208,7 +208,7 @@ TEST_F(StockPostingTest, EachReceiptOfAReturnedOrderBooksOnlyTheLinesItTookIn) {
 
     ASSERT_EQ(postReceipt(first, Posting::Undo), Outcome::Done);
     ASSERT_EQ(postReceipt(second, Posting::Undo), Outcome::Done);
-    EXPECT_EQ(drift(), "");
+    EXPECT_EQ(drift(), QStringLiteral(""));
     EXPECT_EQ(status("lsthd", "LSD1"), "已审核");
     ASSERT_EQ(deleteDocument(Document::Receipt, second), Outcome::Done);
     ASSERT_EQ(postReceipt(first, Posting::Audit), Outcome::Done);
@@ -226,7 +226,7 @@ TEST_F(StockPostingTest, AnUndoFindsWhatAnAuditBookedAlsoWhenItBookedNothing) {
     ASSERT_EQ(postReceipt(older, Posting::Audit), Outcome::Done);
     exec("UPDATE dqkc SET bj = NULL"); // as a version before the marks booked it
     ASSERT_EQ(postReceipt(older, Posting::Undo), Outcome::Done);
-    EXPECT_EQ(drift(), "");
+    EXPECT_EQ(drift(), QStringLiteral(""));
     EXPECT_EQ(count("SELECT count(*) FROM dqkc WHERE bj IS NULL"), 2);
 
     exec("DELETE FROM dqkc");
@@ -456,7 +456,7 @@ TEST_F(StockPostingTest, NoLineLandsOnADocumentWhileAnotherDeskHasItAudited) {
         EXPECT_EQ(statuses, (std::vector<int>{0, 0})) << "2: a line landed while the document was audited";
         EXPECT_GE(shared->written, Rounds);
         EXPECT_GE(shared->refused, Rounds);
-        EXPECT_EQ(drift(), "");
+        EXPECT_EQ(drift(), QStringLiteral(""));
     }
     munmap(memory, sizeof(Shared));
 }

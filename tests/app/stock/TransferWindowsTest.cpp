@@ -17,9 +17,9 @@ protected:
         holdTreadmills();
     }
     void fillHeader(QWidget* window) {
-        type(window, "Combo2", "主仓");
-        type(window, "Combo3", "分仓");
-        pick(window, "Combo1", "张三");
+        type(window, "Combo2", QStringLiteral("主仓"));
+        type(window, "Combo3", QStringLiteral("分仓"));
+        pick(window, "Combo1", QStringLiteral("张三"));
     }
     void audit(int position, const char* button) {
         auditFromList("Toolbar38", "lstZKD", position, "frmZKDSH", button);
@@ -28,56 +28,57 @@ protected:
 
 TEST_F(TransferWindowsTest, ATransferIsEnteredLineByLineAuditedAndUndone) {
     TransferWindow add(&main());
-    EXPECT_EQ(textOf(&add, "Text2"), "ZKD201052753");
+    EXPECT_EQ(textOf(&add, "Text2"), QStringLiteral("ZKD201052753"));
     // Every line button wants the header first, the number's check first.
-    set(&add, "Text2", "");
+    set(&add, "Text2", QStringLiteral(""));
     windowToolbar(&add, "Toolbar13", 2);
-    EXPECT_EQ(boxTexts(), QStringList{"转库单编号不能为空"});
-    set(&add, "Text2", "ZKD1");
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("转库单编号不能为空")});
+    set(&add, "Text2", QStringLiteral("ZKD1"));
     boxes().clear();
     windowToolbar(&add, "Toolbar13", 1);
-    EXPECT_EQ(boxTexts(), QStringList{"转出仓库不能为空"});
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("转出仓库不能为空")});
     fillHeader(&add);
 
     // A line by its code: the product and its stock in the out-warehouse.
     whenOpen([this](QWidget* w) {
-        EXPECT_EQ(w->objectName(), "frmZKNRAdd");
-        EXPECT_EQ(w->windowTitle(), "转库内容");
-        set(w, "Text7", "P-");
-        EXPECT_EQ(child<QComboBox>(w, "Combo3")->currentText(), "") << "a prefix finds nothing";
-        EXPECT_EQ(textOf(w, "Text10"), "0");
-        set(w, "Text7", "P-1");
-        EXPECT_EQ(child<QComboBox>(w, "Combo3")->currentText(), "跑步机");
-        EXPECT_EQ(child<QComboBox>(w, "Combo4")->currentText(), "SH-5918");
-        EXPECT_EQ(textOf(w, "Text10"), "10");
+        EXPECT_EQ(w->objectName(), QStringLiteral("frmZKNRAdd"));
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("转库内容"));
+        set(w, "Text7", QStringLiteral("P-"));
+        EXPECT_EQ(child<QComboBox>(w, "Combo3")->currentText(), QStringLiteral(""))
+            << "a prefix finds nothing";
+        EXPECT_EQ(textOf(w, "Text10"), QStringLiteral("0"));
+        set(w, "Text7", QStringLiteral("P-1"));
+        EXPECT_EQ(child<QComboBox>(w, "Combo3")->currentText(), QStringLiteral("跑步机"));
+        EXPECT_EQ(child<QComboBox>(w, "Combo4")->currentText(), QStringLiteral("SH-5918"));
+        EXPECT_EQ(textOf(w, "Text10"), QStringLiteral("10"));
         boxes().clear();
-        set(w, "Text2", "-1");
-        EXPECT_EQ(boxTexts(), QStringList{"类型错误"});
-        EXPECT_EQ(textOf(w, "Text2"), "0");
-        set(w, "Text2", "4");
+        set(w, "Text2", QStringLiteral("-1"));
+        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("类型错误")});
+        EXPECT_EQ(textOf(w, "Text2"), QStringLiteral("0"));
+        set(w, "Text2", QStringLiteral("4"));
         press(w, "Command1");
-        EXPECT_TRUE(boxes().empty()) << boxTexts().join('|').toStdString();
+        EXPECT_TRUE(boxes().empty()) << boxTexts().join(u'|').toStdString();
     });
     windowToolbar(&add, "Toolbar13", 1);
     // A second line picked through the catalogue.
     whenOpen([this](QWidget* w) {
         press(w, "Command1");
-        EXPECT_EQ(boxTexts(), QStringList{"产品类型不能为空"});
-        pick(w, "Combo2", "健身器材");
+        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("产品类型不能为空")});
+        pick(w, "Combo2", QStringLiteral("健身器材"));
         press(w, "Command1");
-        EXPECT_EQ(boxTexts(), QStringList{"产品名称不能为空"});
-        pick(w, "Combo3", "哑铃");
-        pick(w, "Combo5", "舒华");
+        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("产品名称不能为空")});
+        pick(w, "Combo3", QStringLiteral("哑铃"));
+        pick(w, "Combo5", QStringLiteral("舒华"));
         EXPECT_EQ(child<QComboBox>(w, "Combo4")->count(), 2);
-        pick(w, "Combo4", "10kg");
-        set(w, "Text2", "2");
+        pick(w, "Combo4", QStringLiteral("10kg"));
+        set(w, "Text2", QStringLiteral("2"));
         press(w, "Command1");
     });
     windowToolbar(&add, "Toolbar13", 1);
     auto* lines = child<ReportList>(&add, "lstCGNR");
     ASSERT_EQ(lines->count(), 2);
-    EXPECT_EQ(lines->text(0, 5), "4");
-    EXPECT_EQ(lines->text(0, 7), "0") << "a new line moves goods at no price";
+    EXPECT_EQ(lines->text(0, 5), QStringLiteral("4"));
+    EXPECT_EQ(lines->text(0, 7), QStringLiteral("0")) << "a new line moves goods at no price";
     EXPECT_FALSE(child<QLineEdit>(&add, "Text2")->isEnabled()) << "its lines hold the number";
     EXPECT_EQ(count("SELECT count(*) FROM zkd"), 0) << "only 确定 stores the header";
 
@@ -87,7 +88,7 @@ TEST_F(TransferWindowsTest, ATransferIsEnteredLineByLineAuditedAndUndone) {
     EXPECT_EQ(scalar("SELECT BH || '/' || ckc || '/' || CKr || '/' || Status FROM zkd"),
               "ZKD1/主仓/分仓/未审核");
     ASSERT_EQ(mainList("lstZKD")->count(), 1);
-    EXPECT_EQ(main().statusText(5), "总数：1");
+    EXPECT_EQ(main().statusText(5), QStringLiteral("总数：1"));
 
     audit(6, "Command1");
     EXPECT_EQ(quantity(treadmill, "主仓"), "6.0");
@@ -108,26 +109,26 @@ TEST_F(TransferWindowsTest, TheModifyWindowChangesHeaderAndLinesAndTheDeleteTake
     dbc.ZKD("ZKD1", "主仓", "分仓", "2010-5-20", "张三", "");
     dbc.AddZKNR(treadmill.type, treadmill.name, treadmill.brand, treadmill.model, "2", "3", "6", "ZKD1");
     toolbar("Toolbar38", "lstZKD", 4);
-    EXPECT_EQ(boxTexts(), QStringList{"内容为空"});
-    main().refresh("ZKDShow");
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("内容为空")});
+    main().refresh(QStringLiteral("ZKDShow"));
 
     whenOpen([this](QWidget* w) {
-        EXPECT_EQ(w->objectName(), "frmZKDUpdate");
+        EXPECT_EQ(w->objectName(), QStringLiteral("frmZKDUpdate"));
         EXPECT_FALSE(child<QLineEdit>(w, "Text2")->isEnabled());
-        EXPECT_EQ(labelOf(w, "Label5"), "6");
+        EXPECT_EQ(labelOf(w, "Label5"), QStringLiteral("6"));
         // A changed line keeps its stored price: 4 at 3 is 12.
         whenOpen([this](QWidget* line) {
-            EXPECT_EQ(line->objectName(), "frmZKNRUpdate1");
-            EXPECT_EQ(textOf(line, "Text3"), "6");
-            set(line, "Text2", "4");
+            EXPECT_EQ(line->objectName(), QStringLiteral("frmZKNRUpdate1"));
+            EXPECT_EQ(textOf(line, "Text3"), QStringLiteral("6"));
+            set(line, "Text2", QStringLiteral("4"));
             press(line, "Command1");
         });
         windowToolbar(w, "Toolbar13", 3);
-        EXPECT_EQ(labelOf(w, "Label5"), "12");
-        type(w, "Combo3", "");
+        EXPECT_EQ(labelOf(w, "Label5"), QStringLiteral("12"));
+        type(w, "Combo3", QStringLiteral(""));
         press(w, "Command1");
-        EXPECT_EQ(boxTexts(), QStringList{"转入仓库不能为空"});
-        type(w, "Combo3", "三号仓");
+        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("转入仓库不能为空")});
+        type(w, "Combo3", QStringLiteral("三号仓"));
         press(w, "Command1");
     });
     toolbar("Toolbar38", "lstZKD", 4);
@@ -145,15 +146,15 @@ TEST_F(TransferWindowsTest, LinesOfATransferAuditedMeanwhileStayAsPosted) {
     eTavecDBCall dbc;
     dbc.ZKD("ZKD1", "主仓", "分仓", "2010-5-20", "张三", "");
     dbc.AddZKNR(treadmill.type, treadmill.name, treadmill.brand, treadmill.model, "2", "3", "6", "ZKD1");
-    main().refresh("ZKDShow");
+    main().refresh(QStringLiteral("ZKDShow"));
 
     whenOpen([this](QWidget* w) {
         // Another desk audits the transfer while its line dialog is open.
         whenOpen([this](QWidget* line) {
             exec("UPDATE zkd SET Status = '已审核'");
-            set(line, "Text2", "4");
+            set(line, "Text2", QStringLiteral("4"));
             press(line, "Command1");
-            EXPECT_EQ(boxTexts(), QStringList{"该单据已审核，请先撤销审核"});
+            EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("该单据已审核，请先撤销审核")});
             line->close();
         });
         windowToolbar(w, "Toolbar13", 3);
@@ -161,7 +162,8 @@ TEST_F(TransferWindowsTest, LinesOfATransferAuditedMeanwhileStayAsPosted) {
         boxes().clear();
         windowToolbar(w, "Toolbar13", 1);
         windowToolbar(w, "Toolbar13", 5);
-        EXPECT_EQ(boxTexts(), (QStringList{"该单据已审核，请先撤销审核", "该单据已审核，请先撤销审核"}));
+        EXPECT_EQ(boxTexts(), (QStringList{QStringLiteral("该单据已审核，请先撤销审核"),
+                                           QStringLiteral("该单据已审核，请先撤销审核")}));
         press(w, "Command2");
     });
     toolbar("Toolbar38", "lstZKD", 4);
@@ -172,19 +174,19 @@ TEST_F(TransferWindowsTest, ANewTransfersLinesDoNotJoinAnotherTransfersNumber) {
     eTavecDBCall().ZKD("ZKD1", "主仓", "分仓", "2010-5-20", "张三", "");
     TransferWindow add(&main());
     fillHeader(&add);
-    set(&add, "Text2", "zkd1");
+    set(&add, "Text2", QStringLiteral("zkd1"));
     windowToolbar(&add, "Toolbar13", 1);
-    EXPECT_EQ(boxTexts(), QStringList{"转库单编号重复"});
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("转库单编号重复")});
     EXPECT_TRUE(opened().empty()) << "no line dialog opens";
 
     // Another desk stores a transfer of the number while the dialog is open.
-    set(&add, "Text2", "ZKD2");
+    set(&add, "Text2", QStringLiteral("ZKD2"));
     whenOpen([this](QWidget* w) {
-        set(w, "Text7", "P-1");
-        set(w, "Text2", "1");
+        set(w, "Text7", QStringLiteral("P-1"));
+        set(w, "Text2", QStringLiteral("1"));
         eTavecDBCall().ZKD("ZKD2", "主仓", "分仓", "2010-5-20", "李四", "");
         press(w, "Command1");
-        EXPECT_EQ(boxTexts(), QStringList{"转库单编号重复"});
+        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("转库单编号重复")});
         static_cast<QDialog*>(w)->reject();
     });
     windowToolbar(&add, "Toolbar13", 1);
@@ -198,7 +200,7 @@ TEST_F(TransferWindowsTest, ANewTransfersLinesDoNotJoinAnotherTransfersNumber) {
 // is stored.
 TEST_F(TransferWindowsTest, AnEntryWindowWritesNoLineOfATransferAuditedAtAnotherDesk) {
     TransferWindow add(&main());
-    set(&add, "Text2", "ZKD1");
+    set(&add, "Text2", QStringLiteral("ZKD1"));
     fillHeader(&add);
     press(&add, "Command1");
     expectHeaderLocked(&add);
@@ -207,7 +209,7 @@ TEST_F(TransferWindowsTest, AnEntryWindowWritesNoLineOfATransferAuditedAtAnother
     boxes().clear();
     opened().clear();
     windowToolbar(&add, "Toolbar13", 1);
-    EXPECT_EQ(boxTexts(), QStringList{"该单据已审核，请先撤销审核"});
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("该单据已审核，请先撤销审核")});
     EXPECT_TRUE(opened().empty());
 }
 
@@ -220,7 +222,7 @@ TEST_F(TransferWindowsTest, ALineIsDeletedAfterYesAndTheLinesExport) {
     auto* lines = child<ReportList>(&add, "lstCGNR");
     ASSERT_EQ(lines->count(), 1);
 
-    const QString path = tempPath("lines.xlsx");
+    const QString path = tempPath(QStringLiteral("lines.xlsx"));
     saveAs(path);
     windowToolbar(&add, "Toolbar13", 4);
     const std::string sheet = readZipEntry(path.toStdString(), "xl/sharedStrings.xml");
@@ -234,7 +236,7 @@ TEST_F(TransferWindowsTest, ALineIsDeletedAfterYesAndTheLinesExport) {
     windowToolbar(&add, "Toolbar13", 5);
     EXPECT_EQ(count("SELECT count(*) FROM zkdnr"), 0);
     EXPECT_EQ(lines->count(), 0);
-    EXPECT_EQ(labelOf(&add, "Label5"), "0");
+    EXPECT_EQ(labelOf(&add, "Label5"), QStringLiteral("0"));
 }
 
 } // namespace
