@@ -99,9 +99,11 @@ void registerDocumentLists() {
         frame.fill(newFacade()->ShowLSTHD(), goods::retailReturnTexts);
     });
     registerRefresher(QStringLiteral("ShowLSDD"), [](MainWindow&, ListFrame& frame) {
-        frame.fill(newFacade()->ShowLSD(), [](const LSDDRecord& o) {
-            return QStringList{q(o.BH),   q(o.FPBH),   q(o.MC),     q(o.Address),  q(o.Phone), q(o.CK),
-                               q(o.SKFS), q(o.DateOn), q(o.Status), q(o.Employee), q(o.Descri)};
+        frame.fillRows([](const eTavecDBCall::RowSink& row) {
+            return newFacade()->ShowLSDRows({&LSDD::BH, &LSDD::FPBH, &LSDD::MC, &LSDD::Address, &LSDD::Phone,
+                                             &LSDD::CK, &LSDD::SKFS, &LSDD::DateOn, &LSDD::Status,
+                                             &LSDD::Employee, &LSDD::Descri},
+                                            row);
         });
     });
 }

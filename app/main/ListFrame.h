@@ -41,6 +41,25 @@ public:
                 list_->addRow(toKey(q(record.ID)), texts(record));
         endRefresh();
     }
+    // A whole refresh from a reader's records, each row the properties
+    // `shown` (ReportList::fillRecords): no QString is made for a row.
+    template <class R>
+    void fillColumns(const Records<R>& records, std::initializer_list<RecordText R::*> shown) {
+        setCountText(QString());
+        list_->fillRecords(records, shown);
+        filled_ = true;
+        writeCount();
+    }
+    // A whole refresh from one of the library's row readers
+    // (ReportList::fillRecordRows: the record ID, then the texts in the
+    // list's column order): no record and no QString is made for a row.
+    template <class Read> auto fillRows(Read read) {
+        setCountText(QString());
+        auto result = list_->fillRecordRows(std::move(read));
+        filled_ = true;
+        writeCount();
+        return result;
+    }
     // Whether a refresh has filled the list since the frame was made.
     bool filled() const { return filled_; }
     // One record's row after an add or a change (ReportList::putRow) or its

@@ -64,12 +64,12 @@ RechargeRecordsWindow::RechargeRecordsWindow(QWidget* parent)
 
 void RechargeRecordsWindow::fill(const std::function<bool(const eTavecDBCall::RowSink&)>& read) {
     Money total;
-    list_->beginFill();
-    read([&](eTavecDBCall::RowTexts row) {
-        list_->addRecordRow(row.front(), row.subspan(1));
-        total += Money::fromYuan(numberOfUtf8(row[3]).value_or(0));
+    list_->fillRecordRows([&](auto add) {
+        return read([&](eTavecDBCall::RowTexts row) {
+            add(row);
+            total += Money::fromYuan(numberOfUtf8(row[3]).value_or(0));
+        });
     });
-    list_->endFill();
     count_->setText(QString::number(list_->count()));
     total_->setText(q(total.text()));
 }

@@ -26,15 +26,16 @@ namespace {
 const QString AttendanceRefresher = QStringLiteral("ShowCQ");
 
 // The main window's attendance list: every row, or a search's rows.
+const std::initializer_list<RecordText CQ::*> AttendanceColumns = {
+    &CQ::Rshop, &CQ::BH, &CQ::Employee, &CQ::DateOn, &CQ::CD, &CQ::ZT, &CQ::QJ, &CQ::KG};
+
 void fillAttendance(ListFrame& frame, const Records<CQRecord>& rows) {
-    frame.fill(rows, [](const CQ& c) {
-        return QStringList{q(c.Rshop), q(c.BH), q(c.Employee), q(c.DateOn),
-                           q(c.CD),    q(c.ZT), q(c.QJ),       q(c.KG)};
-    });
+    frame.fillColumns(rows, AttendanceColumns);
 }
 
 void refreshAttendance(MainWindow&, ListFrame& frame) {
-    fillAttendance(frame, newFacade()->CQSerach());
+    frame.fillRows(
+        [](const eTavecDBCall::RowSink& row) { return newFacade()->CQSerachRows(AttendanceColumns, row); });
 }
 
 void attendanceToolbar(MainWindow& main, ListFrame& frame, Button button) {

@@ -185,15 +185,8 @@ void ShiftDialog::save() {
 // ---- rota
 
 namespace {
-// Both lists show their rows' columns as the library's row reader gives them.
-void fillRows(ReportList* list, const std::function<bool(const eTavecDBCall::RowSink&)>& read) {
-    list->beginFill();
-    read([list](eTavecDBCall::RowTexts row) { list->addRecordRow(row.front(), row.subspan(1)); });
-    list->endFill();
-}
-
 void fillRota(ReportList* list) {
-    fillRows(list, [](const eTavecDBCall::RowSink& row) { return newFacade()->PBRows(row); });
+    list->fillRecordRows([](const eTavecDBCall::RowSink& row) { return newFacade()->PBRows(row); });
 }
 
 ReportList* rotaList(QWidget* owner) {
@@ -319,7 +312,8 @@ void LeaveWindow::showRota() {
 
 void LeaveWindow::showLeave() {
     guarded(this, [this] {
-        fillRows(records_, [](const eTavecDBCall::RowSink& row) { return newFacade()->QJTBZRows(row); });
+        records_->fillRecordRows(
+            [](const eTavecDBCall::RowSink& row) { return newFacade()->QJTBZRows(row); });
     });
 }
 

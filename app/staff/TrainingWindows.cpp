@@ -123,12 +123,12 @@ void TrainingLedgerWindow::fill(const std::function<bool(const eTavecDBCall::Row
     // Purchases: ID, number, date, card, name, coach, price, hours, amount, ...;
     // consumptions: ID, number, date, card, name, coach, hours, ...
     const std::size_t added = kind_ == Kind::Purchases ? 8 : 6;
-    list_->beginFill();
-    read([&](eTavecDBCall::RowTexts row) {
-        list_->addRecordRow(row.front(), row.subspan(1));
-        total.add(row[added]);
+    list_->fillRecordRows([&](auto add) {
+        return read([&](eTavecDBCall::RowTexts row) {
+            add(row);
+            total.add(row[added]);
+        });
     });
-    list_->endFill();
     total_->setText(total.text());
 }
 

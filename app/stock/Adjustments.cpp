@@ -26,6 +26,11 @@ namespace tavik::ui::stock {
 
 namespace {
 
+// The list's columns, whole and after a search.
+const std::initializer_list<RecordText KCTZRecord::*> AdjustmentColumns = {
+    &KCTZRecord::BH, &KCTZRecord::LX,     &KCTZRecord::TZSJ,  &KCTZRecord::Employee,
+    &KCTZRecord::CK, &KCTZRecord::Status, &KCTZRecord::Descri};
+
 const QStringList Categories{QStringLiteral("盘盈盘亏"), QStringLiteral("坏件销毁")};
 
 void removeAdjustment(MainWindow& main, ListFrame& frame) {
@@ -74,8 +79,11 @@ void adjustmentToolbar(MainWindow& main, ListFrame& frame, Button button) {
 }
 
 void registerAdjustments() {
-    registerRefresher(QStringLiteral("ShowTZ"),
-                      [](MainWindow&, ListFrame& frame) { fillAdjustments(frame, newFacade()->ShowKCTZ()); });
+    registerRefresher(QStringLiteral("ShowTZ"), [](MainWindow&, ListFrame& frame) {
+        frame.fillRows([](const eTavecDBCall::RowSink& row) {
+            return newFacade()->ShowKCTZRows(AdjustmentColumns, row);
+        });
+    });
     registerToolbarHandler(QStringLiteral("Toolbar34"), adjustmentToolbar);
     registerWindow(QStringLiteral("frmDQKCTZ"),
                    [](QWidget* parent) { enterDocument(parent, adjustmentForm()); });
@@ -96,10 +104,7 @@ StockLine lineOf(const TZNRRecord& r) {
 TAVIK_REGISTER(registerAdjustments);
 
 void fillAdjustments(ListFrame& frame, const Records<KCTZRecord>& adjustments) {
-    frame.fill(adjustments, [](const KCTZRecord& a) {
-        return QStringList{text(a.BH), text(a.LX),     text(a.TZSJ),  text(a.Employee),
-                           text(a.CK), text(a.Status), text(a.Descri)};
-    });
+    frame.fillColumns(adjustments, AdjustmentColumns);
 }
 
 // An adjustment books its lines into its warehouse (Combo3), in or out by

@@ -13,11 +13,13 @@ namespace tavik::ui::stock {
 
 namespace {
 
+// The columns of both lists.
+template <class R>
+const std::initializer_list<RecordText R::*> NoteColumns = {&R::BH,     &R::DDBH,     &R::DateOn, &R::LX,
+                                                            &R::Status, &R::Employee, &R::Descri};
+
 template <class R> void fillNotes(ListFrame& frame, const Records<R>& notes) {
-    frame.fill(notes, [](const R& n) {
-        return QStringList{text(n.BH),     text(n.DDBH),     text(n.DateOn), text(n.LX),
-                           text(n.Status), text(n.Employee), text(n.Descri)};
-    });
+    frame.fillColumns(notes, NoteColumns<R>);
 }
 
 // What tells the two lists apart.
@@ -96,10 +98,16 @@ void noteToolbar(MainWindow& main, ListFrame& frame, Button button, const NoteLi
 }
 
 void registerNoteLists() {
-    registerRefresher(QStringLiteral("RKDShow"),
-                      [](MainWindow&, ListFrame& frame) { fillReceipts(frame, newFacade()->ShowRKD()); });
-    registerRefresher(QStringLiteral("CKDShow"),
-                      [](MainWindow&, ListFrame& frame) { fillIssues(frame, newFacade()->ShowCKD()); });
+    registerRefresher(QStringLiteral("RKDShow"), [](MainWindow&, ListFrame& frame) {
+        frame.fillRows([](const eTavecDBCall::RowSink& row) {
+            return newFacade()->ShowRKDRows(NoteColumns<RKDRecord>, row);
+        });
+    });
+    registerRefresher(QStringLiteral("CKDShow"), [](MainWindow&, ListFrame& frame) {
+        frame.fillRows([](const eTavecDBCall::RowSink& row) {
+            return newFacade()->ShowCKDRows(NoteColumns<CKDRecord>, row);
+        });
+    });
     registerToolbarHandler(QStringLiteral("Toolbar30"),
                            [](MainWindow& main, ListFrame& frame, Button button) {
                                noteToolbar(main, frame, button, Receipts);

@@ -25,9 +25,10 @@ namespace tavik::ui::stock {
 namespace {
 
 void refreshTransfers(MainWindow&, ListFrame& frame) {
-    frame.fill(newFacade()->ShowZKD(), [](const ZKDRecord& t) {
-        return QStringList{text(t.BH),     text(t.CKC),      text(t.CKR),   text(t.DateOn),
-                           text(t.Status), text(t.Employee), text(t.Descri)};
+    frame.fillRows([](const eTavecDBCall::RowSink& row) {
+        using T = ZKDRecord;
+        return newFacade()->ShowZKDRows(
+            {&T::BH, &T::CKC, &T::CKR, &T::DateOn, &T::Status, &T::Employee, &T::Descri}, row);
     });
 }
 

@@ -2,27 +2,19 @@
 
 #include "ui/Texts.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QScrollBar>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <unordered_map>
 
 namespace tavik::ui {
 
 namespace {
-
-// A field's length before its bytes: 7 bits a byte, low bits first.
-void putLength(std::string& out, std::size_t length) {
-    do {
-        char byte = static_cast<char>(length & 0x7f);
-        length >>= 7;
-        if (length)
-            byte = static_cast<char>(byte | 0x80);
-        out.push_back(byte);
-    } while (length);
-}
 
 std::size_t takeLength(const char*& at) {
     std::size_t length = 0;
@@ -47,23 +39,47 @@ QString textOf(std::string_view utf8) {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
+// A field's length before its bytes: 7 bits a byte, low bits first.
+std::size_t lengthBytes(std::size_t length) {
+    std::size_t bytes = 1;
+    while (length >>= 7)
+        ++bytes;
+    return bytes;
+}
+
+char* putLength(char* at, std::size_t length) {
+    do {
+        char byte = static_cast<char>(length & 0x7f);
+        length >>= 7;
+        if (length)
+            byte = static_cast<char>(byte | 0x80);
+        *at++ = byte;
+    } while (length);
+    return at;
+}
+
+char* putField(char* at, std::string_view text) {
+    at = putLength(at, text.size());
+    if (!text.empty())
+        std::memcpy(at, text.data(), text.size());
+    return at + text.size();
+}
+
 } // namespace
 
 ReportListModel::StoredRow ReportListModel::store(std::string_view key,
                                                   std::span<const std::string_view> texts, bool checked) {
-    thread_local std::string bytes;
-    bytes.assign(HeaderBytes, '\0');
-    putLength(bytes, key.size());
-    bytes.append(key);
-    for (const auto& text : texts) {
-        putLength(bytes, text.size());
-        bytes.append(text);
-    }
-    const auto length = static_cast<std::uint32_t>(bytes.size());
-    std::memcpy(bytes.data(), &length, sizeof length);
-    bytes[4] = checked ? 1 : 0;
-    auto* row = static_cast<char*>(rowBytes_.take(bytes.size()));
-    std::memcpy(row, bytes.data(), bytes.size());
+    // Written straight into the blocks: measured first, then copied once.
+    std::size_t size = HeaderBytes + lengthBytes(key.size()) + key.size();
+    for (const auto& text : texts)
+        size += lengthBytes(text.size()) + text.size();
+    auto* row = static_cast<char*>(rowBytes_.take(size));
+    const auto length = static_cast<std::uint32_t>(size);
+    std::memcpy(row, &length, sizeof length);
+    row[4] = checked ? 1 : 0;
+    char* at = putField(row + HeaderBytes, key);
+    for (const auto& text : texts)
+        at = putField(at, text);
     return row;
 }
 
@@ -113,6 +129,10 @@ QVariant ReportListModel::data(const QModelIndex& index, int role) const {
 
 QString ReportListModel::key(int row) const {
     return textOf(field(row, 0));
+}
+
+std::string_view ReportListModel::utf8(int row, int column) const {
+    return column < 0 ? std::string_view() : field(row, column + 1);
 }
 
 QString ReportListModel::text(int row, int column) const {
@@ -318,14 +338,104 @@ void ReportList::setColumns(const QList<ListColumn>& columns) {
 }
 
 void ReportList::fitColumns() {
-    // Sizing reads the rows near the view (the header's precision), so it
-    // stays cheap on a list of a million rows.
+    // Sizing reads a bounded sample of the rows (widthSample), so it stays
+    // cheap on a list of a million rows.
+    const std::vector<int> sample = widthSample();
     for (int i = 0; i < designWidths_.size(); ++i)
-        setColumnWidth(i, std::max(designWidths_[i], neededWidth(i)));
+        setColumnWidth(i,
+                       std::max({designWidths_[i], contentWidth(i, sample), header()->sectionSizeHint(i)}));
+}
+
+std::vector<int> ReportList::widthSample() const {
+    const int rows = count();
+    std::vector<int> sample;
+    if (rows <= WidthSampleRows) {
+        sample.resize(static_cast<std::size_t>(rows));
+        for (int i = 0; i < rows; ++i)
+            sample[static_cast<std::size_t>(i)] = i;
+        return sample;
+    }
+    // The rows a person sees first, then as many spread evenly over the rest.
+    const int first = WidthSampleRows / 2, spread = WidthSampleRows - first;
+    sample.reserve(WidthSampleRows);
+    for (int i = 0; i < first; ++i)
+        sample.push_back(i);
+    const std::int64_t rest = rows - first;
+    for (int i = 0; i < spread; ++i)
+        sample.push_back(first + static_cast<int>(rest * i / spread));
+    return sample;
 }
 
 int ReportList::neededWidth(int column) const {
-    return std::max(sizeHintForColumn(column), header()->sectionSizeHint(column));
+    return std::max(contentWidth(column, widthSample()), header()->sectionSizeHint(column));
+}
+
+int ReportList::contentWidth(int column, const std::vector<int>& sample) const {
+    if (sample.empty() || column < 0 || column >= model_.columnCount())
+        return 0;
+    // Each sampled text is weighed by the advances of its characters (read
+    // from the UTF-8, each character's advance asked of the font once); the
+    // widest few are then measured as the view draws them, margins and
+    // check box included.
+    const QFontMetrics metrics(font());
+    std::array<int, 128> ascii;
+    ascii.fill(-1);
+    std::unordered_map<char32_t, int> others;
+    auto advance = [&](char32_t c) {
+        if (c < 128) {
+            int& known = ascii[c];
+            if (known < 0)
+                known = metrics.horizontalAdvance(QChar(static_cast<char16_t>(c)));
+            return known;
+        }
+        auto [at, added] = others.try_emplace(c, 0);
+        if (added) {
+            const char32_t one[] = {c};
+            at->second = metrics.horizontalAdvance(QString::fromUcs4(one, 1));
+        }
+        return at->second;
+    };
+    constexpr std::size_t Measured = 3;
+    std::array<std::pair<int, int>, Measured> widest{}; // (weight, row), heaviest first
+    std::size_t kept = 0;
+    for (const int row : sample) {
+        const std::string_view text = model_.utf8(row, column);
+        int weight = 0;
+        for (std::size_t i = 0; i < text.size();) {
+            const auto lead = static_cast<unsigned char>(text[i]);
+            char32_t c;
+            std::size_t length;
+            if (lead < 0x80) {
+                c = lead, length = 1;
+            } else if (lead >= 0xf0) {
+                c = lead & 0x07u, length = 4;
+            } else if (lead >= 0xe0) {
+                c = lead & 0x0fu, length = 3;
+            } else {
+                c = lead & 0x1fu, length = 2;
+            }
+            for (std::size_t k = 1; k < length && i + k < text.size(); ++k)
+                c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3fu);
+            i += length;
+            weight += advance(c);
+        }
+        if (kept < Measured || weight > widest[kept - 1].first) {
+            std::size_t at = kept < Measured ? kept++ : Measured - 1;
+            while (at > 0 && widest[at - 1].first < weight) {
+                widest[at] = widest[at - 1];
+                --at;
+            }
+            widest[at] = {weight, row};
+        }
+    }
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    int width = 0;
+    for (std::size_t i = 0; i < kept; ++i) {
+        const QModelIndex index = model_.index(widest[i].second, column);
+        width = std::max(width, itemDelegateForIndex(index)->sizeHint(option, index).width());
+    }
+    return width;
 }
 
 QSize ReportList::sizeHint() const {
@@ -431,6 +541,13 @@ void ReportList::setRows(std::vector<ListRow> rows) {
     for (const auto& r : rows)
         model_.append(r);
     endFill();
+}
+
+void ReportList::abandonFill() {
+    if (!model_.isFilling())
+        return;
+    model_.endFill(-1);
+    clearRows();
 }
 
 void ReportList::clearRows() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "records/Records.h"
 #include "ui/HugeBlocks.h"
 
 #include <QAbstractTableModel>
@@ -71,6 +72,8 @@ public:
     int count() const { return static_cast<int>(rows_.size()); }
     QString key(int row) const;
     QString text(int row, int column) const;
+    // A cell's text as stored, in UTF-8 (valid until the row changes or the list fills again).
+    std::string_view utf8(int row, int column) const;
     ListRow row(int row) const;
     // The row holding a key, or -1.
     int find(const QString& key) const;
@@ -98,8 +101,9 @@ private:
 // A list in report view, one row per record. A click on a column header sorts
 // the rows ascending by that column's text, and keeps sorting every later fill
 // by it. After a fill the first row is selected and every column is at least
-// as wide as its title and the texts it holds (and never narrower than the
-// width it was designed at). Rows can carry check boxes (setCheckable).
+// as wide as its title and the texts of a sample of its rows (widthSample;
+// every row of a list of up to 1,000), and never narrower than the width it
+// was designed at. Rows can carry check boxes (setCheckable).
 class ReportList : public QTreeView {
 public:
     explicit ReportList(QWidget* parent = nullptr, const QString& objectName = {});
@@ -130,6 +134,48 @@ public:
     // nothing becomes a QString until the list shows it.
     void addRecordRow(std::string_view id, std::initializer_list<std::string_view> texts);
     void addRecordRow(std::string_view id, std::span<const std::string_view> texts);
+    // A whole fill from one of the library's row readers, which hand each
+    // row's texts with the record ID first (eTavecDBCall::RowSink): `read`
+    // is called with a sink adding those rows (recordRows) and returns what
+    // the reader returned. A read that throws leaves the list empty.
+    template <class Read> auto fillRecordRows(Read read) {
+        beginFill();
+        try {
+            auto result = read(recordRows());
+            endFill();
+            return result;
+        } catch (...) {
+            abandonFill();
+            throw;
+        }
+    }
+    // The sink of those fills: adds a row keyed "e" and its first text (the
+    // record ID), with the texts after it.
+    auto recordRows() {
+        return [this](std::span<const std::string_view> row) {
+            if (!row.empty())
+                addRecordRow(row.front(), row.subspan(1));
+        };
+    }
+    // A whole fill from a reader's records (none: an empty list): one row
+    // per record, keyed "e" and its ID, its texts the properties `shown`,
+    // as UTF-8 straight from the records.
+    template <class R>
+    void fillRecords(const Records<R>& records, std::initializer_list<RecordText R::*> shown) {
+        beginFill();
+        if (records) {
+            std::vector<std::string_view> texts(shown.size());
+            for (const R& record : *records) {
+                std::size_t i = 0;
+                for (RecordText R::*property : shown)
+                    texts[i++] = (record.*property).view();
+                addRecordRow(record.ID.view(), texts);
+            }
+        }
+        endFill();
+    }
+    // Ends a fill that could not finish: the list is left empty.
+    void abandonFill();
 
     // After an add or a change of one record: its row gets the new texts
     // where it stands, or a new row goes where `place` says (in a sorted
@@ -171,8 +217,15 @@ public:
     // Runs whenever a row's tick changes (by a click or by code).
     void setTickHandler(std::function<void()> handler) { model_.onTick = std::move(handler); }
 
-    // The width a column needs to show its title and the texts it holds.
+    // The width a column needs to show its title and the texts of the rows
+    // widthSample() picks.
     int neededWidth(int column) const;
+    // The rows whose texts set the columns' widths: every row of a list of up
+    // to WidthSampleRows rows; of a longer one, the first WidthSampleRows / 2
+    // and as many spread evenly over the rest (a text wider than all of them
+    // scrolls its column).
+    static constexpr int WidthSampleRows = 1000;
+    std::vector<int> widthSample() const;
     // As wide as its columns were designed and their titles: wider texts
     // scroll, the window holding the list keeps its size.
     QSize sizeHint() const override;
@@ -182,6 +235,8 @@ protected:
 
 private:
     void fitColumns();
+    // The widest of the sampled rows' cells in a column, as the view draws it.
+    int contentWidth(int column, const std::vector<int>& sample) const;
     ReportListModel model_;
     QList<int> designWidths_;
     bool sortOnClick_ = false;

@@ -181,18 +181,43 @@ bool isStoredDate(std::string_view t) {
     return true;
 }
 
+void displayDate(std::string_view stored, std::string& into) {
+    if (!isStoredDate(stored)) {
+        into.assign(stored);
+        return;
+    }
+    // "yyyy-M-d", then " H:mm:ss" unless the time is midnight: the digits of
+    // the stored form, without the leading zeros of the year, month, day and hour.
+    char out[24];
+    std::size_t n = 0;
+    auto put = [&](std::size_t from, std::size_t count) {
+        while (count > 1 && stored[from] == '0')
+            ++from, --count;
+        for (; count > 0; ++from, --count)
+            out[n++] = stored[from];
+    };
+    put(0, 4);
+    out[n++] = '-';
+    put(5, 2);
+    out[n++] = '-';
+    put(8, 2);
+    if (stored.substr(11) != "00:00:00") {
+        out[n++] = ' ';
+        put(11, 2);
+        out[n++] = ':';
+        out[n++] = stored[14];
+        out[n++] = stored[15];
+        out[n++] = ':';
+        out[n++] = stored[17];
+        out[n++] = stored[18];
+    }
+    into.assign(out, n);
+}
+
 std::string displayDate(std::string_view stored) {
-    if (!isStoredDate(stored))
-        return std::string(stored);
-    auto two = [&](std::size_t i) { return (stored[i] - '0') * 10 + (stored[i + 1] - '0'); };
-    DateTime dt;
-    dt.year = two(0) * 100 + two(2);
-    dt.month = two(5);
-    dt.day = two(8);
-    dt.hour = two(11);
-    dt.minute = two(14);
-    dt.second = two(17);
-    return dt.display();
+    std::string display;
+    displayDate(stored, display);
+    return display;
 }
 
 } // namespace tavik

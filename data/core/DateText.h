@@ -47,6 +47,9 @@ std::optional<DateTime> parseDateTime(std::string_view text);
 bool isStoredDate(std::string_view text);
 // Stored form to display form; any other text comes back unchanged.
 std::string displayDate(std::string_view stored);
+// The same written into `into` (whose room is reused): readers convert every
+// date cell of a list this way, without a formatted print or an allocation.
+void displayDate(std::string_view stored, std::string& into);
 
 // The date "still inside" entries carry in their exit time.
 inline constexpr const char* NoDateStored = "1900-01-01 00:00:00";

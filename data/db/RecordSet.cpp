@@ -7,6 +7,8 @@
 
 #include <sqlite3.h>
 
+#include <charconv>
+
 namespace tavik::db {
 
 RecordSet::RecordSet(Command& command) : command_(&command), stmt_(command.handle()) {
@@ -63,9 +65,13 @@ std::string_view RecordSet::textView(int column, std::string& scratch) const {
     switch (sqlite3_column_type(stmt_, column)) {
     case SQLITE_NULL:
         return {};
-    case SQLITE_INTEGER:
-        scratch = std::to_string(sqlite3_column_int64(stmt_, column));
+    case SQLITE_INTEGER: {
+        char digits[24];
+        const auto end =
+            std::to_chars(digits, digits + sizeof digits, sqlite3_column_int64(stmt_, column)).ptr;
+        scratch.assign(digits, end);
         return scratch;
+    }
     case SQLITE_FLOAT:
         scratch = formatNumber(sqlite3_column_double(stmt_, column));
         return scratch;
@@ -73,7 +79,7 @@ std::string_view RecordSet::textView(int column, std::string& scratch) const {
         const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
         std::string_view value(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)));
         if (dateColumns_[column] && isStoredDate(value)) {
-            scratch = displayDate(value);
+            displayDate(value, scratch);
             return scratch;
         }
         return trimBlanks(value);

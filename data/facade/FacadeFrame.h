@@ -93,6 +93,34 @@ Records<R> eTavecDBCall::select(std::string_view sql, const db::Params& params,
 }
 
 template <class R>
+bool eTavecDBCall::selectRows(std::string_view sql, const db::Params& params,
+                              std::initializer_list<Fill<R>> fills, Shown<R> shown, const RowSink& row,
+                              std::string_view operation) {
+    return readStatement(sql, params, operation, [&](db::RecordSet& rs) {
+        // For each text handed on (the ID, then `shown`), the columns that fill
+        // its property, in the order of `fills`.
+        std::vector<RecordText R::*> properties{&R::ID};
+        properties.insert(properties.end(), shown.begin(), shown.end());
+        std::vector<std::vector<int>> columns(properties.size());
+        for (const auto& f : fills)
+            if (const int column = rs.columnIndex(f.column); column >= 0)
+                for (std::size_t i = 0; i < properties.size(); ++i)
+                    if (properties[i] == f.property)
+                        columns[i].push_back(column);
+        std::vector<std::string_view> texts(properties.size());
+        std::vector<std::string> scratch(static_cast<std::size_t>(std::max(rs.columnCount(), 0)));
+        for (; !rs.eof(); rs.moveNext()) {
+            for (std::size_t i = 0; i < properties.size(); ++i) {
+                texts[i] = {};
+                for (auto c = columns[i].rbegin(); c != columns[i].rend() && texts[i].empty(); ++c)
+                    texts[i] = rs.textView(*c, scratch[static_cast<std::size_t>(*c)]);
+            }
+            row(texts);
+        }
+    });
+}
+
+template <class R>
 Records<R> eTavecDBCall::selectQuery(const std::string& sql, const db::Params& params,
                                      std::initializer_list<std::string_view> tables,
                                      std::initializer_list<Fill<R>> fills, std::string_view operation) {

@@ -54,19 +54,26 @@ Rows eTavecDBCall::write(std::string_view sql, const db::Params& params, std::st
 
 bool eTavecDBCall::eachRow(std::string_view sql, const db::Params& params, const RowSink& row,
                            std::string_view operation) {
+    return readStatement(sql, params, operation, [&](db::RecordSet& rs) {
+        const int columns = rs.columnCount();
+        std::vector<std::string_view> texts(static_cast<std::size_t>(columns));
+        std::vector<std::string> scratch(static_cast<std::size_t>(columns));
+        for (; !rs.eof(); rs.moveNext()) {
+            for (int c = 0; c < columns; ++c)
+                texts[c] = rs.textView(c, scratch[c]);
+            row(texts);
+        }
+    });
+}
+
+bool eTavecDBCall::readStatement(std::string_view sql, const db::Params& params, std::string_view operation,
+                                 const std::function<void(db::RecordSet&)>& read) {
     if (!connectOK_)
         return false;
     auto command = db::Command::cached(connection(), sql, std::string(operation));
     command.bind(frame::trimmedText(params));
     auto rs = command.open();
-    const int columns = rs.columnCount();
-    std::vector<std::string_view> texts(static_cast<std::size_t>(columns));
-    std::vector<std::string> scratch(static_cast<std::size_t>(columns));
-    for (; !rs.eof(); rs.moveNext()) {
-        for (int c = 0; c < columns; ++c)
-            texts[c] = rs.textView(c, scratch[c]);
-        row(texts);
-    }
+    read(rs);
     return true;
 }
 

@@ -15,6 +15,10 @@
 
 namespace tavik {
 
+namespace db {
+class RecordSet;
+}
+
 // Argument and result types of the facade members.
 using Text = const std::string&; // a text argument (names, numbers and dates as typed)
 using Id = std::int64_t;         // a record ID
@@ -88,6 +92,18 @@ public:
     // name, consumption, reward and used points, outlet.
     bool ShowJF1Rows(const RowSink& row);
 
+    // Main-window lists read row by row: each reads the statement and the
+    // order of its reader (named after the arrow) and hands the record's ID,
+    // then the properties `shown`, each text exactly as the reader would put
+    // it in the record.
+    template <class R> using Shown = std::initializer_list<RecordText R::*>;
+    bool CQSerachRows(Shown<CQRecord> shown, const RowSink& row);   // -> CQSerach
+    bool ShowLSDRows(Shown<LSDDRecord> shown, const RowSink& row);  // -> ShowLSD
+    bool ShowRKDRows(Shown<RKDRecord> shown, const RowSink& row);   // -> ShowRKD
+    bool ShowCKDRows(Shown<CKDRecord> shown, const RowSink& row);   // -> ShowCKD
+    bool ShowZKDRows(Shown<ZKDRecord> shown, const RowSink& row);   // -> ShowZKD
+    bool ShowKCTZRows(Shown<KCTZRecord> shown, const RowSink& row); // -> ShowKCTZ
+
     // Logs that grow by the day (rota, leave, training, recharges), in the
     // order of their record readers (by ID), read row by row for their
     // windows' lists.
@@ -122,6 +138,16 @@ private:
     Records<R> selectQuery(const std::string& sql, const db::Params& params,
                            std::initializer_list<std::string_view> tables,
                            std::initializer_list<Fill<R>> fills, std::string_view operation = "查询");
+    // A reader's statement read row by row: for each row, the record's ID
+    // and the properties `shown` as readRecords would fill them from `fills`
+    // (the last column of a property holding a value wins).
+    template <class R>
+    bool selectRows(std::string_view sql, const db::Params& params, std::initializer_list<Fill<R>> fills,
+                    Shown<R> shown, const RowSink& row, std::string_view operation = "查询");
+    // Runs a fixed SELECT (its text parameters trimmed) and hands its open
+    // record set to `read`; false when the object is not connected.
+    bool readStatement(std::string_view sql, const db::Params& params, std::string_view operation,
+                       const std::function<void(db::RecordSet&)>& read);
     // A fixed SELECT read row by row (see RowSink).
     bool eachRow(std::string_view sql, const db::Params& params, const RowSink& row,
                  std::string_view operation = "查询");

@@ -71,9 +71,15 @@ Records<LSDDRecord> eTavecDBCall::ShowLSDByMC(Text sMC) {
                         {TAVIK_RETAIL_ORDER_COLUMNS}, "查询零售单");
 }
 
+// The retail-order list, oldest first.
+constexpr std::string_view RetailOrderList = "SELECT * FROM lsdd ORDER BY DateOn, lsddID";
+
 Records<LSDDRecord> eTavecDBCall::ShowLSD() {
-    return select<LSDD>("SELECT * FROM lsdd ORDER BY DateOn, lsddID", {}, {TAVIK_RETAIL_ORDER_COLUMNS},
-                        "查询零售单");
+    return select<LSDD>(RetailOrderList, {}, {TAVIK_RETAIL_ORDER_COLUMNS}, "查询零售单");
+}
+
+bool eTavecDBCall::ShowLSDRows(Shown<LSDDRecord> shown, const RowSink& row) {
+    return selectRows<LSDD>(RetailOrderList, {}, {TAVIK_RETAIL_ORDER_COLUMNS}, shown, row, "查询零售单");
 }
 
 // The audited orders a stock issue can be made from, oldest first.

@@ -177,8 +177,15 @@ Rows eTavecDBCall::AddCQ(Text sRshop, Text sEmployee, Text sQJ, Text sCD, Text s
         {sRshop, sEmployee, sQJ, sCD, sZT, sKG, sBH, requiredDate(sDateOn, "出勤日期")}, "添加出勤");
 }
 
+// The attendance list, in the order rows were entered.
+constexpr std::string_view AttendanceList = "SELECT * FROM cq ORDER BY CQID";
+
 Records<CQRecord> eTavecDBCall::CQSerach() {
-    return select<CQ>("SELECT * FROM cq ORDER BY CQID", {}, attendanceFills(), "查询出勤");
+    return select<CQ>(AttendanceList, {}, attendanceFills(), "查询出勤");
+}
+
+bool eTavecDBCall::CQSerachRows(Shown<CQRecord> shown, const RowSink& row) {
+    return selectRows<CQ>(AttendanceList, {}, attendanceFills(), shown, row, "查询出勤");
 }
 
 // The search window's own SELECT: it may read cq only, and runs only when it

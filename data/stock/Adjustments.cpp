@@ -73,9 +73,15 @@ Records<TZNRRecord> eTavecDBCall::ShowTZNR(Text sBH) {
     return select<TZNRRecord>(lineSelect, {sBH}, adjustmentLineFills(), "查询库存调整明细");
 }
 
+// The adjustment list, oldest first.
+constexpr std::string_view AdjustmentList = "SELECT * FROM kctz ORDER BY TZSJ, kctzID";
+
 Records<KCTZRecord> eTavecDBCall::ShowKCTZ() {
-    return select<KCTZRecord>("SELECT * FROM kctz ORDER BY TZSJ, kctzID", {}, adjustmentFills(),
-                              "查询库存调整单");
+    return select<KCTZRecord>(AdjustmentList, {}, adjustmentFills(), "查询库存调整单");
+}
+
+bool eTavecDBCall::ShowKCTZRows(Shown<KCTZRecord> shown, const RowSink& row) {
+    return selectRows<KCTZRecord>(AdjustmentList, {}, adjustmentFills(), shown, row, "查询库存调整单");
 }
 
 Records<KCTZRecord> eTavecDBCall::ShowKCTZByWN(Text sStr, const db::Params& values) {

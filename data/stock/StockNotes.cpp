@@ -113,6 +113,10 @@ Records<RKDRecord> eTavecDBCall::ShowRKD() {
     return select<RKDRecord>(noteList(receipts), {}, listFills<RKDRecord>(), "查询入库单");
 }
 
+bool eTavecDBCall::ShowRKDRows(Shown<RKDRecord> shown, const RowSink& row) {
+    return selectRows<RKDRecord>(noteList(receipts), {}, listFills<RKDRecord>(), shown, row, "查询入库单");
+}
+
 Records<RKDRecord> eTavecDBCall::ShowRKDByWN(Text sStr, const db::Params& values) {
     return selectQuery<RKDRecord>(sStr, values, {"rkd"}, listFills<RKDRecord>(), "查询入库单");
 }
@@ -121,6 +125,10 @@ Records<RKDRecord> eTavecDBCall::ShowRKDByWN(Text sStr, const db::Params& values
 
 Records<CKDRecord> eTavecDBCall::ShowCKD() {
     return select<CKDRecord>(noteList(issues), {}, listFills<CKDRecord>(), "查询出库单");
+}
+
+bool eTavecDBCall::ShowCKDRows(Shown<CKDRecord> shown, const RowSink& row) {
+    return selectRows<CKDRecord>(noteList(issues), {}, listFills<CKDRecord>(), shown, row, "查询出库单");
 }
 
 Rows eTavecDBCall::RemoveCKD(Id sCKDID) {

@@ -43,9 +43,15 @@ Rows eTavecDBCall::ZKD(Text sBH, Text sCKC, Text sCKR, Text sDateOn, Text sEmplo
                  {sBH, sCKC, sCKR, requiredDate(sDateOn, "制订时间"), sEmployee, sDescri}, "添加转库单");
 }
 
+// The transfer list, newest first.
+constexpr std::string_view TransferList = "SELECT * FROM zkd ORDER BY dateon DESC, zkdID DESC";
+
 Records<ZKDRecord> eTavecDBCall::ShowZKD() {
-    return select<ZKDRecord>("SELECT * FROM zkd ORDER BY dateon DESC, zkdID DESC", {}, transferFills(),
-                             "查询转库单");
+    return select<ZKDRecord>(TransferList, {}, transferFills(), "查询转库单");
+}
+
+bool eTavecDBCall::ShowZKDRows(Shown<ZKDRecord> shown, const RowSink& row) {
+    return selectRows<ZKDRecord>(TransferList, {}, transferFills(), shown, row, "查询转库单");
 }
 
 Records<ZKDRecord> eTavecDBCall::ShowZKDByID(Id szkdID) {

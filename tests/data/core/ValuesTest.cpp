@@ -52,6 +52,15 @@ TEST(DateDisplay, ShowsUnpaddedPartsAndTheTimeOnlyWhenNotMidnight) {
     EXPECT_EQ(displayDate("2010-05-27 09:05:03"), "2010-5-27 9:05:03");
     EXPECT_EQ(displayDate("1900-01-01 00:00:00"), "1900-1-1");
     EXPECT_EQ(displayDate("not a date"), "not a date");
+    // Lists convert their dates without the calendar: every part of a day
+    // and of its hours reads as the calendar shows it.
+    std::string into = "longer text than any date's display form";
+    for (const DateTime day : {DateTime{2010, 10, 1}, DateTime{999, 12, 31}, DateTime{2024, 2, 29}})
+        for (const int second : {0, 1, 59, 60, 599, 3600, 36000, 43199, 86399}) {
+            const DateTime at{day.year, day.month, day.day, second / 3600, second / 60 % 60, second % 60};
+            displayDate(at.stored(), into);
+            EXPECT_EQ(into, at.display()) << at.stored();
+        }
 }
 
 TEST(DateArithmetic, CountsCalendarDaysAcrossMonthsAndLeapYears) {
