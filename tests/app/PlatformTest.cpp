@@ -195,6 +195,52 @@ TEST_F(PlatformTest, AListTakesOneRowWithoutAFill) {
     EXPECT_EQ(list.find(QStringLiteral("e5")), -1);
 }
 
+// A column is as wide as the widest text of the rows the list samples for its
+// widths: every row of a short list; of a long one its first rows and rows
+// spread over the rest, weighed by what their characters take on screen, not
+// by how many there are. A fill whose reader fails leaves the list empty and
+// ready for the next.
+TEST_F(PlatformTest, ColumnsFitTheSampledRowsAndAFailedFillLeavesTheListEmpty) {
+    ReportList list(nullptr, QStringLiteral("lstTest"));
+    list.setColumns({{QStringLiteral("号")}, {QStringLiteral("名称")}});
+    const QString many = QString(16, u'i'), wide = QString(10, u'W'), chinese = QString(12, u'宽');
+    auto fill = [&](int rows, int at, const QString& text) {
+        const QByteArray other = many.toUtf8(), special = text.toUtf8();
+        list.fillRecordRows([&](const auto& sink) {
+            for (int i = 0; i < rows; ++i) {
+                const QByteArray id = QByteArray::number(i);
+                const QByteArray& second = i == at ? special : other;
+                const std::string_view row[] = {
+                    {id.constData(), static_cast<std::size_t>(id.size())},
+                    "N",
+                    {second.constData(), static_cast<std::size_t>(second.size())}};
+                sink(std::span<const std::string_view>(row));
+            }
+            return true;
+        });
+        ASSERT_EQ(list.count(), rows);
+        const int needed = list.sizeHintForIndex(list.model()->index(at, 1)).width();
+        EXPECT_GT(needed, list.sizeHintForIndex(list.model()->index(at == 0 ? 1 : 0, 1)).width());
+        EXPECT_GE(list.columnWidth(1), needed) << rows << " rows, the widest at " << at;
+        EXPECT_EQ(list.columnWidth(1), list.neededWidth(1));
+    };
+    fill(1000, 999, wide);
+    fill(5000, 4001, chinese); // 500 + 9 × 389: a row of the spread
+    fill(5000, 17, wide);
+
+    EXPECT_THROW(list.fillRecordRows([](const auto& sink) -> bool {
+        const std::string_view row[] = {"1", "a", "b"};
+        sink(std::span<const std::string_view>(row));
+        throw std::runtime_error("read failed");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(list.count(), 0);
+    EXPECT_FALSE(list.isFilling());
+    fill(3, 2, wide);
+    EXPECT_EQ(list.key(2), QStringLiteral("e2"));
+    EXPECT_EQ(list.text(2, 1), wide);
+}
+
 class ExportTest : public UiTest {
 protected:
     static std::string sheet(const QString& path) {

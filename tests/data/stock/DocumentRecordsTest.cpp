@@ -232,3 +232,89 @@ TEST_F(DocumentRecordsTest, AdjustmentsListByDateAndARenumberedHeaderLeavesItsLi
 
 } // namespace
 } // namespace tavik
+
+namespace tavik {
+namespace {
+
+// A list read row by row hands, row for row and in the same order, the texts
+// its reader puts in the records: dates in display form (midnight without its
+// time), blanks trimmed, NULL empty, rows of one date by their ID.
+template <class R, class Reader, class RowReader>
+void expectRowsAsRecords(Reader reader, RowReader rowReader, std::initializer_list<RecordText R::*> shown) {
+    eTavecDBCall dbc;
+    const auto records = (dbc.*reader)();
+    ASSERT_TRUE(records);
+    std::vector<std::vector<std::string>> rows;
+    EXPECT_TRUE((dbc.*rowReader)(
+        shown, [&](eTavecDBCall::RowTexts texts) { rows.emplace_back(texts.begin(), texts.end()); }));
+    ASSERT_EQ(rows.size(), records->size());
+    ASSERT_GE(rows.size(), 4u);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const R& record = (*records)[i];
+        ASSERT_EQ(rows[i].size(), shown.size() + 1);
+        EXPECT_EQ(rows[i][0], record.ID.view()) << "row " << i;
+        std::size_t c = 1;
+        for (RecordText R::*property : shown)
+            EXPECT_EQ(rows[i][c++], (record.*property).view()) << "row " << i << " text " << c - 1;
+    }
+}
+
+TEST_F(DocumentRecordsTest, ListsReadRowByRowHandTheTextsOfTheirReadersRecords) {
+    // Four rows each: two of one date (one at midnight in another), a NULL
+    // date and a text date; blanks around texts; a missing text.
+    for (const char* table : {"rkd", "ckd"})
+        exec(std::string("INSERT INTO ") + table +
+             " (BH, ddbh, DateOn, Employee, Descri, lx, ck, Status) VALUES "
+             "('B1', ' C1 ', '2010-05-27 09:05:03', '张三 ', NULL, '采购入库', '主仓', '未审核'), "
+             "('B2', NULL, '2010-05-27 09:05:03', 42, ' x ', NULL, NULL, '已审核'), "
+             "('B3', 'C3', '2011-01-01 00:00:00', '', '', '', '', ''), "
+             "('B4', 'C4', NULL, 'a', 'b', 'c', 'd', 'e'), "
+             "('B5', 'C5', 'soon', 'a', 'b', 'c', 'd', 'e')");
+    exec("INSERT INTO zkd (BH, ckc, CKr, dateon, Employee, Descri, Status) VALUES "
+         "('Z1', '主仓 ', '分仓', '2010-05-27 00:00:00', '张三', NULL, '未审核'), "
+         "('Z2', NULL, '分仓', '2010-05-27 00:00:00', 7, '  ', '已审核'), "
+         "('Z3', '主仓', NULL, '2012-02-29 23:59:59', '', '', ''), "
+         "('Z4', 'a', 'b', NULL, 'c', 'd', 'e')");
+    exec("INSERT INTO kctz (BH, LX, CK, TZSJ, Employee, Descri, Status) VALUES "
+         "('T1', '盘盈盘亏', '主仓', '2010-05-27 10:00:00', '张三', NULL, '未审核'), "
+         "('T2', NULL, ' 分仓', '2010-05-27 10:00:00', 7, '  ', '已审核'), "
+         "('T3', '坏件销毁', NULL, '2009-12-31 00:00:00', '', '', ''), "
+         "('T4', 'a', 'b', NULL, 'c', 'd', 'e')");
+    exec("INSERT INTO cq (rshop, employee, QJ, cd, zt, kg, bh, dateon) VALUES "
+         "('总店', '张三 ', '是', NULL, '', '1', 'E1', '2010-05-27 08:00:00'), "
+         "(NULL, '李四', '', '是', '是', '', 'E2', '2010-05-27 00:00:00'), "
+         "('分店', 3, '', '', '', '', NULL, NULL), "
+         "('分店', '王五', '', '', '', '', 'E3', '2010-5-27')");
+    exec(
+        "INSERT INTO lsdd (BH, MC, CK, DateOn, Employee, Descri, SKFS, FPBH, Phone, Address, Status) VALUES "
+        "('L1', '顾客', '主仓', '2010-05-27 09:05:03', '张三', NULL, '现金', 'F1', ' 123 ', '街', '未审核'), "
+        "('L2', NULL, '主仓', '2010-05-27 09:05:03', 5, '', '', '', '', '', '已审核'), "
+        "('L3', 'a', 'b', '2009-01-01 00:00:00', 'c', 'd', 'e', 'f', 'g', 'h', 'i'), "
+        "('L4', 'a', 'b', NULL, 'c', 'd', 'e', 'f', 'g', 'h', 'i')");
+
+    expectRowsAsRecords<RKDRecord>(&eTavecDBCall::ShowRKD, &eTavecDBCall::ShowRKDRows,
+                                   {&RKDRecord::BH, &RKDRecord::DDBH, &RKDRecord::DateOn, &RKDRecord::LX,
+                                    &RKDRecord::Status, &RKDRecord::Employee, &RKDRecord::Descri,
+                                    &RKDRecord::CK});
+    expectRowsAsRecords<CKDRecord>(
+        &eTavecDBCall::ShowCKD, &eTavecDBCall::ShowCKDRows,
+        {&CKDRecord::Descri, &CKDRecord::BH, &CKDRecord::DateOn, &CKDRecord::DDBH, &CKDRecord::Employee});
+    expectRowsAsRecords<ZKDRecord>(&eTavecDBCall::ShowZKD, &eTavecDBCall::ShowZKDRows,
+                                   {&ZKDRecord::BH, &ZKDRecord::CKC, &ZKDRecord::CKR, &ZKDRecord::DateOn,
+                                    &ZKDRecord::Status, &ZKDRecord::Employee, &ZKDRecord::Descri});
+    expectRowsAsRecords<KCTZRecord>(&eTavecDBCall::ShowKCTZ, &eTavecDBCall::ShowKCTZRows,
+                                    {&KCTZRecord::BH, &KCTZRecord::LX, &KCTZRecord::TZSJ,
+                                     &KCTZRecord::Employee, &KCTZRecord::CK, &KCTZRecord::Status,
+                                     &KCTZRecord::Descri});
+    expectRowsAsRecords<CQRecord>(&eTavecDBCall::CQSerach, &eTavecDBCall::CQSerachRows,
+                                  {&CQRecord::Rshop, &CQRecord::BH, &CQRecord::Employee, &CQRecord::DateOn,
+                                   &CQRecord::CD, &CQRecord::ZT, &CQRecord::QJ, &CQRecord::KG});
+    expectRowsAsRecords<LSDDRecord>(&eTavecDBCall::ShowLSD, &eTavecDBCall::ShowLSDRows,
+                                    {&LSDDRecord::BH, &LSDDRecord::FPBH, &LSDDRecord::MC,
+                                     &LSDDRecord::Address, &LSDDRecord::Phone, &LSDDRecord::CK,
+                                     &LSDDRecord::SKFS, &LSDDRecord::DateOn, &LSDDRecord::Status,
+                                     &LSDDRecord::Employee, &LSDDRecord::Descri});
+}
+
+} // namespace
+} // namespace tavik
