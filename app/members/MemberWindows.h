@@ -158,7 +158,8 @@ public:
     explicit RechargeRecordsWindow(QWidget* parent = nullptr);
 
 private:
-    void fill(const Records<HYCZRecord>& found);
+    // From the library's row reader: ID, card, name, amount, date, handler, remark.
+    void fill(const std::function<bool(const eTavecDBCall::RowSink&)>& read);
     ReportList* list_;
     QLineEdit* filter_;
     QLabel *count_, *total_;

@@ -49,24 +49,27 @@ RechargeRecordsWindow::RechargeRecordsWindow(QWidget* parent)
     row->addWidget(leaving);
     layout->addLayout(row);
 
-    guarded(this, [this] { fill(newFacade()->ShowCZJL()); });
-    onChange(filter_, [this](const QString& filter) {
-        guarded(this, [&] { fill(newFacade()->ShowCZJLBH(s(filter))); });
+    guarded(this, [this] {
+        fill([](const eTavecDBCall::RowSink& sink) { return newFacade()->ShowCZJLRows(sink); });
     });
-    onReturn(filter_,
-             [this] { guarded(this, [this] { fill(newFacade()->ShowCZJLBH(s(filter_->text()))); }); });
+    const auto filtered = [this](const QString& filter) {
+        guarded(this, [&] {
+            const std::string card = s(filter);
+            fill([&](const eTavecDBCall::RowSink& sink) { return newFacade()->ShowCZJLBHRows(card, sink); });
+        });
+    };
+    onChange(filter_, filtered);
+    onReturn(filter_, [this, filtered] { filtered(filter_->text()); });
 }
 
-void RechargeRecordsWindow::fill(const Records<HYCZRecord>& found) {
+void RechargeRecordsWindow::fill(const std::function<bool(const eTavecDBCall::RowSink&)>& read) {
     Money total;
-    list_->beginFill();
-    if (found)
-        for (const auto& r : *found) {
-            list_->addRow(toKey(q(r.ID)),
-                          {q(r.CusBH), q(r.CusName), q(r.JE), q(r.DateOn), q(r.Employee), q(r.Descri)});
-            total += Money::fromYuan(numberOf(q(r.JE)).value_or(0));
-        }
-    list_->endFill();
+    list_->fillRecordRows([&](auto add) {
+        return read([&](eTavecDBCall::RowTexts row) {
+            add(row);
+            total += Money::fromYuan(numberOfUtf8(row[3]).value_or(0));
+        });
+    });
     count_->setText(QString::number(list_->count()));
     total_->setText(q(total.text()));
 }

@@ -186,11 +186,7 @@ void ShiftDialog::save() {
 
 namespace {
 void fillRota(ReportList* list) {
-    list->beginFill();
-    if (auto entries = newFacade()->PBSerach())
-        for (const PB& p : *entries)
-            list->addRow(toKey(q(p.ID)), {q(p.BH), q(p.Rshop), q(p.DateOn), q(p.MC), q(p.Employee)});
-    list->endFill();
+    list->fillRecordRows([](const eTavecDBCall::RowSink& row) { return newFacade()->PBRows(row); });
 }
 
 ReportList* rotaList(QWidget* owner) {
@@ -316,12 +312,8 @@ void LeaveWindow::showRota() {
 
 void LeaveWindow::showLeave() {
     guarded(this, [this] {
-        records_->beginFill();
-        if (auto records = newFacade()->QJTBZSerach())
-            for (const QJTB& r : *records)
-                records_->addRow(toKey(q(r.ID)), {q(r.BH), q(r.Rshop), q(r.DateOn), q(r.MC), q(r.Employee),
-                                                  q(r.Employee1), q(r.LX), q(r.Descri)});
-        records_->endFill();
+        records_->fillRecordRows(
+            [](const eTavecDBCall::RowSink& row) { return newFacade()->QJTBZRows(row); });
     });
 }
 

@@ -46,8 +46,8 @@ bool mainAllows(const QString& control) {
     return !main || main->controlEnabled(control);
 }
 
-void Total::add(const RecordText& value) {
-    if (auto amount = amountOf(q(value)))
+void Total::add(std::string_view value) {
+    if (auto amount = amountOfUtf8(value))
         sum_ += *amount;
 }
 

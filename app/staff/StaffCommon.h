@@ -49,7 +49,7 @@ bool mainAllows(const QString& control);
 // hundredth; a text that is no number counts as nothing.
 class Total {
 public:
-    void add(const RecordText& value);
+    void add(std::string_view value); // as the library reads it
     QString text() const { return amountText(sum_); }
 
 private:

@@ -305,7 +305,9 @@ public:
 
 private:
     void showMember(const QString& card);
-    template <class R> void fill(const Records<R>& rows);
+    // Fills the list from a row reader of the library (ID first, then the
+    // columns in the list's order).
+    void fill(const std::function<bool(const eTavecDBCall::RowSink&)>& read);
     void toolbar(Button button);
     Kind kind_;
     QLineEdit *card_, *name_, *category_, *until_;

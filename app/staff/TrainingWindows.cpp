@@ -16,8 +16,6 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include <type_traits>
-
 namespace tavik::ui {
 
 using Kind = TrainingLedgerWindow::Kind;
@@ -120,36 +118,37 @@ void TrainingLedgerWindow::showMember(const QString& card) {
 }
 
 // The total adds the rows' amounts (or hours) exactly, to the hundredth.
-template <class R> void TrainingLedgerWindow::fill(const Records<R>& rows) {
+void TrainingLedgerWindow::fill(const std::function<bool(const eTavecDBCall::RowSink&)>& read) {
     staff::Total total;
-    list_->beginFill();
-    if (rows)
-        for (const R& r : *rows) {
-            if constexpr (std::is_same_v<R, SJGMRecord>) {
-                list_->addRow(toKey(q(r.ID)), {q(r.BH), q(r.DateOn), q(r.KH), q(r.MC), q(r.SJ), q(r.DJ),
-                                               q(r.SL), q(r.Price), q(r.Employee), q(r.Descri)});
-                total.add(r.Price);
-            } else {
-                list_->addRow(toKey(q(r.ID)), {q(r.BH), q(r.DateOn), q(r.KH), q(r.MC), q(r.SJ), q(r.SL),
-                                               q(r.Employee), q(r.Descri)});
-                total.add(r.SL);
-            }
-        }
-    list_->endFill();
+    // Purchases: ID, number, date, card, name, coach, price, hours, amount, ...;
+    // consumptions: ID, number, date, card, name, coach, hours, ...
+    const std::size_t added = kind_ == Kind::Purchases ? 8 : 6;
+    list_->fillRecordRows([&](auto add) {
+        return read([&](eTavecDBCall::RowTexts row) {
+            add(row);
+            total.add(row[added]);
+        });
+    });
     total_->setText(total.text());
 }
 
 void TrainingLedgerWindow::showMemberRecords(const QString& card) {
     guarded(this, [&] {
         auto dbc = newFacade();
-        kind_ == Kind::Purchases ? fill(dbc->ShowSJGMByBH(s(card))) : fill(dbc->ShowSJXFByBH(s(card)));
+        const std::string number = s(card);
+        fill([&](const eTavecDBCall::RowSink& row) {
+            return kind_ == Kind::Purchases ? dbc->ShowSJGMByBHRows(number, row)
+                                            : dbc->ShowSJXFByBHRows(number, row);
+        });
     });
 }
 
 void TrainingLedgerWindow::showAllRecords() {
     guarded(this, [&] {
         auto dbc = newFacade();
-        kind_ == Kind::Purchases ? fill(dbc->ShowSJGM()) : fill(dbc->ShowSJXF());
+        fill([&](const eTavecDBCall::RowSink& row) {
+            return kind_ == Kind::Purchases ? dbc->ShowSJGMRows(row) : dbc->ShowSJXFRows(row);
+        });
     });
 }
 

@@ -23,11 +23,29 @@ std::optional<Id> idOf(const QString& key) {
     return static_cast<Id>(*id);
 }
 
-std::optional<Money> amountOf(const QString& text) {
-    auto money = Money::parse(text.trimmed().toStdString());
+namespace {
+std::optional<Money> withinMaxAmount(std::optional<Money> money) {
     if (!money || std::fabs(money->yuan()) > MaxAmount)
         return std::nullopt;
     return money;
+}
+} // namespace
+
+std::optional<Money> amountOf(const QString& text) {
+    return withinMaxAmount(Money::parse(text.trimmed().toStdString()));
+}
+
+std::optional<Money> amountOfUtf8(std::string_view text) {
+    // Trimmed as QString::trimmed trims: ASCII texts here, any other through it.
+    const auto isSpace = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return amountOf(q(text));
+    while (!text.empty() && isSpace(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isSpace(text.back()))
+        text.remove_suffix(1);
+    return withinMaxAmount(Money::parse(text));
 }
 
 QString amountText(Money amount) {
@@ -35,7 +53,11 @@ QString amountText(Money amount) {
 }
 
 std::optional<double> numberOf(const QString& text) {
-    const auto number = parseNumber(text.toStdString());
+    return numberOfUtf8(text.toStdString());
+}
+
+std::optional<double> numberOfUtf8(std::string_view text) {
+    const auto number = parseNumber(text);
     if (number && !(std::fabs(*number) < NumberLimit))
         return std::nullopt;
     return number;

@@ -38,6 +38,10 @@ bool isNumeric(const QString& text);
 // A typed quantity, price or amount: no value for what isNumeric refuses, nor
 // for a number the library would refuse (at or beyond NumberLimit).
 std::optional<double> numberOf(const QString& text);
+// The same two for a text as the library reads it (UTF-8), as a list filled
+// row by row has it: no QString is made for it.
+std::optional<double> numberOfUtf8(std::string_view text);
+std::optional<Money> amountOfUtf8(std::string_view text);
 // "30", "12.5", "-107.5" -- never "30.0".
 QString numberText(double value);
 

@@ -104,6 +104,27 @@ public:
     bool ShowZKDRows(Shown<ZKDRecord> shown, const RowSink& row);   // -> ShowZKD
     bool ShowKCTZRows(Shown<KCTZRecord> shown, const RowSink& row); // -> ShowKCTZ
 
+    // Logs that grow by the day (rota, leave, training, recharges), in the
+    // order of their record readers (by ID), read row by row for their
+    // windows' lists.
+    // The rota as PBSerach: ID, number, outlet, date, shift, employee.
+    bool PBRows(const RowSink& row);
+    // Leave and swaps as QJTBZSerach: ID, number, outlet, date, shift,
+    // former employee, new employee, type, remark.
+    bool QJTBZRows(const RowSink& row);
+    // Training purchases as ShowSJGM (or ShowSJGMByBH, for one card): ID,
+    // number, date, card, name, coach, price, hours, amount, handler, remark.
+    bool ShowSJGMRows(const RowSink& row);
+    bool ShowSJGMByBHRows(Text sKH, const RowSink& row);
+    // Training consumptions as ShowSJXF (ShowSJXFByBH): ID, number, date,
+    // card, name, coach, hours, handler, remark.
+    bool ShowSJXFRows(const RowSink& row);
+    bool ShowSJXFByBHRows(Text sKH, const RowSink& row);
+    // Recharges as ShowCZJL (ShowCZJLBH: every card number containing the
+    // text): ID, card number, name, amount, date, handler, remark.
+    bool ShowCZJLRows(const RowSink& row);
+    bool ShowCZJLBHRows(Text sCusBH, const RowSink& row);
+
 private:
     // The frame every member follows; defined in facade/FacadeFrame.h, which
     // only the members' own source files include.

@@ -43,6 +43,19 @@ Records<HYCZRecord> eTavecDBCall::ShowCZJLBH(Text sCusBH) {
                         {containsPattern(sCusBH)}, rechargeListFills(), "查询充值记录");
 }
 
+namespace {
+const std::string RechargeRows = "SELECT czjlID, CusBH, CusName, JE, DateOn, Employee, Descri FROM czjl ";
+}
+
+bool eTavecDBCall::ShowCZJLRows(const RowSink& row) {
+    return eachRow(RechargeRows + "ORDER BY czjlID", {}, row, "查询充值记录");
+}
+
+bool eTavecDBCall::ShowCZJLBHRows(Text sCusBH, const RowSink& row) {
+    return eachRow(RechargeRows + "WHERE CusBH LIKE ? ESCAPE '\\' ORDER BY czjlID", {containsPattern(sCusBH)},
+                   row, "查询充值记录");
+}
+
 // The recharge dates of exactly that card.
 Records<CZJLRecord> eTavecDBCall::ShowBHByCZ(Text sCusBH) {
     return select<CZJL>("SELECT DateOn FROM czjl WHERE CusBH = ? ORDER BY czjlID", {sCusBH},

@@ -89,6 +89,10 @@ Records<PBRecord> eTavecDBCall::PBSerach() {
     return select<PB>("SELECT * FROM pb ORDER BY pbID", {}, rotaFills(), "查询排班");
 }
 
+bool eTavecDBCall::PBRows(const RowSink& row) {
+    return eachRow("SELECT pbID, bh, rshop, dateon, mc, employee FROM pb ORDER BY pbID", {}, row, "查询排班");
+}
+
 Records<PBRecord> eTavecDBCall::PBSerachByID(Text sPBID) {
     return select<PB>("SELECT * FROM pb WHERE pbID = ?", {integerValue(sPBID, "排班记录编号")}, rotaFills(),
                       "查询排班");
@@ -132,6 +136,12 @@ Rows eTavecDBCall::AddQJTB(Text sRshop, Text sMC, Text sEmployee, Text sEmployee
 
 Records<QJTBRecord> eTavecDBCall::QJTBZSerach() {
     return select<QJTB>("SELECT * FROM qjtb ORDER BY QJTBID", {}, leaveFills(), "查询请假调班");
+}
+
+bool eTavecDBCall::QJTBZRows(const RowSink& row) {
+    return eachRow("SELECT QJTBID, bh, rshop, dateon, mc, employee, employee1, lx, descri FROM qjtb "
+                   "ORDER BY QJTBID",
+                   {}, row, "查询请假调班");
 }
 
 Records<QJTBRecord> eTavecDBCall::QJTBSerachByID(Text sQJTBID) {

@@ -69,6 +69,20 @@ Records<SJGMRecord> eTavecDBCall::ShowSJGMByBH(Text sKH) {
                         "查询私教购买");
 }
 
+namespace {
+const std::string PurchaseRows =
+    "SELECT sjgmID, BH, DateOn, KH, MC, SJ, DJ, SL, Price, Employee, Descri FROM sjgm ";
+const std::string ConsumptionRows = "SELECT sjxfID, BH, DateOn, KH, MC, SJ, SL, Employee, Descri FROM sjxf ";
+} // namespace
+
+bool eTavecDBCall::ShowSJGMRows(const RowSink& row) {
+    return eachRow(PurchaseRows + "ORDER BY sjgmID", {}, row, "查询私教购买");
+}
+
+bool eTavecDBCall::ShowSJGMByBHRows(Text sKH, const RowSink& row) {
+    return eachRow(PurchaseRows + "WHERE KH = ? ORDER BY sjgmID", {sKH}, row, "查询私教购买");
+}
+
 // Consumptions ------------------------------------------------------------
 
 Rows eTavecDBCall::AddSJXF(Text sBH, Text sMC, Text sKH, Text sSJ, Text sSL, Text sDateOn, Text sEmployee,
@@ -92,6 +106,14 @@ Records<SJXFRecord> eTavecDBCall::ShowSJXF() {
 Records<SJXFRecord> eTavecDBCall::ShowSJXFByBH(Text sKH) {
     return select<SJXF>("SELECT * FROM sjxf WHERE KH = ? ORDER BY sjxfID", {sKH}, consumptionFills(),
                         "查询私教消费");
+}
+
+bool eTavecDBCall::ShowSJXFRows(const RowSink& row) {
+    return eachRow(ConsumptionRows + "ORDER BY sjxfID", {}, row, "查询私教消费");
+}
+
+bool eTavecDBCall::ShowSJXFByBHRows(Text sKH, const RowSink& row) {
+    return eachRow(ConsumptionRows + "WHERE KH = ? ORDER BY sjxfID", {sKH}, row, "查询私教消费");
 }
 
 // Appointments: open while status is NULL, which nothing writes. Start and
