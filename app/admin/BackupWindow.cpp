@@ -78,7 +78,7 @@ BackupWindow::BackupWindow(QWidget* parent) : Dialog(parent, QStringLiteral("数
 }
 
 QString BackupWindow::fileNameOf(const QString& path) {
-    const int slash = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    const int slash = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
     return slash < 0 ? QString() : path.mid(slash + 1);
 }
 
@@ -91,8 +91,8 @@ QString BackupWindow::chooseFolder() {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     QString folder = dialog.selectedFiles().front();
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
     return folder;
 }
 
@@ -139,7 +139,7 @@ void BackupWindow::restore() {
         guarded([&] { db::verifyBackup(s(source)); },
                 [&](const std::exception& error) {
                     const QString said = describe(error);
-                    const qsizetype end = said.indexOf(QLatin1Char('\n'));
+                    const qsizetype end = said.indexOf(u'\n');
                     detailedBox(this,
                                 QStringLiteral("所选文件不是本系统的数据库备份，没有还原：\n") + source +
                                     QStringLiteral("\n") + said.left(end),

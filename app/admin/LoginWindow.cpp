@@ -16,7 +16,7 @@
 namespace tavik::ui {
 
 QString padLogin(const QString& text) {
-    return text.size() >= 10 ? text : text.leftJustified(10, QLatin1Char(' '));
+    return text.size() >= 10 ? text : text.leftJustified(10, u' ');
 }
 
 namespace {
@@ -76,7 +76,7 @@ void LoginWindow::login() {
         [&] {
             mPower& permissions = power();
             const bool matches = permissions.TestPwd(s(padLogin(name)), s(padLogin(password)));
-            if (password.isEmpty() || password.startsWith(QLatin1Char(' ')) || !matches) {
+            if (password.isEmpty() || password.startsWith(u' ') || !matches) {
                 // After too many wrong passwords the name must wait: say how long.
                 const std::int64_t wait = permissions.LoginWait(s(padLogin(name)));
                 infoBox(this, wait > 0

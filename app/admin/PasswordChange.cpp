@@ -49,7 +49,7 @@ void PasswordChangeWindow::confirm() {
         new_->setFocus();
         return;
     }
-    if (new_->text().startsWith(QLatin1Char(' '))) {
+    if (new_->text().startsWith(u' ')) {
         infoBox(this, QStringLiteral("密码不能以空格开头"));
         new_->setFocus();
         return;

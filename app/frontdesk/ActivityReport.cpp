@@ -178,8 +178,7 @@ void render(QPrinter& printer, const std::vector<HYHDRecord>& activities, const 
     const QLocale chinese(QLocale::Chinese, QLocale::China);
     const QString stamp =
         QStringLiteral("打印时间:") +
-        chinese.toString(QDate(printedAt.year, printedAt.month, printedAt.day), QLocale::LongFormat) +
-        QLatin1Char(' ') +
+        chinese.toString(QDate(printedAt.year, printedAt.month, printedAt.day), QLocale::LongFormat) + u' ' +
         QTime(printedAt.hour, printedAt.minute, printedAt.second).toString(QStringLiteral("H:mm:ss"));
     QStringList headings;
     for (const Column& c : Columns)

@@ -183,14 +183,11 @@ void SignUpDialog::save() {
     const auto fee = amountOf(fee_->text());
     if (!isNumeric(fee_->text()) || !fee)
         return refuse("类型错误");
-    const frontdesk::SignUp signUp{card_->text(),
-                                   pickerText(date_) + QLatin1Char(' ') +
-                                       time_->time().toString(QStringLiteral("H:mm:ss")),
-                                   view_->activityNumber(),
-                                   view_->activityName(),
-                                   handler_->currentText(),
-                                   *fee,
-                                   remark_->text()};
+    const frontdesk::SignUp signUp{
+        card_->text(),           pickerText(date_) + u' ' + time_->time().toString(QStringLiteral("H:mm:ss")),
+        view_->activityNumber(), view_->activityName(),
+        handler_->currentText(), *fee,
+        remark_->text()};
     auto outcome = frontdesk::SignUpOutcome::SignedUp;
     if (!guarded(this, [&] { outcome = frontdesk::signUp(signUp); }))
         return;

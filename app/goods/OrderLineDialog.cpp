@@ -40,7 +40,7 @@ QLabel* hiddenLabel(QWidget* parent, const QString& name) {
 
 QString dialogName(bool change, bool storedOrder) {
     const QString name = change ? QStringLiteral("frmDDNRUpdate") : QStringLiteral("frmDDNRAdd");
-    return storedOrder ? name + QLatin1Char('1') : name;
+    return storedOrder ? name + u'1' : name;
 }
 } // namespace
 

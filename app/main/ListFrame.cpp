@@ -23,7 +23,7 @@ ListFrame::ListFrame(MainWindow& main, const FrameSpec& spec, QWidget* parent)
         for (int i = 0; i < spec.buttons.size(); ++i) {
             const Button button = spec.buttons[i];
             QAction* action = toolbar_->addAction(captionOf(button));
-            action->setObjectName(toolbarName + QLatin1Char('#') + QString::number(i + 1));
+            action->setObjectName(toolbarName + u'#' + QString::number(i + 1));
             action->setVisible(!spec.hiddenButtons.count(button));
             action->setEnabled(!spec.disabledButtons.count(button));
             connect(action, &QAction::triggered, this, [this, toolbarName, button] {

@@ -5,12 +5,12 @@ namespace tavik::ui {
 QString powersString(const std::set<int>& ids) {
     QString text;
     for (int id : ids)
-        text += QLatin1Char(',') + QString::number(id) + QLatin1Char(',');
+        text += u',' + QString::number(id) + u',';
     return text;
 }
 
 bool grants(const QString& powers, int id) {
-    return powers.contains(QLatin1Char(',') + QString::number(id) + QLatin1Char(','), Qt::CaseInsensitive);
+    return powers.contains(u',' + QString::number(id) + u',', Qt::CaseInsensitive);
 }
 
 namespace {

@@ -239,9 +239,8 @@ bool PointsExchangeWindow::printReceipt() {
     for (int i = 0; i < list_->count(); ++i) {
         const QString used = list_->text(i, ExchangeColumn::PointsUsed);
         print(1, 45 + 3 * i,
-              QString(11, QLatin1Char(' ')) + list_->text(i, ExchangeColumn::Name) +
-                  QString(8, QLatin1Char(' ')) + list_->text(i, ExchangeColumn::Quantity) +
-                  QString(5, QLatin1Char(' ')) + used);
+              QString(11, u' ') + list_->text(i, ExchangeColumn::Name) + QString(8, u' ') +
+                  list_->text(i, ExchangeColumn::Quantity) + QString(5, u' ') + used);
         total += std::lround(numberOf(used).value_or(0));
     }
     print(1, currentY + 2, dashes.repeated(50));

@@ -19,9 +19,9 @@
 namespace tavik::ui::stock {
 
 std::optional<Source> receiptSource(const QString& number) {
-    if (number.startsWith(QLatin1Char('C')))
+    if (number.startsWith(u'C'))
         return Source::PurchaseOrder;
-    if (number.startsWith(QLatin1Char('L')))
+    if (number.startsWith(u'L'))
         return Source::RetailReturn;
     return std::nullopt;
 }

@@ -265,7 +265,7 @@ QToolBar* makeToolbar(QWidget* parent, const QString& objectName, const Buttons&
     for (int i = 0; i < buttons.size(); ++i) {
         const Button button = buttons[i];
         QAction* action = toolbar->addAction(captionOf(button));
-        action->setObjectName(objectName + QLatin1Char('#') + QString::number(i + 1));
+        action->setObjectName(objectName + u'#' + QString::number(i + 1));
         action->setVisible(!hidden.contains(button));
         QObject::connect(action, &QAction::triggered, toolbar, [clicked, button] { clicked(button); });
     }
@@ -333,7 +333,7 @@ protected:
         if (const auto match = time.match(input); match.hasMatch()) {
             const int hour = match.captured(1).toInt(), minute = match.captured(2).toInt();
             if (QTime::isValid(hour, minute, 0)) {
-                input = QStringLiteral("%1:%2").arg(hour).arg(minute, 2, 10, QLatin1Char('0'));
+                input = QStringLiteral("%1:%2").arg(hour).arg(minute, 2, 10, QChar(u'0'));
                 return;
             }
         }

@@ -33,7 +33,7 @@ constexpr double WidestColumn = 60;
 std::optional<int> columnNumber(const QString& letters) {
     int n = 0;
     for (QChar c : letters.trimmed().toUpper()) {
-        if (c < QLatin1Char('A') || c > QLatin1Char('Z'))
+        if (c < u'A' || c > u'Z')
             return std::nullopt;
         n = n * 26 + (c.unicode() - 'A' + 1);
     }

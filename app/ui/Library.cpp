@@ -28,7 +28,7 @@ void setCurrentOperator(const QString& name) {
 void installLibraryMessageHook() {
     setMessageHook([](const std::string& text) {
         QString shown = QString::fromStdString(text);
-        shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        shown.replace(u'\r', u'\n');
         plainBox(QApplication::activeWindow(), shown, QStringLiteral("TavikDll"));
     });
 }

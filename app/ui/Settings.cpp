@@ -11,12 +11,12 @@ QSettings open() {
 } // namespace
 
 QString readSetting(const QString& section, const QString& key, const QString& fallback) {
-    return open().value(section + QLatin1Char('/') + key, fallback).toString();
+    return open().value(section + u'/' + key, fallback).toString();
 }
 
 void writeSetting(const QString& section, const QString& key, const QString& value) {
     auto settings = open();
-    settings.setValue(section + QLatin1Char('/') + key, value);
+    settings.setValue(section + u'/' + key, value);
     settings.sync();
 }
 

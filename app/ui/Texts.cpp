@@ -15,7 +15,7 @@ QString fromKey(const QString& key) {
 }
 
 std::optional<Id> idOf(const QString& key) {
-    if (!key.startsWith(QLatin1Char('e')))
+    if (!key.startsWith(u'e'))
         return std::nullopt;
     auto id = parseInteger(key.mid(1).toStdString());
     if (!id)
