@@ -21,7 +21,7 @@
 // The peak memory of a screen is measured in a process of its own
 // (`tavik_bench --tavik-peak=<screen>`, started by the Peak benchmarks): the
 // main window is made and the screen opened once, and the process reports
-// its peak resident size (getrusage's ru_maxrss: every page the process
+// its peak resident size (VmHWM of /proc/self/status: every page the process
 // touched, its heap and the database pages it read) before and after.
 
 #include "BenchMainWindow.h"

@@ -104,7 +104,7 @@ void BM_CodeInWarehouse_PlainSqlite(benchmark::State& state) {
     }
 }
 
-// A ledger where one product has 60,000 rows among 60,000 of 300 others, and
+// A ledger where one product has 60,000 rows among 60,000 of 150 others, and
 // the audit of a 1,000-line document of it booked its last 1,000 rows.
 constexpr int DocumentLines = 1000;
 const char* const BusyProduct[] = {"器械", "哑铃", "品牌", "型号"};

@@ -143,8 +143,8 @@ void OutletDialog::save() {
                           {address_, QStringLiteral("地址不能为空")},
                           {phone_, QStringLiteral("电话不能为空")}}))
         return;
-    if (!isNumeric(phone_->text()))
-        return refuse(this, QStringLiteral("类型错误"), phone_);
+    if (!numberAtSave(this, phone_))
+        return;
     Rows changed = 0;
     const bool done = guarded(this, [&] {
         auto dbc = newFacade();

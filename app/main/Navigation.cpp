@@ -406,7 +406,7 @@ const std::vector<FrameSpec>& frameSpecs() {
          {Settings, Spend, Search, Modify, Export, Print},
          {Settings, Spend, Print},
          {},
-         "lstJFGL",
+         "lstJFGL", // named by PointsColumn
          plain({"会员卡号", "会员类型", "会员名称", "消费积分", "奖励积分", "使用积分", "剩余积分",
                 "所属分部"}),
          true,
@@ -419,7 +419,7 @@ const std::vector<FrameSpec>& frameSpecs() {
          {Settings, Search, View, Export, Print},
          {Print},
          {},
-         "lstJF", // named by PointsColumn
+         "lstJF",
          plain({"会员卡号", "会员名称", "会员类型", "消费金额", "当前积分"}),
          true,
          "frmJFShow",

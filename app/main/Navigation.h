@@ -91,7 +91,7 @@ const std::vector<FrameSpec>& frameSpecs();
 
 // The columns of the lists above whose cells are read, named in the order of
 // their titles in frameSpecs().
-enum class PointsColumn { Card, Name, Category, Spent, Points }; // lstJF
+enum class PointsColumn { Card, Category, Name, Spent, Reward, Used, Remaining, Outlet }; // lstJFGL
 enum class ActivityColumn {
     Number,
     Name,

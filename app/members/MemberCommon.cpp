@@ -50,13 +50,7 @@ void fillMemberList(ListFrame& frame, const Records<CusRecord>& found) {
 }
 
 void fillMemberList(ListFrame& frame) {
-    frame.beginRefresh();
-    std::string key;
-    newFacade()->ShowCusRows([&](eTavecDBCall::RowTexts row) {
-        key.assign("e").append(row[0]);
-        frame.list()->addRow(key, row.subspan(1));
-    });
-    frame.endRefresh();
+    frame.fillRows([](const eTavecDBCall::RowSink& rows) { return newFacade()->ShowCusRows(rows); });
 }
 
 void showMemberRow(Id id) {
@@ -90,7 +84,7 @@ QString remainingPoints(std::optional<float> jf, std::optional<float> jf1, std::
 }
 
 std::optional<float> singleOf(std::string_view text) {
-    if (auto number = parseNumber(text))
+    if (auto number = numberOfUtf8(text))
         return static_cast<float>(*number);
     return std::nullopt;
 }
@@ -109,17 +103,21 @@ void fillPointsList(ListFrame& frame, const Records<CusRecord>& found) {
 }
 
 void fillPointsList(ListFrame& frame) {
-    frame.beginRefresh();
-    // ID, card number, category, name, JF, JF1, JF2, outlet.
-    newFacade()->ShowJF1Rows([&](eTavecDBCall::RowTexts row) {
-        const QByteArray remaining =
-            remainingPoints(singleOf(row[4]), singleOf(row[5]), singleOf(row[6])).toUtf8();
-        frame.list()->addRecordRow(
-            row[0],
-            {row[1], row[2], row[3], row[4], row[5], row[6],
-             std::string_view(remaining.constData(), static_cast<std::size_t>(remaining.size())), row[7]});
+    frame.fillRows([](const auto& rows) {
+        // ID, card number, category, name, JF, JF1, JF2, outlet; the
+        // remainder goes in before the outlet.
+        return newFacade()->ShowJF1Rows([&](eTavecDBCall::RowTexts row) {
+            const QByteArray remaining =
+                remainingPoints(singleOf(row[4]), singleOf(row[5]), singleOf(row[6])).toUtf8();
+            const std::string_view texts[] = {
+                row[0], row[1],
+                row[2], row[3],
+                row[4], row[5],
+                row[6], std::string_view(remaining.constData(), static_cast<std::size_t>(remaining.size())),
+                row[7]};
+            rows(texts);
+        });
     });
-    frame.endRefresh();
 }
 
 } // namespace tavik::ui::members

@@ -321,9 +321,10 @@ template <class R> void showOutstanding(ListFrame& frame, const Records<R>& rows
     double total = 0;
     if (rows)
         for (const auto& r : *rows) {
-            // Keyed "e" and the card number, the texts straight from the record.
+            // Keyed "e" and the card number or party, the texts straight from
+            // the record.
             frame.list()->addRecordRow(r.DW.view(), {r.DW.view(), r.YE.view()});
-            total = std::nearbyint(total + numberOf(q(r.YE)).value_or(0));
+            total = std::nearbyint(total + numberOfUtf8(r.YE.view()).value_or(0));
         }
     frame.endRefresh();
     frame.setCountText(caption + QString::number(static_cast<long long>(total)));

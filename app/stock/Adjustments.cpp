@@ -16,11 +16,8 @@
 #include "ui/ReportList.h"
 
 #include <QDateEdit>
-#include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
-#include <QToolBar>
 
 namespace tavik::ui::stock {
 

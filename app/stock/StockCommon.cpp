@@ -10,11 +10,8 @@
 #include "ui/Messages.h"
 #include "ui/ReportList.h"
 
-#include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace tavik::ui::stock {
 

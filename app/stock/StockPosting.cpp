@@ -344,9 +344,7 @@ std::optional<Stored> storedDocument(eTavecDBCall& dbc, Document kind, Id id) {
     }
     return std::nullopt;
 }
-} // namespace
 
-namespace {
 // A stored transfer or adjustment by its number (receipts and issues have no
 // lines of their own).
 std::optional<Stored> storedByNumber(eTavecDBCall& dbc, Document kind, const std::string& number) {

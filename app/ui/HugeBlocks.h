@@ -78,7 +78,8 @@ private:
 };
 
 // An array that only grows at its end, in blocks of HugeBlocks: its items
-// never move, and growing it copies nothing.
+// never move, and growing it copies nothing. Each of its blocks is a whole
+// 2 MB one (the memory is only touched as items are written into it).
 template <class T> class HugeArray {
     static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
 

@@ -64,6 +64,7 @@ void loadMemberPickLists(TextListModel& numbers, TextListModel& names, const eTa
         fill();
     } catch (const db::DbError&) {
         // Pick lists that cannot be read stay empty rather than stop the window.
+        end();
         numbers.beginFill();
         names.beginFill();
         end();
@@ -138,18 +139,14 @@ MemberPicker::MemberPicker(QWidget* parent, Options options, HandOver handOver)
         // member, the list.
         if (options_.listOpenChargesFirst) {
             list_->beginFill();
-            std::string key = "e";
             try {
                 loadMemberPickLists(*numbers_, *names_, [&](eTavecDBCall::RowTexts member) {
-                    key.resize(1);
-                    key.append(member[0]);
                     const std::string_view number = member[1], name = member[2];
-                    const std::string_view texts[] = {options_.numberFirst ? number : name,
-                                                      options_.numberFirst ? name : number};
-                    list_->addRow(key, texts);
+                    list_->addRecordRow(member[0], {options_.numberFirst ? number : name,
+                                                    options_.numberFirst ? name : number});
                 });
             } catch (...) {
-                list_->endFill();
+                list_->abandonFill();
                 throw;
             }
             list_->endFill();

@@ -45,8 +45,9 @@ private:
 
 // Makes a filled list the combo box's list, keeping what the box shows and
 // raising neither its Change nor its Click, as setComboItems does. The box
-// is as wide as its widest text, measured among the longest texts rather
-// than every one, and its drop-down list lays out rows of one height.
+// keeps a realistic value's width; its drop-down list is as wide as its
+// widest text (measured among the longest texts rather than every one), up
+// to a desk's width, and lays out rows of one height.
 void setComboList(QComboBox* combo, TextListModel* list);
 
 } // namespace tavik::ui

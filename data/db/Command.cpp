@@ -123,6 +123,16 @@ RecordSet Command::open() {
     return RecordSet(*this);
 }
 
+std::string quoteIdentifier(std::string_view name) {
+    std::string out = "\"";
+    for (char c : name) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
 bool Command::isReadOnly() const {
     return sqlite3_stmt_readonly(stmt_) != 0;
 }

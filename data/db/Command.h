@@ -60,4 +60,8 @@ private:
     bool single_ = true;
 };
 
+// A table or column name as an SQL identifier: in double quotes, a quote
+// inside doubled.
+std::string quoteIdentifier(std::string_view name);
+
 } // namespace tavik::db

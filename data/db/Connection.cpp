@@ -86,13 +86,6 @@ Connection::~Connection() {
     sqlite3_close_v2(db_);
 }
 
-bool Connection::opensFileAtPath() const {
-    // While this connection holds the file open its inode cannot be reused,
-    // so another file at the path always differs in device or inode.
-    struct stat info {};
-    return ::stat(path_.c_str(), &info) == 0 && info.st_dev == device_ && info.st_ino == inode_;
-}
-
 std::optional<Connection::FileStamp> Connection::fileStamp() const {
     struct stat info {};
     if (::stat(path_.c_str(), &info) != 0)
@@ -120,9 +113,7 @@ bool Connection::inTransaction() const {
 }
 
 void Connection::optimize(std::chrono::milliseconds wait) noexcept {
-    // 400 rows a table is SQLite's suggestion: enough for the planner, quick
-    // even on a table of millions.
-    runWithin("PRAGMA analysis_limit = 400; PRAGMA optimize", wait);
+    runWithin("PRAGMA analysis_limit = " + std::to_string(AnalysisRows) + "; PRAGMA optimize", wait);
 }
 
 bool Connection::runWithin(const std::string& sql, std::chrono::milliseconds wait) noexcept {

@@ -48,9 +48,6 @@ public:
     void exec(const std::string& sql);
     std::int64_t lastInsertId() const;
 
-    // Whether the file now at path() is still the one this connection opened:
-    // not removed, nor replaced by another file (a copy renamed over it).
-    bool opensFileAtPath() const;
     // What the file at path() is now: which file, its size and when its
     // content and its inode last changed. Two equal stamps of the file this
     // connection opened mean nothing wrote to it in between (but see
@@ -64,7 +61,9 @@ public:
         bool operator==(const FileStamp&) const = default;
     };
     std::optional<FileStamp> fileStamp() const;
-    // Whether a stamp is of the file this connection opened.
+    // Whether a stamp is of the file this connection opened (not another file
+    // renamed over it: while this connection holds the file open its inode
+    // cannot be reused, so another file differs in device or inode).
     bool opens(const FileStamp& stamp) const { return stamp.device == device_ && stamp.inode == inode_; }
     // Whether a stamp can tell a later write: file times are kept to a clock
     // tick, so a file written a moment ago may be written again within the
@@ -94,6 +93,10 @@ public:
     // for (a year's documents, read by date rather than in the order they
     // were stored) to be read from memory rather than page by page again.
     static constexpr int PageCacheKiB = 64 * 1024;
+    // The rows of a table (or index) that gathering planner statistics reads:
+    // SQLite's suggestion, enough for the planner and quick even on a table
+    // of millions.
+    static constexpr int AnalysisRows = 400;
 
     // How long a statement waits for another desk's lock before it fails.
     // Process-wide; tests shorten it.

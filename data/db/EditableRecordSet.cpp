@@ -20,15 +20,6 @@ constexpr const char* Operation = "记录集";
     throw DbError(Operation, number, description);
 }
 
-std::string quoteIdentifier(std::string_view name) {
-    std::string out = "\"";
-    for (char c : name) {
-        if (c == '"')
-            out += '"';
-        out += c;
-    }
-    return out + "\"";
-}
 } // namespace
 
 void EditableRecordSet::open(ConnectionPtr connection, const std::string& sql, const Params& params,

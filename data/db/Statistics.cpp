@@ -24,15 +24,8 @@ std::vector<std::string> indexedTables(const Connection& connection, bool lackin
     return tables;
 }
 
-std::string quoted(const std::string& name) {
-    std::string text = "\"";
-    for (const char c : name)
-        text += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return text + "\"";
-}
-
 bool holdsRows(const Connection& connection, const std::string& table) {
-    Command any(connection, "SELECT EXISTS (SELECT 1 FROM " + quoted(table) + ")", "统计信息");
+    Command any(connection, "SELECT EXISTS (SELECT 1 FROM " + quoteIdentifier(table) + ")", "统计信息");
     return any.open().integer(0) != 0;
 }
 
@@ -51,11 +44,13 @@ void gatherMissingStatistics(Connection& connection, std::chrono::milliseconds w
         std::string analyze;
         for (const auto& table : lacking)
             if (holdsRows(connection, table))
-                analyze += "ANALYZE " + quoted(table) + ";";
+                analyze += "ANALYZE " + quoteIdentifier(table) + ";";
         if (analyze.empty())
             return;
         // One transaction: the lock is taken (or given up) once.
-        connection.runWithin("BEGIN IMMEDIATE; PRAGMA analysis_limit = 400;" + analyze + "COMMIT", wait);
+        connection.runWithin("BEGIN IMMEDIATE; PRAGMA analysis_limit = " +
+                                 std::to_string(Connection::AnalysisRows) + ";" + analyze + "COMMIT",
+                             wait);
     } catch (const std::exception&) {
     }
     if (connection.inTransaction()) {
