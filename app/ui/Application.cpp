@@ -2,28 +2,54 @@
 
 #include "ui/Messages.h"
 
+#include <QScopeGuard>
 #include <QWidget>
 
 namespace tavik::ui {
 
 namespace {
-void showEscaped(const QString& description) {
-    QWidget* parent = QApplication::activeModalWidget();
-    if (!parent)
-        parent = QApplication::activeWindow();
-    infoBox(parent, QStringLiteral("操作没有完成：%1").arg(description));
+// Events that come of what the operator did, each once.
+bool madeByOperator(QEvent::Type type) {
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Shortcut:
+    case QEvent::ContextMenu:
+    case QEvent::Wheel:
+        return true;
+    default:
+        return false;
+    }
 }
 } // namespace
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
 
+void Application::showEscaped(QEvent::Type during, const QString& description, const QString& details) {
+    const QString text = QStringLiteral("操作没有完成：%1").arg(description);
+    const QString failure = text + u'\n' + details;
+    if (showing_ || (shown_.contains(failure) && !madeByOperator(during)))
+        return;
+    shown_.insert(failure);
+    QWidget* parent = QApplication::activeModalWidget();
+    if (!parent)
+        parent = QApplication::activeWindow();
+    showing_ = true;
+    const auto shownNoMore = qScopeGuard([this] { showing_ = false; });
+    infoBox(parent, text, details);
+}
+
 bool Application::notify(QObject* receiver, QEvent* event) {
+    const QEvent::Type type = event->type(); // the event may be gone once handled
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {
-        showEscaped(describe(error));
+        showEscaped(type, describe(error), detailsOf(error));
     } catch (...) {
-        showEscaped(QStringLiteral("程序内部错误"));
+        showEscaped(type, QStringLiteral("程序内部错误"), {});
     }
     return false;
 }

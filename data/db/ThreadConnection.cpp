@@ -1,9 +1,8 @@
 #include "db/ThreadConnection.h"
 
-#include "db/Command.h"
+#include "db/ClubSchema.h"
 #include "db/DbError.h"
 #include "db/LaterIndexes.h"
-#include "db/RecordSet.h"
 #include "db/Statistics.h"
 
 #include <optional>
@@ -12,11 +11,6 @@
 namespace tavik::db {
 
 namespace {
-
-// The check a new connection makes when it opens, asked again of a kept one:
-// the file is (still) a database that can be read.
-constexpr const char* CheckSql = "SELECT count(*) FROM sqlite_master";
-constexpr const char* OpenOperation = "打开数据库";
 
 struct KeptConnection {
     ConnectionPtr connection;
@@ -36,11 +30,6 @@ struct KeptConnection {
 };
 
 thread_local KeptConnection kept;
-
-void check(const Connection& connection) {
-    auto command = Command::cached(connection, CheckSql, OpenOperation);
-    command.open();
-}
 
 // Whether the kept connection may serve `path` again.
 bool keptServes(const std::string& path) {
@@ -64,8 +53,10 @@ bool keptServes(const std::string& path) {
     // a file nothing wrote to since it passed is not checked again.
     if (kept.checked == stamp)
         return true;
+    // The check a new connection makes when it opens, asked again of a kept
+    // one: the file is (still) a database of this system that can be read.
     try {
-        check(connection);
+        requireClubTables(connection);
     } catch (const DbError&) {
         kept = {};
         throw;
@@ -85,6 +76,9 @@ ConnectionPtr threadConnection(const std::string& path) {
         return kept.connection;
     kept = {};
     auto connection = std::make_shared<Connection>(path);
+    // Before anything writes: a file of no tables (empty) or of another
+    // program's is refused as it is, and left as it was.
+    requireClubTables(*connection);
     addLaterIndexes(*connection);
     gatherMissingStatistics(*connection);
     kept = {connection, ::getpid(), {}};

@@ -6,6 +6,7 @@
 #include "ui/ExcelExport.h"
 #include "ui/FocusHooks.h"
 #include "ui/Form.h"
+#include "ui/Messages.h"
 #include "ui/ReportList.h"
 #include "ui/Texts.h"
 
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 
 #include <sys/stat.h>
 
@@ -46,25 +48,80 @@ TEST_F(PlatformTest, ACaptionBoundsWhatIsTypedNeverAStoredValue) {
 }
 
 // A failure that escapes a slot (no window's guard caught it) is shown in
-// one "提示" box, and the program carries on: the same button works again.
+// one "提示" box, the engine's own text in its details, and the program
+// carries on: the same button works again, and fails aloud again.
 TEST_F(PlatformTest, AFailureEscapingASlotIsShownAndTheProgramCarriesOn) {
     QWidget window;
     auto* button = new QPushButton(QStringLiteral("确定"), &window);
     int clicks = 0;
     QObject::connect(button, &QPushButton::clicked, [&clicks] {
-        if (++clicks == 1)
-            throw db::DbError("查询会员类别", 10, "磁盘读写错误");
+        if (++clicks <= 2)
+            throw db::DbError("保存", 13, "数据库所在的磁盘已满，请清理出磁盘空间后再试",
+                              "database or disk is full");
         throw 42;
     });
     window.show();
     QTest::mouseClick(button, Qt::LeftButton);
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(boxes()[0].title, QStringLiteral("提示"));
-    EXPECT_EQ(boxes()[0].text, QStringLiteral("操作没有完成：磁盘读写错误"));
+    EXPECT_EQ(boxes()[0].text, QStringLiteral("操作没有完成：数据库所在的磁盘已满，请清理出磁盘空间后再试"));
+    EXPECT_EQ(boxes()[0].details, QStringLiteral("database or disk is full"));
     QTest::mouseClick(button, Qt::LeftButton);
-    EXPECT_EQ(clicks, 2);
-    EXPECT_EQ(boxTexts(), (QStringList{QStringLiteral("操作没有完成：磁盘读写错误"),
-                                       QStringLiteral("操作没有完成：程序内部错误")}));
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(clicks, 3);
+    EXPECT_EQ(boxTexts(),
+              (QStringList{QStringLiteral("操作没有完成：数据库所在的磁盘已满，请清理出磁盘空间后再试"),
+                           QStringLiteral("操作没有完成：数据库所在的磁盘已满，请清理出磁盘空间后再试"),
+                           QStringLiteral("操作没有完成：程序内部错误")}));
+
+    // A window's own guard shows the same box.
+    boxes().clear();
+    EXPECT_FALSE(guarded(&window, [] {
+        throw db::DbError("查询", 5, "数据库正被其他工作站长时间占用，请稍后再试", "database is locked");
+    }));
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].text, QStringLiteral("数据库正被其他工作站长时间占用，请稍后再试"));
+    EXPECT_EQ(boxes()[0].details, QStringLiteral("database is locked"));
+}
+
+// A failure that recurs by itself -- on every timer tick, on every paint --
+// opens one box, never one inside another while that one is open, and not
+// again once it is answered.
+TEST_F(PlatformTest, AFailureRecurringOnEveryTimerOrPaintIsShownOnceInOneBox) {
+    constexpr int Recurring = 20; // failures of each source, then it works
+    struct FailingPaint : QWidget {
+        int failures = 0;
+        void paintEvent(QPaintEvent*) override {
+            if (++failures > Recurring)
+                return;
+            update(); // paints again at once, failing again
+            throw db::DbError("刷新", 10, "每次重画都失败");
+        }
+    };
+    for (const bool painting : {false, true}) {
+        SCOPED_TRACE(painting ? "paint" : "timer");
+        boxes().clear();
+        QWidget window;
+        window.show();
+        FailingPaint painted;
+        QTimer ticking;
+        int ticks = 0;
+        if (painting) {
+            painted.show();
+        } else {
+            QObject::connect(&ticking, &QTimer::timeout, [&ticks] {
+                if (++ticks <= Recurring)
+                    throw db::DbError("刷新", 10, "每次计时都失败");
+            });
+            ticking.start(0);
+        }
+        const int& failures = painting ? painted.failures : ticks;
+        for (int waited = 0; failures < Recurring && waited < 5000; waited += 10)
+            QTest::qWait(10);
+        QTest::qWait(50); // the box answered
+        EXPECT_GE(failures, Recurring);
+        EXPECT_EQ(boxes().size(), 1u);
+    }
 }
 
 TEST_F(PlatformTest, KeysAndNumbers) {
