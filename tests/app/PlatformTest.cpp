@@ -24,6 +24,11 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <vector>
+
 namespace tavik::test {
 namespace {
 
@@ -84,43 +89,68 @@ TEST_F(PlatformTest, AFailureEscapingASlotIsShownAndTheProgramCarriesOn) {
     EXPECT_EQ(boxes()[0].details, QStringLiteral("database is locked"));
 }
 
+// How many message boxes are open now.
+int openBoxes() {
+    int open = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        open += qobject_cast<QMessageBox*>(w) && w->isVisible() ? 1 : 0;
+    return open;
+}
+
 // A failure that recurs by itself -- on every timer tick, on every paint --
-// opens one box, never one inside another while that one is open, and not
-// again once it is answered.
+// opens one box, not again once it is answered; and no failure opens a box
+// inside an open one, though each were a new one.
 TEST_F(PlatformTest, AFailureRecurringOnEveryTimerOrPaintIsShownOnceInOneBox) {
     constexpr int Recurring = 20; // failures of each source, then it works
+    int failures = 0;
+    int mostOpen = 0; // the boxes open when a failure came
+    const auto fail = [&](const char* text, bool numbered) {
+        mostOpen = std::max(mostOpen, openBoxes());
+        ++failures;
+        throw db::DbError("刷新", 10, text + (numbered ? std::to_string(failures) : std::string()));
+    };
     struct FailingPaint : QWidget {
-        int failures = 0;
+        std::function<void()> failing;
         void paintEvent(QPaintEvent*) override {
-            if (++failures > Recurring)
-                return;
-            update(); // paints again at once, failing again
-            throw db::DbError("刷新", 10, "每次重画都失败");
+            if (failing)
+                failing();
         }
     };
-    for (const bool painting : {false, true}) {
-        SCOPED_TRACE(painting ? "paint" : "timer");
+    // Qt never delivers a timer's tick, or a paint, again while it is
+    // failing; other timers' ticks come behind the open box.
+    enum class Source { Timer, Paint, ThreeTimersFailingAnew };
+    for (const Source source : {Source::Timer, Source::Paint, Source::ThreeTimersFailingAnew}) {
+        SCOPED_TRACE(static_cast<int>(source));
         boxes().clear();
-        QWidget window;
-        window.show();
+        failures = mostOpen = 0;
         FailingPaint painted;
-        QTimer ticking;
-        int ticks = 0;
-        if (painting) {
+        std::vector<std::unique_ptr<QTimer>> timers;
+        if (source == Source::Paint) {
+            painted.failing = [&] {
+                if (failures < Recurring) {
+                    painted.update(); // paints again at once, failing again
+                    fail("每次重画都失败", false);
+                }
+            };
             painted.show();
         } else {
-            QObject::connect(&ticking, &QTimer::timeout, [&ticks] {
-                if (++ticks <= Recurring)
-                    throw db::DbError("刷新", 10, "每次计时都失败");
-            });
-            ticking.start(0);
+            const bool anew = source == Source::ThreeTimersFailingAnew;
+            for (int t = 0; t < (anew ? 3 : 1); ++t) {
+                timers.push_back(std::make_unique<QTimer>());
+                QObject::connect(timers.back().get(), &QTimer::timeout, [&, anew] {
+                    if (failures < Recurring)
+                        fail(anew ? "计时失败：第 " : "每次计时都失败", anew);
+                });
+                timers.back()->start(0);
+            }
         }
-        const int& failures = painting ? painted.failures : ticks;
         for (int waited = 0; failures < Recurring && waited < 5000; waited += 10)
             QTest::qWait(10);
         QTest::qWait(50); // the box answered
-        EXPECT_GE(failures, Recurring);
-        EXPECT_EQ(boxes().size(), 1u);
+        EXPECT_EQ(failures, Recurring);
+        EXPECT_LE(mostOpen, 1);
+        if (source != Source::ThreeTimersFailingAnew)
+            EXPECT_EQ(boxes().size(), 1u);
     }
 }
 

@@ -140,8 +140,9 @@ TEST_F(FileFailuresTest, AFileWithoutTheSystemsTablesIsRefusedAndLeftAsItWas) {
                 "数据库文件 " + file + " 不是本系统的数据库，请联系管理员换回正确的数据库文件";
             eTavecDBCall dbc;
             EXPECT_FALSE(dbc.isConnected());
-            ASSERT_EQ(messages().size(), 2u);
-            EXPECT_EQ(messages()[0], connectionFailureMessage(db::LibraryError::NotClubDatabase, refusal));
+            EXPECT_EQ(messages(), (std::vector<std::string>{
+                                      connectionFailureMessage(db::LibraryError::NotClubDatabase, refusal),
+                                      "数据库连接不成功"}));
             const Failure unit = failureOf([] { db::UnitOfWork work; });
             EXPECT_EQ(unit.number, db::LibraryError::NotClubDatabase);
             EXPECT_EQ(unit.description, refusal);
