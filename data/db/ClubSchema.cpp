@@ -7,6 +7,7 @@
 #include "db/RecordSet.h"
 #include "db/ShippedSchema.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace tavik::db {
@@ -15,7 +16,7 @@ namespace {
 
 constexpr const char* OpenOperation = "打开数据库";
 
-// The tables every file of this system holds from its making.
+// The tables every file of this system holds from its making, in order.
 const std::vector<std::string>& requiredTables() {
     static const std::vector<std::string> tables = [] {
         std::vector<std::string> names;
@@ -25,25 +26,6 @@ const std::vector<std::string>& requiredTables() {
         return names;
     }();
     return tables;
-}
-
-// How many of them the file holds, in one statement over the schema: the
-// check runs whenever a thread's kept connection serves a file written to
-// since, so it reads no more than a fresh connection's check did.
-const std::string& countPresentSql() {
-    static const std::string sql = [] {
-        std::string names;
-        for (const auto& table : requiredTables()) {
-            std::string literal = "'";
-            for (const char c : table)
-                literal += c == '\'' ? std::string("''") : std::string(1, c);
-            names += (names.empty() ? "" : ", ") + literal + "'";
-        }
-        return "SELECT count(DISTINCT lower(name)) FROM sqlite_master WHERE type = 'table' AND lower(name) "
-               "IN (" +
-               names + ")";
-    }();
-    return sql;
 }
 
 } // namespace
@@ -75,18 +57,29 @@ const SchemaShape& shippedShape() {
 }
 
 void requireClubTables(const Connection& connection) {
+    const auto& required = requiredTables();
+    // One read of the schema, no more than a fresh connection's own check:
+    // it runs whenever a thread's kept connection serves a file written to
+    // since it last passed. Table names are unique ignoring case, so the
+    // file holds them all when it holds as many of them as there are.
+    std::size_t held = 0;
     {
-        auto count = Command::cached(connection, countPresentSql(), OpenOperation);
-        if (count.open().integer(0) == static_cast<std::int64_t>(requiredTables().size()))
-            return;
+        auto tables =
+            Command::cached(connection, "SELECT name FROM sqlite_master WHERE type = 'table'", OpenOperation);
+        std::string scratch, name;
+        for (auto rs = tables.open(); !rs.eof(); rs.moveNext()) {
+            name.assign(rs.textView(0, scratch));
+            for (char& c : name)
+                c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+            held += std::binary_search(required.begin(), required.end(), name) ? 1 : 0;
+        }
     }
-    std::set<std::string> found;
-    Command tables(connection, "SELECT lower(name) FROM sqlite_master WHERE type = 'table'", OpenOperation);
-    for (auto rs = tables.open(); !rs.eof(); rs.moveNext())
-        found.insert(rs.rawText(0));
+    if (held == required.size())
+        return;
+    const SchemaShape found = shapeOf(connection, OpenOperation);
     std::string lacking;
     int missing = 0;
-    for (const auto& table : requiredTables())
+    for (const auto& table : required)
         if (!found.contains(table) && ++missing <= 5)
             lacking += (lacking.empty() ? "" : "、") + table;
     throw DbError(OpenOperation, LibraryError::NotClubDatabase,

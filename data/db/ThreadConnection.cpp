@@ -1,8 +1,10 @@
 #include "db/ThreadConnection.h"
 
 #include "db/ClubSchema.h"
+#include "db/Command.h"
 #include "db/DbError.h"
 #include "db/LaterIndexes.h"
+#include "db/RecordSet.h"
 #include "db/Statistics.h"
 
 #include <optional>
@@ -18,6 +20,9 @@ struct KeptConnection {
     // The file as it was when it last passed the check: while it is so,
     // the check would find the same.
     std::optional<Connection::FileStamp> checked;
+    // Its schema's version (SQLite's schema cookie) then: while the cookie
+    // is the same the tables are, as SQLite itself assumes.
+    std::optional<std::int64_t> checkedSchema;
 
     ~KeptConnection() { abandonIfInherited(); }
 
@@ -30,6 +35,10 @@ struct KeptConnection {
 };
 
 thread_local KeptConnection kept;
+
+std::int64_t schemaVersion(const Connection& connection) {
+    return Command::cached(connection, "PRAGMA schema_version", "打开数据库").open().integer(0);
+}
 
 // Whether the kept connection may serve `path` again.
 bool keptServes(const std::string& path) {
@@ -55,8 +64,15 @@ bool keptServes(const std::string& path) {
         return true;
     // The check a new connection makes when it opens, asked again of a kept
     // one: the file is (still) a database of this system that can be read.
+    // Reading the schema's version reads the file's header; its tables are
+    // read again only when the schema has changed (another desk's later
+    // index, a file copied over this one).
     try {
-        requireClubTables(connection);
+        const std::int64_t schema = schemaVersion(connection);
+        if (kept.checkedSchema != schema) {
+            requireClubTables(connection);
+            kept.checkedSchema = schema;
+        }
     } catch (const DbError&) {
         kept = {};
         throw;
@@ -81,7 +97,7 @@ ConnectionPtr threadConnection(const std::string& path) {
     requireClubTables(*connection);
     addLaterIndexes(*connection);
     gatherMissingStatistics(*connection);
-    kept = {connection, ::getpid(), {}};
+    kept = {connection, ::getpid(), {}, {}};
     return connection;
 }
 

@@ -149,8 +149,9 @@ TEST_F(PlatformTest, AFailureRecurringOnEveryTimerOrPaintIsShownOnceInOneBox) {
         QTest::qWait(50); // the box answered
         EXPECT_EQ(failures, Recurring);
         EXPECT_LE(mostOpen, 1);
-        if (source != Source::ThreeTimersFailingAnew)
+        if (source != Source::ThreeTimersFailingAnew) {
             EXPECT_EQ(boxes().size(), 1u);
+        }
     }
 }
 
