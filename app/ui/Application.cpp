@@ -5,24 +5,19 @@
 #include <QScopeGuard>
 #include <QWidget>
 
+#include <algorithm>
+#include <iterator>
+
 namespace tavik::ui {
 
 namespace {
-// Events that come of what the operator did, each once.
+// Events that come of what the operator did: a failure of each is shown.
+constexpr QEvent::Type OperatorEvents[] = {
+    QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick, QEvent::KeyPress,
+    QEvent::KeyRelease,       QEvent::Shortcut,           QEvent::ContextMenu,         QEvent::Wheel};
+
 bool madeByOperator(QEvent::Type type) {
-    switch (type) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::Shortcut:
-    case QEvent::ContextMenu:
-    case QEvent::Wheel:
-        return true;
-    default:
-        return false;
-    }
+    return std::find(std::begin(OperatorEvents), std::end(OperatorEvents), type) != std::end(OperatorEvents);
 }
 } // namespace
 
