@@ -6,6 +6,15 @@
 
 #include <stdexcept>
 
+// The test programs hash at the least cost Argon2id allows: at the shipped
+// cost a hash takes most of a second, and their passwords are only checked
+// for what the library does with them. They say so by defining this function
+// (tests/support/PasswordCost.cpp). The library only refers to it weakly, so
+// in the program, which does not define it, its address is null and every
+// new hash has the shipped cost. No header declares it and no setting or
+// environment variable reaches it: only code linked into a program can.
+extern "C" [[gnu::weak]] bool tavik_tests_hash_cheaply();
+
 namespace tavik {
 
 namespace {
@@ -16,17 +25,60 @@ void initialiseSodium() {
         throw std::runtime_error("libsodium could not be initialised");
 }
 
-// Interactive limits: fast enough for a login, far too slow for guessing.
-constexpr unsigned long long OpsLimit = crypto_pwhash_OPSLIMIT_INTERACTIVE;
-constexpr std::size_t MemLimit = crypto_pwhash_MEMLIMIT_INTERACTIVE;
+struct HashCost {
+    unsigned long long opsLimit;
+    std::size_t memLimit;
+};
+
+// The shipped cost: Argon2id's interactive limits (two passes over 64 MiB),
+// fast enough for a login, far too slow for guessing.
+HashCost newHashCost() {
+    if (tavik_tests_hash_cheaply && tavik_tests_hash_cheaply())
+        return {crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN};
+    return {crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE};
+}
+
+std::string base64(const unsigned char* bytes, std::size_t size) {
+    std::string text(sodium_base64_ENCODED_LEN(size, sodium_base64_VARIANT_ORIGINAL_NO_PADDING), '\0');
+    sodium_bin2base64(text.data(), text.size(), bytes, size, sodium_base64_VARIANT_ORIGINAL_NO_PADDING);
+    text.resize(text.find('\0'));
+    return text;
+}
+
+// The form crypto_pwhash_str() writes, with a hash of zeros that no password
+// yields: a check against it runs Argon2id in full at the cost it names, and
+// fails.
+std::string unmatchableHash() {
+    initialiseSodium();
+    const HashCost cost = newHashCost();
+    const unsigned char salt[crypto_pwhash_SALTBYTES] = {};
+    const unsigned char hash[32] = {};
+    std::string text = std::string(crypto_pwhash_STRPREFIX) +
+                       "v=19$m=" + std::to_string(cost.memLimit / 1024) +
+                       ",t=" + std::to_string(cost.opsLimit) + ",p=1$" + base64(salt, sizeof salt) + "$" +
+                       base64(hash, sizeof hash);
+    // A check against a value libsodium does not read as a hash of exactly
+    // this cost would fail at once, and so tell that the name has no hash of
+    // its own. Should libsodium ever write its hashes otherwise, a real hash
+    // of a password nobody knows takes its place (one hash, at load).
+    if (crypto_pwhash_str_needs_rehash(text.c_str(), cost.opsLimit, cost.memLimit) != 0) {
+        unsigned char secret[32];
+        randombytes_buf(secret, sizeof secret);
+        return hashPassword(base64(secret, sizeof secret));
+    }
+    return text;
+}
+
+const std::string unmatchable = unmatchableHash();
 
 } // namespace
 
 std::string hashPassword(std::string_view password) {
     initialiseSodium();
     const std::string_view value = trimTrailingBlanks(password);
+    const HashCost cost = newHashCost();
     char out[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(out, value.data(), value.size(), OpsLimit, MemLimit) != 0)
+    if (crypto_pwhash_str(out, value.data(), value.size(), cost.opsLimit, cost.memLimit) != 0)
         throw std::runtime_error("out of memory while hashing a password");
     return out;
 }
@@ -42,6 +94,10 @@ bool verifyPassword(std::string_view password, std::string_view stored) {
 
 bool isPasswordHash(std::string_view stored) {
     return stored.starts_with("$argon2");
+}
+
+const std::string& unmatchablePasswordHash() {
+    return unmatchable;
 }
 
 } // namespace tavik
