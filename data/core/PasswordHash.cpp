@@ -6,14 +6,19 @@
 
 #include <stdexcept>
 
-// The test programs hash at the least cost Argon2id allows: at the shipped
-// cost a hash takes most of a second, and their passwords are only checked
-// for what the library does with them. They say so by defining this function
-// (tests/support/PasswordCost.cpp). The library only refers to it weakly, so
-// in the program, which does not define it, its address is null and every
-// new hash has the shipped cost. No header declares it and no setting or
-// environment variable reaches it: only code linked into a program can.
+// Two functions only the test programs define (tests/support/PasswordCost.cpp).
+// The library refers to them weakly, so in the program, which does not define
+// them, their addresses are null: every new hash has the shipped cost and
+// nobody is told of checks. No header declares them and no setting or
+// environment variable reaches them: only code linked into a program can.
+//
+// Asked for each new hash: true to hash at the least cost Argon2id allows. At
+// the shipped cost a hash takes most of a second, and the tests hash hundreds
+// of times, only to see what the library does with the result.
 extern "C" [[gnu::weak]] bool tavik_tests_hash_cheaply();
+// Told of each check of a password against a hash, so that a test can count
+// the guesses a login lets through and the hashes a try runs.
+extern "C" [[gnu::weak]] void tavik_tests_password_checked();
 
 namespace tavik {
 
@@ -89,6 +94,8 @@ bool verifyPassword(std::string_view password, std::string_view stored) {
         return false;
     const std::string hash(stored);
     const std::string_view value = trimTrailingBlanks(password);
+    if (tavik_tests_password_checked)
+        tavik_tests_password_checked();
     return crypto_pwhash_str_verify(hash.c_str(), value.data(), value.size()) == 0;
 }
 

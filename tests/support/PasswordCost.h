@@ -1,7 +1,10 @@
 #pragma once
 
 // The test programs hash new passwords at the least cost Argon2id allows (see
-// PasswordCost.cpp): a hash at the shipped cost takes most of a second.
+// PasswordCost.cpp): a hash at the shipped cost takes most of a second. They
+// also count the hashes the library makes and the checks it runs.
+
+#include <chrono>
 
 namespace tavik::test {
 
@@ -13,6 +16,20 @@ public:
     ShippedPasswordCost(const ShippedPasswordCost&) = delete;
     ShippedPasswordCost& operator=(const ShippedPasswordCost&) = delete;
 };
+
+// While one lives, each check of a password against a hash in this process
+// (and in the desks it starts) takes this long more, as a check at the
+// shipped cost does: desks trying at once then meet during their checks.
+class SlowPasswordChecks {
+public:
+    explicit SlowPasswordChecks(std::chrono::milliseconds extra);
+    ~SlowPasswordChecks();
+    SlowPasswordChecks(const SlowPasswordChecks&) = delete;
+    SlowPasswordChecks& operator=(const SlowPasswordChecks&) = delete;
+};
+
+// How many passwords this process has checked against a hash.
+int passwordChecks();
 
 // How many times this process has asked the cost of a new password hash:
 // once for each hash hashPassword() made, and once when the library was
