@@ -13,8 +13,6 @@ class ShippedPasswordCost {
 public:
     ShippedPasswordCost();
     ~ShippedPasswordCost();
-    ShippedPasswordCost(const ShippedPasswordCost&) = delete;
-    ShippedPasswordCost& operator=(const ShippedPasswordCost&) = delete;
 };
 
 // While one lives, each check of a password against a hash in this process
@@ -24,8 +22,6 @@ class SlowPasswordChecks {
 public:
     explicit SlowPasswordChecks(std::chrono::milliseconds extra);
     ~SlowPasswordChecks();
-    SlowPasswordChecks(const SlowPasswordChecks&) = delete;
-    SlowPasswordChecks& operator=(const SlowPasswordChecks&) = delete;
 };
 
 // How many passwords this process has checked against a hash.
