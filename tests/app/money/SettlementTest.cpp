@@ -236,7 +236,7 @@ TEST_F(SettlementTest, TwoDesksSettlingOneLineSettleItOnce) {
 // moment of the same second: each receipt gets a number of its own, so each
 // member's checkout records list that member's lines only.
 TEST_F(SettlementTest, TwoDesksSettlingDifferentLinesShareNoReceiptNumber) {
-    constexpr int Rounds = 5;
+    constexpr int Rounds = 10;
     const money::Settlement inCash = twoLines(true);
     exec("DELETE FROM ys; INSERT INTO cus (CustomerNumber, CustomerName) VALUES ('B02', '赵六');"
          "INSERT INTO jf (CustomerNumber, ZHYE, JF) VALUES ('B02', 0, 0)");
