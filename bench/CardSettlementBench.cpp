@@ -1,13 +1,15 @@
 // Two desks, each a process of its own, on one database file: one settles a
-// member's open lines from the card, one line at a time (each settlement
-// checks the card password, an Argon2id hash); the other recharges another
-// card in a loop, as the recharge window does, and times every unit. Reported:
-// the recharging desk's longest and 99th-percentile unit, beside the time of
-// one password check, and the settlements and recharges made.
+// member's open lines from the card, one line at a time, 20 ms apart (each
+// settlement checks the card password, an Argon2id hash); the other recharges another
+// card as the recharge window does, unit after unit with 1 ms between them,
+// and times every unit. Reported: the recharging desk's longest and
+// 99th-percentile unit, beside the time of one password check, the time of
+// one settlement, and the settlements and recharges made.
 //
 // Side by side: the settlement as the checkout makes it (the password checked
-// before the unit of work, the unit only confirming it) and with the check
-// made inside the unit, holding every desk's write lock through the hash.
+// before the unit of work, the unit only confirming it); with the check made
+// inside the unit, holding every desk's write lock through the hash; and, as
+// the floor, a desk that only waits as long as a check, touching no file.
 
 #include "BenchDatabase.h"
 #include "db/Connection.h"
@@ -15,6 +17,9 @@
 #include "db/UnitOfWork.h"
 #include "facade/eTavecDBCall.h"
 #include "money/Settlement.h"
+#include "registry/ClassFactory.h"
+
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -28,6 +33,7 @@
 #include <string>
 #include <sys/mman.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -38,6 +44,7 @@ using Clock = std::chrono::steady_clock;
 namespace money = ui::money;
 
 constexpr int Settlements = 20;
+constexpr auto SettlementPause = std::chrono::milliseconds(20);
 constexpr const char* Password = "7315";
 
 std::int64_t microsecondsSince(Clock::time_point start) {
@@ -91,6 +98,14 @@ bool settledWithTheCheckInsideTheUnit(const money::Settlement& s) {
     return true;
 }
 
+// The floor: a desk that takes as long as a settlement's password check but
+// touches no file, so the recharging desk's units show what they take on this
+// machine with nothing to wait for.
+bool onlyAsLongAsACheck(const money::Settlement&) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    return true;
+}
+
 bool recharge() {
     db::UnitOfWork work;
     eTavecDBCall dbc;
@@ -118,6 +133,8 @@ void rechargeUntilDone(const Shared& shared, int out) {
         } catch (const std::exception&) {
         }
         timings.push_back(ok ? microsecondsSince(start) : -1);
+        // A desk as fast as can be, yet leaving the lock free for a moment.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     const auto* bytes = reinterpret_cast<const char*>(timings.data());
     for (std::size_t left = timings.size() * sizeof timings[0]; left > 0;) {
@@ -145,6 +162,14 @@ std::vector<std::int64_t> readAll(int in) {
 
 void settlingBesideRecharges(benchmark::State& state,
                              const std::function<bool(const money::Settlement&)>& settled) {
+    // The settlement makes its library objects through the registered class
+    // factory, as the program does.
+    QTemporaryDir registry;
+    qputenv("TAVIK_REGISTRY", registry.filePath(QStringLiteral("registry")).toUtf8());
+    if (!registry::DllRegisterServer()) {
+        state.SkipWithError("the library could not be registered");
+        return;
+    }
     for (auto _ : state) {
         state.PauseTiming();
         bench::BenchDatabase database;
@@ -171,6 +196,7 @@ void settlingBesideRecharges(benchmark::State& state,
             _exit(0);
         }
         close(channel[1]);
+        const auto settlingStart = Clock::now();
         const pid_t settling = fork();
         if (settling == 0) {
             int count = 0;
@@ -179,12 +205,16 @@ void settlingBesideRecharges(benchmark::State& state,
                     count += settled(fromCard(line)) ? 1 : 0;
                 } catch (const std::exception&) {
                 }
+                // Settlements one after another, yet not back to back: each
+                // wait of the other desk is for one settlement at most.
+                std::this_thread::sleep_for(SettlementPause);
             }
             shared->settlingDone.store(true);
             _exit(count);
         }
         int status = 0;
         waitpid(settling, &status, 0);
+        const double settlingSeconds = static_cast<double>(microsecondsSince(settlingStart)) / 1e6;
         shared->settlingDone.store(true); // should the settling desk have died
         const std::vector<std::int64_t> timings = readAll(channel[0]);
         close(channel[0]);
@@ -202,9 +232,12 @@ void settlingBesideRecharges(benchmark::State& state,
         state.counters["recharge_p99_ms"] =
             succeeded.empty() ? 0 : ms(succeeded[succeeded.size() * 99 / 100]);
         state.counters["password_check_ms"] = checkMs;
+        state.counters["settlement_ms"] =
+            settlingSeconds * 1000.0 / static_cast<double>(lines.size()) - SettlementPause.count();
         munmap(memory, sizeof(Shared));
         state.ResumeTiming();
     }
+    qunsetenv("TAVIK_REGISTRY");
 }
 
 void CardSettlementBesideRecharges_CheckBeforeTheUnit(benchmark::State& state) {
@@ -214,6 +247,11 @@ void CardSettlementBesideRecharges_CheckInsideTheUnit(benchmark::State& state) {
     settlingBesideRecharges(state, settledWithTheCheckInsideTheUnit);
 }
 
+void CardSettlementBesideRecharges_NoSettlement(benchmark::State& state) {
+    settlingBesideRecharges(state, onlyAsLongAsACheck);
+}
+
+BENCHMARK(CardSettlementBesideRecharges_NoSettlement)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 BENCHMARK(CardSettlementBesideRecharges_CheckBeforeTheUnit)
     ->Iterations(1)
     ->UseRealTime()
