@@ -71,17 +71,19 @@ std::vector<Id> prepareCards(const std::string& path) {
 }
 
 money::Settlement fromCard(Id line) {
-    money::Settlement s;
-    s.card = "C1";
-    s.memberName = "甲";
-    s.handler = "李四";
-    s.operatorName = "收银员";
-    s.paidAt = "2012-3-15 10:00:00";
-    s.account = "现金";
-    s.password = Password;
-    s.inCash = false;
-    s.lines = {{line, "", 1, "1", Money::fromFen(100)}};
-    return s;
+    return {.card = "C1",
+            .memberName = "甲",
+            .handler = "李四",
+            .operatorName = "收银员",
+            .paidAt = "2012-3-15 10:00:00",
+            .remark = {},
+            .account = "现金",
+            .warehouse = {},
+            .password = Password,
+            .inCash = false,
+            .tendered = {},
+            .points = 0,
+            .lines = {{line, "", 1, "1", Money::fromFen(100)}}};
 }
 
 bool settledAsTheCheckoutDoes(const money::Settlement& s) {

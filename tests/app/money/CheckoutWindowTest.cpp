@@ -18,6 +18,11 @@ protected:
                       "(SELECT group_concat(status) FROM ys) || '|' || (SELECT ZHYE || '/' || JF FROM jf "
                       "WHERE CustomerNumber = 'A01') || '|' || (SELECT group_concat(ye) FROM zw)");
     }
+    // The checkout showing a card, its handler chosen.
+    void showCard(CheckoutWindow& window, const char* card) {
+        field<TextCombo>(&window, "Combo1")->setText(QStringLiteral("李四"));
+        window.setCard(QString::fromUtf8(card));
+    }
     void tickAll(ReportList* list) {
         for (int i = 0; i < list->count(); ++i)
             list->setChecked(i, true);
@@ -127,8 +132,7 @@ TEST_F(CheckoutWindowTest, AfterSettlingTheFiguresAreThoseSettled) {
         openLine("A01", "", "私教课", "100");
         openLine("A01", "", "游泳", "20");
         CheckoutWindow window;
-        field<TextCombo>(&window, "Combo1")->setText(QStringLiteral("李四"));
-        window.setCard(QStringLiteral("A01"));
+        showCard(window, "A01");
         field<QRadioButton>(&window, c.way)->setChecked(true);
         field(&window, "Text13")->setText(QStringLiteral("1234"));
         if (*c.tendered)
