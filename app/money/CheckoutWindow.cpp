@@ -51,6 +51,7 @@ CheckoutWindow::CheckoutWindow(QWidget* parent) : Dialog(parent, QStringLiteral(
     loadPickLists();
     followMember();
     followPayment();
+    followWayOfPaying();
     card_->setFocus();
 }
 
@@ -172,8 +173,7 @@ void CheckoutWindow::followMember() {
         connect(reverting, &QLineEdit::editingFinished, this, [this] { lookUpMember(); });
 }
 
-// The change and the reward follow the amount and the cash handed over; the
-// two ways of paying switch their boxes.
+// The change and the reward follow the amount and the cash handed over.
 void CheckoutWindow::followPayment() {
     onChange(amount_, [this](const QString&) {
         recomputeChange();
@@ -196,6 +196,10 @@ void CheckoutWindow::followPayment() {
             reward_->setFocus();
         }
     });
+}
+
+// The two ways of paying switch the boxes each uses.
+void CheckoutWindow::followWayOfPaying() {
     connect(byCard_, &QRadioButton::toggled, this, [this](bool on) {
         if (!on)
             return;

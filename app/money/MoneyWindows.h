@@ -51,6 +51,7 @@ private:
     void loadPickLists();
     void followMember();
     void followPayment();
+    void followWayOfPaying();
 
     void lookUpMember();
     void recomputeTicked();
