@@ -69,8 +69,8 @@ struct MemberFields {
     void fillLists();
     // The category's fee, charge form and period ("包时": months, "计次": visits).
     void showFee(const QString& categoryName);
-    // The first failed check's message (focus on its box), or empty.
-    QString check();
+    // The checks on saving: the first that fails is refused in `window`.
+    bool checked(QWidget* window);
     // Fills the boxes from a member record.
     void show(const CusRecord& member);
     // The 32 values of AddCus/ModCus, in their order.

@@ -209,10 +209,8 @@ void MemberEditWindow::fitnessButton(bool measurementsBar, Button button) {
 }
 
 void MemberEditWindow::save() {
-    if (const QString problem = fields_.check(); !problem.isEmpty()) {
-        infoBox(this, problem);
+    if (!fields_.checked(this))
         return;
-    }
     auto outcome = members::MemberChangeOutcome::Changed;
     if (!guarded(this, [&] { outcome = members::changeMember(id_, fields_.values()); }))
         return;

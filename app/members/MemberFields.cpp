@@ -114,24 +114,21 @@ void MemberFields::showFee(const QString& categoryName) {
         visits->setText(period);
 }
 
-QString MemberFields::check() {
+bool MemberFields::checked(QWidget* window) {
+    // The card number is stored without the blanks around it.
     if (card->text().trimmed().isEmpty()) {
-        card->setFocus();
-        return QStringLiteral("会员编号不能为空");
+        refuse(window, QStringLiteral("会员编号不能为空"), card);
+        return false;
     }
-    if (name->text().isEmpty()) {
-        name->setFocus();
-        return QStringLiteral("会员名称不能为空");
-    }
-    if (category->currentText().isEmpty()) {
-        category->setFocus();
-        return QStringLiteral("会员类型不能为空");
-    }
+    if (!allFilled(window, {{name, QStringLiteral("会员名称不能为空")},
+                            {category, QStringLiteral("会员类型不能为空")}}))
+        return false;
     if (!isNumeric(fee->text())) {
         fee->setText(QStringLiteral("0"));
-        return QStringLiteral("类型错误");
+        refuse(window, QStringLiteral("类型错误"), nullptr);
+        return false;
     }
-    return {};
+    return true;
 }
 
 void MemberFields::show(const CusRecord& m) {

@@ -162,10 +162,8 @@ CheckoutWindow::CheckoutWindow(QWidget* parent) : Dialog(parent, QStringLiteral(
         recomputeChange();
     });
     onChange(reward_, [this](const QString& text) {
-        if (!isNumeric(text)) {
-            infoBox(this, QStringLiteral("类型错误。"));
-            reward_->setFocus();
-        }
+        if (!isNumeric(text))
+            refuse(this, QStringLiteral("类型错误。"), reward_);
     });
     connect(byCard_, &QRadioButton::toggled, this, [this](bool on) {
         if (!on)
@@ -269,11 +267,8 @@ void CheckoutWindow::recomputeChange() {
 }
 
 void CheckoutWindow::lineToolbar(Button button) {
-    if (card().isEmpty()) {
-        infoBox(this, QStringLiteral("会员卡号不能为空。"));
-        card_->setFocus();
-        return;
-    }
+    if (card().isEmpty())
+        return refuse(this, QStringLiteral("会员卡号不能为空。"), card_);
     switch (button) {
     case Button::SpendService: {
         ServiceLineDialog dialog(*this, this);

@@ -392,6 +392,7 @@ TEST_F(GoodsAndCategoriesTest, CategoryDiscountOutsideTheRangeIsNeverStored) {
         set(w, "Text5", QStringLiteral("5"));
         QTest::keyClick(child<QLineEdit>(w, "Text5"), Qt::Key_Return); // confirmed with Enter
         EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("折扣率应在0-1之间")});
+        EXPECT_EQ(w->focusWidget(), child<QLineEdit>(w, "Text5"));
         set(w, "Text5", QStringLiteral("0.85"));
         press(w, "Command1");
     });

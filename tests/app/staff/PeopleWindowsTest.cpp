@@ -44,19 +44,23 @@ TEST_F(StaffPeopleTest, StaffAddChecksEachFieldInTurnThenStoresAndRefreshesTheLi
             {"职员电话不能为空", "Text5", "010-6512"},  {"电话应为数字", "Text5", "0106512"},
             {"职员年龄不能为空", "Text7", "三十"},      {"年龄应为数字", "Text7", "30"},
         };
+        // Each refusal leaves the focus on the box it is about.
         for (const Step& step : steps) {
             press(w, "Command1");
             EXPECT_EQ(boxTexts(), QStringList{QString::fromUtf8(step.message)});
+            EXPECT_EQ(w->focusWidget(), edit(w, step.box)) << step.message;
             edit(w, step.box)->setText(QString::fromUtf8(step.text));
         }
         press(w, "Command1");
         EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("职员性别不能为空")});
+        EXPECT_EQ(w->focusWidget(), combo(w, "Combo1"));
         choose(w, "Combo1", QStringLiteral("女"));
         press(w, "Command1");
         EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("职员学历不能为空")});
         combo(w, "Combo2")->setEditText(QStringLiteral("本科"));
         press(w, "Command1");
         EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("职员岗位不能为空")});
+        EXPECT_EQ(w->focusWidget(), combo(w, "Combo3"));
         choose(w, "Combo3", QStringLiteral("前台"));
         EXPECT_EQ(count("SELECT count(*) FROM employee"), 3) << "nothing written while a check fails";
         press(w, "Command1");
@@ -89,6 +93,7 @@ TEST_F(StaffPeopleTest, StaffChangeNeedsAHireDateStatusAndOutletAndKeepsWhatTheB
         edit(w, "Text8")->setText(QStringLiteral("2009-13-45"));
         press(w, "Command1");
         EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("职员聘用时间格式不正确")});
+        EXPECT_EQ(w->focusWidget(), edit(w, "Text8"));
         edit(w, "Text8")->clear();
         press(w, "Command1");
         EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("职员聘用时间不能为空")});
@@ -99,6 +104,7 @@ TEST_F(StaffPeopleTest, StaffChangeNeedsAHireDateStatusAndOutletAndKeepsWhatTheB
         combo(w, "Combo5")->setEditText(QStringLiteral(""));
         press(w, "Command1");
         EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("位置不能为空")});
+        EXPECT_EQ(w->focusWidget(), combo(w, "Combo5"));
         choose(w, "Combo5", QStringLiteral("总店"));
         press(w, "Command1");
         EXPECT_TRUE(boxTexts().isEmpty());
