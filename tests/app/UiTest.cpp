@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -53,6 +54,11 @@ void UiTest::whenOpen(std::function<void(QWidget*)> handler) {
 void UiTest::press(QWidget* window, const char* button) {
     boxes_.clear();
     child<QPushButton>(window, button)->click();
+}
+
+void UiTest::click(QWidget* window, const char* button) {
+    boxes_.clear();
+    QTest::mouseClick(child<QPushButton>(window, button), Qt::LeftButton);
 }
 
 void chooseAction(QAction* action) {
