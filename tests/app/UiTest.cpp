@@ -56,7 +56,7 @@ void UiTest::press(QWidget* window, const char* button) {
     child<QPushButton>(window, button)->click();
 }
 
-void UiTest::click(QWidget* window, const char* button) {
+void UiTest::clickWithMouse(QWidget* window, const char* button) {
     boxes_.clear();
     QTest::mouseClick(child<QPushButton>(window, button), Qt::LeftButton);
 }

@@ -62,7 +62,7 @@ protected:
     void press(QWidget* window, const char* button);
     // The same with the mouse, which gives the button the focus first: a
     // refusal must then put the focus on its box itself.
-    void click(QWidget* window, const char* button);
+    void clickWithMouse(QWidget* window, const char* button);
     // Types a text box's whole text, or reads it.
     void set(QWidget* window, const char* box, const QString& text);
     QString textOf(QWidget* window, const char* box);

@@ -87,11 +87,11 @@ TEST_F(EnrolmentTest, ChecksRefuseAndAFreeCategoryChargesNothing) {
     press(&add, "Command1");
     EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("会员编号不能为空")});
     set(&add, "Text13", QStringLiteral("B002"));
-    click(&add, "Command1");
+    clickWithMouse(&add, "Command1");
     EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("会员名称不能为空")});
     EXPECT_EQ(add.focusWidget(), child<QLineEdit>(&add, "Text1"));
     set(&add, "Text1", QStringLiteral("王五"));
-    click(&add, "Command1");
+    clickWithMouse(&add, "Command1");
     EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("会员类型不能为空")});
     EXPECT_EQ(add.focusWidget(), child<QComboBox>(&add, "Combo1"));
     // A category name no category has leaves the fee empty: "类型错误", fee 0.

@@ -46,19 +46,19 @@ TEST_F(StaffPeopleTest, StaffAddChecksEachFieldInTurnThenStoresAndRefreshesTheLi
         };
         // Each refusal leaves the focus on the box it is about.
         for (const Step& step : steps) {
-            click(w, "Command1");
+            clickWithMouse(w, "Command1");
             EXPECT_EQ(boxTexts(), QStringList{QString::fromUtf8(step.message)});
             EXPECT_EQ(w->focusWidget(), edit(w, step.box)) << step.message;
             edit(w, step.box)->setText(QString::fromUtf8(step.text));
         }
-        click(w, "Command1");
+        clickWithMouse(w, "Command1");
         EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("职员性别不能为空")});
         EXPECT_EQ(w->focusWidget(), combo(w, "Combo1"));
         choose(w, "Combo1", QStringLiteral("女"));
         press(w, "Command1");
         EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("职员学历不能为空")});
         combo(w, "Combo2")->setEditText(QStringLiteral("本科"));
-        click(w, "Command1");
+        clickWithMouse(w, "Command1");
         EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("职员岗位不能为空")});
         EXPECT_EQ(w->focusWidget(), combo(w, "Combo3"));
         choose(w, "Combo3", QStringLiteral("前台"));
@@ -91,7 +91,7 @@ TEST_F(StaffPeopleTest, StaffChangeNeedsAHireDateStatusAndOutletAndKeepsWhatTheB
         EXPECT_EQ(combo(w, "Combo3")->currentText(), QStringLiteral("教练"));
         EXPECT_EQ(edit(w, "Text8")->text(), QStringLiteral("2009-3-1"));
         edit(w, "Text8")->setText(QStringLiteral("2009-13-45"));
-        click(w, "Command1");
+        clickWithMouse(w, "Command1");
         EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("职员聘用时间格式不正确")});
         EXPECT_EQ(w->focusWidget(), edit(w, "Text8"));
         edit(w, "Text8")->clear();
@@ -102,7 +102,7 @@ TEST_F(StaffPeopleTest, StaffChangeNeedsAHireDateStatusAndOutletAndKeepsWhatTheB
         EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("状态不能为空")});
         combo(w, "Combo4")->setEditText(QStringLiteral("待命"));
         combo(w, "Combo5")->setEditText(QStringLiteral(""));
-        click(w, "Command1");
+        clickWithMouse(w, "Command1");
         EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("位置不能为空")});
         EXPECT_EQ(w->focusWidget(), combo(w, "Combo5"));
         choose(w, "Combo5", QStringLiteral("总店"));

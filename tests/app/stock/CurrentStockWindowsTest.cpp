@@ -107,17 +107,17 @@ TEST_F(CurrentStockWindowsTest, TheEditorSetsTheProductsAttributesInEveryWarehou
         EXPECT_EQ(textOf(w, "Text10"), QStringLiteral("1800"));
         // Each refusal names its box and leaves the focus on it.
         set(w, "Text10", QStringLiteral(""));
-        click(w, "Command1");
+        clickWithMouse(w, "Command1");
         EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("零售单价为数字")});
         EXPECT_EQ(w->focusWidget(), child<QLineEdit>(w, "Text10"));
         set(w, "Text10", QStringLiteral("12.50"));
         set(w, "Text11", QStringLiteral("-1"));
-        click(w, "Command1");
+        clickWithMouse(w, "Command1");
         EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("低警戒线不能小于0")});
         EXPECT_EQ(w->focusWidget(), child<QLineEdit>(w, "Text11"));
         set(w, "Text11", QStringLiteral("3"));
         set(w, "Text8", QStringLiteral("x"));
-        click(w, "Command1");
+        clickWithMouse(w, "Command1");
         EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("高警戒线为数字")});
         EXPECT_EQ(w->focusWidget(), child<QLineEdit>(w, "Text8"));
         set(w, "Text8", QStringLiteral("60"));
