@@ -54,7 +54,7 @@ void MemberAddWindow::store() {
     }
     auto outcome = members::EnrolmentOutcome::Enrolled;
     if (!guarded(this, [&] {
-            outcome = members::enrol({fields_.values(), *fee, s(fields_.consultant->currentText())});
+            outcome = members::enrol({fields_.details(), *fee, s(fields_.consultant->currentText())});
         }))
         return;
     if (outcome == members::EnrolmentOutcome::CardTaken) {

@@ -5,6 +5,7 @@
 // the main window's member and points lists.
 
 #include "facade/eTavecDBCall.h"
+#include "members/MemberDetails.h"
 #include "ui/Dialog.h"
 #include "ui/Form.h"
 #include "ui/Texts.h"
@@ -73,8 +74,8 @@ struct MemberFields {
     bool checked(QWidget* window);
     // Fills the boxes from a member record.
     void show(const CusRecord& member);
-    // The 32 values of AddCus/ModCus, in their order.
-    std::vector<std::string> values() const;
+    // What the boxes hold, as the enrolment and a change store it.
+    MemberDetails details() const;
 };
 
 } // namespace members

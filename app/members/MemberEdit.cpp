@@ -212,7 +212,7 @@ void MemberEditWindow::save() {
     if (!fields_.checked(this))
         return;
     auto outcome = members::MemberChangeOutcome::Changed;
-    if (!guarded(this, [&] { outcome = members::changeMember(id_, fields_.values()); }))
+    if (!guarded(this, [&] { outcome = members::changeMember(id_, fields_.details()); }))
         return;
     if (outcome == members::MemberChangeOutcome::CardTaken) {
         infoBox(this, QStringLiteral("会员卡号重复"));
