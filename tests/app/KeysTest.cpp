@@ -178,12 +178,12 @@ TEST_F(KeysTest, PickersThatStayOpenForAnotherPickAreLeftByTheirLeaveButton) {
 
 TEST_F(KeysTest, TheStatusBarShowsOneTotalAtATime) {
     main().nodeClick(QStringLiteral("会员投诉信息")); // its total in panel 6
-    EXPECT_EQ(main().statusText(6), QStringLiteral("总数：0"));
+    EXPECT_EQ(main().statusText(ui::StatusPanel::Count), QStringLiteral("总数：0"));
     main().nodeClick(QStringLiteral("手牌设置")); // its total in panel 5
-    EXPECT_EQ(main().statusText(5), QStringLiteral("总数：0"));
-    EXPECT_EQ(main().statusText(6), QString());
+    EXPECT_EQ(main().statusText(ui::StatusPanel::WideCount), QStringLiteral("总数：0"));
+    EXPECT_EQ(main().statusText(ui::StatusPanel::Count), QString());
     main().nodeClick(QStringLiteral("会员投诉信息"));
-    EXPECT_EQ(main().statusText(5), QString());
+    EXPECT_EQ(main().statusText(ui::StatusPanel::WideCount), QString());
 }
 
 } // namespace

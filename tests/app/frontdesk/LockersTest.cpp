@@ -12,7 +12,7 @@ using NumberListTest = FrontDeskUiTest;
 TEST_F(NumberListTest, HandTagsAreAddedByRangeChangedAndDeleted) {
     main().nodeClick(QStringLiteral("手牌设置"));
     auto* list = mainList("lstSP");
-    EXPECT_EQ(main().statusText(5), QStringLiteral("总数：0"));
+    EXPECT_EQ(main().statusText(ui::StatusPanel::WideCount), QStringLiteral("总数：0"));
     whenOpen([this](QWidget* add) {
         EXPECT_EQ(add->objectName(), QStringLiteral("frmSPAdd"));
         press(add, "Command1");
@@ -32,7 +32,7 @@ TEST_F(NumberListTest, HandTagsAreAddedByRangeChangedAndDeleted) {
     ASSERT_EQ(list->count(), 5);
     EXPECT_EQ(list->row(0).texts,
               (QStringList{QStringLiteral("总店"), QStringLiteral("3"), QStringLiteral("空闲")}));
-    EXPECT_EQ(main().statusText(5), QStringLiteral("总数：5"));
+    EXPECT_EQ(main().statusText(ui::StatusPanel::WideCount), QStringLiteral("总数：5"));
 
     list->selectRow(0);
     whenOpen([this](QWidget* modify) {

@@ -96,7 +96,7 @@ TEST_F(ServiceItemTest, AnItemIsPickedFromTheCatalogueListedChangedExportedAndDe
     EXPECT_EQ(list->row(0).texts,
               (QStringList{QStringLiteral("力量"), QStringLiteral("杠铃"), QStringLiteral("12.5"),
                            QStringLiteral("2012-3-15"), QStringLiteral("晚间")}));
-    EXPECT_EQ(main().statusText(6), QStringLiteral("总数：1"));
+    EXPECT_EQ(main().statusText(ui::StatusPanel::Count), QStringLiteral("总数：1"));
 
     list->selectRow(0);
     whenOpen([this](QWidget* modify) {

@@ -9,7 +9,7 @@ TEST_F(GoodsNavigationTest, TheNodesFillTheAreasListsAndTheMenuItemsOpenItsWindo
     // The nodes fill their lists; the menu items open the entry windows and the editors.
     main().nodeClick(QStringLiteral("仓库"));
     EXPECT_EQ(mainList("lstCK")->count(), 2);
-    EXPECT_EQ(main().statusText(6), QStringLiteral("总数：2"));
+    EXPECT_EQ(main().statusText(ui::StatusPanel::Count), QStringLiteral("总数：2"));
     main().nodeClick(QStringLiteral("供应商信息"));
     EXPECT_EQ(mainList("lstDealer")->count(), 1);
     for (const char* control : {"mnuCG(1)", "mnuCG(2)", "mnuYWSZ(6)", "mnuJC(5)", "mnuJC(6)"}) {

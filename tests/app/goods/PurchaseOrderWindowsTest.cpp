@@ -273,7 +273,7 @@ TEST_F(PurchaseOrderTest, SearchMatchesWholeValuesAndWholeDays) {
     child<QCheckBox>(&search, "Check1")->setChecked(true);
     press(&search, "Command1");
     EXPECT_EQ(rowsOf(mainList("lstCGDD"), 1), QStringLiteral("CG1")) << "the whole last day counts";
-    EXPECT_EQ(main().statusText(6), QStringLiteral("总数：1"));
+    EXPECT_EQ(main().statusText(ui::StatusPanel::Count), QStringLiteral("总数：1"));
 
     child<QCheckBox>(&search, "Check1")->setChecked(false);
     set(&search, "Combo1", QStringLiteral("张三"));
@@ -285,7 +285,7 @@ TEST_F(PurchaseOrderTest, SearchMatchesWholeValuesAndWholeDays) {
     set(&search, "Text2", QStringLiteral("CG"));
     press(&search, "Command1");
     EXPECT_EQ(mainList("lstCGDD")->count(), 0) << "a part of a number finds nothing";
-    EXPECT_EQ(main().statusText(6), QStringLiteral("总数：0"));
+    EXPECT_EQ(main().statusText(ui::StatusPanel::Count), QStringLiteral("总数：0"));
 }
 
 TEST_F(PurchaseOrderTest, TheTotalSkipsAmountsThatAreNoNumberAndKeepsEveryFen) {

@@ -202,7 +202,7 @@ TEST_F(EnrolmentTest, AFilledMemberListTakesTheNewAndTheEditedRowAlone) {
     EXPECT_EQ(cards, (QStringList{QStringLiteral("A001"), QStringLiteral("N001"), QStringLiteral("B002")}));
     const QString enrolled = toKey(scalar("SELECT cusID FROM cus WHERE CustomerNumber = 'N001'"));
     EXPECT_EQ(memberList()->selectedKey(), enrolled);
-    EXPECT_EQ(main().statusText(6), QStringLiteral("总数：3"));
+    EXPECT_EQ(main().statusText(ui::StatusPanel::Count), QStringLiteral("总数：3"));
 
     MemberEditWindow edit(&main(), std::stoll(scalar("SELECT cusID FROM cus WHERE CustomerNumber = 'A001'")));
     set(&edit, "Text1", QStringLiteral("甲改"));
@@ -222,7 +222,7 @@ TEST_F(MemberListTest, DeleteTakesChargesAndCardAccountAfterYes) {
          "1, '未完成')");
     main().refresh(QStringLiteral("ShowCustomerEnp"));
     ASSERT_EQ(memberList()->count(), 2);
-    EXPECT_EQ(main().statusText(6), QStringLiteral("总数：2"));
+    EXPECT_EQ(main().statusText(ui::StatusPanel::Count), QStringLiteral("总数：2"));
 
     memberList()->selectRow(0);
     answer(QMessageBox::No);
@@ -238,7 +238,7 @@ TEST_F(MemberListTest, DeleteTakesChargesAndCardAccountAfterYes) {
     EXPECT_EQ(count("SELECT count(*) FROM jf WHERE CustomerNumber = 'A001'"), 0);
     EXPECT_EQ(count("SELECT count(*) FROM ys"), 1);
     EXPECT_EQ(memberList()->count(), 1);
-    EXPECT_EQ(main().statusText(6), QStringLiteral("总数：1"));
+    EXPECT_EQ(main().statusText(ui::StatusPanel::Count), QStringLiteral("总数：1"));
 }
 
 TEST_F(MemberListTest, SearchFillsTheMemberListByEachCriterion) {
@@ -277,7 +277,7 @@ TEST_F(MemberListTest, SearchFillsTheMemberListByEachCriterion) {
             cards << memberList()->text(i, 0);
         cards.sort();
         EXPECT_EQ(cards, c.cards) << c.option << " " << c.text.toStdString();
-        EXPECT_EQ(main().statusText(6), QStringLiteral("总数：%1").arg(c.cards.size()));
+        EXPECT_EQ(main().statusText(ui::StatusPanel::Count), QStringLiteral("总数：%1").arg(c.cards.size()));
     }
     MemberSearchWindow search(&main());
     child<QRadioButton>(&search, "Option5")->click();

@@ -36,7 +36,7 @@ TEST_F(StaffCourseTest, ExercisesAreAddedAgainAndAgainChangedOnceAndDeletedAfter
         << "two identical exercises, the essentials cut to 50 characters";
     ReportList* exercises = mainList("lstXLXM");
     ASSERT_EQ(exercises->count(), 2);
-    EXPECT_EQ(main().statusText(5), QStringLiteral("总数：2"));
+    EXPECT_EQ(main().statusText(ui::StatusPanel::WideCount), QStringLiteral("总数：2"));
 
     exercises->selectRow(1);
     then([this](QWidget* w) {
@@ -131,7 +131,7 @@ TEST_F(StaffCourseTest, AGroupsClassesAreScheduledWithFullWidthTimesAndTheRoomsC
     main().nodeClick(QStringLiteral("排课"));
     ReportList* groups = mainList("lstPK");
     ASSERT_EQ(groups->count(), 7);
-    EXPECT_EQ(main().statusText(6), QStringLiteral("总数：7"));
+    EXPECT_EQ(main().statusText(ui::StatusPanel::Count), QStringLiteral("总数：7"));
     groups->selectRow(0);
     then([this](QWidget* w) {
         EXPECT_EQ(w->objectName(), QStringLiteral("frmPKAdd"));

@@ -73,7 +73,7 @@ TEST_F(StaffPeopleTest, StaffAddChecksEachFieldInTurnThenStoresAndRefreshesTheLi
                "'/' || IFNULL(BZ, 'NULL') FROM employee WHERE EmployeeName LIKE 'O%'"),
         "O'Neil --/110101/0106512/30/女/本科/前台/2010-05-27 00:00:00//NULL/NULL");
     EXPECT_EQ(mainList("lstEmployee")->count(), 4);
-    EXPECT_EQ(main().statusText(6), QStringLiteral("总数：4"));
+    EXPECT_EQ(main().statusText(ui::StatusPanel::Count), QStringLiteral("总数：4"));
 }
 
 TEST_F(StaffPeopleTest, StaffChangeNeedsAHireDateStatusAndOutletAndKeepsWhatTheBoxesShow) {

@@ -203,7 +203,7 @@ TEST_F(StaffRotaTest, AttendanceIsTakenFromTheStaffListSearchedExportedAndDelete
         press(w, "Command2");
     });
     mainToolbar("Toolbar19", "lstCQ", 2);
-    EXPECT_EQ(main().statusText(6), QStringLiteral("总数：0"));
+    EXPECT_EQ(main().statusText(ui::StatusPanel::Count), QStringLiteral("总数：0"));
 
     main().refresh(QStringLiteral("ShowCQ"));
     const QString path = tempPath(QStringLiteral("cq.xlsx"));

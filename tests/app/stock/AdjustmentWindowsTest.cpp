@@ -187,7 +187,7 @@ TEST_F(AdjustmentWindowsTest, TheSearchFindsTodaysAdjustmentsAndFiltersByEveryFi
     EXPECT_TRUE(child<QCheckBox>(&search, "Check1")->isChecked());
     press(&search, "Command1");
     EXPECT_EQ(mainList("lstKCTZ")->count(), 2) << "the date box starts ticked on today";
-    EXPECT_EQ(main().statusText(6), QStringLiteral("总数：2"));
+    EXPECT_EQ(main().statusText(ui::StatusPanel::Count), QStringLiteral("总数：2"));
     type(&search, "Combo2", QStringLiteral("坏件销毁"));
     press(&search, "Command1");
     ASSERT_EQ(mainList("lstKCTZ")->count(), 1);
@@ -199,7 +199,7 @@ TEST_F(AdjustmentWindowsTest, TheSearchFindsTodaysAdjustmentsAndFiltersByEveryFi
     type(&search, "Combo2", QStringLiteral("坏件销毁 "));
     press(&search, "Command1");
     EXPECT_EQ(mainList("lstKCTZ")->count(), 0) << "a trailing blank matches nothing";
-    EXPECT_EQ(main().statusText(6), QStringLiteral("总数：0"));
+    EXPECT_EQ(main().statusText(ui::StatusPanel::Count), QStringLiteral("总数：0"));
 }
 
 } // namespace

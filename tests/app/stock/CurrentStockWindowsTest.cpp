@@ -40,7 +40,7 @@ protected:
 TEST_F(CurrentStockWindowsTest, TheListShowsEachProductPerWarehouse) {
     main().refresh(QStringLiteral("DQKCShow"));
     ASSERT_EQ(stock()->count(), 3);
-    EXPECT_EQ(main().statusText(5), QStringLiteral("总数：3"));
+    EXPECT_EQ(main().statusText(ui::StatusPanel::WideCount), QStringLiteral("总数：3"));
     const int row = rowOf(treadmill, QStringLiteral("主仓"));
     ASSERT_GE(row, 0);
     EXPECT_EQ(stock()->rows()[static_cast<std::size_t>(row)].texts,
@@ -60,7 +60,7 @@ TEST_F(CurrentStockWindowsTest, TheQueryNarrowsByFieldsAndComparesSummedStockWit
     StockQueryWindow query(&main());
     press(&query, "Command1");
     EXPECT_EQ(stock()->count(), 3) << "an empty price does not stop the list";
-    EXPECT_EQ(main().statusText(5), QStringLiteral("总数：3"));
+    EXPECT_EQ(main().statusText(ui::StatusPanel::WideCount), QStringLiteral("总数：3"));
 
     pick(&query, "Combo1", QStringLiteral("主仓"));
     press(&query, "Command1");
@@ -92,7 +92,7 @@ TEST_F(CurrentStockWindowsTest, TheQueryNarrowsByFieldsAndComparesSummedStockWit
     set(&query, "Text5", QStringLiteral("P-1' OR '1'='1"));
     press(&query, "Command1");
     EXPECT_EQ(stock()->count(), 0);
-    EXPECT_EQ(main().statusText(5), QStringLiteral("总数：0"));
+    EXPECT_EQ(main().statusText(ui::StatusPanel::WideCount), QStringLiteral("总数：0"));
 }
 
 TEST_F(CurrentStockWindowsTest, TheEditorSetsTheProductsAttributesInEveryWarehouse) {
@@ -170,10 +170,10 @@ TEST_F(StockNavigationTest, TheWarehouseMenuAndTreeReachEveryListAndEntryWindow)
     }
     main().runControl(QStringLiteral("mnuCK(4)"));
     EXPECT_EQ(mainList("lstDQKC")->count(), 1);
-    EXPECT_EQ(main().statusText(5), QStringLiteral("总数：1"));
+    EXPECT_EQ(main().statusText(ui::StatusPanel::WideCount), QStringLiteral("总数：1"));
     main().nodeClick(QStringLiteral("转库单信息"));
     EXPECT_EQ(mainList("lstZKD")->count(), 1);
-    EXPECT_EQ(main().statusText(3), QStringLiteral("转库单信息"));
+    EXPECT_EQ(main().statusText(ui::StatusPanel::Place), QStringLiteral("转库单信息"));
 }
 
 class NoteSearchTest : public StockWindowTest {};
@@ -208,7 +208,7 @@ TEST_F(NoteSearchTest, ReceiptAndIssueSearchesMatchEveryFilledFieldExactly) {
     press(&receipts, "Command1");
     ASSERT_EQ(mainList("lstRKD")->count(), 1);
     EXPECT_EQ(mainList("lstRKD")->text(0, 0), QStringLiteral("R2"));
-    EXPECT_EQ(main().statusText(6), QStringLiteral("总数：1"));
+    EXPECT_EQ(main().statusText(ui::StatusPanel::Count), QStringLiteral("总数：1"));
 
     NoteSearchWindow issues(&main(), Document::Issue);
     EXPECT_EQ(issues.objectName(), QStringLiteral("frmCKDSe"));

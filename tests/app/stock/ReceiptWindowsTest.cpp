@@ -234,7 +234,7 @@ TEST_F(ReceiptWindowsTest, DeleteAsksFirstAndWithoutARowOnlyRefreshes) {
     toolbar("Toolbar30", "lstRKD", 8);
     EXPECT_TRUE(boxes().empty());
     ASSERT_EQ(mainList("lstRKD")->count(), 1) << "no row selected: the list is refreshed";
-    EXPECT_EQ(main().statusText(6), QStringLiteral("总数：1"));
+    EXPECT_EQ(main().statusText(ui::StatusPanel::Count), QStringLiteral("总数：1"));
     mainList("lstRKD")->selectRow(0);
     answer(QMessageBox::No);
     toolbar("Toolbar30", "lstRKD", 8);
@@ -242,7 +242,7 @@ TEST_F(ReceiptWindowsTest, DeleteAsksFirstAndWithoutARowOnlyRefreshes) {
     answer(QMessageBox::Yes);
     toolbar("Toolbar30", "lstRKD", 8);
     EXPECT_EQ(count("SELECT count(*) FROM rkd"), 0);
-    EXPECT_EQ(main().statusText(6), QStringLiteral("总数：0"));
+    EXPECT_EQ(main().statusText(ui::StatusPanel::Count), QStringLiteral("总数：0"));
 }
 
 } // namespace

@@ -88,7 +88,7 @@ TEST_F(TransferWindowsTest, ATransferIsEnteredLineByLineAuditedAndUndone) {
     EXPECT_EQ(scalar("SELECT BH || '/' || ckc || '/' || CKr || '/' || Status FROM zkd"),
               "ZKD1/主仓/分仓/未审核");
     ASSERT_EQ(mainList("lstZKD")->count(), 1);
-    EXPECT_EQ(main().statusText(5), QStringLiteral("总数：1"));
+    EXPECT_EQ(main().statusText(ui::StatusPanel::WideCount), QStringLiteral("总数：1"));
 
     audit(6, "Command1");
     EXPECT_EQ(quantity(treadmill, "主仓"), "6.0");
