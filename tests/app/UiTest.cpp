@@ -78,6 +78,18 @@ void chooseAction(QAction* action) {
         action->trigger();
 }
 
+QAction* toolbarButton(QObject* window, const char* toolbar, ui::Button button) {
+    auto* bar = child<QToolBar>(window, toolbar);
+    if (!bar)
+        return nullptr;
+    const QString caption = ui::captionOf(button);
+    for (QAction* action : bar->actions())
+        if (action->text() == caption)
+            return action;
+    ADD_FAILURE() << toolbar << " has no button " << caption.toStdString();
+    return nullptr;
+}
+
 void UiTest::set(QWidget* window, const char* box, const QString& text) {
     child<QLineEdit>(window, box)->setText(text);
 }

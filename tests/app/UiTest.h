@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/TestDatabase.h"
+#include "ui/Buttons.h"
 
 #include <QMessageBox>
 #include <QString>
@@ -89,6 +90,11 @@ private:
 // for it, or picks its menu item. One that is not shown fails the test; a
 // disabled one takes no click (so its command never runs).
 void chooseAction(QAction* action);
+
+// A toolbar's button as the operator finds it: by the caption `button` shows
+// (fails the test when the window has no such toolbar or the toolbar no
+// such button). Choose it with chooseAction.
+QAction* toolbarButton(QObject* window, const char* toolbar, ui::Button button);
 
 // One entry of an .xlsx (a zip) as text.
 std::string readZipEntry(const std::string& zipPath, const std::string& entry);

@@ -226,11 +226,11 @@ TEST_F(MemberListTest, DeleteTakesChargesAndCardAccountAfterYes) {
 
     memberList()->selectRow(0);
     answer(QMessageBox::No);
-    toolbar("Toolbar2", "lstEnp", 7);
+    toolbar("Toolbar2", "lstEnp", Button::Delete);
     EXPECT_EQ(count("SELECT count(*) FROM cus"), 2);
 
     answer(QMessageBox::Yes);
-    toolbar("Toolbar2", "lstEnp", 7);
+    toolbar("Toolbar2", "lstEnp", Button::Delete);
     EXPECT_EQ(boxTexts(), (QStringList{QStringLiteral("您是否确定要删除该项记录"),
                                        QStringLiteral("您是否确定要删除该项记录")}));
     EXPECT_EQ(count("SELECT count(*) FROM cus WHERE CustomerNumber = 'A001'"), 0);
@@ -304,7 +304,7 @@ TEST_F(MemberListTest, EditSavesTheRecordAndShowsCharges) {
         EXPECT_FALSE(child<QPushButton>(w, "Command1")->isEnabled());
         child<QPushButton>(w, "Command2")->click();
     });
-    toolbar("Toolbar2", "lstEnp", 4);
+    toolbar("Toolbar2", "lstEnp", Button::Modify);
     EXPECT_EQ(scalar("SELECT CustomerName || Phone || Phone3 FROM cus"), "甲'--123123");
 }
 

@@ -66,7 +66,7 @@ TEST_F(StaffPeopleTest, StaffAddChecksEachFieldInTurnThenStoresAndRefreshesTheLi
         press(w, "Command1");
         EXPECT_TRUE(boxTexts().isEmpty());
     });
-    mainToolbar("Toolbar8", "lstEmployee", 1);
+    mainToolbar("Toolbar8", "lstEmployee", Button::Add);
     EXPECT_EQ(
         scalar("SELECT EmployeeName || '/' || License || '/' || Phone || '/' || Age || '/' || Sex || '/' || "
                "Degreen || '/' || EType || '/' || PyTime || '/' || Posi || '/' || IFNULL(Status, 'NULL') || "
@@ -109,7 +109,7 @@ TEST_F(StaffPeopleTest, StaffChangeNeedsAHireDateStatusAndOutletAndKeepsWhatTheB
         press(w, "Command1");
         EXPECT_TRUE(boxTexts().isEmpty());
     });
-    mainToolbar("Toolbar8", "lstEmployee", 3);
+    mainToolbar("Toolbar8", "lstEmployee", Button::Modify);
     EXPECT_EQ(
         scalar(
             "SELECT Status || '/' || Posi || '/' || PyTime || '/' || BZ FROM employee WHERE EmployeeName = "
@@ -136,7 +136,7 @@ TEST_F(StaffPeopleTest, ChangeAndDeleteFollowTheirRightsAndTheDoubleClickChanges
         EXPECT_FALSE(child<QPushButton>(w, "Command1")->isEnabled());
         press(w, "Command2");
     });
-    mainToolbar("Toolbar8", "lstEmployee", 2);
+    mainToolbar("Toolbar8", "lstEmployee", Button::View);
 
     // With the right to change staff the double-click opens the change, whose
     // 确定 saves and refills the list.
@@ -161,8 +161,8 @@ TEST_F(StaffPeopleTest, ChangeAndDeleteFollowTheirRightsAndTheDoubleClickChanges
     EXPECT_FALSE(main().controlEnabled(QStringLiteral("Toolbar8#3")));
     EXPECT_FALSE(main().controlEnabled(QStringLiteral("Toolbar8#6")));
     select(staff, QStringLiteral("张三"));
-    mainToolbar("Toolbar8", "lstEmployee", 3);
-    mainToolbar("Toolbar8", "lstEmployee", 6);
+    mainToolbar("Toolbar8", "lstEmployee", Button::Modify);
+    mainToolbar("Toolbar8", "lstEmployee", Button::Delete);
     EXPECT_TRUE(opened().isEmpty());
     EXPECT_TRUE(boxes().empty());
     EXPECT_EQ(count("SELECT count(*) FROM employee WHERE EmployeeName = '张三'"), 1);
@@ -179,15 +179,15 @@ TEST_F(StaffPeopleTest, DeleteAsksFirstAndLeavesOperatorsToThoseWhoMayEditOperat
     main().refresh(QStringLiteral("EmployeeSerach"));
     ReportList* staff = mainList("lstEmployee");
     staff->clearSelection();
-    mainToolbar("Toolbar8", "lstEmployee", 6);
+    mainToolbar("Toolbar8", "lstEmployee", Button::Delete);
     EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("内容为空")});
 
     select(staff, QStringLiteral("张三"));
     answer(QMessageBox::No);
-    mainToolbar("Toolbar8", "lstEmployee", 6);
+    mainToolbar("Toolbar8", "lstEmployee", Button::Delete);
     EXPECT_EQ(count("SELECT count(*) FROM employee WHERE EmployeeName = '张三'"), 1);
     answer(QMessageBox::Yes);
-    mainToolbar("Toolbar8", "lstEmployee", 6);
+    mainToolbar("Toolbar8", "lstEmployee", Button::Delete);
     EXPECT_EQ(count("SELECT count(*) FROM employee WHERE EmployeeName = '张三'"), 0);
     EXPECT_EQ(staff->count(), 2);
 
@@ -195,7 +195,7 @@ TEST_F(StaffPeopleTest, DeleteAsksFirstAndLeavesOperatorsToThoseWhoMayEditOperat
     main().refresh(QStringLiteral("EmployeeSerach"));
     select(mainList("lstEmployee"), QStringLiteral("admin"));
     answer(QMessageBox::Yes);
-    mainToolbar("Toolbar8", "lstEmployee", 6);
+    mainToolbar("Toolbar8", "lstEmployee", Button::Delete);
     EXPECT_EQ(boxTexts(), (QStringList{QStringLiteral("您是否确定要删除该项记录"),
                                        QStringLiteral("该职员是系统操作员，您没有删除操作员的权限")}));
     EXPECT_EQ(count("SELECT count(*) FROM employee WHERE UserN = 'admin'"), 1);
@@ -204,7 +204,7 @@ TEST_F(StaffPeopleTest, DeleteAsksFirstAndLeavesOperatorsToThoseWhoMayEditOperat
     main().refresh(QStringLiteral("EmployeeSerach"));
     select(mainList("lstEmployee"), QStringLiteral("admin"));
     answer(QMessageBox::Yes);
-    mainToolbar("Toolbar8", "lstEmployee", 6);
+    mainToolbar("Toolbar8", "lstEmployee", Button::Delete);
     EXPECT_EQ(count("SELECT count(*) FROM employee WHERE UserN = 'admin'"), 0);
 }
 
@@ -222,7 +222,7 @@ TEST_F(StaffPeopleTest, ACoachIsAddedInTheEmptyGroupChangedWithItAndShownWithIt)
         press(w, "Command1");
         EXPECT_TRUE(boxTexts().isEmpty());
     });
-    mainToolbar("Toolbar40", "lstWXG", 1);
+    mainToolbar("Toolbar40", "lstWXG", Button::Add);
     EXPECT_EQ(
         scalar("SELECT EType || '/' || Posi || '/' || typeof(BZ) FROM employee WHERE EmployeeName = '王五'"),
         "教练/总店/text");
@@ -245,7 +245,7 @@ TEST_F(StaffPeopleTest, ACoachIsAddedInTheEmptyGroupChangedWithItAndShownWithIt)
         press(w, "Command1");
         EXPECT_TRUE(boxTexts().isEmpty());
     });
-    mainToolbar("Toolbar40", "lstWXG", 3);
+    mainToolbar("Toolbar40", "lstWXG", Button::Modify);
     EXPECT_EQ(scalar("SELECT Status || '/' || Posi || '/' || typeof(BZ) || '/' || EType FROM employee WHERE "
                      "EmployeeName = '王五'"),
               "休息/分店/text/教练");
@@ -259,15 +259,15 @@ TEST_F(StaffPeopleTest, ACoachIsAddedInTheEmptyGroupChangedWithItAndShownWithIt)
         EXPECT_FALSE(child<QPushButton>(w, "Command1")->isEnabled()) << "打印 prints nothing";
         press(w, "Command2");
     });
-    mainToolbar("Toolbar40", "lstWXG", 2);
+    mainToolbar("Toolbar40", "lstWXG", Button::View);
 
     // 删除 asks first, like the staff list's.
     select(coaches, QStringLiteral("王五"));
     answer(QMessageBox::No);
-    mainToolbar("Toolbar40", "lstWXG", 6);
+    mainToolbar("Toolbar40", "lstWXG", Button::Delete);
     EXPECT_EQ(count("SELECT count(*) FROM employee WHERE EmployeeName = '王五'"), 1);
     answer(QMessageBox::Yes);
-    mainToolbar("Toolbar40", "lstWXG", 6);
+    mainToolbar("Toolbar40", "lstWXG", Button::Delete);
     EXPECT_EQ(count("SELECT count(*) FROM employee WHERE EmployeeName = '王五'"), 0);
     EXPECT_EQ(coaches->count(), 0);
 }
@@ -278,7 +278,7 @@ TEST_F(StaffPeopleTest, TheStaffExportHeadsTheIdentityCardColumnByItsMeaning) {
     main().refresh(QStringLiteral("EmployeeSerach"));
     const QString path = tempPath(QStringLiteral("staff.xlsx"));
     saveAs(path);
-    mainToolbar("Toolbar8", "lstEmployee", 4);
+    mainToolbar("Toolbar8", "lstEmployee", Button::Export);
     const std::string strings = readZipEntry(path.toStdString(), "xl/sharedStrings.xml");
     EXPECT_NE(strings.find("身份证号"), std::string::npos);
     EXPECT_NE(strings.find("驾驶证号"), std::string::npos);

@@ -51,9 +51,10 @@ TEST_F(CurrentStockWindowsTest, TheListShowsEachProductPerWarehouse) {
     EXPECT_EQ(stock()->row(0).key.left(1), QStringLiteral("e"));
 
     // 新增 and 删除 are not offered.
-    for (int position : {1, 5})
-        EXPECT_FALSE(main().frameOfList(QStringLiteral("lstDQKC"))->button(position)->isVisible())
-            << position;
+    for (ui::Button button : {ui::Button::Add, ui::Button::Delete})
+        EXPECT_FALSE(
+            toolbarButton(main().frameOfList(QStringLiteral("lstDQKC")), "Toolbar29", button)->isVisible())
+            << ui::captionOf(button).toStdString();
 }
 
 TEST_F(CurrentStockWindowsTest, TheQueryNarrowsByFieldsAndComparesSummedStockWithTheAlertLines) {
@@ -125,7 +126,7 @@ TEST_F(CurrentStockWindowsTest, TheEditorSetsTheProductsAttributesInEveryWarehou
         press(w, "Command1");
         EXPECT_TRUE(boxes().empty()) << boxTexts().join(u'|').toStdString();
     });
-    toolbar("Toolbar29", "lstDQKC", 3);
+    toolbar("Toolbar29", "lstDQKC", Button::Modify);
     EXPECT_EQ(count("SELECT count(*) FROM dqkc WHERE bh = 'P''9' AND xsjg = 12.5 AND LSJ = 12.5 AND djj = 3 "
                     "AND gjj = 60"),
               3)
