@@ -11,6 +11,7 @@
 // are ordinary memory).
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +19,7 @@
 #include <new>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <sys/mman.h>
@@ -50,6 +52,7 @@ public:
             blocks_.emplace_back(static_cast<char*>(block));
             used_ = 0;
             size_ = size;
+            held_ += size;
         }
         char* at = blocks_.back().get() + used_;
         used_ += bytes;
@@ -65,7 +68,11 @@ public:
     }
     void clear() {
         blocks_.clear();
-        used_ = size_ = 0;
+        used_ = size_ = held_ = 0;
+    }
+    // The bytes of its blocks (what it holds, whether written or not).
+    std::size_t bytesHeld() const {
+        return held_;
     }
 
 private:
@@ -75,32 +82,58 @@ private:
     std::vector<std::unique_ptr<char, Free>> blocks_;
     std::size_t used_ = 0;
     std::size_t size_ = 0;
+    std::size_t held_ = 0;
 };
 
 // An array that only grows at its end, in blocks of HugeBlocks: its items
-// never move, and growing it copies nothing. Each of its blocks is a whole
-// 2 MB one (the memory is only touched as items are written into it).
+// never move, and growing it copies nothing. Its blocks grow as HugeBlocks'
+// do, so a short array holds a small block (a one-item array 16 KB) and a
+// long one whole 2 MB blocks.
 template <class T> class HugeArray {
     static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+    static_assert(std::has_single_bit(sizeof(T)) && sizeof(T) <= HugeBlocks::FirstBlockBytes);
 
 public:
-    static constexpr std::size_t PerBlock = HugeBlocks::BlockBytes / sizeof(T);
-
     void push_back(const T& item) {
-        if (size_ % PerBlock == 0)
-            chunks_.push_back(static_cast<T*>(blocks_.take(PerBlock * sizeof(T))));
-        new (chunks_.back() + size_ % PerBlock) T(item);
+        const auto [chunk, at] = place(size_);
+        if (chunk == chunks_.size())
+            chunks_.push_back(static_cast<T*>(blocks_.take(itemsIn(chunk) * sizeof(T))));
+        new (chunks_[chunk] + at) T(item);
         ++size_;
     }
-    const T& operator[](std::size_t i) const { return chunks_[i / PerBlock][i % PerBlock]; }
+    const T& operator[](std::size_t i) const {
+        const auto [chunk, at] = place(i);
+        return chunks_[chunk][at];
+    }
     std::size_t size() const { return size_; }
     void clear() {
         chunks_.clear();
         blocks_.clear();
         size_ = 0;
     }
+    // The bytes of its blocks.
+    std::size_t bytesHeld() const { return blocks_.bytesHeld(); }
 
 private:
+    static constexpr std::size_t FirstItems = HugeBlocks::FirstBlockBytes / sizeof(T);
+    static constexpr std::size_t BlockItems = HugeBlocks::BlockBytes / sizeof(T);
+    // The blocks that double before the first whole one, and the items they hold.
+    static constexpr std::size_t Doubling = std::bit_width(BlockItems / FirstItems) - 1;
+    static constexpr std::size_t InDoubling = FirstItems * ((std::size_t{1} << Doubling) - 1);
+
+    static constexpr std::size_t itemsIn(std::size_t chunk) {
+        return chunk < Doubling ? FirstItems << chunk : BlockItems;
+    }
+    // The block of item i and its place there.
+    static constexpr std::pair<std::size_t, std::size_t> place(std::size_t i) {
+        if (i < InDoubling) {
+            const std::size_t chunk = static_cast<std::size_t>(std::bit_width(i / FirstItems + 1)) - 1;
+            return {chunk, i - FirstItems * ((std::size_t{1} << chunk) - 1)};
+        }
+        i -= InDoubling;
+        return {Doubling + i / BlockItems, i % BlockItems};
+    }
+
     HugeBlocks blocks_;
     std::vector<T*> chunks_;
     std::size_t size_ = 0;

@@ -6,6 +6,7 @@
 #include "ui/ExcelExport.h"
 #include "ui/FocusHooks.h"
 #include "ui/Form.h"
+#include "ui/HugeBlocks.h"
 #include "ui/ReportList.h"
 #include "ui/Texts.h"
 
@@ -162,6 +163,25 @@ TEST_F(PlatformTest, ListRowsKeepEveryTextAndTick) {
     EXPECT_EQ(list.checkedRows(), std::vector<int>{1});
     EXPECT_EQ(list.find(QStringLiteral("e22")), 1);
     EXPECT_EQ(list.find(QStringLiteral("e2")), -1);
+}
+
+// A short array holds a small block, not a huge page; a long one grows into
+// whole blocks without leaving any half used, and every item reads back
+// from where it was put, across each change of block size.
+TEST(HugeArrayTest, StartsSmallGrowsIntoWholeBlocksAndKeepsEveryItem) {
+    HugeArray<std::string_view> one;
+    one.push_back("10000000");
+    EXPECT_EQ(one[0], "10000000");
+    EXPECT_LE(one.bytesHeld(), HugeBlocks::FirstBlockBytes);
+
+    HugeArray<std::uint32_t> many;
+    constexpr std::size_t count = 3 * HugeBlocks::BlockBytes / sizeof(std::uint32_t) + 5;
+    for (std::size_t i = 0; i < count; ++i)
+        many.push_back(static_cast<std::uint32_t>(i * 7));
+    ASSERT_EQ(many.size(), count);
+    for (std::size_t i = 0; i < count; ++i)
+        ASSERT_EQ(many[i], i * 7) << "item " << i;
+    EXPECT_LE(many.bytesHeld(), count * sizeof(std::uint32_t) + HugeBlocks::BlockBytes);
 }
 
 // One record's row after an add or a change: in place when the list holds
