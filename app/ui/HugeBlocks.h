@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -39,17 +40,9 @@ public:
             // A small list takes small blocks; from 2 MB on, whole huge pages.
             std::size_t size = blocks_.empty() ? FirstBlockBytes : std::min(2 * size_, BlockBytes);
             size = std::max(size, bytes);
-            const bool huge = size >= BlockBytes;
-            if (huge)
+            if (size >= BlockBytes)
                 size = (size + BlockBytes - 1) & ~(BlockBytes - 1);
-            void* block = huge ? std::aligned_alloc(BlockBytes, size) : std::malloc(size);
-            if (!block)
-                throw std::bad_alloc();
-#ifdef MADV_HUGEPAGE
-            if (huge)
-                ::madvise(block, size, MADV_HUGEPAGE);
-#endif
-            blocks_.emplace_back(static_cast<char*>(block));
+            blocks_.push_back(allocate(size));
             used_ = 0;
             size_ = size;
             held_ += size;
@@ -71,15 +64,51 @@ public:
         used_ = size_ = held_ = 0;
     }
     // The bytes of its blocks (what it holds, whether written or not).
-    std::size_t bytesHeld() const {
-        return held_;
-    }
+    std::size_t bytesHeld() const { return held_; }
 
 private:
-    struct Free {
-        void operator()(char* block) const { std::free(block); }
+    // A block under 2 MB comes from the heap; one of 2 MB or more is a
+    // mapping of its own.
+    struct Release {
+        std::size_t size = 0;
+        void operator()(char* block) const {
+            if (size >= BlockBytes)
+                ::munmap(block, size);
+            else
+                std::free(block);
+        }
     };
-    std::vector<std::unique_ptr<char, Free>> blocks_;
+    using Block = std::unique_ptr<char, Release>;
+
+    static Block allocate(std::size_t size) {
+        if (size < BlockBytes) {
+            auto* block = static_cast<char*>(std::malloc(size));
+            if (!block)
+                throw std::bad_alloc();
+            return Block(block, Release{size});
+        }
+        // Mapped on a 2 MB boundary, trimmed to its size: it is exactly the
+        // huge pages it spans. A heap block of that alignment keeps the
+        // heap's header in the page before it, which (where every page may
+        // be a huge one) takes a huge page of its own; and clear() hands a
+        // mapping back to the system at once.
+        void* mapped =
+            ::mmap(nullptr, size + BlockBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapped == MAP_FAILED)
+            throw std::bad_alloc();
+        const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+        const auto aligned = (start + BlockBytes - 1) & ~(BlockBytes - 1);
+        if (aligned > start)
+            ::munmap(mapped, aligned - start);
+        ::munmap(reinterpret_cast<void*>(aligned + size), start + BlockBytes - aligned);
+        auto* block = reinterpret_cast<char*>(aligned);
+#ifdef MADV_HUGEPAGE
+        ::madvise(block, size, MADV_HUGEPAGE);
+#endif
+        return Block(block, Release{size});
+    }
+
+    std::vector<Block> blocks_;
     std::size_t used_ = 0;
     std::size_t size_ = 0;
     std::size_t held_ = 0;
