@@ -27,37 +27,78 @@
 
 namespace tavik::ui {
 
+// A text kept with its length before it, 7 bits a byte, low bits first: how
+// the lists keep their texts in blocks, each beside the one before it.
+namespace counted {
+
+// The bytes a text takes, its length included.
+inline std::size_t bytes(std::string_view text) {
+    std::size_t bytes = 1 + text.size();
+    for (std::size_t length = text.size(); length >>= 7;)
+        ++bytes;
+    return bytes;
+}
+
+// Writes the text at `at`; where it ends.
+inline char* put(char* at, std::string_view text) {
+    std::size_t length = text.size();
+    do {
+        auto byte = static_cast<char>(length & 0x7f);
+        length >>= 7;
+        if (length)
+            byte = static_cast<char>(byte | 0x80);
+        *at++ = byte;
+    } while (length);
+    if (!text.empty())
+        std::memcpy(at, text.data(), text.size());
+    return at + text.size();
+}
+
+// The text at `at`, which then points past it.
+inline std::string_view next(const char*& at) {
+    std::size_t length = 0;
+    for (int shift = 0;; shift += 7) {
+        const auto byte = static_cast<unsigned char>(*at++);
+        length |= static_cast<std::size_t>(byte & 0x7f) << shift;
+        if (!(byte & 0x80))
+            break;
+    }
+    const std::string_view text(at, length);
+    at += length;
+    return text;
+}
+
+} // namespace counted
+
 class HugeBlocks {
 public:
     static constexpr std::size_t BlockBytes = std::size_t{2} << 20;
     static constexpr std::size_t FirstBlockBytes = std::size_t{16} << 10;
 
-    // Room for `bytes` bytes (aligned for any object of up to 8 bytes),
-    // valid until clear().
-    void* take(std::size_t bytes) {
-        bytes = (bytes + 7) & ~std::size_t{7};
-        if (blocks_.empty() || used_ + bytes > size_) {
+    // Room for `bytes` bytes at a multiple of `align` (a power of two; 8,
+    // the default, holds any object of up to 8 bytes), valid until clear().
+    void* take(std::size_t bytes, std::size_t align = 8) {
+        std::size_t at = (used_ + align - 1) & ~(align - 1);
+        if (blocks_.empty() || at + bytes > size_) {
             // A small list takes small blocks; from 2 MB on, whole huge pages.
             std::size_t size = blocks_.empty() ? FirstBlockBytes : std::min(2 * size_, BlockBytes);
             size = std::max(size, bytes);
             if (size >= BlockBytes)
                 size = (size + BlockBytes - 1) & ~(BlockBytes - 1);
             blocks_.push_back(allocate(size));
-            used_ = 0;
             size_ = size;
             held_ += size;
+            at = 0;
         }
-        char* at = blocks_.back().get() + used_;
-        used_ += bytes;
-        return at;
+        used_ = at + bytes;
+        return blocks_.back().get() + at;
     }
-    // A copy of the text, valid until clear().
-    std::string_view copy(std::string_view text) {
-        if (text.empty())
-            return {};
-        auto* at = static_cast<char*>(take(text.size()));
-        std::memcpy(at, text.data(), text.size());
-        return {at, text.size()};
+    // A copy of the text with its length before it (counted::next reads
+    // it), beside the text before it, valid until clear().
+    const char* copyCounted(std::string_view text) {
+        auto* at = static_cast<char*>(take(counted::bytes(text), 1));
+        counted::put(at, text);
+        return at;
     }
     void clear() {
         blocks_.clear();
