@@ -6,9 +6,10 @@
 // page, and on a virtual machine a fault costs more than reading a row:
 // a million members' texts grown in one buffer (copied at each doubling)
 // took longer than the SQL that read them. Here storage comes in blocks
-// never moved once written, growing from 16 KB to 2 MB, those of 2 MB each
-// offered to the system as one huge page (a hint: without huge pages they
-// are ordinary memory).
+// never moved once written, growing from 16 KB to 2 MB: a short list holds
+// one small block, and each block of 2 MB is a mapping of its own on a
+// huge-page boundary, offered to the system as one huge page (a hint:
+// without huge pages it is ordinary memory).
 
 #include <algorithm>
 #include <bit>
