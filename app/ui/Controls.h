@@ -72,11 +72,21 @@ QComboBox* makeCombo(QWidget* parent, const QString& objectName, const QStringLi
                      const QString& text = {}, bool editable = true);
 // An option (radio button); options of one parent exclude each other.
 QRadioButton* makeOption(QWidget* parent, const QString& objectName, const QString& caption);
-// A date picker with a drop-down calendar, showing today by the library's clock.
+// Date and time boxes take a typed date or time whole, wherever the cursor
+// is: what is typed is read in the box's own format from the start of the
+// part the cursor is in (a time from its hour, a date from its year), so
+// "19:00" typed anywhere in a time box gives 19:00, "930" gives 9:30 and
+// "7:5" 7:05; a figure that fits nowhere is refused.
+//
+// A date picker with a drop-down calendar ("2010-5-27"), showing today by the library's clock.
 QDateEdit* makeDatePicker(QWidget* parent, const QString& objectName);
 
-// A time-of-day picker ("9:05"), at 0:00.
-QTimeEdit* makeTimePicker(QWidget* parent, const QString& objectName);
+// Whether a time box shows the seconds.
+enum class TimeShown { Minutes, Seconds };
+// A time-of-day picker ("9:05", or "9:05:00" with seconds), at 0:00.
+QTimeEdit* makeTimePicker(QWidget* parent, const QString& objectName, TimeShown shown = TimeShown::Minutes);
+// A date-and-time picker ("2010-5-27 9:05:03"), showing now by the library's clock.
+QDateTimeEdit* makeDateTimePicker(QWidget* parent, const QString& objectName);
 // The picker's time as the club writes times of day: the hour, the separator
 // and the minute, neither padded ("9:5", "14:30", "0:0").
 QString timeText(const QTimeEdit* picker, QChar separator = u':');

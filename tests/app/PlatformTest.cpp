@@ -11,6 +11,8 @@
 #include "ui/Texts.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -24,20 +26,37 @@ using namespace tavik::ui;
 
 class PlatformTest : public UiTest {};
 
-// A box holds what its caption means as the operator types, while a longer
-// value stored before shows whole, so that saving the window never cuts it.
+// A box holds what its caption means as the operator types or pastes, while
+// a longer value stored before shows whole, so that saving the window never
+// cuts it. That value takes no more typing, only changes within its length.
 TEST_F(PlatformTest, ACaptionBoundsWhatIsTypedNeverAStoredValue) {
     QWidget window;
     FormGrid form(&window, 1);
     QLineEdit* amount = form.add(QStringLiteral("金额"), makeEdit(&window, QStringLiteral("Text1")));
+    QComboBox* price = form.add(QStringLiteral("单价"), makeCombo(&window, QStringLiteral("Combo1")));
     window.show();
-    const QString stored(lengthMeant(QStringLiteral("金额")) + 5, u'8');
-    amount->setText(stored);
-    EXPECT_EQ(amount->text(), stored);
-
-    amount->clear();
-    QTest::keyClicks(amount, stored);
-    EXPECT_EQ(amount->text(), stored.left(lengthMeant(QStringLiteral("金额"))));
+    const int length = lengthMeant(QStringLiteral("金额"));
+    ASSERT_EQ(lengthMeant(QStringLiteral("单价")), length);
+    const QString stored(length + 5, u'8');
+    for (QLineEdit* box : {amount, price->lineEdit()}) {
+        box->setText(stored);
+        EXPECT_EQ(box->text(), stored);
+        // Typed or pasted at its end, nothing more goes in.
+        box->end(false);
+        QTest::keyClicks(box, QStringLiteral("99"));
+        QGuiApplication::clipboard()->setText(QStringLiteral("77"));
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(box->text(), stored);
+        // A character taken back may be typed again, and no more.
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClicks(box, QStringLiteral("99"));
+        EXPECT_EQ(box->text(), stored.left(stored.size() - 1) + u'9');
+        // Emptied, the box takes what its caption means.
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClicks(box, stored);
+        EXPECT_EQ(box->text(), stored.left(length));
+    }
 }
 
 // A failure that escapes a slot (no window's guard caught it) is shown in

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 #include <QTabBar>
@@ -19,7 +20,6 @@
 #include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
-#include <QValidator>
 
 #include <algorithm>
 
@@ -229,13 +229,18 @@ QStringList lengthless(QWidget* window) {
         if (!edit->isVisibleTo(window) || !edit->isEnabled() || edit->isReadOnly() ||
             qobject_cast<QAbstractSpinBox*>(edit->parentWidget()))
             continue;
-        // A box may bound what is typed by its validator, so that a longer
-        // value stored before still shows whole.
-        QString tooLong(TextLength * 100, u'x');
-        int at = 0;
-        const bool bounded =
-            edit->maxLength() != QLineEdit().maxLength() ||
-            (edit->validator() && edit->validator()->validate(tooLong, at) == QValidator::Invalid);
+        // A text far longer than any column means, pasted over the box's
+        // whole text, is refused or cut. (A box may bound what is typed by its
+        // validator, so that a longer value stored before still shows whole.)
+        // The window hears nothing of it, and the box is put back.
+        const QString tooLong(TextLength * 100, u'x');
+        const QString before = edit->text();
+        const QSignalBlocker quiet(edit);
+        edit->selectAll();
+        edit->insert(tooLong);
+        const bool bounded = edit->text().size() < tooLong.size();
+        if (edit->text() != before)
+            edit->setText(before);
         if (!bounded)
             faults << QStringLiteral("%1 takes a text of any length")
                           .arg(qobject_cast<QComboBox*>(edit->parentWidget()) ? where(edit->parentWidget())
