@@ -363,6 +363,8 @@ private:
     static bool separator(QChar c) { return QStringView(u":：-/. ").contains(c); }
 
     bool typed(const QKeyEvent& key) {
+        if (picker_->isReadOnly())
+            return false;
         if (typing_ && picker_->dateTime() != shown_)
             typing_ = false;
         const bool plain = !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));

@@ -29,8 +29,8 @@ QPushButton* makeButton(QWidget* parent, const QString& objectName, const QStrin
 // A one-line text box; `password` shows "*" for every character. It holds
 // at most `maxLength` characters; without one, the operator types at most
 // what its caption means (limitByCaption), else TextLength, while a longer
-// text a window puts there (a value stored before) stays whole. It is wide
-// enough for the value it holds day to day (valueWidth).
+// text a window puts there (a value stored before) stays whole and takes no
+// more typing. It is wide enough for the value it holds day to day (valueWidth).
 QLineEdit* makeEdit(QWidget* parent, const QString& objectName, const QString& text = {}, int maxLength = 0,
                     bool password = false);
 
@@ -72,9 +72,10 @@ QComboBox* makeCombo(QWidget* parent, const QString& objectName, const QStringLi
                      const QString& text = {}, bool editable = true);
 // An option (radio button); options of one parent exclude each other.
 QRadioButton* makeOption(QWidget* parent, const QString& objectName, const QString& caption);
-// Date and time boxes take a typed date or time whole, wherever the cursor
-// is: what is typed is read in the box's own format from the start of the
-// part the cursor is in (a time from its hour, a date from its year), so
+// Every date, time and date-and-time box of the program is made by these
+// three, and takes a typed date or time whole wherever a click left the
+// cursor: what is typed is read in the box's own format from the start of
+// the part the cursor is in (a time from its hour, a date from its year), so
 // "19:00" typed anywhere in a time box gives 19:00, "930" gives 9:30 and
 // "7:5" 7:05; a figure that fits nowhere is refused.
 //

@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QDateTimeEdit>
 #include <QKeyEvent>
-#include <QTabWidget>
 #include <QTest>
 
 #include <deque>
@@ -138,54 +137,39 @@ TEST(TimeBoxTest, AClickOrAKeyOfItsOwnStartsTheTimeAgain) {
     EXPECT_EQ(box->text(), QStringLiteral("6:40"));
 }
 
-// Every date-and-time and time box of a window (on every page of its tabs),
-// clicked before each section and after its end and typed into: "9:30"
-// (with seconds "9:30:00") in a time, "2011-6-1 19:45:30" from a date. Each
-// box is put back as it was.
+// Every date-and-time and time box of a window, clicked before each section
+// and after its end and typed into: "9:30" (with seconds "9:30:00") in a
+// time, "2011-6-1 19:45:30" from a date. Each box is put back as it was.
 QStringList typedIntoTimeBoxes(QWidget* window, QStringList& typedInto) {
     QStringList faults;
-    const auto check = [&] {
-        for (auto* box : window->findChildren<QDateTimeEdit*>()) {
-            if (!box->isVisibleTo(window) || !box->isEnabled() || box->isReadOnly() ||
-                !(box->displayedSections() & QDateTimeEdit::TimeSections_Mask))
-                continue;
-            const QString name = window->objectName() + u'/' + where(box);
-            if (typedInto.contains(name))
-                continue;
-            typedInto << name;
-            const QDateTime kept = box->dateTime();
-            const bool seconds = box->displayedSections() & QDateTimeEdit::SecondSection;
-            const bool dated = box->displayedSections() & QDateTimeEdit::DateSections_Mask;
-            for (const int at : clickPlaces(box)) {
-                const bool inTheDate = dated && at >= 0 && at < box->text().indexOf(u' ');
-                const QString typed = inTheDate ? QStringLiteral("2011-6-1 19:45:30")
-                                      : seconds ? QStringLiteral("9:30:00")
-                                                : QStringLiteral("9:30");
-                const QDateTime expected(inTheDate ? QDate(2011, 6, 1) : kept.date(),
-                                         inTheDate ? QTime(19, 45, 30) : QTime(9, 30));
-                box->setDateTime(QDateTime(kept.date(), QTime(14, 20, 10)));
-                clickAndType(box, at, typed);
-                if (box->dateTime() != expected ||
-                    box->text() != box->locale().toString(expected, box->displayFormat()))
-                    faults << QStringLiteral("%1 clicked at %2 shows %3 after \"%4\"")
-                                  .arg(name)
-                                  .arg(at)
-                                  .arg(box->text(), typed);
-            }
-            box->setDateTime(kept);
-        }
-    };
-    check();
-    for (auto* tabs : window->findChildren<QTabWidget*>()) {
-        if (!tabs->isVisibleTo(window))
+    for (auto* box : window->findChildren<QDateTimeEdit*>()) {
+        if (!box->isVisibleTo(window) || !box->isEnabled() || box->isReadOnly() ||
+            !(box->displayedSections() & QDateTimeEdit::TimeSections_Mask))
             continue;
-        const int shown = tabs->currentIndex();
-        for (int page = 0; page < tabs->count(); ++page) {
-            tabs->setCurrentIndex(page);
-            settle(window);
-            check();
+        const QString name = window->objectName() + u'/' + where(box);
+        if (typedInto.contains(name))
+            continue;
+        typedInto << name;
+        const QDateTime kept = box->dateTime();
+        const bool seconds = box->displayedSections() & QDateTimeEdit::SecondSection;
+        const bool dated = box->displayedSections() & QDateTimeEdit::DateSections_Mask;
+        for (const int at : clickPlaces(box)) {
+            const bool inTheDate = dated && at >= 0 && at < box->text().indexOf(u' ');
+            const QString typed = inTheDate ? QStringLiteral("2011-6-1 19:45:30")
+                                  : seconds ? QStringLiteral("9:30:00")
+                                            : QStringLiteral("9:30");
+            const QDateTime expected(inTheDate ? QDate(2011, 6, 1) : kept.date(),
+                                     inTheDate ? QTime(19, 45, 30) : QTime(9, 30));
+            box->setDateTime(QDateTime(kept.date(), QTime(14, 20, 10)));
+            clickAndType(box, at, typed);
+            if (box->dateTime() != expected ||
+                box->text() != box->locale().toString(expected, box->displayFormat()))
+                faults << QStringLiteral("%1 clicked at %2 shows %3 after \"%4\"")
+                              .arg(name)
+                              .arg(at)
+                              .arg(box->text(), typed);
         }
-        tabs->setCurrentIndex(shown);
+        box->setDateTime(kept);
     }
     return faults;
 }
@@ -195,7 +179,12 @@ class TimeBoxWalk : public WindowWalk {};
 TEST_F(TimeBoxWalk, EveryTimeBoxOfEveryWindowShowsTheTimeTypedAfterAClick) {
     fillEveryFrame();
     QStringList faults, typedInto;
-    const WindowCheck check{[&](QWidget* window) { return typedIntoTimeBoxes(window, typedInto); }, {}};
+    // On every page of a window's tabs.
+    const WindowCheck check{[&](QWidget* window) {
+                                return onEveryPage(
+                                    window, [&](QWidget* w) { return typedIntoTimeBoxes(w, typedInto); });
+                            },
+                            {}};
     for (const QString& name : registeredWindows())
         if (!NotOpened.contains(name)) {
             boxes().clear();

@@ -16,7 +16,6 @@
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 #include <QTabBar>
-#include <QTabWidget>
 #include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
@@ -275,26 +274,6 @@ QStringList growsAsListsFill(QWidget* window) {
                 .arg(before.height())
                 .arg(window->width())
                 .arg(window->height())};
-}
-
-// What shows its value cut on any page of the window's tabs.
-QStringList onEveryPage(QWidget* window, const std::function<QStringList(QWidget*)>& faultsOf) {
-    QStringList faults = faultsOf(window);
-    for (auto* tabs : window->findChildren<QTabWidget*>()) {
-        if (!tabs->isVisibleTo(window))
-            continue;
-        const int shown = tabs->currentIndex();
-        for (int page = 0; page < tabs->count(); ++page) {
-            tabs->setCurrentIndex(page);
-            settle(window);
-            for (const QString& fault : faultsOf(window))
-                if (!faults.contains(fault))
-                    faults << fault;
-        }
-        tabs->setCurrentIndex(shown);
-        settle(window);
-    }
-    return faults;
 }
 
 // A window a person can close by sight: its close box, or a button that leaves it.

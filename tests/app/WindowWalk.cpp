@@ -17,6 +17,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
 
@@ -156,6 +157,25 @@ QStringList leaveByEsc(QWidget* window) {
     else
         window->close();
     return {window->objectName() + QStringLiteral(": Esc does not leave it")};
+}
+
+QStringList onEveryPage(QWidget* window, const std::function<QStringList(QWidget*)>& faultsOf) {
+    QStringList faults = faultsOf(window);
+    for (auto* tabs : window->findChildren<QTabWidget*>()) {
+        if (!tabs->isVisibleTo(window))
+            continue;
+        const int shown = tabs->currentIndex();
+        for (int page = 0; page < tabs->count(); ++page) {
+            tabs->setCurrentIndex(page);
+            settle(window);
+            for (const QString& fault : faultsOf(window))
+                if (!faults.contains(fault))
+                    faults << fault;
+        }
+        tabs->setCurrentIndex(shown);
+        settle(window);
+    }
+    return faults;
 }
 
 std::string testName(const ::testing::TestParamInfo<QString>& info) {

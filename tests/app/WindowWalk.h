@@ -39,6 +39,9 @@ void settle(QWidget* window);
 QString where(const QWidget* widget);
 // Esc leaves every window; one that stays is closed, and named.
 QStringList leaveByEsc(QWidget* window);
+// A window's faults on every page of its tabs (each said once), its tabs
+// left at the pages they showed.
+QStringList onEveryPage(QWidget* window, const std::function<QStringList(QWidget*)>& faultsOf);
 // Test names from window names.
 std::string testName(const ::testing::TestParamInfo<QString>& info);
 
