@@ -257,8 +257,8 @@ TEST_F(TimeBoxStoredTest, TheTimesTypedAfterAClickAreTheTimesStored) {
     const auto press = [this](const char* button) {
         return [this, button](QWidget* w) { this->press(w, button); };
     };
-    const auto act = [](const char* action) {
-        return [action](QWidget* w) { chooseAction(child<QAction>(w, action)); };
+    const auto add = [](const char* toolbar) {
+        return [toolbar](QWidget* w) { chooseAction(toolbarButton(w, toolbar, Button::Add)); };
     };
     // 班次设置 新增
     reach(QStringLiteral("frmBCSZ"), {press("Command3")}, [this](QWidget* w) {
@@ -281,7 +281,7 @@ TEST_F(TimeBoxStoredTest, TheTimesTypedAfterAClickAreTheTimesStored) {
     });
     EXPECT_EQ(scalar("SELECT sj || '-' || sj1 FROM pk"), "19：0-20：0");
     // 活动报名: the time with its seconds.
-    reach(QStringLiteral("frmHYHDShow"), {act("Toolbar2#1")}, [this](QWidget* w) {
+    reach(QStringLiteral("frmHYHDShow"), {add("Toolbar2")}, [this](QWidget* w) {
         set(w, "Text1", QStringLiteral("A01"));
         set(w, "Combo3", QStringLiteral("李四"));
         typeAfterAClick(w, {{"DTPicker3", "9:30:15"}});
@@ -294,11 +294,11 @@ TEST_F(TimeBoxStoredTest, TheTimesTypedAfterAClickAreTheTimesStored) {
                pick(w, "Combo1", QStringLiteral("会员卡号"));
                set(w, "Text1", QStringLiteral("A01"));
                this->press(w, "Command1");
-               chooseAction(child<QAction>(w, "Toolbar13#1"));
+               chooseAction(toolbarButton(w, "Toolbar13", Button::Add));
            },
            [this](QWidget* w) {
                pick(w, "Combo1", QStringLiteral("孙教练"));
-               chooseAction(child<QAction>(w, "Toolbar13#1"));
+               chooseAction(toolbarButton(w, "Toolbar13", Button::Add));
            }},
           [this](QWidget* w) {
               typeAfterAClick(w, {{"DTPicker2", "19:00"}, {"DTPicker4", "20:15"}});

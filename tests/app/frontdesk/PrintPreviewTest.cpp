@@ -44,7 +44,7 @@ TEST_F(PrintPreviewTest, ShowsItsPrintAndPdfButtonsAndOffersThePdfInThePrintFold
         chooseAction(child<QAction>(preview, "savePdf"));
         qobject_cast<QDialog*>(preview)->reject();
     });
-    toolbar("Toolbar6", 5);
+    toolbar("Toolbar6", ui::Button::Print);
     EXPECT_EQ(offeredIn, QDir(prints).absolutePath());
 }
 
