@@ -4,6 +4,7 @@
 
 #include "core/Clock.h"
 #include "frontdesk/FrontDeskWindows.h"
+#include "ui/Controls.h"
 #include "ui/ExcelExport.h"
 #include "ui/Library.h"
 #include "ui/Messages.h"
@@ -263,13 +264,17 @@ void showActivityReport(QWidget* parent) {
         QAction* savePdf = toolbar->addAction(QStringLiteral("另存为PDF"));
         savePdf->setObjectName(QStringLiteral("savePdf"));
         QObject::connect(savePdf, &QAction::triggered, &preview, [&] {
-            const QString path =
-                chooseSaveFile(&preview, Title, QStringLiteral("PDF 文件 (*.pdf)"), QStringLiteral("pdf"));
+            const QString path = chooseSaveFile(&preview, Title, QStringLiteral("PDF 文件 (*.pdf)"),
+                                                QStringLiteral("pdf"), printFolder());
             if (path.isEmpty())
                 return;
             if (!writePdf(path, activities, printedAt))
                 infoBox(&preview, QStringLiteral("文件保存失败"));
         });
+        // The preview opens at two thirds of the screen, narrower than its
+        // toolbar on the desk: it is kept as wide as its buttons, so that
+        // printing and saving never fold behind "»".
+        showEveryButton(toolbar);
     }
     preview.exec();
 }

@@ -130,9 +130,7 @@ SignUpDialog::SignUpDialog(ActivityView* view)
     auto* timeLayout = new QHBoxLayout(timeRow);
     timeLayout->setContentsMargins(0, 0, 0, 0);
     date_ = makeDatePicker(timeRow, QStringLiteral("DTPicker1"));
-    time_ = new QTimeEdit(QTime(0, 0, 0), timeRow);
-    time_->setObjectName(QStringLiteral("DTPicker3"));
-    time_->setDisplayFormat(QStringLiteral("H:mm:ss"));
+    time_ = makeTimePicker(timeRow, QStringLiteral("DTPicker3"), TimeShown::Seconds);
     timeLayout->addWidget(date_, 1);
     timeLayout->addWidget(time_, 1);
     grid.add(QStringLiteral("报名时间"), timeRow);

@@ -298,8 +298,4 @@ private:
     double perPiece_ = 0;
 };
 
-// Where receipts go when the machine has no printer: $TAVIK_PRINT_DIR, else
-// ~/Tavik/prints.
-QString receiptFolder();
-
 } // namespace tavik::ui

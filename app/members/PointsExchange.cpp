@@ -5,6 +5,7 @@
 #include "members/Exchange.h"
 #include "members/MemberWindows.h"
 #include "ui/Controls.h"
+#include "ui/ExcelExport.h"
 #include "ui/Library.h"
 #include "ui/Messages.h"
 #include "ui/ReportList.h"
@@ -33,11 +34,6 @@ const QString NoAccount = QStringLiteral("该会员卡没有帐户,");
 enum class ExchangeColumn { Code, Name, Quantity, PointsUsed, PointsLeft, ExchangedAt };
 enum class GoodsColumn { Code, Name, Stock, Points, Remark };
 } // namespace
-
-QString receiptFolder() {
-    const QString configured = qEnvironmentVariable("TAVIK_PRINT_DIR");
-    return configured.isEmpty() ? QDir::homePath() + QStringLiteral("/Tavik/prints") : configured;
-}
 
 PointsExchangeWindow::PointsExchangeWindow(QWidget* parent)
     : Dialog(parent, QStringLiteral("积分兑换"), NoCloseBox) {
@@ -196,8 +192,8 @@ bool PointsExchangeWindow::printReceipt() {
     printer.setDocName(QStringLiteral("积分兑换小票"));
     const QPrinterInfo installed = QPrinterInfo::defaultPrinter();
     if (installed.isNull()) {
-        // No printer here: each job becomes a PDF file in the receipt folder.
-        const QString folder = receiptFolder();
+        // No printer here: each job becomes a PDF file in the print folder.
+        const QString folder = printFolder();
         if (!QDir().mkpath(folder))
             return false;
         const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));

@@ -455,16 +455,9 @@ ProfitStatement::ProfitStatement(QWidget* parent) : Dialog(parent, QStringLitera
     setObjectName(QStringLiteral("frmTJ"));
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
-    const DateTime now = Clock::now();
-    const QDateTime current(QDate(now.year, now.month, now.day), QTime(now.hour, now.minute, now.second));
-    auto picker = [this](const char* name, const QDateTime& value) {
-        auto* p = new QDateTimeEdit(value, this);
-        p->setObjectName(QString::fromUtf8(name));
-        p->setDisplayFormat(QStringLiteral("yyyy-M-d H:mm:ss"));
-        return p;
-    };
-    from_ = picker("DTPicker1", current.addDays(-1));
-    to_ = picker("DTPicker2", current);
+    from_ = makeDateTimePicker(this, QStringLiteral("DTPicker1"));
+    to_ = makeDateTimePicker(this, QStringLiteral("DTPicker2"));
+    from_->setDateTime(to_->dateTime().addDays(-1));
     top->addWidget(new QLabel(QStringLiteral("大于"), this));
     top->addWidget(from_);
     top->addWidget(new QLabel(QStringLiteral("小于"), this));

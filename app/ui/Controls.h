@@ -29,8 +29,8 @@ QPushButton* makeButton(QWidget* parent, const QString& objectName, const QStrin
 // A one-line text box; `password` shows "*" for every character. It holds
 // at most `maxLength` characters; without one, the operator types at most
 // what its caption means (limitByCaption), else TextLength, while a longer
-// text a window puts there (a value stored before) stays whole. It is wide
-// enough for the value it holds day to day (valueWidth).
+// text a window puts there (a value stored before) stays whole and takes no
+// more typing. It is wide enough for the value it holds day to day (valueWidth).
 QLineEdit* makeEdit(QWidget* parent, const QString& objectName, const QString& text = {}, int maxLength = 0,
                     bool password = false);
 
@@ -72,11 +72,22 @@ QComboBox* makeCombo(QWidget* parent, const QString& objectName, const QStringLi
                      const QString& text = {}, bool editable = true);
 // An option (radio button); options of one parent exclude each other.
 QRadioButton* makeOption(QWidget* parent, const QString& objectName, const QString& caption);
-// A date picker with a drop-down calendar, showing today by the library's clock.
+// Every date, time and date-and-time box of the program is made by these
+// three, and takes a typed date or time whole wherever a click left the
+// cursor: what is typed is read in the box's own format from the start of
+// the part the cursor is in (a time from its hour, a date from its year), so
+// "19:00" typed anywhere in a time box gives 19:00, "930" gives 9:30 and
+// "7:5" 7:05; a figure that fits nowhere is refused.
+//
+// A date picker with a drop-down calendar ("2010-5-27"), showing today by the library's clock.
 QDateEdit* makeDatePicker(QWidget* parent, const QString& objectName);
 
-// A time-of-day picker ("9:05"), at 0:00.
-QTimeEdit* makeTimePicker(QWidget* parent, const QString& objectName);
+// Whether a time box shows the seconds.
+enum class TimeShown { Minutes, Seconds };
+// A time-of-day picker ("9:05", or "9:05:00" with seconds), at 0:00.
+QTimeEdit* makeTimePicker(QWidget* parent, const QString& objectName, TimeShown shown = TimeShown::Minutes);
+// A date-and-time picker ("2010-5-27 9:05:03"), showing now by the library's clock.
+QDateTimeEdit* makeDateTimePicker(QWidget* parent, const QString& objectName);
 // The picker's time as the club writes times of day: the hour, the separator
 // and the minute, neither padded ("9:5", "14:30", "0:0").
 QString timeText(const QTimeEdit* picker, QChar separator = u':');

@@ -249,7 +249,7 @@ bool writeListWorkbook(const QString& path, const std::vector<ListRow>& rows, co
 }
 
 QString chooseSaveFile(QWidget* parent, const QString& title, const QString& typeFilter,
-                       const QString& suffix) {
+                       const QString& suffix, const QString& folder) {
     QFileDialog dialog(parent, QStringLiteral("文件保存为:"));
     dialog.setObjectName(QStringLiteral("CommonDialog1"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -258,19 +258,26 @@ QString chooseSaveFile(QWidget* parent, const QString& title, const QString& typ
     dialog.setNameFilters({QStringLiteral("所有文件 (*)"), typeFilter});
     dialog.selectNameFilter(typeFilter);
     dialog.setDefaultSuffix(suffix);
-    // The documents folder first, then wherever the operator saved last.
-    QString folder = readSetting(ExportSection, ExportFolderKey);
-    if (folder.isEmpty() || !QDir(folder).exists())
-        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (!QDir(folder).exists())
-        folder = QDir::homePath();
-    dialog.setDirectory(folder);
+    const bool named = !folder.isEmpty() && QDir().mkpath(folder);
+    // Unless named, the documents folder first, then wherever the operator saved last.
+    QString start = named ? folder : readSetting(ExportSection, ExportFolderKey);
+    if (start.isEmpty() || !QDir(start).exists())
+        start = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QDir(start).exists())
+        start = QDir::homePath();
+    dialog.setDirectory(start);
     dialog.selectFile(title);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     const QString chosen = dialog.selectedFiles().front();
-    writeSetting(ExportSection, ExportFolderKey, QFileInfo(chosen).absolutePath());
+    if (!named)
+        writeSetting(ExportSection, ExportFolderKey, QFileInfo(chosen).absolutePath());
     return chosen;
+}
+
+QString printFolder() {
+    const QString configured = qEnvironmentVariable("TAVIK_PRINT_DIR");
+    return configured.isEmpty() ? QDir::homePath() + QStringLiteral("/Tavik/prints") : configured;
 }
 
 QString chooseExportFile(QWidget* parent, const QString& title) {

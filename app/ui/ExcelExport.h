@@ -59,8 +59,13 @@ void exportListToExcel(QWidget* parent, const ReportList& list, const ExportSpec
 QString chooseExportFile(QWidget* parent, const QString& title);
 // The save dialog of every file the program writes: "文件保存为:", the title
 // offered as the name, `typeFilter` ("PDF 文件 (*.pdf)") chosen beside "所有文件",
-// `suffix` added to a name without one; the folder saved to last is kept.
+// `suffix` added to a name without one. It opens in `folder` (made when
+// missing) where the caller names one; else in the folder saved to last,
+// which it keeps, at first the documents folder.
 QString chooseSaveFile(QWidget* parent, const QString& title, const QString& typeFilter,
-                       const QString& suffix);
+                       const QString& suffix, const QString& folder = {});
+
+// Where prints are kept as files: $TAVIK_PRINT_DIR, else ~/Tavik/prints.
+QString printFolder();
 
 } // namespace tavik::ui

@@ -1,0 +1,194 @@
+// The model-based list: its sort, its rows kept packed, one row put without
+// a fill, and columns as wide as the rows it samples; the pick list and the
+// blocks both keep their rows in.
+
+#include "UiTest.h"
+
+#include "ui/HugeBlocks.h"
+#include "ui/ReportList.h"
+#include "ui/TextListModel.h"
+
+#include <span>
+#include <stdexcept>
+
+namespace tavik::test {
+namespace {
+
+using namespace tavik::ui;
+
+class ReportListTest : public UiTest {};
+
+TEST_F(ReportListTest, ListSortsStickilyByTextAndSelectsTheFirstRowAfterAFill) {
+    ReportList list(nullptr, QStringLiteral("lstTest"));
+    list.setColumns({{QStringLiteral("卡号")}, {QStringLiteral("名称")}});
+    list.setSortOnHeaderClick(true);
+    list.setRows({{QStringLiteral("e1"), {QStringLiteral("9"), QStringLiteral("乙")}},
+                  {QStringLiteral("e2"), {QStringLiteral("10"), QStringLiteral("甲")}},
+                  {QStringLiteral("e3"), {QStringLiteral("2"), QStringLiteral("甲")}}});
+    EXPECT_EQ(list.selectedKey(), QStringLiteral("e1"));
+
+    list.sortBy(0);
+    EXPECT_EQ(list.row(0).key, QStringLiteral("e2")); // "10" before "9": text order
+    EXPECT_EQ(list.row(2).key, QStringLiteral("e1"));
+    EXPECT_EQ(list.selectedKey(), QStringLiteral("e1")) << "the selected row stays selected";
+
+    // The next fill keeps the sort; the first row is selected again.
+    list.beginFill();
+    list.addRow(QStringLiteral("e7"), {QStringLiteral("b"), QStringLiteral("x")});
+    list.addRow(QStringLiteral("e8"), {QStringLiteral("a"), QStringLiteral("y")});
+    list.endFill();
+    EXPECT_EQ(list.row(0).key, QStringLiteral("e8"));
+    EXPECT_EQ(list.selectedKey(), QStringLiteral("e8"));
+    EXPECT_EQ(list.count(), 2);
+
+    int opened = 0;
+    list.setDoubleClickHandler([&] { ++opened; });
+    list.clearRows();
+    EXPECT_EQ(list.selectedRow(), -1);
+}
+
+// Rows are kept packed: every text comes back as it went in, whatever its
+// length or script, and ticks stay with their rows.
+TEST_F(ReportListTest, ListRowsKeepEveryTextAndTick) {
+    const QString long200 = QString(200, QChar(u'长'));
+    const ListRow rows[] = {
+        {QStringLiteral("e1"),
+         {QStringLiteral(""), QStringLiteral("O'Brien --"), QStringLiteral(""), QStringLiteral("\t")}},
+        {QStringLiteral("e22"), {long200, QStringLiteral("会员"), QStringLiteral("1e3"), QString(QChar(0))}},
+        {QStringLiteral(""), {}}};
+    ReportList list(nullptr, QStringLiteral("lstTest"));
+    list.setColumns(
+        {{QStringLiteral("a")}, {QStringLiteral("b")}, {QStringLiteral("c")}, {QStringLiteral("d")}});
+    list.setCheckable(true);
+    list.setRows({std::begin(rows), std::end(rows)});
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(list.row(i).key, rows[i].key);
+        EXPECT_EQ(list.row(i).texts, rows[i].texts);
+    }
+    EXPECT_EQ(list.text(1, 0), long200);
+    EXPECT_EQ(list.text(2, 3), QStringLiteral("")) << "a column a row lacks is empty";
+    list.setChecked(1, true);
+    EXPECT_EQ(list.checkedRows(), std::vector<int>{1});
+    EXPECT_EQ(list.find(QStringLiteral("e22")), 1);
+    EXPECT_EQ(list.find(QStringLiteral("e2")), -1);
+}
+
+// A short array holds a small block, not a huge page; a long one grows into
+// whole blocks without leaving any half used, and every item reads back
+// from where it was put, across each change of block size.
+TEST(HugeArrayTest, StartsSmallGrowsIntoWholeBlocksAndKeepsEveryItem) {
+    HugeArray<std::string_view> one;
+    one.push_back("10000000");
+    EXPECT_EQ(one[0], "10000000");
+    EXPECT_LE(one.bytesHeld(), HugeBlocks::FirstBlockBytes);
+
+    HugeArray<std::uint32_t> many;
+    constexpr std::size_t count = 3 * HugeBlocks::BlockBytes / sizeof(std::uint32_t) + 5;
+    for (std::size_t i = 0; i < count; ++i)
+        many.push_back(static_cast<std::uint32_t>(i * 7));
+    ASSERT_EQ(many.size(), count);
+    for (std::size_t i = 0; i < count; ++i)
+        ASSERT_EQ(many[i], i * 7) << "item " << i;
+    EXPECT_LE(many.bytesHeld(), count * sizeof(std::uint32_t) + HugeBlocks::BlockBytes);
+}
+
+// A pick list gives back every text as it went in, whatever its length (the
+// stored length takes one, two or three bytes) or script, and knows its
+// longest texts.
+TEST_F(ReportListTest, PickListKeepsEveryTextAndItsLongest) {
+    const QString texts[] = {QString(),          QStringLiteral("1"),  QString(127, u'x'),
+                             QString(128, u'y'), QString(6000, u'长'), QStringLiteral("会员0")};
+    TextListModel list;
+    list.beginFill();
+    for (const QString& text : texts) {
+        const QByteArray utf8 = text.toUtf8();
+        list.append({utf8.constData(), static_cast<std::size_t>(utf8.size())});
+    }
+    list.endFill();
+    ASSERT_EQ(list.count(), static_cast<int>(std::size(texts)));
+    for (int i = 0; i < list.count(); ++i)
+        EXPECT_EQ(list.text(i), texts[i]) << "text " << i;
+    EXPECT_EQ(list.data(list.index(5), Qt::DisplayRole).toString(), texts[5]);
+    ASSERT_FALSE(list.longest().empty());
+    EXPECT_EQ(list.longest().front(), 4);
+}
+
+// One record's row after an add or a change: in place when the list holds
+// it, else where the caller says or, in a sorted list, where the sort puts it.
+TEST_F(ReportListTest, AListTakesOneRowWithoutAFill) {
+    ReportList list(nullptr, QStringLiteral("lstTest"));
+    list.setColumns({{QStringLiteral("卡号")}, {QStringLiteral("名称")}});
+    list.setRows({{QStringLiteral("e1"), {QStringLiteral("A"), QStringLiteral("甲")}},
+                  {QStringLiteral("e2"), {QStringLiteral("C"), QStringLiteral("乙")}}});
+    list.putRow(QStringLiteral("e2"), {QStringLiteral("C"), QStringLiteral("丙")}, 0);
+    EXPECT_EQ(list.row(1).texts, (QStringList{QStringLiteral("C"), QStringLiteral("丙")}));
+    EXPECT_EQ(list.selectedKey(), QStringLiteral("e2"));
+    list.putRow(QStringLiteral("e3"), {QStringLiteral("B"), QStringLiteral("丁")}, 1);
+    EXPECT_EQ(list.row(1).key, QStringLiteral("e3"));
+    list.putRow(QStringLiteral("e4"), {QStringLiteral("D"), QStringLiteral("戊")}, 99);
+    EXPECT_EQ(list.row(3).key, QStringLiteral("e4")) << "a place past the end is the end";
+    EXPECT_EQ(list.selectedKey(), QStringLiteral("e4"));
+
+    list.setSortOnHeaderClick(true);
+    list.sortBy(1); // 丁 丙 戊 甲 in text order
+    list.putRow(QStringLiteral("e5"), {QStringLiteral("E"), QStringLiteral("乙")}, 0);
+    QStringList names;
+    for (int i = 0; i < list.count(); ++i)
+        names << list.text(i, 1);
+    EXPECT_EQ(names, (QStringList{QStringLiteral("丁"), QStringLiteral("丙"), QStringLiteral("乙"),
+                                  QStringLiteral("戊"), QStringLiteral("甲")}));
+
+    list.removeRow(QStringLiteral("e5"));
+    list.removeRow(QStringLiteral("e9"));
+    EXPECT_EQ(list.count(), 4);
+    EXPECT_EQ(list.find(QStringLiteral("e5")), -1);
+}
+
+// A column is as wide as the widest text of the rows the list samples for its
+// widths: every row of a short list; of a long one its first rows and rows
+// spread over the rest, weighed by what their characters take on screen, not
+// by how many there are. A fill whose reader fails leaves the list empty and
+// ready for the next.
+TEST_F(ReportListTest, ColumnsFitTheSampledRowsAndAFailedFillLeavesTheListEmpty) {
+    ReportList list(nullptr, QStringLiteral("lstTest"));
+    list.setColumns({{QStringLiteral("号")}, {QStringLiteral("名称")}});
+    const QString many = QString(16, u'i'), wide = QString(10, u'W'), chinese = QString(12, u'宽');
+    auto fill = [&](int rows, int at, const QString& text) {
+        const QByteArray other = many.toUtf8(), special = text.toUtf8();
+        list.fillRecordRows([&](const auto& sink) {
+            for (int i = 0; i < rows; ++i) {
+                const QByteArray id = QByteArray::number(i);
+                const QByteArray& second = i == at ? special : other;
+                const std::string_view row[] = {
+                    {id.constData(), static_cast<std::size_t>(id.size())},
+                    "N",
+                    {second.constData(), static_cast<std::size_t>(second.size())}};
+                sink(std::span<const std::string_view>(row));
+            }
+            return true;
+        });
+        ASSERT_EQ(list.count(), rows);
+        const int needed = list.sizeHintForIndex(list.model()->index(at, 1)).width();
+        EXPECT_GT(needed, list.sizeHintForIndex(list.model()->index(at == 0 ? 1 : 0, 1)).width());
+        EXPECT_GE(list.columnWidth(1), needed) << rows << " rows, the widest at " << at;
+        EXPECT_EQ(list.columnWidth(1), list.neededWidth(1));
+    };
+    fill(1000, 999, wide);
+    fill(5000, 4001, chinese); // 500 + 9 × 389: a row of the spread
+    fill(5000, 17, wide);
+
+    EXPECT_THROW(list.fillRecordRows([](const auto& sink) -> bool {
+        const std::string_view row[] = {"1", "a", "b"};
+        sink(std::span<const std::string_view>(row));
+        throw std::runtime_error("read failed");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(list.count(), 0);
+    EXPECT_FALSE(list.isFilling());
+    fill(3, 2, wide);
+    EXPECT_EQ(list.key(2), QStringLiteral("e2"));
+    EXPECT_EQ(list.text(2, 1), wide);
+}
+
+} // namespace
+} // namespace tavik::test

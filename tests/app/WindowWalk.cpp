@@ -1,0 +1,305 @@
+#include "WindowWalk.h"
+
+#include "db/Command.h"
+#include "db/Connection.h"
+#include "db/RecordSet.h"
+#include "main/ListFrame.h"
+#include "main/Navigation.h"
+#include "main/Registry.h"
+#include "ui/Dialog.h"
+#include "ui/Library.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolBar>
+
+namespace tavik::test {
+
+using namespace tavik::ui;
+
+const std::string LongText = "世纪大道一二三四号金融中心大厦";
+
+const std::map<QString, const char*> NotOpened = {};
+
+const std::map<QString, QString> OpenedFrom = {
+    {QStringLiteral("frmJKZSAdd1"), QStringLiteral("frmCusEnpMod1")},
+    {QStringLiteral("frmJKZSUpdate1"), QStringLiteral("frmCusEnpMod1")},
+    {QStringLiteral("frmJSZSAdd1"), QStringLiteral("frmCusEnpMod1")},
+    {QStringLiteral("frmJSJHUpdate1"), QStringLiteral("frmCusEnpMod1")},
+};
+
+namespace {
+const char* const LongAmount = "99999999.99";
+const char* const LongDate = "2010-05-27 09:05:03";
+
+// The buttons that open a window rather than act, by caption: the walk
+// presses them and checks the windows they open.
+const QStringList Openers = {QStringLiteral("新增"),
+                             QStringLiteral("增加"),
+                             QStringLiteral("添加"),
+                             QStringLiteral("修改"),
+                             QStringLiteral("选择"),
+                             QStringLiteral("查找"),
+                             QStringLiteral("查询"),
+                             QStringLiteral("查看"),
+                             QStringLiteral("设置"),
+                             QStringLiteral("报名"),
+                             QStringLiteral("审核"),
+                             QStringLiteral("消费"),
+                             QStringLiteral("退还"),
+                             QStringLiteral("修改密码"),
+                             QStringLiteral("奖励积分"),
+                             QStringLiteral("按会员归类统计"),
+                             QStringLiteral("按收款类归类统计"),
+                             QStringLiteral("按经办人归类统计"),
+                             QStringLiteral("按收款时间归类统计")};
+
+// A person looks a member up before anything else: the fill's card number in
+// the window's card box (or its member search by card number), then Enter.
+// The card box whose Enter was pressed, if any.
+// A window that enters a member (its name typed too) has no lookup box.
+QLineEdit* lookUpAMember(QWidget* window) {
+    QLineEdit* box = nullptr;
+    for (auto* caption : window->findChildren<QLabel*>()) {
+        auto* edit = qobject_cast<QLineEdit*>(caption->buddy());
+        if (!edit || !edit->isEnabled() || edit->isReadOnly() || !caption->isVisibleTo(window))
+            continue;
+        if (caption->text() == QStringLiteral("会员名称"))
+            return nullptr;
+        if (caption->text() == QStringLiteral("会员卡号"))
+            box = edit;
+    }
+    auto* kind = window->findChild<QComboBox*>(QStringLiteral("Combo1"));
+    auto* search = window->findChild<QLineEdit*>(QStringLiteral("Text1"));
+    if (!box && kind && search && kind->currentText() == QStringLiteral("会员卡号") && search->isEnabled())
+        box = search;
+    if (!box)
+        return nullptr;
+    box->setText(QString::fromStdString(LongText));
+    QTest::keyClick(box, Qt::Key_Return);
+    return box;
+}
+} // namespace
+
+// Each text column of the first row holds the long text (so that rows joined
+// by a text -- a card number, a name -- still meet), each number the big
+// amount and each ID the first row's.
+void fillEveryTable(const std::string& path) {
+    db::Connection connection(path);
+    std::vector<std::string> tables;
+    {
+        db::Command list(connection, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                                     "'sqlite_%' ORDER BY name");
+        for (auto rs = list.open(); !rs.eof(); rs.moveNext())
+            tables.push_back(rs.rawText(0));
+    }
+    // A second row holds a text far longer than anybody types (a name pasted
+    // 32 times over): the pick lists and lists holding it must not widen a window.
+    std::string veryLong;
+    for (int i = 0; i < 32; ++i)
+        veryLong += LongText;
+    connection.exec("BEGIN");
+    for (const std::string& table : tables)
+        for (const std::string& text : {LongText, veryLong}) {
+            std::string names, values;
+            db::Command columns(connection, "SELECT name, type, pk FROM pragma_table_info(?)");
+            columns.bind(1, table);
+            for (auto rs = columns.open(); !rs.eof(); rs.moveNext()) {
+                if (rs.integer(2) != 0)
+                    continue;
+                const std::string type = rs.rawText(1);
+                const std::string value = type == "INTEGER" ? "1"
+                                          : type == "REAL"  ? LongAmount
+                                          : type.find("DATE") != std::string::npos
+                                              ? "'" + std::string(LongDate) + "'"
+                                              : "'" + text + "'";
+                names += (names.empty() ? "" : ", ") + ("\"" + rs.rawText(0) + "\"");
+                values += (values.empty() ? "" : ", ") + value;
+            }
+            if (!names.empty())
+                connection.exec("INSERT INTO \"" + table + "\" (" + names + ") VALUES (" + values + ")");
+        }
+    connection.exec("COMMIT");
+}
+
+QString where(const QWidget* widget) {
+    QString path = widget->objectName().isEmpty() ? QString::fromUtf8(widget->metaObject()->className())
+                                                  : widget->objectName();
+    for (const QWidget* p = widget->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+        if (!p->objectName().isEmpty())
+            path = p->objectName() + u'/' + path;
+    return path;
+}
+
+void settle(QWidget* window) {
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    if (window->layout())
+        window->layout()->activate();
+    QApplication::processEvents();
+}
+
+QStringList leaveByEsc(QWidget* window) {
+    QWidget* focused = QApplication::focusWidget();
+    QTest::keyClick(focused && window->isAncestorOf(focused) ? focused : window, Qt::Key_Escape);
+    if (!window->isVisible())
+        return {};
+    if (auto* dialog = qobject_cast<QDialog*>(window))
+        dialog->reject();
+    else
+        window->close();
+    return {window->objectName() + QStringLiteral(": Esc does not leave it")};
+}
+
+QStringList onEveryPage(QWidget* window, const std::function<QStringList(QWidget*)>& faultsOf) {
+    QStringList faults = faultsOf(window);
+    for (auto* tabs : window->findChildren<QTabWidget*>()) {
+        if (!tabs->isVisibleTo(window))
+            continue;
+        const int shown = tabs->currentIndex();
+        for (int page = 0; page < tabs->count(); ++page) {
+            tabs->setCurrentIndex(page);
+            settle(window);
+            for (const QString& fault : faultsOf(window))
+                if (!faults.contains(fault))
+                    faults << fault;
+        }
+        tabs->setCurrentIndex(shown);
+        settle(window);
+    }
+    return faults;
+}
+
+std::string testName(const ::testing::TestParamInfo<QString>& info) {
+    QString name = info.param;
+    for (QChar& c : name)
+        if (!c.isLetterOrNumber())
+            c = u'_';
+    return name.toStdString();
+}
+
+void WindowWalk::SetUp() {
+    UiTest::SetUp();
+    setCurrentOperator(QStringLiteral("admin"));
+    fillEveryTable(path());
+    main_ = std::make_unique<MainWindow>(QStringLiteral("admin"), [](int) { return true; });
+    main_->show();
+}
+
+void WindowWalk::TearDown() {
+    main_.reset();
+    UiTest::TearDown();
+}
+
+QStringList WindowWalk::walk(QWidget* window, const QString& path, int depth, const WindowCheck& check) {
+    const QString here =
+        path.isEmpty() ? window->objectName() : path + QStringLiteral(" > ") + window->objectName();
+    QStringList faults = check.first(window);
+    if (depth > 0) {
+        boxes().clear();
+        if (QLineEdit* card = lookUpAMember(window)) {
+            settle(window);
+            // Enter looks the member up, and does nothing else.
+            if (!window->isVisible())
+                return {here + QStringLiteral(": Enter in %1 closes it").arg(where(card))};
+            if (!boxes().empty())
+                faults << QStringLiteral("Enter in %1 says \"%2\"")
+                              .arg(where(card), boxTexts().join(QStringLiteral(" | ")));
+        }
+        faults << openedBy(window, here, depth - 1, check);
+    }
+    if (check.last)
+        faults << check.last(window);
+    for (QString& fault : faults)
+        if (!fault.startsWith(here))
+            fault = here + QStringLiteral(": ") + fault;
+    return faults;
+}
+
+QStringList WindowWalk::openedBy(QWidget* window, const QString& path, int depth, const WindowCheck& check) {
+    QStringList faults;
+    const auto open = [&](const std::function<void()>& press) {
+        bool seen = false;
+        whenOpen([&](QWidget* opened) {
+            seen = true;
+            settle(opened);
+            if (dynamic_cast<Dialog*>(opened) || qobject_cast<QInputDialog*>(opened))
+                faults << walk(opened, path, depth, check) << leaveByEsc(opened);
+            else if (auto* dialog = qobject_cast<QDialog*>(opened))
+                dialog->reject();
+            else
+                opened->close();
+        });
+        press();
+        if (!seen)
+            forgetModals();
+        settle(window);
+    };
+    for (auto* button : window->findChildren<QPushButton*>())
+        if (Openers.contains(button->text()) && button->isVisibleTo(window) && button->isEnabled())
+            open([button] { button->click(); });
+    for (auto* toolbar : window->findChildren<QToolBar*>())
+        for (QAction* action : toolbar->actions())
+            if (Openers.contains(action->text()) && action->isVisible() && action->isEnabled() &&
+                toolbar->isVisibleTo(window))
+                open([action] { action->trigger(); });
+    return faults;
+}
+
+QStringList WindowWalk::walkWindow(const QString& name, QWidget* parent, const WindowCheck& check,
+                                   const std::function<void(QWidget*)>& act) {
+    bool seen = false;
+    QStringList faults;
+    whenOpen([&](QWidget* window) {
+        seen = true;
+        settle(window);
+        if (act) {
+            act(window);
+            settle(window);
+        }
+        faults = walk(window, {}, 2, check);
+        faults << leaveByEsc(window);
+    });
+    openWindow(name, parent);
+    if (!seen) {
+        forgetModals();
+        ADD_FAILURE() << name.toStdString()
+                      << " did not open; boxes: " << boxTexts().join(QStringLiteral(" | ")).toStdString();
+    }
+    return faults;
+}
+
+QStringList WindowWalk::walkRegistered(const QString& name, const WindowCheck& check) {
+    const auto from = OpenedFrom.find(name);
+    if (from == OpenedFrom.end())
+        return walkWindow(name, main_.get(), check);
+    bool ownerSeen = false;
+    QStringList faults;
+    whenOpen([&](QWidget* owner) {
+        ownerSeen = true;
+        faults = walkWindow(name, owner, check);
+        qobject_cast<QDialog*>(owner)->reject();
+    });
+    openWindow(from->second, main_.get());
+    if (!ownerSeen) {
+        forgetModals();
+        ADD_FAILURE() << from->second.toStdString() << " did not open";
+    }
+    return faults;
+}
+
+void WindowWalk::fillEveryFrame() {
+    for (const FrameSpec& spec : frameSpecs())
+        if (findRefresher(QString::fromUtf8(spec.refresher)))
+            main_->refresh(QString::fromUtf8(spec.refresher));
+}
+
+} // namespace tavik::test

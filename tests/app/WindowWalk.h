@@ -1,0 +1,80 @@
+#pragma once
+
+// A walk through the program's windows as a person opens them: every
+// registered window over the main window (or over the window it opens
+// from), then every window its opening buttons open, each checked in turn.
+// The database is filled with long texts first, so that every list has rows
+// to act on.
+
+#include "UiTest.h"
+
+#include "main/MainWindow.h"
+
+#include <QStringList>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+class QLineEdit;
+
+namespace tavik::test {
+
+// A text as long as the longest card number a box takes (15 characters), in
+// characters as wide as the club writes them: names, addresses, descriptions.
+extern const std::string LongText;
+
+// Windows the walk cannot open, with the reason.
+extern const std::map<QString, const char*> NotOpened;
+// Windows that only open over another window of the program, and that window.
+extern const std::map<QString, QString> OpenedFrom;
+
+// Two rows in every table, each text column of the first holding the long
+// text and the second a text far longer than anybody types.
+void fillEveryTable(const std::string& path);
+// Lets a window lay itself out.
+void settle(QWidget* window);
+// A widget's object name after those of the named widgets it lies in.
+QString where(const QWidget* widget);
+// Esc leaves every window; one that stays is closed, and named.
+QStringList leaveByEsc(QWidget* window);
+// A window's faults on every page of its tabs (each said once), its tabs
+// left at the pages they showed.
+QStringList onEveryPage(QWidget* window, const std::function<QStringList(QWidget*)>& faultsOf);
+// Test names from window names.
+std::string testName(const ::testing::TestParamInfo<QString>& info);
+
+// What a walk checks of each window it reaches: `first` as it opens, `last`
+// after the windows it opens were checked. Each returns its faults.
+struct WindowCheck {
+    std::function<QStringList(QWidget*)> first;
+    std::function<QStringList(QWidget*)> last;
+};
+
+class WindowWalk : public UiTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Checks a window and, `depth` windows deep, every window its opening
+    // buttons open after a member is looked up in it; each fault headed by
+    // the windows that led to it.
+    QStringList walk(QWidget* window, const QString& path, int depth, const WindowCheck& check);
+    // Presses each button of a window that opens another and walks that one.
+    QStringList openedBy(QWidget* window, const QString& path, int depth, const WindowCheck& check);
+    // Opens a registered window over `parent`, lets `act` do what the
+    // operator does first, and walks it two windows deep; fails when it does
+    // not open.
+    QStringList walkWindow(const QString& name, QWidget* parent, const WindowCheck& check,
+                           const std::function<void(QWidget*)>& act = {});
+    // The same, over the main window or the window it only opens from.
+    QStringList walkRegistered(const QString& name, const WindowCheck& check);
+    // Every list of the main window filled: the rows a window works on are
+    // the first of each list.
+    void fillEveryFrame();
+
+    std::unique_ptr<ui::MainWindow> main_;
+};
+
+} // namespace tavik::test
