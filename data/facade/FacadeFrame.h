@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace tavik {
@@ -34,6 +36,16 @@ void preferHugePages(const void* data, std::size_t bytes) noexcept;
 template <class T> void reserveLarge(std::vector<T>& values, std::size_t count) {
     values.reserve(count);
     preferHugePages(values.data(), values.capacity() * sizeof(T));
+}
+
+// The columns that `fills` (a table of Fill<R>) names, each followed by
+// `after`, joined by ", ": the SELECT list of a reader that reads every column
+// of its fills, or with " = ?" the SET list of a writer.
+template <class Fills> std::string columnList(const Fills& fills, std::string_view after = "") {
+    std::string list;
+    for (const auto& fill : fills)
+        list.append(list.empty() ? "" : ", ").append(fill.column).append(after);
+    return list;
 }
 
 // Copies the rows of an open statement into records, resolving each mapped

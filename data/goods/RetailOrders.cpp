@@ -9,115 +9,108 @@ namespace tavik {
 
 using goods::amountValue;
 
-// clang-format off
-#define TAVIK_RETAIL_ORDER_COLUMNS \
-    {"lsddID", &LSDD::ID}, {"MC", &LSDD::MC}, {"BH", &LSDD::BH}, {"CK", &LSDD::CK}, \
-    {"DateOn", &LSDD::DateOn}, {"Descri", &LSDD::Descri}, {"Employee", &LSDD::Employee}, \
-    {"Status", &LSDD::Status}, {"Address", &LSDD::Address}, {"FPBH", &LSDD::FPBH}, \
-    {"Phone", &LSDD::Phone}, {"SKFS", &LSDD::SKFS}
-// clang-format on
+namespace {
 
-// clang-format off
-#define TAVIK_RETAIL_LINE_COLUMNS \
-    {"lsNRID", &LSNR::ID}, {"Descri", &LSNR::Descri}, {"jhdj", &LSNR::JHDJ}, {"jhsl", &LSNR::JHSL}, \
-    {"jhsumfee", &LSNR::JHSumFee}, {"lx", &LSNR::LX}, {"mc", &LSNR::MC}, {"pp", &LSNR::PP}, \
-    {"xl", &LSNR::XL}
-// clang-format on
+const std::initializer_list<Fill<LSDD>>& orderFills() {
+    // clang-format off
+    static const std::initializer_list<Fill<LSDD>> fills = {
+        {"lsddID", &LSDD::ID}, {"MC", &LSDD::MC}, {"BH", &LSDD::BH}, {"CK", &LSDD::CK},
+        {"DateOn", &LSDD::DateOn}, {"Descri", &LSDD::Descri}, {"Employee", &LSDD::Employee},
+        {"Status", &LSDD::Status}, {"Address", &LSDD::Address}, {"FPBH", &LSDD::FPBH},
+        {"Phone", &LSDD::Phone}, {"SKFS", &LSDD::SKFS},
+    };
+    // clang-format on
+    return fills;
+}
+
+// The orders' readers read the whole header. The list of every order grows
+// with the sales, so they name its columns rather than select *.
+std::string selectOrders(std::string_view rest) {
+    static const std::string columns = "SELECT " + frame::columnList(orderFills()) + " FROM lsdd ";
+    return columns + std::string(rest);
+}
+
+} // namespace
 
 // Headers ---------------------------------------------------------------------
 
 Rows eTavecDBCall::AddLSD(Text sBH, Text sMC, Text sCK, Text sDateOn, Text sEmployee, Text sDescri,
                           Text sSKFS, Text sFPBH, Text sPhone, Text sAddress) {
-    db::Params params{sBH,   sMC,    sCK,     requiredDate(sDateOn, "制订时间"), sEmployee, sDescri, sSKFS,
-                      sFPBH, sPhone, sAddress};
-    return goods::withOwnNumber(
-        [&] {
-            return write(
-                "INSERT INTO lsdd (BH, MC, CK, DateOn, Employee, Descri, SKFS, FPBH, Phone, Address) "
-                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                params, "添加零售单");
-        },
+    return writeOwnNumber(
+        "INSERT INTO lsdd (BH, MC, CK, DateOn, Employee, Descri, SKFS, FPBH, Phone, Address) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        {sBH, sMC, sCK, requiredDate(sDateOn, "制订时间"), sEmployee, sDescri, sSKFS, sFPBH, sPhone,
+         sAddress},
         "添加零售单", sBH);
 }
 
 Rows eTavecDBCall::ModifyLSD(Id sLSDDID, Text sBH, Text sMC, Text sCK, Text sDateOn, Text sEmployee,
                              Text sDescri, Text sSKFS, Text sFPBH, Text sPhone, Text sAddress) {
-    db::Params params{sBH,       sMC,      sCK,    requiredDate(sDateOn, "制订时间"),
-                      sEmployee, sDescri,  sSKFS,  sFPBH,
-                      sPhone,    sAddress, sLSDDID};
-    return goods::withOwnNumber(
-        [&] {
-            return write(
-                "UPDATE lsdd SET BH = ?, MC = ?, CK = ?, DateOn = ?, Employee = ?, Descri = ?, SKFS = ?, "
-                "FPBH = ?, Phone = ?, Address = ? WHERE lsddID = ?",
-                params, "修改零售单");
-        },
-        "修改零售单", sBH);
+    return writeOwnNumber("UPDATE lsdd SET BH = ?, MC = ?, CK = ?, DateOn = ?, Employee = ?, Descri = ?, "
+                          "SKFS = ?, FPBH = ?, Phone = ?, Address = ? WHERE lsddID = ?",
+                          {sBH, sMC, sCK, requiredDate(sDateOn, "制订时间"), sEmployee, sDescri, sSKFS, sFPBH,
+                           sPhone, sAddress, sLSDDID},
+                          "修改零售单", sBH);
 }
 
 Rows eTavecDBCall::DeleteLSD(Id sLSDDID) {
     return write("DELETE FROM lsdd WHERE lsddID = ?", {sLSDDID}, "删除零售单");
 }
 
+// Status moves: the audit (SHENHELSD) and its undo, the completion by an
+// issue's audit (WCLSDD) and the reopening by that audit's undo (CXLSDD).
+TAVIK_GOODS_STATUS_MEMBERS(goods::RetailOrders, SHENHELSD, SHENHELSDCX, WCLSDD, CXLSDD)
+
 Records<LSDDRecord> eTavecDBCall::ShowLSDByID(Id sLSDDID) {
-    return select<LSDD>("SELECT * FROM lsdd WHERE lsddID = ?", {sLSDDID}, {TAVIK_RETAIL_ORDER_COLUMNS},
-                        "查询零售单");
+    return select<LSDD>(selectOrders("WHERE lsddID = ?"), {sLSDDID}, orderFills(), "查询零售单");
 }
 
 // In the order they were entered, so the last record is the customer's
 // newest order (the return window keeps the last one).
 Records<LSDDRecord> eTavecDBCall::ShowLSDByMC(Text sMC) {
-    return select<LSDD>("SELECT * FROM lsdd WHERE MC = ? ORDER BY lsddID", {sMC},
-                        {TAVIK_RETAIL_ORDER_COLUMNS}, "查询零售单");
+    return select<LSDD>(selectOrders("WHERE MC = ? ORDER BY lsddID"), {sMC}, orderFills(), "查询零售单");
 }
 
 // The retail-order list, oldest first.
-constexpr std::string_view RetailOrderList = "SELECT * FROM lsdd ORDER BY DateOn, lsddID";
-
 Records<LSDDRecord> eTavecDBCall::ShowLSD() {
-    return select<LSDD>(RetailOrderList, {}, {TAVIK_RETAIL_ORDER_COLUMNS}, "查询零售单");
+    return select<LSDD>(selectOrders("ORDER BY DateOn, lsddID"), {}, orderFills(), "查询零售单");
 }
 
 bool eTavecDBCall::ShowLSDRows(Shown<LSDDRecord> shown, const RowSink& row) {
-    return selectRows<LSDD>(RetailOrderList, {}, {TAVIK_RETAIL_ORDER_COLUMNS}, shown, row, "查询零售单");
+    return selectRows<LSDD>(selectOrders("ORDER BY DateOn, lsddID"), {}, orderFills(), shown, row,
+                            "查询零售单");
 }
 
 // The audited orders a stock issue can be made from, oldest first.
 Records<LSDDRecord> eTavecDBCall::ShowLSD1() {
-    return select<LSDD>("SELECT * FROM lsdd WHERE Status = ? ORDER BY DateOn, lsddID", {goods::Audited},
-                        {TAVIK_RETAIL_ORDER_COLUMNS}, "查询零售单");
+    return select<LSDD>(selectOrders("WHERE Status = ? ORDER BY DateOn, lsddID"), {goods::Audited},
+                        orderFills(), "查询零售单");
 }
 
 Records<LSDDRecord> eTavecDBCall::ShowLSDByWN(Text sStr, const db::Params& sParams) {
-    return selectQuery<LSDD>(sStr, sParams, {"lsdd"}, {TAVIK_RETAIL_ORDER_COLUMNS}, "查询零售单");
+    return selectQuery<LSDD>(sStr, sParams, {"lsdd"}, orderFills(), "查询零售单");
 }
 
 // A stock issue takes the shipping warehouse of the order it is made from.
 Records<LSDDRecord> eTavecDBCall::ShowCKByBH2(Text sBH) {
     return select<LSDD>("SELECT lsddID, MC, BH, CK FROM lsdd WHERE BH = ? ORDER BY lsddID", {sBH},
-                        {{"lsddID", &LSDD::ID}, {"MC", &LSDD::MC}, {"BH", &LSDD::BH}, {"CK", &LSDD::CK}},
-                        "查询零售单");
-}
-
-// Status moves; each moves only orders in the state it expects.
-
-Rows eTavecDBCall::SHENHELSD(Text sBH) {
-    return write(goods::RetailOrderStep, {sBH, goods::Unaudited, goods::Audited}, "审核零售单");
-}
-
-Rows eTavecDBCall::SHENHELSDCX(Text sBH) {
-    return write(goods::RetailOrderStep, {sBH, goods::Audited, goods::Unaudited}, "撤销零售单审核");
-}
-
-Rows eTavecDBCall::WCLSDD(Text sBH) {
-    return write(goods::RetailOrderStep, {sBH, goods::Audited, goods::Completed}, "完成零售单");
-}
-
-Rows eTavecDBCall::CXLSDD(Text sBH) {
-    return write(goods::RetailOrderStep, {sBH, goods::Completed, goods::Audited}, "撤销零售单完成");
+                        orderFills(), "查询零售单");
 }
 
 // Lines -----------------------------------------------------------------------
+
+namespace {
+const std::initializer_list<Fill<LSNR>>& lineFills() {
+    // clang-format off
+    static const std::initializer_list<Fill<LSNR>> fills = {
+        {"lsNRID", &LSNR::ID}, {"Descri", &LSNR::Descri}, {"jhdj", &LSNR::JHDJ}, {"jhsl", &LSNR::JHSL},
+        {"jhsumfee", &LSNR::JHSumFee}, {"lx", &LSNR::LX}, {"mc", &LSNR::MC}, {"pp", &LSNR::PP},
+        {"xl", &LSNR::XL},
+    };
+    // clang-format on
+    return fills;
+}
+} // namespace
 
 Rows eTavecDBCall::AddLSNR(Text sLX, Text sMC, Text sPP, Text sXL, Text sJHSL, Text sJHDJ, Text sJHSumFee,
                            Text sDescri, Text sBH, Text sIMEI) {
@@ -137,14 +130,14 @@ Rows eTavecDBCall::DeleteLSNRByBH(Text sBH) {
 }
 
 Records<LSNRRecord> eTavecDBCall::ShowLSNR(Text sBH) {
-    return select<LSNR>("SELECT * FROM lsnr WHERE bh = ? ORDER BY lsNRID", {sBH}, {TAVIK_RETAIL_LINE_COLUMNS},
+    return select<LSNR>("SELECT * FROM lsnr WHERE bh = ? ORDER BY lsNRID", {sBH}, lineFills(),
                         "查询零售单明细");
 }
 
 // The lines of an order that can still be returned.
 Records<LSNRRecord> eTavecDBCall::ShowTHNR1(Text sBH) {
-    return select<LSNR>("SELECT * FROM lsnr WHERE th IS NULL AND bh = ? ORDER BY lsNRID", {sBH},
-                        {TAVIK_RETAIL_LINE_COLUMNS}, "查询零售单明细");
+    return select<LSNR>("SELECT * FROM lsnr WHERE th IS NULL AND bh = ? ORDER BY lsNRID", {sBH}, lineFills(),
+                        "查询零售单明细");
 }
 
 // A returned line is marked "th" while it waits for a stock receipt to take
@@ -165,17 +158,17 @@ std::string releasedBy(Id receipt) {
 // The lines of an order that have been returned: the lines of its returns.
 Records<LSNRRecord> eTavecDBCall::ShowTHNR2(Text sBH) {
     return select<LSNR>("SELECT * FROM lsnr WHERE th LIKE 'th%' AND bh = ? ORDER BY lsNRID", {sBH},
-                        {TAVIK_RETAIL_LINE_COLUMNS}, "查询零售单明细");
+                        lineFills(), "查询零售单明细");
 }
 
 Records<LSNRRecord> eTavecDBCall::ShowTHNRToReceive(Text sBH, Id sRKDID) {
     return select<LSNR>("SELECT * FROM lsnr WHERE th IN ('th', ?) AND bh = ? ORDER BY lsNRID",
-                        {releasedBy(sRKDID), sBH}, {TAVIK_RETAIL_LINE_COLUMNS}, "查询零售单明细");
+                        {releasedBy(sRKDID), sBH}, lineFills(), "查询零售单明细");
 }
 
 Records<LSNRRecord> eTavecDBCall::ShowTHNRReceived(Text sBH, Id sRKDID) {
     return select<LSNR>("SELECT * FROM lsnr WHERE th = ? AND bh = ? ORDER BY lsNRID", {heldBy(sRKDID), sBH},
-                        {TAVIK_RETAIL_LINE_COLUMNS}, "查询零售单明细");
+                        lineFills(), "查询零售单明细");
 }
 
 Rows eTavecDBCall::ReceiveTHNR(Text sBH, Id sRKDID) {
@@ -202,8 +195,5 @@ Rows eTavecDBCall::ReleaseTHNR(Text sBH, Id sRKDID) {
 Rows eTavecDBCall::LSTH(Id sLSNRID) {
     return write("UPDATE lsnr SET th = 'th' WHERE lsNRID = ? AND th IS NULL", {sLSNRID}, "零售退货");
 }
-
-#undef TAVIK_RETAIL_ORDER_COLUMNS
-#undef TAVIK_RETAIL_LINE_COLUMNS
 
 } // namespace tavik

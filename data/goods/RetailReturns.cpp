@@ -7,13 +7,19 @@
 
 namespace tavik {
 
-// clang-format off
-#define TAVIK_RETAIL_RETURN_COLUMNS \
-    {"lsthdID", &LSTHD::ID}, {"MC", &LSTHD::MC}, {"BH", &LSTHD::BH}, {"CK", &LSTHD::CK}, \
-    {"DateOn", &LSTHD::DateOn}, {"Descri", &LSTHD::Descri}, {"Employee", &LSTHD::Employee}, \
-    {"Status", &LSTHD::Status}, {"Address", &LSTHD::Address}, {"FPBH", &LSTHD::FPBH}, \
-    {"Phone", &LSTHD::Phone}, {"SKFS", &LSTHD::SKFS}, {"thsj", &LSTHD::THSJ}
-// clang-format on
+namespace {
+const std::initializer_list<Fill<LSTHD>>& returnFills() {
+    // clang-format off
+    static const std::initializer_list<Fill<LSTHD>> fills = {
+        {"lsthdID", &LSTHD::ID}, {"MC", &LSTHD::MC}, {"BH", &LSTHD::BH}, {"CK", &LSTHD::CK},
+        {"DateOn", &LSTHD::DateOn}, {"Descri", &LSTHD::Descri}, {"Employee", &LSTHD::Employee},
+        {"Status", &LSTHD::Status}, {"Address", &LSTHD::Address}, {"FPBH", &LSTHD::FPBH},
+        {"Phone", &LSTHD::Phone}, {"SKFS", &LSTHD::SKFS}, {"thsj", &LSTHD::THSJ},
+    };
+    // clang-format on
+    return fills;
+}
+} // namespace
 
 Rows eTavecDBCall::AddLSTHD(Text sBH, Text sMC, Text sCK, Text sDateOn, Text sEmployee, Text sDescri,
                             Text sSKFS, Text sFPBH, Text sPhone, Text sAddress, Text sTHSJ) {
@@ -25,16 +31,15 @@ Rows eTavecDBCall::AddLSTHD(Text sBH, Text sMC, Text sCK, Text sDateOn, Text sEm
 }
 
 Records<LSTHDRecord> eTavecDBCall::ShowLSTHD() {
-    return select<LSTHD>("SELECT * FROM lsthd ORDER BY DateOn, lsthdID", {}, {TAVIK_RETAIL_RETURN_COLUMNS},
-                         "查询零售退货单");
+    return select<LSTHD>("SELECT * FROM lsthd ORDER BY DateOn, lsthdID", {}, returnFills(), "查询零售退货单");
 }
 
 Records<LSTHDRecord> eTavecDBCall::ShowLSTHDByWN(Text sStr, const db::Params& sParams) {
-    return selectQuery<LSTHD>(sStr, sParams, {"lsthd"}, {TAVIK_RETAIL_RETURN_COLUMNS}, "查询零售退货单");
+    return selectQuery<LSTHD>(sStr, sParams, {"lsthd"}, returnFills(), "查询零售退货单");
 }
 
 Records<LSTHDRecord> eTavecDBCall::ShowLSTHDByID(Id sLSTHDID) {
-    return select<LSTHD>("SELECT * FROM lsthd WHERE lsthdID = ?", {sLSTHDID}, {TAVIK_RETAIL_RETURN_COLUMNS},
+    return select<LSTHD>("SELECT * FROM lsthd WHERE lsthdID = ?", {sLSTHDID}, returnFills(),
                          "查询零售退货单");
 }
 
@@ -43,16 +48,7 @@ Records<LSTHDRecord> eTavecDBCall::ShowLSTHDByID(Id sLSTHDID) {
 Records<LSTHDRecord> eTavecDBCall::ShowLSTH2() {
     return select<LSTHD>("SELECT lsthdID, MC, BH, CK, DateOn, Descri, Employee, Status FROM lsthd "
                          "WHERE Status = ? ORDER BY DateOn, lsthdID",
-                         {goods::Audited},
-                         {{"lsthdID", &LSTHD::ID},
-                          {"MC", &LSTHD::MC},
-                          {"BH", &LSTHD::BH},
-                          {"CK", &LSTHD::CK},
-                          {"DateOn", &LSTHD::DateOn},
-                          {"Descri", &LSTHD::Descri},
-                          {"Employee", &LSTHD::Employee},
-                          {"Status", &LSTHD::Status}},
-                         "查询零售退货单");
+                         {goods::Audited}, returnFills(), "查询零售退货单");
 }
 
 // Deletes the header only: the order's lines keep their return mark.
@@ -60,24 +56,8 @@ Rows eTavecDBCall::DeleteLSTHD(Id sLSTHDID) {
     return write("DELETE FROM lsthd WHERE lsthdID = ?", {sLSTHDID}, "删除零售退货单");
 }
 
-// Status moves; each moves only returns in the state it expects.
-
-Rows eTavecDBCall::SHENHELSTHD(Text sBH) {
-    return write(goods::RetailReturnStep, {sBH, goods::Unaudited, goods::Audited}, "审核零售退货单");
-}
-
-Rows eTavecDBCall::SHENHELSTHDCX(Text sBH) {
-    return write(goods::RetailReturnStep, {sBH, goods::Audited, goods::Unaudited}, "撤销零售退货单审核");
-}
-
-Rows eTavecDBCall::WCLSTHD(Text sBH) {
-    return write(goods::RetailReturnStep, {sBH, goods::Audited, goods::Completed}, "完成零售退货单");
-}
-
-Rows eTavecDBCall::CXLSTHD(Text sBH) {
-    return write(goods::RetailReturnStep, {sBH, goods::Completed, goods::Audited}, "重开零售退货单");
-}
-
-#undef TAVIK_RETAIL_RETURN_COLUMNS
+// Status moves: the audit (SHENHELSTHD) and its undo, the completion by a
+// receipt's audit (WCLSTHD) and the reopening by that audit's undo (CXLSTHD).
+TAVIK_GOODS_STATUS_MEMBERS(goods::RetailReturns, SHENHELSTHD, SHENHELSTHDCX, WCLSTHD, CXLSTHD)
 
 } // namespace tavik
