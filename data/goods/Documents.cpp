@@ -10,12 +10,10 @@ namespace tavik::goods {
 
 namespace {
 // Each move in the order of StatusMove: the status it leaves, the status it
-// takes, and the words of its operation before and after the kind's name.
+// takes, and the words of its operation around the kind's name.
 struct Move {
-    const char* from;
-    const char* to;
-    const char* before;
-    const char* after;
+    const char *from, *to;
+    std::string_view before, after;
 };
 constexpr Move Moves[] = {
     {Unaudited, Audited, "审核", ""},
@@ -28,7 +26,7 @@ constexpr Move Moves[] = {
 StatusStep statusStep(const DocumentKind& kind, StatusMove move) {
     const Move& m = Moves[static_cast<std::size_t>(move)];
     return {"UPDATE " + std::string(kind.table) + " SET Status = ?3 WHERE BH = ?1 AND Status = ?2", m.from,
-            m.to, m.before + std::string(kind.name) + m.after};
+            m.to, std::string(m.before).append(kind.name).append(m.after)};
 }
 
 db::Value amountValue(std::string_view text, std::string_view what) {

@@ -28,17 +28,6 @@ inline constexpr DocumentKind PurchaseReturns{"cgth", "采购退货单"};
 inline constexpr DocumentKind RetailOrders{"lsdd", "零售单"};
 inline constexpr DocumentKind RetailReturns{"lsthd", "零售退货单"};
 
-// The header columns of purchase orders and returns, the same but for the key,
-// with their properties; a header's readers share them.
-template <class R> const std::initializer_list<Fill<R>>& purchaseHeaderFills() {
-    static const std::initializer_list<Fill<R>> fills = {
-        {"cgddID", &R::ID},     {"cgthID", &R::ID},     {"MC", &R::MC},         {"BH", &R::BH},
-        {"CK", &R::CK},         {"DateOn", &R::DateOn}, {"Descri", &R::Descri}, {"Employee", &R::Employee},
-        {"Status", &R::Status},
-    };
-    return fills;
-}
-
 // The status moves every kind has: the audit and its undo, the completion by
 // the audit of the stock document made from it and the reopening by that
 // audit's undo.

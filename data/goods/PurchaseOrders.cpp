@@ -8,22 +8,22 @@ namespace tavik {
 
 using goods::amountValue;
 
+// clang-format off
+#define TAVIK_ORDER_COLUMNS \
+    {"cgddID", &CGDD::ID}, {"MC", &CGDD::MC}, {"BH", &CGDD::BH}, {"CK", &CGDD::CK}, \
+    {"DateOn", &CGDD::DateOn}, {"Descri", &CGDD::Descri}, {"Employee", &CGDD::Employee}, \
+    {"Status", &CGDD::Status}
+// clang-format on
+
+// clang-format off
+#define TAVIK_ORDER_LINE_COLUMNS \
+    {"ddnrID", &DDNR::ID}, {"color", &DDNR::Color}, {"Descri", &DDNR::Descri}, {"jhdj", &DDNR::JHDJ}, \
+    {"jhsl", &DDNR::JHSL}, {"jhsumfee", &DDNR::JHSumFee}, {"lx", &DDNR::LX}, {"mc", &DDNR::MC}, \
+    {"pp", &DDNR::PP}, {"sjdj", &DDNR::SJDJ}, {"sjsl", &DDNR::SJSL}, {"sjsumfee", &DDNR::sJSumFee}, \
+    {"xl", &DDNR::XL}
+// clang-format on
+
 namespace {
-
-const std::initializer_list<Fill<CGDD>>& orderFills() {
-    return goods::purchaseHeaderFills<CGDD>();
-}
-
-const std::initializer_list<Fill<DDNR>>& lineFills() {
-    static const std::initializer_list<Fill<DDNR>> fills = {
-        {"ddnrID", &DDNR::ID}, {"color", &DDNR::Color}, {"Descri", &DDNR::Descri},
-        {"jhdj", &DDNR::JHDJ}, {"jhsl", &DDNR::JHSL},   {"jhsumfee", &DDNR::JHSumFee},
-        {"lx", &DDNR::LX},     {"mc", &DDNR::MC},       {"pp", &DDNR::PP},
-        {"sjdj", &DDNR::SJDJ}, {"sjsl", &DDNR::SJSL},   {"sjsumfee", &DDNR::sJSumFee},
-        {"xl", &DDNR::XL},
-    };
-    return fills;
-}
 
 // What a line's insert and change store, in the order of their columns: the
 // six quantities, prices and amounts (planned, then actual) refused unless
@@ -64,21 +64,23 @@ Rows eTavecDBCall::DeleteCGD(Id sCGDDID) {
 TAVIK_GOODS_STATUS_MEMBERS(goods::PurchaseOrders, SHENHECGD, SHENHECGDCX, WCCGD, CXCGD)
 
 Records<CGDDRecord> eTavecDBCall::ShowCGByID(Id sCGDDID) {
-    return select<CGDD>("SELECT * FROM cgdd WHERE cgddID = ?", {sCGDDID}, orderFills(), "查询采购订单");
+    return select<CGDD>("SELECT * FROM cgdd WHERE cgddID = ?", {sCGDDID}, {TAVIK_ORDER_COLUMNS},
+                        "查询采购订单");
 }
 
 Records<CGDDRecord> eTavecDBCall::ShowCG() {
-    return select<CGDD>("SELECT * FROM cgdd ORDER BY DateOn, cgddID", {}, orderFills(), "查询采购订单");
+    return select<CGDD>("SELECT * FROM cgdd ORDER BY DateOn, cgddID", {}, {TAVIK_ORDER_COLUMNS},
+                        "查询采购订单");
 }
 
 Records<CGDDRecord> eTavecDBCall::ShowCGByWN(Text sStr, const db::Params& sParams) {
-    return selectQuery<CGDD>(sStr, sParams, {"cgdd"}, orderFills(), "查询采购订单");
+    return selectQuery<CGDD>(sStr, sParams, {"cgdd"}, {TAVIK_ORDER_COLUMNS}, "查询采购订单");
 }
 
 // The audited orders a stock receipt can be made from, oldest first.
 Records<CGDDRecord> eTavecDBCall::ShowCG1() {
     return select<CGDD>("SELECT * FROM cgdd WHERE Status = ? ORDER BY DateOn, cgddID", {goods::Audited},
-                        orderFills(), "查询采购订单");
+                        {TAVIK_ORDER_COLUMNS}, "查询采购订单");
 }
 
 // Lines -----------------------------------------------------------------------
@@ -106,12 +108,13 @@ Rows eTavecDBCall::ModifyDDNR(Id sDDNRID, Text sLX, Text sMC, Text sPP, Text sXL
 }
 
 Records<DDNRRecord> eTavecDBCall::ShowDDNR(Text sBH) {
-    return select<DDNR>("SELECT * FROM ddnr WHERE bh = ? ORDER BY ddnrID", {sBH}, lineFills(),
+    return select<DDNR>("SELECT * FROM ddnr WHERE bh = ? ORDER BY ddnrID", {sBH}, {TAVIK_ORDER_LINE_COLUMNS},
                         "查询采购订单明细");
 }
 
 Records<DDNRRecord> eTavecDBCall::ShowDDNRByID(Id sDDNRID) {
-    return select<DDNR>("SELECT * FROM ddnr WHERE ddnrID = ?", {sDDNRID}, lineFills(), "查询采购订单明细");
+    return select<DDNR>("SELECT * FROM ddnr WHERE ddnrID = ?", {sDDNRID}, {TAVIK_ORDER_LINE_COLUMNS},
+                        "查询采购订单明细");
 }
 
 Rows eTavecDBCall::DeleteDDNRByBH(Text sBH) {
@@ -121,5 +124,8 @@ Rows eTavecDBCall::DeleteDDNRByBH(Text sBH) {
 Rows eTavecDBCall::DeleteDDNR(Id sDDNRID) {
     return write("DELETE FROM ddnr WHERE ddnrID = ?", {sDDNRID}, "删除采购订单明细");
 }
+
+#undef TAVIK_ORDER_COLUMNS
+#undef TAVIK_ORDER_LINE_COLUMNS
 
 } // namespace tavik

@@ -9,11 +9,12 @@ namespace tavik {
 
 using goods::amountValue;
 
-namespace {
-const std::initializer_list<Fill<CGTH>>& returnFills() {
-    return goods::purchaseHeaderFills<CGTH>();
-}
-} // namespace
+// clang-format off
+#define TAVIK_RETURN_COLUMNS \
+    {"cgthID", &CGTH::ID}, {"MC", &CGTH::MC}, {"BH", &CGTH::BH}, {"CK", &CGTH::CK}, \
+    {"DateOn", &CGTH::DateOn}, {"Descri", &CGTH::Descri}, {"Employee", &CGTH::Employee}, \
+    {"Status", &CGTH::Status}
+// clang-format on
 
 // Headers ---------------------------------------------------------------------
 
@@ -24,7 +25,8 @@ Rows eTavecDBCall::AddTH(Text sBH, Text sMC, Text sCK, Text sDateOn, Text sEmplo
 }
 
 Records<CGTHRecord> eTavecDBCall::ShowTHByID(Id sCGTHID) {
-    return select<CGTH>("SELECT * FROM cgth WHERE cgthID = ?", {sCGTHID}, returnFills(), "查询采购退货单");
+    return select<CGTH>("SELECT * FROM cgth WHERE cgthID = ?", {sCGTHID}, {TAVIK_RETURN_COLUMNS},
+                        "查询采购退货单");
 }
 
 Rows eTavecDBCall::DeleteTHD(Id sCGTHID) {
@@ -38,21 +40,22 @@ TAVIK_GOODS_STATUS_MEMBERS(goods::PurchaseReturns, SHENHETHD, SHENHETHDCX, WCCGT
 // The audited returns a stock issue can be made from, oldest first.
 Records<CGTHRecord> eTavecDBCall::ShowTH() {
     return select<CGTH>("SELECT * FROM cgth WHERE Status = ? ORDER BY DateOn, cgthID", {goods::Audited},
-                        returnFills(), "查询采购退货单");
+                        {TAVIK_RETURN_COLUMNS}, "查询采购退货单");
 }
 
 Records<CGTHRecord> eTavecDBCall::ShowTH1() {
-    return select<CGTH>("SELECT * FROM cgth ORDER BY DateOn, cgthID", {}, returnFills(), "查询采购退货单");
+    return select<CGTH>("SELECT * FROM cgth ORDER BY DateOn, cgthID", {}, {TAVIK_RETURN_COLUMNS},
+                        "查询采购退货单");
 }
 
 Records<CGTHRecord> eTavecDBCall::ShowTHByWN(Text sStr, const db::Params& sParams) {
-    return selectQuery<CGTH>(sStr, sParams, {"cgth"}, returnFills(), "查询采购退货单");
+    return selectQuery<CGTH>(sStr, sParams, {"cgth"}, {TAVIK_RETURN_COLUMNS}, "查询采购退货单");
 }
 
 // A stock issue takes the warehouse of the return it is made from.
 Records<CGTHRecord> eTavecDBCall::ShowCKByBH1(Text sBH) {
     return select<CGTH>("SELECT cgthID, MC, BH, CK FROM cgth WHERE BH = ? ORDER BY cgthID", {sBH},
-                        returnFills(), "查询采购退货单");
+                        {TAVIK_RETURN_COLUMNS}, "查询采购退货单");
 }
 
 // Lines -----------------------------------------------------------------------
@@ -86,5 +89,7 @@ Records<THNRRecord> eTavecDBCall::ShowTHNR(Text sBH) {
                          {"JHSumFee", &THNR::JHSumFee}},
                         "查询采购退货明细");
 }
+
+#undef TAVIK_RETURN_COLUMNS
 
 } // namespace tavik

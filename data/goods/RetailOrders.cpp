@@ -9,24 +9,28 @@ namespace tavik {
 
 using goods::amountValue;
 
-namespace {
+// clang-format off
+#define TAVIK_RETAIL_ORDER_COLUMNS \
+    {"lsddID", &LSDD::ID}, {"MC", &LSDD::MC}, {"BH", &LSDD::BH}, {"CK", &LSDD::CK}, \
+    {"DateOn", &LSDD::DateOn}, {"Descri", &LSDD::Descri}, {"Employee", &LSDD::Employee}, \
+    {"Status", &LSDD::Status}, {"Address", &LSDD::Address}, {"FPBH", &LSDD::FPBH}, \
+    {"Phone", &LSDD::Phone}, {"SKFS", &LSDD::SKFS}
+// clang-format on
 
-const std::initializer_list<Fill<LSDD>>& orderFills() {
-    // clang-format off
-    static const std::initializer_list<Fill<LSDD>> fills = {
-        {"lsddID", &LSDD::ID}, {"MC", &LSDD::MC}, {"BH", &LSDD::BH}, {"CK", &LSDD::CK},
-        {"DateOn", &LSDD::DateOn}, {"Descri", &LSDD::Descri}, {"Employee", &LSDD::Employee},
-        {"Status", &LSDD::Status}, {"Address", &LSDD::Address}, {"FPBH", &LSDD::FPBH},
-        {"Phone", &LSDD::Phone}, {"SKFS", &LSDD::SKFS},
-    };
-    // clang-format on
-    return fills;
-}
+// clang-format off
+#define TAVIK_RETAIL_LINE_COLUMNS \
+    {"lsNRID", &LSNR::ID}, {"Descri", &LSNR::Descri}, {"jhdj", &LSNR::JHDJ}, {"jhsl", &LSNR::JHSL}, \
+    {"jhsumfee", &LSNR::JHSumFee}, {"lx", &LSNR::LX}, {"mc", &LSNR::MC}, {"pp", &LSNR::PP}, \
+    {"xl", &LSNR::XL}
+// clang-format on
+
+namespace {
 
 // The orders' readers read the whole header. The list of every order grows
 // with the sales, so they name its columns rather than select *.
 std::string selectOrders(std::string_view rest) {
-    static const std::string columns = "SELECT " + frame::columnList(orderFills()) + " FROM lsdd ";
+    static const std::initializer_list<Fill<LSDD>> fills = {TAVIK_RETAIL_ORDER_COLUMNS};
+    static const std::string columns = "SELECT " + frame::columnList(fills) + " FROM lsdd ";
     return columns + std::string(rest);
 }
 
@@ -62,55 +66,45 @@ Rows eTavecDBCall::DeleteLSD(Id sLSDDID) {
 TAVIK_GOODS_STATUS_MEMBERS(goods::RetailOrders, SHENHELSD, SHENHELSDCX, WCLSDD, CXLSDD)
 
 Records<LSDDRecord> eTavecDBCall::ShowLSDByID(Id sLSDDID) {
-    return select<LSDD>(selectOrders("WHERE lsddID = ?"), {sLSDDID}, orderFills(), "查询零售单");
+    return select<LSDD>(selectOrders("WHERE lsddID = ?"), {sLSDDID}, {TAVIK_RETAIL_ORDER_COLUMNS},
+                        "查询零售单");
 }
 
 // In the order they were entered, so the last record is the customer's
 // newest order (the return window keeps the last one).
 Records<LSDDRecord> eTavecDBCall::ShowLSDByMC(Text sMC) {
-    return select<LSDD>(selectOrders("WHERE MC = ? ORDER BY lsddID"), {sMC}, orderFills(), "查询零售单");
+    return select<LSDD>(selectOrders("WHERE MC = ? ORDER BY lsddID"), {sMC}, {TAVIK_RETAIL_ORDER_COLUMNS},
+                        "查询零售单");
 }
 
 // The retail-order list, oldest first.
 Records<LSDDRecord> eTavecDBCall::ShowLSD() {
-    return select<LSDD>(selectOrders("ORDER BY DateOn, lsddID"), {}, orderFills(), "查询零售单");
+    return select<LSDD>(selectOrders("ORDER BY DateOn, lsddID"), {}, {TAVIK_RETAIL_ORDER_COLUMNS},
+                        "查询零售单");
 }
 
 bool eTavecDBCall::ShowLSDRows(Shown<LSDDRecord> shown, const RowSink& row) {
-    return selectRows<LSDD>(selectOrders("ORDER BY DateOn, lsddID"), {}, orderFills(), shown, row,
-                            "查询零售单");
+    return selectRows<LSDD>(selectOrders("ORDER BY DateOn, lsddID"), {}, {TAVIK_RETAIL_ORDER_COLUMNS}, shown,
+                            row, "查询零售单");
 }
 
 // The audited orders a stock issue can be made from, oldest first.
 Records<LSDDRecord> eTavecDBCall::ShowLSD1() {
     return select<LSDD>(selectOrders("WHERE Status = ? ORDER BY DateOn, lsddID"), {goods::Audited},
-                        orderFills(), "查询零售单");
+                        {TAVIK_RETAIL_ORDER_COLUMNS}, "查询零售单");
 }
 
 Records<LSDDRecord> eTavecDBCall::ShowLSDByWN(Text sStr, const db::Params& sParams) {
-    return selectQuery<LSDD>(sStr, sParams, {"lsdd"}, orderFills(), "查询零售单");
+    return selectQuery<LSDD>(sStr, sParams, {"lsdd"}, {TAVIK_RETAIL_ORDER_COLUMNS}, "查询零售单");
 }
 
 // A stock issue takes the shipping warehouse of the order it is made from.
 Records<LSDDRecord> eTavecDBCall::ShowCKByBH2(Text sBH) {
     return select<LSDD>("SELECT lsddID, MC, BH, CK FROM lsdd WHERE BH = ? ORDER BY lsddID", {sBH},
-                        orderFills(), "查询零售单");
+                        {TAVIK_RETAIL_ORDER_COLUMNS}, "查询零售单");
 }
 
 // Lines -----------------------------------------------------------------------
-
-namespace {
-const std::initializer_list<Fill<LSNR>>& lineFills() {
-    // clang-format off
-    static const std::initializer_list<Fill<LSNR>> fills = {
-        {"lsNRID", &LSNR::ID}, {"Descri", &LSNR::Descri}, {"jhdj", &LSNR::JHDJ}, {"jhsl", &LSNR::JHSL},
-        {"jhsumfee", &LSNR::JHSumFee}, {"lx", &LSNR::LX}, {"mc", &LSNR::MC}, {"pp", &LSNR::PP},
-        {"xl", &LSNR::XL},
-    };
-    // clang-format on
-    return fills;
-}
-} // namespace
 
 Rows eTavecDBCall::AddLSNR(Text sLX, Text sMC, Text sPP, Text sXL, Text sJHSL, Text sJHDJ, Text sJHSumFee,
                            Text sDescri, Text sBH, Text sIMEI) {
@@ -130,14 +124,14 @@ Rows eTavecDBCall::DeleteLSNRByBH(Text sBH) {
 }
 
 Records<LSNRRecord> eTavecDBCall::ShowLSNR(Text sBH) {
-    return select<LSNR>("SELECT * FROM lsnr WHERE bh = ? ORDER BY lsNRID", {sBH}, lineFills(),
+    return select<LSNR>("SELECT * FROM lsnr WHERE bh = ? ORDER BY lsNRID", {sBH}, {TAVIK_RETAIL_LINE_COLUMNS},
                         "查询零售单明细");
 }
 
 // The lines of an order that can still be returned.
 Records<LSNRRecord> eTavecDBCall::ShowTHNR1(Text sBH) {
-    return select<LSNR>("SELECT * FROM lsnr WHERE th IS NULL AND bh = ? ORDER BY lsNRID", {sBH}, lineFills(),
-                        "查询零售单明细");
+    return select<LSNR>("SELECT * FROM lsnr WHERE th IS NULL AND bh = ? ORDER BY lsNRID", {sBH},
+                        {TAVIK_RETAIL_LINE_COLUMNS}, "查询零售单明细");
 }
 
 // A returned line is marked "th" while it waits for a stock receipt to take
@@ -158,17 +152,17 @@ std::string releasedBy(Id receipt) {
 // The lines of an order that have been returned: the lines of its returns.
 Records<LSNRRecord> eTavecDBCall::ShowTHNR2(Text sBH) {
     return select<LSNR>("SELECT * FROM lsnr WHERE th LIKE 'th%' AND bh = ? ORDER BY lsNRID", {sBH},
-                        lineFills(), "查询零售单明细");
+                        {TAVIK_RETAIL_LINE_COLUMNS}, "查询零售单明细");
 }
 
 Records<LSNRRecord> eTavecDBCall::ShowTHNRToReceive(Text sBH, Id sRKDID) {
     return select<LSNR>("SELECT * FROM lsnr WHERE th IN ('th', ?) AND bh = ? ORDER BY lsNRID",
-                        {releasedBy(sRKDID), sBH}, lineFills(), "查询零售单明细");
+                        {releasedBy(sRKDID), sBH}, {TAVIK_RETAIL_LINE_COLUMNS}, "查询零售单明细");
 }
 
 Records<LSNRRecord> eTavecDBCall::ShowTHNRReceived(Text sBH, Id sRKDID) {
     return select<LSNR>("SELECT * FROM lsnr WHERE th = ? AND bh = ? ORDER BY lsNRID", {heldBy(sRKDID), sBH},
-                        lineFills(), "查询零售单明细");
+                        {TAVIK_RETAIL_LINE_COLUMNS}, "查询零售单明细");
 }
 
 Rows eTavecDBCall::ReceiveTHNR(Text sBH, Id sRKDID) {
@@ -195,5 +189,8 @@ Rows eTavecDBCall::ReleaseTHNR(Text sBH, Id sRKDID) {
 Rows eTavecDBCall::LSTH(Id sLSNRID) {
     return write("UPDATE lsnr SET th = 'th' WHERE lsNRID = ? AND th IS NULL", {sLSNRID}, "零售退货");
 }
+
+#undef TAVIK_RETAIL_ORDER_COLUMNS
+#undef TAVIK_RETAIL_LINE_COLUMNS
 
 } // namespace tavik

@@ -7,19 +7,13 @@
 
 namespace tavik {
 
-namespace {
-const std::initializer_list<Fill<LSTHD>>& returnFills() {
-    // clang-format off
-    static const std::initializer_list<Fill<LSTHD>> fills = {
-        {"lsthdID", &LSTHD::ID}, {"MC", &LSTHD::MC}, {"BH", &LSTHD::BH}, {"CK", &LSTHD::CK},
-        {"DateOn", &LSTHD::DateOn}, {"Descri", &LSTHD::Descri}, {"Employee", &LSTHD::Employee},
-        {"Status", &LSTHD::Status}, {"Address", &LSTHD::Address}, {"FPBH", &LSTHD::FPBH},
-        {"Phone", &LSTHD::Phone}, {"SKFS", &LSTHD::SKFS}, {"thsj", &LSTHD::THSJ},
-    };
-    // clang-format on
-    return fills;
-}
-} // namespace
+// clang-format off
+#define TAVIK_RETAIL_RETURN_COLUMNS \
+    {"lsthdID", &LSTHD::ID}, {"MC", &LSTHD::MC}, {"BH", &LSTHD::BH}, {"CK", &LSTHD::CK}, \
+    {"DateOn", &LSTHD::DateOn}, {"Descri", &LSTHD::Descri}, {"Employee", &LSTHD::Employee}, \
+    {"Status", &LSTHD::Status}, {"Address", &LSTHD::Address}, {"FPBH", &LSTHD::FPBH}, \
+    {"Phone", &LSTHD::Phone}, {"SKFS", &LSTHD::SKFS}, {"thsj", &LSTHD::THSJ}
+// clang-format on
 
 Rows eTavecDBCall::AddLSTHD(Text sBH, Text sMC, Text sCK, Text sDateOn, Text sEmployee, Text sDescri,
                             Text sSKFS, Text sFPBH, Text sPhone, Text sAddress, Text sTHSJ) {
@@ -31,15 +25,16 @@ Rows eTavecDBCall::AddLSTHD(Text sBH, Text sMC, Text sCK, Text sDateOn, Text sEm
 }
 
 Records<LSTHDRecord> eTavecDBCall::ShowLSTHD() {
-    return select<LSTHD>("SELECT * FROM lsthd ORDER BY DateOn, lsthdID", {}, returnFills(), "查询零售退货单");
+    return select<LSTHD>("SELECT * FROM lsthd ORDER BY DateOn, lsthdID", {}, {TAVIK_RETAIL_RETURN_COLUMNS},
+                         "查询零售退货单");
 }
 
 Records<LSTHDRecord> eTavecDBCall::ShowLSTHDByWN(Text sStr, const db::Params& sParams) {
-    return selectQuery<LSTHD>(sStr, sParams, {"lsthd"}, returnFills(), "查询零售退货单");
+    return selectQuery<LSTHD>(sStr, sParams, {"lsthd"}, {TAVIK_RETAIL_RETURN_COLUMNS}, "查询零售退货单");
 }
 
 Records<LSTHDRecord> eTavecDBCall::ShowLSTHDByID(Id sLSTHDID) {
-    return select<LSTHD>("SELECT * FROM lsthd WHERE lsthdID = ?", {sLSTHDID}, returnFills(),
+    return select<LSTHD>("SELECT * FROM lsthd WHERE lsthdID = ?", {sLSTHDID}, {TAVIK_RETAIL_RETURN_COLUMNS},
                          "查询零售退货单");
 }
 
@@ -48,7 +43,7 @@ Records<LSTHDRecord> eTavecDBCall::ShowLSTHDByID(Id sLSTHDID) {
 Records<LSTHDRecord> eTavecDBCall::ShowLSTH2() {
     return select<LSTHD>("SELECT lsthdID, MC, BH, CK, DateOn, Descri, Employee, Status FROM lsthd "
                          "WHERE Status = ? ORDER BY DateOn, lsthdID",
-                         {goods::Audited}, returnFills(), "查询零售退货单");
+                         {goods::Audited}, {TAVIK_RETAIL_RETURN_COLUMNS}, "查询零售退货单");
 }
 
 // Deletes the header only: the order's lines keep their return mark.
@@ -59,5 +54,7 @@ Rows eTavecDBCall::DeleteLSTHD(Id sLSTHDID) {
 // Status moves: the audit (SHENHELSTHD) and its undo, the completion by a
 // receipt's audit (WCLSTHD) and the reopening by that audit's undo (CXLSTHD).
 TAVIK_GOODS_STATUS_MEMBERS(goods::RetailReturns, SHENHELSTHD, SHENHELSTHDCX, WCLSTHD, CXLSTHD)
+
+#undef TAVIK_RETAIL_RETURN_COLUMNS
 
 } // namespace tavik
