@@ -332,8 +332,8 @@ TEST_F(LoginTest, AnOperatorGetsTheStoredPermissionsAndAFailureShowsPlainly) {
     login.mainWindow()->nodeClick(QStringLiteral("会员信息"));
     EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("权限限制")});
 
-    // A database without the reminder table: the load's failure in a plain box.
-    exec("DROP TABLE tx");
+    // A reminder table that cannot be read: the load's failure in a plain box.
+    exec("DROP TABLE tx; CREATE TABLE tx (txID INTEGER PRIMARY KEY)");
     LoginWindow again;
     boxes().clear();
     child<QPushButton>(&again, "Command1")->click();
