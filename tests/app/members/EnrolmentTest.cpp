@@ -25,15 +25,15 @@ using namespace tavik::ui::members;
 class EnrolmentFunctionTest : public UiTest {
 protected:
     // A member row as the enrolment window hands it over.
-    static std::vector<std::string> member(const std::string& card, const std::string& fee = "0") {
-        std::vector<std::string> values(32);
-        values[0] = card;
-        values[1] = "王五";
-        values[11] = "金卡";
-        values[12] = "使用";
-        values[14] = fee;
-        values[23] = "张三";
-        return values;
+    static MemberDetails member(const std::string& card, const std::string& fee = "0") {
+        MemberDetails member;
+        member.card = card;
+        member.name = "王五";
+        member.category = "金卡";
+        member.status = "使用";
+        member.fee = fee;
+        member.listConsultant = "张三";
+        return member;
     }
     static Money yuan(const char* text) { return *Money::parse(text); }
 };
