@@ -5,6 +5,7 @@
 
 #include "core/DateText.h"
 #include "core/NumberText.h"
+#include "core/Text.h"
 #include "db/CallerQuery.h"
 #include "db/Command.h"
 #include "db/DbError.h"
@@ -13,6 +14,8 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace tavik {
@@ -36,6 +39,35 @@ template <class T> void reserveLarge(std::vector<T>& values, std::size_t count) 
     preferHugePages(values.data(), values.capacity() * sizeof(T));
 }
 
+// The columns that `fills` (a table of Fill<R>) names, each followed by
+// `after`, joined by ", ": the SELECT list of a reader that reads every column
+// of its fills, or with " = ?" the SET list of a writer.
+template <class Fills> std::string columnList(const Fills& fills, std::string_view after = "") {
+    std::string list;
+    for (const auto& fill : fills)
+        list.append(list.empty() ? "" : ", ").append(fill.column).append(after);
+    return list;
+}
+
+// The result column each fill reads, -1 where the statement has none (the first
+// of that name, without regard to case). A table's fills may name many more
+// columns than one statement returns: each column's name is asked of SQLite
+// once, not once for every fill.
+template <class R>
+std::vector<int> fillColumns(const db::RecordSet& rs, std::initializer_list<Fill<R>> fills) {
+    std::vector<std::string_view> names(static_cast<std::size_t>(std::max(rs.columnCount(), 0)));
+    for (std::size_t i = 0; i < names.size(); ++i)
+        names[i] = rs.columnName(static_cast<int>(i));
+    std::vector<int> columns;
+    columns.reserve(fills.size());
+    for (const auto& f : fills) {
+        const auto found = std::find_if(names.begin(), names.end(),
+                                        [&](std::string_view n) { return equalsIgnoreCase(n, f.column); });
+        columns.push_back(found == names.end() ? -1 : static_cast<int>(found - names.begin()));
+    }
+    return columns;
+}
+
 // Copies the rows of an open statement into records, resolving each mapped
 // column once per statement. The values are gathered first and the records
 // made once the row count is known, so large lists never move records around.
@@ -49,11 +81,11 @@ std::vector<R> readRecords(db::RecordSet& rs, std::initializer_list<Fill<R>> fil
     };
     std::vector<Bound> bound;
     bound.reserve(fills.size());
-    for (const auto& f : fills) {
-        const int column = rs.columnIndex(f.column);
-        if (column >= 0)
-            bound.push_back({column, f.property});
-    }
+    const std::vector<int> columns = fillColumns(rs, fills);
+    auto column = columns.begin();
+    for (const auto& f : fills)
+        if (const int c = *column++; c >= 0)
+            bound.push_back({c, f.property});
     std::vector<RecordText> values;
     std::size_t rows = 0;
     std::string scratch;
@@ -102,11 +134,13 @@ bool eTavecDBCall::selectRows(std::string_view sql, const db::Params& params,
         std::vector<RecordText R::*> properties{&R::ID};
         properties.insert(properties.end(), shown.begin(), shown.end());
         std::vector<std::vector<int>> columns(properties.size());
+        const std::vector<int> matched = frame::fillColumns(rs, fills);
+        auto column = matched.begin();
         for (const auto& f : fills)
-            if (const int column = rs.columnIndex(f.column); column >= 0)
+            if (const int c = *column++; c >= 0)
                 for (std::size_t i = 0; i < properties.size(); ++i)
                     if (properties[i] == f.property)
-                        columns[i].push_back(column);
+                        columns[i].push_back(c);
         std::vector<std::string_view> texts(properties.size());
         std::vector<std::string> scratch(static_cast<std::size_t>(std::max(rs.columnCount(), 0)));
         for (; !rs.eof(); rs.moveNext()) {

@@ -154,6 +154,11 @@ private:
     // One INSERT, UPDATE or DELETE. Writers and fixed readers bind text
     // trimmed of leading and trailing blanks (frame::trimmedText).
     Rows write(std::string_view sql, const db::Params& params, std::string_view operation = "保存");
+    // A write of a document header whose number must be its own: a number
+    // that another header holds (the table's unique index) is refused with
+    // DbError (BadArgument) naming `number`. Defined with the goods members.
+    Rows writeOwnNumber(std::string_view sql, const db::Params& params, std::string_view operation,
+                        std::string_view number);
     const db::Connection& connection() const {
         return *connectDB_.DBConnect();
     }

@@ -23,33 +23,45 @@ using goods::amountValue;
     {"xl", &DDNR::XL}
 // clang-format on
 
+namespace {
+
+// What a line's insert and change store, in the order of their columns: the
+// six quantities, prices and amounts (planned, then actual) refused unless
+// they are numbers of zero or more.
+db::Params lineValues(Text sLX, Text sMC, Text sPP, Text sXL, Text sJHSL, Text sJHDJ, Text sJHSumFee,
+                      Text sSJSL, Text sSJDJ, Text sSJSumFee, Text sDescri, Text sColor, Text sBH) {
+    // clang-format off
+    return {sLX, sMC, sPP, sXL,
+            amountValue(sJHSL, "计划数量"), amountValue(sJHDJ, "计划单价"), amountValue(sJHSumFee, "计划金额"),
+            amountValue(sSJSL, "实际数量"), amountValue(sSJDJ, "实际单价"), amountValue(sSJSumFee, "实际金额"),
+            sDescri, sColor, sBH};
+    // clang-format on
+}
+
+} // namespace
+
 // Headers ---------------------------------------------------------------------
 
 Rows eTavecDBCall::AddCG(Text sBH, Text sMC, Text sCK, Text sDateOn, Text sEmployee, Text sDescri) {
-    db::Params params{sBH, sMC, sCK, requiredDate(sDateOn, "制订时间"), sEmployee, sDescri};
-    return goods::withOwnNumber(
-        [&] {
-            return write("INSERT INTO cgdd (BH, MC, CK, DateOn, Employee, Descri) VALUES (?, ?, ?, ?, ?, ?)",
-                         params, "添加采购订单");
-        },
-        "添加采购订单", sBH);
+    return writeOwnNumber("INSERT INTO cgdd (BH, MC, CK, DateOn, Employee, Descri) VALUES (?, ?, ?, ?, ?, ?)",
+                          {sBH, sMC, sCK, requiredDate(sDateOn, "制订时间"), sEmployee, sDescri},
+                          "添加采购订单", sBH);
 }
 
 Rows eTavecDBCall::ModifyCG(Id sCGDDID, Text sBH, Text sMC, Text sCK, Text sDateOn, Text sEmployee,
                             Text sDescri) {
-    db::Params params{sBH, sMC, sCK, requiredDate(sDateOn, "制订时间"), sEmployee, sDescri, sCGDDID};
-    return goods::withOwnNumber(
-        [&] {
-            return write("UPDATE cgdd SET BH = ?, MC = ?, CK = ?, DateOn = ?, Employee = ?, Descri = ? "
-                         "WHERE cgddID = ?",
-                         params, "修改采购订单");
-        },
-        "修改采购订单", sBH);
+    return writeOwnNumber(
+        "UPDATE cgdd SET BH = ?, MC = ?, CK = ?, DateOn = ?, Employee = ?, Descri = ? WHERE cgddID = ?",
+        {sBH, sMC, sCK, requiredDate(sDateOn, "制订时间"), sEmployee, sDescri, sCGDDID}, "修改采购订单", sBH);
 }
 
 Rows eTavecDBCall::DeleteCGD(Id sCGDDID) {
     return write("DELETE FROM cgdd WHERE cgddID = ?", {sCGDDID}, "删除采购订单");
 }
+
+// Status moves: the audit (SHENHECGD) and its undo, the completion by a
+// receipt's audit (WCCGD) and the reopening by that audit's undo (CXCGD).
+TAVIK_GOODS_STATUS_MEMBERS(goods::PurchaseOrders, SHENHECGD, SHENHECGDCX, WCCGD, CXCGD)
 
 Records<CGDDRecord> eTavecDBCall::ShowCGByID(Id sCGDDID) {
     return select<CGDD>("SELECT * FROM cgdd WHERE cgddID = ?", {sCGDDID}, {TAVIK_ORDER_COLUMNS},
@@ -71,25 +83,6 @@ Records<CGDDRecord> eTavecDBCall::ShowCG1() {
                         {TAVIK_ORDER_COLUMNS}, "查询采购订单");
 }
 
-// Status moves: audit, undo, completion by a receipt's audit and reopening by
-// its undo. Each moves only orders in the state it expects.
-
-Rows eTavecDBCall::SHENHECGD(Text sBH) {
-    return write(goods::PurchaseOrderStep, {sBH, goods::Unaudited, goods::Audited}, "审核采购订单");
-}
-
-Rows eTavecDBCall::SHENHECGDCX(Text sBH) {
-    return write(goods::PurchaseOrderStep, {sBH, goods::Audited, goods::Unaudited}, "撤销采购订单审核");
-}
-
-Rows eTavecDBCall::WCCGD(Text sBH) {
-    return write(goods::PurchaseOrderStep, {sBH, goods::Audited, goods::Completed}, "完成采购订单");
-}
-
-Rows eTavecDBCall::CXCGD(Text sBH) {
-    return write(goods::PurchaseOrderStep, {sBH, goods::Completed, goods::Audited}, "撤销采购订单完成");
-}
-
 // Lines -----------------------------------------------------------------------
 
 Rows eTavecDBCall::AddDDNR(Text sLX, Text sMC, Text sPP, Text sXL, Text sJHSL, Text sJHDJ, Text sJHSumFee,
@@ -97,22 +90,21 @@ Rows eTavecDBCall::AddDDNR(Text sLX, Text sMC, Text sPP, Text sXL, Text sJHSL, T
     return write(
         "INSERT INTO ddnr (lx, mc, pp, xl, jhsl, jhdj, jhsumfee, sjsl, sjdj, sjsumfee, Descri, color, bh) "
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-        {sLX, sMC, sPP, sXL, amountValue(sJHSL, "计划数量"), amountValue(sJHDJ, "计划单价"),
-         amountValue(sJHSumFee, "计划金额"), amountValue(sSJSL, "实际数量"), amountValue(sSJDJ, "实际单价"),
-         amountValue(sSJSumFee, "实际金额"), sDescri, sColor, sBH},
+        lineValues(sLX, sMC, sPP, sXL, sJHSL, sJHDJ, sJHSumFee, sSJSL, sSJDJ, sSJSumFee, sDescri, sColor,
+                   sBH),
         "添加采购订单明细");
 }
 
 Rows eTavecDBCall::ModifyDDNR(Id sDDNRID, Text sLX, Text sMC, Text sPP, Text sXL, Text sJHSL, Text sJHDJ,
                               Text sJHSumFee, Text sSJSL, Text sSJDJ, Text sSJSumFee, Text sDescri,
                               Text sColor, Text sBH) {
+    db::Params values = lineValues(sLX, sMC, sPP, sXL, sJHSL, sJHDJ, sJHSumFee, sSJSL, sSJDJ, sSJSumFee,
+                                   sDescri, sColor, sBH);
+    values.emplace_back(sDDNRID);
     return write(
         "UPDATE ddnr SET lx = ?, mc = ?, pp = ?, xl = ?, jhsl = ?, jhdj = ?, jhsumfee = ?, sjsl = ?, "
         "sjdj = ?, sjsumfee = ?, Descri = ?, color = ?, bh = ? WHERE ddnrID = ?",
-        {sLX, sMC, sPP, sXL, amountValue(sJHSL, "计划数量"), amountValue(sJHDJ, "计划单价"),
-         amountValue(sJHSumFee, "计划金额"), amountValue(sSJSL, "实际数量"), amountValue(sSJDJ, "实际单价"),
-         amountValue(sSJSumFee, "实际金额"), sDescri, sColor, sBH, sDDNRID},
-        "修改采购订单明细");
+        values, "修改采购订单明细");
 }
 
 Records<DDNRRecord> eTavecDBCall::ShowDDNR(Text sBH) {

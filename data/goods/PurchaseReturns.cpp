@@ -19,13 +19,9 @@ using goods::amountValue;
 // Headers ---------------------------------------------------------------------
 
 Rows eTavecDBCall::AddTH(Text sBH, Text sMC, Text sCK, Text sDateOn, Text sEmployee, Text sDescri) {
-    db::Params params{sBH, sMC, sCK, requiredDate(sDateOn, "制订时间"), sEmployee, sDescri};
-    return goods::withOwnNumber(
-        [&] {
-            return write("INSERT INTO cgth (BH, MC, CK, DateOn, Employee, Descri) VALUES (?, ?, ?, ?, ?, ?)",
-                         params, "添加采购退货单");
-        },
-        "添加采购退货单", sBH);
+    return writeOwnNumber("INSERT INTO cgth (BH, MC, CK, DateOn, Employee, Descri) VALUES (?, ?, ?, ?, ?, ?)",
+                          {sBH, sMC, sCK, requiredDate(sDateOn, "制订时间"), sEmployee, sDescri},
+                          "添加采购退货单", sBH);
 }
 
 Records<CGTHRecord> eTavecDBCall::ShowTHByID(Id sCGTHID) {
@@ -36,6 +32,10 @@ Records<CGTHRecord> eTavecDBCall::ShowTHByID(Id sCGTHID) {
 Rows eTavecDBCall::DeleteTHD(Id sCGTHID) {
     return write("DELETE FROM cgth WHERE cgthID = ?", {sCGTHID}, "删除采购退货单");
 }
+
+// Status moves: the audit (SHENHETHD) and its undo, the completion by an
+// issue's audit (WCCGTH) and the reopening by that audit's undo (CXCGTHD).
+TAVIK_GOODS_STATUS_MEMBERS(goods::PurchaseReturns, SHENHETHD, SHENHETHDCX, WCCGTH, CXCGTHD)
 
 // The audited returns a stock issue can be made from, oldest first.
 Records<CGTHRecord> eTavecDBCall::ShowTH() {
@@ -55,26 +55,7 @@ Records<CGTHRecord> eTavecDBCall::ShowTHByWN(Text sStr, const db::Params& sParam
 // A stock issue takes the warehouse of the return it is made from.
 Records<CGTHRecord> eTavecDBCall::ShowCKByBH1(Text sBH) {
     return select<CGTH>("SELECT cgthID, MC, BH, CK FROM cgth WHERE BH = ? ORDER BY cgthID", {sBH},
-                        {{"cgthID", &CGTH::ID}, {"MC", &CGTH::MC}, {"BH", &CGTH::BH}, {"CK", &CGTH::CK}},
-                        "查询采购退货单");
-}
-
-// Status moves; each moves only returns in the state it expects.
-
-Rows eTavecDBCall::SHENHETHD(Text sBH) {
-    return write(goods::PurchaseReturnStep, {sBH, goods::Unaudited, goods::Audited}, "审核采购退货单");
-}
-
-Rows eTavecDBCall::SHENHETHDCX(Text sBH) {
-    return write(goods::PurchaseReturnStep, {sBH, goods::Audited, goods::Unaudited}, "撤销采购退货单审核");
-}
-
-Rows eTavecDBCall::WCCGTH(Text sBH) {
-    return write(goods::PurchaseReturnStep, {sBH, goods::Audited, goods::Completed}, "完成采购退货单");
-}
-
-Rows eTavecDBCall::CXCGTHD(Text sBH) {
-    return write(goods::PurchaseReturnStep, {sBH, goods::Completed, goods::Audited}, "撤销采购退货单完成");
+                        {TAVIK_RETURN_COLUMNS}, "查询采购退货单");
 }
 
 // Lines -----------------------------------------------------------------------

@@ -24,67 +24,73 @@ using goods::amountValue;
     {"xl", &LSNR::XL}
 // clang-format on
 
+namespace {
+
+// The orders' readers read the whole header. The list of every order grows
+// with the sales, so they name its columns rather than select *.
+std::string selectOrders(std::string_view rest) {
+    static const std::initializer_list<Fill<LSDD>> fills = {TAVIK_RETAIL_ORDER_COLUMNS};
+    static const std::string columns = "SELECT " + frame::columnList(fills) + " FROM lsdd ";
+    return columns + std::string(rest);
+}
+
+} // namespace
+
 // Headers ---------------------------------------------------------------------
 
 Rows eTavecDBCall::AddLSD(Text sBH, Text sMC, Text sCK, Text sDateOn, Text sEmployee, Text sDescri,
                           Text sSKFS, Text sFPBH, Text sPhone, Text sAddress) {
-    db::Params params{sBH,   sMC,    sCK,     requiredDate(sDateOn, "制订时间"), sEmployee, sDescri, sSKFS,
-                      sFPBH, sPhone, sAddress};
-    return goods::withOwnNumber(
-        [&] {
-            return write(
-                "INSERT INTO lsdd (BH, MC, CK, DateOn, Employee, Descri, SKFS, FPBH, Phone, Address) "
-                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                params, "添加零售单");
-        },
+    return writeOwnNumber(
+        "INSERT INTO lsdd (BH, MC, CK, DateOn, Employee, Descri, SKFS, FPBH, Phone, Address) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        {sBH, sMC, sCK, requiredDate(sDateOn, "制订时间"), sEmployee, sDescri, sSKFS, sFPBH, sPhone,
+         sAddress},
         "添加零售单", sBH);
 }
 
 Rows eTavecDBCall::ModifyLSD(Id sLSDDID, Text sBH, Text sMC, Text sCK, Text sDateOn, Text sEmployee,
                              Text sDescri, Text sSKFS, Text sFPBH, Text sPhone, Text sAddress) {
-    db::Params params{sBH,       sMC,      sCK,    requiredDate(sDateOn, "制订时间"),
-                      sEmployee, sDescri,  sSKFS,  sFPBH,
-                      sPhone,    sAddress, sLSDDID};
-    return goods::withOwnNumber(
-        [&] {
-            return write(
-                "UPDATE lsdd SET BH = ?, MC = ?, CK = ?, DateOn = ?, Employee = ?, Descri = ?, SKFS = ?, "
-                "FPBH = ?, Phone = ?, Address = ? WHERE lsddID = ?",
-                params, "修改零售单");
-        },
-        "修改零售单", sBH);
+    return writeOwnNumber("UPDATE lsdd SET BH = ?, MC = ?, CK = ?, DateOn = ?, Employee = ?, Descri = ?, "
+                          "SKFS = ?, FPBH = ?, Phone = ?, Address = ? WHERE lsddID = ?",
+                          {sBH, sMC, sCK, requiredDate(sDateOn, "制订时间"), sEmployee, sDescri, sSKFS, sFPBH,
+                           sPhone, sAddress, sLSDDID},
+                          "修改零售单", sBH);
 }
 
 Rows eTavecDBCall::DeleteLSD(Id sLSDDID) {
     return write("DELETE FROM lsdd WHERE lsddID = ?", {sLSDDID}, "删除零售单");
 }
 
+// Status moves: the audit (SHENHELSD) and its undo, the completion by an
+// issue's audit (WCLSDD) and the reopening by that audit's undo (CXLSDD).
+TAVIK_GOODS_STATUS_MEMBERS(goods::RetailOrders, SHENHELSD, SHENHELSDCX, WCLSDD, CXLSDD)
+
 Records<LSDDRecord> eTavecDBCall::ShowLSDByID(Id sLSDDID) {
-    return select<LSDD>("SELECT * FROM lsdd WHERE lsddID = ?", {sLSDDID}, {TAVIK_RETAIL_ORDER_COLUMNS},
+    return select<LSDD>(selectOrders("WHERE lsddID = ?"), {sLSDDID}, {TAVIK_RETAIL_ORDER_COLUMNS},
                         "查询零售单");
 }
 
 // In the order they were entered, so the last record is the customer's
 // newest order (the return window keeps the last one).
 Records<LSDDRecord> eTavecDBCall::ShowLSDByMC(Text sMC) {
-    return select<LSDD>("SELECT * FROM lsdd WHERE MC = ? ORDER BY lsddID", {sMC},
-                        {TAVIK_RETAIL_ORDER_COLUMNS}, "查询零售单");
+    return select<LSDD>(selectOrders("WHERE MC = ? ORDER BY lsddID"), {sMC}, {TAVIK_RETAIL_ORDER_COLUMNS},
+                        "查询零售单");
 }
 
 // The retail-order list, oldest first.
-constexpr std::string_view RetailOrderList = "SELECT * FROM lsdd ORDER BY DateOn, lsddID";
-
 Records<LSDDRecord> eTavecDBCall::ShowLSD() {
-    return select<LSDD>(RetailOrderList, {}, {TAVIK_RETAIL_ORDER_COLUMNS}, "查询零售单");
+    return select<LSDD>(selectOrders("ORDER BY DateOn, lsddID"), {}, {TAVIK_RETAIL_ORDER_COLUMNS},
+                        "查询零售单");
 }
 
 bool eTavecDBCall::ShowLSDRows(Shown<LSDDRecord> shown, const RowSink& row) {
-    return selectRows<LSDD>(RetailOrderList, {}, {TAVIK_RETAIL_ORDER_COLUMNS}, shown, row, "查询零售单");
+    return selectRows<LSDD>(selectOrders("ORDER BY DateOn, lsddID"), {}, {TAVIK_RETAIL_ORDER_COLUMNS}, shown,
+                            row, "查询零售单");
 }
 
 // The audited orders a stock issue can be made from, oldest first.
 Records<LSDDRecord> eTavecDBCall::ShowLSD1() {
-    return select<LSDD>("SELECT * FROM lsdd WHERE Status = ? ORDER BY DateOn, lsddID", {goods::Audited},
+    return select<LSDD>(selectOrders("WHERE Status = ? ORDER BY DateOn, lsddID"), {goods::Audited},
                         {TAVIK_RETAIL_ORDER_COLUMNS}, "查询零售单");
 }
 
@@ -95,26 +101,7 @@ Records<LSDDRecord> eTavecDBCall::ShowLSDByWN(Text sStr, const db::Params& sPara
 // A stock issue takes the shipping warehouse of the order it is made from.
 Records<LSDDRecord> eTavecDBCall::ShowCKByBH2(Text sBH) {
     return select<LSDD>("SELECT lsddID, MC, BH, CK FROM lsdd WHERE BH = ? ORDER BY lsddID", {sBH},
-                        {{"lsddID", &LSDD::ID}, {"MC", &LSDD::MC}, {"BH", &LSDD::BH}, {"CK", &LSDD::CK}},
-                        "查询零售单");
-}
-
-// Status moves; each moves only orders in the state it expects.
-
-Rows eTavecDBCall::SHENHELSD(Text sBH) {
-    return write(goods::RetailOrderStep, {sBH, goods::Unaudited, goods::Audited}, "审核零售单");
-}
-
-Rows eTavecDBCall::SHENHELSDCX(Text sBH) {
-    return write(goods::RetailOrderStep, {sBH, goods::Audited, goods::Unaudited}, "撤销零售单审核");
-}
-
-Rows eTavecDBCall::WCLSDD(Text sBH) {
-    return write(goods::RetailOrderStep, {sBH, goods::Audited, goods::Completed}, "完成零售单");
-}
-
-Rows eTavecDBCall::CXLSDD(Text sBH) {
-    return write(goods::RetailOrderStep, {sBH, goods::Completed, goods::Audited}, "撤销零售单完成");
+                        {TAVIK_RETAIL_ORDER_COLUMNS}, "查询零售单");
 }
 
 // Lines -----------------------------------------------------------------------

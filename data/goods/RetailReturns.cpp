@@ -43,16 +43,7 @@ Records<LSTHDRecord> eTavecDBCall::ShowLSTHDByID(Id sLSTHDID) {
 Records<LSTHDRecord> eTavecDBCall::ShowLSTH2() {
     return select<LSTHD>("SELECT lsthdID, MC, BH, CK, DateOn, Descri, Employee, Status FROM lsthd "
                          "WHERE Status = ? ORDER BY DateOn, lsthdID",
-                         {goods::Audited},
-                         {{"lsthdID", &LSTHD::ID},
-                          {"MC", &LSTHD::MC},
-                          {"BH", &LSTHD::BH},
-                          {"CK", &LSTHD::CK},
-                          {"DateOn", &LSTHD::DateOn},
-                          {"Descri", &LSTHD::Descri},
-                          {"Employee", &LSTHD::Employee},
-                          {"Status", &LSTHD::Status}},
-                         "查询零售退货单");
+                         {goods::Audited}, {TAVIK_RETAIL_RETURN_COLUMNS}, "查询零售退货单");
 }
 
 // Deletes the header only: the order's lines keep their return mark.
@@ -60,23 +51,9 @@ Rows eTavecDBCall::DeleteLSTHD(Id sLSTHDID) {
     return write("DELETE FROM lsthd WHERE lsthdID = ?", {sLSTHDID}, "删除零售退货单");
 }
 
-// Status moves; each moves only returns in the state it expects.
-
-Rows eTavecDBCall::SHENHELSTHD(Text sBH) {
-    return write(goods::RetailReturnStep, {sBH, goods::Unaudited, goods::Audited}, "审核零售退货单");
-}
-
-Rows eTavecDBCall::SHENHELSTHDCX(Text sBH) {
-    return write(goods::RetailReturnStep, {sBH, goods::Audited, goods::Unaudited}, "撤销零售退货单审核");
-}
-
-Rows eTavecDBCall::WCLSTHD(Text sBH) {
-    return write(goods::RetailReturnStep, {sBH, goods::Audited, goods::Completed}, "完成零售退货单");
-}
-
-Rows eTavecDBCall::CXLSTHD(Text sBH) {
-    return write(goods::RetailReturnStep, {sBH, goods::Completed, goods::Audited}, "重开零售退货单");
-}
+// Status moves: the audit (SHENHELSTHD) and its undo, the completion by a
+// receipt's audit (WCLSTHD) and the reopening by that audit's undo (CXLSTHD).
+TAVIK_GOODS_STATUS_MEMBERS(goods::RetailReturns, SHENHELSTHD, SHENHELSTHDCX, WCLSTHD, CXLSTHD)
 
 #undef TAVIK_RETAIL_RETURN_COLUMNS
 

@@ -13,9 +13,6 @@ const std::initializer_list<Fill<HYCZ>>& rechargeListFills() {
     return fills;
 }
 
-// The recharge log grows by every recharge: its lists read only what they show.
-const std::string RechargeList = "SELECT czjlID, DateOn, CusBH, CusName, JE, Employee, Descri FROM czjl ";
-
 const std::initializer_list<Fill<CZJL>>& receiptFills() {
     static const std::initializer_list<Fill<CZJL>> fills = {
         {"BH", &CZJL::BH},         {"CusBH", &CZJL::CusBH},       {"DateOn", &CZJL::DateOn},
@@ -33,28 +30,32 @@ Rows eTavecDBCall::AddCZJL(Text sJE, Text sDateOn, Text sEmployee, Text sCusBH, 
                  "添加充值记录");
 }
 
+// The recharge log grows by every recharge: its lists read only what they
+// show, their records and their rows by the same statements, which name the
+// columns in the order the lists show them.
+#define TAVIK_RECHARGE_LIST "SELECT czjlID, CusBH, CusName, JE, DateOn, Employee, Descri FROM czjl "
+#define TAVIK_RECHARGES_OF_CARDS TAVIK_RECHARGE_LIST "WHERE CusBH LIKE ? ESCAPE '\\' ORDER BY czjlID"
+
 Records<HYCZRecord> eTavecDBCall::ShowCZJL() {
-    return select<HYCZ>(RechargeList + "ORDER BY czjlID", {}, rechargeListFills(), "查询充值记录");
+    return select<HYCZ>(TAVIK_RECHARGE_LIST "ORDER BY czjlID", {}, rechargeListFills(), "查询充值记录");
 }
 
 // Recharges of every card number that contains the text.
 Records<HYCZRecord> eTavecDBCall::ShowCZJLBH(Text sCusBH) {
-    return select<HYCZ>(RechargeList + "WHERE CusBH LIKE ? ESCAPE '\\' ORDER BY czjlID",
-                        {containsPattern(sCusBH)}, rechargeListFills(), "查询充值记录");
-}
-
-namespace {
-const std::string RechargeRows = "SELECT czjlID, CusBH, CusName, JE, DateOn, Employee, Descri FROM czjl ";
+    return select<HYCZ>(TAVIK_RECHARGES_OF_CARDS, {containsPattern(sCusBH)}, rechargeListFills(),
+                        "查询充值记录");
 }
 
 bool eTavecDBCall::ShowCZJLRows(const RowSink& row) {
-    return eachRow(RechargeRows + "ORDER BY czjlID", {}, row, "查询充值记录");
+    return eachRow(TAVIK_RECHARGE_LIST "ORDER BY czjlID", {}, row, "查询充值记录");
 }
 
 bool eTavecDBCall::ShowCZJLBHRows(Text sCusBH, const RowSink& row) {
-    return eachRow(RechargeRows + "WHERE CusBH LIKE ? ESCAPE '\\' ORDER BY czjlID", {containsPattern(sCusBH)},
-                   row, "查询充值记录");
+    return eachRow(TAVIK_RECHARGES_OF_CARDS, {containsPattern(sCusBH)}, row, "查询充值记录");
 }
+
+#undef TAVIK_RECHARGE_LIST
+#undef TAVIK_RECHARGES_OF_CARDS
 
 // The recharge dates of exactly that card.
 Records<CZJLRecord> eTavecDBCall::ShowBHByCZ(Text sCusBH) {

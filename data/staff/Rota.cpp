@@ -49,6 +49,14 @@ const std::initializer_list<Fill<CQ>>& attendanceFills() {
     return fills;
 }
 
+// The attendance list, in the order rows were entered: every column the
+// records fill, named.
+const std::string& attendanceList() {
+    static const std::string sql =
+        "SELECT " + frame::columnList(attendanceFills()) + " FROM cq ORDER BY CQID";
+    return sql;
+}
+
 } // namespace
 
 // Shifts ------------------------------------------------------------------
@@ -85,12 +93,17 @@ Rows eTavecDBCall::AddPB(Text sRshop, Text sMC, Text sEmployee, Text sDateOn, Te
                  {sRshop, sMC, sEmployee, requiredDate(sDateOn, "排班日期"), sBH}, "添加排班");
 }
 
+// The rota list, in the order rows were entered: its records and its rows are
+// read by this one statement, which names the columns in the order the list
+// shows them.
+constexpr std::string_view RotaList = "SELECT pbID, bh, rshop, dateon, mc, employee FROM pb ORDER BY pbID";
+
 Records<PBRecord> eTavecDBCall::PBSerach() {
-    return select<PB>("SELECT * FROM pb ORDER BY pbID", {}, rotaFills(), "查询排班");
+    return select<PB>(RotaList, {}, rotaFills(), "查询排班");
 }
 
 bool eTavecDBCall::PBRows(const RowSink& row) {
-    return eachRow("SELECT pbID, bh, rshop, dateon, mc, employee FROM pb ORDER BY pbID", {}, row, "查询排班");
+    return eachRow(RotaList, {}, row, "查询排班");
 }
 
 Records<PBRecord> eTavecDBCall::PBSerachByID(Text sPBID) {
@@ -134,15 +147,20 @@ Rows eTavecDBCall::AddQJTB(Text sRshop, Text sMC, Text sEmployee, Text sEmployee
         "添加请假调班");
 }
 
+// The leave list, in the order rows were entered: the columns it shows, in
+// its order; its records also carry the rota number of the entry (bh1).
+#define TAVIK_LEAVE_LIST "QJTBID, bh, rshop, dateon, mc, employee, employee1, lx, descri"
+
 Records<QJTBRecord> eTavecDBCall::QJTBZSerach() {
-    return select<QJTB>("SELECT * FROM qjtb ORDER BY QJTBID", {}, leaveFills(), "查询请假调班");
+    return select<QJTB>("SELECT " TAVIK_LEAVE_LIST ", bh1 FROM qjtb ORDER BY QJTBID", {}, leaveFills(),
+                        "查询请假调班");
 }
 
 bool eTavecDBCall::QJTBZRows(const RowSink& row) {
-    return eachRow("SELECT QJTBID, bh, rshop, dateon, mc, employee, employee1, lx, descri FROM qjtb "
-                   "ORDER BY QJTBID",
-                   {}, row, "查询请假调班");
+    return eachRow("SELECT " TAVIK_LEAVE_LIST " FROM qjtb ORDER BY QJTBID", {}, row, "查询请假调班");
 }
+
+#undef TAVIK_LEAVE_LIST
 
 Records<QJTBRecord> eTavecDBCall::QJTBSerachByID(Text sQJTBID) {
     return select<QJTB>("SELECT * FROM qjtb WHERE QJTBID = ?", {integerValue(sQJTBID, "请假调班编号")},
@@ -177,15 +195,12 @@ Rows eTavecDBCall::AddCQ(Text sRshop, Text sEmployee, Text sQJ, Text sCD, Text s
         {sRshop, sEmployee, sQJ, sCD, sZT, sKG, sBH, requiredDate(sDateOn, "出勤日期")}, "添加出勤");
 }
 
-// The attendance list, in the order rows were entered.
-constexpr std::string_view AttendanceList = "SELECT * FROM cq ORDER BY CQID";
-
 Records<CQRecord> eTavecDBCall::CQSerach() {
-    return select<CQ>(AttendanceList, {}, attendanceFills(), "查询出勤");
+    return select<CQ>(attendanceList(), {}, attendanceFills(), "查询出勤");
 }
 
 bool eTavecDBCall::CQSerachRows(Shown<CQRecord> shown, const RowSink& row) {
-    return selectRows<CQ>(AttendanceList, {}, attendanceFills(), shown, row, "查询出勤");
+    return selectRows<CQ>(attendanceList(), {}, attendanceFills(), shown, row, "查询出勤");
 }
 
 // The search window's own SELECT: it may read cq only, and runs only when it

@@ -60,27 +60,27 @@ Rows eTavecDBCall::RemoveSJGM(Text sSJGMID) {
                  "删除私教购买");
 }
 
+// The logs' lists grow by the day: their records and their rows are read by
+// the same statements, which name the columns in the order the lists show them.
+#define TAVIK_PURCHASE_LIST                                                                                  \
+    "SELECT sjgmID, BH, DateOn, KH, MC, SJ, DJ, SL, Price, Employee, Descri FROM sjgm "
+#define TAVIK_CONSUMPTION_LIST "SELECT sjxfID, BH, DateOn, KH, MC, SJ, SL, Employee, Descri FROM sjxf "
+
 Records<SJGMRecord> eTavecDBCall::ShowSJGM() {
-    return select<SJGM>("SELECT * FROM sjgm ORDER BY sjgmID", {}, purchaseFills(), "查询私教购买");
+    return select<SJGM>(TAVIK_PURCHASE_LIST "ORDER BY sjgmID", {}, purchaseFills(), "查询私教购买");
 }
 
 Records<SJGMRecord> eTavecDBCall::ShowSJGMByBH(Text sKH) {
-    return select<SJGM>("SELECT * FROM sjgm WHERE KH = ? ORDER BY sjgmID", {sKH}, purchaseFills(),
+    return select<SJGM>(TAVIK_PURCHASE_LIST "WHERE KH = ? ORDER BY sjgmID", {sKH}, purchaseFills(),
                         "查询私教购买");
 }
 
-namespace {
-const std::string PurchaseRows =
-    "SELECT sjgmID, BH, DateOn, KH, MC, SJ, DJ, SL, Price, Employee, Descri FROM sjgm ";
-const std::string ConsumptionRows = "SELECT sjxfID, BH, DateOn, KH, MC, SJ, SL, Employee, Descri FROM sjxf ";
-} // namespace
-
 bool eTavecDBCall::ShowSJGMRows(const RowSink& row) {
-    return eachRow(PurchaseRows + "ORDER BY sjgmID", {}, row, "查询私教购买");
+    return eachRow(TAVIK_PURCHASE_LIST "ORDER BY sjgmID", {}, row, "查询私教购买");
 }
 
 bool eTavecDBCall::ShowSJGMByBHRows(Text sKH, const RowSink& row) {
-    return eachRow(PurchaseRows + "WHERE KH = ? ORDER BY sjgmID", {sKH}, row, "查询私教购买");
+    return eachRow(TAVIK_PURCHASE_LIST "WHERE KH = ? ORDER BY sjgmID", {sKH}, row, "查询私教购买");
 }
 
 // Consumptions ------------------------------------------------------------
@@ -100,21 +100,24 @@ Rows eTavecDBCall::RemoveSJXF(Text sSJXFID) {
 }
 
 Records<SJXFRecord> eTavecDBCall::ShowSJXF() {
-    return select<SJXF>("SELECT * FROM sjxf ORDER BY sjxfID", {}, consumptionFills(), "查询私教消费");
+    return select<SJXF>(TAVIK_CONSUMPTION_LIST "ORDER BY sjxfID", {}, consumptionFills(), "查询私教消费");
 }
 
 Records<SJXFRecord> eTavecDBCall::ShowSJXFByBH(Text sKH) {
-    return select<SJXF>("SELECT * FROM sjxf WHERE KH = ? ORDER BY sjxfID", {sKH}, consumptionFills(),
+    return select<SJXF>(TAVIK_CONSUMPTION_LIST "WHERE KH = ? ORDER BY sjxfID", {sKH}, consumptionFills(),
                         "查询私教消费");
 }
 
 bool eTavecDBCall::ShowSJXFRows(const RowSink& row) {
-    return eachRow(ConsumptionRows + "ORDER BY sjxfID", {}, row, "查询私教消费");
+    return eachRow(TAVIK_CONSUMPTION_LIST "ORDER BY sjxfID", {}, row, "查询私教消费");
 }
 
 bool eTavecDBCall::ShowSJXFByBHRows(Text sKH, const RowSink& row) {
-    return eachRow(ConsumptionRows + "WHERE KH = ? ORDER BY sjxfID", {sKH}, row, "查询私教消费");
+    return eachRow(TAVIK_CONSUMPTION_LIST "WHERE KH = ? ORDER BY sjxfID", {sKH}, row, "查询私教消费");
 }
+
+#undef TAVIK_PURCHASE_LIST
+#undef TAVIK_CONSUMPTION_LIST
 
 // Appointments: open while status is NULL, which nothing writes. Start and
 // end are the text the window built (date, a blank, H:M).
