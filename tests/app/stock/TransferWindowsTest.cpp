@@ -24,6 +24,15 @@ protected:
     void audit(int position, const char* button) {
         auditFromList("Toolbar38", "lstZKD", position, "frmZKDSH", button);
     }
+    // A line of treadmills through the line dialog.
+    void addLine(QWidget* window, const QString& quantity) {
+        whenOpen([this, quantity](QWidget* w) {
+            set(w, "Text7", QStringLiteral("P-1"));
+            set(w, "Text2", quantity);
+            press(w, "Command1");
+        });
+        windowToolbar(window, "Toolbar13", 1);
+    }
 };
 
 TEST_F(TransferWindowsTest, ATransferIsEnteredLineByLineAuditedAndUndone) {
@@ -194,6 +203,40 @@ TEST_F(TransferWindowsTest, ANewTransfersLinesDoNotJoinAnotherTransfersNumber) {
     EXPECT_TRUE(child<QLineEdit>(&add, "Text2")->isEnabled());
 }
 
+// Lines left under a number whose transfer was never stored would join a new
+// transfer of that number: it counts as taken, for a first line as for 确定.
+// Lines the window stored itself hold the number for it until the last one
+// goes; then it is free, and checked again.
+TEST_F(TransferWindowsTest, ANumberOnlyLinesCarryIsTakenUnlessTheLinesAreTheWindowsOwn) {
+    exec("INSERT INTO zkdnr (bh, mc) VALUES ('ZKD5', '跑步机')");
+    TransferWindow add(&main());
+    fillHeader(&add);
+    set(&add, "Text2", QStringLiteral("zkd5"));
+    windowToolbar(&add, "Toolbar13", 1);
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("转库单编号重复")});
+    EXPECT_TRUE(opened().empty()) << "no line dialog opens";
+    press(&add, "Command1");
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("转库单编号重复")});
+    EXPECT_EQ(add.focusWidget(), child<QLineEdit>(&add, "Text2"));
+    EXPECT_EQ(count("SELECT count(*) FROM zkd"), 0);
+
+    set(&add, "Text2", QStringLiteral("ZKD6"));
+    addLine(&add, QStringLiteral("1"));
+    ASSERT_EQ(count("SELECT count(*) FROM zkdnr WHERE bh = 'ZKD6'"), 1);
+    child<ReportList>(&add, "lstCGNR")->selectRow(0);
+    answer(QMessageBox::Yes);
+    windowToolbar(&add, "Toolbar13", 5);
+    EXPECT_EQ(count("SELECT count(*) FROM zkdnr WHERE bh = 'ZKD6'"), 0);
+    EXPECT_TRUE(child<QLineEdit>(&add, "Text2")->isEnabled());
+    // Another desk's line under the number meanwhile.
+    exec("INSERT INTO zkdnr (bh, mc) VALUES ('ZKD6', '哑铃')");
+    boxes().clear();
+    opened().clear();
+    windowToolbar(&add, "Toolbar13", 1);
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("转库单编号重复")});
+    EXPECT_TRUE(opened().empty());
+}
+
 // The entry window stays open once 确定 has stored the header, and another
 // desk may audit the transfer meanwhile: its lines then stay as that audit
 // booked them. The header's boxes are locked once stored, so they show what
@@ -216,8 +259,7 @@ TEST_F(TransferWindowsTest, AnEntryWindowWritesNoLineOfATransferAuditedAtAnother
 TEST_F(TransferWindowsTest, ALineIsDeletedAfterYesAndTheLinesExport) {
     TransferWindow add(&main());
     fillHeader(&add);
-    eTavecDBCall().AddZKNR(treadmill.type, treadmill.name, treadmill.brand, treadmill.model, "2", "3", "6",
-                           "ZKD201052753");
+    addLine(&add, QStringLiteral("2"));
     windowToolbar(&add, "Toolbar13", 5); // nothing selected: the list is refreshed
     auto* lines = child<ReportList>(&add, "lstCGNR");
     ASSERT_EQ(lines->count(), 1);
