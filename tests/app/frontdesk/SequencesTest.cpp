@@ -195,7 +195,7 @@ TEST_F(FrontDeskSequencesTest, ATypedActivityNumberIsRefusedWhenAnotherActivityC
 // the check: the number is asked inside the unit that stores it, and only
 // one desk stores it.
 TEST_F(FrontDeskSequencesTest, TwoDesksTypingOneActivityNumberAtOnceStoreItOnce) {
-    constexpr int Rounds = 20;
+    constexpr int Rounds = 50;
     exec("DROP INDEX hyhd_number; INSERT INTO hyhd (MC, BH) VALUES ('旧', 'HD0'), ('旧', 'HD0')");
     DeskBarrier together(2);
     const auto statuses = runDesks(2, [&](int) {
