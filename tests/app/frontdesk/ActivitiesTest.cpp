@@ -161,27 +161,23 @@ TEST_F(ActivityTest, TheActivityWindowsRefuseANumberAnotherActivityCarries) {
     addActivity("HDD1", "春季长跑", "计划");
     addActivity("HDD2", "瑜伽", "计划");
     main().runControl(QStringLiteral("mnuYWGN(3)"));
-    whenOpen([this](QWidget* add) {
-        set(add, "Text6", QStringLiteral("hdd2"));
+    // Saves a window under another activity's number, and leaves it.
+    const auto refused = [this](QWidget* window, const char* number) {
+        set(window, "Text6", QString::fromUtf8(number));
+        press(window, "Command1");
+        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("活动编号重复")});
+        EXPECT_EQ(window->focusWidget(), child<QLineEdit>(window, "Text6"));
+        EXPECT_TRUE(child<QPushButton>(window, "Command1")->isEnabled());
+        press(window, "Command2");
+    };
+    whenOpen([&](QWidget* add) {
         set(add, "Text2", QStringLiteral("夏季长跑"));
         pick(add, "Combo3", QStringLiteral("张三"));
-        press(add, "Command1");
-        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("活动编号重复")});
-        EXPECT_EQ(add->focusWidget(), child<QLineEdit>(add, "Text6"));
-        EXPECT_TRUE(child<QPushButton>(add, "Command1")->isEnabled());
-        press(add, "Command2");
+        refused(add, "hdd2");
     });
     toolbar("Toolbar6", 1);
-    EXPECT_EQ(count("SELECT count(*) FROM hyhd"), 3);
-
     mainList("lstHYHD")->selectRow(2);
-    whenOpen([this](QWidget* modify) {
-        set(modify, "Text6", QStringLiteral("HDD1"));
-        press(modify, "Command1");
-        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("活动编号重复")});
-        EXPECT_EQ(modify->focusWidget(), child<QLineEdit>(modify, "Text6"));
-        press(modify, "Command2");
-    });
+    whenOpen([&](QWidget* modify) { refused(modify, "HDD1"); });
     toolbar("Toolbar6", 3);
     EXPECT_EQ(scalar("SELECT group_concat(BH, ',') FROM hyhd"), "HDD1,HDD1,HDD2");
 }

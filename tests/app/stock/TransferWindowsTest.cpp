@@ -179,14 +179,26 @@ TEST_F(TransferWindowsTest, LinesOfATransferAuditedMeanwhileStayAsPosted) {
     EXPECT_EQ(scalar("SELECT sl || '/' || jsumfee FROM zkdnr"), "2.0/6.0");
 }
 
+// A new transfer's number is taken when a stored transfer carries it, and
+// when lines do whose transfer was renumbered or never stored (they would
+// join the new one): its first line is refused, and so is 确定.
 TEST_F(TransferWindowsTest, ANewTransfersLinesDoNotJoinAnotherTransfersNumber) {
     eTavecDBCall().ZKD("ZKD1", "主仓", "分仓", "2010-5-20", "张三", "");
+    exec("INSERT INTO zkdnr (bh, mc) VALUES ('ZKD5', '跑步机')");
     TransferWindow add(&main());
     fillHeader(&add);
-    set(&add, "Text2", QStringLiteral("zkd1"));
-    windowToolbar(&add, "Toolbar13", 1);
-    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("转库单编号重复")});
-    EXPECT_TRUE(opened().empty()) << "no line dialog opens";
+    for (const char* taken : {"zkd1", "zkd5"}) {
+        SCOPED_TRACE(taken);
+        set(&add, "Text2", QString::fromUtf8(taken));
+        windowToolbar(&add, "Toolbar13", 1);
+        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("转库单编号重复")});
+        EXPECT_TRUE(opened().empty()) << "no line dialog opens";
+        press(&add, "Command1");
+        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("转库单编号重复")});
+        EXPECT_EQ(add.focusWidget(), child<QLineEdit>(&add, "Text2"));
+        boxes().clear();
+    }
+    EXPECT_EQ(count("SELECT count(*) FROM zkd"), 1);
 
     // Another desk stores a transfer of the number while the dialog is open.
     set(&add, "Text2", QStringLiteral("ZKD2"));
@@ -199,27 +211,15 @@ TEST_F(TransferWindowsTest, ANewTransfersLinesDoNotJoinAnotherTransfersNumber) {
         static_cast<QDialog*>(w)->reject();
     });
     windowToolbar(&add, "Toolbar13", 1);
-    EXPECT_EQ(count("SELECT count(*) FROM zkdnr"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM zkdnr WHERE bh = 'ZKD2'"), 0);
     EXPECT_TRUE(child<QLineEdit>(&add, "Text2")->isEnabled());
 }
 
-// Lines left under a number whose transfer was never stored would join a new
-// transfer of that number: it counts as taken, for a first line as for 确定.
-// Lines the window stored itself hold the number for it until the last one
-// goes; then it is free, and checked again.
-TEST_F(TransferWindowsTest, ANumberOnlyLinesCarryIsTakenUnlessTheLinesAreTheWindowsOwn) {
-    exec("INSERT INTO zkdnr (bh, mc) VALUES ('ZKD5', '跑步机')");
+// The lines an entry window stored hold its number until the last one goes;
+// then the number is free, and checked again at the next line.
+TEST_F(TransferWindowsTest, TheWindowsOwnLinesHoldItsNumberUntilTheLastOneGoes) {
     TransferWindow add(&main());
     fillHeader(&add);
-    set(&add, "Text2", QStringLiteral("zkd5"));
-    windowToolbar(&add, "Toolbar13", 1);
-    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("转库单编号重复")});
-    EXPECT_TRUE(opened().empty()) << "no line dialog opens";
-    press(&add, "Command1");
-    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("转库单编号重复")});
-    EXPECT_EQ(add.focusWidget(), child<QLineEdit>(&add, "Text2"));
-    EXPECT_EQ(count("SELECT count(*) FROM zkd"), 0);
-
     set(&add, "Text2", QStringLiteral("ZKD6"));
     addLine(&add, QStringLiteral("1"));
     ASSERT_EQ(count("SELECT count(*) FROM zkdnr WHERE bh = 'ZKD6'"), 1);
