@@ -71,11 +71,12 @@ CREATE TABLE employee (
 CREATE UNIQUE INDEX employee_login_unique ON employee (rtrim(UserN) COLLATE NOCASE);
 -- Wrong passwords in a row by login name (as typed, without trailing blanks,
 -- known to the system or not), shared by every desk: after five the name
--- waits before its next try. A right password removes its row.
+-- waits before its next try. Each try is counted before it is checked, and a
+-- right password takes its count back.
 CREATE TABLE login_failure (
     UserN    TEXT PRIMARY KEY COLLATE NOCASE,
     Failures INTEGER NOT NULL,
-    LastTry  INTEGER NOT NULL             -- the last wrong try, in seconds of the club's clock
+    LastTry  INTEGER NOT NULL             -- the last try counted, in seconds of the counting desk's clock
 );
 
 -- Members: one row per member; other tables refer to a member by the card

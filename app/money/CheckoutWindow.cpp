@@ -44,7 +44,19 @@ CheckoutWindow::CheckoutWindow(QWidget* parent) : Dialog(parent, QStringLiteral(
     setObjectName(QStringLiteral("frmSKD"));
     setLeastSizeTwips(9810, 8715);
     auto* layout = new QVBoxLayout(this);
+    addMemberBoxes(layout);
+    addLines(layout);
+    addPaymentBoxes(layout);
+    addButtons(layout);
+    loadPickLists();
+    followMember();
+    followPayment();
+    followWayOfPaying();
+    card_->setFocus();
+}
 
+// The receipt number, the card and what the member's records say.
+void CheckoutWindow::addMemberBoxes(QVBoxLayout* layout) {
     FormGrid top(this, 2);
     // The receipt number is taken when the checkout settles (never shared
     // with another desk's checkout); until then the box says so.
@@ -70,7 +82,10 @@ CheckoutWindow::CheckoutWindow(QWidget* parent) : Dialog(parent, QStringLiteral(
     storedPassword_ = new QLabel(this);
     storedPassword_->setObjectName(QStringLiteral("Label18"));
     storedPassword_->hide();
+}
 
+// The frame of the member's open lines, with the toolbar that adds and removes them.
+void CheckoutWindow::addLines(QVBoxLayout* layout) {
     auto* frame = new QGroupBox(QStringLiteral("应收明细"), this);
     frame->setObjectName(QStringLiteral("Frame1"));
     auto* frameLayout = new QVBoxLayout(frame);
@@ -89,7 +104,10 @@ CheckoutWindow::CheckoutWindow(QWidget* parent) : Dialog(parent, QStringLiteral(
     lines_->setTickHandler([this] { recomputeTicked(); });
     frameLayout->addWidget(lines_);
     layout->addWidget(frame);
+}
 
+// The figures of the payment and how it is made.
+void CheckoutWindow::addPaymentBoxes(QVBoxLayout* layout) {
     FormGrid bottom(this, 2);
     total_ = bottom.add(QStringLiteral("收款总额"), box(this, "Text3", QStringLiteral("0"), true));
     amount_ = bottom.add(QStringLiteral("本次收款金额"), box(this, "Text5", QStringLiteral("0"), true));
@@ -115,20 +133,27 @@ CheckoutWindow::CheckoutWindow(QWidget* parent) : Dialog(parent, QStringLiteral(
     account_->hide();
     for (QLineEdit* red : {balance_, points_, tendered_, reward_})
         red->setStyleSheet(QStringLiteral("color: red"));
+}
 
+void CheckoutWindow::addButtons(QVBoxLayout* layout) {
     auto* buttons = okLeaveRow(
         this, [this] { settle(); }, &settleButton_, QStringLiteral("Command3"), QStringLiteral("Command4"));
     addDisabledPrint(buttons, this, QStringLiteral("Command2"));
     layout->addLayout(buttons);
     setLeaveAction([] { MainWindow::refreshIfOpen(QStringLiteral("YSShow")); });
+}
 
-    // Load: staff, warehouses and the points rate.
+// Staff, warehouses and the points rate.
+void CheckoutWindow::loadPickLists() {
     guarded(this, [this] {
         fillStaff(handler_);
         warehouse_->setItems(warehouseNames());
         rate_->setText(lastOf(newFacade()->ShowZHL(), &JFZHRecord::ZHL));
     });
+}
 
+// The member's boxes follow the card box; the discount follows the category.
+void CheckoutWindow::followMember() {
     card_->setChangeHandler([this](const QString&) { lookUpMember(); });
     onReturn(card_, [this] { lookUpMember(); });
     card_->setClickHandler([this](const QString&) { guarded(this, [this] { showLines(); }); });
@@ -146,6 +171,10 @@ CheckoutWindow::CheckoutWindow(QWidget* parent) : Dialog(parent, QStringLiteral(
     // Edits of the account figures and the rate do not survive leaving them.
     for (QLineEdit* reverting : {balance_, points_, discount_})
         connect(reverting, &QLineEdit::editingFinished, this, [this] { lookUpMember(); });
+}
+
+// The change and the reward follow the amount and the cash handed over.
+void CheckoutWindow::followPayment() {
     onChange(amount_, [this](const QString&) {
         recomputeChange();
         const auto amount = amountOf(amount_->text());
@@ -167,6 +196,10 @@ CheckoutWindow::CheckoutWindow(QWidget* parent) : Dialog(parent, QStringLiteral(
             reward_->setFocus();
         }
     });
+}
+
+// The two ways of paying switch the boxes each uses.
+void CheckoutWindow::followWayOfPaying() {
     connect(byCard_, &QRadioButton::toggled, this, [this](bool on) {
         if (!on)
             return;
@@ -185,7 +218,6 @@ CheckoutWindow::CheckoutWindow(QWidget* parent) : Dialog(parent, QStringLiteral(
         password_->setEnabled(false);
         settleButton_->setEnabled(true);
     });
-    card_->setFocus();
 }
 
 QString CheckoutWindow::card() const {
@@ -313,45 +345,66 @@ void CheckoutWindow::lineToolbar(Button button) {
 // one unit of work. It settles the rows ticked now, for the amount they add
 // up to now; a refusal or a failure writes nothing.
 void CheckoutWindow::settle() {
-    if (handler().isEmpty())
-        return refuse(this, QStringLiteral("经办人不能为空。"), handler_);
-    if (card().isEmpty())
-        return refuse(this, QStringLiteral("会员卡号不能为空。"), card_);
-    if (memberName_->text().isEmpty())
-        return refuse(this, QStringLiteral("会员名称不能为空。"), nullptr);
-
     money::Settlement settlement;
-    settlement.inCash = cash_->isChecked();
+    if (!memberGiven() || !gatherTicked(settlement) || !gatherPayment(settlement))
+        return;
+    money::Settled settled;
+    if (!guarded(this, [&] { settled = money::settle(settlement); }))
+        return;
+    if (settled.refusal != money::SettlementRefusal::None)
+        return showRefusal(settled.refusal);
+    showSettled(settlement, settled.receipt);
+}
+
+bool CheckoutWindow::memberGiven() {
+    if (handler().isEmpty())
+        return refused(handler_, QStringLiteral("经办人不能为空。"));
+    if (card().isEmpty())
+        return refused(card_, QStringLiteral("会员卡号不能为空。"));
+    if (memberName_->text().isEmpty())
+        return refused(nullptr, QStringLiteral("会员名称不能为空。"));
+    return true;
+}
+
+// The ticked rows as the list shows them; 本次收款金额 then shows what they add up to.
+bool CheckoutWindow::gatherTicked(money::Settlement& settlement) {
     const std::vector<int> ticked = lines_->checkedRows();
     if (ticked.empty())
-        return refuse(this, QStringLiteral("请在要结算的项目前打对号。"), lines_);
+        return refused(lines_, QStringLiteral("请在要结算的项目前打对号。"));
     for (int row : ticked) {
         const auto id = lines_->idAt(row);
         const auto amount = amountOf(lines_->text(row, LineColumn::Amount));
         if (!id || !amount)
-            return refuse(this, QStringLiteral("类型错误。"), lines_);
+            return refused(lines_, QStringLiteral("类型错误。"));
         settlement.lines.push_back({*id, s(lines_->text(row, LineColumn::Code)),
                                     numberOf(lines_->text(row, LineColumn::Quantity)).value_or(0),
                                     s(lines_->text(row, LineColumn::UnitPrice)), *amount});
     }
-    recomputeTicked(); // the window shows what is settled
+    recomputeTicked();
+    return true;
+}
+
+// The points, the way of paying, the account and the time, then the rest of
+// what the settlement records.
+bool CheckoutWindow::gatherPayment(money::Settlement& settlement) {
     const auto points = parseInteger(s(reward_->text()));
     if (!points || std::llabs(*points) > 1000000000)
-        return refuse(this, QStringLiteral("类型错误。"), reward_);
+        return refused(reward_, QStringLiteral("类型错误。"));
+    settlement.inCash = cash_->isChecked();
     if (settlement.inCash) {
         // Too little cash is answered by the amount check, before the check
         // of the amount handed over itself.
         const auto tendered = amountOf(tendered_->text());
         if (tendered && *tendered < settlement.amount())
-            return refuse(this, QStringLiteral("提交金额不能小于本次应收款金额。"), tendered_);
+            return refused(tendered_, QStringLiteral("提交金额不能小于本次应收款金额。"));
         if (!tendered || *tendered < Money())
-            return refuse(this, QStringLiteral("支付金额有误。"), tendered_);
+            return refused(tendered_, QStringLiteral("支付金额有误。"));
         settlement.tendered = *tendered;
     }
     if (account_->currentText().isEmpty())
-        return refuse(this, QStringLiteral("账号不能为空。"), account_);
+        return refused(account_, QStringLiteral("账号不能为空。"));
     if (!dateOf(paidAt_->text()))
-        return refuse(this, QStringLiteral("类型错误。"), paidAt_);
+        return refused(paidAt_, QStringLiteral("类型错误。"));
 
     settlement.card = s(card());
     settlement.memberName = s(memberName_->text());
@@ -363,18 +416,26 @@ void CheckoutWindow::settle() {
     settlement.warehouse = s(warehouse_->text());
     settlement.password = s(password_->text());
     settlement.points = *points;
+    return true;
+}
 
-    money::Settled settled;
-    if (!guarded(this, [&] { settled = money::settle(settlement); }))
-        return;
-    switch (settled.refusal) {
+bool CheckoutWindow::refused(QWidget* box, const QString& message) {
+    refuse(this, message, box);
+    return false;
+}
+
+void CheckoutWindow::showRefusal(money::SettlementRefusal refusal) {
+    switch (refusal) {
     case money::SettlementRefusal::None:
         break;
     case money::SettlementRefusal::CashShort:
         return refuse(this, QStringLiteral("提交金额不能小于本次应收款金额。"), tendered_);
     case money::SettlementRefusal::NoCardAccount:
         return refuse(this, QStringLiteral("该会员卡没有帐户,无法结算。"), card_);
+    // A password changed at another desk after the one typed was checked
+    // is no longer known to be the card's: it is typed again.
     case money::SettlementRefusal::WrongPassword:
+    case money::SettlementRefusal::PasswordChanged:
         return refuse(this, QStringLiteral("输入的密码错误,请重新输入。"), password_);
     case money::SettlementRefusal::BalanceShort:
         return refuse(this, QStringLiteral("帐户余额小于本次应收款金额。"), nullptr);
@@ -389,10 +450,20 @@ void CheckoutWindow::settle() {
         guarded(this, [this] { showLines(); });
         return;
     }
-    // The window shows the receipt just written; the settled lines leave the list.
+}
+
+// The window shows the receipt just written and its figures (the amount, the
+// cash handed over, the change and the points), the member's account as it
+// now stands, and the open lines left; the settle button is done with.
+void CheckoutWindow::showSettled(const money::Settlement& settlement, const std::string& receipt) {
     settleButton_->setEnabled(false);
-    receipt_->setText(q(settled.receipt));
+    receipt_->setText(q(receipt));
     guarded(this, [this] { lookUpMember(); });
+    // The refilled list has nothing ticked; the figures stay those settled.
+    amount_->setText(amountText(settlement.amount()));
+    tendered_->setText(amountText(settlement.tendered));
+    change_->setText(amountText(settlement.change()));
+    reward_->setText(QString::number(settlement.points));
 }
 
 namespace {

@@ -24,6 +24,11 @@ class QVBoxLayout;
 
 namespace tavik::ui {
 
+namespace money {
+struct Settlement;
+enum class SettlementRefusal;
+} // namespace money
+
 // "会员消费": a member's open charge lines, settled in cash or from the card.
 class CheckoutWindow : public Dialog {
 public:
@@ -38,12 +43,30 @@ public:
     void showLines();
 
 private:
+    // The window's parts, built in this order.
+    void addMemberBoxes(QVBoxLayout* layout);
+    void addLines(QVBoxLayout* layout);
+    void addPaymentBoxes(QVBoxLayout* layout);
+    void addButtons(QVBoxLayout* layout);
+    void loadPickLists();
+    void followMember();
+    void followPayment();
+    void followWayOfPaying();
+
     void lookUpMember();
     void recomputeTicked();
     void recomputeChange();
     void refuseDefaultPassword();
     void lineToolbar(Button button);
+
+    // The settlement and its steps: each check that fails says so (false).
     void settle();
+    bool memberGiven();
+    bool gatherTicked(money::Settlement& settlement);
+    bool gatherPayment(money::Settlement& settlement);
+    bool refused(QWidget* box, const QString& message);
+    void showRefusal(money::SettlementRefusal refusal);
+    void showSettled(const money::Settlement& settlement, const std::string& receipt);
 
     QLineEdit* receipt_ = nullptr;     // Text1, 收款单编号
     TextCombo* card_ = nullptr;        // Combo4, 会员卡号

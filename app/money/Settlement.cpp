@@ -18,87 +18,140 @@ Money Settlement::amount() const {
     return sum;
 }
 
+Money Settlement::change() const {
+    return inCash ? tendered - amount() : Money();
+}
+
 namespace {
+
+using enum SettlementRefusal;
+
+Settled refused(SettlementRefusal why) {
+    Settled settled;
+    settled.refusal = why;
+    return settled;
+}
+
 [[noreturn]] void notWritten(const char* what) {
     throw db::DbError("结算", db::LibraryError::BadArgument, what);
 }
-} // namespace
 
-namespace {
-// Whether every ticked line is still one of the card's open lines, at the
-// amount ticked.
+// What the settlement reads inside its unit before it writes anything.
+struct Booking {
+    Id account = 0; // the money account credited
+    // The product lines paid in cash that leave the warehouse, each with
+    // the product's ledger row.
+    std::vector<std::pair<const SettledLine*, DQKCRecord>> issues;
+};
+
+// Whether the stored line is the ticked one as ticked: everything the
+// settlement books from it (its code picks the product that leaves the
+// warehouse), read as the checkout's list reads it.
+bool sameAsTicked(const YSRecord& stored, const SettledLine& line) {
+    return parseInteger(stored.ID.view()) == line.id && stored.BH.view() == line.code &&
+           numberOfUtf8(stored.SL.view()).value_or(0) == line.quantity &&
+           stored.YF.view() == line.unitPrice && Money::parse(stored.SumFee.view()) == line.amount;
+}
+
+// Whether every ticked line is still one of the card's open lines, as ticked.
 bool stillOpenAsTicked(eTavecDBCall& dbc, const Settlement& s) {
     const auto open = dbc.ShowSKByMC(s.card);
-    if (!open)
-        return false;
-    for (const SettledLine& line : s.lines) {
-        const bool listed = std::ranges::any_of(*open, [&line](const YSRecord& stored) {
-            return parseInteger(stored.ID.view()) == line.id &&
-                   Money::parse(stored.SumFee.view()) == line.amount;
-        });
-        if (!listed)
-            return false;
-    }
-    return true;
+    return open && std::ranges::all_of(s.lines, [&open](const SettledLine& line) {
+               return std::ranges::any_of(
+                   *open, [&line](const YSRecord& stored) { return sameAsTicked(stored, line); });
+           });
 }
+
+// A payment from the card: the password checked before the unit must still
+// be the card's (compared, not hashed again), and the stored balance enough.
+SettlementRefusal checkCardPayment(eTavecDBCall& dbc, const Settlement& s, const JFXFRecord& account,
+                                   const std::string& checkedPassword) {
+    if (checkedPassword.empty())
+        return WrongPassword;
+    if (!dbc.CardPasswordUnchanged(s.card, checkedPassword))
+        return PasswordChanged;
+    return Money::parse(account.ZHYE.view()).value_or(Money()) < s.amount() ? BalanceShort : None;
+}
+
+// In cash, each product line whose code the stock ledger knows leaves the
+// warehouse, which must then be named.
+SettlementRefusal gatherIssues(eTavecDBCall& dbc, const Settlement& s, Booking& booking) {
+    if (!s.inCash)
+        return None;
+    for (const SettledLine& line : s.lines) {
+        if (line.code.empty())
+            continue;
+        auto product = dbc.ShowDQKCStatus1(line.code);
+        if (!product || product->empty() || product->front().BH.empty())
+            continue;
+        if (s.warehouse.empty())
+            return NoWarehouse;
+        booking.issues.emplace_back(&line, product->front());
+    }
+    return None;
+}
+
+// Every check of the unit, in the order the checkout answers them.
+SettlementRefusal readBooking(eTavecDBCall& dbc, const Settlement& s, const std::string& checkedPassword,
+                              Booking& booking) {
+    if (!stillOpenAsTicked(dbc, s))
+        return LinesChanged;
+    const auto cardAccounts = dbc.ShowCustomersZHByNumber(s.card);
+    if (!cardAccounts || cardAccounts->empty())
+        return NoCardAccount;
+    if (!s.inCash)
+        if (const auto refusal = checkCardPayment(dbc, s, cardAccounts->back(), checkedPassword);
+            refusal != None)
+            return refusal;
+    const auto target = dbc.YESearch(s.account);
+    const auto account = target && !target->empty() ? parseInteger(target->back().ID.view()) : std::nullopt;
+    if (!account)
+        return NoSuchAccount;
+    booking.account = *account;
+    return gatherIssues(dbc, s, booking);
+}
+
+void writeBooking(eTavecDBCall& dbc, const Settlement& s, const Booking& booking,
+                  const std::string& receipt) {
+    for (const auto& [line, p] : booking.issues)
+        dbc.AddDQKC1(p.LXMC, p.MC, p.FAC, p.JXType, formatNumber(-line->quantity), line->unitPrice,
+                     (-line->amount).text(), s.warehouse, p.BH, p.DJJ, p.GJJ, p.XSJG, receipt);
+    const Money amount = s.amount();
+    if (dbc.ZHJS(s.card, s.inCash ? "0" : amount.text(), std::to_string(s.points)) == 0)
+        notWritten("会员帐户没有更新");
+    dbc.AddSKJL(s.operatorName, s.paidAt, s.tendered.text(), s.change().text(),
+                s.inCash ? "现金方式" : "帐户付款", s.card, s.memberName, receipt, std::to_string(s.points));
+    const std::string now = Clock::now().stored();
+    for (const SettledLine& line : s.lines)
+        if (dbc.ShouK(line.id, receipt, s.handler, now, line.amount.text(), s.account, "完成", s.remark) != 1)
+            notWritten("收费项目已被修改或删除,没有结算");
+    if (dbc.CreditZW(booking.account, amount.text()) != 1)
+        notWritten("帐户没有更新");
+}
+
 } // namespace
 
-Settled settle(const Settlement& s) {
-    const Money amount = s.amount();
-    if (s.inCash && s.tendered < amount)
-        return {SettlementRefusal::CashShort};
-    const Money change = s.inCash ? s.tendered - amount : Money();
-    const std::string now = Clock::now().stored();
+std::string checkCardPassword(const Settlement& s) {
+    return newFacade()->CheckCardPassword(s.card, s.password);
+}
 
+Settled settle(const Settlement& s) {
+    return settle(s, s.inCash ? std::string() : checkCardPassword(s));
+}
+
+Settled settle(const Settlement& s, const std::string& checkedPassword) {
+    if (s.inCash && s.tendered < s.amount())
+        return refused(CashShort);
     db::UnitOfWork work;
     auto dbc = newFacade();
-    if (!stillOpenAsTicked(*dbc, s))
-        return {SettlementRefusal::LinesChanged};
-    auto accounts = dbc->ShowCustomersZHByNumber(s.card);
-    if (!accounts || accounts->empty())
-        return {SettlementRefusal::NoCardAccount};
-    if (!s.inCash) {
-        if (!dbc->VerifyCardPassword(s.card, s.password))
-            return {SettlementRefusal::WrongPassword};
-        const auto balance = Money::parse(accounts->back().ZHYE.view()).value_or(Money());
-        if (balance < amount)
-            return {SettlementRefusal::BalanceShort};
-    }
-    auto target = dbc->YESearch(s.account);
-    if (!target || target->empty())
-        return {SettlementRefusal::NoSuchAccount};
-    const auto accountId = parseInteger(target->back().ID.view());
-
-    // Products paid in cash leave the warehouse; their ledger rows are
-    // gathered before anything is written.
-    std::vector<std::pair<const SettledLine*, DQKCRecord>> issues;
-    if (s.inCash)
-        for (const SettledLine& line : s.lines) {
-            if (line.code.empty())
-                continue;
-            auto product = dbc->ShowDQKCStatus1(line.code);
-            if (!product || product->empty() || product->front().BH.empty())
-                continue;
-            if (s.warehouse.empty())
-                return {SettlementRefusal::NoWarehouse};
-            issues.emplace_back(&line, product->front());
-        }
-    const std::string receipt = ui::s(newChargeNumber(work));
-    for (const auto& [line, p] : issues)
-        dbc->AddDQKC1(p.LXMC, p.MC, p.FAC, p.JXType, formatNumber(-line->quantity), line->unitPrice,
-                      (-line->amount).text(), s.warehouse, p.BH, p.DJJ, p.GJJ, p.XSJG, receipt);
-    if (dbc->ZHJS(s.card, s.inCash ? "0" : amount.text(), std::to_string(s.points)) == 0)
-        notWritten("会员帐户没有更新");
-    dbc->AddSKJL(s.operatorName, s.paidAt, s.tendered.text(), change.text(),
-                 s.inCash ? "现金方式" : "帐户付款", s.card, s.memberName, receipt, std::to_string(s.points));
-    for (const SettledLine& line : s.lines)
-        if (dbc->ShouK(line.id, receipt, s.handler, now, line.amount.text(), s.account, "完成", s.remark) !=
-            1)
-            notWritten("收费项目已被修改或删除,没有结算");
-    if (!accountId || dbc->CreditZW(*accountId, amount.text()) != 1)
-        notWritten("帐户没有更新");
+    Booking booking;
+    if (const auto refusal = readBooking(*dbc, s, checkedPassword, booking); refusal != None)
+        return refused(refusal);
+    Settled settled;
+    settled.receipt = ui::s(newChargeNumber(work));
+    writeBooking(*dbc, s, booking, settled.receipt);
     work.commit();
-    return {SettlementRefusal::None, receipt};
+    return settled;
 }
 
 void addOpenLine(const OpenLine& line) {

@@ -37,19 +37,22 @@ struct Settlement {
 
     // 本次收款金额: what the lines add up to.
     Money amount() const;
+    // 找零: the cash handed back (none from the card).
+    Money change() const;
 };
 
 // Why a settlement was refused (nothing written then).
 enum class SettlementRefusal {
     None,
-    CashShort,     // less cash handed over than the lines add up to
-    NoCardAccount, // the card has no account
-    WrongPassword, // the card password typed is not the card's
-    BalanceShort,  // the card's stored balance is less than the amount
-    NoSuchAccount, // no money account carries the number
-    NoWarehouse,   // a product paid in cash needs the warehouse it leaves
-    LinesChanged,  // a ticked line is no longer open at the amount ticked (another desk settled,
-                   // removed or reopened it meanwhile)
+    CashShort,       // less cash handed over than the lines add up to
+    NoCardAccount,   // the card has no account
+    WrongPassword,   // the card password typed is not the card's
+    PasswordChanged, // the card's password was changed after the one typed was checked
+    BalanceShort,    // the card's stored balance is less than the amount
+    NoSuchAccount,   // no money account carries the number
+    NoWarehouse,     // a product paid in cash needs the warehouse it leaves
+    LinesChanged,    // a ticked line is no longer open as ticked (another desk settled, removed,
+                     // reopened or changed it meanwhile)
 };
 
 struct Settled {
@@ -62,11 +65,23 @@ struct Settled {
 // the card, its balance), the receipt record, each line settled under the
 // receipt, and the money account credited with the amount. Inside the unit
 // it first reads the ticked lines again: each must still be one of the
-// card's open lines at the amount ticked, so a line is settled once however
-// many desks list it. The receipt number is taken inside the unit too (never
-// one a line or a receipt carries). Every check comes before the first
-// write; a refusal or a failure (thrown) writes nothing.
+// card's open lines with the product code, quantity, unit price and amount
+// ticked, so a line is settled once however many desks list it, and as it
+// was listed. The receipt number is taken inside the unit too (never one a
+// line or a receipt carries). Every check comes before the first write; a
+// refusal or a failure (thrown) writes nothing.
+//
+// A payment from the card checks the password typed before the unit begins
+// (checkCardPassword: a password hash, far too slow to hold every desk's
+// write lock through); the unit only confirms that the card still stores the
+// password checked.
 Settled settle(const Settlement& settlement);
+
+// The two halves of settle for a payment from the card: the check of the
+// password typed, outside any unit of work (an empty stamp when it is not the
+// card's), and the unit given that check.
+std::string checkCardPassword(const Settlement& settlement);
+Settled settle(const Settlement& settlement, const std::string& checkedPassword);
 
 // A line the checkout adds for the member (its line dialogs), open until
 // settled: it carries a charge number of its own, taken as it is stored.

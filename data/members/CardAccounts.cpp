@@ -1,6 +1,8 @@
 #include "core/PasswordHash.h"
 #include "facade/FacadeFrame.h"
 
+#include <sodium.h>
+
 namespace tavik {
 
 namespace {
@@ -42,15 +44,48 @@ Rows eTavecDBCall::ModifyMM(Text sCustomerNumber, Text sMM) {
 }
 
 bool eTavecDBCall::VerifyCardPassword(Text sCustomerNumber, Text sMM) {
-    if (!connectOK_)
+    return !CheckCardPassword(sCustomerNumber, sMM).empty();
+}
+
+namespace {
+// What stands for a stored password hash outside the library: a digest of
+// it, from which neither the hash nor the password can be had back. A new
+// hash (even of the same password) has a new salt, so a new stamp.
+std::string passwordStamp(std::string_view storedHash) {
+    unsigned char digest[crypto_generichash_BYTES];
+    crypto_generichash(digest, sizeof digest, reinterpret_cast<const unsigned char*>(storedHash.data()),
+                       storedHash.size(), nullptr, 0);
+    char hex[2 * sizeof digest + 1];
+    return sodium_bin2hex(hex, sizeof hex, digest, sizeof digest);
+}
+
+constexpr const char* CardPasswords = "SELECT MM FROM jf WHERE CustomerNumber = ? AND MM IS NOT NULL";
+} // namespace
+
+// The card's stored hashes are read first and the statement ended before any
+// is checked: a read left open through a hash would keep the other desks'
+// writes from committing all that time.
+std::string eTavecDBCall::CheckCardPassword(Text sCustomerNumber, Text sMM) {
+    std::vector<std::string> stored;
+    readStatement(CardPasswords, {sCustomerNumber}, "验证会员卡密码", [&stored](db::RecordSet& rs) {
+        for (; !rs.eof(); rs.moveNext())
+            stored.emplace_back(rs.rawText(0));
+    });
+    for (const std::string& hash : stored)
+        if (verifyPassword(sMM, hash))
+            return passwordStamp(hash);
+    return {};
+}
+
+bool eTavecDBCall::CardPasswordUnchanged(Text sCustomerNumber, Text sStamp) {
+    if (sStamp.empty())
         return false;
-    auto command = db::Command::cached(
-        connection(), "SELECT MM FROM jf WHERE CustomerNumber = ? AND MM IS NOT NULL", "验证会员卡密码");
-    command.bind({sCustomerNumber});
-    for (auto rs = command.open(); !rs.eof(); rs.moveNext())
-        if (verifyPassword(sMM, rs.rawText(0)))
-            return true;
-    return false;
+    bool unchanged = false;
+    readStatement(CardPasswords, {sCustomerNumber}, "确认会员卡密码", [&](db::RecordSet& rs) {
+        for (; !rs.eof() && !unchanged; rs.moveNext())
+            unchanged = passwordStamp(rs.rawText(0)) == sStamp;
+    });
+    return unchanged;
 }
 
 // The balance changes inside the statement, so two recharges in a row add up

@@ -4,11 +4,15 @@
 #include "db/ThreadConnection.h"
 #include "facade/eTavecDBCall.h"
 #include "facade/mPower.h"
+#include "support/Desks.h"
+#include "support/PasswordCost.h"
 #include "support/TestDatabase.h"
 
-#include <algorithm>
-#include <chrono>
-#include <ctime>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 namespace tavik {
 namespace {
@@ -34,6 +38,20 @@ protected:
         if (text.size() < 10)
             text.append(10 - text.size(), ' ');
         return text;
+    }
+    // The fixed clock moved on (or back) by this many seconds.
+    static DateTime later(std::int64_t seconds) {
+        const auto& t = FixedNow;
+        const std::int64_t total = t.dayNumber() * 86400 + t.hour * 3600 + t.minute * 60 + t.second + seconds;
+        DateTime moved = DateTime::fromDayNumber(total / 86400);
+        moved.hour = static_cast<int>(total % 86400 / 3600);
+        moved.minute = static_cast<int>(total % 3600 / 60);
+        moved.second = static_cast<int>(total % 60);
+        return moved;
+    }
+    static void at(std::int64_t seconds) { Clock::setFixed(later(seconds)); }
+    std::int64_t adminFailures() {
+        return count("SELECT ifnull(sum(Failures), 0) FROM login_failure WHERE UserN = 'admin'");
     }
 };
 
@@ -121,12 +139,6 @@ TEST_F(LoginTest, AfterFiveWrongPasswordsANameWaitsLongerEachTimeOnEveryDeskUnti
     exec("INSERT INTO employee (EmployeeName, UserN) VALUES ('b', 'clerk')");
     setPassword("clerk", "clerk-pass");
     mPower power;
-    const auto at = [](int seconds) {
-        auto t = test::TestDatabase::FixedNow;
-        t.minute += seconds / 60;
-        t.second += seconds % 60;
-        Clock::setFixed(t);
-    };
     for (int i = 0; i < 4; ++i)
         EXPECT_FALSE(power.TestPwd("admin", "wrong"));
     EXPECT_EQ(power.LoginWait("admin"), 0) << "four wrong tries cost nothing";
@@ -159,38 +171,124 @@ TEST_F(LoginTest, AfterFiveWrongPasswordsANameWaitsLongerEachTimeOnEveryDeskUnti
     EXPECT_EQ(power.LoginWait("admin"), 0);
 }
 
-// A wrong password cost 257 ms for a known name and 0.04 ms for an unknown
-// one: which names exist could be told by the time.
-TEST_F(LoginTest, AnUnknownNameCostsWhatAKnownOneDoesAndWaitsAlike) {
+// A desk whose clock ran a day fast made one typo wait 86,400 s on every desk;
+// a year fast, the right password was refused for a year. The end of summer
+// time sets a desk's clock an hour back, and did the same for that hour.
+TEST_F(LoginTest, ADeskWhoseClockIsAheadNeverLocksANameLongerThanItsWait) {
     setPassword("admin", "right");
-    mPower power;
-    // The work a try costs is the processor time of this thread: a busy
-    // machine that stalls the test stretches the clock, never this.
-    const auto threadTime = [] {
-        timespec now{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-        return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
-    };
-    const auto cost = [&](const std::string& name) {
-        const auto started = threadTime();
-        EXPECT_FALSE(power.TestPwd(name, "wrong"));
-        return threadTime() - started;
-    };
-    // The slowest of three tries of each: a hash check is some hundred times
-    // the rest, so an unknown name that skips it is far below half.
-    std::chrono::nanoseconds known{}, unknown{}, initial{};
-    for (int i = 0; i < 3; ++i) {
-        known = std::max(known, cost("admin"));
-        unknown = std::max(unknown, cost("nobody"));
+    for (const std::int64_t ahead : {3600, 86400, 365 * 86400}) {
+        SCOPED_TRACE(ahead);
+        exec("DELETE FROM login_failure");
+        const auto wrongTriesAhead = [&](int tries) {
+            db::releaseThreadConnection();
+            return test::runDesks(1, [&](int) {
+                at(ahead);
+                for (int i = 0; i < tries; ++i)
+                    mPower().TestPwd("admin", "wrong");
+                return 0;
+            });
+        };
+        at(0);
+        wrongTriesAhead(1);
+        EXPECT_EQ(mPower().LoginWait("admin"), 0) << "one typo costs no wait";
+        EXPECT_TRUE(mPower().TestPwd("admin", "right"));
+
+        wrongTriesAhead(5);
+        EXPECT_EQ(mPower().LoginWait("admin"), 60) << "five cost the first wait, from now";
+        EXPECT_FALSE(mPower().TestPwd("admin", "right"));
+        at(59);
+        EXPECT_EQ(mPower().LoginWait("admin"), 1);
+        at(60);
+        EXPECT_TRUE(mPower().TestPwd("admin", "right"));
+        EXPECT_EQ(adminFailures(), 0);
     }
+}
+
+// Eight desks trying one name at once got twelve checked guesses where one
+// desk gets five, and again after every wait.
+TEST_F(LoginTest, DesksTryingANameAtOnceGetNoMoreGuessesThanOneDesk) {
+    setPassword("admin", "right");
+    constexpr int Desks = 8;
+    test::DeskBarrier together(Desks);
+    test::SlowPasswordChecks asAtTheShippedCost(std::chrono::milliseconds(50));
+    db::releaseThreadConnection();
+    // The desks try at once at the start and as each wait is over: a minute
+    // after the fifth guess, two after the sixth, four after the seventh.
+    const auto checked = test::runDesks(Desks, [&](int) {
+        const int before = test::passwordChecks();
+        for (const int time : {0, 60, 180, 420}) {
+            at(time);
+            together.arriveAndWait();
+            mPower().TestPwd("admin", "wrong");
+            together.arriveAndWait(); // every desk is done before any moves its clock on
+        }
+        return test::passwordChecks() - before;
+    });
+    int guesses = 0;
+    for (const int desk : checked) {
+        ASSERT_NE(desk, 255) << "a desk failed";
+        guesses += desk;
+    }
+    EXPECT_EQ(guesses, 8) << "five, then one after each wait";
+    EXPECT_EQ(adminFailures(), 8) << "and each is counted";
+    at(420 + 479);
+    EXPECT_EQ(mPower().LoginWait("admin"), 1);
+    at(420 + 480);
+    EXPECT_TRUE(mPower().TestPwd("admin", "right"));
+    EXPECT_EQ(adminFailures(), 0);
+}
+
+// The hash no password matches was made on first use: the first try of an
+// unknown name after a start cost a hash more than a known name's, and told
+// which names exist. Every try, the first after a start included (a test
+// program started afresh for one try of one name), makes no hash and checks
+// one, whatever the name.
+constexpr const char* FirstTryName = "TAVIK_TEST_FIRST_TRY";
+
+TEST_F(LoginTest, EveryTryChecksOneHashAndMakesNoneWhateverTheName) {
+    setPassword("admin", "right");
     exec("INSERT INTO employee (EmployeeName, UserN) VALUES ('c', 'fresh')"); // on the initial password
-    for (int i = 0; i < 3; ++i)
-        initial = std::max(initial, cost("fresh"));
-    EXPECT_GT(unknown * 2, known);
-    EXPECT_GT(initial * 2, known);
-    // And an unknown name is throttled as a known one is.
-    EXPECT_FALSE(power.TestPwd("nobody", "wrong"));
-    EXPECT_FALSE(power.TestPwd("nobody", "wrong"));
+    exec("INSERT INTO employee (EmployeeName, UserN, Password) VALUES ('d', 'plain', 'abc')"); // no hash
+    // What one try costs: the hashes it made and the hashes it checked.
+    const auto work = [](const char* name) {
+        const int made = test::newHashCostsAsked(), checked = test::passwordChecks();
+        EXPECT_FALSE(mPower().TestPwd(name, "wrong"));
+        return std::pair(test::newHashCostsAsked() - made, test::passwordChecks() - checked);
+    };
+    if (const char* name = std::getenv(FirstTryName)) {
+        const auto [made, checked] = work(name);
+        TearDown();
+        std::_Exit(made * 10 + checked);
+    }
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string filter = std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();
+    const auto firstTryAfterAStart = [&](const char* name) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            setenv(FirstTryName, name, 1);
+            for (const char* run : {"GTEST_OUTPUT", "GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX"})
+                unsetenv(run); // the one test, and no report written over the parent's
+            const int quiet = open("/dev/null", O_WRONLY);
+            dup2(quiet, STDOUT_FILENO);
+            dup2(quiet, STDERR_FILENO);
+            execl("/proc/self/exe", "/proc/self/exe", filter.c_str(), static_cast<char*>(nullptr));
+            std::_Exit(255);
+        }
+        int status = 0;
+        if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+            return std::pair(-1, -1);
+        return std::pair(WEXITSTATUS(status) / 10, WEXITSTATUS(status) % 10);
+    };
+    for (const char* name : {"admin", "nobody", "fresh", "plain"}) {
+        EXPECT_EQ(firstTryAfterAStart(name), std::pair(0, 1)) << name << ", the first try";
+        EXPECT_EQ(work(name), std::pair(0, 1)) << name;
+    }
+}
+
+TEST_F(LoginTest, AnUnknownNameWaitsAsAKnownOneDoes) {
+    mPower power;
+    for (int i = 0; i < 5; ++i)
+        EXPECT_FALSE(power.TestPwd("nobody", "wrong"));
     EXPECT_EQ(power.LoginWait("nobody"), 60);
     EXPECT_EQ(power.LoginWait("admin"), 0);
 }

@@ -18,6 +18,11 @@ protected:
                       "(SELECT group_concat(status) FROM ys) || '|' || (SELECT ZHYE || '/' || JF FROM jf "
                       "WHERE CustomerNumber = 'A01') || '|' || (SELECT group_concat(ye) FROM zw)");
     }
+    // The checkout showing a card, its handler chosen.
+    void showCard(CheckoutWindow& window, const char* card) {
+        field<TextCombo>(&window, "Combo1")->setText(QStringLiteral("李四"));
+        window.setCard(QString::fromUtf8(card));
+    }
     void tickAll(ReportList* list) {
         for (int i = 0; i < list->count(); ++i)
             list->setChecked(i, true);
@@ -107,6 +112,43 @@ TEST_F(CheckoutWindowTest, CashSettlementIssuesTheProductFromStockAndCreditsTheA
     // The receipt just written; the product line took the clock's second
     // (SKD20123151000) as its own number when it was added.
     EXPECT_EQ(text(&window, "Text1"), QStringLiteral("SKD20123151001")) << "the receipt just written";
+}
+
+// After settling, the figures are those of the receipt just written, not the
+// cash handed over against an amount the refilled list no longer ticks.
+TEST_F(CheckoutWindowTest, AfterSettlingTheFiguresAreThoseSettled) {
+    {
+        eTavecDBCall dbc;
+        ASSERT_EQ(dbc.ModifyMM("A01", "1234"), 1);
+    }
+    struct Case {
+        const char* way;
+        const char* tendered; // 提交金额 handed over in cash (none from the card)
+        QString change;       // 找零 shown after settling
+    };
+    for (const Case& c :
+         {Case{"Option2", "200", QStringLiteral("100")}, Case{"Option1", "", QStringLiteral("0")}}) {
+        exec("DELETE FROM ys");
+        openLine("A01", "", "私教课", "100");
+        openLine("A01", "", "游泳", "20");
+        CheckoutWindow window;
+        showCard(window, "A01");
+        field<QRadioButton>(&window, c.way)->setChecked(true);
+        field(&window, "Text13")->setText(QStringLiteral("1234"));
+        if (*c.tendered)
+            field(&window, "Text9")->setText(QString::fromUtf8(c.tendered));
+        auto* list = field<ReportList>(&window, "lstYFByDW");
+        list->setChecked(0, true);
+        click(&window, "Command4");
+        ASSERT_TRUE(boxTexts().isEmpty()) << c.way;
+        ASSERT_EQ(list->count(), 1) << c.way;
+        EXPECT_EQ(text(&window, "Text5"), QStringLiteral("100")) << c.way;
+        EXPECT_EQ(text(&window, "Text9"), *c.tendered ? QString::fromUtf8(c.tendered) : QStringLiteral("0"))
+            << c.way;
+        EXPECT_EQ(text(&window, "Text10"), c.change) << c.way;
+        EXPECT_EQ(text(&window, "Text16"), QStringLiteral("100")) << c.way;
+        EXPECT_EQ(text(&window, "Text3"), QStringLiteral("20")) << "the line left open";
+    }
 }
 
 // Two checkouts opened in the same second, for two members: each settlement

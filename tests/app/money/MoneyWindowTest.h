@@ -40,11 +40,13 @@ protected:
         UiTest::TearDown();
     }
 
-    // An open line of a card, as the line dialogs write it.
-    void openLine(const char* card, const char* code, const char* item, const char* amount) {
+    // An open line of a card, as the line dialogs write it (a unit price of
+    // the whole amount unless one is given).
+    void openLine(const char* card, const char* code, const char* item, const char* amount,
+                  const char* quantity = "1", const char* unitPrice = nullptr) {
         eTavecDBCall dbc;
-        ASSERT_EQ(dbc.AddYS2("SKD1", code, card, amount, "2012-3-15 9:00", "李四", "未完成", item, "1", "1",
-                             "", amount),
+        ASSERT_EQ(dbc.AddYS2("SKD1", code, card, amount, "2012-3-15 9:00", "李四", "未完成", item, "1",
+                             quantity, "", unitPrice ? unitPrice : amount),
                   1);
     }
     // A settled line: paid at `paidAt` under `receipt`.

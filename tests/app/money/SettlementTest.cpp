@@ -15,7 +15,7 @@ class SettlementTest : public MoneyWindowTest {
 protected:
     void SetUp() override {
         MoneyWindowTest::SetUp();
-        openLine("A01", "P01", "矿泉水", "9");
+        openLine("A01", "P01", "矿泉水", "9", "2", "4.5");
         openLine("A01", "", "私教课", "30");
         eTavecDBCall dbc;
         ASSERT_EQ(dbc.ModifyMM("A01", "1234"), 1);
@@ -86,6 +86,23 @@ TEST_F(SettlementTest, ARefusalWritesNothing) {
          "UPDATE ys SET SumFee = 31 WHERE BH = ''", "UPDATE ys SET SumFee = 30 WHERE BH = ''"},
         {"a line of another card", byCard, SettlementRefusal::LinesChanged,
          "UPDATE ys SET wldw = 'B02' WHERE BH = ''", "UPDATE ys SET wldw = 'A01' WHERE BH = ''"},
+        // Changed at the amount ticked: in cash the stale product, quantity or
+        // price would leave the warehouse.
+        {"a line changed to another product",
+         {},
+         SettlementRefusal::LinesChanged,
+         "UPDATE ys SET BH = 'P02' WHERE BH = 'P01'",
+         "UPDATE ys SET BH = 'P01' WHERE BH = 'P02'"},
+        {"a line changed to another quantity",
+         {},
+         SettlementRefusal::LinesChanged,
+         "UPDATE ys SET sl = 3 WHERE BH = 'P01'",
+         "UPDATE ys SET sl = 2 WHERE BH = 'P01'"},
+        {"a line changed to another unit price",
+         {},
+         SettlementRefusal::LinesChanged,
+         "UPDATE ys SET YF = 3 WHERE BH = 'P01'",
+         "UPDATE ys SET YF = 4.5 WHERE BH = 'P01'"},
         {"a line removed",
          {},
          SettlementRefusal::LinesChanged,
@@ -134,6 +151,29 @@ TEST_F(SettlementTest, CashIssuesProductsAndTheCardPaysFromItsBalance) {
     EXPECT_EQ(scalar("SELECT sk || '|' || zl || '|' || SKFS FROM skjl WHERE BH = 'SKD20123151001'"),
               "0.0|0.0|帐户付款");
     EXPECT_EQ(scalar("SELECT ye FROM zw WHERE zh = '现金'"), "100.0");
+}
+
+// The card password is hashed before the settlement's unit of work, which
+// holds every desk's write lock; the unit only confirms that the card still
+// stores the password checked, and never looks at the password typed.
+TEST_F(SettlementTest, TheCardPasswordIsCheckedBeforeTheUnitAndOnlyConfirmedInIt) {
+    money::Settlement s = twoLines(false);
+    const std::string before = written();
+    const std::string checked = money::checkCardPassword(s);
+    ASSERT_FALSE(checked.empty());
+    {
+        // Another desk sets the same password again between the check and
+        // the unit: a hash of the password typed would still match it.
+        eTavecDBCall dbc;
+        ASSERT_EQ(dbc.ModifyMM("A01", "1234"), 1);
+    }
+    EXPECT_EQ(money::settle(s, checked).refusal, SettlementRefusal::PasswordChanged);
+    EXPECT_EQ(written(), before);
+
+    const std::string again = money::checkCardPassword(s);
+    s.password = "not the card's";
+    EXPECT_EQ(money::settle(s, again).refusal, SettlementRefusal::None);
+    EXPECT_EQ(scalar("SELECT ZHYE FROM jf WHERE CustomerNumber = 'A01'"), "61.0");
 }
 
 // The receipt number is taken as the settlement writes: never one that a
@@ -190,6 +230,37 @@ TEST_F(SettlementTest, TwoDesksSettlingOneLineSettleItOnce) {
     EXPECT_EQ(count("SELECT count(*) FROM ys WHERE status = '完成' AND YSBH IN (SELECT BH FROM skjl)"),
               Lines);
     EXPECT_EQ(count("SELECT count(DISTINCT BH) FROM skjl"), Lines);
+}
+
+// Two desks settle different lines, each of its own card, at the same
+// moment of the same second: each receipt gets a number of its own, so each
+// member's checkout records list that member's lines only.
+TEST_F(SettlementTest, TwoDesksSettlingDifferentLinesShareNoReceiptNumber) {
+    constexpr int Rounds = 10;
+    const money::Settlement inCash = twoLines(true);
+    exec("DELETE FROM ys; INSERT INTO cus (CustomerNumber, CustomerName) VALUES ('B02', '赵六');"
+         "INSERT INTO jf (CustomerNumber, ZHYE, JF) VALUES ('B02', 0, 0)");
+    std::vector<money::Settlement> settlements[2];
+    for (int round = 0; round < Rounds; ++round)
+        for (const char* card : {"A01", "B02"}) {
+            openLine(card, "", "私教课", "30");
+            money::Settlement s = inCash;
+            s.card = card;
+            s.lines = {{std::stoll(scalar("SELECT max(YSID) FROM ys")), "", 1, "30", *Money::parse("30")}};
+            settlements[card[0] == 'B'].push_back(s);
+        }
+    DeskBarrier together(2);
+    const auto statuses = runDesks(2, [&](int desk) {
+        int settled = 0;
+        for (const money::Settlement& s : settlements[desk]) {
+            together.arriveAndWait();
+            settled += money::settle(s).refusal == SettlementRefusal::None ? 1 : 0;
+        }
+        return settled;
+    });
+    EXPECT_EQ(statuses, (std::vector<int>{Rounds, Rounds}));
+    EXPECT_EQ(count("SELECT count(DISTINCT BH) FROM skjl"), 2 * Rounds);
+    EXPECT_EQ(count("SELECT count(*) FROM ys JOIN skjl ON ys.YSBH = skjl.BH WHERE ys.wldw <> skjl.CusBH"), 0);
 }
 
 } // namespace

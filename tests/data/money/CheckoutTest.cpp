@@ -131,5 +131,29 @@ TEST_F(CheckoutTest, ACheckoutInAUnitOfWorkIsKeptWholeOrNotAtAll) {
     EXPECT_EQ(scalar("SELECT ye FROM zw WHERE zh = '现金'"), "20.0");
 }
 
+// A card payment's password is checked before its unit of work and confirmed
+// inside it by a stamp: the stamp stands for the stored hash it matched and
+// gives the hash away no more than the password.
+TEST_F(CheckoutTest, ACardPasswordStampConfirmsOnlyTheStoredPasswordItWasMadeFrom) {
+    addMember("A01", "王五");
+    addMember("B02", "赵六");
+    eTavecDBCall dbc;
+    EXPECT_EQ(dbc.CheckCardPassword("B02", "407958"), "") << "no password set";
+    ASSERT_EQ(dbc.ModifyMM("A01", "pw"), 1);
+    ASSERT_EQ(dbc.ModifyMM("B02", "pw"), 1);
+    const std::string stamp = dbc.CheckCardPassword("A01", "pw");
+    const std::string stored = scalar("SELECT MM FROM jf WHERE CustomerNumber = 'A01'");
+    ASSERT_FALSE(stamp.empty());
+    EXPECT_EQ(stamp.find(stored.substr(stored.rfind('$') + 1)), std::string::npos) << "no part of the hash";
+    EXPECT_EQ(dbc.CheckCardPassword("A01", "wrong"), "");
+    EXPECT_EQ(dbc.CheckCardPassword("Z99", "pw"), "");
+
+    EXPECT_TRUE(dbc.CardPasswordUnchanged("A01", stamp));
+    EXPECT_FALSE(dbc.CardPasswordUnchanged("B02", stamp)) << "the same password of another card";
+    EXPECT_FALSE(dbc.CardPasswordUnchanged("A01", ""));
+    ASSERT_EQ(dbc.ModifyMM("A01", "pw"), 1);
+    EXPECT_FALSE(dbc.CardPasswordUnchanged("A01", stamp)) << "set again, a new hash";
+}
+
 } // namespace
 } // namespace tavik
