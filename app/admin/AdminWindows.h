@@ -80,8 +80,6 @@ private:
     // The guard of every action on the record set: a failure closes the
     // record set the action left open and shows its description.
     bool guardedAction(const std::function<void()>& action);
-    // Tells why a save is refused, puts the focus on the field; false.
-    bool refuse(QWidget* field, const QString& message);
     void lookup(bool byLogin, const QString& text);
     void showPowers();
     std::set<int> checkedIds() const;

@@ -201,22 +201,14 @@ void OperatorsEditor::save(const std::function<bool()>& write) {
     infoBox(this, QStringLiteral("操作完成"));
 }
 
-bool OperatorsEditor::refuse(QWidget* field, const QString& message) {
-    infoBox(this, message);
-    if (field)
-        field->setFocus();
-    return false;
-}
-
 void OperatorsEditor::add() {
-    if (password_->text().isEmpty()) {
-        refuse(password_, QStringLiteral("密码不能为空"));
-        return;
-    }
+    if (password_->text().isEmpty())
+        return refuse(this, QStringLiteral("密码不能为空"), password_);
     save([this] {
         const std::string login = s(login_->text());
         if (loginTakenByOther(login, std::nullopt)) {
-            return refuse(login_, QStringLiteral("该账号已存在"));
+            refuse(this, QStringLiteral("该账号已存在"), login_);
+            return false;
         }
         powers_ = powersString(checkedIds());
         dbc_->ExecuteSql(std::string(OperatorColumns) + "WHERE EmployeeID IS NULL");
@@ -241,7 +233,8 @@ void OperatorsEditor::modify() {
         auto& rs = dbc_->SqlResultRs();
         if (!rs.isOpen() || rs.recordCount() == 0) {
             rs.close();
-            return refuse(nullptr, QStringLiteral("没有找到该姓名的记录，未修改"));
+            refuse(this, QStringLiteral("没有找到该姓名的记录，未修改"), nullptr);
+            return false;
         }
         moveToTarget(rs, currentId_);
         const long long id = std::stoll(rs.field("EmployeeID"));
@@ -249,12 +242,14 @@ void OperatorsEditor::modify() {
         const QString stored = q(rs.field("Powers"));
         if (password_->text().isEmpty() && newOperator) {
             rs.close();
-            return refuse(password_, QStringLiteral("密码不能为空"));
+            refuse(this, QStringLiteral("密码不能为空"), password_);
+            return false;
         }
         const std::string login = s(login_->text());
         rs.close();
         if (loginTakenByOther(login, id)) {
-            return refuse(login_, QStringLiteral("该账号已存在"));
+            refuse(this, QStringLiteral("该账号已存在"), login_);
+            return false;
         }
         std::set<int> ids = checkedIds();
         ids.merge(grantedFrom(stored, EditorPermissionCount));
@@ -264,7 +259,8 @@ void OperatorsEditor::modify() {
         auto& target = dbc_->SqlResultRs();
         if (!target.isOpen() || target.recordCount() == 0) {
             target.close();
-            return refuse(nullptr, QStringLiteral("没有找到该姓名的记录，未修改"));
+            refuse(this, QStringLiteral("没有找到该姓名的记录，未修改"), nullptr);
+            return false;
         }
         target.moveFirst();
         target.setField("UserN", login);
@@ -287,7 +283,8 @@ void OperatorsEditor::remove() {
         auto& rs = dbc_->SqlResultRs();
         if (login_->text().trimmed().isEmpty() || !rs.isOpen() || rs.recordCount() == 0) {
             rs.close();
-            return refuse(nullptr, QStringLiteral("没有找到该账号，未删除"));
+            refuse(this, QStringLiteral("没有找到该账号，未删除"), nullptr);
+            return false;
         }
         moveToTarget(rs, currentId_);
         rs.deleteCurrent();

@@ -30,30 +30,20 @@ void PasswordChangeWindow::confirm() {
     bool oldMatches = false;
     if (!guarded(this, [&] { oldMatches = power().TestPwd(name, s(old_->text())); }))
         return;
-    if (!oldMatches) {
-        infoBox(this, QStringLiteral("密码错误"));
-        old_->setFocus();
-        return;
-    }
+    if (!oldMatches)
+        return refuse(this, QStringLiteral("密码错误"), old_);
     if (again_->text() != new_->text()) {
-        infoBox(this, QStringLiteral("密码匹配"));
+        refuse(this, QStringLiteral("密码匹配"), new_);
         new_->clear();
         again_->clear();
-        new_->setFocus();
         return;
     }
     // The login refuses an empty password and one that starts with a blank,
     // so neither may be set: the operator could not log in again.
-    if (new_->text().trimmed().isEmpty()) {
-        infoBox(this, QStringLiteral("密码不能为空"));
-        new_->setFocus();
-        return;
-    }
-    if (new_->text().startsWith(u' ')) {
-        infoBox(this, QStringLiteral("密码不能以空格开头"));
-        new_->setFocus();
-        return;
-    }
+    if (new_->text().trimmed().isEmpty())
+        return refuse(this, QStringLiteral("密码不能为空"), new_);
+    if (new_->text().startsWith(u' '))
+        return refuse(this, QStringLiteral("密码不能以空格开头"), new_);
     bool found = true;
     const bool done = guarded(this, [&] {
         auto dbc = newFacade();

@@ -67,20 +67,15 @@ void ActivityBoxes::show(const HYHDRecord& activity) {
 }
 
 bool ActivityBoxes::check(QWidget* window) {
-    auto refuse = [window](const char* message, QWidget* box) {
-        infoBox(window, QString::fromUtf8(message));
-        box->setFocus();
+    if (!allFilled(window, {{number, QStringLiteral("活动编号不能为空")},
+                            {name, QStringLiteral("活动名称不能为空")},
+                            {handler, QStringLiteral("经办人不能为空")}}))
         return false;
-    };
-    if (number->text().isEmpty())
-        return refuse("活动编号不能为空", number);
-    if (name->text().isEmpty())
-        return refuse("活动名称不能为空", name);
-    if (handler->currentText().isEmpty())
-        return refuse("经办人不能为空", handler);
     const auto amount = amountOf(fee->text());
-    if (!isNumeric(fee->text()) || !amount || *amount < Money())
-        return refuse("类型错误", fee);
+    if (!isNumeric(fee->text()) || !amount || *amount < Money()) {
+        refuse(window, QStringLiteral("类型错误"), fee);
+        return false;
+    }
     return true;
 }
 

@@ -170,21 +170,17 @@ ComplaintDialog::ComplaintDialog(QWidget* parent, Mode mode, std::optional<Id> i
 }
 
 void ComplaintDialog::save() {
-    auto refuse = [this](const char* message, QWidget* box) {
-        infoBox(this, QString::fromUtf8(message));
-        box->setFocus();
-    };
     const ComplaintBoxes& b = boxes_;
     if (mode_ == Mode::Record) {
-        if (b.card->text().isEmpty())
-            return refuse("会员卡号不能为空", b.card);
+        if (!allFilled(this, {{b.card, QStringLiteral("会员卡号不能为空")}}))
+            return;
         if (!b.memberFound)
-            return refuse("会员卡号不存在，请确认。", b.card);
+            return refuse(this, QStringLiteral("会员卡号不存在，请确认。"), b.card);
     }
     if (b.content->toPlainText().isEmpty())
-        return refuse("投诉内容不能为空", b.content);
-    if (b.handler->currentText().isEmpty())
-        return refuse("经办人不能为空", b.handler);
+        return refuse(this, QStringLiteral("投诉内容不能为空"), b.content);
+    if (!allFilled(this, {{b.handler, QStringLiteral("经办人不能为空")}}))
+        return;
     const bool saved = guarded(this, [&] {
         auto dbc = newFacade();
         if (mode_ == Mode::Record)

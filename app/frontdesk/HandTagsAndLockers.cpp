@@ -144,16 +144,12 @@ NumberAddDialog::NumberAddDialog(QWidget* parent, NumberKind kind)
 }
 
 void NumberAddDialog::save() {
-    auto refuse = [this](const char* message, QWidget* box) {
-        infoBox(this, QString::fromUtf8(message));
-        box->setFocus();
-    };
     const QString outlet = outlet_->currentText(), status = status_->currentText();
-    if (outlet.isEmpty())
-        return refuse("所属分部不能为空", outlet_);
+    if (!allFilled(this, {{outlet_, QStringLiteral("所属分部不能为空")}}))
+        return;
     if (one_->isChecked()) {
-        if (single_->text().isEmpty())
-            return refuse("编号不能为空", single_);
+        if (!allFilled(this, {{single_, QStringLiteral("编号不能为空")}}))
+            return;
         const bool saved = guarded(this, [&] {
             auto dbc = newFacade();
             if (isHandTag(kind_))
@@ -164,16 +160,15 @@ void NumberAddDialog::save() {
         if (!saved)
             return;
     } else {
-        if (from_->text().isEmpty())
-            return refuse("编号不能为空", from_);
-        if (to_->text().isEmpty())
-            return refuse("编号不能为空", to_);
+        if (!allFilled(this,
+                       {{from_, QStringLiteral("编号不能为空")}, {to_, QStringLiteral("编号不能为空")}}))
+            return;
         const auto first = bound(from_->text());
         if (!first)
-            return refuse("类型错误", from_);
+            return refuse(this, QStringLiteral("类型错误"), from_);
         const auto last = bound(to_->text());
         if (!last)
-            return refuse("类型错误", to_);
+            return refuse(this, QStringLiteral("类型错误"), to_);
         if (!guarded(this, [&] { frontdesk::addNumberRange(kind_, *first, *last, outlet, status); }))
             return;
     }
@@ -210,17 +205,12 @@ NumberModifyDialog::NumberModifyDialog(QWidget* parent, NumberKind kind, Id id)
 }
 
 void NumberModifyDialog::save() {
-    auto refuse = [this](const char* message, QWidget* box) {
-        infoBox(this, QString::fromUtf8(message));
-        box->setFocus();
-    };
     const QString outlet = outlet_->currentText(), number = number_->text(), status = status_->currentText();
-    if (!isHandTag(kind_) && outlet.isEmpty())
-        return refuse("所属分部不能为空", outlet_);
-    if (number.isEmpty())
-        return refuse("编号不能为空", number_);
-    if (!isNumeric(number))
-        return refuse("类型错误", number_);
+    // A hand tag's outlet may stay empty.
+    if (!isHandTag(kind_) && !allFilled(this, {{outlet_, QStringLiteral("所属分部不能为空")}}))
+        return;
+    if (!allFilled(this, {{number_, QStringLiteral("编号不能为空")}}) || !numberAtSave(this, number_))
+        return;
     const bool saved = guarded(this, [&] {
         auto dbc = newFacade();
         if (isHandTag(kind_))

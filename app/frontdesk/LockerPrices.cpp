@@ -121,18 +121,14 @@ LockerPriceDialog::LockerPriceDialog(LockerPriceWindow* owner, std::optional<Id>
 }
 
 void LockerPriceDialog::save() {
-    auto refuse = [this](const char* message, QLineEdit* box) {
-        infoBox(this, QString::fromUtf8(message));
-        box->setFocus();
-    };
-    if (name_->text().isEmpty())
-        return refuse("名称不能为空.", name_);
+    if (!allFilled(this, {{name_, QStringLiteral("名称不能为空.")}}))
+        return;
     // Price and deposit are amounts of money, the months a count; none below 0.
     for (QLineEdit* box : {price_, months_, deposit_}) {
         const auto number = numberOf(box->text());
         const bool money = box != months_;
         if (!number || *number < 0 || (money && !amountOf(box->text())))
-            return refuse("类型错误.", box);
+            return refuse(this, QStringLiteral("类型错误."), box);
     }
     const bool saved = guarded(this, [this] {
         auto dbc = newFacade();

@@ -125,23 +125,18 @@ void LockerRentalWindow::amountsChanged(QLineEdit* box) {
 }
 
 void LockerRentalWindow::commit() {
-    auto refuse = [this](const char* message, QWidget* box = nullptr) {
-        infoBox(this, QString::fromUtf8(message));
-        if (box)
-            box->setFocus();
-    };
     if (panel_.cardNumber().isEmpty())
-        return refuse("会员卡号不能为空");
+        return refuse(this, QStringLiteral("会员卡号不能为空"), nullptr);
     if (locker_->text().isEmpty() || !lockerId_)
-        return refuse("储物柜号不能为空");
-    if (category_->text().isEmpty())
-        return refuse("租用类别不能为空", category_);
+        return refuse(this, QStringLiteral("储物柜号不能为空"), nullptr);
+    if (!allFilled(this, {{category_, QStringLiteral("租用类别不能为空")}}))
+        return;
     const auto rent = rentalAmount(rent_);
     if (!rent)
-        return refuse("类型错误", rent_);
+        return refuse(this, QStringLiteral("类型错误"), rent_);
     const auto deposit = rentalAmount(deposit_);
     if (!deposit)
-        return refuse("类型错误", deposit_);
+        return refuse(this, QStringLiteral("类型错误"), deposit_);
     const frontdesk::LockerRental rental{
         panel_.cardNumber(),    panel_.memberName(), locker_->text(), *lockerId_, pickerText(start_),
         pickerText(end_),       category_->text(),   *rent,           *deposit,   remark_->text(),
@@ -152,7 +147,7 @@ void LockerRentalWindow::commit() {
     if (outcome == frontdesk::RentalOutcome::LockerNotFree) {
         locker_->clear();
         lockerId_.reset();
-        return refuse("该储物柜已不空闲，请重新选择");
+        return refuse(this, QStringLiteral("该储物柜已不空闲，请重新选择"), nullptr);
     }
     // The next rental needs a new member and a new locker.
     panel_.clearCardAndName();

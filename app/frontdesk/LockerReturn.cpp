@@ -118,11 +118,8 @@ LockerRefundDialog::LockerRefundDialog(LockerReturnWindow* owner, Id rentalId, c
 
 void LockerRefundDialog::giveBack() {
     const auto refund = amountOf(refund_->text());
-    if (!refund || *refund < Money()) {
-        infoBox(this, QStringLiteral("类型错误"));
-        refund_->setFocus();
-        return;
-    }
+    if (!refund || *refund < Money())
+        return refuse(this, QStringLiteral("类型错误"), refund_);
     const frontdesk::LockerReturn giveBack{rentalId_, locker_->text(), owner_->cardNumber(), handler_->text(),
                                            *refund};
     auto outcome = frontdesk::ReturnOutcome::Returned;

@@ -160,19 +160,13 @@ void ServiceItemDialog::typeChosen(int index) {
 }
 
 void ServiceItemDialog::save() {
-    auto refuse = [this](const char* message, QWidget* box) {
-        infoBox(this, QString::fromUtf8(message));
-        box->setFocus();
-    };
-    if (type_->currentText().isEmpty())
-        return refuse("训练项目类型不能为空", type_);
-    if (name_->currentText().isEmpty())
-        return refuse("训练项目名称不能为空", name_);
-    if (fee_->text().isEmpty())
-        return refuse("收费标准不能为空", fee_);
+    if (!allFilled(this, {{type_, QStringLiteral("训练项目类型不能为空")},
+                          {name_, QStringLiteral("训练项目名称不能为空")},
+                          {fee_, QStringLiteral("收费标准不能为空")}}))
+        return;
     const auto fee = amountOf(fee_->text());
     if (!isNumeric(fee_->text()) || !fee || *fee < Money())
-        return refuse("类型错误", fee_);
+        return refuse(this, QStringLiteral("类型错误"), fee_);
     guarded(this, [&] {
         auto dbc = newFacade();
         if (id_)

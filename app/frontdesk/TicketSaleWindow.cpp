@@ -18,6 +18,9 @@ namespace tavik::ui {
 namespace {
 const QString Zero = QStringLiteral("0.00");
 const QString DefaultRemark = QStringLiteral("散客售票");
+const QString TypeError = QStringLiteral("类型错误");
+// Less received than the sale comes to.
+const QString WrongInput = QStringLiteral("输入错误");
 // More tickets than this in one sale is a typing slip.
 constexpr double MostTickets = 100000;
 
@@ -120,20 +123,16 @@ void TicketSaleWindow::runChange() {
 }
 
 void TicketSaleWindow::sellOne() {
-    auto refuse = [this](const char* message, QLineEdit* box) {
-        infoBox(this, QString::fromUtf8(message));
-        box->setFocus();
-    };
-    if (!isNumeric(ticket_->text()))
-        return refuse("类型错误", ticket_);
+    if (!numberAtSave(this, ticket_))
+        return;
     const auto price = saleAmount(price_);
     if (!price)
-        return refuse("类型错误", price_);
+        return refuse(this, TypeError, price_);
     const auto received = saleAmount(received_);
     if (!received)
-        return refuse("类型错误", received_);
+        return refuse(this, TypeError, received_);
     if (*received < *price)
-        return refuse("输入错误", received_);
+        return refuse(this, WrongInput, received_);
     const frontdesk::TicketSale sale{ticket_->text(),  1, *price, *received, remark_->text(),
                                      currentOperator()};
     if (!guarded(this, [&] { frontdesk::sellTickets(sale); }))
@@ -145,26 +144,22 @@ void TicketSaleWindow::sellOne() {
 }
 
 void TicketSaleWindow::sellRun() {
-    auto refuse = [this](const char* message, QLineEdit* box) {
-        infoBox(this, QString::fromUtf8(message));
-        box->setFocus();
-    };
-    if (!isNumeric(firstTicket_->text()))
-        return refuse("类型错误", firstTicket_);
+    if (!numberAtSave(this, firstTicket_))
+        return;
     // A run is a whole number of tickets, at least one.
     const auto count = numberOf(count_->text());
     if (!count || *count != std::floor(*count) || *count < 1 || *count > MostTickets)
-        return refuse("类型错误", count_);
+        return refuse(this, TypeError, count_);
     const auto price = saleAmount(unitPrice_);
     if (!price)
-        return refuse("类型错误", unitPrice_);
+        return refuse(this, TypeError, unitPrice_);
     const auto received = saleAmount(runReceived_);
     if (!received)
-        return refuse("类型错误", runReceived_);
+        return refuse(this, TypeError, runReceived_);
     const frontdesk::TicketSale sale{firstTicket_->text(), static_cast<int>(*count), *price, *received,
                                      runRemark_->text(),   currentOperator()};
     if (sale.change() < Money())
-        return refuse("输入错误", runReceived_);
+        return refuse(this, WrongInput, runReceived_);
     if (!guarded(this, [&] { frontdesk::sellTickets(sale); }))
         return;
     firstTicket_->clear();

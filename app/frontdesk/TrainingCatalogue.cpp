@@ -108,11 +108,8 @@ void TrainingCatalogueWindow::addType() {
 }
 
 void TrainingCatalogueWindow::renameType() {
-    if (!typeId_) {
-        infoBox(this, QStringLiteral("请选择要修改的训练类型"));
-        types_->setFocus();
-        return;
-    }
+    if (!typeId_)
+        return refuse(this, QStringLiteral("请选择要修改的训练类型"), types_);
     const QString answer = inputBox(this, QStringLiteral("请修改训练类型："), QStringLiteral("修改"));
     if (answer.isEmpty())
         return;
@@ -123,11 +120,8 @@ void TrainingCatalogueWindow::renameType() {
 }
 
 void TrainingCatalogueWindow::removeType() {
-    if (!typeId_) {
-        infoBox(this, QStringLiteral("请选择要删除的训练类型"));
-        types_->setFocus();
-        return;
-    }
+    if (!typeId_)
+        return refuse(this, QStringLiteral("请选择要删除的训练类型"), types_);
     guarded(this, [this] {
         auto dbc = newFacade();
         // A type that still holds names stays (whatever the names list shows now).
@@ -141,11 +135,8 @@ void TrainingCatalogueWindow::removeType() {
 }
 
 void TrainingCatalogueWindow::addName() {
-    if (!typeId_) {
-        infoBox(this, QStringLiteral("请选择训练类型"));
-        types_->setFocus();
-        return;
-    }
+    if (!typeId_)
+        return refuse(this, QStringLiteral("请选择训练类型"), types_);
     const QString answer = inputBox(this, QStringLiteral("请输入训练名称："), QStringLiteral("输入"));
     if (answer.isEmpty())
         return;
@@ -156,11 +147,8 @@ void TrainingCatalogueWindow::addName() {
 }
 
 void TrainingCatalogueWindow::renameName() {
-    if (!nameId_ || !typeId_) {
-        infoBox(this, QStringLiteral("请选择要修改的训练名称"));
-        names_->setFocus();
-        return;
-    }
+    if (!nameId_ || !typeId_)
+        return refuse(this, QStringLiteral("请选择要修改的训练名称"), names_);
     const QString answer = inputBox(this, QStringLiteral("请修改训练名称："), QStringLiteral("修改"));
     if (answer.isEmpty())
         return;
@@ -171,11 +159,8 @@ void TrainingCatalogueWindow::renameName() {
 }
 
 void TrainingCatalogueWindow::removeName() {
-    if (!nameId_ || !typeId_) {
-        infoBox(this, QStringLiteral("请选择要删除的训练名称"));
-        names_->setFocus();
-        return;
-    }
+    if (!nameId_ || !typeId_)
+        return refuse(this, QStringLiteral("请选择要删除的训练名称"), names_);
     guarded(this, [this] {
         newFacade()->RemoveMCByID(*nameId_);
         fillNames(*typeId_);

@@ -227,8 +227,7 @@ bool OrderLineDialog::numbersAccepted() {
         const auto value = numberOf(box->text());
         const bool accepted = value && *value >= 0 && (!amount || amountOf(box->text()));
         if (!accepted) {
-            infoBox(this, TypeError);
-            box->setFocus();
+            refuse(this, TypeError, box);
             return false;
         }
     }

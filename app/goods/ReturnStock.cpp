@@ -170,17 +170,11 @@ void ReturnQuantityDialog::recompute() {
 // stock, and only once.
 void ReturnQuantityDialog::save() {
     const QString problem = quantityProblem(quantity_->text(), stock_->text());
-    if (!problem.isEmpty()) {
-        infoBox(this, problem);
-        quantity_->setFocus();
-        return;
-    }
+    if (!problem.isEmpty())
+        return refuse(this, problem, quantity_);
     const auto price = numberOf(price_->text());
-    if (!price || *price < 0) {
-        infoBox(this, TypeError);
-        price_->setFocus();
-        return;
-    }
+    if (!price || *price < 0)
+        return refuse(this, TypeError, price_);
     const Money amount = Money::fromYuan(*numberOf(quantity_->text()) * *price);
     const goods::ReturnLine line{s(type_->currentText()),   s(name_->currentText()), s(brand_->currentText()),
                                  s(series_->currentText()), s(quantity_->text()),    s(price_->text()),

@@ -78,7 +78,9 @@ void ListFrame::removeRow(const QString& key) {
 
 void ListFrame::setCountText(const QString& text) {
     // The bar shows the total of the list refreshed last, never beside another's.
-    main_.setStatusText(spec_.countPanel == 5 ? 6 : 5, QString());
+    const StatusPanel other =
+        spec_.countPanel == StatusPanel::WideCount ? StatusPanel::Count : StatusPanel::WideCount;
+    main_.setStatusText(other, QString());
     main_.setStatusText(spec_.countPanel, text);
 }
 

@@ -143,7 +143,7 @@ MainWindow::MainWindow(const QString& operatorName, const Granted& granted, QWid
     fitNavigationPane();
     fillIcons({{"myX", "Corvane", 5}});
     icons_->show();
-    setStatusText(4, QStringLiteral("操作者") + QStringLiteral(":") + operatorName);
+    setStatusText(StatusPanel::Operator, QStringLiteral("操作者") + QStringLiteral(":") + operatorName);
     openMainWindow = this;
 }
 
@@ -263,17 +263,19 @@ void MainWindow::buildStatusBar() {
     auto* bar = new QStatusBar(this);
     bar->setObjectName(QStringLiteral("StatusBar1"));
     setStatusBar(bar);
-    for (int panel = 1; panel <= 7; ++panel) {
+    for (std::size_t place = 0; place < panels_.size(); ++place) {
         auto* label = new QLabel(bar);
-        label->setObjectName(QStringLiteral("StatusPanel") + QString::number(panel));
+        // Named by place from 1, as the bar's panels always were.
+        label->setObjectName(QStringLiteral("StatusPanel") + QString::number(place + 1));
         label->setMinimumWidth(pixels(1400));
-        bar->addPermanentWidget(label, panel == 5 ? 1 : 0);
-        panels_.push_back(label);
+        const bool wide = place == static_cast<std::size_t>(StatusPanel::WideCount);
+        bar->addPermanentWidget(label, wide ? 1 : 0);
+        panels_[place] = label;
     }
     auto tick = [this] {
         const DateTime now = Clock::now();
-        panels_[0]->setText(dayText(now));
-        panels_[1]->setText(QString::asprintf("%d:%02d:%02d", now.hour, now.minute, now.second));
+        setStatusText(StatusPanel::Day, dayText(now));
+        setStatusText(StatusPanel::Time, QString::asprintf("%d:%02d:%02d", now.hour, now.minute, now.second));
     };
     tick();
     auto* timer = new QTimer(this);
@@ -325,13 +327,12 @@ ListFrame* MainWindow::openFrameOfList(const QString& listName) {
     return main ? main->frameOfList(listName) : nullptr;
 }
 
-QString MainWindow::statusText(int panel) const {
-    return panel >= 1 && panel <= 7 ? panels_[static_cast<std::size_t>(panel - 1)]->text() : QString();
+QString MainWindow::statusText(StatusPanel panel) const {
+    return panels_.at(static_cast<std::size_t>(panel))->text();
 }
 
-void MainWindow::setStatusText(int panel, const QString& text) {
-    if (panel >= 1 && panel <= 7)
-        panels_[static_cast<std::size_t>(panel - 1)]->setText(text);
+void MainWindow::setStatusText(StatusPanel panel, const QString& text) {
+    panels_.at(static_cast<std::size_t>(panel))->setText(text);
 }
 
 void MainWindow::openModal(const QString& window) {
@@ -469,7 +470,7 @@ void MainWindow::run(const std::vector<Step>& steps) {
             openModal(u(step.arg));
             break;
         case Do::Status:
-            setStatusText(3, u(step.arg));
+            setStatusText(StatusPanel::Place, u(step.arg));
             break;
         }
     }

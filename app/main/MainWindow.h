@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QMainWindow>
 
+#include <array>
 #include <functional>
 
 class QAction;
@@ -27,7 +28,7 @@ public:
     using Granted = std::function<bool(int id)>;
 
     // The load: applies the permissions, builds the tree and the icon pane and
-    // writes the operator into status panel 4.
+    // writes the operator into its status panel.
     MainWindow(const QString& operatorName, const Granted& granted, QWidget* parent = nullptr);
     ~MainWindow() override;
 
@@ -45,8 +46,8 @@ public:
     static void refreshIfOpen(const QString& method);
     // The frame holding a list on the open main window; nullptr when none is open.
     static ListFrame* openFrameOfList(const QString& listName);
-    QString statusText(int panel) const;
-    void setStatusText(int panel, const QString& text);
+    QString statusText(StatusPanel panel) const;
+    void setStatusText(StatusPanel panel, const QString& text);
     // Opens a window of the program modally; failures show in one "提示" box.
     void openModal(const QString& window);
 
@@ -95,7 +96,7 @@ private:
     QListWidget* icons_ = nullptr;
     QWidget* framesHost_ = nullptr;
     QToolBar* toolbar1_ = nullptr;
-    std::vector<QLabel*> panels_;
+    std::array<QLabel*, StatusPanelCount> panels_{};
 };
 
 } // namespace tavik::ui

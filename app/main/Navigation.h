@@ -7,6 +7,7 @@
 #include "ui/Buttons.h"
 #include "ui/ReportList.h"
 
+#include <cstddef>
 #include <set>
 #include <vector>
 
@@ -24,8 +25,20 @@ enum class Do {
     Arrange,      // show and size list frame `arg`
     Refresh,      // run the list refresher `arg`
     Open,         // open window `arg` modally
-    Status,       // write `arg` into status panel 3
+    Status,       // write `arg` into the status bar's Place panel
 };
+
+// The panels of the main window's status bar, left to right.
+enum class StatusPanel {
+    Day,       // today's date
+    Time,      // the clock
+    Place,     // where the navigation went last
+    Operator,  // "操作者:" and the login name
+    WideCount, // a list's count, in the panel that takes the bar's spare room
+    Count,     // a list's count
+    Spare,     // nothing writes it
+};
+constexpr std::size_t StatusPanelCount = static_cast<std::size_t>(StatusPanel::Spare) + 1;
 
 struct Step {
     Do what;
@@ -84,7 +97,7 @@ struct FrameSpec {
     bool sortable;
     const char* doubleClickWindow; // empty: a double-click does nothing
     const char* refresher;         // the refresh method that fills it; empty: none
-    int countPanel;                // the status panel of its count (5 or 6)
+    StatusPanel countPanel;        // the status panel of its count (WideCount or Count)
     bool shown = true;             // false: laid out but never shown
 };
 const std::vector<FrameSpec>& frameSpecs();

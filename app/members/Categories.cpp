@@ -81,10 +81,7 @@ CategoryDialog::CategoryDialog(CategoryListWindow* owner, std::optional<Id> id)
     remark_ = grid.add(QStringLiteral("备注"), makeEdit(this, QStringLiteral("Text4")));
     grid.addWide(okLeaveRow(this, [this] { save(); }));
     setLayout(grid.layout());
-    onLeave(discount_, [this] {
-        if (!discountInRange())
-            discount_->setFocus();
-    });
+    onLeave(discount_, [this] { discountInRange(); });
     if (id_)
         guarded(this, [this] {
             if (auto found = newFacade()->HYSearchByID(*id_))
@@ -101,39 +98,27 @@ CategoryDialog::CategoryDialog(CategoryListWindow* owner, std::optional<Id> id)
 
 bool CategoryDialog::discountInRange() {
     const auto rate = members::singleOf(discount_->text());
-    if (!rate) {
-        infoBox(this, QStringLiteral("类型错误"));
-        return false;
-    }
-    if (*rate <= 0.0f || *rate > 1.0f) {
-        infoBox(this, QStringLiteral("折扣率应在0-1之间"));
-        return false;
-    }
-    return true;
+    if (!rate)
+        refuse(this, QStringLiteral("类型错误"), discount_);
+    else if (*rate <= 0.0f || *rate > 1.0f)
+        refuse(this, QStringLiteral("折扣率应在0-1之间"), discount_);
+    else
+        return true;
+    return false;
 }
 
 void CategoryDialog::save() {
-    if (name_->text().isEmpty())
-        return refuse(this, QStringLiteral("会员类别不能为空"), name_);
-    if (form_->currentText().isEmpty()) {
-        infoBox(this, QStringLiteral("收费形式不能为空"));
-        form_->setFocus();
+    if (!allFilled(this, {{name_, QStringLiteral("会员类别不能为空")},
+                          {form_, QStringLiteral("收费形式不能为空")},
+                          {fee_, QStringLiteral("收费标准不能为空")}}) ||
+        !numberAtSave(this, fee_))
         return;
-    }
-    if (fee_->text().isEmpty())
-        return refuse(this, QStringLiteral("收费标准不能为空"), fee_);
-    if (!isNumeric(fee_->text()))
-        return refuse(this, QStringLiteral("类型错误"), fee_);
     if (period_->text().isEmpty())
         period_->setText(QStringLiteral("1"));
-    if (!isNumeric(period_->text()))
-        return refuse(this, QStringLiteral("类型错误"), period_);
     // Checkout applies the rate to prices, so one outside 0-1 is never stored,
     // however the dialog was confirmed.
-    if (!discountInRange()) {
-        discount_->setFocus();
+    if (!numberAtSave(this, period_) || !discountInRange())
         return;
-    }
     const bool saved = guarded(this, [this] {
         auto dbc = newFacade();
         if (id_)

@@ -27,10 +27,7 @@ bool cardTaken(const std::string& card) {
 }
 
 EnrolmentOutcome enrol(const Enrolment& e) {
-    const std::vector<std::string>& v = e.member;
-    if (v.size() != 32)
-        throw db::DbError("新增会员", db::LibraryError::BadArgument, "会员资料不完整");
-    const std::string& card = v[0];
+    const std::string& card = e.member.card;
     db::UnitOfWork work;
     // Checked inside the unit: no other desk can store the number between
     // this check and the insert.
@@ -38,9 +35,7 @@ EnrolmentOutcome enrol(const Enrolment& e) {
         return EnrolmentOutcome::CardTaken;
     auto dbc = newFacade();
     try {
-        dbc->AddCus(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11], v[12], v[13],
-                    v[14], v[15], v[16], v[17], v[18], v[19], v[20], v[21], v[22], v[23], v[24], v[25], v[26],
-                    v[27], v[28], v[29], v[30], v[31]);
+        withMemberValues(e.member, [&](const auto&... values) { return dbc->AddCus(values...); });
         dbc->AddJFNumber(card);
     } catch (const db::DbError& error) {
         if (refusedByConstraint(error))

@@ -4,16 +4,14 @@
 // fee, written together or not at all.
 
 #include "core/Money.h"
+#include "members/MemberDetails.h"
 
 #include <string>
-#include <vector>
 
 namespace tavik::ui::members {
 
 struct Enrolment {
-    // The 32 values of the member row in the order AddCus takes them; the
-    // first is the card number (without blanks around it).
-    std::vector<std::string> member;
+    MemberDetails member;
     // The joining fee; a fee of 0 charges nothing.
     Money fee;
     // Who is charged as handler of the fee's charge line (the consultant).

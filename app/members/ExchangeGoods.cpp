@@ -103,23 +103,20 @@ GoodsDialog::GoodsDialog(GoodsWindow* owner, std::optional<Id> id)
 void GoodsDialog::save() {
     // The add dialog puts a wrong number back to its start value; the modify
     // dialog keeps what was typed and puts the focus on it.
-    auto refuse = [this](const char* message, QLineEdit* box, const char* reset) {
-        infoBox(this, QString::fromUtf8(message));
-        if (!id_ && reset)
-            box->setText(QString::fromUtf8(reset));
-        else
-            box->setFocus();
+    const auto refuseNumber = [this](const QString& message, QLineEdit* box, const QString& start) {
+        refuse(this, message, id_ ? box : nullptr);
+        if (!id_)
+            box->setText(start);
     };
-    if (code_->text().isEmpty())
-        return refuse("商品编号不能为空", code_, nullptr);
-    if (name_->text().isEmpty())
-        return refuse("商品名称不能为空", name_, nullptr);
+    if (!allFilled(
+            this, {{code_, QStringLiteral("商品编号不能为空")}, {name_, QStringLiteral("商品名称不能为空")}}))
+        return;
     if (!isNumeric(stock_->text()))
-        return refuse("库存数量应为数字", stock_, "1");
-    if (points_->text().isEmpty())
-        return refuse("兑付积分不能为空", points_, nullptr);
+        return refuseNumber(QStringLiteral("库存数量应为数字"), stock_, QStringLiteral("1"));
+    if (!allFilled(this, {{points_, QStringLiteral("兑付积分不能为空")}}))
+        return;
     if (!isNumeric(points_->text()))
-        return refuse("兑付积分应为数字", points_, "0");
+        return refuseNumber(QStringLiteral("兑付积分应为数字"), points_, QStringLiteral("0"));
     const bool saved = guarded(this, [this] {
         auto dbc = newFacade();
         if (id_)

@@ -43,23 +43,18 @@ void MemberAddWindow::store() {
     bool taken = false;
     if (!guarded(this, [&] { taken = !card.isEmpty() && members::cardTaken(s(card)); }))
         return;
-    if (taken) {
-        infoBox(this, QStringLiteral("会员卡号重复"));
+    if (taken)
+        return refuse(this, QStringLiteral("会员卡号重复"), nullptr);
+    if (!fields_.checked(this))
         return;
-    }
-    if (const QString problem = fields_.check(); !problem.isEmpty()) {
-        infoBox(this, problem);
-        return;
-    }
     const auto fee = amountOf(fields_.fee->text());
     if (!fee) {
         fields_.fee->setText(QStringLiteral("0"));
-        infoBox(this, QStringLiteral("类型错误"));
-        return;
+        return refuse(this, QStringLiteral("类型错误"), nullptr);
     }
     auto outcome = members::EnrolmentOutcome::Enrolled;
     if (!guarded(this, [&] {
-            outcome = members::enrol({fields_.values(), *fee, s(fields_.consultant->currentText())});
+            outcome = members::enrol({fields_.details(), *fee, s(fields_.consultant->currentText())});
         }))
         return;
     if (outcome == members::EnrolmentOutcome::CardTaken) {

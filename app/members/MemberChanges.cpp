@@ -1,7 +1,6 @@
 #include "members/MemberChanges.h"
 
 #include "core/Text.h"
-#include "db/DbError.h"
 #include "db/UnitOfWork.h"
 #include "members/Enrolment.h"
 #include "ui/Library.h"
@@ -20,24 +19,23 @@ std::optional<std::string> storedCard(eTavecDBCall& dbc, Id member) {
 }
 } // namespace
 
-MemberChangeOutcome changeMember(Id member, const std::vector<std::string>& v) {
-    if (v.size() != 32)
-        throw db::DbError("修改会员", db::LibraryError::BadArgument, "会员资料不完整");
+MemberChangeOutcome changeMember(Id member, const MemberDetails& details) {
+    const std::string& card = details.card;
     db::UnitOfWork work;
     auto dbc = newFacade();
     const auto stored = storedCard(*dbc, member);
     if (!stored)
         return MemberChangeOutcome::NoMember;
-    const bool moved = !equalsIgnoreCase(v[0], *stored);
-    if (moved && cardTaken(v[0]))
+    const bool moved = !equalsIgnoreCase(card, *stored);
+    if (moved && cardTaken(card))
         return MemberChangeOutcome::CardTaken;
-    if (dbc->ModCus(member, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11], v[12],
-                    v[13], v[14], v[15], v[16], v[17], v[18], v[19], v[20], v[21], v[22], v[23], v[24], v[25],
-                    v[26], v[27], v[28], v[29], v[30], v[31]) == 0)
+    const Rows changed =
+        withMemberValues(details, [&](const auto&... values) { return dbc->ModCus(member, values...); });
+    if (changed == 0)
         return MemberChangeOutcome::NoMember;
     if (moved) {
-        dbc->HKJ(*stored, v[0]);
-        dbc->HKYS(*stored, v[0]);
+        dbc->HKJ(*stored, card);
+        dbc->HKYS(*stored, card);
     }
     work.commit();
     return MemberChangeOutcome::Changed;

@@ -4,10 +4,8 @@
 // number takes the card account and the charge lines with it, and a deleted
 // member takes them away. Each is one unit of work.
 
+#include "members/MemberDetails.h"
 #include "ui/Texts.h"
-
-#include <string>
-#include <vector>
 
 namespace tavik::ui::members {
 
@@ -17,12 +15,11 @@ enum class MemberChangeOutcome {
     NoMember,  // no member has the ID (any more)
 };
 
-// Saves the 32 values of the member row (in the order ModCus takes them after
-// the ID; the first is the card number). The card number stored now is read
-// inside the unit: when the new one differs from it (ASCII case aside), it
-// must be free, and the card account and the charge lines of the stored
+// Rewrites the member's row with `details`. The card number stored now is
+// read inside the unit: when the new one differs from it (ASCII case aside),
+// it must be free, and the card account and the charge lines of the stored
 // number move to the new one. A refusal or a failure (thrown) writes nothing.
-MemberChangeOutcome changeMember(Id member, const std::vector<std::string>& values);
+MemberChangeOutcome changeMember(Id member, const MemberDetails& details);
 
 enum class MemberRemovalOutcome { Removed, NoMember };
 

@@ -5,6 +5,7 @@
 // the main window's member and points lists.
 
 #include "facade/eTavecDBCall.h"
+#include "members/MemberDetails.h"
 #include "ui/Dialog.h"
 #include "ui/Form.h"
 #include "ui/Texts.h"
@@ -69,12 +70,12 @@ struct MemberFields {
     void fillLists();
     // The category's fee, charge form and period ("包时": months, "计次": visits).
     void showFee(const QString& categoryName);
-    // The first failed check's message (focus on its box), or empty.
-    QString check();
+    // The checks on saving: the first that fails is refused in `window`.
+    bool checked(QWidget* window);
     // Fills the boxes from a member record.
     void show(const CusRecord& member);
-    // The 32 values of AddCus/ModCus, in their order.
-    std::vector<std::string> values() const;
+    // What the boxes hold, as the enrolment and a change store it.
+    MemberDetails details() const;
 };
 
 } // namespace members

@@ -209,12 +209,10 @@ void MemberEditWindow::fitnessButton(bool measurementsBar, Button button) {
 }
 
 void MemberEditWindow::save() {
-    if (const QString problem = fields_.check(); !problem.isEmpty()) {
-        infoBox(this, problem);
+    if (!fields_.checked(this))
         return;
-    }
     auto outcome = members::MemberChangeOutcome::Changed;
-    if (!guarded(this, [&] { outcome = members::changeMember(id_, fields_.values()); }))
+    if (!guarded(this, [&] { outcome = members::changeMember(id_, fields_.details()); }))
         return;
     if (outcome == members::MemberChangeOutcome::CardTaken) {
         infoBox(this, QStringLiteral("会员卡号重复"));

@@ -114,24 +114,21 @@ void MemberFields::showFee(const QString& categoryName) {
         visits->setText(period);
 }
 
-QString MemberFields::check() {
+bool MemberFields::checked(QWidget* window) {
+    // The card number is stored without the blanks around it.
     if (card->text().trimmed().isEmpty()) {
-        card->setFocus();
-        return QStringLiteral("会员编号不能为空");
+        refuse(window, QStringLiteral("会员编号不能为空"), card);
+        return false;
     }
-    if (name->text().isEmpty()) {
-        name->setFocus();
-        return QStringLiteral("会员名称不能为空");
-    }
-    if (category->currentText().isEmpty()) {
-        category->setFocus();
-        return QStringLiteral("会员类型不能为空");
-    }
+    if (!allFilled(window, {{name, QStringLiteral("会员名称不能为空")},
+                            {category, QStringLiteral("会员类型不能为空")}}))
+        return false;
     if (!isNumeric(fee->text())) {
         fee->setText(QStringLiteral("0"));
-        return QStringLiteral("类型错误");
+        refuse(window, QStringLiteral("类型错误"), nullptr);
+        return false;
     }
-    return {};
+    return true;
 }
 
 void MemberFields::show(const CusRecord& m) {
@@ -166,40 +163,40 @@ void MemberFields::show(const CusRecord& m) {
     remark->setText(q(m.Descri));
 }
 
-std::vector<std::string> MemberFields::values() const {
-    const QString visitCount = visits->text();
-    return {s(card->text().trimmed()),
-            s(name->text()),
-            s(licence->text()),
-            s(code->text()),
-            s(address->text()),
-            s(phone->text()),
-            s(homePhone->text()),
-            s(unitPhone->text()),
-            s(pickerText(joined)),
-            s(pickerText(ends)),
-            s(pickerText(born)),
-            s(category->currentText()),
-            s(status->currentText()),
-            s(outlet->currentText()),
-            s(fee->text()),
-            s(payment->currentText()),
-            s(unit->text()),
-            s(post->text()),
-            s(contact->currentText()),
-            s(hobby->currentText()),
-            s(service->currentText()),
-            s(email->text()),
-            s(qq->text()),
-            s(consultant->currentText()),
-            s(phone->text()),
-            s(remark->text()),
-            s(sex->currentText()),
-            s(consultant->currentText()),
-            s(source->currentText()),
-            s(months->text()),
-            s(visitCount),
-            s(visitCount)};
+MemberDetails MemberFields::details() const {
+    const std::string visitCount = s(visits->text());
+    return {.card = s(card->text().trimmed()),
+            .name = s(name->text()),
+            .licence = s(licence->text()),
+            .companyCode = s(code->text()),
+            .address = s(address->text()),
+            .phone = s(phone->text()),
+            .homePhone = s(homePhone->text()),
+            .unitPhone = s(unitPhone->text()),
+            .joined = s(pickerText(joined)),
+            .ends = s(pickerText(ends)),
+            .born = s(pickerText(born)),
+            .category = s(category->currentText()),
+            .status = s(status->currentText()),
+            .outlet = s(outlet->currentText()),
+            .fee = s(fee->text()),
+            .payment = s(payment->currentText()),
+            .unit = s(unit->text()),
+            .post = s(post->text()),
+            .contact = s(contact->currentText()),
+            .hobby = s(hobby->currentText()),
+            .service = s(service->currentText()),
+            .email = s(email->text()),
+            .qq = s(qq->text()),
+            .listConsultant = s(consultant->currentText()),
+            .recordPhone = s(phone->text()),
+            .remark = s(remark->text()),
+            .sex = s(sex->currentText()),
+            .consultant = s(consultant->currentText()),
+            .source = s(source->currentText()),
+            .months = s(months->text()),
+            .visits = visitCount,
+            .visitsLeft = visitCount};
 }
 
 } // namespace tavik::ui::members

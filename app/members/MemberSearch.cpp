@@ -96,12 +96,9 @@ void MemberSearchWindow::confirm() {
     int chosen = 0;
     while (chosen < 4 && !options_[chosen]->isChecked())
         ++chosen;
-    const QString wanted = boxes_[chosen]->currentText();
-    if (wanted.isEmpty()) {
-        infoBox(this, QString::fromUtf8(Criteria[chosen].empty));
-        boxes_[chosen]->setFocus();
+    if (!allFilled(this, {{boxes_[chosen], QString::fromUtf8(Criteria[chosen].empty)}}))
         return;
-    }
+    const QString wanted = boxes_[chosen]->currentText();
     // A card number is matched without the blanks typed around it.
     const QString value = chosen == 0 ? wanted.trimmed() : wanted;
     guarded(this, [&] {

@@ -112,6 +112,7 @@ public:
 
 private:
     void save();
+    // The rate lies in 0-1; otherwise the box is refused.
     bool discountInRange();
     CategoryListWindow* owner_;
     std::optional<Id> id_;

@@ -102,11 +102,8 @@ void PointsSearchWindow::search() {
         {});
     if (range_->isChecked()) {
         const std::optional<long> low = boundOf(low_->text()), high = boundOf(high_->text());
-        if (!low || !high) {
-            infoBox(this, QStringLiteral("类型错误"));
-            (low ? high_ : low_)->setFocus();
-            return;
-        }
+        if (!low || !high)
+            return refuse(this, QStringLiteral("类型错误"), low ? high_ : low_);
         query.between("jf.JF", static_cast<double>(*low), static_cast<double>(*high));
     }
     query.equal("jf.CustomerNumber", card_->text().trimmed());
@@ -172,11 +169,8 @@ PointsAwardWindow::PointsAwardWindow(PointsViewWindow* view)
 
 void PointsAwardWindow::award() {
     const auto added = members::singleOf(points_->text());
-    if (!added) {
-        infoBox(this, QStringLiteral("类型错误"));
-        points_->setFocus();
-        return;
-    }
+    if (!added)
+        return refuse(this, QStringLiteral("类型错误"), points_);
     const float reward = members::singleOf(view_->reward()).value_or(0) + *added;
     Rows changed = 0;
     if (!guarded(this,
@@ -207,11 +201,8 @@ RateWindow::RateWindow(QWidget* parent) : Dialog(parent, QStringLiteral("转换�
 
 void RateWindow::save() {
     const auto rate = members::singleOf(rate_->text());
-    if (!rate) {
-        infoBox(this, QStringLiteral("类型错误"));
-        rate_->setFocus();
-        return;
-    }
+    if (!rate)
+        return refuse(this, QStringLiteral("类型错误"), rate_);
     rate_->setText(members::singleText(*rate));
     guarded(this, [this] { newFacade()->ModifyZHL(s(rate_->text())); });
 }

@@ -314,11 +314,8 @@ void ExchangeDialog::recount() {
 
 void ExchangeDialog::record() {
     const auto quantity = numberOf(quantity_->text());
-    if (!quantity || *quantity < 1 || *quantity != std::floor(*quantity)) {
-        infoBox(this, QStringLiteral("兑换数量应为不小于1的整数"));
-        quantity_->setFocus();
-        return;
-    }
+    if (!quantity || *quantity < 1 || *quantity != std::floor(*quantity))
+        return refuse(this, QStringLiteral("兑换数量应为不小于1的整数"), quantity_);
     const double used = perPiece_ * *quantity;
     const QString card = owner_->card();
     auto outcome = members::ExchangeOutcome::Exchanged;

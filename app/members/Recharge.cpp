@@ -112,27 +112,16 @@ void RechargeWindow::showAccount(const QString& card) {
 }
 
 void RechargeWindow::recharge() {
-    if (card().isEmpty()) {
-        infoBox(this, QStringLiteral("会员卡号不能为空"));
-        card_->setFocus();
-        return;
-    }
-    if (name_->text().isEmpty()) {
-        infoBox(this, QStringLiteral("会员卡号错误"));
-        return;
-    }
+    if (card().isEmpty())
+        return refuse(this, QStringLiteral("会员卡号不能为空"), card_);
+    if (name_->text().isEmpty())
+        return refuse(this, QStringLiteral("会员卡号错误"), nullptr);
     // Only a plain amount in yuan and fen is taken.
     const auto amount = Money::parse(s(amount_->text().trimmed()));
-    if (!amount || *amount <= Money()) {
-        infoBox(this, QStringLiteral("冲值金额不能小于0"));
-        amount_->setFocus();
+    if (!amount || *amount <= Money())
+        return refuse(this, QStringLiteral("冲值金额不能小于0"), amount_);
+    if (!allFilled(this, {{handler_, QStringLiteral("经办人不能为空")}}))
         return;
-    }
-    if (handler_->currentText().isEmpty()) {
-        infoBox(this, QStringLiteral("经办人不能为空"));
-        handler_->setFocus();
-        return;
-    }
     auto outcome = members::RechargeOutcome::Recharged;
     if (!guarded(this, [&] {
             outcome = members::rechargeCard({s(card()), s(name_->text()), s(time_->text()),
@@ -149,15 +138,10 @@ void RechargeWindow::recharge() {
 }
 
 void RechargeWindow::changePassword() {
-    if (card().isEmpty()) {
-        infoBox(this, QStringLiteral("会员卡号不能为空"));
-        card_->setFocus();
-        return;
-    }
-    if (name_->text().isEmpty()) {
-        infoBox(this, QStringLiteral("会员卡号不存在"));
-        return;
-    }
+    if (card().isEmpty())
+        return refuse(this, QStringLiteral("会员卡号不能为空"), card_);
+    if (name_->text().isEmpty())
+        return refuse(this, QStringLiteral("会员卡号不存在"), nullptr);
     ChangeCardPasswordWindow window(this);
     window.exec();
 }

@@ -191,10 +191,8 @@ void CheckoutWindow::followPayment() {
         recomputeChange();
     });
     onChange(reward_, [this](const QString& text) {
-        if (!isNumeric(text)) {
-            infoBox(this, QStringLiteral("类型错误。"));
-            reward_->setFocus();
-        }
+        if (!isNumeric(text))
+            refuse(this, QStringLiteral("类型错误。"), reward_);
     });
 }
 
@@ -301,11 +299,8 @@ void CheckoutWindow::recomputeChange() {
 }
 
 void CheckoutWindow::lineToolbar(Button button) {
-    if (card().isEmpty()) {
-        infoBox(this, QStringLiteral("会员卡号不能为空。"));
-        card_->setFocus();
-        return;
-    }
+    if (card().isEmpty())
+        return refuse(this, QStringLiteral("会员卡号不能为空。"), card_);
     switch (button) {
     case Button::SpendService: {
         ServiceLineDialog dialog(*this, this);

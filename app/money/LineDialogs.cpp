@@ -51,16 +51,10 @@ void offerChildren(QLabel* idLabel, const QString& id, TextCombo* child, const Q
 bool lineValuesAccepted(QWidget* dialog, QLineEdit* amount, QLineEdit* discount) {
     const auto rate = numberOf(discount->text());
     if (!rate || *rate <= 0 || *rate > 1) {
-        infoBox(dialog, QStringLiteral("折扣率应在0-1之间"));
-        discount->setFocus();
+        refuse(dialog, QStringLiteral("折扣率应在0-1之间"), discount);
         return false;
     }
-    if (!amountOf(amount->text())) {
-        infoBox(dialog, TypeError);
-        amount->setFocus();
-        return false;
-    }
-    return true;
+    return amountAtSave(dialog, amount).has_value();
 }
 } // namespace
 
@@ -212,23 +206,13 @@ void ProductLineDialog::nameLeft() {
 }
 
 void ProductLineDialog::add() {
-    if (type_->text().isEmpty()) {
-        infoBox(this, QStringLiteral("产品类型不能为空"));
-        return type_->setFocus();
-    }
-    if (name_->text().isEmpty()) {
-        infoBox(this, QStringLiteral("产品名称不能为空"));
-        return name_->setFocus();
-    }
-    if (price_->text().isEmpty()) {
-        infoBox(this, QStringLiteral("产品单价不能为空"));
-        return price_->setFocus();
-    }
+    if (!allFilled(this, {{type_, QStringLiteral("产品类型不能为空")},
+                          {name_, QStringLiteral("产品名称不能为空")},
+                          {price_, QStringLiteral("产品单价不能为空")}}))
+        return;
     const auto price = numberOf(price_->text());
-    if (!price || *price < 0) {
-        infoBox(this, TypeError);
-        return price_->setFocus();
-    }
+    if (!price || *price < 0)
+        return refuse(this, TypeError, price_);
     if (!lineValuesAccepted(this, amount_, discount_))
         return;
     addLine(code_->text(), name_->text(), QStringLiteral("商品已添加"));
@@ -316,14 +300,9 @@ ServiceLineDialog::ServiceLineDialog(CheckoutWindow& checkout, QWidget* parent)
 }
 
 void ServiceLineDialog::add() {
-    if (type_->currentText().isEmpty()) {
-        infoBox(this, QStringLiteral("服务类型不能为空"));
-        return type_->setFocus();
-    }
-    if (name_->currentText().isEmpty()) {
-        infoBox(this, QStringLiteral("服务名称不能为空"));
-        return name_->setFocus();
-    }
+    if (!allFilled(
+            this, {{type_, QStringLiteral("服务类型不能为空")}, {name_, QStringLiteral("服务名称不能为空")}}))
+        return;
     if (!lineValuesAccepted(this, amount_, discount_))
         return;
     addLine({}, name_->currentText(), QStringLiteral("服务项目已添加"));

@@ -166,19 +166,10 @@ void AttendanceAddWindow::take(int row) {
 
 // The dialog stays open with its values, for the next row.
 void AttendanceAddWindow::save() {
-    struct Check {
-        QWidget* box;
-        bool empty;
-        const char* message;
-    };
-    for (const Check& c : {Check{name_, name_->text().isEmpty(), "会员姓名不能为空"},
-                           Check{number_, number_->text().isEmpty(), "会员编号不能为空"},
-                           Check{outlet_, outlet_->currentText().isEmpty(), "所属分部不能为空"}})
-        if (c.empty) {
-            infoBox(this, QString::fromUtf8(c.message));
-            c.box->setFocus();
-            return;
-        }
+    if (!allFilled(this, {{name_, QStringLiteral("会员姓名不能为空")},
+                          {number_, QStringLiteral("会员编号不能为空")},
+                          {outlet_, QStringLiteral("所属分部不能为空")}}))
+        return;
     const auto flag = [](const QRadioButton* option) {
         return option->isChecked() ? std::string("是") : std::string();
     };

@@ -195,45 +195,45 @@ void EmployeeWindow::load() {
         groupBox_->setText(group_);
 }
 
-QString EmployeeWindow::check() {
+void EmployeeWindow::save() {
     // The coach add window words its messages shorter.
     const bool shortWords = role_ == Role::Coach && mode_ == Mode::Add;
     const QString who = shortWords ? QString() : QStringLiteral("职员");
-    struct Check {
-        bool failed;
-        QString message;
-        QWidget* box;
-    };
-    const Check checks[] = {
-        {name_->text().isEmpty(), who + QStringLiteral("姓名不能为空"), name_},
-        {licence_->text().isEmpty(), who + QStringLiteral("身份证不能为空"), licence_},
-        {!isNumeric(licence_->text()), who + QStringLiteral("身份证应为数字"), licence_},
-        {address_->text().isEmpty(), who + QStringLiteral("住址不能为空"), address_},
-        {phone_->text().isEmpty(), who + QStringLiteral("电话不能为空"), phone_},
-        {!isNumeric(phone_->text()), QStringLiteral("电话应为数字"), phone_},
-        {age_->text().isEmpty(), who + QStringLiteral("年龄不能为空"), age_},
-        {!isNumeric(age_->text()), QStringLiteral("年龄应为数字"), age_},
-        {sex_->currentText().isEmpty(), who + QStringLiteral("性别不能为空"), sex_},
-        {education_->currentText().isEmpty(), who + QStringLiteral("学历不能为空"), education_},
-        {hiredText_ && hiredText_->text().isEmpty(), QStringLiteral("职员聘用时间不能为空"), hiredText_},
-        {hiredText_ && !dateOf(hiredText_->text()), QStringLiteral("职员聘用时间格式不正确"), hiredText_},
-        {position_ && position_->currentText().isEmpty(), QStringLiteral("职员岗位不能为空"), position_},
-        {status_ && status_->currentText().isEmpty(), QStringLiteral("状态不能为空"), status_},
-        {status_ && outlet_->currentText().isEmpty(), QStringLiteral("位置不能为空"), outlet_},
-    };
-    for (const Check& c : checks)
-        if (c.failed) {
-            c.box->setFocus();
-            return c.message;
-        }
-    return {};
+    // Each box in turn: filled, then in the form its text must have.
+    if (!allFilled(this, {{name_, who + QStringLiteral("姓名不能为空")},
+                          {licence_, who + QStringLiteral("身份证不能为空")}}))
+        return;
+    if (!isNumeric(licence_->text()))
+        return refuse(this, who + QStringLiteral("身份证应为数字"), licence_);
+    if (!allFilled(this, {{address_, who + QStringLiteral("住址不能为空")},
+                          {phone_, who + QStringLiteral("电话不能为空")}}))
+        return;
+    if (!isNumeric(phone_->text()))
+        return refuse(this, QStringLiteral("电话应为数字"), phone_);
+    if (!allFilled(this, {{age_, who + QStringLiteral("年龄不能为空")}}))
+        return;
+    if (!isNumeric(age_->text()))
+        return refuse(this, QStringLiteral("年龄应为数字"), age_);
+    if (!allFilled(this, {{sex_, who + QStringLiteral("性别不能为空")},
+                          {education_, who + QStringLiteral("学历不能为空")}}))
+        return;
+    // A change shows the hiring date as text, which must read as a date.
+    if (hiredText_) {
+        if (!allFilled(this, {{hiredText_, QStringLiteral("职员聘用时间不能为空")}}))
+            return;
+        if (!dateOf(hiredText_->text()))
+            return refuse(this, QStringLiteral("职员聘用时间格式不正确"), hiredText_);
+    }
+    if (position_ && !allFilled(this, {{position_, QStringLiteral("职员岗位不能为空")}}))
+        return;
+    // A change also has the status, and checks the place with it.
+    if (status_ && !allFilled(this, {{status_, QStringLiteral("状态不能为空")},
+                                     {outlet_, QStringLiteral("位置不能为空")}}))
+        return;
+    store();
 }
 
-void EmployeeWindow::save() {
-    if (const QString problem = check(); !problem.isEmpty()) {
-        infoBox(this, problem);
-        return;
-    }
+void EmployeeWindow::store() {
     const bool staffRole = role_ == Role::Staff;
     Rows changed = 0;
     const bool done = guarded(this, [&] {

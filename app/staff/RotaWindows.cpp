@@ -270,9 +270,7 @@ void RotaDialog::save() {
         return;
     if (outcome == staff::RotaSave::NumberTaken) {
         // A leave record finds its rota entry by this number.
-        infoBox(this, QStringLiteral("排班编号已存在"));
-        number_->setFocus();
-        return;
+        return refuse(this, QStringLiteral("排班编号已存在"), number_);
     }
     if (outcome == staff::RotaSave::Gone)
         infoBox(this, RecordGone);
@@ -406,22 +404,9 @@ void LeaveDialog::loadRecord() {
     rotaNumber_->setText(q(r.BH1));
 }
 
-bool LeaveDialog::checked() {
-    if (newEmployee_->currentText().isEmpty()) {
-        infoBox(this, QStringLiteral("新员工不能为空"));
-        newEmployee_->setFocus();
-        return false;
-    }
-    if (type_->currentText().isEmpty()) {
-        infoBox(this, QStringLiteral("类型不能为空"));
-        type_->setFocus();
-        return false;
-    }
-    return true;
-}
-
 void LeaveDialog::save() {
-    if (!checked())
+    if (!allFilled(this, {{newEmployee_, QStringLiteral("新员工不能为空")},
+                          {type_, QStringLiteral("类型不能为空")}}))
         return;
     QString refusal;
     QWidget* refusedBox = nullptr;

@@ -122,11 +122,8 @@ void ScheduleDialog::showCapacity() {
 // count is stored empty; one that is no number is refused.
 void ScheduleDialog::add() {
     const QString places = places_->currentText();
-    if (!places.isEmpty() && !isNumeric(places)) {
-        infoBox(this, QStringLiteral("类型错误"));
-        places_->setFocus();
-        return;
-    }
+    if (!places.isEmpty() && !isNumeric(places))
+        return refuse(this, QStringLiteral("类型错误"), places_);
     if (guarded(this, [&] {
             newFacade()->AddPK(s(group_->text()), s(pickerText(date_)), s(timeText(start_, ScheduleColon[0])),
                                s(timeText(end_, ScheduleColon[0])), s(teacher_->currentText()),

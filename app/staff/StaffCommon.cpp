@@ -60,10 +60,8 @@ void exportList(QWidget* window, const ReportList* list, const QString& title) {
 
 void checkNumberWhileTyping(QWidget* window, QLineEdit* box) {
     QObject::connect(box, &QLineEdit::textEdited, box, [window, box](const QString& text) {
-        if (isNumeric(text))
-            return;
-        infoBox(window, QStringLiteral("类型错误"));
-        box->setFocus();
+        if (!isNumeric(text))
+            refuse(window, QStringLiteral("类型错误"), box);
     });
 }
 

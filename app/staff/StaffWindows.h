@@ -36,9 +36,9 @@ public:
 
 private:
     void load();
-    // The first failed check's message (focus on its box), or empty.
-    QString check();
+    // The checks on saving, in the order of the boxes; then store().
     void save();
+    void store();
 
     Role role_;
     Mode mode_;
@@ -150,7 +150,6 @@ public:
 private:
     void loadEntry();
     void loadRecord();
-    bool checked();
     void save();
     LeaveWindow* owner_;
     bool adding_;

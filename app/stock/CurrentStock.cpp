@@ -217,19 +217,22 @@ StockEditor::StockEditor(QWidget* parent) : Dialog(parent, QStringLiteral("修�
 }
 
 void StockEditor::save() {
-    struct Check {
-        QLineEdit* box;
-        const char* notNumber;
-        const char* negative;
-    };
-    for (const Check& c : {Check{price_, "零售单价为数字", "零售单价不能小于0"},
-                           Check{low_, "低警戒线为数字", "低警戒线不能小于0"},
-                           Check{high_, "高警戒线为数字", "高警戒线不能小于0"}}) {
-        const auto value = numberOf(c.box->text());
-        if (!value || *value < 0)
-            return refuse(this, QString::fromUtf8(value ? c.negative : c.notNumber), c.box);
-    }
-    const double price = Money::fromYuan(*numberOf(price_->text())).yuan();
+    const auto priceTyped = numberOf(price_->text());
+    if (!priceTyped)
+        return refuse(this, QStringLiteral("零售单价为数字"), price_);
+    if (*priceTyped < 0)
+        return refuse(this, QStringLiteral("零售单价不能小于0"), price_);
+    const auto low = numberOf(low_->text());
+    if (!low)
+        return refuse(this, QStringLiteral("低警戒线为数字"), low_);
+    if (*low < 0)
+        return refuse(this, QStringLiteral("低警戒线不能小于0"), low_);
+    const auto high = numberOf(high_->text());
+    if (!high)
+        return refuse(this, QStringLiteral("高警戒线为数字"), high_);
+    if (*high < 0)
+        return refuse(this, QStringLiteral("高警戒线不能小于0"), high_);
+    const double price = Money::fromYuan(*priceTyped).yuan();
     Rows changed = 0;
     if (!guarded(this, [&] {
             changed = newFacade()->ModifyDQKC2(s(type_->text()), s(name_->text()), s(brand_->text()),

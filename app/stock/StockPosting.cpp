@@ -1,6 +1,7 @@
 #include "stock/StockPosting.h"
 
 #include "core/NumberText.h"
+#include "core/Text.h"
 #include "db/DbError.h"
 #include "db/UnitOfWork.h"
 #include "ui/DocumentNumbers.h"
@@ -27,7 +28,7 @@ double number(const RecordText& text, const char* what) {
     if (auto value = parseNumber(text.view()))
         return *value;
     throw db::DbError("审核", db::LibraryError::BadNumber,
-                      std::string("明细的") + what + "不是数字: \"" + text.str() + "\"");
+                      std::string("明细的") + what + "不是数字: \"" + headOf(text.view()) + "\"");
 }
 
 template <class R, class Texts> std::vector<Line> linesOf(const Records<R>& records, Texts texts) {

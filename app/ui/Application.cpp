@@ -2,28 +2,49 @@
 
 #include "ui/Messages.h"
 
+#include <QScopeGuard>
 #include <QWidget>
+
+#include <algorithm>
+#include <iterator>
 
 namespace tavik::ui {
 
 namespace {
-void showEscaped(const QString& description) {
-    QWidget* parent = QApplication::activeModalWidget();
-    if (!parent)
-        parent = QApplication::activeWindow();
-    infoBox(parent, QStringLiteral("操作没有完成：%1").arg(description));
+// Events that come of what the operator did: a failure of each is shown.
+constexpr QEvent::Type OperatorEvents[] = {
+    QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick, QEvent::KeyPress,
+    QEvent::KeyRelease,       QEvent::Shortcut,           QEvent::ContextMenu,         QEvent::Wheel};
+
+bool madeByOperator(QEvent::Type type) {
+    return std::find(std::begin(OperatorEvents), std::end(OperatorEvents), type) != std::end(OperatorEvents);
 }
 } // namespace
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
 
+void Application::showEscaped(QEvent::Type during, const QString& description, const QString& details) {
+    const QString text = QStringLiteral("操作没有完成：%1").arg(description);
+    const QString failure = text + u'\n' + details;
+    if (showing_ || (shown_.contains(failure) && !madeByOperator(during)))
+        return;
+    shown_.insert(failure);
+    QWidget* parent = QApplication::activeModalWidget();
+    if (!parent)
+        parent = QApplication::activeWindow();
+    showing_ = true;
+    const auto shownNoMore = qScopeGuard([this] { showing_ = false; });
+    infoBox(parent, text, details);
+}
+
 bool Application::notify(QObject* receiver, QEvent* event) {
+    const QEvent::Type type = event->type(); // the event may be gone once handled
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {
-        showEscaped(describe(error));
+        showEscaped(type, describe(error), detailsOf(error));
     } catch (...) {
-        showEscaped(QStringLiteral("程序内部错误"));
+        showEscaped(type, QStringLiteral("程序内部错误"), {});
     }
     return false;
 }

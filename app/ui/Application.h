@@ -3,6 +3,9 @@
 // The program's application object.
 
 #include <QApplication>
+#include <QEvent>
+#include <QSet>
+#include <QString>
 
 namespace tavik::ui {
 
@@ -11,10 +14,22 @@ namespace tavik::ui {
 // carries on, rather than ending with the operator's work. Every window
 // action runs inside `guarded` (Messages.h) first; this only catches what
 // slipped past it.
+//
+// One box at a time: a failure while the box is open (a paint or a timer
+// failing again behind it) opens no box inside it. A failure of an event the
+// operator made (a click, a key) is shown each time, so no action of theirs
+// fails unsaid; one of any other event (paint, timer, layout), which recurs
+// by itself, is shown once.
 class Application : public QApplication {
 public:
     Application(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+    void showEscaped(QEvent::Type during, const QString& description, const QString& details);
+
+    bool showing_ = false;
+    QSet<QString> shown_; // the failures shown so far
 };
 
 } // namespace tavik::ui

@@ -29,8 +29,8 @@ namespace {
 // The lookup from a box: an empty box is refused and gets the focus.
 std::optional<Records<CusRecord>> lookUp(QWidget* window, bool byNumber, QWidget* box, const QString& text) {
     if (text.isEmpty()) {
-        infoBox(window, byNumber ? QStringLiteral("会员编号不能为空") : QStringLiteral("会员名称不能为空"));
-        box->setFocus();
+        refuse(window, byNumber ? QStringLiteral("会员编号不能为空") : QStringLiteral("会员名称不能为空"),
+               box);
         return std::nullopt;
     }
     return findMembers(window, byNumber, text);

@@ -30,8 +30,8 @@ QMessageBox::StandardButton showBox(QWidget* parent, QMessageBox::Icon icon, con
 }
 } // namespace
 
-void infoBox(QWidget* parent, const QString& text) {
-    showBox(parent, QMessageBox::Information, Prompt, text, QMessageBox::Ok, QMessageBox::Ok);
+void infoBox(QWidget* parent, const QString& text, const QString& details) {
+    showBox(parent, QMessageBox::Information, Prompt, text, QMessageBox::Ok, QMessageBox::Ok, details);
 }
 
 void refuse(QWidget* window, const QString& message, QWidget* box) {
@@ -76,8 +76,14 @@ QString describe(const std::exception& error) {
     return QString::fromUtf8(error.what());
 }
 
+QString detailsOf(const std::exception& error) {
+    if (const auto* dbError = dynamic_cast<const db::DbError*>(&error))
+        return QString::fromStdString(dbError->details());
+    return {};
+}
+
 void failureBox(QWidget* parent, const std::exception& error) {
-    infoBox(parent, describe(error));
+    infoBox(parent, describe(error), detailsOf(error));
 }
 
 bool guarded(const std::function<void()>& action,

@@ -11,8 +11,9 @@ class QWidget;
 
 namespace tavik::ui {
 
-// Information icon, title "提示", OK.
-void infoBox(QWidget* parent, const QString& text);
+// Information icon, title "提示", OK; `details` (if any) in the box's
+// "详细信息" part.
+void infoBox(QWidget* parent, const QString& text, const QString& details = {});
 // A failed check on saving: its message in an information box, then the
 // focus on the box it is about (none: the focus stays where it is).
 void refuse(QWidget* window, const QString& message, QWidget* box);
@@ -32,7 +33,8 @@ void detailedBox(QWidget* parent, const QString& text, const QString& details,
 void errorBox(QWidget* parent, const QString& text, const QString& title = QStringLiteral("Tavik"));
 // "权限限制" as the gated entries refuse.
 void permissionDenied(QWidget* parent);
-// A failure caught at a window: its description in one "提示" box.
+// A failure caught at a window: its description in one "提示" box, the
+// engine's own text (a library error's details) in its "详细信息".
 void failureBox(QWidget* parent, const std::exception& error);
 // The failure guard of every window action: runs `action`; a failure of the
 // library (or any exception) shows its description in one "提示" box and the
@@ -46,6 +48,9 @@ bool guarded(const std::function<void()>& action,
              const std::function<void(const std::exception&)>& onFailure);
 // The description a failure shows (a library error's own description).
 QString describe(const std::exception& error);
+// What a failure keeps for the box's "详细信息": a library error's details
+// (the engine's own text), else nothing.
+QString detailsOf(const std::exception& error);
 
 // A prompt with one line of input, a name of at most TextLength characters;
 // Cancel (or closing) gives the empty text.

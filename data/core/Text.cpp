@@ -1,5 +1,7 @@
 #include "core/Text.h"
 
+#include "db/DbError.h"
+
 namespace tavik {
 
 std::string_view trimBlanks(std::string_view text) {
@@ -21,6 +23,9 @@ char lower(char c) {
 }
 
 std::string escapeLike(std::string_view text) {
+    if (text.find('\0') != std::string_view::npos)
+        throw db::DbError("查找", db::LibraryError::BadArgument,
+                          "查找内容含有看不见的空字符，请清空后重新输入");
     std::string out;
     out.reserve(text.size() + 2);
     for (char c : text) {
@@ -46,6 +51,17 @@ std::string toLowerAscii(std::string_view text) {
     for (char& c : out)
         c = lower(c);
     return out;
+}
+
+std::string headOf(std::string_view text, std::size_t characters) {
+    std::size_t started = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        // A character starts at every byte but a UTF-8 continuation byte.
+        const bool starts = (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80;
+        if (starts && started++ == characters)
+            return std::string(text.substr(0, at)) + "…";
+    }
+    return std::string(text);
 }
 
 std::string containsPattern(std::string_view text) {

@@ -1,6 +1,7 @@
 #include "db/Command.h"
 
 #include "core/DateText.h"
+#include "core/Text.h"
 #include "db/DbError.h"
 #include "db/RecordSet.h"
 
@@ -71,7 +72,7 @@ Command::Command(Command&& other) noexcept
 void Command::fail() const {
     sqlite3* db = connection_->handle();
     const int code = sqlite3_extended_errcode(db);
-    throw DbError(operation_, code, describeError(code, sqlite3_errmsg(db)));
+    throw engineError(operation_, code, sqlite3_errmsg(db));
 }
 
 Command& Command::bind(const Params& params) {
@@ -96,7 +97,8 @@ Command& Command::bind(int index, const Value& value) {
     else if (const auto* marked = std::get_if<MarkedDate>(&value)) {
         const auto date = parseDateTime(marked->text);
         if (!date)
-            throw DbError(operation_, LibraryError::BadDate, "日期格式错误: \"" + marked->text + "\"");
+            throw DbError(operation_, LibraryError::BadDate,
+                          "日期格式错误: \"" + headOf(marked->text) + "\"");
         const std::string stored = date->stored();
         rc =
             sqlite3_bind_text(stmt_, index, stored.data(), static_cast<int>(stored.size()), SQLITE_TRANSIENT);

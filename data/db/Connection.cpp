@@ -25,9 +25,9 @@ std::atomic<std::int64_t> busyTimeoutMs{Connection::DefaultBusyTimeout.count()};
 
 [[noreturn]] void failOpen(sqlite3* db, const std::string& operation) {
     const int code = db ? sqlite3_extended_errcode(db) : SQLITE_NOMEM;
-    std::string message = db ? describeError(code, sqlite3_errmsg(db)) : "out of memory";
+    DbError error = engineError(operation, code, db ? sqlite3_errmsg(db) : sqlite3_errstr(SQLITE_NOMEM));
     sqlite3_close_v2(db);
-    throw DbError(operation, code, message);
+    throw error;
 }
 
 // SQLite's own busy timeout sleeps longer the longer a desk has waited, so
@@ -166,7 +166,7 @@ void Connection::createFile(const std::string& path, const std::string& schemaSq
         connection.reset();
         std::error_code ignored;
         std::filesystem::remove(path, ignored);
-        throw DbError("创建数据库", error.number(), error.description());
+        throw DbError("创建数据库", error.number(), error.description(), error.details());
     }
 }
 
@@ -174,9 +174,9 @@ void Connection::exec(const std::string& sql) {
     char* error = nullptr;
     if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
         const int code = sqlite3_extended_errcode(db_);
-        std::string message = describeError(code, error ? error : sqlite3_errmsg(db_));
+        DbError failure = engineError("执行语句", code, error ? error : sqlite3_errmsg(db_));
         sqlite3_free(error);
-        throw DbError("执行语句", code, message);
+        throw failure;
     }
 }
 

@@ -1,7 +1,7 @@
 #include "db/DatabaseCopy.h"
 
 #include "core/Clock.h"
-#include "core/Text.h"
+#include "db/ClubSchema.h"
 #include "db/Command.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
@@ -18,8 +18,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <map>
-#include <set>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -67,7 +65,7 @@ void copyContent(const Connection& from, const Connection& to, const char* opera
     sqlite3_backup* backup = sqlite3_backup_init(to.handle(), "main", from.handle(), "main");
     if (!backup) {
         const int code = sqlite3_extended_errcode(to.handle());
-        throw DbError(operation, code, describeError(code, sqlite3_errmsg(to.handle())));
+        throw engineError(operation, code, sqlite3_errmsg(to.handle()));
     }
     const auto deadline = std::chrono::steady_clock::now() + Connection::busyTimeout();
     int rc = SQLITE_OK;
@@ -79,36 +77,7 @@ void copyContent(const Connection& from, const Connection& to, const char* opera
              ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && std::chrono::steady_clock::now() < deadline));
     sqlite3_backup_finish(backup);
     if (rc != SQLITE_DONE)
-        throw DbError(operation, rc, describeError(rc, sqlite3_errstr(rc)));
-}
-
-// Every table of the shipped schema with its columns (lower case), read once.
-using Shape = std::map<std::string, std::set<std::string>>;
-
-Shape shapeOf(const Connection& connection) {
-    Shape shape;
-    Command tables(
-        connection,
-        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
-        CheckOperation);
-    Command columns(connection, "SELECT name FROM pragma_table_info(?)", CheckOperation);
-    for (auto rs = tables.open(); !rs.eof(); rs.moveNext()) {
-        const std::string table = rs.rawText(0);
-        auto& names = shape[toLowerAscii(table)];
-        columns.bind({table});
-        for (auto c = columns.open(); !c.eof(); c.moveNext())
-            names.insert(toLowerAscii(c.rawText(0)));
-    }
-    return shape;
-}
-
-const Shape& shippedShape() {
-    static const Shape shape = [] {
-        Connection schema(":memory:");
-        schema.exec(shippedSchemaSql());
-        return shapeOf(schema);
-    }();
-    return shape;
+        throw engineError(operation, rc, sqlite3_errstr(rc));
 }
 
 [[noreturn]] void refuse(const std::string& reason) {
@@ -183,7 +152,7 @@ void verifyBackup(const std::string& backup) {
             if (report != "ok")
                 refuse("备份文件已损坏，未通过完整性检查。\n" + report);
         }
-        const Shape found = shapeOf(file);
+        const SchemaShape found = shapeOf(file, CheckOperation);
         for (const auto& [table, columns] : shippedShape()) {
             const auto have = found.find(table);
             if (have == found.end() && isLaterTable(table))
@@ -197,7 +166,10 @@ void verifyBackup(const std::string& backup) {
     } catch (const DbError& error) {
         if (error.number() == LibraryError::BadBackup)
             throw;
-        refuse("无法读取备份文件: " + error.description());
+        // The reason, and the engine's own text after it: the plain words
+        // meant for the club's database (describeError) would send the
+        // operator to restore a backup, which is what this file is.
+        refuse("无法读取备份文件\n" + (error.details().empty() ? error.description() : error.details()));
     }
 }
 

@@ -6,9 +6,9 @@
 
 namespace tavik::db {
 
-DbError::DbError(std::string operation, int number, std::string description)
+DbError::DbError(std::string operation, int number, std::string description, std::string details)
     : std::runtime_error(operation + ": " + description), operation_(std::move(operation)), number_(number),
-      description_(std::move(description)) {}
+      description_(std::move(description)), details_(std::move(details)) {}
 
 namespace {
 
@@ -32,6 +32,26 @@ constexpr UniqueKey UniqueKeys[] = {
     {"kctz.BH", "单据编号重复"},
 };
 
+// The failures of the file or the disk beneath it, by the engine's primary
+// result code: what the operator (or the administrator) is to do.
+struct PlainFailure {
+    int code;
+    std::string_view description;
+};
+constexpr PlainFailure PlainFailures[] = {
+    {SQLITE_BUSY, "数据库正被其他工作站长时间占用，请稍后再试"},
+    {SQLITE_FULL, "数据库所在的磁盘已满，请清理出磁盘空间后再试"},
+    {SQLITE_READONLY, "数据库文件不能写入，请联系管理员检查数据库文件及其文件夹的权限"},
+    {SQLITE_CORRUPT, "数据库文件已损坏，请停止录入并联系管理员用备份还原"},
+    {SQLITE_NOTADB, "数据库文件已损坏或不是数据库，请联系管理员用备份还原"},
+    {SQLITE_CANTOPEN, "无法打开数据库文件，请联系管理员检查该文件是否存在及其权限"},
+    {SQLITE_IOERR, "读写数据库文件出错，请联系管理员检查磁盘"},
+};
+
+// A search text longer than the engine takes as a LIKE pattern (50,000
+// bytes) fails with a general error and this text.
+constexpr std::string_view PatternTooLong = "LIKE or GLOB pattern too complex";
+
 } // namespace
 
 std::string describeError(int code, const std::string& engineText) {
@@ -39,11 +59,20 @@ std::string describeError(int code, const std::string& engineText) {
         for (const auto& key : UniqueKeys)
             if (engineText.ends_with(key.engineName))
                 return std::string(key.description);
-        return "编号重复 (" + engineText + ")";
+        return "编号重复"; // the engine's text names the key
     }
-    if ((code & 0xFF) == SQLITE_BUSY)
-        return "数据库正被其他工作站长时间占用，请稍后再试 (" + engineText + ")";
+    for (const auto& failure : PlainFailures)
+        if ((code & 0xFF) == failure.code)
+            return std::string(failure.description);
+    if (code == SQLITE_ERROR && engineText == PatternTooLong)
+        return "查找内容太长，请缩短后再试";
     return engineText;
+}
+
+DbError engineError(std::string operation, int code, const std::string& engineText) {
+    std::string description = describeError(code, engineText);
+    std::string details = description == engineText ? std::string() : engineText;
+    return DbError(std::move(operation), code, std::move(description), std::move(details));
 }
 
 } // namespace tavik::db

@@ -6,19 +6,23 @@
 namespace tavik::db {
 
 // A statement that failed: the operation the library was doing, the engine's
-// error number and its description. Windows show description() in one box.
+// error number and its description. Windows show description() in one box,
+// with details() (the engine's own text, when the description is plainer
+// words for it) in the box's details part.
 class DbError : public std::runtime_error {
 public:
-    DbError(std::string operation, int number, std::string description);
+    DbError(std::string operation, int number, std::string description, std::string details = {});
 
     const std::string& operation() const { return operation_; }
     int number() const { return number_; }
     const std::string& description() const { return description_; }
+    const std::string& details() const { return details_; }
 
 private:
     std::string operation_;
     int number_;
     std::string description_;
+    std::string details_;
 };
 
 // Error numbers the library uses for refusals of its own (bad input caught
@@ -30,14 +34,20 @@ enum LibraryError : int {
     NotConnected = 10004,
     BadArgument = 10005,
     NotUpdatable = 10006,
-    QueryTooLarge = 10007, // a caller's query ran too long or returned too many rows
-    BadBackup = 10008,     // a file offered for a restore
+    QueryTooLarge = 10007,   // a caller's query ran too long or returned too many rows
+    BadBackup = 10008,       // a file offered for a restore
+    NotClubDatabase = 10009, // a database file without this system's tables
 };
 
-// The description of an engine error as the library reports it: the engine's
-// own text, except where an operator needs plainer words -- a key that must
-// be unique and is taken (a card number, a login name, a document number),
-// and a lock another desk held for longer than the busy timeout.
+// The description of an engine error as the library reports it: one
+// sentence in the operator's words that says what to do, for the failures
+// a desk meets (a key that must be unique and is taken, a lock another desk
+// held past the busy timeout, a full disk, a file that cannot be written, is
+// damaged or cannot be opened, a search text too long); the engine's own
+// text for anything else.
 std::string describeError(int code, const std::string& engineText);
+// The error an engine failure throws: describeError's description, and the
+// engine's text as its details when the description puts it in other words.
+DbError engineError(std::string operation, int code, const std::string& engineText);
 
 } // namespace tavik::db

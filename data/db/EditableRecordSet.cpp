@@ -187,7 +187,7 @@ void EditableRecordSet::setField(std::string_view name, const std::string& value
         }
         auto date = parseDateTime(value);
         if (!date)
-            refuse(LibraryError::BadDate, "日期格式错误: " + value);
+            refuse(LibraryError::BadDate, "日期格式错误: " + headOf(value));
         stored = date->stored();
     }
     buffer_[i].value = std::move(stored);

@@ -1,5 +1,6 @@
 #include "db/ThreadConnection.h"
 
+#include "db/ClubSchema.h"
 #include "db/Command.h"
 #include "db/DbError.h"
 #include "db/LaterIndexes.h"
@@ -13,17 +14,15 @@ namespace tavik::db {
 
 namespace {
 
-// The check a new connection makes when it opens, asked again of a kept one:
-// the file is (still) a database that can be read.
-constexpr const char* CheckSql = "SELECT count(*) FROM sqlite_master";
-constexpr const char* OpenOperation = "打开数据库";
-
 struct KeptConnection {
     ConnectionPtr connection;
     pid_t process = 0; // the process that opened it
     // The file as it was when it last passed the check: while it is so,
     // the check would find the same.
     std::optional<Connection::FileStamp> checked;
+    // Its schema's version (SQLite's schema cookie) then: while the cookie
+    // is the same the tables are, as SQLite itself assumes.
+    std::optional<std::int64_t> checkedSchema;
 
     ~KeptConnection() { abandonIfInherited(); }
 
@@ -37,9 +36,8 @@ struct KeptConnection {
 
 thread_local KeptConnection kept;
 
-void check(const Connection& connection) {
-    auto command = Command::cached(connection, CheckSql, OpenOperation);
-    command.open();
+std::int64_t schemaVersion(const Connection& connection) {
+    return Command::cached(connection, "PRAGMA schema_version", "打开数据库").open().integer(0);
 }
 
 // Whether the kept connection may serve `path` again.
@@ -64,8 +62,17 @@ bool keptServes(const std::string& path) {
     // a file nothing wrote to since it passed is not checked again.
     if (kept.checked == stamp)
         return true;
+    // The check a new connection makes when it opens, asked again of a kept
+    // one: the file is (still) a database of this system that can be read.
+    // Reading the schema's version reads the file's header; its tables are
+    // read again only when the schema has changed (another desk's later
+    // index, a file copied over this one).
     try {
-        check(connection);
+        const std::int64_t schema = schemaVersion(connection);
+        if (kept.checkedSchema != schema) {
+            requireClubTables(connection);
+            kept.checkedSchema = schema;
+        }
     } catch (const DbError&) {
         kept = {};
         throw;
@@ -85,9 +92,12 @@ ConnectionPtr threadConnection(const std::string& path) {
         return kept.connection;
     kept = {};
     auto connection = std::make_shared<Connection>(path);
+    // Before anything writes: a file of no tables (empty) or of another
+    // program's is refused as it is, and left as it was.
+    requireClubTables(*connection);
     addLaterIndexes(*connection);
     gatherMissingStatistics(*connection);
-    kept = {connection, ::getpid(), {}};
+    kept = {connection, ::getpid(), {}, {}};
     return connection;
 }
 

@@ -106,8 +106,10 @@ db::Params trimmedText(const db::Params& params) {
 } // namespace frame
 
 namespace {
+// The value quoted as far as its head: a refusal of a value of megabytes is
+// still a message of a line.
 [[noreturn]] void badValue(int number, std::string_view what, std::string_view text) {
-    throw db::DbError("检查输入", number, std::string(what) + "不正确: \"" + std::string(text) + "\"");
+    throw db::DbError("检查输入", number, std::string(what) + "不正确: \"" + headOf(text) + "\"");
 }
 } // namespace
 
@@ -141,7 +143,7 @@ db::Value requiredNumber(std::string_view text, std::string_view what) {
 void checkNumberRange(double number, std::string_view what) {
     if (!(std::fabs(number) < NumberLimit)) // also refuses NaN
         throw db::DbError("检查输入", db::LibraryError::BadNumber,
-                          std::string(what) + "超出范围: \"" + formatNumber(number) +
+                          std::string(what) + "超出范围: \"" + headOf(formatNumber(number)) +
                               "\"（绝对值须小于 10000000000）");
 }
 

@@ -1,5 +1,6 @@
 #include "goods/Documents.h"
 
+#include "core/Text.h"
 #include "facade/FacadeFrame.h"
 
 #include <sqlite3.h>
@@ -12,7 +13,7 @@ db::Value amountValue(std::string_view text, std::string_view what) {
     db::Value value = requiredNumber(text, what);
     if (std::get<double>(value) < 0)
         throw db::DbError("检查输入", db::LibraryError::BadNumber,
-                          std::string(what) + "不能小于零: \"" + std::string(text) + "\"");
+                          std::string(what) + "不能小于零: \"" + headOf(text) + "\"");
     return value;
 }
 
@@ -22,7 +23,7 @@ bool isNumberClash(const db::DbError& error) {
 
 void refuseTakenNumber(std::string_view operation, std::string_view number) {
     throw db::DbError(std::string(operation), db::LibraryError::BadArgument,
-                      "单据编号 \"" + std::string(number) + "\" 已被另一张单据使用");
+                      "单据编号 \"" + headOf(number) + "\" 已被另一张单据使用");
 }
 
 } // namespace tavik::goods

@@ -15,7 +15,7 @@ namespace tavik::registry {
 namespace detail {
 
 [[noreturn]] void badArgument(std::string_view member, const std::string& why) {
-    throw db::DbError("按名调用", db::LibraryError::BadArgument, std::string(member) + ": " + why);
+    throw db::DbError("按名调用", db::LibraryError::BadArgument, headOf(member) + ": " + why);
 }
 
 const ClassDescription& classNamed(std::string_view name) {

@@ -12,7 +12,7 @@ double notBelowZero(const db::Value& value, std::string_view text, std::string_v
     const double number = std::get<double>(value);
     if (number < 0)
         throw db::DbError("检查输入", db::LibraryError::BadNumber,
-                          std::string(what) + "不能为负数: \"" + std::string(text) + "\"");
+                          std::string(what) + "不能为负数: \"" + headOf(text) + "\"");
     return number;
 }
 

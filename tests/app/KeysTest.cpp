@@ -50,7 +50,7 @@ TEST(TimePickerTest, ATypedTimeIsTheTimeSet) {
 
 class KeysTest : public FrontDeskUiTest {
 protected:
-    // Opens a window by name, or by a main-window list toolbar's button, and
+    // Opens a window by name, or by a main-window list toolbar's 新增, and
     // hands it to `handler`.
     void open(const QString& window, const std::function<void(QWidget*)>& handler) {
         bool seen = false;
@@ -60,9 +60,8 @@ protected:
             if (w->isVisible())
                 qobject_cast<QDialog*>(w)->reject();
         });
-        if (window.contains(u'#')) {
-            const QStringList parts = window.split(u'#');
-            toolbar(parts[0].toUtf8().constData(), parts[1].toInt());
+        if (window.startsWith(QStringLiteral("Toolbar"))) {
+            toolbar(window.toUtf8().constData(), ui::Button::Add);
         } else {
             openWindow(window, &main());
         }
@@ -113,14 +112,14 @@ TEST_F(KeysTest, TimesTypedInShiftsLessonsAndClassesAreTheTimesSet) {
 TEST_F(KeysTest, EnterInACardOrLookupBoxLooksTheMemberUp) {
     // The window, its card or lookup box, and the box that then shows the member's name.
     const std::vector<std::tuple<const char*, const char*, const char*>> lookups = {
-        {"frmJC", "Text1", "Text2"},         // 刷卡进场: the search box
-        {"frmYY", "Text1", "Text2"},         // 课程预约: the search box
-        {"frmYY", "Text13", "Text2"},        // 课程预约: the card box, which takes typing
-        {"Toolbar10#1", "Text18", "Text11"}, // 投诉 新增
-        {"frmCZ", "Text1", "Text5"},         // 充值
-        {"frmJFXFAdd1", "Text1", "Text5"},   // 积分兑换
-        {"frmYSHK", "Text1", "Label7"},      // 遗失换卡
-        {"frmSJGM", "Text2", "Text1"},       // 私教购买
+        {"frmJC", "Text1", "Text2"},       // 刷卡进场: the search box
+        {"frmYY", "Text1", "Text2"},       // 课程预约: the search box
+        {"frmYY", "Text13", "Text2"},      // 课程预约: the card box, which takes typing
+        {"Toolbar10", "Text18", "Text11"}, // 投诉 新增
+        {"frmCZ", "Text1", "Text5"},       // 充值
+        {"frmJFXFAdd1", "Text1", "Text5"}, // 积分兑换
+        {"frmYSHK", "Text1", "Label7"},    // 遗失换卡
+        {"frmSJGM", "Text2", "Text1"},     // 私教购买
     };
     main().nodeClick(QStringLiteral("会员投诉信息"));
     for (const auto& [window, box, name] : lookups) {
@@ -178,12 +177,12 @@ TEST_F(KeysTest, PickersThatStayOpenForAnotherPickAreLeftByTheirLeaveButton) {
 
 TEST_F(KeysTest, TheStatusBarShowsOneTotalAtATime) {
     main().nodeClick(QStringLiteral("会员投诉信息")); // its total in panel 6
-    EXPECT_EQ(main().statusText(6), QStringLiteral("总数：0"));
+    EXPECT_EQ(main().statusText(ui::StatusPanel::Count), QStringLiteral("总数：0"));
     main().nodeClick(QStringLiteral("手牌设置")); // its total in panel 5
-    EXPECT_EQ(main().statusText(5), QStringLiteral("总数：0"));
-    EXPECT_EQ(main().statusText(6), QString());
+    EXPECT_EQ(main().statusText(ui::StatusPanel::WideCount), QStringLiteral("总数：0"));
+    EXPECT_EQ(main().statusText(ui::StatusPanel::Count), QString());
     main().nodeClick(QStringLiteral("会员投诉信息"));
-    EXPECT_EQ(main().statusText(5), QString());
+    EXPECT_EQ(main().statusText(ui::StatusPanel::WideCount), QString());
 }
 
 } // namespace

@@ -124,7 +124,7 @@ TEST_F(NavigationTest, EveryTreeEntryRunsAndEveryGateRefuses) {
         // Each text the dispatch serves has a node in the tree.
         EXPECT_FALSE(window->tree()->findItems(text, Qt::MatchExactly | Qt::MatchRecursive).isEmpty())
             << command.name;
-        window->setStatusText(3, QStringLiteral("before"));
+        window->setStatusText(ui::StatusPanel::Place, QStringLiteral("before"));
         window->nodeClick(text);
         QString status = QStringLiteral("before");
         QString arranged;
@@ -134,7 +134,7 @@ TEST_F(NavigationTest, EveryTreeEntryRunsAndEveryGateRefuses) {
             if (step.what == Do::Arrange)
                 arranged = QString::fromUtf8(step.arg);
         }
-        EXPECT_EQ(window->statusText(3), status) << command.name;
+        EXPECT_EQ(window->statusText(ui::StatusPanel::Place), status) << command.name;
         for (const Step& step : command.steps)
             if (step.what == Do::Open && findWindow(QString::fromUtf8(step.arg))) {
                 EXPECT_EQ(opened().takeLast(), QString::fromUtf8(step.arg)) << command.name;
@@ -157,7 +157,7 @@ TEST_F(NavigationTest, EveryTreeEntryRunsAndEveryGateRefuses) {
     auto denied = windowGranting(QStringLiteral(""));
     denied->nodeClick(QStringLiteral("会员信息"));
     const QStringList shownBefore = visibleFrames(*denied);
-    const QString status = denied->statusText(3);
+    const QString status = denied->statusText(ui::StatusPanel::Place);
     for (const Command& command : treeCommands()) {
         if (!guarded.count(QString::fromUtf8(command.gate)))
             continue;
@@ -166,7 +166,7 @@ TEST_F(NavigationTest, EveryTreeEntryRunsAndEveryGateRefuses) {
         ASSERT_EQ(boxTexts(), QStringList{QStringLiteral("权限限制")}) << command.name;
         EXPECT_EQ(boxes()[0].title, QStringLiteral("提示"));
         EXPECT_EQ(visibleFrames(*denied), shownBefore);
-        EXPECT_EQ(denied->statusText(3), status);
+        EXPECT_EQ(denied->statusText(ui::StatusPanel::Place), status);
     }
 }
 
@@ -187,7 +187,7 @@ TEST_F(NavigationTest, ViewsIconsAndListsFollowTheDispatch) {
     EXPECT_EQ(window->iconPane()->item(0)->text(), QStringLiteral("Corvane"));
     EXPECT_TRUE(window->iconPaneShown());
     EXPECT_TRUE(visibleFrames(*window).isEmpty());
-    EXPECT_EQ(window->statusText(4), QStringLiteral("操作者:admin"));
+    EXPECT_EQ(window->statusText(ui::StatusPanel::Operator), QStringLiteral("操作者:admin"));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Corvane2010-网络版"));
 
     window->nodeClick(QStringLiteral("Corvane"));
@@ -204,8 +204,8 @@ TEST_F(NavigationTest, ViewsIconsAndListsFollowTheDispatch) {
     EXPECT_EQ(visibleFrames(*window), QStringList{QStringLiteral("Frame29")});
     EXPECT_FALSE(window->iconPaneShown());
     EXPECT_EQ(refreshed, 1);
-    EXPECT_EQ(window->statusText(5), QStringLiteral("总数：2"));
-    EXPECT_EQ(window->statusText(3), QStringLiteral("当前库存信息"));
+    EXPECT_EQ(window->statusText(ui::StatusPanel::WideCount), QStringLiteral("总数：2"));
+    EXPECT_EQ(window->statusText(ui::StatusPanel::Place), QStringLiteral("当前库存信息"));
     EXPECT_EQ(window->list(QStringLiteral("lstDQKC"))->selectedKey(), QStringLiteral("e2"));
 
     // The outlet list keeps the list shown before it beside it.
@@ -214,7 +214,7 @@ TEST_F(NavigationTest, ViewsIconsAndListsFollowTheDispatch) {
     // Training items: the menu shows the priced items, the tree the exercises.
     window->runControl(QStringLiteral("mnuJC(10)"));
     EXPECT_EQ(visibleFrames(*window), QStringList{QStringLiteral("Frame39")});
-    EXPECT_EQ(window->statusText(3), QStringLiteral("训练项目设置"));
+    EXPECT_EQ(window->statusText(ui::StatusPanel::Place), QStringLiteral("训练项目设置"));
     window->nodeClick(QStringLiteral("训练项目设置"));
     EXPECT_EQ(visibleFrames(*window), QStringList{QStringLiteral("Frame20")});
     // A group node without an entry changes nothing.
@@ -235,7 +235,7 @@ TEST_F(NavigationTest, WindowsOpenFromTheTreeAndTheMenus) {
         w->close();
     });
     window->nodeClick(QStringLiteral("修改密码"));
-    EXPECT_EQ(window->statusText(3), QStringLiteral("修改密码"));
+    EXPECT_EQ(window->statusText(ui::StatusPanel::Place), QStringLiteral("修改密码"));
     onModal([](QWidget* w) {
         EXPECT_EQ(w->objectName(), QStringLiteral("frmAbout"));
         EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("Label2"))->text(), QStringLiteral("V2010-网络版"));
@@ -311,7 +311,7 @@ TEST_F(LoginTest, AdminLogsInToTheMainWindowAndThenTheReminders) {
     EXPECT_TRUE(remindersShown);
     ASSERT_NE(login.mainWindow(), nullptr);
     EXPECT_FALSE(login.isVisible());
-    EXPECT_EQ(login.mainWindow()->statusText(4), QStringLiteral("操作者:admin"));
+    EXPECT_EQ(login.mainWindow()->statusText(ui::StatusPanel::Operator), QStringLiteral("操作者:admin"));
     EXPECT_EQ(currentOperator(), QStringLiteral("admin"));
     EXPECT_TRUE(power().TestPower(165));
     EXPECT_TRUE(disabledControls(*login.mainWindow()) == DesignDisabled);
@@ -332,8 +332,8 @@ TEST_F(LoginTest, AnOperatorGetsTheStoredPermissionsAndAFailureShowsPlainly) {
     login.mainWindow()->nodeClick(QStringLiteral("会员信息"));
     EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("权限限制")});
 
-    // A database without the reminder table: the load's failure in a plain box.
-    exec("DROP TABLE tx");
+    // A reminder table that cannot be read: the load's failure in a plain box.
+    exec("DROP TABLE tx; CREATE TABLE tx (txID INTEGER PRIMARY KEY)");
     LoginWindow again;
     boxes().clear();
     child<QPushButton>(&again, "Command1")->click();

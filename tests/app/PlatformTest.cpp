@@ -6,6 +6,7 @@
 #include "ui/ExcelExport.h"
 #include "ui/FocusHooks.h"
 #include "ui/Form.h"
+#include "ui/Messages.h"
 #include "ui/ReportList.h"
 #include "ui/Texts.h"
 
@@ -19,8 +20,14 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 
 #include <sys/stat.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <vector>
 
 namespace tavik::test {
 namespace {
@@ -46,25 +53,106 @@ TEST_F(PlatformTest, ACaptionBoundsWhatIsTypedNeverAStoredValue) {
 }
 
 // A failure that escapes a slot (no window's guard caught it) is shown in
-// one "提示" box, and the program carries on: the same button works again.
+// one "提示" box, the engine's own text in its details, and the program
+// carries on: the same button works again, and fails aloud again.
 TEST_F(PlatformTest, AFailureEscapingASlotIsShownAndTheProgramCarriesOn) {
     QWidget window;
     auto* button = new QPushButton(QStringLiteral("确定"), &window);
     int clicks = 0;
     QObject::connect(button, &QPushButton::clicked, [&clicks] {
-        if (++clicks == 1)
-            throw db::DbError("查询会员类别", 10, "磁盘读写错误");
+        if (++clicks <= 2)
+            throw db::DbError("保存", 13, "数据库所在的磁盘已满，请清理出磁盘空间后再试",
+                              "database or disk is full");
         throw 42;
     });
     window.show();
     QTest::mouseClick(button, Qt::LeftButton);
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(boxes()[0].title, QStringLiteral("提示"));
-    EXPECT_EQ(boxes()[0].text, QStringLiteral("操作没有完成：磁盘读写错误"));
+    EXPECT_EQ(boxes()[0].text, QStringLiteral("操作没有完成：数据库所在的磁盘已满，请清理出磁盘空间后再试"));
+    EXPECT_EQ(boxes()[0].details, QStringLiteral("database or disk is full"));
     QTest::mouseClick(button, Qt::LeftButton);
-    EXPECT_EQ(clicks, 2);
-    EXPECT_EQ(boxTexts(), (QStringList{QStringLiteral("操作没有完成：磁盘读写错误"),
-                                       QStringLiteral("操作没有完成：程序内部错误")}));
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(clicks, 3);
+    EXPECT_EQ(boxTexts(),
+              (QStringList{QStringLiteral("操作没有完成：数据库所在的磁盘已满，请清理出磁盘空间后再试"),
+                           QStringLiteral("操作没有完成：数据库所在的磁盘已满，请清理出磁盘空间后再试"),
+                           QStringLiteral("操作没有完成：程序内部错误")}));
+
+    // A window's own guard shows the same box.
+    boxes().clear();
+    EXPECT_FALSE(guarded(&window, [] {
+        throw db::DbError("查询", 5, "数据库正被其他工作站长时间占用，请稍后再试", "database is locked");
+    }));
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].text, QStringLiteral("数据库正被其他工作站长时间占用，请稍后再试"));
+    EXPECT_EQ(boxes()[0].details, QStringLiteral("database is locked"));
+}
+
+// How many message boxes are open now.
+int openBoxes() {
+    int open = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        open += qobject_cast<QMessageBox*>(w) && w->isVisible() ? 1 : 0;
+    return open;
+}
+
+// A failure that recurs by itself -- on every timer tick, on every paint --
+// opens one box, not again once it is answered; and no failure opens a box
+// inside an open one, though each were a new one.
+TEST_F(PlatformTest, AFailureRecurringOnEveryTimerOrPaintIsShownOnceInOneBox) {
+    constexpr int Recurring = 20; // failures of each source, then it works
+    int failures = 0;
+    int mostOpen = 0; // the boxes open when a failure came
+    const auto fail = [&](const char* text, bool numbered) {
+        mostOpen = std::max(mostOpen, openBoxes());
+        ++failures;
+        throw db::DbError("刷新", 10, text + (numbered ? std::to_string(failures) : std::string()));
+    };
+    struct FailingPaint : QWidget {
+        std::function<void()> failing;
+        void paintEvent(QPaintEvent*) override {
+            if (failing)
+                failing();
+        }
+    };
+    // Qt never delivers a timer's tick, or a paint, again while it is
+    // failing; other timers' ticks come behind the open box.
+    enum class Source { Timer, Paint, ThreeTimersFailingAnew };
+    for (const Source source : {Source::Timer, Source::Paint, Source::ThreeTimersFailingAnew}) {
+        SCOPED_TRACE(static_cast<int>(source));
+        boxes().clear();
+        failures = mostOpen = 0;
+        FailingPaint painted;
+        std::vector<std::unique_ptr<QTimer>> timers;
+        if (source == Source::Paint) {
+            painted.failing = [&] {
+                if (failures < Recurring) {
+                    painted.update(); // paints again at once, failing again
+                    fail("每次重画都失败", false);
+                }
+            };
+            painted.show();
+        } else {
+            const bool anew = source == Source::ThreeTimersFailingAnew;
+            for (int t = 0; t < (anew ? 3 : 1); ++t) {
+                timers.push_back(std::make_unique<QTimer>());
+                QObject::connect(timers.back().get(), &QTimer::timeout, [&, anew] {
+                    if (failures < Recurring)
+                        fail(anew ? "计时失败：第 " : "每次计时都失败", anew);
+                });
+                timers.back()->start(0);
+            }
+        }
+        for (int waited = 0; failures < Recurring && waited < 5000; waited += 10)
+            QTest::qWait(10);
+        QTest::qWait(50); // the box answered
+        EXPECT_EQ(failures, Recurring);
+        EXPECT_LE(mostOpen, 1);
+        if (source != Source::ThreeTimersFailingAnew) {
+            EXPECT_EQ(boxes().size(), 1u);
+        }
+    }
 }
 
 TEST_F(PlatformTest, KeysAndNumbers) {

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -55,6 +56,11 @@ void UiTest::press(QWidget* window, const char* button) {
     child<QPushButton>(window, button)->click();
 }
 
+void UiTest::clickWithMouse(QWidget* window, const char* button) {
+    boxes_.clear();
+    QTest::mouseClick(child<QPushButton>(window, button), Qt::LeftButton);
+}
+
 void chooseAction(QAction* action) {
     ASSERT_NE(action, nullptr);
     // A toolbar never laid out (its window not shown) hides its buttons for
@@ -70,6 +76,18 @@ void chooseAction(QAction* action) {
     // A menu item: a disabled one cannot be picked.
     if (action->isEnabled())
         action->trigger();
+}
+
+QAction* toolbarButton(QObject* window, const char* toolbar, ui::Button button) {
+    auto* bar = child<QToolBar>(window, toolbar);
+    if (!bar)
+        return nullptr;
+    const QString caption = ui::captionOf(button);
+    for (QAction* action : bar->actions())
+        if (action->text() == caption)
+            return action;
+    ADD_FAILURE() << toolbar << " has no button " << caption.toStdString();
+    return nullptr;
 }
 
 void UiTest::set(QWidget* window, const char* box, const QString& text) {

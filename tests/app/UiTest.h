@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/TestDatabase.h"
+#include "ui/Buttons.h"
 
 #include <QMessageBox>
 #include <QString>
@@ -60,6 +61,9 @@ protected:
     void forgetModals() { handlers_.clear(); }
     // Clicks a window's button; the boxes seen before are forgotten first.
     void press(QWidget* window, const char* button);
+    // The same with the mouse, which gives the button the focus first: a
+    // refusal must then put the focus on its box itself.
+    void clickWithMouse(QWidget* window, const char* button);
     // Types a text box's whole text, or reads it.
     void set(QWidget* window, const char* box, const QString& text);
     QString textOf(QWidget* window, const char* box);
@@ -86,6 +90,11 @@ private:
 // for it, or picks its menu item. One that is not shown fails the test; a
 // disabled one takes no click (so its command never runs).
 void chooseAction(QAction* action);
+
+// A toolbar's button as the operator finds it: by the caption `button` shows
+// (fails the test when the window has no such toolbar or the toolbar no
+// such button). Choose it with chooseAction.
+QAction* toolbarButton(QObject* window, const char* toolbar, ui::Button button);
 
 // One entry of an .xlsx (a zip) as text.
 std::string readZipEntry(const std::string& zipPath, const std::string& entry);

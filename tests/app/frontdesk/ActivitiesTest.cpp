@@ -9,6 +9,8 @@
 
 namespace tavik::test {
 
+using ui::Button;
+
 class ActivityTest : public FrontDeskUiTest {
 protected:
     // The text of a PDF file as pdftotext lays it out.
@@ -44,7 +46,7 @@ TEST_F(ActivityTest, AnActivityIsPlannedSignedUpForAndItsSignUpsRemovedWithTheir
         EXPECT_FALSE(child<QPushButton>(add, "Command1")->isEnabled());
         press(add, "Command2");
     });
-    toolbar("Toolbar6", 1);
+    toolbar("Toolbar6", Button::Add);
     EXPECT_EQ(boxTexts(), (QStringList{QStringLiteral("活动名称不能为空"), QStringLiteral("经办人不能为空"),
                                        QStringLiteral("类型错误")}));
     ASSERT_EQ(list->count(), 1);
@@ -76,7 +78,7 @@ TEST_F(ActivityTest, AnActivityIsPlannedSignedUpForAndItsSignUpsRemovedWithTheir
             EXPECT_FALSE(child<QPushButton>(signUp, "Command1")->isEnabled());
             press(signUp, "Command2");
         });
-        chooseAction(child<QAction>(view, "Toolbar2#1"));
+        chooseAction(toolbarButton(view, "Toolbar2", Button::Add));
         ASSERT_EQ(signUps->count(), 1);
         EXPECT_EQ(signUps->row(0).texts,
                   (QStringList{QStringLiteral("王五"), QStringLiteral("A01"), QStringLiteral("金卡"),
@@ -90,7 +92,7 @@ TEST_F(ActivityTest, AnActivityIsPlannedSignedUpForAndItsSignUpsRemovedWithTheir
                 press(signUp, "Command1");
                 press(signUp, "Command2");
             });
-            chooseAction(child<QAction>(view, "Toolbar2#1"));
+            chooseAction(toolbarButton(view, "Toolbar2", Button::Add));
         };
         signUpOnce(QStringLiteral("Z9"));
         // Another desk renumbers the activity meanwhile: the sign-up is refused.
@@ -102,11 +104,11 @@ TEST_F(ActivityTest, AnActivityIsPlannedSignedUpForAndItsSignUpsRemovedWithTheir
             "HDD201231500|A01|-20.0|春季长跑|未完成");
         signUps->selectRow(0);
         answer(QMessageBox::Yes);
-        chooseAction(child<QAction>(view, "Toolbar2#3"));
+        chooseAction(toolbarButton(view, "Toolbar2", Button::Delete));
         EXPECT_EQ(signUps->count(), 0);
         press(view, "Command2");
     });
-    toolbar("Toolbar6", 2);
+    toolbar("Toolbar6", Button::SignUp);
     EXPECT_EQ(boxTexts(), (QStringList{QStringLiteral("类型错误"), QStringLiteral("会员卡号不存在，请确认。"),
                                        QStringLiteral("该活动已被删除，不能报名。"),
                                        QStringLiteral("您是否确定要删除该项记录")}));
@@ -142,10 +144,10 @@ TEST_F(ActivityTest, ARemovalFromAListAnotherDeskChangedTakesBackTheFeeOfTheSign
         signUps->selectRow(1); // still showing A01 and 20
         EXPECT_EQ(signUps->text(1, 1), QStringLiteral("A01"));
         answer(QMessageBox::Yes);
-        chooseAction(child<QAction>(view, "Toolbar2#3"));
+        chooseAction(toolbarButton(view, "Toolbar2", Button::Delete));
         press(view, "Command2");
     });
-    toolbar("Toolbar6", 2);
+    toolbar("Toolbar6", Button::SignUp);
     // Every sign-up left keeps its fee line, and no fee line outlives its sign-up.
     EXPECT_EQ(scalar("SELECT group_concat(CustomerNumber || ':' || Price) FROM bm"), "A01:20.0");
     EXPECT_EQ(scalar("SELECT group_concat(wldw || ':' || SumFee) FROM ys"), "A01:20.0");
@@ -175,10 +177,10 @@ TEST_F(ActivityTest, TheActivityWindowsRefuseANumberAnotherActivityCarries) {
         pick(add, "Combo3", QStringLiteral("张三"));
         refused(add, "hdd2");
     });
-    toolbar("Toolbar6", 1);
+    toolbar("Toolbar6", Button::Add);
     mainList("lstHYHD")->selectRow(2);
     whenOpen([&](QWidget* modify) { refused(modify, "HDD1"); });
-    toolbar("Toolbar6", 3);
+    toolbar("Toolbar6", Button::Modify);
     EXPECT_EQ(scalar("SELECT group_concat(BH, ',') FROM hyhd"), "HDD1,HDD1,HDD2");
 }
 
@@ -188,7 +190,7 @@ TEST_F(ActivityTest, OnlyAFinishedOrCancelledActivityWithoutSignUpsIsDeleted) {
          "'张三', 0)");
     main().runControl(QStringLiteral("mnuYWGN(3)"));
     auto* list = mainList("lstHYHD");
-    toolbar("Toolbar6", 6);
+    toolbar("Toolbar6", Button::Delete);
     EXPECT_EQ(boxTexts(),
               QStringList{QStringLiteral("该活动尚未完成，无法删除。或者先将活动状态设置为取消。")});
 
@@ -201,14 +203,14 @@ TEST_F(ActivityTest, OnlyAFinishedOrCancelledActivityWithoutSignUpsIsDeleted) {
         set(modify, "Combo1", QStringLiteral("取消"));
         press(modify, "Command1");
     });
-    toolbar("Toolbar6", 3);
+    toolbar("Toolbar6", Button::Modify);
     EXPECT_EQ(list->text(0, 7), QStringLiteral("取消"));
 
-    toolbar("Toolbar6", 6);
+    toolbar("Toolbar6", Button::Delete);
     EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("该活动已有会员报名，无法删除。请先删除报名会员。")});
     exec("DELETE FROM bm");
     answer(QMessageBox::Yes);
-    toolbar("Toolbar6", 6);
+    toolbar("Toolbar6", Button::Delete);
     EXPECT_EQ(list->count(), 0);
     EXPECT_EQ(count("SELECT count(*) FROM hyhd"), 0);
 }
@@ -225,7 +227,7 @@ TEST_F(ActivityTest, TheReportIsPreviewedAndSavedAsPdfWithItsLayout) {
         child<QAction>(preview, "savePdf")->trigger();
         static_cast<QDialog*>(preview)->reject();
     });
-    toolbar("Toolbar6", 5);
+    toolbar("Toolbar6", Button::Print);
     const QString text = pdfText(path);
     for (const char* expected :
          {"会员活动表", "打印时间:2012年3月15日", "第 1/1 页", "活动编号", "活动名称", "计划时间", "开始时间",

@@ -4,6 +4,8 @@
 
 namespace tavik::test {
 
+using ui::Button;
+
 using ComplaintTest = FrontDeskUiTest;
 
 TEST_F(ComplaintTest, AComplaintIsRecordedFoundExportedEditedAndDeleted) {
@@ -30,7 +32,7 @@ TEST_F(ComplaintTest, AComplaintIsRecordedFoundExportedEditedAndDeleted) {
         EXPECT_FALSE(child<QPushButton>(add, "Command1")->isEnabled());
         press(add, "Command2");
     });
-    toolbar("Toolbar10", 1);
+    toolbar("Toolbar10", Button::Add);
     EXPECT_EQ(boxTexts(),
               (QStringList{QStringLiteral("会员卡号不能为空"), QStringLiteral("会员卡号不存在，请确认。"),
                            QStringLiteral("投诉内容不能为空"), QStringLiteral("经办人不能为空")}));
@@ -65,12 +67,12 @@ TEST_F(ComplaintTest, AComplaintIsRecordedFoundExportedEditedAndDeleted) {
         EXPECT_EQ(list->text(0, 3), QStringLiteral("赵六(50%)"));
         press(search, "Command2");
     });
-    toolbar("Toolbar10", 2);
+    toolbar("Toolbar10", Button::Search);
 
     main().refresh(QStringLiteral("ShowCustomerTs"));
     const QString path = tempPath(QStringLiteral("complaints.xlsx"));
     saveAs(path);
-    toolbar("Toolbar10", 5);
+    toolbar("Toolbar10", Button::Export);
     const std::string sheet = workbookText(path);
     for (const char* cell : {"投诉员工姓名", "赵六", "王妻"})
         EXPECT_NE(sheet.find(cell), std::string::npos) << cell;
@@ -90,7 +92,7 @@ TEST_F(ComplaintTest, AComplaintIsRecordedFoundExportedEditedAndDeleted) {
         EXPECT_FALSE(child<QPushButton>(edit, "Command1")->isEnabled());
         press(edit, "Command2");
     });
-    toolbar("Toolbar10", 4);
+    toolbar("Toolbar10", Button::Modify);
     EXPECT_EQ(scalar("SELECT CustomerNumber || '|' || CLJG FROM ts WHERE TSNR LIKE '教练%'"), "A01|已道歉");
 
     list->selectRow(0);
@@ -104,10 +106,10 @@ TEST_F(ComplaintTest, AComplaintIsRecordedFoundExportedEditedAndDeleted) {
 
     list->selectRow(0);
     answer(QMessageBox::No);
-    toolbar("Toolbar10", 7);
+    toolbar("Toolbar10", Button::Delete);
     EXPECT_EQ(list->count(), 2);
     answer(QMessageBox::Yes);
-    toolbar("Toolbar10", 7);
+    toolbar("Toolbar10", Button::Delete);
     EXPECT_EQ(list->count(), 1);
     EXPECT_EQ(count("SELECT count(*) FROM ts"), 1);
 }

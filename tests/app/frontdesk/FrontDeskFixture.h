@@ -69,12 +69,9 @@ protected:
         });
     }
     // Clicks a main-window list toolbar's button as the operator does.
-    void toolbar(const char* toolbarName, int position) {
+    void toolbar(const char* toolbarName, ui::Button button) {
         boxes().clear();
-        QAction* action =
-            main_->findChild<QAction*>(QString::fromUtf8(toolbarName) + u'#' + QString::number(position));
-        ASSERT_NE(action, nullptr) << toolbarName << position;
-        chooseAction(action);
+        chooseAction(toolbarButton(main_.get(), toolbarName, button));
     }
     ui::ReportList* mainList(const char* name) { return main_->list(QString::fromUtf8(name)); }
 

@@ -7,12 +7,14 @@
 
 namespace tavik::test {
 
+using ui::Button;
+
 using NumberListTest = FrontDeskUiTest;
 
 TEST_F(NumberListTest, HandTagsAreAddedByRangeChangedAndDeleted) {
     main().nodeClick(QStringLiteral("手牌设置"));
     auto* list = mainList("lstSP");
-    EXPECT_EQ(main().statusText(5), QStringLiteral("总数：0"));
+    EXPECT_EQ(main().statusText(ui::StatusPanel::WideCount), QStringLiteral("总数：0"));
     whenOpen([this](QWidget* add) {
         EXPECT_EQ(add->objectName(), QStringLiteral("frmSPAdd"));
         press(add, "Command1");
@@ -27,12 +29,12 @@ TEST_F(NumberListTest, HandTagsAreAddedByRangeChangedAndDeleted) {
         EXPECT_FALSE(child<QPushButton>(add, "Command1")->isEnabled());
         press(add, "Command2");
     });
-    toolbar("Toolbar15", 1);
+    toolbar("Toolbar15", Button::Add);
     EXPECT_EQ(boxTexts(), (QStringList{QStringLiteral("所属分部不能为空"), QStringLiteral("编号不能为空")}));
     ASSERT_EQ(list->count(), 5);
     EXPECT_EQ(list->row(0).texts,
               (QStringList{QStringLiteral("总店"), QStringLiteral("3"), QStringLiteral("空闲")}));
-    EXPECT_EQ(main().statusText(5), QStringLiteral("总数：5"));
+    EXPECT_EQ(main().statusText(ui::StatusPanel::WideCount), QStringLiteral("总数：5"));
 
     list->selectRow(0);
     whenOpen([this](QWidget* modify) {
@@ -45,19 +47,19 @@ TEST_F(NumberListTest, HandTagsAreAddedByRangeChangedAndDeleted) {
         press(modify, "Command1");
         press(modify, "Command2");
     });
-    toolbar("Toolbar15", 4);
+    toolbar("Toolbar15", Button::Modify);
     EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("类型错误")});
     EXPECT_EQ(scalar("SELECT BH || status FROM sp WHERE BH = '30'"), "30停用");
 
     list->selectRow(0);
     answer(QMessageBox::No);
-    toolbar("Toolbar15", 6);
+    toolbar("Toolbar15", Button::Delete);
     EXPECT_EQ(list->count(), 5);
     answer(QMessageBox::Yes);
-    toolbar("Toolbar15", 6);
+    toolbar("Toolbar15", Button::Delete);
     EXPECT_EQ(list->count(), 4);
     list->selectionModel()->clear();
-    toolbar("Toolbar15", 6);
+    toolbar("Toolbar15", Button::Delete);
     EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("内容为空")});
     EXPECT_EQ(count("SELECT count(*) FROM sp"), 4);
 }
@@ -72,7 +74,7 @@ TEST_F(NumberListTest, ALockerKeepsItsOutlet) {
         press(modify, "Command1");
         press(modify, "Command2");
     });
-    toolbar("Toolbar18", 4);
+    toolbar("Toolbar18", Button::Modify);
     EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("所属分部不能为空")});
     EXPECT_EQ(scalar("SELECT Rshop FROM CW"), "总店");
 }
@@ -81,9 +83,7 @@ using LockerPriceTest = FrontDeskUiTest;
 
 TEST_F(LockerPriceTest, PriceItemsAreAddedChangedAndDeleted) {
     ui::LockerPriceWindow window;
-    auto button = [&window](int position) {
-        chooseAction(child<QAction>(&window, QStringLiteral("Toolbar13#") + QString::number(position)));
-    };
+    auto button = [&window](Button which) { chooseAction(toolbarButton(&window, "Toolbar13", which)); };
     whenOpen([this](QWidget* add) {
         EXPECT_EQ(add->objectName(), QStringLiteral("frmCWJGAdd"));
         press(add, "Command1");
@@ -99,7 +99,7 @@ TEST_F(LockerPriceTest, PriceItemsAreAddedChangedAndDeleted) {
         set(add, "Text4", QStringLiteral("50"));
         press(add, "Command1");
     });
-    button(1);
+    button(Button::Add);
     EXPECT_EQ(boxTexts(), (QStringList{QStringLiteral("名称不能为空."), QStringLiteral("类型错误."),
                                        QStringLiteral("类型错误.")}));
     ASSERT_EQ(window.list()->count(), 1);
@@ -116,21 +116,21 @@ TEST_F(LockerPriceTest, PriceItemsAreAddedChangedAndDeleted) {
         press(modify, "Command1");
     });
     boxes().clear();
-    button(3);
+    button(Button::Modify);
     EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("类型错误.")});
     EXPECT_EQ(window.list()->text(0, 1), QStringLiteral("90"));
 
     // 查看 and 导出 are offered and do nothing.
     opened().clear();
     boxes().clear();
-    button(2);
-    button(4);
+    button(Button::View);
+    button(Button::Export);
     EXPECT_TRUE(opened().isEmpty());
     EXPECT_TRUE(boxes().empty());
     EXPECT_EQ(window.list()->count(), 1);
 
     answer(QMessageBox::Yes);
-    button(5);
+    button(Button::Delete);
     EXPECT_EQ(window.list()->count(), 0);
 }
 

@@ -6,6 +6,8 @@
 
 namespace tavik::test {
 
+using ui::Button;
+
 using TrainingCatalogueTest = FrontDeskUiTest;
 
 TEST_F(TrainingCatalogueTest, TypesAndNamesAreKeptByTheEntryPicked) {
@@ -90,13 +92,13 @@ TEST_F(ServiceItemTest, AnItemIsPickedFromTheCatalogueListedChangedExportedAndDe
         EXPECT_TRUE(child<QPushButton>(add, "Command5")->isEnabled()); // one item after another
         press(add, "Command6");
     });
-    toolbar("Toolbar39", 1);
+    toolbar("Toolbar39", Button::Add);
     EXPECT_EQ(boxTexts(), (QStringList{QStringLiteral("训练项目类型不能为空"), QStringLiteral("类型错误")}));
     ASSERT_EQ(list->count(), 1);
     EXPECT_EQ(list->row(0).texts,
               (QStringList{QStringLiteral("力量"), QStringLiteral("杠铃"), QStringLiteral("12.5"),
                            QStringLiteral("2012-3-15"), QStringLiteral("晚间")}));
-    EXPECT_EQ(main().statusText(6), QStringLiteral("总数：1"));
+    EXPECT_EQ(main().statusText(ui::StatusPanel::Count), QStringLiteral("总数：1"));
 
     list->selectRow(0);
     whenOpen([this](QWidget* modify) {
@@ -114,15 +116,15 @@ TEST_F(ServiceItemTest, AnItemIsPickedFromTheCatalogueListedChangedExportedAndDe
     const QString path = tempPath(QStringLiteral("items.xlsx"));
     list->selectRow(0);
     saveAs(path);
-    toolbar("Toolbar39", 4);
+    toolbar("Toolbar39", Button::Export);
     const std::string sheet = workbookText(path);
     for (const char* cell : {"收费标准", "哑铃", "编号"})
         EXPECT_NE(sheet.find(cell), std::string::npos) << cell;
 
     answer(QMessageBox::Yes);
-    toolbar("Toolbar39", 6);
+    toolbar("Toolbar39", Button::Delete);
     EXPECT_EQ(list->count(), 0);
-    toolbar("Toolbar39", 5);
+    toolbar("Toolbar39", Button::Print);
     EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("内容为空")});
 }
 

@@ -53,17 +53,16 @@ protected:
         onModal([handler](QWidget* w) { QTimer::singleShot(0, w, [handler, w] { handler(w); }); });
     }
     // Clicks a list toolbar's button as the operator does (a disabled one takes no click).
-    void toolbar(const char* toolbarName, const char* listName, int position) {
+    void toolbar(const char* toolbarName, const char* listName, ui::Button button) {
         boxes().clear();
         ui::ListFrame* frame = main_->frameOfList(QString::fromUtf8(listName));
         ASSERT_NE(frame, nullptr) << listName;
-        ASSERT_EQ(frame->toolbar()->objectName(), QString::fromUtf8(toolbarName));
-        chooseAction(frame->button(position));
+        chooseAction(toolbarButton(frame, toolbarName, button));
     }
-    // Clicks a window's own toolbar button ("Toolbar13#1").
-    void trigger(QWidget* window, const char* action) {
+    // Clicks a window's own toolbar button.
+    void trigger(QWidget* window, const char* toolbarName, ui::Button button) {
         boxes().clear();
-        chooseAction(child<QAction>(window, QString::fromUtf8(action)));
+        chooseAction(toolbarButton(window, toolbarName, button));
     }
     void press(QWidget* window, const char* button) {
         boxes().clear();

@@ -9,7 +9,7 @@ TEST_F(GoodsNavigationTest, TheNodesFillTheAreasListsAndTheMenuItemsOpenItsWindo
     // The nodes fill their lists; the menu items open the entry windows and the editors.
     main().nodeClick(QStringLiteral("仓库"));
     EXPECT_EQ(mainList("lstCK")->count(), 2);
-    EXPECT_EQ(main().statusText(6), QStringLiteral("总数：2"));
+    EXPECT_EQ(main().statusText(ui::StatusPanel::Count), QStringLiteral("总数：2"));
     main().nodeClick(QStringLiteral("供应商信息"));
     EXPECT_EQ(mainList("lstDealer")->count(), 1);
     for (const char* control : {"mnuCG(1)", "mnuCG(2)", "mnuYWSZ(6)", "mnuJC(5)", "mnuJC(6)"}) {
@@ -27,7 +27,7 @@ TEST_F(GoodsNavigationTest, TheNodesFillTheAreasListsAndTheMenuItemsOpenItsWindo
 TEST_F(GoodsNavigationTest, EachDocumentListsButtonsOpenTheWindowsOfItsKind) {
     struct Case {
         const char *node, *toolbar, *list, *document;
-        QStringList opened; // by buttons 1, 2, 3, 4, 6 and 7
+        QStringList opened; // by 新增, 查询, 查看, 修改, 审核 and 撤销
     };
     const Case cases[] = {
         {"采购订单信息",
@@ -49,22 +49,23 @@ TEST_F(GoodsNavigationTest, EachDocumentListsButtonsOpenTheWindowsOfItsKind) {
          {QStringLiteral("frmLSTHAdd"), QStringLiteral("frmLSTHSe"), QStringLiteral("frmLSTHShow"),
           QStringLiteral("frmLSTHShow"), QStringLiteral("frmLSTHSH"), QStringLiteral("frmLSTHSH")}},
     };
-    const int buttons[] = {1, 2, 3, 4, 6, 7};
+    using enum ui::Button;
+    const ui::Button buttons[] = {Add, Search, View, Modify, Audit, UndoAudit};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.toolbar);
         main().nodeClick(QString::fromUtf8(c.node));
         ASSERT_EQ(mainList(c.list)->count(), 0);
         opened().clear();
-        for (int button : {3, 4, 6, 7})
+        for (ui::Button button : {View, Modify, Audit, UndoAudit})
             toolbar(c.toolbar, c.list, button);
         EXPECT_TRUE(opened().isEmpty()) << opened().join(u' ').toStdString();
-        toolbar(c.toolbar, c.list, 8);
+        toolbar(c.toolbar, c.list, Delete);
         EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("内容为空")});
 
         exec(c.document);
         main().refresh(QString::fromUtf8(main().frameOfList(QString::fromUtf8(c.list))->spec().refresher));
         ASSERT_EQ(mainList(c.list)->count(), 1);
-        for (int button : buttons) {
+        for (ui::Button button : buttons) {
             whenOpen([](QWidget* w) { static_cast<ui::Dialog*>(w)->reject(); });
             toolbar(c.toolbar, c.list, button);
         }

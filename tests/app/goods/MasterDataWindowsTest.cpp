@@ -5,6 +5,8 @@
 namespace tavik::test {
 namespace {
 
+using ui::Button;
+
 class MasterDataTest : public GoodsTest {
 protected:
     // Answers the next input box with `text` (an empty text cancels it).
@@ -42,7 +44,7 @@ TEST_F(MasterDataTest, SuppliersAreCheckedAddedChangedAndDeleted) {
         set(w, "Text5", QStringLiteral("O'Neil --"));
         press(w, "Command1");
     });
-    toolbar("Toolbar9(3)", "lstDealer", 1);
+    toolbar("Toolbar9(3)", "lstDealer", Button::Add);
     EXPECT_EQ(scalar("SELECT DealerName || '|' || Phone || '|' || Contract || '|' || Email FROM Dealer WHERE "
                      "DealerID = 2"),
               "近邻公司|5554321|O'Neil --|");
@@ -55,22 +57,22 @@ TEST_F(MasterDataTest, SuppliersAreCheckedAddedChangedAndDeleted) {
         set(w, "Text6", QStringLiteral("新备注"));
         press(w, "Command1");
     });
-    toolbar("Toolbar9(3)", "lstDealer", 3);
+    toolbar("Toolbar9(3)", "lstDealer", Button::Modify);
     EXPECT_EQ(scalar("SELECT Descri FROM Dealer WHERE DealerID = 2"), "新备注");
 
     mainList("lstDealer")->selectRow(1);
     answer(QMessageBox::No);
-    toolbar("Toolbar9(3)", "lstDealer", 6);
+    toolbar("Toolbar9(3)", "lstDealer", Button::Delete);
     EXPECT_EQ(count("SELECT count(*) FROM Dealer"), 2);
     answer(QMessageBox::Yes);
-    toolbar("Toolbar9(3)", "lstDealer", 6);
+    toolbar("Toolbar9(3)", "lstDealer", Button::Delete);
     EXPECT_EQ(count("SELECT count(*) FROM Dealer"), 1);
 
     exec("DELETE FROM Dealer");
     main().refresh(QStringLiteral("DealerShow"));
-    toolbar("Toolbar9(3)", "lstDealer", 6);
+    toolbar("Toolbar9(3)", "lstDealer", Button::Delete);
     EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("无信息记录")});
-    toolbar("Toolbar9(3)", "lstDealer", 2);
+    toolbar("Toolbar9(3)", "lstDealer", Button::View);
     EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("内容为空")});
 }
 
@@ -97,7 +99,7 @@ TEST_F(MasterDataTest, OutletsTakeTheirCityFromThePickedProvince) {
         set(w, "Text3", QStringLiteral("0251234"));
         press(w, "Command1");
     });
-    toolbar("Toolbar7(0)", "lstRShop", 1);
+    toolbar("Toolbar7(0)", "lstRShop", Button::Add);
     EXPECT_EQ(
         scalar("SELECT RShopName || '|' || provincename || '|' || cityname FROM rshop WHERE RShopID = 2"),
         "新街口店|江苏|南京");
@@ -110,7 +112,7 @@ TEST_F(MasterDataTest, OutletsTakeTheirCityFromThePickedProvince) {
         set(w, "Text5", QStringLiteral("周店长"));
         press(w, "Command1");
     });
-    toolbar("Toolbar7(0)", "lstRShop", 2);
+    toolbar("Toolbar7(0)", "lstRShop", Button::View);
     EXPECT_EQ(
         scalar("SELECT Contract || '|' || provincename || '|' || cityname FROM rshop WHERE RShopID = 2"),
         "周店长|江苏|南京");
@@ -130,7 +132,7 @@ TEST_F(MasterDataTest, WarehousesNeedAnOutletAndAName) {
         set(w, "Text2", QStringLiteral("三号库"));
         press(w, "Command1");
     });
-    toolbar("Toolbar26", "lstCK", 1);
+    toolbar("Toolbar26", "lstCK", Button::Add);
     EXPECT_EQ(rowsOf(mainList("lstCK"), 2), QStringLiteral("总店|一号库;总店|二号库;总店|三号库"));
 
     mainList("lstCK")->selectRow(2);
@@ -140,12 +142,12 @@ TEST_F(MasterDataTest, WarehousesNeedAnOutletAndAName) {
         set(w, "Text6", QStringLiteral("冷藏"));
         press(w, "Command1");
     });
-    toolbar("Toolbar26", "lstCK", 3);
+    toolbar("Toolbar26", "lstCK", Button::Modify);
     EXPECT_EQ(scalar("SELECT Descri FROM ck WHERE mc = '三号库'"), "冷藏");
 
     mainList("lstCK")->selectRow(2);
     answer(QMessageBox::Yes);
-    toolbar("Toolbar26", "lstCK", 5);
+    toolbar("Toolbar26", "lstCK", Button::Delete);
     EXPECT_EQ(count("SELECT count(*) FROM ck"), 2);
 }
 

@@ -5,6 +5,8 @@
 namespace tavik::test {
 namespace {
 
+using ui::Button;
+
 class PurchaseOrderTest : public GoodsTest {
 protected:
     void order(int id, const char* number, const char* status, const char* date = "2010-05-20 00:00:00",
@@ -37,11 +39,11 @@ TEST_F(PurchaseOrderTest, TheFirstLineStoresTheHeaderAndLaterLinesAddToTheTotal)
     EXPECT_EQ(items(&window, "Combo3"), (QStringList{QStringLiteral("一号库"), QStringLiteral("二号库")}));
 
     // The line toolbar checks the header before it acts.
-    trigger(&window, "Toolbar13#1");
+    trigger(&window, "Toolbar13", Button::Add);
     EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("供货方名称不能为空")});
     set(&window, "Combo2", QStringLiteral("远方商贸"));
     set(&window, "Combo3", QStringLiteral("一号库"));
-    trigger(&window, "Toolbar13#1");
+    trigger(&window, "Toolbar13", Button::Add);
     EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("经办人不能为空")});
     pick(&window, "Combo1", QStringLiteral("李四"));
     set(&window, "Text8", QStringLiteral("it's -- 备注"));
@@ -76,7 +78,7 @@ TEST_F(PurchaseOrderTest, TheFirstLineStoresTheHeaderAndLaterLinesAddToTheTotal)
         set(w, "Text6", QStringLiteral("0"));
         press(w, "Command1");
     });
-    trigger(&window, "Toolbar13#1");
+    trigger(&window, "Toolbar13", Button::Add);
     EXPECT_EQ(scalar("SELECT BH || '|' || MC || '|' || CK || '|' || Employee || '|' || Descri || '|' || "
                      "Status FROM cgdd"),
               "CGD201052753|远方商贸|一号库|李四|it's -- 备注|未审核");
@@ -92,7 +94,7 @@ TEST_F(PurchaseOrderTest, TheFirstLineStoresTheHeaderAndLaterLinesAddToTheTotal)
         planLine(w, "果汁", "4", "25");
         press(w, "Command1");
     });
-    trigger(&window, "Toolbar13#1");
+    trigger(&window, "Toolbar13", Button::Add);
     EXPECT_EQ(count("SELECT count(*) FROM cgdd"), 1) << "the header is stored once";
     EXPECT_EQ(text(&window, "Label5"), QStringLiteral("107.5"));
 
@@ -110,7 +112,7 @@ TEST_F(PurchaseOrderTest, TheFirstLineStoresTheHeaderAndLaterLinesAddToTheTotal)
         EXPECT_TRUE(boxTexts().isEmpty());
         static_cast<ui::Dialog*>(w)->leave();
     });
-    trigger(&window, "Toolbar13#3");
+    trigger(&window, "Toolbar13", Button::Modify);
     EXPECT_EQ(scalar("SELECT group_concat(mc || ':' || sjsl || ':' || ifnull(Descri, ''), ',') FROM ddnr"),
               "矿泉水:0.0:,果汁:4.0:再次保存");
 
@@ -119,10 +121,10 @@ TEST_F(PurchaseOrderTest, TheFirstLineStoresTheHeaderAndLaterLinesAddToTheTotal)
 
     list(&window)->selectRow(0);
     answer(QMessageBox::No);
-    trigger(&window, "Toolbar13#5");
+    trigger(&window, "Toolbar13", Button::Delete);
     EXPECT_EQ(count("SELECT count(*) FROM ddnr"), 2);
     answer(QMessageBox::Yes);
-    trigger(&window, "Toolbar13#5");
+    trigger(&window, "Toolbar13", Button::Delete);
     EXPECT_EQ(rowsOf(list(&window), 2), QStringLiteral("饮料|果汁"));
     EXPECT_EQ(text(&window, "Label5"), QStringLiteral("100"));
 }
@@ -169,7 +171,7 @@ TEST_F(PurchaseOrderTest, AHeaderStoredByOkIsStoredOnceUnderANumberNoOtherOrderH
         EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("采购订单编号重复")});
         static_cast<ui::Dialog*>(w)->leave();
     });
-    trigger(&window, "Toolbar13#1");
+    trigger(&window, "Toolbar13", Button::Add);
     EXPECT_EQ(count("SELECT count(*) FROM cgdd"), 1);
     EXPECT_EQ(count("SELECT count(*) FROM ddnr"), 1);
 
@@ -182,7 +184,7 @@ TEST_F(PurchaseOrderTest, AHeaderStoredByOkIsStoredOnceUnderANumberNoOtherOrderH
         planLine(w, "矿泉水", "1", "2");
         press(w, "Command1");
     });
-    trigger(&window, "Toolbar13#1");
+    trigger(&window, "Toolbar13", Button::Add);
     EXPECT_EQ(count("SELECT count(*) FROM cgdd WHERE BH = 'CG2'"), 1);
     EXPECT_EQ(count("SELECT count(*) FROM ddnr WHERE bh = 'CG2'"), 1);
 }
@@ -228,7 +230,7 @@ TEST_F(PurchaseOrderTest, NewNumbersLeaveOutTheHourAndSkipTakenOnes) {
             shown = text(w, "Text2");
             press(w, "Command2");
         });
-        toolbar(c.toolbar, c.list, 1);
+        toolbar(c.toolbar, c.list, Button::Add);
         EXPECT_EQ(shown, QString::fromUtf8(c.expected)) << c.stored;
     }
 }
@@ -256,7 +258,7 @@ TEST_F(PurchaseOrderTest, AuditDecidesOnTheStoredStatusAndNeverReopensACompleted
         static_cast<ui::Dialog*>(w)->leave();
     });
     mainList("lstCGDD")->selectRow(0);
-    toolbar("Toolbar27", "lstCGDD", 7);
+    toolbar("Toolbar27", "lstCGDD", Button::UndoAudit);
     EXPECT_EQ(mainList("lstCGDD")->text(0, 4), QStringLiteral("未审核"));
 
     ui::PurchaseOrderWindow completed(nullptr, 2, ui::PurchaseOrderWindow::Audit);
@@ -288,7 +290,7 @@ TEST_F(PurchaseOrderTest, SearchMatchesWholeValuesAndWholeDays) {
     child<QCheckBox>(&search, "Check1")->setChecked(true);
     press(&search, "Command1");
     EXPECT_EQ(rowsOf(mainList("lstCGDD"), 1), QStringLiteral("CG1")) << "the whole last day counts";
-    EXPECT_EQ(main().statusText(6), QStringLiteral("总数：1"));
+    EXPECT_EQ(main().statusText(ui::StatusPanel::Count), QStringLiteral("总数：1"));
 
     child<QCheckBox>(&search, "Check1")->setChecked(false);
     set(&search, "Combo1", QStringLiteral("张三"));
@@ -300,7 +302,7 @@ TEST_F(PurchaseOrderTest, SearchMatchesWholeValuesAndWholeDays) {
     set(&search, "Text2", QStringLiteral("CG"));
     press(&search, "Command1");
     EXPECT_EQ(mainList("lstCGDD")->count(), 0) << "a part of a number finds nothing";
-    EXPECT_EQ(main().statusText(6), QStringLiteral("总数：0"));
+    EXPECT_EQ(main().statusText(ui::StatusPanel::Count), QStringLiteral("总数：0"));
 }
 
 TEST_F(PurchaseOrderTest, TheTotalSkipsAmountsThatAreNoNumberAndKeepsEveryFen) {
@@ -330,13 +332,13 @@ TEST_F(PurchaseOrderTest, ModifyRewritesTheHeaderAndItsLinesWhileDeleteTakesOrde
             planLine(w, "果汁", "2", "3");
             press(w, "Command1");
         });
-        trigger(&window, "Toolbar13#1");
+        trigger(&window, "Toolbar13", Button::Add);
         EXPECT_EQ(rowsOf(list(&window), 2), QStringLiteral("饮料|矿泉水;饮料|果汁"));
         EXPECT_EQ(text(&window, "Label5"), QStringLiteral("16"));
 
         const QString path = tempPath(QStringLiteral("lines.xlsx"));
         saveAs(path);
-        trigger(&window, "Toolbar13#4");
+        trigger(&window, "Toolbar13", Button::Export);
         const std::string strings = readZipEntry(path.toStdString(), "xl/sharedStrings.xml");
         for (const char* cell : {"编号", "产品类型", "实际金额", "备注", "矿泉水", "果汁"})
             EXPECT_NE(strings.find(cell), std::string::npos) << cell;
@@ -354,10 +356,10 @@ TEST_F(PurchaseOrderTest, ModifyRewritesTheHeaderAndItsLinesWhileDeleteTakesOrde
 
     mainList("lstCGDD")->selectRow(0);
     answer(QMessageBox::No);
-    toolbar("Toolbar27", "lstCGDD", 8);
+    toolbar("Toolbar27", "lstCGDD", Button::Delete);
     EXPECT_EQ(count("SELECT count(*) FROM ddnr"), 3);
     answer(QMessageBox::Yes);
-    toolbar("Toolbar27", "lstCGDD", 8);
+    toolbar("Toolbar27", "lstCGDD", Button::Delete);
     EXPECT_EQ(scalar("SELECT group_concat(BH) FROM cgdd"), "CG2");
     EXPECT_EQ(scalar("SELECT group_concat(bh) FROM ddnr"), "CG2");
     EXPECT_EQ(rowsOf(mainList("lstCGDD"), 1), QStringLiteral("CG2"));

@@ -3,6 +3,8 @@
 namespace tavik::test {
 namespace {
 
+using ui::Button;
+
 // One warehouse holds five bottles of water (eight in, three out) and has
 // given out every dumbbell it had.
 class PurchaseReturnTest : public GoodsTest {
@@ -38,7 +40,7 @@ protected:
 TEST_F(PurchaseReturnTest, LinesComeFromTheWarehouseStockAndTheFirstOneStoresTheHeader) {
     ui::PurchaseReturnEntry window;
     EXPECT_EQ(text(&window, "Text2"), QStringLiteral("CGTHD201052753"));
-    trigger(&window, "Toolbar13#1");
+    trigger(&window, "Toolbar13", Button::Add);
     EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("供货方名称不能为空")});
     set(&window, "Combo2", QStringLiteral("远方商贸"));
     set(&window, "Combo3", QStringLiteral("一号库"));
@@ -72,7 +74,7 @@ TEST_F(PurchaseReturnTest, LinesComeFromTheWarehouseStockAndTheFirstOneStoresThe
         doubleClick(stock, 0);
         static_cast<ui::Dialog*>(picker)->leave();
     });
-    trigger(&window, "Toolbar13#1");
+    trigger(&window, "Toolbar13", Button::Add);
     EXPECT_EQ(scalar("SELECT BH || '|' || MC || '|' || CK || '|' || Employee || '|' || Status FROM cgth"),
               "CGTHD201052753|远方商贸|一号库|张三|未审核");
     EXPECT_EQ(scalar("SELECT group_concat(LX || '|' || MC || '|' || PP || '|' || JHSL || '|' || JHDJ || '|' "
@@ -113,16 +115,16 @@ TEST_F(PurchaseReturnTest, ModifyAddsLinesUnderTheStoredNumberFromTheStoredWareh
         doubleClick(stock, 1);
         static_cast<ui::Dialog*>(picker)->leave();
     });
-    trigger(&window, "Toolbar13#1");
+    trigger(&window, "Toolbar13", Button::Add);
     EXPECT_EQ(count("SELECT count(*) FROM thnr WHERE BH = 'TH1'"), 3);
     EXPECT_EQ(text(&window, "Label5"), QStringLiteral("150.5"));
 
     list(&window)->selectRow(0);
     answer(QMessageBox::No);
-    trigger(&window, "Toolbar13#3");
+    trigger(&window, "Toolbar13", Button::Delete);
     EXPECT_EQ(list(&window)->count(), 3);
     answer(QMessageBox::Yes);
-    trigger(&window, "Toolbar13#3");
+    trigger(&window, "Toolbar13", Button::Delete);
     EXPECT_EQ(text(&window, "Label5"), QStringLiteral("50.5"));
     press(&window, "Command1");
     EXPECT_EQ(scalar("SELECT MC || '|' || CK FROM cgth"), "远方商贸|一号库");
@@ -144,7 +146,7 @@ TEST_F(PurchaseReturnTest, AuditUndoAndTheRefusalOfACompletedReturn) {
         static_cast<ui::Dialog*>(w)->leave();
     });
     mainList("LstTH")->selectRow(0);
-    toolbar("Toolbar28", "LstTH", 6);
+    toolbar("Toolbar28", "LstTH", Button::Audit);
 
     ui::PurchaseReturnWindow completed(nullptr, 2, ui::PurchaseReturnWindow::Audit);
     press(&completed, "Command3");
@@ -169,7 +171,7 @@ TEST_F(PurchaseReturnTest, DeleteTakesTheReturnWithItsLinesAndSearchFindsBySuppl
     EXPECT_EQ(rowsOf(mainList("LstTH"), 2), QStringLiteral("TH2|近邻公司"));
 
     answer(QMessageBox::Yes);
-    toolbar("Toolbar28", "LstTH", 8);
+    toolbar("Toolbar28", "LstTH", Button::Delete);
     EXPECT_EQ(scalar("SELECT group_concat(BH) FROM cgth"), "TH1");
     EXPECT_EQ(scalar("SELECT group_concat(BH) FROM thnr"), "TH1");
     EXPECT_EQ(rowsOf(mainList("LstTH"), 1), QStringLiteral("TH1")) << "the delete shows every return again";

@@ -3,6 +3,8 @@
 namespace tavik::test {
 namespace {
 
+using ui::Button;
+
 // A customer with two retail orders; the newer one has two lines.
 class RetailReturnTest : public GoodsTest {
 protected:
@@ -98,7 +100,7 @@ TEST_F(RetailReturnTest, AuditMovesTheReturnAndOnlyAConfirmedFindAuditsItsOrder)
     });
     mainList("lstLSTH")->selectRow(1);
     ASSERT_EQ(mainList("lstLSTH")->text(1, 0), QStringLiteral("LS2"));
-    toolbar("Toolbar32", "lstLSTH", 7);
+    toolbar("Toolbar32", "lstLSTH", Button::UndoAudit);
 
     ui::RetailReturnWindow completed(nullptr, 2, true);
     press(&completed, "Command3");
@@ -133,15 +135,15 @@ TEST_F(RetailReturnTest, DeleteLeavesTheReturnedLinesMarkedAndSearchFindsByCusto
     main().refresh(QStringLiteral("ShowLSTHD"));
     mainList("lstLSTH")->selectRow(0);
     answer(QMessageBox::Yes);
-    toolbar("Toolbar32", "lstLSTH", 8);
+    toolbar("Toolbar32", "lstLSTH", Button::Delete);
     EXPECT_EQ(scalar("SELECT group_concat(BH) FROM lsthd"), "LS9");
     EXPECT_EQ(scalar("SELECT th FROM lsnr WHERE lsNRID = 1"), "th");
 
     main().refresh(QStringLiteral("ShowLSDD"));
     EXPECT_EQ(rowsOf(mainList("lstLS"), 3), QStringLiteral("LS1|FP1|王先生;LS2|FP2|王先生"));
     boxes().clear();
-    for (int position = 1; position <= 8; ++position)
-        chooseAction(main().frameOfList(QStringLiteral("lstLS"))->button(position));
+    for (Button button : main().frameOfList(QStringLiteral("lstLS"))->spec().buttons)
+        toolbar("Toolbar33", "lstLS", button);
     EXPECT_TRUE(boxTexts().isEmpty());
     EXPECT_EQ(mainList("lstLS")->count(), 2);
 }

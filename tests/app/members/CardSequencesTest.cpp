@@ -35,14 +35,14 @@ protected:
                std::to_string(count("SELECT count(*) FROM ys WHERE wldw = '" + card + "'"));
     }
     // The member row's values as the edit window hands them over.
-    static std::vector<std::string> values(const std::string& card, const std::string& name = "甲") {
-        std::vector<std::string> v(32);
-        v[0] = card;
-        v[1] = name;
-        v[11] = "金卡";
-        v[12] = "使用";
-        v[14] = "0";
-        return v;
+    static MemberDetails values(const std::string& card, const std::string& name = "甲") {
+        MemberDetails member;
+        member.card = card;
+        member.name = name;
+        member.category = "金卡";
+        member.status = "使用";
+        member.fee = "0";
+        return member;
     }
     static Money yuan(const char* text) { return *Money::parse(text); }
     void refuseUpdatesOf(const char* table) {

@@ -279,8 +279,7 @@ protected:
                 *seen = boxTexts();
             child<QPushButton>(w, "Command2")->click();
         });
-        chooseAction(
-            child<QToolBar>(&window, "Toolbar19")->findChild<QAction*>(QStringLiteral("Toolbar19#1")));
+        chooseAction(toolbarButton(&window, "Toolbar19", Button::Add));
     }
     std::unique_ptr<QWidget> checkout_;
 };
@@ -310,7 +309,7 @@ TEST_F(ExchangeTest, ExchangeTakesThePointsEachTimeAndUndoGivesThemBack) {
     auto* list = child<ReportList>(&window, "lstMR");
     list->selectRow(0);
     answer(QMessageBox::Yes);
-    chooseAction(child<QToolBar>(&window, "Toolbar19")->findChild<QAction*>(QStringLiteral("Toolbar19#7")));
+    chooseAction(toolbarButton(&window, "Toolbar19", Button::Delete));
     EXPECT_EQ(scalar("SELECT JF FROM jf"), "35.0");
     EXPECT_EQ(textOf(&window, "Text3"), QStringLiteral("35"));
     EXPECT_EQ(list->count(), 2);
@@ -371,7 +370,7 @@ TEST_F(GoodsAndCategoriesTest, GoodsDialogsCheckAndStore) {
         set(w, "Text4", QStringLiteral("150"));
         press(w, "Command1");
     });
-    chooseAction(child<QToolBar>(&goods, "Toolbar9")->findChild<QAction*>(QStringLiteral("Toolbar9#1")));
+    chooseAction(toolbarButton(&goods, "Toolbar9", Button::Add));
     auto* list = child<ReportList>(&goods, "lstDealer");
     ASSERT_EQ(list->count(), 1);
     EXPECT_EQ(list->rows()[0].texts,
@@ -379,7 +378,7 @@ TEST_F(GoodsAndCategoriesTest, GoodsDialogsCheckAndStore) {
                            QStringLiteral("150"), QStringLiteral("")}));
     list->selectRow(0);
     answer(QMessageBox::Yes);
-    chooseAction(child<QToolBar>(&goods, "Toolbar9")->findChild<QAction*>(QStringLiteral("Toolbar9#6")));
+    chooseAction(toolbarButton(&goods, "Toolbar9", Button::Delete));
     EXPECT_EQ(list->count(), 0);
 }
 
@@ -392,6 +391,7 @@ TEST_F(GoodsAndCategoriesTest, CategoryDiscountOutsideTheRangeIsNeverStored) {
         set(w, "Text5", QStringLiteral("5"));
         QTest::keyClick(child<QLineEdit>(w, "Text5"), Qt::Key_Return); // confirmed with Enter
         EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("折扣率应在0-1之间")});
+        EXPECT_EQ(w->focusWidget(), child<QLineEdit>(w, "Text5"));
         set(w, "Text5", QStringLiteral("0.85"));
         press(w, "Command1");
     });

@@ -25,15 +25,15 @@ using namespace tavik::ui::members;
 class EnrolmentFunctionTest : public UiTest {
 protected:
     // A member row as the enrolment window hands it over.
-    static std::vector<std::string> member(const std::string& card, const std::string& fee = "0") {
-        std::vector<std::string> values(32);
-        values[0] = card;
-        values[1] = "王五";
-        values[11] = "金卡";
-        values[12] = "使用";
-        values[14] = fee;
-        values[23] = "张三";
-        return values;
+    static MemberDetails member(const std::string& card, const std::string& fee = "0") {
+        MemberDetails member;
+        member.card = card;
+        member.name = "王五";
+        member.category = "金卡";
+        member.status = "使用";
+        member.fee = fee;
+        member.listConsultant = "张三";
+        return member;
     }
     static Money yuan(const char* text) { return *Money::parse(text); }
 };
@@ -135,7 +135,7 @@ TEST_F(EnrolmentFunctionTest, AUniqueIndexRefusingTheNumberIsATakenCard) {
 
     // Any other failure is an error, and leaves nothing written either.
     exec("DROP TRIGGER other_desk");
-    exec("DROP TABLE ys");
+    exec("DROP TABLE ys; CREATE TABLE ys (ysID INTEGER PRIMARY KEY)"); // the fee's line cannot be written
     EXPECT_THROW(enrol({member("E001", "10"), yuan("10"), "张三"}), db::DbError);
     EXPECT_EQ(count("SELECT count(*) FROM cus"), 0);
 }

@@ -2,6 +2,7 @@
 
 #include "facade/eTavecDBCall.h"
 
+#include <QDateEdit>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
@@ -82,14 +83,18 @@ TEST_F(EnrolmentTest, StoresMemberCardAccountAndJoiningFeeThenSetsThePassword) {
 
 TEST_F(EnrolmentTest, ChecksRefuseAndAFreeCategoryChargesNothing) {
     MemberAddWindow add(&main());
+    // Blanks alone are no card number.
+    set(&add, "Text13", QStringLiteral("  "));
     press(&add, "Command1");
     EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("会员编号不能为空")});
     set(&add, "Text13", QStringLiteral("B002"));
-    press(&add, "Command1");
+    clickWithMouse(&add, "Command1");
     EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("会员名称不能为空")});
+    EXPECT_EQ(add.focusWidget(), child<QLineEdit>(&add, "Text1"));
     set(&add, "Text1", QStringLiteral("王五"));
-    press(&add, "Command1");
+    clickWithMouse(&add, "Command1");
     EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("会员类型不能为空")});
+    EXPECT_EQ(add.focusWidget(), child<QComboBox>(&add, "Combo1"));
     // A category name no category has leaves the fee empty: "类型错误", fee 0.
     child<QComboBox>(&add, "Combo1")->addItem(QStringLiteral("无此类"));
     pick(&add, "Combo1", QStringLiteral("无此类"));
@@ -107,21 +112,65 @@ TEST_F(EnrolmentTest, ChecksRefuseAndAFreeCategoryChargesNothing) {
     EXPECT_EQ(scalar("SELECT MM FROM jf WHERE CustomerNumber = 'B002'"), "407958");
 }
 
+// Each box of the record lands in its own column, and a change saved
+// without touching a box writes back what the enrolment stored.
+TEST_F(EnrolmentTest, EveryBoxIsStoredInItsOwnColumnAndAnUntouchedChangeKeepsThem) {
+    MemberAddWindow add(&main());
+    fill(add, QStringLiteral("A001"), QStringLiteral("名1"), QStringLiteral("次卡"));
+    pick(&add, "Combo3", QStringLiteral("李四"));
+    pick(&add, "Combo2", QStringLiteral("暂停"));
+    struct Typed {
+        const char* box;
+        const char* text;
+    };
+    for (const Typed& typed :
+         {Typed{"Text4", "L4"}, Typed{"Text2", "A2"}, Typed{"Text5", "P5"}, Typed{"Text31", "P31"},
+          Typed{"Text14", "U14"}, Typed{"Text32", "P32"}, Typed{"Text15", "Z15"}, Typed{"Text29", "Q29"},
+          Typed{"Text19", "E19"}, Typed{"Text20", "Q20"}, Typed{"Text3", "R3"}})
+        set(&add, typed.box, QString::fromUtf8(typed.text));
+    for (const Typed& typed : {Typed{"Combo13", "女"}, Typed{"Combo4", "S4"}, Typed{"Combo14", "F14"},
+                               Typed{"Combo17", "C17"}, Typed{"Combo18", "H18"}, Typed{"Combo19", "W19"}})
+        child<QComboBox>(&add, typed.box)->setEditText(QString::fromUtf8(typed.text));
+    child<QDateEdit>(&add, "DTPicker1")->setDate(QDate(2010, 1, 2));
+    child<QDateEdit>(&add, "DTPicker2")->setDate(QDate(2011, 3, 4));
+    child<QDateEdit>(&add, "DTPicker4")->setDate(QDate(1980, 5, 6));
+    whenOpen([](QWidget* w) { child<QPushButton>(w, "Command2")->click(); }); // no password
+    press(&add, "Command1");
+    const std::string row =
+        "SELECT CustomerNumber || '|' || CustomerName || '|' || Licence || '|' || QYDM || '|' || address || "
+        "'|' || Phone || '|' || Phone1 || '|' || Phone2 || '|' || RHSJ || '|' || JSSJ || '|' || Birthdate || "
+        "'|' || CType || '|' || Status || '|' || SSFB || '|' || Price || '|' || FKFS || '|' || DWMC || '|' "
+        "|| "
+        "ZW || '|' || LXFS || '|' || XQAH || '|' || XWFW || '|' || EAMIL || '|' || QQ || '|' || Employee || "
+        "'|' || Phone3 || '|' || Descri || '|' || sex || '|' || HJGE || '|' || LYQD || '|' || YSSJ || '|' || "
+        "cs || '|' || sycs FROM cus";
+    const std::string stored =
+        "A001|名1|L4|Q29|A2|P5|P31|P32|2010-01-02 00:00:00|2011-03-04 00:00:00|"
+        "1980-05-06 00:00:00|次卡|暂停|总店|300.0|F14|U14|Z15|C17|H18|W19|E19|Q20|李四|"
+        "P5|R3|女|李四|S4|0|20|20";
+    EXPECT_EQ(scalar(row), stored);
+
+    MemberEditWindow edit(&main(), std::stoll(scalar("SELECT cusID FROM cus")));
+    press(&edit, "Command1");
+    EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join(u'|').toStdString();
+    EXPECT_EQ(scalar(row), stored);
+}
+
 // A failure reading the chosen category's fee is said in a box; the window
 // carries on (it once ended the program).
 TEST_F(EnrolmentTest, ACategoryFeeThatCannotBeReadIsSaidInABox) {
     MemberAddWindow add(&main());
-    exec("ALTER TABLE hy RENAME TO hy_elsewhere");
+    exec("ALTER TABLE hy DROP COLUMN Price");
     boxes().clear();
     pick(&add, "Combo1", QStringLiteral("金卡"));
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(boxes()[0].title, QStringLiteral("提示"));
-    EXPECT_TRUE(boxes()[0].text.contains(QStringLiteral("hy"))) << boxes()[0].text.toStdString();
+    EXPECT_TRUE(boxes()[0].text.contains(QStringLiteral("Price"))) << boxes()[0].text.toStdString();
     EXPECT_EQ(textOf(&add, "Text16"), QStringLiteral(""));
 }
 
 TEST_F(EnrolmentTest, AFailureMidwayLeavesNothingWritten) {
-    exec("DROP TABLE ys");
+    exec("DROP TABLE ys; CREATE TABLE ys (ysID INTEGER PRIMARY KEY)"); // the fee's line cannot be written
     MemberAddWindow add(&main());
     fill(add, QStringLiteral("C003"), QStringLiteral("赵六"), QStringLiteral("金卡"));
     press(&add, "Command1");
@@ -153,7 +202,7 @@ TEST_F(EnrolmentTest, AFilledMemberListTakesTheNewAndTheEditedRowAlone) {
     EXPECT_EQ(cards, (QStringList{QStringLiteral("A001"), QStringLiteral("N001"), QStringLiteral("B002")}));
     const QString enrolled = toKey(scalar("SELECT cusID FROM cus WHERE CustomerNumber = 'N001'"));
     EXPECT_EQ(memberList()->selectedKey(), enrolled);
-    EXPECT_EQ(main().statusText(6), QStringLiteral("总数：3"));
+    EXPECT_EQ(main().statusText(ui::StatusPanel::Count), QStringLiteral("总数：3"));
 
     MemberEditWindow edit(&main(), std::stoll(scalar("SELECT cusID FROM cus WHERE CustomerNumber = 'A001'")));
     set(&edit, "Text1", QStringLiteral("甲改"));
@@ -173,15 +222,15 @@ TEST_F(MemberListTest, DeleteTakesChargesAndCardAccountAfterYes) {
          "1, '未完成')");
     main().refresh(QStringLiteral("ShowCustomerEnp"));
     ASSERT_EQ(memberList()->count(), 2);
-    EXPECT_EQ(main().statusText(6), QStringLiteral("总数：2"));
+    EXPECT_EQ(main().statusText(ui::StatusPanel::Count), QStringLiteral("总数：2"));
 
     memberList()->selectRow(0);
     answer(QMessageBox::No);
-    toolbar("Toolbar2", "lstEnp", 7);
+    toolbar("Toolbar2", "lstEnp", Button::Delete);
     EXPECT_EQ(count("SELECT count(*) FROM cus"), 2);
 
     answer(QMessageBox::Yes);
-    toolbar("Toolbar2", "lstEnp", 7);
+    toolbar("Toolbar2", "lstEnp", Button::Delete);
     EXPECT_EQ(boxTexts(), (QStringList{QStringLiteral("您是否确定要删除该项记录"),
                                        QStringLiteral("您是否确定要删除该项记录")}));
     EXPECT_EQ(count("SELECT count(*) FROM cus WHERE CustomerNumber = 'A001'"), 0);
@@ -189,7 +238,7 @@ TEST_F(MemberListTest, DeleteTakesChargesAndCardAccountAfterYes) {
     EXPECT_EQ(count("SELECT count(*) FROM jf WHERE CustomerNumber = 'A001'"), 0);
     EXPECT_EQ(count("SELECT count(*) FROM ys"), 1);
     EXPECT_EQ(memberList()->count(), 1);
-    EXPECT_EQ(main().statusText(6), QStringLiteral("总数：1"));
+    EXPECT_EQ(main().statusText(ui::StatusPanel::Count), QStringLiteral("总数：1"));
 }
 
 TEST_F(MemberListTest, SearchFillsTheMemberListByEachCriterion) {
@@ -228,7 +277,7 @@ TEST_F(MemberListTest, SearchFillsTheMemberListByEachCriterion) {
             cards << memberList()->text(i, 0);
         cards.sort();
         EXPECT_EQ(cards, c.cards) << c.option << " " << c.text.toStdString();
-        EXPECT_EQ(main().statusText(6), QStringLiteral("总数：%1").arg(c.cards.size()));
+        EXPECT_EQ(main().statusText(ui::StatusPanel::Count), QStringLiteral("总数：%1").arg(c.cards.size()));
     }
     MemberSearchWindow search(&main());
     child<QRadioButton>(&search, "Option5")->click();
@@ -255,7 +304,7 @@ TEST_F(MemberListTest, EditSavesTheRecordAndShowsCharges) {
         EXPECT_FALSE(child<QPushButton>(w, "Command1")->isEnabled());
         child<QPushButton>(w, "Command2")->click();
     });
-    toolbar("Toolbar2", "lstEnp", 4);
+    toolbar("Toolbar2", "lstEnp", Button::Modify);
     EXPECT_EQ(scalar("SELECT CustomerName || Phone || Phone3 FROM cus"), "甲'--123123");
 }
 

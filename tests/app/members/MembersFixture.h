@@ -40,11 +40,10 @@ protected:
     ui::MainWindow& main() { return *main_; }
     ui::ReportList* memberList() { return main_->list(QStringLiteral("lstEnp")); }
     // Clicks a list toolbar's button as the operator does (a disabled one takes no click).
-    void toolbar(const char* toolbarName, const char* listName, int position) {
+    void toolbar(const char* toolbarName, const char* listName, ui::Button button) {
         ui::ListFrame* frame = main_->frameOfList(QString::fromUtf8(listName));
         ASSERT_NE(frame, nullptr) << listName;
-        ASSERT_EQ(frame->toolbar()->objectName(), QString::fromUtf8(toolbarName));
-        chooseAction(frame->button(position));
+        chooseAction(toolbarButton(frame, toolbarName, button));
     }
     // A member with a card account, as enrolment leaves them.
     void addMember(const std::string& card, const std::string& name, double balance = 0, double points = 0) {

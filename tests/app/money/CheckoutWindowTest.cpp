@@ -57,7 +57,7 @@ TEST_F(CheckoutWindowTest, CashSettlementIssuesTheProductFromStockAndCreditsTheA
         EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("商品已添加")});
         dialog->leave();
     });
-    trigger(&window, "Toolbar13#2");
+    trigger(&window, "Toolbar13", Button::SpendProduct);
     auto* list = field<ReportList>(&window, "lstYFByDW");
     ASSERT_EQ(list->count(), 2);
     EXPECT_EQ(text(&window, "Text3"), QStringLiteral("39"));
@@ -167,7 +167,7 @@ TEST_F(CheckoutWindowTest, TwoCheckoutsOpenedInOneSecondShareNoReceiptNumber) {
             click(dialog, "Command1");
             dynamic_cast<Dialog*>(dialog)->leave();
         });
-        trigger(window, "Toolbar13#2");
+        trigger(window, "Toolbar13", Button::SpendProduct);
     }
     EXPECT_EQ(count("SELECT count(DISTINCT YSBH) FROM ys"), 2) << "each open line has a number of its own";
     for (CheckoutWindow* window : {&forA, &forB}) {
@@ -305,7 +305,7 @@ TEST_F(CheckoutWindowTest, ServiceLinesPickerAndDelete) {
     CheckoutWindow window;
     field<TextCombo>(&window, "Combo1")->setText(QStringLiteral("李四"));
 
-    trigger(&window, "Toolbar13#1");
+    trigger(&window, "Toolbar13", Button::SpendService);
     EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("会员卡号不能为空。")});
 
     // The picker hands a card over by a double-click on its row.
@@ -351,17 +351,17 @@ TEST_F(CheckoutWindowTest, ServiceLinesPickerAndDelete) {
         EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("服务项目已添加")});
         dialog->leave();
     });
-    trigger(&window, "Toolbar13#1");
+    trigger(&window, "Toolbar13", Button::SpendService);
     EXPECT_EQ(scalar("SELECT BH || '|' || Descri || '|' || SumFee || '|' || YF || '|' || zkl FROM ys"),
               "|单节课|40.0|80.0|0.5");
     auto* list = field<ReportList>(&window, "lstYFByDW");
     ASSERT_EQ(list->count(), 1);
 
     answer(QMessageBox::No);
-    trigger(&window, "Toolbar13#3");
+    trigger(&window, "Toolbar13", Button::RemoveLine);
     EXPECT_EQ(count("SELECT count(*) FROM ys"), 1);
     answer(QMessageBox::Yes);
-    trigger(&window, "Toolbar13#3");
+    trigger(&window, "Toolbar13", Button::RemoveLine);
     EXPECT_EQ(count("SELECT count(*) FROM ys"), 0);
     EXPECT_EQ(text(&window, "Text3"), QStringLiteral("0"));
 }

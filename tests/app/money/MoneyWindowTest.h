@@ -79,6 +79,11 @@ protected:
         boxes().clear();
         chooseAction(field<QAction>(window, action));
     }
+    // A window toolbar's button, by its name.
+    void trigger(QObject* window, const char* toolbar, ui::Button button) {
+        boxes().clear();
+        chooseAction(toolbarButton(window, toolbar, button));
+    }
 
     // The cells of the first sheet of an exported workbook by address ("B2").
     std::map<std::string, std::string> cells(const QString& path) {

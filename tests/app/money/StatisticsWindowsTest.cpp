@@ -210,16 +210,16 @@ TEST_F(StatisticsWindowsTest, VoucherPaysTickedRowsAndDebitsWhatItWrites) {
         field(w, "Text1")->setText(QStringLiteral("银行"));
         field(w, "Text2")->setText(QStringLiteral("6222"));
         field(w, "Text3")->setText(QStringLiteral("abc"));
-        click(w, "Command1");
+        clickWithMouse(w, "Command1");
         EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("类型错误")});
         field(w, "Text3")->setText(QStringLiteral("100"));
-        click(w, "Command1");
+        clickWithMouse(w, "Command1");
     });
     click(&accounts, "Command3");
     whenOpen([this](QWidget* w) {
         field(w, "Text1")->setText(QStringLiteral("银行二"));
         field(w, "Text2")->setText(QStringLiteral("6222"));
-        click(w, "Command1");
+        clickWithMouse(w, "Command1");
         EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("该账号已存在")});
         static_cast<Dialog*>(w)->leave();
     });

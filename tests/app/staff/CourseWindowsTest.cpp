@@ -31,12 +31,12 @@ TEST_F(StaffCourseTest, ExercisesAreAddedAgainAndAgainChangedOnceAndDeletedAfter
         EXPECT_TRUE(child<QPushButton>(w, "Command1")->isEnabled());
         press(w, "Command2");
     });
-    mainToolbar("Toolbar21", "lstXLXM", 1);
+    mainToolbar("Toolbar21", "lstXLXM", Button::Add);
     EXPECT_EQ(count("SELECT count(*) FROM xlxm WHERE mc = '深蹲' AND length(Descri) = 50"), 2)
         << "two identical exercises, the essentials cut to 50 characters";
     ReportList* exercises = mainList("lstXLXM");
     ASSERT_EQ(exercises->count(), 2);
-    EXPECT_EQ(main().statusText(5), QStringLiteral("总数：2"));
+    EXPECT_EQ(main().statusText(ui::StatusPanel::WideCount), QStringLiteral("总数：2"));
 
     exercises->selectRow(1);
     then([this](QWidget* w) {
@@ -47,15 +47,15 @@ TEST_F(StaffCourseTest, ExercisesAreAddedAgainAndAgainChangedOnceAndDeletedAfter
         EXPECT_FALSE(child<QPushButton>(w, "Command1")->isEnabled());
         press(w, "Command2");
     });
-    mainToolbar("Toolbar21", "lstXLXM", 3);
+    mainToolbar("Toolbar21", "lstXLXM", Button::View);
     EXPECT_EQ(column(exercises, 1), (QStringList{QStringLiteral("深蹲"), QStringLiteral("硬拉")}));
 
     exercises->selectRow(0);
     answer(QMessageBox::No);
-    mainToolbar("Toolbar21", "lstXLXM", 7);
+    mainToolbar("Toolbar21", "lstXLXM", Button::Delete);
     EXPECT_EQ(count("SELECT count(*) FROM xlxm"), 2);
     answer(QMessageBox::Yes);
-    mainToolbar("Toolbar21", "lstXLXM", 7);
+    mainToolbar("Toolbar21", "lstXLXM", Button::Delete);
     EXPECT_EQ(column(exercises, 1), QStringList{QStringLiteral("硬拉")});
 }
 
@@ -131,7 +131,7 @@ TEST_F(StaffCourseTest, AGroupsClassesAreScheduledWithFullWidthTimesAndTheRoomsC
     main().nodeClick(QStringLiteral("排课"));
     ReportList* groups = mainList("lstPK");
     ASSERT_EQ(groups->count(), 7);
-    EXPECT_EQ(main().statusText(6), QStringLiteral("总数：7"));
+    EXPECT_EQ(main().statusText(ui::StatusPanel::Count), QStringLiteral("总数：7"));
     groups->selectRow(0);
     then([this](QWidget* w) {
         EXPECT_EQ(w->objectName(), QStringLiteral("frmPKAdd"));
@@ -173,7 +173,7 @@ TEST_F(StaffCourseTest, AMemberIsBookedOntoAScheduledClassAndALookupThatFindsNob
     BookingWindow window;
     press(&window, "Command4");
     EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("会员卡号不能为空")});
-    act(&window, "Toolbar13#1");
+    act(&window, "Toolbar13", Button::Add);
     EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("会员卡号不能为空")});
 
     edit(&window, "Text1")->setText(QStringLiteral("A001"));
@@ -204,14 +204,14 @@ TEST_F(StaffCourseTest, AMemberIsBookedOntoAScheduledClassAndALookupThatFindsNob
         doubleClick(classes, 0);
         press(w, "Command2");
     });
-    act(&window, "Toolbar13#1");
+    act(&window, "Toolbar13", Button::Add);
     EXPECT_EQ(
         scalar("SELECT sj || '/' || DateOn || '/' || BH || '/' || js || '/' || sj1 || '/' || ls || '/' || "
                "Descri || '/' || mc FROM yy"),
         "9：5/2010-05-27 00:00:00/星期四/一号厅/10：0/孙教练/A001/瑜伽");
     ReportList* bookings = list(&window, "lstCW");
     ASSERT_EQ(bookings->count(), 1);
-    act(&window, "Toolbar13#3");
+    act(&window, "Toolbar13", Button::Delete);
     EXPECT_EQ(count("SELECT count(*) FROM yy"), 0) << "deleted at once";
     EXPECT_EQ(bookings->count(), 0);
 
@@ -230,7 +230,7 @@ TEST_F(StaffCourseTest, AMemberIsBookedOntoAScheduledClassAndALookupThatFindsNob
         EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("会员卡号不能为空")});
         press(w, "Command2");
     });
-    act(&window, "Toolbar13#1");
+    act(&window, "Toolbar13", Button::Add);
     EXPECT_EQ(count("SELECT count(*) FROM yy"), 0);
 }
 

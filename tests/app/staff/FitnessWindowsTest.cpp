@@ -19,9 +19,9 @@ protected:
 
 TEST_F(StaffFitnessTest, TheFitnessWindowKeepsTheMeasurementsAndPlansOfTheMemberFound) {
     FitnessWindow window;
-    act(&window, "Toolbar13#1");
+    act(&window, "Toolbar13", Button::Add);
     EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("卡号不能为空")});
-    act(&window, "Toolbar1#2");
+    act(&window, "Toolbar1", Button::View);
     EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("卡号不能为空")})
         << "every button asks for a member first";
     edit(&window, "Text1")->setText(QStringLiteral("A001"));
@@ -37,7 +37,7 @@ TEST_F(StaffFitnessTest, TheFitnessWindowKeepsTheMeasurementsAndPlansOfTheMember
         EXPECT_FALSE(child<QPushButton>(w, "Command1")->isEnabled()) << "one measurement an opening";
         press(w, "Command2");
     });
-    act(&window, "Toolbar13#1");
+    act(&window, "Toolbar13", Button::Add);
     ReportList* measurements = list(&window, "lstZS");
     ASSERT_EQ(measurements->count(), 1);
     EXPECT_EQ(measurements->row(0).texts.mid(0, 2),
@@ -67,7 +67,7 @@ TEST_F(StaffFitnessTest, TheFitnessWindowKeepsTheMeasurementsAndPlansOfTheMember
         EXPECT_FALSE(child<QPushButton>(w, "Command2")->isEnabled());
         press(w, "Command3");
     });
-    act(&window, "Toolbar1#1");
+    act(&window, "Toolbar1", Button::Add);
     ReportList* plans = list(&window, "lstJH");
     ASSERT_EQ(plans->count(), 1);
     EXPECT_EQ(plans->row(0).texts,
@@ -80,11 +80,11 @@ TEST_F(StaffFitnessTest, TheFitnessWindowKeepsTheMeasurementsAndPlansOfTheMember
         edit(w, "Text1")->setText(QStringLiteral("减脂"));
         press(w, "Command2");
     });
-    act(&window, "Toolbar1#3");
+    act(&window, "Toolbar1", Button::Modify);
     EXPECT_EQ(plans->text(0, 2), QStringLiteral("减脂"));
 
-    act(&window, "Toolbar1#5");
-    act(&window, "Toolbar13#5");
+    act(&window, "Toolbar1", Button::Delete);
+    act(&window, "Toolbar13", Button::Delete);
     EXPECT_TRUE(boxTexts().isEmpty()) << "deleted at once";
     EXPECT_EQ(plans->count() + measurements->count(), 0);
     EXPECT_EQ(count("SELECT (SELECT count(*) FROM jssz) + (SELECT count(*) FROM jsjh)"), 0);
@@ -115,7 +115,7 @@ TEST_F(StaffFitnessTest, TheMemberRecordOpensTheSameDialogsForItsOwnCardAndLists
         EXPECT_FALSE(child<QPushButton>(w, "Command1")->isEnabled());
         press(w, "Command2");
     });
-    act(&record, "Toolbar7#1");
+    act(&record, "Toolbar7", Button::Add);
     EXPECT_EQ(count("SELECT count(*) FROM jssz WHERE bh = 'A001'"), 2);
 
     then([this](QWidget* w) {
@@ -124,7 +124,7 @@ TEST_F(StaffFitnessTest, TheMemberRecordOpensTheSameDialogsForItsOwnCardAndLists
         press(w, "Command2");
         press(w, "Command3");
     });
-    act(&record, "Toolbar1#1");
+    act(&record, "Toolbar1", Button::Add);
     ReportList* plans = list(&record, "lstJH");
     ASSERT_EQ(plans->count(), 1);
     then([this](QWidget* w) {
@@ -132,7 +132,7 @@ TEST_F(StaffFitnessTest, TheMemberRecordOpensTheSameDialogsForItsOwnCardAndLists
         edit(w, "Text1")->setText(QStringLiteral("新计划"));
         press(w, "Command2");
     });
-    act(&record, "Toolbar1#3");
+    act(&record, "Toolbar1", Button::Modify);
     EXPECT_EQ(plans->text(0, 2), QStringLiteral("新计划"));
 
     FitnessWindow fitness;

@@ -44,32 +44,36 @@ TEST_F(StaffPeopleTest, StaffAddChecksEachFieldInTurnThenStoresAndRefreshesTheLi
             {"职员电话不能为空", "Text5", "010-6512"},  {"电话应为数字", "Text5", "0106512"},
             {"职员年龄不能为空", "Text7", "三十"},      {"年龄应为数字", "Text7", "30"},
         };
+        // Each refusal leaves the focus on the box it is about.
         for (const Step& step : steps) {
-            press(w, "Command1");
+            clickWithMouse(w, "Command1");
             EXPECT_EQ(boxTexts(), QStringList{QString::fromUtf8(step.message)});
+            EXPECT_EQ(w->focusWidget(), edit(w, step.box)) << step.message;
             edit(w, step.box)->setText(QString::fromUtf8(step.text));
         }
-        press(w, "Command1");
+        clickWithMouse(w, "Command1");
         EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("职员性别不能为空")});
+        EXPECT_EQ(w->focusWidget(), combo(w, "Combo1"));
         choose(w, "Combo1", QStringLiteral("女"));
         press(w, "Command1");
         EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("职员学历不能为空")});
         combo(w, "Combo2")->setEditText(QStringLiteral("本科"));
-        press(w, "Command1");
+        clickWithMouse(w, "Command1");
         EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("职员岗位不能为空")});
+        EXPECT_EQ(w->focusWidget(), combo(w, "Combo3"));
         choose(w, "Combo3", QStringLiteral("前台"));
         EXPECT_EQ(count("SELECT count(*) FROM employee"), 3) << "nothing written while a check fails";
         press(w, "Command1");
         EXPECT_TRUE(boxTexts().isEmpty());
     });
-    mainToolbar("Toolbar8", "lstEmployee", 1);
+    mainToolbar("Toolbar8", "lstEmployee", Button::Add);
     EXPECT_EQ(
         scalar("SELECT EmployeeName || '/' || License || '/' || Phone || '/' || Age || '/' || Sex || '/' || "
                "Degreen || '/' || EType || '/' || PyTime || '/' || Posi || '/' || IFNULL(Status, 'NULL') || "
                "'/' || IFNULL(BZ, 'NULL') FROM employee WHERE EmployeeName LIKE 'O%'"),
         "O'Neil --/110101/0106512/30/女/本科/前台/2010-05-27 00:00:00//NULL/NULL");
     EXPECT_EQ(mainList("lstEmployee")->count(), 4);
-    EXPECT_EQ(main().statusText(6), QStringLiteral("总数：4"));
+    EXPECT_EQ(main().statusText(ui::StatusPanel::Count), QStringLiteral("总数：4"));
 }
 
 TEST_F(StaffPeopleTest, StaffChangeNeedsAHireDateStatusAndOutletAndKeepsWhatTheBoxesShow) {
@@ -87,8 +91,9 @@ TEST_F(StaffPeopleTest, StaffChangeNeedsAHireDateStatusAndOutletAndKeepsWhatTheB
         EXPECT_EQ(combo(w, "Combo3")->currentText(), QStringLiteral("教练"));
         EXPECT_EQ(edit(w, "Text8")->text(), QStringLiteral("2009-3-1"));
         edit(w, "Text8")->setText(QStringLiteral("2009-13-45"));
-        press(w, "Command1");
+        clickWithMouse(w, "Command1");
         EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("职员聘用时间格式不正确")});
+        EXPECT_EQ(w->focusWidget(), edit(w, "Text8"));
         edit(w, "Text8")->clear();
         press(w, "Command1");
         EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("职员聘用时间不能为空")});
@@ -97,13 +102,14 @@ TEST_F(StaffPeopleTest, StaffChangeNeedsAHireDateStatusAndOutletAndKeepsWhatTheB
         EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("状态不能为空")});
         combo(w, "Combo4")->setEditText(QStringLiteral("待命"));
         combo(w, "Combo5")->setEditText(QStringLiteral(""));
-        press(w, "Command1");
+        clickWithMouse(w, "Command1");
         EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("位置不能为空")});
+        EXPECT_EQ(w->focusWidget(), combo(w, "Combo5"));
         choose(w, "Combo5", QStringLiteral("总店"));
         press(w, "Command1");
         EXPECT_TRUE(boxTexts().isEmpty());
     });
-    mainToolbar("Toolbar8", "lstEmployee", 3);
+    mainToolbar("Toolbar8", "lstEmployee", Button::Modify);
     EXPECT_EQ(
         scalar(
             "SELECT Status || '/' || Posi || '/' || PyTime || '/' || BZ FROM employee WHERE EmployeeName = "
@@ -130,7 +136,7 @@ TEST_F(StaffPeopleTest, ChangeAndDeleteFollowTheirRightsAndTheDoubleClickChanges
         EXPECT_FALSE(child<QPushButton>(w, "Command1")->isEnabled());
         press(w, "Command2");
     });
-    mainToolbar("Toolbar8", "lstEmployee", 2);
+    mainToolbar("Toolbar8", "lstEmployee", Button::View);
 
     // With the right to change staff the double-click opens the change, whose
     // 确定 saves and refills the list.
@@ -155,8 +161,8 @@ TEST_F(StaffPeopleTest, ChangeAndDeleteFollowTheirRightsAndTheDoubleClickChanges
     EXPECT_FALSE(main().controlEnabled(QStringLiteral("Toolbar8#3")));
     EXPECT_FALSE(main().controlEnabled(QStringLiteral("Toolbar8#6")));
     select(staff, QStringLiteral("张三"));
-    mainToolbar("Toolbar8", "lstEmployee", 3);
-    mainToolbar("Toolbar8", "lstEmployee", 6);
+    mainToolbar("Toolbar8", "lstEmployee", Button::Modify);
+    mainToolbar("Toolbar8", "lstEmployee", Button::Delete);
     EXPECT_TRUE(opened().isEmpty());
     EXPECT_TRUE(boxes().empty());
     EXPECT_EQ(count("SELECT count(*) FROM employee WHERE EmployeeName = '张三'"), 1);
@@ -173,15 +179,15 @@ TEST_F(StaffPeopleTest, DeleteAsksFirstAndLeavesOperatorsToThoseWhoMayEditOperat
     main().refresh(QStringLiteral("EmployeeSerach"));
     ReportList* staff = mainList("lstEmployee");
     staff->clearSelection();
-    mainToolbar("Toolbar8", "lstEmployee", 6);
+    mainToolbar("Toolbar8", "lstEmployee", Button::Delete);
     EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("内容为空")});
 
     select(staff, QStringLiteral("张三"));
     answer(QMessageBox::No);
-    mainToolbar("Toolbar8", "lstEmployee", 6);
+    mainToolbar("Toolbar8", "lstEmployee", Button::Delete);
     EXPECT_EQ(count("SELECT count(*) FROM employee WHERE EmployeeName = '张三'"), 1);
     answer(QMessageBox::Yes);
-    mainToolbar("Toolbar8", "lstEmployee", 6);
+    mainToolbar("Toolbar8", "lstEmployee", Button::Delete);
     EXPECT_EQ(count("SELECT count(*) FROM employee WHERE EmployeeName = '张三'"), 0);
     EXPECT_EQ(staff->count(), 2);
 
@@ -189,7 +195,7 @@ TEST_F(StaffPeopleTest, DeleteAsksFirstAndLeavesOperatorsToThoseWhoMayEditOperat
     main().refresh(QStringLiteral("EmployeeSerach"));
     select(mainList("lstEmployee"), QStringLiteral("admin"));
     answer(QMessageBox::Yes);
-    mainToolbar("Toolbar8", "lstEmployee", 6);
+    mainToolbar("Toolbar8", "lstEmployee", Button::Delete);
     EXPECT_EQ(boxTexts(), (QStringList{QStringLiteral("您是否确定要删除该项记录"),
                                        QStringLiteral("该职员是系统操作员，您没有删除操作员的权限")}));
     EXPECT_EQ(count("SELECT count(*) FROM employee WHERE UserN = 'admin'"), 1);
@@ -198,7 +204,7 @@ TEST_F(StaffPeopleTest, DeleteAsksFirstAndLeavesOperatorsToThoseWhoMayEditOperat
     main().refresh(QStringLiteral("EmployeeSerach"));
     select(mainList("lstEmployee"), QStringLiteral("admin"));
     answer(QMessageBox::Yes);
-    mainToolbar("Toolbar8", "lstEmployee", 6);
+    mainToolbar("Toolbar8", "lstEmployee", Button::Delete);
     EXPECT_EQ(count("SELECT count(*) FROM employee WHERE UserN = 'admin'"), 0);
 }
 
@@ -216,7 +222,7 @@ TEST_F(StaffPeopleTest, ACoachIsAddedInTheEmptyGroupChangedWithItAndShownWithIt)
         press(w, "Command1");
         EXPECT_TRUE(boxTexts().isEmpty());
     });
-    mainToolbar("Toolbar40", "lstWXG", 1);
+    mainToolbar("Toolbar40", "lstWXG", Button::Add);
     EXPECT_EQ(
         scalar("SELECT EType || '/' || Posi || '/' || typeof(BZ) FROM employee WHERE EmployeeName = '王五'"),
         "教练/总店/text");
@@ -239,7 +245,7 @@ TEST_F(StaffPeopleTest, ACoachIsAddedInTheEmptyGroupChangedWithItAndShownWithIt)
         press(w, "Command1");
         EXPECT_TRUE(boxTexts().isEmpty());
     });
-    mainToolbar("Toolbar40", "lstWXG", 3);
+    mainToolbar("Toolbar40", "lstWXG", Button::Modify);
     EXPECT_EQ(scalar("SELECT Status || '/' || Posi || '/' || typeof(BZ) || '/' || EType FROM employee WHERE "
                      "EmployeeName = '王五'"),
               "休息/分店/text/教练");
@@ -253,15 +259,15 @@ TEST_F(StaffPeopleTest, ACoachIsAddedInTheEmptyGroupChangedWithItAndShownWithIt)
         EXPECT_FALSE(child<QPushButton>(w, "Command1")->isEnabled()) << "打印 prints nothing";
         press(w, "Command2");
     });
-    mainToolbar("Toolbar40", "lstWXG", 2);
+    mainToolbar("Toolbar40", "lstWXG", Button::View);
 
     // 删除 asks first, like the staff list's.
     select(coaches, QStringLiteral("王五"));
     answer(QMessageBox::No);
-    mainToolbar("Toolbar40", "lstWXG", 6);
+    mainToolbar("Toolbar40", "lstWXG", Button::Delete);
     EXPECT_EQ(count("SELECT count(*) FROM employee WHERE EmployeeName = '王五'"), 1);
     answer(QMessageBox::Yes);
-    mainToolbar("Toolbar40", "lstWXG", 6);
+    mainToolbar("Toolbar40", "lstWXG", Button::Delete);
     EXPECT_EQ(count("SELECT count(*) FROM employee WHERE EmployeeName = '王五'"), 0);
     EXPECT_EQ(coaches->count(), 0);
 }
@@ -272,7 +278,7 @@ TEST_F(StaffPeopleTest, TheStaffExportHeadsTheIdentityCardColumnByItsMeaning) {
     main().refresh(QStringLiteral("EmployeeSerach"));
     const QString path = tempPath(QStringLiteral("staff.xlsx"));
     saveAs(path);
-    mainToolbar("Toolbar8", "lstEmployee", 4);
+    mainToolbar("Toolbar8", "lstEmployee", Button::Export);
     const std::string strings = readZipEntry(path.toStdString(), "xl/sharedStrings.xml");
     EXPECT_NE(strings.find("身份证号"), std::string::npos);
     EXPECT_NE(strings.find("驾驶证号"), std::string::npos);

@@ -184,7 +184,7 @@ TEST_F(StaffRotaTest, AttendanceIsTakenFromTheStaffListSearchedExportedAndDelete
         press(w, "Command1");
         press(w, "Command2");
     });
-    mainToolbar("Toolbar19", "lstCQ", 1);
+    mainToolbar("Toolbar19", "lstCQ", Button::Add);
     EXPECT_EQ(
         scalar(
             "SELECT group_concat(employee || ':' || QJ || cd || zt || kg || ':' || bh || ':' || dateon, ';')"
@@ -208,20 +208,20 @@ TEST_F(StaffRotaTest, AttendanceIsTakenFromTheStaffListSearchedExportedAndDelete
         EXPECT_EQ(attendance->count(), 0);
         press(w, "Command2");
     });
-    mainToolbar("Toolbar19", "lstCQ", 2);
-    EXPECT_EQ(main().statusText(6), QStringLiteral("总数：0"));
+    mainToolbar("Toolbar19", "lstCQ", Button::Search);
+    EXPECT_EQ(main().statusText(ui::StatusPanel::Count), QStringLiteral("总数：0"));
 
     main().refresh(QStringLiteral("ShowCQ"));
     const QString path = tempPath(QStringLiteral("cq.xlsx"));
     saveAs(path);
-    mainToolbar("Toolbar19", "lstCQ", 5);
+    mainToolbar("Toolbar19", "lstCQ", Button::Export);
     const std::string strings = readZipEntry(path.toStdString(), "xl/sharedStrings.xml");
     EXPECT_NE(strings.find("所属分部"), std::string::npos);
     EXPECT_NE(strings.find("李四"), std::string::npos);
 
     attendance->selectRow(0);
     answer(QMessageBox::Yes);
-    mainToolbar("Toolbar19", "lstCQ", 6);
+    mainToolbar("Toolbar19", "lstCQ", Button::Delete);
     EXPECT_EQ(count("SELECT count(*) FROM cq"), 1);
     EXPECT_EQ(attendance->count(), 1);
 }

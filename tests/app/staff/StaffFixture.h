@@ -48,12 +48,11 @@ protected:
     ui::MainWindow& main() { return *main_; }
     ui::ReportList* mainList(const char* name) { return main_->list(QString::fromUtf8(name)); }
     // A click on a main-window list toolbar's button (a disabled one takes none).
-    void mainToolbar(const char* toolbar, const char* list, int position) {
+    void mainToolbar(const char* toolbar, const char* list, ui::Button button) {
         boxes().clear();
         ui::ListFrame* frame = main_->frameOfList(QString::fromUtf8(list));
         ASSERT_NE(frame, nullptr) << list;
-        ASSERT_EQ(frame->toolbar()->objectName(), QString::fromUtf8(toolbar));
-        chooseAction(frame->button(position));
+        chooseAction(toolbarButton(frame, toolbar, button));
     }
 
     // The next modal window goes to `handler`, run inside the window's own
@@ -65,9 +64,15 @@ protected:
         boxes().clear();
         child<QPushButton>(window, QString::fromUtf8(button))->click();
     }
+    // Chooses an action by its object name (a menu's item).
     void act(QObject* window, const char* action) {
         boxes().clear();
         chooseAction(child<QAction>(window, QString::fromUtf8(action)));
+    }
+    // A click on a window's own toolbar button.
+    void act(QObject* window, const char* toolbar, ui::Button button) {
+        boxes().clear();
+        chooseAction(toolbarButton(window, toolbar, button));
     }
     QLineEdit* edit(QObject* window, const char* name) {
         return child<QLineEdit>(window, QString::fromUtf8(name));

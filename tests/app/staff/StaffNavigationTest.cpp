@@ -26,7 +26,7 @@ TEST_F(StaffNavigationTest, EveryEntryOfTheAreaOpensItsWindow) {
         opened().clear();
         main().nodeClick(QString::fromUtf8(node));
         EXPECT_EQ(opened(), QStringList{QString::fromUtf8(window)}) << node;
-        EXPECT_EQ(main().statusText(3), QString::fromUtf8(node)) << node;
+        EXPECT_EQ(main().statusText(ui::StatusPanel::Place), QString::fromUtf8(node)) << node;
     }
     then([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
     opened().clear();

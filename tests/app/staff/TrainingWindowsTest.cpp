@@ -64,7 +64,7 @@ TEST_F(StaffTrainingTest, APurchaseShowsTheMemberWorksOutItsAmountAndTotalsExact
         press(w, "Command1");
         press(w, "Command2");
     });
-    act(&window, "Toolbar13#1");
+    act(&window, "Toolbar13", Button::Add);
     EXPECT_EQ(
         scalar(
             "SELECT BH || '/' || KH || '/' || MC || '/' || SJ || '/' || Employee || '/' || DateOn FROM sjgm "
@@ -77,7 +77,7 @@ TEST_F(StaffTrainingTest, APurchaseShowsTheMemberWorksOutItsAmountAndTotalsExact
     EXPECT_EQ(label(&window, "Label5"), QStringLiteral("25.3")) << "0.1 x 3 adds up to the fen";
 
     purchases->selectRow(0);
-    act(&window, "Toolbar13#3");
+    act(&window, "Toolbar13", Button::Delete);
     EXPECT_TRUE(boxTexts().isEmpty()) << "deleted without a question";
     EXPECT_EQ(purchases->count(), 1);
     EXPECT_EQ(label(&window, "Label5"), QStringLiteral("0.3"));
@@ -102,7 +102,7 @@ TEST_F(StaffTrainingTest, ConsumptionsTotalTheirHoursAndTheRecordWindowsBrowseEv
         press(w, "Command1");
         press(w, "Command2");
     });
-    act(&use, "Toolbar13#1");
+    act(&use, "Toolbar13", Button::Add);
     EXPECT_EQ(count("SELECT count(*) FROM sjxf WHERE KH = 'A001'"), 2);
     EXPECT_EQ(label(&use, "Label5"), QStringLiteral("3.5"));
 
@@ -118,7 +118,7 @@ TEST_F(StaffTrainingTest, ConsumptionsTotalTheirHoursAndTheRecordWindowsBrowseEv
 
 TEST_F(StaffTrainingTest, AnAppointmentIsMadeForTheMemberWithTheCoachAndBothListsFollow) {
     AppointmentWindow window;
-    act(&window, "Toolbar13#1");
+    act(&window, "Toolbar13", Button::Add);
     EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("会员卡号不能为空")});
     choose(&window, "Combo1", QStringLiteral("会员名称"));
     edit(&window, "Text1")->setText(QStringLiteral("小明"));
@@ -129,7 +129,7 @@ TEST_F(StaffTrainingTest, AnAppointmentIsMadeForTheMemberWithTheCoachAndBothList
     then([this, mine](QWidget* w) {
         EXPECT_EQ(w->objectName(), QStringLiteral("frmSJYYAdd"));
         EXPECT_EQ(combo(w, "Combo1")->currentText(), QStringLiteral("")) << "no coach chosen yet";
-        act(w, "Toolbar13#1");
+        act(w, "Toolbar13", Button::Add);
         EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("教练不能为空")});
         choose(w, "Combo1", QStringLiteral("孙教练"));
         then([this](QWidget* entry) {
@@ -147,7 +147,7 @@ TEST_F(StaffTrainingTest, AnAppointmentIsMadeForTheMemberWithTheCoachAndBothList
             EXPECT_EQ(entry->focusWidget(), edit(entry, "Text1"));
             press(entry, "Command3");
         });
-        act(w, "Toolbar13#1");
+        act(w, "Toolbar13", Button::Add);
         EXPECT_EQ(
             scalar("SELECT sj || '/' || sj1 || '/' || lx || '/' || BH || '/' || bh1 || '/' || ls || '/' || "
                    "employee || '/' || IFNULL(status, 'open') FROM sjyy"),
@@ -156,13 +156,13 @@ TEST_F(StaffTrainingTest, AnAppointmentIsMadeForTheMemberWithTheCoachAndBothList
         EXPECT_EQ(coachList->count(), 1);
         EXPECT_EQ(mine->count(), 1) << "the member's list follows the save";
         coachList->selectRow(0);
-        act(w, "Toolbar13#3");
+        act(w, "Toolbar13", Button::Delete);
         EXPECT_EQ(count("SELECT count(*) FROM sjyy"), 0);
         EXPECT_EQ(coachList->count(), 0) << "the deleted row leaves the coach's list";
         EXPECT_EQ(mine->count(), 0);
         press(w, "Command3");
     });
-    act(&window, "Toolbar13#1");
+    act(&window, "Toolbar13", Button::Add);
 
     choose(&window, "Combo1", QStringLiteral("会员卡号"));
     edit(&window, "Text1")->setText(QStringLiteral("B404"));

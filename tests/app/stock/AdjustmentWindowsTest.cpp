@@ -36,17 +36,17 @@ protected:
             press(w, "Command1");
             EXPECT_TRUE(boxes().empty()) << boxTexts().join(u'|').toStdString();
         });
-        windowToolbar(window, "Toolbar13", 1);
+        windowToolbar(window, "Toolbar13", Button::Add);
     }
-    void audit(int position, const char* button) {
-        auditFromList("Toolbar34", "lstKCTZ", position, "frmDQKCSH", button);
+    void audit(ui::Button which, const char* button) {
+        auditFromList("Toolbar34", "lstKCTZ", which, "frmDQKCSH", button);
     }
 };
 
 TEST_F(AdjustmentWindowsTest, AWriteOffStoresItsHeaderWithTheFirstLineAndIsAuditedAndUndone) {
     AdjustmentWindow add(&main());
     EXPECT_EQ(textOf(&add, "Text2"), QStringLiteral("KCTZD201052753"));
-    windowToolbar(&add, "Toolbar13", 1);
+    windowToolbar(&add, "Toolbar13", Button::Add);
     EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("调整类别不能为空")});
     fillHeader(&add, QStringLiteral("坏件销毁"));
 
@@ -65,11 +65,11 @@ TEST_F(AdjustmentWindowsTest, AWriteOffStoresItsHeaderWithTheFirstLineAndIsAudit
     EXPECT_FALSE(child<QPushButton>(&add, "Command1")->isEnabled());
     EXPECT_EQ(count("SELECT count(*) FROM kctz"), 1) << "确定 does not store the header again";
 
-    audit(6, "Command4");
+    audit(Button::Audit, "Command4");
     EXPECT_EQ(quantity(treadmill, "主仓"), "6.0");
     EXPECT_EQ(value(treadmill, "主仓"), "600.0");
     EXPECT_EQ(status("kctz", "KCTZD201052753"), "已审核");
-    audit(7, "Command1");
+    audit(Button::UndoAudit, "Command1");
     EXPECT_EQ(quantity(treadmill, "主仓"), "10.0");
     EXPECT_EQ(value(treadmill, "主仓"), "1000.0");
 }
@@ -86,7 +86,7 @@ TEST_F(AdjustmentWindowsTest, HeaderFirstThenLinesStoresOneHeaderAndAGainAddsSto
     EXPECT_EQ(count("SELECT count(*) FROM tznr"), 1);
 
     main().refresh(QStringLiteral("ShowTZ"));
-    audit(6, "Command4");
+    audit(Button::Audit, "Command4");
     EXPECT_EQ(quantity(treadmill, "主仓"), "12.0");
 }
 
@@ -143,7 +143,7 @@ TEST_F(AdjustmentWindowsTest, TheModifyWindowRefusesAnAuditedAdjustmentAndChange
     dbc.SHENHETZD("T2");
     main().refresh(QStringLiteral("ShowTZ"));
     select("lstKCTZ", QStringLiteral("T2"));
-    toolbar("Toolbar34", "lstKCTZ", 4);
+    toolbar("Toolbar34", "lstKCTZ", Button::Modify);
     EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("该单据已审核，请先撤销审核")});
 
     select("lstKCTZ", QStringLiteral("T1"));
@@ -157,23 +157,23 @@ TEST_F(AdjustmentWindowsTest, TheModifyWindowRefusesAnAuditedAdjustmentAndChange
             set(line, "Text2", QStringLiteral("1"));
             press(line, "Command1");
         });
-        windowToolbar(w, "Toolbar13", 1);
+        windowToolbar(w, "Toolbar13", Button::Add);
         EXPECT_EQ(child<ReportList>(w, "lstCGNR")->count(), 1);
         type(w, "Combo3", QStringLiteral("分仓"));
         pick(w, "Combo2", QStringLiteral("坏件销毁"));
         press(w, "Command1");
     });
-    toolbar("Toolbar34", "lstKCTZ", 4);
+    toolbar("Toolbar34", "lstKCTZ", Button::Modify);
     EXPECT_EQ(scalar("SELECT LX || '/' || CK FROM kctz WHERE BH = 'T1'"), "坏件销毁/分仓");
     EXPECT_EQ(count("SELECT count(*) FROM tznr WHERE bh = 'T1'"), 1);
 
     // The delete without a row says so; with one it takes the lines too.
     mainList("lstKCTZ")->clearRows();
-    toolbar("Toolbar34", "lstKCTZ", 8);
+    toolbar("Toolbar34", "lstKCTZ", Button::Delete);
     EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("内容为空")});
     select("lstKCTZ", QStringLiteral("T1"));
     answer(QMessageBox::Yes);
-    toolbar("Toolbar34", "lstKCTZ", 8);
+    toolbar("Toolbar34", "lstKCTZ", Button::Delete);
     EXPECT_EQ(count("SELECT count(*) FROM kctz"), 1);
     EXPECT_EQ(count("SELECT count(*) FROM tznr"), 0);
 }
@@ -187,7 +187,7 @@ TEST_F(AdjustmentWindowsTest, TheSearchFindsTodaysAdjustmentsAndFiltersByEveryFi
     EXPECT_TRUE(child<QCheckBox>(&search, "Check1")->isChecked());
     press(&search, "Command1");
     EXPECT_EQ(mainList("lstKCTZ")->count(), 2) << "the date box starts ticked on today";
-    EXPECT_EQ(main().statusText(6), QStringLiteral("总数：2"));
+    EXPECT_EQ(main().statusText(ui::StatusPanel::Count), QStringLiteral("总数：2"));
     type(&search, "Combo2", QStringLiteral("坏件销毁"));
     press(&search, "Command1");
     ASSERT_EQ(mainList("lstKCTZ")->count(), 1);
@@ -199,7 +199,7 @@ TEST_F(AdjustmentWindowsTest, TheSearchFindsTodaysAdjustmentsAndFiltersByEveryFi
     type(&search, "Combo2", QStringLiteral("坏件销毁 "));
     press(&search, "Command1");
     EXPECT_EQ(mainList("lstKCTZ")->count(), 0) << "a trailing blank matches nothing";
-    EXPECT_EQ(main().statusText(6), QStringLiteral("总数：0"));
+    EXPECT_EQ(main().statusText(ui::StatusPanel::Count), QStringLiteral("总数：0"));
 }
 
 } // namespace

@@ -40,7 +40,7 @@ protected:
 TEST_F(CurrentStockWindowsTest, TheListShowsEachProductPerWarehouse) {
     main().refresh(QStringLiteral("DQKCShow"));
     ASSERT_EQ(stock()->count(), 3);
-    EXPECT_EQ(main().statusText(5), QStringLiteral("总数：3"));
+    EXPECT_EQ(main().statusText(ui::StatusPanel::WideCount), QStringLiteral("总数：3"));
     const int row = rowOf(treadmill, QStringLiteral("主仓"));
     ASSERT_GE(row, 0);
     EXPECT_EQ(stock()->rows()[static_cast<std::size_t>(row)].texts,
@@ -51,16 +51,17 @@ TEST_F(CurrentStockWindowsTest, TheListShowsEachProductPerWarehouse) {
     EXPECT_EQ(stock()->row(0).key.left(1), QStringLiteral("e"));
 
     // 新增 and 删除 are not offered.
-    for (int position : {1, 5})
-        EXPECT_FALSE(main().frameOfList(QStringLiteral("lstDQKC"))->button(position)->isVisible())
-            << position;
+    for (ui::Button button : {ui::Button::Add, ui::Button::Delete})
+        EXPECT_FALSE(
+            toolbarButton(main().frameOfList(QStringLiteral("lstDQKC")), "Toolbar29", button)->isVisible())
+            << ui::captionOf(button).toStdString();
 }
 
 TEST_F(CurrentStockWindowsTest, TheQueryNarrowsByFieldsAndComparesSummedStockWithTheAlertLines) {
     StockQueryWindow query(&main());
     press(&query, "Command1");
     EXPECT_EQ(stock()->count(), 3) << "an empty price does not stop the list";
-    EXPECT_EQ(main().statusText(5), QStringLiteral("总数：3"));
+    EXPECT_EQ(main().statusText(ui::StatusPanel::WideCount), QStringLiteral("总数：3"));
 
     pick(&query, "Combo1", QStringLiteral("主仓"));
     press(&query, "Command1");
@@ -92,7 +93,7 @@ TEST_F(CurrentStockWindowsTest, TheQueryNarrowsByFieldsAndComparesSummedStockWit
     set(&query, "Text5", QStringLiteral("P-1' OR '1'='1"));
     press(&query, "Command1");
     EXPECT_EQ(stock()->count(), 0);
-    EXPECT_EQ(main().statusText(5), QStringLiteral("总数：0"));
+    EXPECT_EQ(main().statusText(ui::StatusPanel::WideCount), QStringLiteral("总数：0"));
 }
 
 TEST_F(CurrentStockWindowsTest, TheEditorSetsTheProductsAttributesInEveryWarehouse) {
@@ -105,23 +106,27 @@ TEST_F(CurrentStockWindowsTest, TheEditorSetsTheProductsAttributesInEveryWarehou
         EXPECT_EQ(textOf(w, "Text9"), QStringLiteral("100"));
         EXPECT_EQ(textOf(w, "Text7"), QStringLiteral("100")) << "value over the real quantity";
         EXPECT_EQ(textOf(w, "Text10"), QStringLiteral("1800"));
+        // Each refusal names its box and leaves the focus on it.
         set(w, "Text10", QStringLiteral(""));
-        press(w, "Command1");
+        clickWithMouse(w, "Command1");
         EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("零售单价为数字")});
+        EXPECT_EQ(w->focusWidget(), child<QLineEdit>(w, "Text10"));
         set(w, "Text10", QStringLiteral("12.50"));
         set(w, "Text11", QStringLiteral("-1"));
-        press(w, "Command1");
+        clickWithMouse(w, "Command1");
         EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("低警戒线不能小于0")});
+        EXPECT_EQ(w->focusWidget(), child<QLineEdit>(w, "Text11"));
         set(w, "Text11", QStringLiteral("3"));
         set(w, "Text8", QStringLiteral("x"));
-        press(w, "Command1");
+        clickWithMouse(w, "Command1");
         EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("高警戒线为数字")});
+        EXPECT_EQ(w->focusWidget(), child<QLineEdit>(w, "Text8"));
         set(w, "Text8", QStringLiteral("60"));
         set(w, "Text5", QStringLiteral("P'9"));
         press(w, "Command1");
         EXPECT_TRUE(boxes().empty()) << boxTexts().join(u'|').toStdString();
     });
-    toolbar("Toolbar29", "lstDQKC", 3);
+    toolbar("Toolbar29", "lstDQKC", Button::Modify);
     EXPECT_EQ(count("SELECT count(*) FROM dqkc WHERE bh = 'P''9' AND xsjg = 12.5 AND LSJ = 12.5 AND djj = 3 "
                     "AND gjj = 60"),
               3)
@@ -166,10 +171,10 @@ TEST_F(StockNavigationTest, TheWarehouseMenuAndTreeReachEveryListAndEntryWindow)
     }
     main().runControl(QStringLiteral("mnuCK(4)"));
     EXPECT_EQ(mainList("lstDQKC")->count(), 1);
-    EXPECT_EQ(main().statusText(5), QStringLiteral("总数：1"));
+    EXPECT_EQ(main().statusText(ui::StatusPanel::WideCount), QStringLiteral("总数：1"));
     main().nodeClick(QStringLiteral("转库单信息"));
     EXPECT_EQ(mainList("lstZKD")->count(), 1);
-    EXPECT_EQ(main().statusText(3), QStringLiteral("转库单信息"));
+    EXPECT_EQ(main().statusText(ui::StatusPanel::Place), QStringLiteral("转库单信息"));
 }
 
 class NoteSearchTest : public StockWindowTest {};
@@ -204,7 +209,7 @@ TEST_F(NoteSearchTest, ReceiptAndIssueSearchesMatchEveryFilledFieldExactly) {
     press(&receipts, "Command1");
     ASSERT_EQ(mainList("lstRKD")->count(), 1);
     EXPECT_EQ(mainList("lstRKD")->text(0, 0), QStringLiteral("R2"));
-    EXPECT_EQ(main().statusText(6), QStringLiteral("总数：1"));
+    EXPECT_EQ(main().statusText(ui::StatusPanel::Count), QStringLiteral("总数：1"));
 
     NoteSearchWindow issues(&main(), Document::Issue);
     EXPECT_EQ(issues.objectName(), QStringLiteral("frmCKDSe"));

@@ -31,8 +31,8 @@ protected:
         });
         press(window, "Command3");
     }
-    void audit(int position, const char* button) {
-        auditFromList("Toolbar31", "lstCKD", position, "frmCKDSH", button);
+    void audit(ui::Button which, const char* button) {
+        auditFromList("Toolbar31", "lstCKD", which, "frmCKDSH", button);
     }
 };
 
@@ -63,7 +63,7 @@ TEST_F(IssueWindowsTest, AnIssueForAPurchaseReturnIsEnteredAuditedAndUndone) {
     EXPECT_FALSE(child<QPushButton>(&add, "Command1")->isEnabled());
     ASSERT_EQ(mainList("lstCKD")->count(), 1);
 
-    audit(6, "Command4");
+    audit(Button::Audit, "Command4");
     EXPECT_EQ(quantity(treadmill, "主仓"), "7.0");
     EXPECT_EQ(value(treadmill, "主仓"), "700.0");
     EXPECT_EQ(
@@ -73,7 +73,7 @@ TEST_F(IssueWindowsTest, AnIssueForAPurchaseReturnIsEnteredAuditedAndUndone) {
     EXPECT_EQ(status("cgth", "CGTHD1"), "已完成");
     EXPECT_EQ(mainList("lstCKD")->text(0, 4), QStringLiteral("已审核"));
 
-    audit(7, "Command1");
+    audit(Button::UndoAudit, "Command1");
     EXPECT_EQ(quantity(treadmill, "主仓"), "10.0");
     EXPECT_EQ(value(treadmill, "主仓"), "1000.0");
     EXPECT_EQ(status("cgth", "CGTHD1"), "已审核");
@@ -90,19 +90,19 @@ TEST_F(IssueWindowsTest, AnIssueForARetailOrderTakesTheGoodsOutOfTheOrdersWareho
     pick(&add, "Combo1", QStringLiteral("张三"));
     press(&add, "Command1");
 
-    audit(6, "Command4");
+    audit(Button::Audit, "Command4");
     EXPECT_EQ(quantity(dumbbell, "主仓"), "16.0");
     EXPECT_EQ(status("lsdd", "LSD1"), "已完成");
-    audit(7, "Command1");
+    audit(Button::UndoAudit, "Command1");
     EXPECT_EQ(quantity(dumbbell, "主仓"), "20.0");
     EXPECT_EQ(value(dumbbell, "主仓"), "400.0");
     EXPECT_EQ(status("lsdd", "LSD1"), "已审核");
 }
 
 TEST_F(IssueWindowsTest, WithoutARowTheListAnswersAndTheModifyWindowChangesTheSource) {
-    toolbar("Toolbar31", "lstCKD", 4);
-    toolbar("Toolbar31", "lstCKD", 6);
-    toolbar("Toolbar31", "lstCKD", 7);
+    toolbar("Toolbar31", "lstCKD", Button::Modify);
+    toolbar("Toolbar31", "lstCKD", Button::Audit);
+    toolbar("Toolbar31", "lstCKD", Button::UndoAudit);
     EXPECT_EQ(boxTexts(), (QStringList{QStringLiteral("无信息记录"), QStringLiteral("无信息记录"),
                                        QStringLiteral("无信息记录")}));
     EXPECT_TRUE(opened().isEmpty());
@@ -120,7 +120,7 @@ TEST_F(IssueWindowsTest, WithoutARowTheListAnswersAndTheModifyWindowChangesTheSo
         EXPECT_EQ(textOf(w, "Text3"), QStringLiteral("主仓")) << "typing keeps the stored warehouse";
         press(w, "Command1");
     });
-    toolbar("Toolbar31", "lstCKD", 4);
+    toolbar("Toolbar31", "lstCKD", Button::Modify);
     EXPECT_EQ(scalar("SELECT ddbh || '/' || lx || '/' || ck FROM ckd"), "LSD1/零售出库/主仓");
 }
 
@@ -129,7 +129,7 @@ TEST_F(IssueWindowsTest, TheExportWritesTheListedIssues) {
     main().refresh(QStringLiteral("CKDShow"));
     const QString path = tempPath(QStringLiteral("issues.xlsx"));
     saveAs(path);
-    toolbar("Toolbar31", "lstCKD", 5);
+    toolbar("Toolbar31", "lstCKD", Button::Export);
     const std::string sheet = readZipEntry(path.toStdString(), "xl/sharedStrings.xml");
     for (const char* title : {"出库单编号", "单据编号", "出库类型", "CKD1", "CGTHD1"})
         EXPECT_NE(sheet.find(title), std::string::npos) << title;

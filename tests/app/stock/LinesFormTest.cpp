@@ -84,11 +84,11 @@ TEST_F(LinesFormTest, EachHeaderBoxShowsAndStoresItsOwnFieldAndEachModifyWindowK
             set(w, "Text2", QStringLiteral("1"));
             press(w, "Command1");
         });
-        windowToolbar(&modify, "Toolbar13", 1);
+        windowToolbar(&modify, "Toolbar13", Button::Add);
         if (c.checksHeader) {
             EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("经办人不能为空")});
             type(&modify, "Combo1", QStringLiteral("张三"));
-            windowToolbar(&modify, "Toolbar13", 1);
+            windowToolbar(&modify, "Toolbar13", Button::Add);
         }
         EXPECT_EQ(child<ReportList>(&modify, "lstCGNR")->count(), 1);
         EXPECT_EQ(mainList(c.mainList)->count(), c.refreshesList ? 1 : 0);

@@ -40,8 +40,8 @@ protected:
                 return list->text(i, 5);
         return QStringLiteral("none");
     }
-    void audit(int position, const char* button) {
-        auditFromList("Toolbar30", "lstRKD", position, "frmRKDSH", button);
+    void audit(ui::Button which, const char* button) {
+        auditFromList("Toolbar30", "lstRKD", which, "frmRKDSH", button);
     }
 };
 
@@ -78,7 +78,7 @@ TEST_F(ReceiptWindowsTest, AReceiptFromAPurchaseOrderIsEnteredAuditedAndUndone) 
     EXPECT_EQ(shownStock(treadmill, QStringLiteral("主仓")), QStringLiteral("none"));
 
     select("lstRKD", QStringLiteral("RKD201052753"));
-    audit(6, "Command4");
+    audit(Button::Audit, "Command4");
     EXPECT_EQ(shownStock(treadmill, QStringLiteral("主仓")), QStringLiteral("2"));
     EXPECT_EQ(shownStock(dumbbell, QStringLiteral("主仓")), QStringLiteral("10"));
     EXPECT_EQ(status("cgdd", "CGD1"), "已完成");
@@ -87,10 +87,10 @@ TEST_F(ReceiptWindowsTest, AReceiptFromAPurchaseOrderIsEnteredAuditedAndUndone) 
     // An audited receipt is neither changed nor deleted.
     main().refresh(QStringLiteral("RKDShow"));
     select("lstRKD", QStringLiteral("RKD201052753"));
-    toolbar("Toolbar30", "lstRKD", 4);
+    toolbar("Toolbar30", "lstRKD", Button::Modify);
     EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("该单据已审核，请先撤销审核")});
     boxes().clear();
-    toolbar("Toolbar30", "lstRKD", 8);
+    toolbar("Toolbar30", "lstRKD", Button::Delete);
     EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("该单据已审核，请先撤销审核")});
     EXPECT_EQ(count("SELECT count(*) FROM rkd"), 1);
 
@@ -109,7 +109,7 @@ TEST_F(ReceiptWindowsTest, AReceiptFromAPurchaseOrderIsEnteredAuditedAndUndone) 
     EXPECT_EQ(count("SELECT count(*) FROM rkd"), 1);
 
     select("lstRKD", QStringLiteral("RKD201052753"));
-    audit(7, "Command1");
+    audit(Button::UndoAudit, "Command1");
     EXPECT_EQ(shownStock(treadmill, QStringLiteral("主仓")), QStringLiteral("0"));
     EXPECT_EQ(value(dumbbell, "主仓"), "0.0");
     EXPECT_EQ(status("cgdd", "CGD1"), "已审核");
@@ -127,10 +127,10 @@ TEST_F(ReceiptWindowsTest, AReceiptFromARetailReturnIsAuditedAndUndone) {
     EXPECT_TRUE(boxes().empty());
 
     main().refresh(QStringLiteral("RKDShow"));
-    audit(6, "Command4");
+    audit(Button::Audit, "Command4");
     EXPECT_EQ(shownStock(treadmill, QStringLiteral("分仓")), QStringLiteral("1"));
     EXPECT_EQ(status("lsthd", "LSD1"), "已完成");
-    audit(7, "Command1");
+    audit(Button::UndoAudit, "Command1");
     EXPECT_EQ(shownStock(treadmill, QStringLiteral("分仓")), QStringLiteral("0"));
     EXPECT_EQ(status("lsthd", "LSD1"), "已审核");
 }
@@ -150,7 +150,7 @@ TEST_F(ReceiptWindowsTest, TheAuditWindowPostsTheStoredReceiptAndRefusesAComplet
         press(w, "Command4");
         static_cast<QDialog*>(w)->reject();
     });
-    toolbar("Toolbar30", "lstRKD", 6);
+    toolbar("Toolbar30", "lstRKD", Button::Audit);
     EXPECT_EQ(quantity(treadmill, "主仓"), "2.0");
 
     // A second receipt of the same, now completed, order books nothing.
@@ -161,7 +161,7 @@ TEST_F(ReceiptWindowsTest, TheAuditWindowPostsTheStoredReceiptAndRefusesAComplet
         EXPECT_TRUE(child<QPushButton>(w, "Command4")->isEnabled());
         static_cast<QDialog*>(w)->reject();
     });
-    toolbar("Toolbar30", "lstRKD", 6);
+    toolbar("Toolbar30", "lstRKD", Button::Audit);
     EXPECT_EQ(quantity(treadmill, "主仓"), "2.0");
     EXPECT_EQ(status("rkd", "RKD2"), "未审核");
 }
@@ -223,7 +223,7 @@ TEST_F(ReceiptWindowsTest, TheModifyWindowChangesTheSourceAndKeepsTheNumber) {
         press(w, "Command1");
         EXPECT_TRUE(boxes().empty()) << boxTexts().join(u'|').toStdString();
     });
-    toolbar("Toolbar30", "lstRKD", 4);
+    toolbar("Toolbar30", "lstRKD", Button::Modify);
     EXPECT_EQ(scalar("SELECT BH || '/' || ddbh || '/' || ck || '/' || Descri || '/' || Status FROM rkd"),
               "RKD1/LSD1/分仓/旧/未审核");
     EXPECT_EQ(mainList("lstRKD")->text(0, 1), QStringLiteral("LSD1"));
@@ -231,18 +231,18 @@ TEST_F(ReceiptWindowsTest, TheModifyWindowChangesTheSourceAndKeepsTheNumber) {
 
 TEST_F(ReceiptWindowsTest, DeleteAsksFirstAndWithoutARowOnlyRefreshes) {
     eTavecDBCall().AddRKD("RKD1", "CGD1", "2010-5-20", "张三", "", "采购入库", "主仓");
-    toolbar("Toolbar30", "lstRKD", 8);
+    toolbar("Toolbar30", "lstRKD", Button::Delete);
     EXPECT_TRUE(boxes().empty());
     ASSERT_EQ(mainList("lstRKD")->count(), 1) << "no row selected: the list is refreshed";
-    EXPECT_EQ(main().statusText(6), QStringLiteral("总数：1"));
+    EXPECT_EQ(main().statusText(ui::StatusPanel::Count), QStringLiteral("总数：1"));
     mainList("lstRKD")->selectRow(0);
     answer(QMessageBox::No);
-    toolbar("Toolbar30", "lstRKD", 8);
+    toolbar("Toolbar30", "lstRKD", Button::Delete);
     EXPECT_EQ(count("SELECT count(*) FROM rkd"), 1);
     answer(QMessageBox::Yes);
-    toolbar("Toolbar30", "lstRKD", 8);
+    toolbar("Toolbar30", "lstRKD", Button::Delete);
     EXPECT_EQ(count("SELECT count(*) FROM rkd"), 0);
-    EXPECT_EQ(main().statusText(6), QStringLiteral("总数：0"));
+    EXPECT_EQ(main().statusText(ui::StatusPanel::Count), QStringLiteral("总数：0"));
 }
 
 } // namespace

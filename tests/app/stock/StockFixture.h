@@ -139,16 +139,15 @@ protected:
     ui::MainWindow& main() { return *main_; }
     ui::ReportList* mainList(const char* name) { return main_->list(QString::fromUtf8(name)); }
     // Clicks a list toolbar's button of the main window (a disabled one takes no click).
-    void toolbar(const char* toolbarName, const char* listName, int position) {
+    void toolbar(const char* toolbarName, const char* listName, ui::Button button) {
         ui::ListFrame* frame = main_->frameOfList(QString::fromUtf8(listName));
         ASSERT_NE(frame, nullptr) << listName;
-        ASSERT_EQ(frame->toolbar()->objectName(), QString::fromUtf8(toolbarName));
-        chooseAction(frame->button(position));
+        chooseAction(toolbarButton(frame, toolbarName, button));
     }
     // Opens the audit window of a main list's selected document (its
-    // toolbar's 审核 or 撤销: `position` 6 or 7) and clicks the window's
-    // `button`, which must post without a word and then be disabled.
-    void auditFromList(const char* toolbarName, const char* listName, int position, const char* window,
+    // toolbar's 审核 or 撤销) and clicks the window's `button`, which must
+    // post without a word and then be disabled.
+    void auditFromList(const char* toolbarName, const char* listName, ui::Button audit, const char* window,
                        const char* button) {
         whenOpen([this, window, button](QWidget* w) {
             EXPECT_EQ(w->objectName(), QString::fromUtf8(window));
@@ -157,13 +156,11 @@ protected:
             EXPECT_FALSE(child<QPushButton>(w, button)->isEnabled());
             static_cast<QDialog*>(w)->reject();
         });
-        toolbar(toolbarName, listName, position);
+        toolbar(toolbarName, listName, audit);
     }
     // Clicks a window toolbar's button.
-    void windowToolbar(QWidget* window, const char* toolbarName, int position) {
-        const QString action =
-            QString::fromLatin1(toolbarName) + QStringLiteral("#") + QString::number(position);
-        chooseAction(child<QToolBar>(window, toolbarName)->findChild<QAction*>(action));
+    void windowToolbar(QWidget* window, const char* toolbarName, ui::Button button) {
+        chooseAction(toolbarButton(window, toolbarName, button));
     }
     QString labelOf(QWidget* window, const char* label) { return child<QLabel>(window, label)->text(); }
     // An entry window's header boxes (transfer and adjustment alike), all
@@ -190,7 +187,7 @@ protected:
             EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("该单据已审核，请先撤销审核")});
             static_cast<QDialog*>(w)->reject();
         });
-        windowToolbar(window, "Toolbar13", 1);
+        windowToolbar(window, "Toolbar13", ui::Button::Add);
     }
     // Types into an editable combo box.
     void type(QWidget* window, const char* combo, const QString& text) {

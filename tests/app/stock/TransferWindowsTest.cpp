@@ -21,8 +21,8 @@ protected:
         type(window, "Combo3", QStringLiteral("分仓"));
         pick(window, "Combo1", QStringLiteral("张三"));
     }
-    void audit(int position, const char* button) {
-        auditFromList("Toolbar38", "lstZKD", position, "frmZKDSH", button);
+    void audit(ui::Button which, const char* button) {
+        auditFromList("Toolbar38", "lstZKD", which, "frmZKDSH", button);
     }
     // A line of treadmills through the line dialog.
     void addLine(QWidget* window, const QString& quantity) {
@@ -31,7 +31,7 @@ protected:
             set(w, "Text2", quantity);
             press(w, "Command1");
         });
-        windowToolbar(window, "Toolbar13", 1);
+        windowToolbar(window, "Toolbar13", Button::Add);
     }
 };
 
@@ -40,11 +40,11 @@ TEST_F(TransferWindowsTest, ATransferIsEnteredLineByLineAuditedAndUndone) {
     EXPECT_EQ(textOf(&add, "Text2"), QStringLiteral("ZKD201052753"));
     // Every line button wants the header first, the number's check first.
     set(&add, "Text2", QStringLiteral(""));
-    windowToolbar(&add, "Toolbar13", 2);
+    windowToolbar(&add, "Toolbar13", Button::View);
     EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("转库单编号不能为空")});
     set(&add, "Text2", QStringLiteral("ZKD1"));
     boxes().clear();
-    windowToolbar(&add, "Toolbar13", 1);
+    windowToolbar(&add, "Toolbar13", Button::Add);
     EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("转出仓库不能为空")});
     fillHeader(&add);
 
@@ -68,7 +68,7 @@ TEST_F(TransferWindowsTest, ATransferIsEnteredLineByLineAuditedAndUndone) {
         press(w, "Command1");
         EXPECT_TRUE(boxes().empty()) << boxTexts().join(u'|').toStdString();
     });
-    windowToolbar(&add, "Toolbar13", 1);
+    windowToolbar(&add, "Toolbar13", Button::Add);
     // A second line picked through the catalogue.
     whenOpen([this](QWidget* w) {
         press(w, "Command1");
@@ -83,7 +83,7 @@ TEST_F(TransferWindowsTest, ATransferIsEnteredLineByLineAuditedAndUndone) {
         set(w, "Text2", QStringLiteral("2"));
         press(w, "Command1");
     });
-    windowToolbar(&add, "Toolbar13", 1);
+    windowToolbar(&add, "Toolbar13", Button::Add);
     auto* lines = child<ReportList>(&add, "lstCGNR");
     ASSERT_EQ(lines->count(), 2);
     EXPECT_EQ(lines->text(0, 5), QStringLiteral("4"));
@@ -97,16 +97,16 @@ TEST_F(TransferWindowsTest, ATransferIsEnteredLineByLineAuditedAndUndone) {
     EXPECT_EQ(scalar("SELECT BH || '/' || ckc || '/' || CKr || '/' || Status FROM zkd"),
               "ZKD1/主仓/分仓/未审核");
     ASSERT_EQ(mainList("lstZKD")->count(), 1);
-    EXPECT_EQ(main().statusText(5), QStringLiteral("总数：1"));
+    EXPECT_EQ(main().statusText(ui::StatusPanel::WideCount), QStringLiteral("总数：1"));
 
-    audit(6, "Command1");
+    audit(Button::Audit, "Command1");
     EXPECT_EQ(quantity(treadmill, "主仓"), "6.0");
     EXPECT_EQ(quantity(treadmill, "分仓"), "4.0");
     EXPECT_EQ(quantity(dumbbell, "主仓"), "-2.0");
     EXPECT_EQ(quantity(dumbbell, "分仓"), "2.0");
     EXPECT_EQ(status("zkd", "ZKD1"), "已审核");
 
-    audit(7, "Command3");
+    audit(Button::UndoAudit, "Command3");
     EXPECT_EQ(quantity(treadmill, "主仓"), "10.0");
     EXPECT_EQ(quantity(treadmill, "分仓"), "0.0");
     EXPECT_EQ(quantity(dumbbell, "主仓"), "0.0");
@@ -117,7 +117,7 @@ TEST_F(TransferWindowsTest, TheModifyWindowChangesHeaderAndLinesAndTheDeleteTake
     eTavecDBCall dbc;
     dbc.ZKD("ZKD1", "主仓", "分仓", "2010-5-20", "张三", "");
     dbc.AddZKNR(treadmill.type, treadmill.name, treadmill.brand, treadmill.model, "2", "3", "6", "ZKD1");
-    toolbar("Toolbar38", "lstZKD", 4);
+    toolbar("Toolbar38", "lstZKD", Button::Modify);
     EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("内容为空")});
     main().refresh(QStringLiteral("ZKDShow"));
 
@@ -132,7 +132,7 @@ TEST_F(TransferWindowsTest, TheModifyWindowChangesHeaderAndLinesAndTheDeleteTake
             set(line, "Text2", QStringLiteral("4"));
             press(line, "Command1");
         });
-        windowToolbar(w, "Toolbar13", 3);
+        windowToolbar(w, "Toolbar13", Button::Modify);
         EXPECT_EQ(labelOf(w, "Label5"), QStringLiteral("12"));
         type(w, "Combo3", QStringLiteral(""));
         press(w, "Command1");
@@ -140,12 +140,12 @@ TEST_F(TransferWindowsTest, TheModifyWindowChangesHeaderAndLinesAndTheDeleteTake
         type(w, "Combo3", QStringLiteral("三号仓"));
         press(w, "Command1");
     });
-    toolbar("Toolbar38", "lstZKD", 4);
+    toolbar("Toolbar38", "lstZKD", Button::Modify);
     EXPECT_EQ(scalar("SELECT CKr FROM zkd"), "三号仓");
     EXPECT_EQ(scalar("SELECT sl || '/' || jsumfee || '/' || color FROM zkdnr"), "4.0/12.0/co");
 
     answer(QMessageBox::Yes);
-    toolbar("Toolbar38", "lstZKD", 8);
+    toolbar("Toolbar38", "lstZKD", Button::Delete);
     EXPECT_EQ(count("SELECT count(*) FROM zkd"), 0);
     EXPECT_EQ(count("SELECT count(*) FROM zkdnr"), 0);
     EXPECT_EQ(mainList("lstZKD")->count(), 0);
@@ -166,16 +166,16 @@ TEST_F(TransferWindowsTest, LinesOfATransferAuditedMeanwhileStayAsPosted) {
             EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("该单据已审核，请先撤销审核")});
             line->close();
         });
-        windowToolbar(w, "Toolbar13", 3);
+        windowToolbar(w, "Toolbar13", Button::Modify);
         // From then on the line buttons refuse at once.
         boxes().clear();
-        windowToolbar(w, "Toolbar13", 1);
-        windowToolbar(w, "Toolbar13", 5);
+        windowToolbar(w, "Toolbar13", Button::Add);
+        windowToolbar(w, "Toolbar13", Button::Delete);
         EXPECT_EQ(boxTexts(), (QStringList{QStringLiteral("该单据已审核，请先撤销审核"),
                                            QStringLiteral("该单据已审核，请先撤销审核")}));
         press(w, "Command2");
     });
-    toolbar("Toolbar38", "lstZKD", 4);
+    toolbar("Toolbar38", "lstZKD", Button::Modify);
     EXPECT_EQ(scalar("SELECT sl || '/' || jsumfee FROM zkdnr"), "2.0/6.0");
 }
 
@@ -190,7 +190,7 @@ TEST_F(TransferWindowsTest, ANewTransfersLinesDoNotJoinAnotherTransfersNumber) {
     for (const char* taken : {"zkd1", "zkd5"}) {
         SCOPED_TRACE(taken);
         set(&add, "Text2", QString::fromUtf8(taken));
-        windowToolbar(&add, "Toolbar13", 1);
+        windowToolbar(&add, "Toolbar13", Button::Add);
         EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("转库单编号重复")});
         EXPECT_TRUE(opened().empty()) << "no line dialog opens";
         press(&add, "Command1");
@@ -210,7 +210,7 @@ TEST_F(TransferWindowsTest, ANewTransfersLinesDoNotJoinAnotherTransfersNumber) {
         EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("转库单编号重复")});
         static_cast<QDialog*>(w)->reject();
     });
-    windowToolbar(&add, "Toolbar13", 1);
+    windowToolbar(&add, "Toolbar13", Button::Add);
     EXPECT_EQ(count("SELECT count(*) FROM zkdnr WHERE bh = 'ZKD2'"), 0);
     EXPECT_TRUE(child<QLineEdit>(&add, "Text2")->isEnabled());
 }
@@ -225,14 +225,14 @@ TEST_F(TransferWindowsTest, TheWindowsOwnLinesHoldItsNumberUntilTheLastOneGoes) 
     ASSERT_EQ(count("SELECT count(*) FROM zkdnr WHERE bh = 'ZKD6'"), 1);
     child<ReportList>(&add, "lstCGNR")->selectRow(0);
     answer(QMessageBox::Yes);
-    windowToolbar(&add, "Toolbar13", 5);
+    windowToolbar(&add, "Toolbar13", Button::Delete);
     EXPECT_EQ(count("SELECT count(*) FROM zkdnr WHERE bh = 'ZKD6'"), 0);
     EXPECT_TRUE(child<QLineEdit>(&add, "Text2")->isEnabled());
     // Another desk's line under the number meanwhile.
     exec("INSERT INTO zkdnr (bh, mc) VALUES ('ZKD6', '哑铃')");
     boxes().clear();
     opened().clear();
-    windowToolbar(&add, "Toolbar13", 1);
+    windowToolbar(&add, "Toolbar13", Button::Add);
     EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("转库单编号重复")});
     EXPECT_TRUE(opened().empty());
 }
@@ -251,7 +251,7 @@ TEST_F(TransferWindowsTest, AnEntryWindowWritesNoLineOfATransferAuditedAtAnother
     EXPECT_EQ(count("SELECT count(*) FROM zkdnr"), 0);
     boxes().clear();
     opened().clear();
-    windowToolbar(&add, "Toolbar13", 1);
+    windowToolbar(&add, "Toolbar13", Button::Add);
     EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("该单据已审核，请先撤销审核")});
     EXPECT_TRUE(opened().empty());
 }
@@ -260,22 +260,22 @@ TEST_F(TransferWindowsTest, ALineIsDeletedAfterYesAndTheLinesExport) {
     TransferWindow add(&main());
     fillHeader(&add);
     addLine(&add, QStringLiteral("2"));
-    windowToolbar(&add, "Toolbar13", 5); // nothing selected: the list is refreshed
+    windowToolbar(&add, "Toolbar13", Button::Delete); // nothing selected: the list is refreshed
     auto* lines = child<ReportList>(&add, "lstCGNR");
     ASSERT_EQ(lines->count(), 1);
 
     const QString path = tempPath(QStringLiteral("lines.xlsx"));
     saveAs(path);
-    windowToolbar(&add, "Toolbar13", 4);
+    windowToolbar(&add, "Toolbar13", Button::Export);
     const std::string sheet = readZipEntry(path.toStdString(), "xl/sharedStrings.xml");
     EXPECT_NE(sheet.find("计划数量"), std::string::npos);
     EXPECT_NE(sheet.find("跑步机"), std::string::npos);
 
     answer(QMessageBox::No);
-    windowToolbar(&add, "Toolbar13", 5);
+    windowToolbar(&add, "Toolbar13", Button::Delete);
     EXPECT_EQ(count("SELECT count(*) FROM zkdnr"), 1);
     answer(QMessageBox::Yes);
-    windowToolbar(&add, "Toolbar13", 5);
+    windowToolbar(&add, "Toolbar13", Button::Delete);
     EXPECT_EQ(count("SELECT count(*) FROM zkdnr"), 0);
     EXPECT_EQ(lines->count(), 0);
     EXPECT_EQ(labelOf(&add, "Label5"), QStringLiteral("0"));

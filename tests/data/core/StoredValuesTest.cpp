@@ -112,7 +112,7 @@ TEST_F(StoredValuesTest, NumbersBeyondWhatAClubCanMeanAreRefusedAndAbsurdStoredO
     EXPECT_EQ(std::string(line.SJSL), "-inf");
     const std::string said = refusal(
         [&] { dbc.AddDQKC("器材", "哑铃", "牌", "系", line.JHSL, "1", "1", "总库", "", "", "", ""); });
-    EXPECT_EQ(said, "数量超出范围: \"" + huge + "\"（绝对值须小于 10000000000）");
+    EXPECT_EQ(said, "数量超出范围: \"" + huge.substr(0, 32) + "…\"（绝对值须小于 10000000000）");
     EXPECT_NE(refusal([&] {
                   dbc.AddDQKC("器材", "哑铃", "牌", "系", "1", "1", line.JHSumFee, "总库", "", "", "", "");
               }).find("金额不正确"),

@@ -302,8 +302,10 @@ TEST_F(MembersTest, PartialSearchesTakeWildcardsLiterally) {
     EXPECT_TRUE(dbc.ShowCustomersEnpByProvince("%")->empty());
 }
 
-TEST_F(MembersTest, PickListsSurviveAMissingTableOtherReadersReportIt) {
-    exec("DROP TABLE cus");
+// A member table that cannot be read (one of another shape: a file without
+// it is no database of this system and is not opened at all).
+TEST_F(MembersTest, PickListsSurviveAnUnreadableTableOtherReadersReportIt) {
+    exec("DROP TABLE cus; CREATE TABLE cus (cusID INTEGER PRIMARY KEY)");
     eTavecDBCall dbc;
     auto lists = dbc.ShowCustomersEnp();
     ASSERT_TRUE(lists);
