@@ -1,7 +1,8 @@
 // The benchmark runner: the window benchmarks need a Qt application, which
 // must be made and ended inside main(), never as a static that outlives Qt.
 // `--tavik-peak=<screen>` runs one screen in a process of its own and prints
-// its peak memory (Screens.h).
+// its peak memory (Screens.h); `--tavik-resident=<name>` measures what one
+// small list keeps resident (ResidentBench.cpp).
 
 #include "Screens.h"
 
@@ -22,6 +23,9 @@ int main(int argc, char** argv) {
     constexpr std::string_view Peak = "--tavik-peak=";
     if (argc == 2 && std::string_view(argv[1]).starts_with(Peak))
         return tavik::bench::runPeakChild(std::string(std::string_view(argv[1]).substr(Peak.size())));
+    constexpr std::string_view Resident = "--tavik-resident=";
+    if (argc == 2 && std::string_view(argv[1]).starts_with(Resident))
+        return tavik::bench::runResidentChild(std::string(std::string_view(argv[1]).substr(Resident.size())));
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

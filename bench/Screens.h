@@ -46,13 +46,8 @@
 #include <cstdio>
 #include <functional>
 #include <map>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <time.h>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace tavik::bench {
 
@@ -261,32 +256,9 @@ inline void measurePeak(benchmark::State& state, const std::string& name) {
     long peak = 0, before = 0;
     double seconds = 0;
     for (auto _ : state) {
-        int out[2];
-        if (pipe(out) != 0) {
-            state.SkipWithError("no pipe");
-            return;
-        }
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        const std::string argument = "--tavik-peak=" + name;
-        char program[] = "tavik_bench";
-        char* argv[] = {program, const_cast<char*>(argument.c_str()), nullptr};
-        pid_t child = 0;
-        const int spawned = posix_spawn(&child, "/proc/self/exe", &actions, nullptr, argv, environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        std::string output;
-        char buffer[256];
-        for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) > 0;)
-            output.append(buffer, static_cast<std::size_t>(got));
-        close(out[0]);
-        int status = 0;
-        if (spawned != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
-            WEXITSTATUS(status) != 0 ||
-            std::sscanf(output.c_str(), "peak_kb=%ld before_kb=%ld seconds=%lf", &peak, &before, &seconds) !=
-                3) {
+        const auto output = childOutput("--tavik-peak=" + name);
+        if (!output || std::sscanf(output->c_str(), "peak_kb=%ld before_kb=%ld seconds=%lf", &peak, &before,
+                                   &seconds) != 3) {
             state.SkipWithError("the screen's process failed");
             return;
         }

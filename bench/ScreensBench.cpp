@@ -18,6 +18,13 @@
 //
 // Run one family at a time, e.g.
 //   tavik_bench --benchmark_filter='^Screen/' --benchmark_counters_tabular=true
+//
+// The peaks depend on the machine: GLIBC_TUNABLES=glibc.malloc.hugetlb=1
+// gives the heap huge pages wherever it can, as a kernel that backs every
+// large mapping with them does (transparent huge pages "always"), and
+// FONTCONFIG_FILE naming a configuration that adds font folders shows the
+// screens with other fonts installed (with LANG=zh_CN.UTF-8, the default
+// font is then the first Chinese one).
 
 #include "ClubDatabase.h"
 #include "LargeClub.h"

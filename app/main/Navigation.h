@@ -118,6 +118,10 @@ enum class ActivityColumn {
     Remark
 };
 enum class ClassGroupColumn { Name }; // lstPK: the schedule groups
+// lstEmployee and lstWXG: the staff list shows 档案号 where the coach list
+// shows 身份证号, and both export it as 身份证号.
+enum class EmployeeColumn { Name, Sex, Age, Place, IdentityNumber };
+enum class AttendanceColumn { Branch }; // lstCQ
 
 // A window that a window opens by name, reaching into another area (the area
 // that builds the window registers it under this name).

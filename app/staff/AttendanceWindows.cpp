@@ -54,7 +54,7 @@ void attendanceToolbar(MainWindow& main, ListFrame& frame, Button button) {
         ExportSpec spec;
         spec.title = QStringLiteral("出勤记录表");
         spec.columnTitles = frame.list()->columnTitles();
-        spec.columnTitles[0] = QStringLiteral("所属分部");
+        spec.retitle(AttendanceColumn::Branch, QStringLiteral("所属分部"));
         exportListToExcel(&main, *frame.list(), spec);
         break;
     }

@@ -345,7 +345,7 @@ void peopleToolbar(MainWindow& main, ListFrame& frame, Button button, Role role)
         spec.title = role == Role::Staff ? QStringLiteral("职员表") : QStringLiteral("教练信息表");
         spec.columnTitles = frame.list()->columnTitles();
         // The workbook heads the identity-card column by its meaning.
-        spec.columnTitles[4] = QStringLiteral("身份证号");
+        spec.retitle(EmployeeColumn::IdentityNumber, QStringLiteral("身份证号"));
         exportListToExcel(&main, *frame.list(), spec);
         break;
     }

@@ -23,6 +23,13 @@ struct ExportSpec {
     QStringList columnTitles;
     int exportedColumns = -1;
     std::optional<ExportTotal> total;
+
+    // The sheet heads a list column by another title than the list shows.
+    template <class Column>
+    requires std::is_enum_v<Column>
+    void retitle(Column column, const QString& sheetTitle) {
+        columnTitles[static_cast<int>(column)] = sheetTitle;
+    }
 };
 
 // What a sheet column holds, decided by its title (the title the list

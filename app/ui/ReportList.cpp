@@ -16,16 +16,6 @@ namespace tavik::ui {
 
 namespace {
 
-std::size_t takeLength(const char*& at) {
-    std::size_t length = 0;
-    for (int shift = 0;; shift += 7) {
-        const auto byte = static_cast<unsigned char>(*at++);
-        length |= static_cast<std::size_t>(byte & 0x7f) << shift;
-        if (!(byte & 0x80))
-            return length;
-    }
-}
-
 // A stored row begins with its length (4 bytes) and its tick (1 byte).
 constexpr std::size_t HeaderBytes = 5;
 
@@ -39,47 +29,21 @@ QString textOf(std::string_view utf8) {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
-// A field's length before its bytes: 7 bits a byte, low bits first.
-std::size_t lengthBytes(std::size_t length) {
-    std::size_t bytes = 1;
-    while (length >>= 7)
-        ++bytes;
-    return bytes;
-}
-
-char* putLength(char* at, std::size_t length) {
-    do {
-        char byte = static_cast<char>(length & 0x7f);
-        length >>= 7;
-        if (length)
-            byte = static_cast<char>(byte | 0x80);
-        *at++ = byte;
-    } while (length);
-    return at;
-}
-
-char* putField(char* at, std::string_view text) {
-    at = putLength(at, text.size());
-    if (!text.empty())
-        std::memcpy(at, text.data(), text.size());
-    return at + text.size();
-}
-
 } // namespace
 
 ReportListModel::StoredRow ReportListModel::store(std::string_view key,
                                                   std::span<const std::string_view> texts, bool checked) {
     // Written straight into the blocks: measured first, then copied once.
-    std::size_t size = HeaderBytes + lengthBytes(key.size()) + key.size();
+    std::size_t size = HeaderBytes + counted::bytes(key);
     for (const auto& text : texts)
-        size += lengthBytes(text.size()) + text.size();
-    auto* row = static_cast<char*>(rowBytes_.take(size));
+        size += counted::bytes(text);
+    auto* row = static_cast<char*>(rowBytes_.take(size, 1));
     const auto length = static_cast<std::uint32_t>(size);
     std::memcpy(row, &length, sizeof length);
     row[4] = checked ? 1 : 0;
-    char* at = putField(row + HeaderBytes, key);
+    char* at = counted::put(row + HeaderBytes, key);
     for (const auto& text : texts)
-        at = putField(at, text);
+        at = counted::put(at, text);
     return row;
 }
 
@@ -101,10 +65,9 @@ std::string_view ReportListModel::field(int row, int field) const {
     const char* end = stored + lengthOf(stored);
     const char* at = stored + HeaderBytes;
     for (int i = 0; at < end; ++i) {
-        const std::size_t length = takeLength(at);
+        const std::string_view text = counted::next(at);
         if (i == field)
-            return {at, length};
-        at += length;
+            return text;
     }
     return {};
 }
@@ -144,12 +107,9 @@ ListRow ReportListModel::row(int r) const {
     const char* stored = rows_[static_cast<std::size_t>(r)];
     const char* end = stored + lengthOf(stored);
     const char* at = stored + HeaderBytes;
-    at += takeLength(at); // the key
-    while (at < end) {
-        const std::size_t length = takeLength(at);
-        row.texts << textOf({at, length});
-        at += length;
-    }
+    counted::next(at); // the key
+    while (at < end)
+        row.texts << textOf(counted::next(at));
     return row;
 }
 

@@ -42,7 +42,7 @@ void TextListModel::beginFill() {
 }
 
 void TextListModel::append(std::string_view utf8Text) {
-    rows_.push_back(bytes_.copy(utf8Text));
+    rows_.push_back(bytes_.copyCounted(utf8Text));
     // Kept sorted by length, longest first.
     const int row = count() - 1;
     const auto longer = [this](int a, int b) { return utf8(a).size() > utf8(b).size(); };

@@ -16,7 +16,7 @@ namespace tavik::ui {
 
 // The texts are kept as UTF-8 in huge blocks (HugeBlocks.h), filled row by
 // row as the library reads them; a text becomes a QString only when the
-// box shows it or a caller asks (a million card numbers take some 24 MB,
+// box shows it or a caller asks (a million card numbers take some 17 MB,
 // where a combo box's own items took some 700 MB).
 class TextListModel : public QAbstractListModel {
 public:
@@ -36,10 +36,14 @@ public:
     const std::vector<int>& longest() const { return longest_; }
 
 private:
-    std::string_view utf8(int row) const { return rows_[static_cast<std::size_t>(row)]; }
+    std::string_view utf8(int row) const {
+        const char* at = rows_[static_cast<std::size_t>(row)];
+        return counted::next(at);
+    }
 
+    // Each text with its length before it (counted), and where each begins.
     HugeBlocks bytes_;
-    HugeArray<std::string_view> rows_;
+    HugeArray<const char*> rows_;
     std::vector<int> longest_;
 };
 

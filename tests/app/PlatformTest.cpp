@@ -6,8 +6,10 @@
 #include "ui/ExcelExport.h"
 #include "ui/FocusHooks.h"
 #include "ui/Form.h"
+#include "ui/HugeBlocks.h"
 #include "ui/Messages.h"
 #include "ui/ReportList.h"
+#include "ui/TextListModel.h"
 #include "ui/Texts.h"
 
 #include <QApplication>
@@ -250,6 +252,46 @@ TEST_F(PlatformTest, ListRowsKeepEveryTextAndTick) {
     EXPECT_EQ(list.checkedRows(), std::vector<int>{1});
     EXPECT_EQ(list.find(QStringLiteral("e22")), 1);
     EXPECT_EQ(list.find(QStringLiteral("e2")), -1);
+}
+
+// A short array holds a small block, not a huge page; a long one grows into
+// whole blocks without leaving any half used, and every item reads back
+// from where it was put, across each change of block size.
+TEST(HugeArrayTest, StartsSmallGrowsIntoWholeBlocksAndKeepsEveryItem) {
+    HugeArray<std::string_view> one;
+    one.push_back("10000000");
+    EXPECT_EQ(one[0], "10000000");
+    EXPECT_LE(one.bytesHeld(), HugeBlocks::FirstBlockBytes);
+
+    HugeArray<std::uint32_t> many;
+    constexpr std::size_t count = 3 * HugeBlocks::BlockBytes / sizeof(std::uint32_t) + 5;
+    for (std::size_t i = 0; i < count; ++i)
+        many.push_back(static_cast<std::uint32_t>(i * 7));
+    ASSERT_EQ(many.size(), count);
+    for (std::size_t i = 0; i < count; ++i)
+        ASSERT_EQ(many[i], i * 7) << "item " << i;
+    EXPECT_LE(many.bytesHeld(), count * sizeof(std::uint32_t) + HugeBlocks::BlockBytes);
+}
+
+// A pick list gives back every text as it went in, whatever its length (the
+// stored length takes one, two or three bytes) or script, and knows its
+// longest texts.
+TEST_F(PlatformTest, PickListKeepsEveryTextAndItsLongest) {
+    const QString texts[] = {QString(),          QStringLiteral("1"),  QString(127, u'x'),
+                             QString(128, u'y'), QString(6000, u'长'), QStringLiteral("会员0")};
+    TextListModel list;
+    list.beginFill();
+    for (const QString& text : texts) {
+        const QByteArray utf8 = text.toUtf8();
+        list.append({utf8.constData(), static_cast<std::size_t>(utf8.size())});
+    }
+    list.endFill();
+    ASSERT_EQ(list.count(), static_cast<int>(std::size(texts)));
+    for (int i = 0; i < list.count(); ++i)
+        EXPECT_EQ(list.text(i), texts[i]) << "text " << i;
+    EXPECT_EQ(list.data(list.index(5), Qt::DisplayRole).toString(), texts[5]);
+    ASSERT_FALSE(list.longest().empty());
+    EXPECT_EQ(list.longest().front(), 4);
 }
 
 // One record's row after an add or a change: in place when the list holds
