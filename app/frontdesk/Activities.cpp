@@ -115,22 +115,25 @@ void ActivityDialog::save() {
     if (!boxes_.check(this))
         return;
     const ActivityBoxes& b = boxes_;
-    const std::string fee = s(amountText(*amountOf(b.fee->text())));
-    const bool saved = guarded(this, [&] {
-        auto dbc = newFacade();
-        if (id_)
-            dbc->ModifyHYHD(*id_, s(b.name->text()), s(pickerText(b.start)), s(pickerText(b.end)),
-                            s(b.handler->currentText()), fee, s(pickerText(b.planned)),
-                            s(b.status->currentText()), s(b.description->toPlainText()), s(b.remark->text()),
-                            s(b.number->text()));
-        else
-            dbc->AddHYHD(s(b.name->text()), s(pickerText(b.start)), s(pickerText(b.end)), s(b.number->text()),
-                         s(pickerText(b.planned)), s(b.status->currentText()), s(b.handler->currentText()),
-                         fee, s(b.description->toPlainText()), s(b.remark->text()));
-        MainWindow::refreshIfOpen(ListRefresher);
-    });
-    if (!saved)
+    const frontdesk::ActivityDetails activity{
+        b.number->text(),  b.name->text(),          b.description->toPlainText(), pickerText(b.start),
+        pickerText(b.end), pickerText(b.planned),   b.handler->currentText(),     b.status->currentText(),
+        b.remark->text(),  *amountOf(b.fee->text())};
+    auto outcome = frontdesk::ActivitySave::Saved;
+    if (!guarded(this, [&] {
+            outcome = id_ ? frontdesk::modifyActivity(*id_, activity) : frontdesk::addActivity(activity);
+            MainWindow::refreshIfOpen(ListRefresher);
+        }))
         return;
+    switch (outcome) {
+    case frontdesk::ActivitySave::NumberTaken:
+        return refuse(this, QStringLiteral("活动编号重复"), b.number);
+    case frontdesk::ActivitySave::Gone:
+        infoBox(this, QStringLiteral("该活动已不存在，没有修改"));
+        return leave();
+    case frontdesk::ActivitySave::Saved:
+        break;
+    }
     if (id_)
         leave();
     else

@@ -19,11 +19,6 @@
 
 namespace tavik::ui {
 
-namespace {
-// The signed-up members' columns, named in the order of their titles.
-enum class SignUpColumn { MemberName, Card, Category, Sex, Phone, Email, Outlet, SignedUpAt, Fee };
-} // namespace
-
 ActivityView::ActivityView(QWidget* parent, Id id) : Dialog(parent, QStringLiteral("查看"), NoCloseBox) {
     setObjectName(QStringLiteral("frmHYHDShow"));
     auto* layout = new QVBoxLayout(this);
@@ -87,7 +82,6 @@ QString ActivityView::activityName() const {
 
 void ActivityView::showSignUps(const QString& activityNumber) {
     const auto signUps = newFacade()->ShowCustomerBM(s(activityNumber));
-    listed_ = activityNumber;
     list_->beginFill();
     if (signUps)
         for (const auto& m : *signUps)
@@ -104,11 +98,10 @@ void ActivityView::removeSelected() {
     }
     if (!confirmDelete(this))
         return;
-    const int row = list_->selectedRow();
-    const QString card = list_->text(row, SignUpColumn::Card);
-    const Money fee = amountOf(list_->text(row, SignUpColumn::Fee)).value_or(Money());
+    // The row's key is all the removal takes: what the fee line is found by
+    // is read from the stored sign-up.
     guarded(this, [&] {
-        frontdesk::removeSignUp(*id, card, listed_, fee);
+        frontdesk::removeSignUp(*id);
         showSignUps(activityNumber());
     });
 }

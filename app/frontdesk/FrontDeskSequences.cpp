@@ -74,6 +74,31 @@ ReturnOutcome returnLocker(const LockerReturn& giveBack) {
     return ReturnOutcome::Returned;
 }
 
+ActivitySave addActivity(const ActivityDetails& a) {
+    const bool stored = ui::storeUnderNewNumber(ui::numbers::Activity, a.number, [&] {
+        newFacade()->AddHYHD(s(a.name), s(a.start), s(a.end), s(a.number), s(a.planned), s(a.status),
+                             s(a.handler), money(a.fee), s(a.description), s(a.remark));
+    });
+    return stored ? ActivitySave::Saved : ActivitySave::NumberTaken;
+}
+
+ActivitySave modifyActivity(Id activityId, const ActivityDetails& a) {
+    db::UnitOfWork work;
+    auto dbc = newFacade();
+    const auto stored = dbc->ShowHYHDByID(activityId);
+    if (!stored || stored->empty())
+        return ActivitySave::Gone;
+    // Its own number is no clash; any other is checked as a new one.
+    const bool renumbered = q(stored->front().BH).compare(a.number.trimmed(), Qt::CaseInsensitive) != 0;
+    if (renumbered && ui::numberTaken(ui::numbers::Activity, a.number, work))
+        return ActivitySave::NumberTaken;
+    if (dbc->ModifyHYHD(activityId, s(a.name), s(a.start), s(a.end), s(a.handler), money(a.fee), s(a.planned),
+                        s(a.status), s(a.description), s(a.remark), s(a.number)) != 1)
+        return ActivitySave::Gone;
+    work.commit();
+    return ActivitySave::Saved;
+}
+
 SignUpOutcome signUp(const SignUp& signUp) {
     const std::string fee = money(signUp.fee), number = s(signUp.activityNumber), card = s(signUp.card);
     db::UnitOfWork work;
@@ -95,16 +120,24 @@ SignUpOutcome signUp(const SignUp& signUp) {
     return SignUpOutcome::SignedUp;
 }
 
-bool removeSignUp(Id signUpId, const QString& card, const QString& activityNumber, Money fee) {
+bool removeSignUp(Id signUpId) {
     db::UnitOfWork work;
     auto dbc = newFacade();
-    if (dbc->RemoveBM(signUpId) != 1)
+    // The card, activity and fee come from the stored sign-up: a list filled
+    // earlier may show a row another desk has removed since, its ID carried
+    // by a newer sign-up.
+    const auto stored = dbc->ShowBMByID(signUpId);
+    if (!stored || stored->empty() || dbc->RemoveBM(signUpId) != 1)
         return false;
+    const CusRecord& signUp = stored->front();
+    const QString activityNumber = q(signUp.BH);
+    const Money fee = ui::amountOfUtf8(signUp.Price.view()).value_or(Money());
     if (fee != Money())
-        if (auto open = dbc->ShowSKByMC(s(card)))
+        if (auto open = dbc->ShowSKByMC(signUp.CustomerNumber.str()))
             for (const auto& line : *open)
-                if (q(line.BH) == activityNumber && ui::amountOf(q(line.SumFee)) == fee) {
-                    dbc->RemoveYS(std::stoll(std::string(line.ID)));
+                if (q(line.BH).compare(activityNumber, Qt::CaseInsensitive) == 0 &&
+                    ui::amountOfUtf8(line.SumFee.view()) == fee) {
+                    dbc->RemoveYS(std::stoll(line.ID.str()));
                     break;
                 }
     work.commit();

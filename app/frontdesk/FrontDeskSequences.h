@@ -64,6 +64,24 @@ enum class ReturnOutcome { Returned, AlreadyReturned };
 // open negative charge line. A rental already gone writes nothing.
 ReturnOutcome returnLocker(const LockerReturn& giveBack);
 
+// A member activity as its add and modify windows hand it over: the dates as
+// the pickers give them, the fee checked.
+struct ActivityDetails {
+    QString number, name, description;
+    QString start, end, planned;
+    QString handler, status, remark;
+    Money fee;
+};
+enum class ActivitySave { Saved, NumberTaken, Gone };
+// Stores a new activity under its typed number, refused (NumberTaken) when
+// a stored activity carries that number: asked in the same unit of work, so
+// two desks never both store it.
+ActivitySave addActivity(const ActivityDetails& activity);
+// Changes a stored activity (by its ID). A number changed to one another
+// activity carries is refused (NumberTaken); Gone when the activity was
+// removed meanwhile.
+ActivitySave modifyActivity(Id activityId, const ActivityDetails& activity);
+
 // One member's sign-up for an activity.
 struct SignUp {
     QString card;
@@ -78,10 +96,11 @@ enum class SignUpOutcome { SignedUp, ActivityGone };
 // it. An activity that no longer carries the number (removed or renumbered
 // at another desk meanwhile) writes nothing.
 SignUpOutcome signUp(const SignUp& signUp);
-// Removes a sign-up (by its ID) and the open charge line its fee made (the
-// card's first open line of that activity number and amount); a charge
-// already settled stays. False when the sign-up was gone already.
-bool removeSignUp(Id signUpId, const QString& card, const QString& activityNumber, Money fee);
+// Removes a sign-up (by its ID) and the open charge line its fee made: the
+// first open line of the card, activity number and fee that the stored
+// sign-up records, read inside the same unit of work. A charge already
+// settled stays. False when the sign-up was gone already.
+bool removeSignUp(Id signUpId);
 // Whether the activity (by its ID) has sign-ups.
 bool hasSignUps(Id activityId);
 // Removes an activity that has no sign-ups, checked in the same unit of work

@@ -289,7 +289,6 @@ private:
     void removeSelected();
     ActivityBoxes boxes_;
     ReportList* list_;
-    QString listed_;
 };
 
 // Signs one member up for the viewed activity ("frmCJHD").

@@ -134,7 +134,7 @@ void DocumentWindow::addStatusButtons(QHBoxLayout* row, Id document, const QStri
 
 DocumentEntry::DocumentEntry(QWidget* parent, const QString& caption, const goods::DocumentSpec& spec,
                              const NumberKind& numbering, const Buttons& toolbar)
-    : DocumentWindow(parent, caption, spec) {
+    : DocumentWindow(parent, caption, spec), numbering_(numbering) {
     build(false, true, toolbar);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -169,11 +169,16 @@ void DocumentEntry::ok() {
         if (!headerAccepted())
             return;
         const goods::DocumentHeader header = header_.values();
+        bool stored = false;
         if (!guarded(this, [&] {
-                auto dbc = newFacade();
-                spec_.addHeader(*dbc, header);
+                stored = storeUnderNewNumber(numbering_, header_.number->text(), [&] {
+                    auto dbc = newFacade();
+                    spec_.addHeader(*dbc, header);
+                });
             }))
             return;
+        if (!stored)
+            return refuse(this, spec_.numberCaption + QStringLiteral("重复"), header_.number);
         markHeaderStored();
     }
     MainWindow::refreshIfOpen(spec_.refresher);

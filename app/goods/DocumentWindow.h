@@ -79,6 +79,7 @@ protected:
 
 private:
     void ok();
+    const NumberKind& numbering_;
     QPushButton* ok_ = nullptr;
     bool headerStored_ = false;
 };

@@ -1,6 +1,7 @@
 #include "goods/GoodsSequences.h"
 
 #include "db/UnitOfWork.h"
+#include "ui/DocumentNumbers.h"
 #include "ui/Library.h"
 
 #include <functional>
@@ -68,9 +69,18 @@ StatusOutcome move(eTavecDBCall& dbc, const std::function<std::optional<StoredDo
 }
 } // namespace
 
-void addOrderLine(const std::string& number, const OrderLine& line,
+namespace {
+bool newNumberTaken(const NumberKind& kind, const std::string& number,
+                    const std::optional<DocumentHeader>& header, const db::UnitOfWork& work) {
+    return header && numberTaken(kind, QString::fromStdString(number), work);
+}
+} // namespace
+
+bool addOrderLine(const std::string& number, const OrderLine& line,
                   const std::optional<DocumentHeader>& header) {
     db::UnitOfWork work;
+    if (newNumberTaken(numbers::PurchaseOrder, number, header, work))
+        return false;
     auto dbc = newFacade();
     if (header)
         dbc->AddCG(number, header->supplier, header->warehouse, header->date, header->handler,
@@ -79,11 +89,14 @@ void addOrderLine(const std::string& number, const OrderLine& line,
                  line.plannedAmount, line.actualQuantity, line.actualPrice, line.actualAmount, line.remark,
                  line.colour, number);
     work.commit();
+    return true;
 }
 
-void addReturnLine(const std::string& number, const ReturnLine& line,
+bool addReturnLine(const std::string& number, const ReturnLine& line,
                    const std::optional<DocumentHeader>& header) {
     db::UnitOfWork work;
+    if (newNumberTaken(numbers::PurchaseReturn, number, header, work))
+        return false;
     auto dbc = newFacade();
     if (header)
         dbc->AddTH(number, header->supplier, header->warehouse, header->date, header->handler,
@@ -91,6 +104,7 @@ void addReturnLine(const std::string& number, const ReturnLine& line,
     dbc->AddTHNR(line.type, line.name, line.brand, line.series, line.quantity, number, line.price,
                  line.amount);
     work.commit();
+    return true;
 }
 
 namespace {

@@ -30,10 +30,12 @@ struct ReturnLine {
 };
 
 // Stores a line under `number`; with a header, the header is stored first and
-// both are stored or neither (the first line of a new order or return).
-void addOrderLine(const std::string& number, const OrderLine& line,
+// both are stored or neither (the first line of a new order or return). A
+// new document's number that a stored one, or lines, of its kind carry
+// already stores neither: false.
+bool addOrderLine(const std::string& number, const OrderLine& line,
                   const std::optional<DocumentHeader>& header);
-void addReturnLine(const std::string& number, const ReturnLine& line,
+bool addReturnLine(const std::string& number, const ReturnLine& line,
                    const std::optional<DocumentHeader>& header);
 
 // Deletes a purchase order or return with every line of its stored number.

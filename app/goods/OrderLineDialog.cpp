@@ -254,8 +254,11 @@ void OrderLineDialog::save() {
     const QString number = owner_.orderNumber();
     if (!line_) {
         const auto header = owner_.unstoredHeader();
-        if (!guarded(this, [&] { goods::addOrderLine(s(number), line, header); }))
+        bool stored = false;
+        if (!guarded(this, [&] { stored = goods::addOrderLine(s(number), line, header); }))
             return;
+        if (!stored)
+            return infoBox(this, goods::purchaseOrders().numberCaption + QStringLiteral("重复"));
         if (header)
             owner_.headerStored();
         owner_.lineStored();

@@ -181,8 +181,11 @@ void ReturnQuantityDialog::save() {
                                  s(amountText(amount))};
     const QString number = owner_.returnNumber();
     const auto header = owner_.unstoredHeader();
-    if (!guarded(this, [&] { goods::addReturnLine(s(number), line, header); }))
+    bool stored = false;
+    if (!guarded(this, [&] { stored = goods::addReturnLine(s(number), line, header); }))
         return;
+    if (!stored)
+        return infoBox(this, goods::purchaseReturns().numberCaption + QStringLiteral("重复"));
     if (header)
         owner_.headerStored();
     owner_.showReturnLines(number);

@@ -179,12 +179,17 @@ AppointmentDialog::AppointmentDialog(CoachAppointmentsDialog* owner)
 // number of its own.
 void AppointmentDialog::save() {
     AppointmentWindow* member = owner_->owner();
+    bool stored = false;
     if (!guarded(this, [&] {
-            newFacade()->AddSJYY(momentText(startDay_, startTime_), s(type_->currentText()),
-                                 s(number_->text()), s(member->card()), momentText(endDay_, endTime_),
-                                 s(owner_->coach()), s(remark_->text()), s(handler_->currentText()));
+            stored = storeUnderNewNumber(numbers::Appointment, number_->text(), [&] {
+                newFacade()->AddSJYY(momentText(startDay_, startTime_), s(type_->currentText()),
+                                     s(number_->text()), s(member->card()), momentText(endDay_, endTime_),
+                                     s(owner_->coach()), s(remark_->text()), s(handler_->currentText()));
+            });
         }))
         return;
+    if (!stored)
+        return refuse(this, QStringLiteral("预约号重复"), number_);
     owner_->showAllAppointments();
     member->showMemberAppointments(member->card());
     guarded(this, [this] { number_->setText(documentNumber(numbers::Appointment)); });

@@ -409,6 +409,7 @@ void LeaveDialog::save() {
                           {type_, QStringLiteral("类型不能为空")}}))
         return;
     QString refusal;
+    QWidget* refusedBox = nullptr;
     const bool done = guarded(this, [&] {
         if (adding_) {
             const staff::HandOver h{id_,
@@ -421,8 +422,17 @@ void LeaveDialog::save() {
                                     s(type_->currentText()),
                                     s(remark_->text()),
                                     s(rotaNumber_->text())};
-            if (staff::recordHandOver(h) == staff::HandOverSave::EntryGone)
+            switch (staff::recordHandOver(h)) {
+            case staff::HandOverSave::EntryGone:
                 refusal = QStringLiteral("该排班记录已不存在，未保存");
+                break;
+            case staff::HandOverSave::NumberTaken:
+                refusal = QStringLiteral("记录编号重复");
+                refusedBox = number_;
+                break;
+            case staff::HandOverSave::Saved:
+                break;
+            }
             return;
         }
         const staff::HandOverChange c{id_,
@@ -447,6 +457,8 @@ void LeaveDialog::save() {
     if (!done)
         return;
     if (!refusal.isEmpty()) {
+        if (refusedBox)
+            return refuse(this, refusal, refusedBox);
         infoBox(this, refusal);
         return;
     }

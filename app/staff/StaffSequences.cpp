@@ -1,6 +1,7 @@
 #include "staff/StaffSequences.h"
 
 #include "db/UnitOfWork.h"
+#include "ui/DocumentNumbers.h"
 #include "ui/Library.h"
 
 namespace tavik::ui::staff {
@@ -53,6 +54,8 @@ RotaSave modifyRotaEntry(Id entryId, const RotaEntry& entry) {
 
 HandOverSave recordHandOver(const HandOver& h) {
     db::UnitOfWork work;
+    if (numberTaken(numbers::HandOver, QString::fromStdString(h.number), work))
+        return HandOverSave::NumberTaken;
     auto dbc = newFacade();
     dbc->AddQJTB(h.outlet, h.shift, h.formerEmployee, h.newEmployee, h.date, h.number, h.type, h.remark,
                  h.rotaNumber);

@@ -29,8 +29,9 @@ struct HandOver {
     Id entryId = 0;
     std::string outlet, shift, formerEmployee, newEmployee, date, number, type, remark, rotaNumber;
 };
-enum class HandOverSave { Saved, EntryGone };
-// Stores the leave record and gives the entry (found by its ID) the new employee.
+enum class HandOverSave { Saved, EntryGone, NumberTaken };
+// Stores the leave record and gives the entry (found by its ID) the new
+// employee. A record number another record carries is refused (NumberTaken).
 HandOverSave recordHandOver(const HandOver& handOver);
 
 // A change of a leave record: its shift, date, employees, type and remark.

@@ -242,22 +242,30 @@ void TrainingEntryDialog::save() {
     if (!hours)
         return;
     const std::string hoursText = s(amountText(*hours));
+    const bool purchase = kind_ == Kind::Purchases;
+    bool stored = false;
     const bool done = guarded(this, [&] {
         auto dbc = newFacade();
-        if (kind_ == Kind::Purchases) {
-            const Money amount = price->times(hours->yuan());
-            amount_->setText(amountText(amount));
-            dbc->AddSJGM(s(number_->text()), s(owner_->memberName()), s(owner_->card()),
-                         s(coach_->currentText()), s(amountText(*price)), s(amountText(amount)), hoursText,
-                         s(pickerText(date_)), s(handler_->currentText()), s(remark_->text()));
-        } else {
-            dbc->AddSJXF(s(number_->text()), s(owner_->memberName()), s(owner_->card()),
-                         s(coach_->currentText()), hoursText, s(pickerText(date_)),
-                         s(handler_->currentText()), s(remark_->text()));
-        }
+        const NumberKind& numbering = purchase ? numbers::TrainingPurchase : numbers::TrainingUse;
+        stored = storeUnderNewNumber(numbering, number_->text(), [&] {
+            if (purchase) {
+                const Money amount = price->times(hours->yuan());
+                amount_->setText(amountText(amount));
+                dbc->AddSJGM(s(number_->text()), s(owner_->memberName()), s(owner_->card()),
+                             s(coach_->currentText()), s(amountText(*price)), s(amountText(amount)),
+                             hoursText, s(pickerText(date_)), s(handler_->currentText()), s(remark_->text()));
+            } else {
+                dbc->AddSJXF(s(number_->text()), s(owner_->memberName()), s(owner_->card()),
+                             s(coach_->currentText()), hoursText, s(pickerText(date_)),
+                             s(handler_->currentText()), s(remark_->text()));
+            }
+        });
     });
     if (!done)
         return;
+    if (!stored)
+        return refuse(this, purchase ? QStringLiteral("购买单编号重复") : QStringLiteral("消费单编号重复"),
+                      number_);
     owner_->showMemberRecords(owner_->card());
     guarded(this, [this] { number_->setText(entryNumber(kind_)); });
 }

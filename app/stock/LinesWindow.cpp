@@ -136,7 +136,7 @@ void LinesWindow::showLines() {
 }
 
 LinesOwner LinesWindow::owner() const {
-    return {form_.kind, id_, s(number()), headerStored_};
+    return {form_.kind, id_, s(number()), headerStored_, linesStored_};
 }
 
 std::optional<LinesHeader> LinesWindow::pendingHeader() const {
@@ -147,6 +147,7 @@ std::optional<LinesHeader> LinesWindow::pendingHeader() const {
 
 void LinesWindow::lineAdded(bool withHeader) {
     boxes_.number->setEnabled(false);
+    linesStored_ = true;
     if (withHeader)
         headerStored();
 }
@@ -178,11 +179,17 @@ void LinesWindow::save() {
     // A header already stored with the first line is not stored again.
     if (!headerStored_) {
         const LinesHeader h = header();
+        Outcome outcome = Outcome::Done;
         if (!guarded(this, [&] {
-                (*newFacade().*form_.storeHeader)(s(h.number), s(h.first), s(h.second), s(h.date),
-                                                  s(h.handler), s(h.remark));
+                outcome = storeHeader(owner(), [&](eTavecDBCall& dbc) {
+                    (dbc.*form_.storeHeader)(s(h.number), s(h.first), s(h.second), s(h.date), s(h.handler),
+                                             s(h.remark));
+                });
             }))
             return;
+        // A new document's number is all that can be refused here.
+        if (outcome != Outcome::Done)
+            return refuse(this, numberTakenMessage(), boxes_.number);
         headerStored();
     }
     MainWindow::refreshIfOpen(QString::fromLatin1(refresherOf(form_.kind)));
@@ -197,9 +204,13 @@ void LinesWindow::openLine(std::optional<Id> line) {
     dialog.exec();
 }
 
+QString LinesWindow::numberTakenMessage() const {
+    return q(form_.captions.number) + QStringLiteral("重复");
+}
+
 void LinesWindow::refuseLines(QWidget* parent, Outcome outcome) {
     if (outcome == Outcome::NumberTaken)
-        return infoBox(parent, q(form_.captions.number) + QStringLiteral("重复"));
+        return infoBox(parent, numberTakenMessage());
     showOutcome(parent, outcome);
 }
 
@@ -246,11 +257,19 @@ void LinesWindow::lineToolbar(Button button) {
         const auto line = selectedLine();
         if (!line)
             return showLines();
-        if (confirmDelete(this) && writeLine(this, [&] {
+        if (!confirmDelete(this) || !writeLine(this, [&] {
                 (*newFacade().*form_.deleteLine)(*line);
                 return Rows(1);
             }))
-            showLines();
+            return;
+        showLines();
+        // A new document without its header holds its number by its lines
+        // only: with the last one gone the number is free again, to be
+        // checked anew.
+        if (!id_ && !headerStored_ && lines_.list->count() == 0) {
+            linesStored_ = false;
+            boxes_.number->setEnabled(true);
+        }
         return;
     }
     default:

@@ -183,13 +183,16 @@ void NoteWindow::save() {
             (dbc.*modify)(*id_, source, type, date, handler, remark, warehouse);
         });
     }
-    const auto add = receipt ? &eTavecDBCall::AddRKD : &eTavecDBCall::AddCKD;
-    if (guarded(this, [&] {
-            (newFacade().get()->*add)(s(number_->text()), source, date, handler, remark, type, warehouse);
-        })) {
-        MainWindow::refreshIfOpen(QString::fromLatin1(refresherOf(kind_)));
-        ok_->setEnabled(false);
-    }
+    Outcome outcome = Outcome::Done;
+    if (!guarded(this, [&] {
+            outcome = addNote(kind_, {s(number_->text()), source, date, handler, remark, type, warehouse});
+        }))
+        return;
+    if (outcome == Outcome::NumberTaken)
+        return refuse(this, receipt ? QStringLiteral("入库单编号重复") : QStringLiteral("出库单编号重复"),
+                      number_);
+    MainWindow::refreshIfOpen(QString::fromLatin1(refresherOf(kind_)));
+    ok_->setEnabled(false);
 }
 
 } // namespace tavik::ui::stock

@@ -4,6 +4,7 @@
 #include "core/Text.h"
 #include "db/DbError.h"
 #include "db/UnitOfWork.h"
+#include "ui/DocumentNumbers.h"
 
 #include <vector>
 
@@ -346,6 +347,25 @@ std::optional<Stored> storedDocument(eTavecDBCall& dbc, Document kind, Id id) {
     return std::nullopt;
 }
 
+// The numbered columns (eTavecDBCall::DocumentNumberTaken) of a transfer's
+// or adjustment's headers and of its lines.
+struct NumberedColumns {
+    const char* headers;
+    const char* lines;
+};
+NumberedColumns numberedColumns(Document kind) {
+    return kind == Document::Transfer ? NumberedColumns{"zkd", "zkdnr"} : NumberedColumns{"kctz", "tznr"};
+}
+
+// Whether a new document may not take the owner's number: a stored document
+// carries it, or lines do that the window did not store (left by a document
+// renumbered or never stored, they would join the new one).
+bool newNumberTaken(eTavecDBCall& dbc, const LinesOwner& owner) {
+    const NumberedColumns columns = numberedColumns(owner.kind);
+    return dbc.DocumentNumberTaken(columns.headers, owner.number) ||
+           (!owner.linesStored && dbc.DocumentNumberTaken(columns.lines, owner.number));
+}
+
 // A stored transfer or adjustment by its number (receipts and issues have no
 // lines of their own).
 std::optional<Stored> storedByNumber(eTavecDBCall& dbc, Document kind, const std::string& number) {
@@ -362,12 +382,12 @@ std::optional<Stored> storedByNumber(eTavecDBCall& dbc, Document kind, const std
 }
 
 Outcome linesOpen(eTavecDBCall& dbc, const LinesOwner& owner) {
+    if (!owner.id && !owner.headerStored)
+        return newNumberTaken(dbc, owner) ? Outcome::NumberTaken : Outcome::Done;
     const auto document =
         owner.id ? storedDocument(dbc, owner.kind, *owner.id) : storedByNumber(dbc, owner.kind, owner.number);
     if (!document)
-        return owner.id || owner.headerStored ? Outcome::NotFound : Outcome::Done;
-    if (!owner.id && !owner.headerStored)
-        return Outcome::NumberTaken; // a new document would join the lines of that one
+        return Outcome::NotFound;
     return document->status == Audited ? Outcome::Audited : Outcome::Done;
 }
 } // namespace
@@ -385,6 +405,19 @@ Outcome changeLines(const LinesOwner& owner, const std::function<void(eTavecDBCa
     change(dbc);
     work.commit();
     return Outcome::Done;
+}
+
+Outcome storeHeader(const LinesOwner& owner, const std::function<void(eTavecDBCall& dbc)>& store) {
+    return changeLines(owner, store);
+}
+
+Outcome addNote(Document kind, const NoteHeader& n) {
+    const bool receipt = kind == Document::Receipt;
+    const auto add = receipt ? &eTavecDBCall::AddRKD : &eTavecDBCall::AddCKD;
+    const bool stored = storeUnderNewNumber(
+        receipt ? numbers::StockReceipt : numbers::StockIssue, QString::fromStdString(n.number),
+        [&] { (eTavecDBCall().*add)(n.number, n.source, n.date, n.handler, n.remark, n.type, n.warehouse); });
+    return stored ? Outcome::Done : Outcome::NumberTaken;
 }
 
 std::optional<std::string> statusOf(Document kind, Id id) {

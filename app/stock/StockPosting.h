@@ -57,16 +57,19 @@ Outcome deleteDocument(Document kind, Id id);
 
 // The transfer or adjustment whose lines a window writes: a stored one by its
 // ID (a modify window), or a new one by its number (an entry window, whose
-// header is stored already or still to come).
+// header is stored already or still to come, and which may have stored lines
+// under the number already).
 struct LinesOwner {
     Document kind;
     std::optional<Id> id;
     std::string number;
     bool headerStored = false;
+    bool linesStored = false;
 };
 
 // Whether the owner's lines may change now: Done while its document is not
-// audited (or a new one's header is still to come and its number free);
+// audited (or a new one's header is still to come and its number free: no
+// stored document carries it, nor lines other than the window's own);
 // otherwise why not.
 Outcome linesOpen(const LinesOwner& owner);
 
@@ -74,6 +77,18 @@ Outcome linesOpen(const LinesOwner& owner);
 // unit of work: another desk may audit the document while a window has it
 // open, and an audited document's lines stay as its audit booked them.
 Outcome changeLines(const LinesOwner& owner, const std::function<void(eTavecDBCall& dbc)>& change);
+
+// Stores a new document's header (`store`, its number the owner's) if that
+// number is free as linesOpen says, checked in the same unit of work.
+Outcome storeHeader(const LinesOwner& owner, const std::function<void(eTavecDBCall& dbc)>& store);
+
+// A new receipt or issue, as its entry window hands it over.
+struct NoteHeader {
+    std::string number, source, date, handler, remark, type, warehouse;
+};
+// Stores it unless a stored document of its kind carries its number
+// (NumberTaken), checked in the same unit of work.
+Outcome addNote(Document kind, const NoteHeader& note);
 
 // An adjustment header and one of its lines, as the windows hand them over.
 struct AdjustmentHeader {

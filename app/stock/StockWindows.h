@@ -268,6 +268,8 @@ private:
     void lineToolbar(Button button);
     // Says why the lines may not change.
     void refuseLines(QWidget* parent, Outcome outcome);
+    // What a taken number is told by ("转库单编号重复").
+    QString numberTakenMessage() const;
 
     const LinesForm& form_;
     std::optional<Id> id_;
@@ -275,6 +277,9 @@ private:
     LinesFrame lines_;
     QPushButton* ok_ = nullptr;
     bool headerStored_;
+    // Lines stored under the number of a new document whose header is still
+    // to come: the number is the window's by them.
+    bool linesStored_ = false;
 };
 
 // The document list's 新增, 修改 (refused while the document is audited) and

@@ -1,6 +1,7 @@
 #include "ui/DocumentNumbers.h"
 
 #include "core/Clock.h"
+#include "db/UnitOfWork.h"
 #include "ui/Library.h"
 
 #include <string>
@@ -44,6 +45,19 @@ QString documentNumber(const NumberKind& kind) {
         number = numberAt(kind, t);
     }
     return number;
+}
+
+bool numberTaken(const NumberKind& kind, const QString& number, const db::UnitOfWork&) {
+    return *kind.takenIn != '\0' && newFacade()->DocumentNumberTaken(kind.takenIn, number.toStdString());
+}
+
+bool storeUnderNewNumber(const NumberKind& kind, const QString& number, const std::function<void()>& store) {
+    db::UnitOfWork work;
+    if (numberTaken(kind, number, work))
+        return false;
+    store();
+    work.commit();
+    return true;
 }
 
 QString newChargeNumber(const db::UnitOfWork&) {

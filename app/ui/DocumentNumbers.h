@@ -9,6 +9,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace tavik::db {
 class UnitOfWork;
 }
@@ -57,6 +59,16 @@ inline constexpr NumberKind TrainingUse{"XFD", NumberTime::MinuteSecond, "sjxf"}
 // A new number of that kind: the clock's, or, when that one is taken, the
 // first free one of the seconds that follow.
 QString documentNumber(const NumberKind& kind);
+
+// Whether a number typed for a new document of that kind is stored already
+// in any of the kind's numbered columns: the one check of a typed number.
+// Asked inside the unit of work that stores the number, so no other desk can
+// store it between the answer and the write.
+bool numberTaken(const NumberKind& kind, const QString& number, const db::UnitOfWork& storingIt);
+// Runs `store`, which writes a new record under a number typed for it, in one
+// unit of work with that check: false, with nothing written, when the number
+// is taken.
+bool storeUnderNewNumber(const NumberKind& kind, const QString& number, const std::function<void()>& store);
 
 // A charge number ("SKD…") no charge line and no receipt record carries yet.
 // It is taken inside the unit of work that stores it, so no other desk can

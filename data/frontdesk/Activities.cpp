@@ -72,6 +72,15 @@ Records<CusRecord> eTavecDBCall::ShowCustomerBM(Text sBH) {
                        "查询活动报名");
 }
 
+Records<CusRecord> eTavecDBCall::ShowBMByID(Id sBMID) {
+    return select<Cus>("SELECT BMID, CustomerNumber, BH, Price FROM bm WHERE BMID = ?", {sBMID},
+                       {{"BMID", &Cus::ID},
+                        {"CustomerNumber", &Cus::CustomerNumber},
+                        {"BH", &Cus::BH},
+                        {"Price", &Cus::Price}},
+                       "查询活动报名");
+}
+
 Rows eTavecDBCall::RemoveBM(Id sBMID) {
     return write("DELETE FROM bm WHERE BMID = ?", {sBMID}, "删除活动报名");
 }

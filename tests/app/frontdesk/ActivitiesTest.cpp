@@ -2,6 +2,9 @@
 
 #include "FrontDeskFixture.h"
 
+#include "frontdesk/FrontDeskSequences.h"
+#include "support/Desks.h"
+
 #include <QProcess>
 
 namespace tavik::test {
@@ -110,6 +113,75 @@ TEST_F(ActivityTest, AnActivityIsPlannedSignedUpForAndItsSignUpsRemovedWithTheir
                                        QStringLiteral("该活动已被删除，不能报名。"),
                                        QStringLiteral("您是否确定要删除该项记录")}));
     EXPECT_EQ(count("SELECT count(*) FROM bm") + count("SELECT count(*) FROM ys"), 0);
+}
+
+// The view lists two sign-ups of one card; another desk then removes the
+// second, with its fee, and signs another member up, who gets the removed
+// sign-up's ID. Removing the row the view still shows takes back the fee of
+// the sign-up that goes, as stored, not the fee and card the list showed.
+TEST_F(ActivityTest, ARemovalFromAListAnotherDeskChangedTakesBackTheFeeOfTheSignUpThatGoes) {
+    addActivity("HDD1", "春季长跑", "计划");
+    const auto signUp = [](const char* card, double fee) {
+        return frontdesk::signUp({QString::fromUtf8(card), QStringLiteral("2012-3-15 9:30:00"),
+                                  QStringLiteral("HDD1"), QStringLiteral("春季长跑"), QStringLiteral("张三"),
+                                  Money::fromYuan(fee), QStringLiteral("")});
+    };
+    signUp("A01", 20);
+    signUp("A01", 20);
+    const Id second = std::stoll(scalar("SELECT max(BMID) FROM bm"));
+    main().runControl(QStringLiteral("mnuYWGN(3)"));
+    mainList("lstHYHD")->selectRow(0);
+    whenOpen([&](QWidget* view) {
+        auto* signUps = child<ui::ReportList>(view, "lstEnp");
+        ASSERT_EQ(signUps->count(), 2);
+        const auto statuses = runDesks(1, [&](int) {
+            return frontdesk::removeSignUp(second) && signUp("B02", 30) == frontdesk::SignUpOutcome::SignedUp
+                       ? 0
+                       : 1;
+        });
+        ASSERT_EQ(statuses, std::vector<int>{0});
+        ASSERT_EQ(scalar("SELECT CustomerNumber FROM bm WHERE BMID = " + std::to_string(second)), "B02");
+        signUps->selectRow(1); // still showing A01 and 20
+        EXPECT_EQ(signUps->text(1, 1), QStringLiteral("A01"));
+        answer(QMessageBox::Yes);
+        chooseAction(toolbarButton(view, "Toolbar2", Button::Delete));
+        press(view, "Command2");
+    });
+    toolbar("Toolbar6", Button::SignUp);
+    // Every sign-up left keeps its fee line, and no fee line outlives its sign-up.
+    EXPECT_EQ(scalar("SELECT group_concat(CustomerNumber || ':' || Price) FROM bm"), "A01:20.0");
+    EXPECT_EQ(scalar("SELECT group_concat(wldw || ':' || SumFee) FROM ys"), "A01:20.0");
+}
+
+// A typed activity number is checked inside the unit that stores it, on a
+// file whose rows hold a duplicate number already (so no unique index backs
+// the check): the add and the modify window refuse another activity's number
+// at the number box and store nothing.
+TEST_F(ActivityTest, TheActivityWindowsRefuseANumberAnotherActivityCarries) {
+    exec("DROP INDEX hyhd_number");
+    addActivity("HDD1", "春季长跑", "计划");
+    addActivity("HDD1", "春季长跑", "计划");
+    addActivity("HDD2", "瑜伽", "计划");
+    main().runControl(QStringLiteral("mnuYWGN(3)"));
+    // Saves a window under another activity's number, and leaves it.
+    const auto refused = [this](QWidget* window, const char* number) {
+        set(window, "Text6", QString::fromUtf8(number));
+        press(window, "Command1");
+        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("活动编号重复")});
+        EXPECT_EQ(window->focusWidget(), child<QLineEdit>(window, "Text6"));
+        EXPECT_TRUE(child<QPushButton>(window, "Command1")->isEnabled());
+        press(window, "Command2");
+    };
+    whenOpen([&](QWidget* add) {
+        set(add, "Text2", QStringLiteral("夏季长跑"));
+        pick(add, "Combo3", QStringLiteral("张三"));
+        refused(add, "hdd2");
+    });
+    toolbar("Toolbar6", Button::Add);
+    mainList("lstHYHD")->selectRow(2);
+    whenOpen([&](QWidget* modify) { refused(modify, "HDD1"); });
+    toolbar("Toolbar6", Button::Modify);
+    EXPECT_EQ(scalar("SELECT group_concat(BH, ',') FROM hyhd"), "HDD1,HDD1,HDD2");
 }
 
 TEST_F(ActivityTest, OnlyAFinishedOrCancelledActivityWithoutSignUpsIsDeleted) {

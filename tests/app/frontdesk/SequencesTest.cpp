@@ -144,15 +144,78 @@ TEST_F(FrontDeskSequencesTest, ASignUpChargesItsFeeAndItsRemovalTakesTheOpenChar
     exec("UPDATE ys SET status = '完成' WHERE wldw = 'B02'");
 
     const Id paidSignUp = std::stoll(scalar("SELECT BMID FROM bm WHERE CustomerNumber = 'B02'"));
-    EXPECT_TRUE(fd::removeSignUp(paidSignUp, QStringLiteral("B02"), QStringLiteral("HDD20123155"), yuan(20)));
+    EXPECT_TRUE(fd::removeSignUp(paidSignUp));
     EXPECT_EQ(count("SELECT count(*) FROM ys WHERE wldw = 'B02'"), 1); // settled: it stays
 
     const Id openSignUp = std::stoll(scalar("SELECT BMID FROM bm WHERE Price = 20"));
-    EXPECT_TRUE(fd::removeSignUp(openSignUp, QStringLiteral("A01"), QStringLiteral("HDD20123155"), yuan(20)));
+    EXPECT_TRUE(fd::removeSignUp(openSignUp));
     EXPECT_EQ(count("SELECT count(*) FROM ys WHERE wldw = 'A01'"), 0);
-    EXPECT_FALSE(
-        fd::removeSignUp(openSignUp, QStringLiteral("A01"), QStringLiteral("HDD20123155"), yuan(20)));
+    EXPECT_FALSE(fd::removeSignUp(openSignUp));
     EXPECT_EQ(count("SELECT count(*) FROM bm"), 1);
+}
+
+// A typed activity number is checked against every stored one, ignoring case
+// and blanks as the stored numbers are compared; an activity keeps its own.
+TEST_F(FrontDeskSequencesTest, ATypedActivityNumberIsRefusedWhenAnotherActivityCarriesIt) {
+    exec("INSERT INTO hyhd (HYHDID, MC, BH) VALUES (1, '春季长跑', 'HDD1'), (2, '瑜伽', 'HDD2')");
+    const auto activity = [](const char* number) {
+        fd::ActivityDetails a;
+        a.number = QString::fromUtf8(number);
+        a.name = QStringLiteral("夏季长跑");
+        a.start = a.end = a.planned = QStringLiteral("2012-6-1");
+        a.handler = QStringLiteral("张三");
+        a.status = QStringLiteral("计划");
+        return a;
+    };
+    struct Case {
+        const char* what;
+        std::optional<Id> modified;
+        const char* number;
+        fd::ActivitySave expected;
+    } cases[] = {
+        {"a new one under a stored number", std::nullopt, " hdd1 ", fd::ActivitySave::NumberTaken},
+        {"a new one under a free number", std::nullopt, "HDD3", fd::ActivitySave::Saved},
+        {"a change to another's number", 1, "hdd2", fd::ActivitySave::NumberTaken},
+        {"a change keeping its own number", 1, "hdd1", fd::ActivitySave::Saved},
+        {"a change to a free number", 2, "HDD4", fd::ActivitySave::Saved},
+        {"a change of an activity removed meanwhile", 9, "HDD9", fd::ActivitySave::Gone},
+    };
+    for (const Case& c : cases) {
+        const auto outcome = c.modified ? fd::modifyActivity(*c.modified, activity(c.number))
+                                        : fd::addActivity(activity(c.number));
+        EXPECT_EQ(outcome, c.expected) << c.what;
+    }
+    EXPECT_EQ(
+        scalar("SELECT group_concat(HYHDID || BH || MC, ',') FROM (SELECT * FROM hyhd ORDER BY HYHDID)"),
+        "1hdd1夏季长跑,2HDD4夏季长跑,3HDD3夏季长跑");
+}
+
+// Two desks store an activity under one typed number at once, on a file
+// whose rows already hold a duplicate number, so that no unique index backs
+// the check: the number is asked inside the unit that stores it, and only
+// one desk stores it.
+TEST_F(FrontDeskSequencesTest, TwoDesksTypingOneActivityNumberAtOnceStoreItOnce) {
+    constexpr int Rounds = 50;
+    exec("DROP INDEX hyhd_number; INSERT INTO hyhd (MC, BH) VALUES ('旧', 'HD0'), ('旧', 'HD0')");
+    DeskBarrier together(2);
+    const auto statuses = runDesks(2, [&](int) {
+        int stored = 0;
+        for (int i = 1; i <= Rounds; ++i) {
+            fd::ActivityDetails a;
+            a.number = QStringLiteral("HD%1").arg(i);
+            a.name = QStringLiteral("长跑");
+            a.start = a.end = a.planned = QStringLiteral("2012-6-1");
+            together.arriveAndWait();
+            stored += fd::addActivity(a) == fd::ActivitySave::Saved ? 1 : 0;
+        }
+        return stored;
+    });
+    ASSERT_EQ(statuses.size(), 2u);
+    EXPECT_EQ(statuses[0] + statuses[1], Rounds) << "one desk stores each number, the other is told";
+    EXPECT_EQ(count("SELECT count(*) FROM (SELECT BH FROM hyhd WHERE BH <> 'HD0' GROUP BY BH "
+                    "HAVING count(*) > 1)"),
+              0);
+    EXPECT_EQ(count("SELECT count(*) FROM hyhd"), 2 + Rounds);
 }
 
 TEST_F(FrontDeskSequencesTest, AnActivityGoesOnlyWithoutSignUps) {

@@ -29,11 +29,16 @@ TEST_F(GoodsSequencesTest, AFirstLineAndItsHeaderAreStoredTogetherOrNotAtAll) {
     addOrderLine("CG1", orderLine("4"), std::nullopt);
     EXPECT_EQ(stored(), "1/2/0/0");
 
+    const ReturnLine line{"饮料", "矿泉水", "", "", "1", "2", "2"};
     exec("INSERT INTO cgth (BH, DateOn) VALUES ('TH1', '2010-05-01 00:00:00')");
-    EXPECT_THROW(addReturnLine("TH1", {"饮料", "矿泉水", "", "", "1", "2", "2"}, header("th1")), db::DbError);
+    EXPECT_FALSE(addReturnLine("TH1", line, header("th1")));
     EXPECT_EQ(stored(), "1/2/1/0") << "a number another return has refuses the line as well";
-    addReturnLine("TH2", {"饮料", "矿泉水", "", "", "1", "2", "2"}, header("TH2"));
-    EXPECT_EQ(stored(), "1/2/2/1");
+    // Lines left under a number no stored return has would join a new one.
+    exec("INSERT INTO thnr (BH) VALUES ('TH3')");
+    EXPECT_FALSE(addReturnLine("TH3", line, header("TH3")));
+    EXPECT_EQ(stored(), "1/2/1/1");
+    EXPECT_TRUE(addReturnLine("TH2", line, header("TH2")));
+    EXPECT_EQ(stored(), "1/2/2/2");
 }
 
 TEST_F(GoodsSequencesTest, ADeleteTakesTheLinesOfTheStoredNumberOnly) {

@@ -156,9 +156,24 @@ TEST_F(PurchaseOrderTest, AHeaderStoredByOkIsStoredOnceUnderANumberNoOtherOrderH
     set(&window, "Combo3", QStringLiteral("一号库"));
     pick(&window, "Combo1", QStringLiteral("张三"));
     press(&window, "Command1");
-    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("单据编号 \"cg1\" 已被另一张单据使用")});
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("采购订单编号重复")});
+    EXPECT_EQ(window.focusWidget(), child<QLineEdit>(&window, "Text2"));
     EXPECT_EQ(count("SELECT count(*) FROM cgdd"), 1);
     EXPECT_TRUE(enabled(&window, "Text2"));
+    // Lines left under a number no stored order has would join the new order.
+    exec("INSERT INTO ddnr (bh, mc) VALUES ('CG3', '矿泉水')");
+    set(&window, "Text2", QStringLiteral("CG3"));
+    press(&window, "Command1");
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("采购订单编号重复")});
+    whenOpen([this](QWidget* w) { // nor does a first line join them, with its header
+        planLine(w, "矿泉水", "1", "2");
+        press(w, "Command1");
+        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("采购订单编号重复")});
+        static_cast<ui::Dialog*>(w)->leave();
+    });
+    trigger(&window, "Toolbar13", Button::Add);
+    EXPECT_EQ(count("SELECT count(*) FROM cgdd"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM ddnr"), 1);
 
     set(&window, "Text2", QStringLiteral("CG2"));
     press(&window, "Command1");

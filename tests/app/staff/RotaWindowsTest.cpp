@@ -112,6 +112,12 @@ TEST_F(StaffRotaTest, AHandoverChangesExactlyItsEntryAndAChangedRecordFollowsIt)
         EXPECT_TRUE(boxTexts().isEmpty());
         EXPECT_EQ(combo(w, "Combo1")->currentText(), QStringLiteral("李四")) << "the entry as it now stands";
         EXPECT_EQ(edit(w, "Text1")->text(), QStringLiteral("QJTB2010527954"));
+        // A typed record number another record carries stores nothing.
+        edit(w, "Text1")->setText(QStringLiteral("qjtb2010527953"));
+        choose(w, "Combo4", QStringLiteral("张三"));
+        press(w, "Command1");
+        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("记录编号重复")});
+        EXPECT_EQ(w->focusWidget(), edit(w, "Text1"));
         press(w, "Command2");
     });
     press(&window, "Command3");

@@ -52,6 +52,12 @@ TEST_F(StaffTrainingTest, APurchaseShowsTheMemberWorksOutItsAmountAndTotalsExact
         EXPECT_TRUE(boxTexts().isEmpty());
         EXPECT_EQ(edit(w, "Text1")->text(), QStringLiteral("SKD201052754"))
             << "the next purchase gets a number of its own";
+        edit(w, "Text1")->setText(QStringLiteral("skd201052753"));
+        press(w, "Command1");
+        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("购买单编号重复")}) << "a typed number is checked";
+        EXPECT_EQ(w->focusWidget(), edit(w, "Text1"));
+        EXPECT_EQ(count("SELECT count(*) FROM sjgm"), 1);
+        edit(w, "Text1")->setText(QStringLiteral("SKD201052754"));
         type(w, "Text3", QStringLiteral("0.1"));
         type(w, "Text2", QStringLiteral("3"));
         EXPECT_EQ(edit(w, "Text4")->text(), QStringLiteral("0.3"));
@@ -135,6 +141,10 @@ TEST_F(StaffTrainingTest, AnAppointmentIsMadeForTheMemberWithTheCoachAndBothList
             child<QTimeEdit>(entry, "DTPicker4")->setTime(QTime(10, 0));
             press(entry, "Command4");
             EXPECT_EQ(edit(entry, "Text1")->text(), QStringLiteral("YYD201052754"));
+            edit(entry, "Text1")->setText(QStringLiteral("yyd201052753"));
+            press(entry, "Command4");
+            EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("预约号重复")}) << "a typed number is checked";
+            EXPECT_EQ(entry->focusWidget(), edit(entry, "Text1"));
             press(entry, "Command3");
         });
         act(w, "Toolbar13", Button::Add);

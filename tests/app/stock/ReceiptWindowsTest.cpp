@@ -190,14 +190,14 @@ TEST_F(ReceiptWindowsTest, EntryChecksComeInOrderAndQuotesAreStoredAsTyped) {
     EXPECT_EQ(scalar("SELECT BH || '|' || ddbh || '|' || Descri FROM rkd"),
               "R'1 --|C'x|'); DROP TABLE rkd; --");
 
-    // The same number again is refused by the library with its own words.
+    // The same number again, whatever its case, is refused at its box.
     NoteWindow again(&main(), Document::Receipt);
     set(&again, "Text1", QStringLiteral("r'1 --"));
     set(&again, "Text2", QStringLiteral("CGD9"));
     pick(&again, "Combo1", QStringLiteral("张三"));
     press(&again, "Command1");
-    ASSERT_EQ(boxes().size(), 1u);
-    EXPECT_TRUE(boxes()[0].text.contains(QStringLiteral("入库单编号重复")));
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("入库单编号重复")});
+    EXPECT_EQ(again.focusWidget(), child<QLineEdit>(&again, "Text1"));
     EXPECT_TRUE(child<QPushButton>(&again, "Command1")->isEnabled());
     EXPECT_EQ(count("SELECT count(*) FROM rkd"), 1);
 }

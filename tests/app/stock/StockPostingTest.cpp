@@ -461,6 +461,60 @@ TEST_F(StockPostingTest, NoLineLandsOnADocumentWhileAnotherDeskHasItAudited) {
     munmap(memory, sizeof(Shared));
 }
 
+// Two entry windows at two desks store the first line of a new document
+// under one typed number at once (an adjustment's with its header, a
+// transfer's before its header): one desk gets the number, the other is told
+// it is taken. A number that only lines carry (their document renumbered or
+// never stored) is taken too: a new document would join them.
+TEST_F(StockPostingTest, ANewDocumentsNumberGoesToOneDeskAndNeverJoinsLinesStoredUnderIt) {
+    constexpr int Rounds = 15;
+    for (const Document kind : {Document::Transfer, Document::Adjustment}) {
+        const bool isTransfer = kind == Document::Transfer;
+        SCOPED_TRACE(isTransfer ? "transfer" : "adjustment");
+        const std::string prefix = isTransfer ? "ZKD-" : "KCTZD-", linesTable = isTransfer ? "zkdnr" : "tznr";
+        exec("INSERT INTO " + linesTable + " (bh, mc) VALUES ('" + prefix + "0', '跑步机')");
+        // The first line, stored as each entry window stores it.
+        const auto firstLine = [&](const std::string& number, bool linesStored) {
+            return changeLines({kind, std::nullopt, number, false, linesStored}, [&](eTavecDBCall& dbc) {
+                if (isTransfer) {
+                    dbc.AddZKNR(dumbbell.type, dumbbell.name, dumbbell.brand, dumbbell.model, "1", "0", "0",
+                                number);
+                    return;
+                }
+                dbc.KCTZ(number, "盘盈盘亏", "主仓", "2010-5-27", "张三", "");
+                dbc.AddTZNR(dumbbell.type, dumbbell.name, dumbbell.brand, dumbbell.model, "1", "5", "5", "",
+                            "无", number);
+            });
+        };
+        DeskBarrier together(2);
+        const auto statuses = runDesks(2, [&](int) {
+            int stored = 0;
+            for (int i = 0; i <= Rounds; ++i) {
+                together.arriveAndWait();
+                stored += firstLine(prefix + std::to_string(i), false) == Outcome::Done ? 1 : 0;
+            }
+            return stored;
+        });
+        ASSERT_EQ(statuses.size(), 2u);
+        EXPECT_EQ(statuses[0] + statuses[1], Rounds) << "each number but the one lines carried, once";
+        EXPECT_EQ(count("SELECT count(*) FROM " + linesTable), Rounds + 1);
+        EXPECT_EQ(
+            count("SELECT count(*) FROM (SELECT bh FROM " + linesTable + " GROUP BY bh HAVING count(*) > 1)"),
+            0);
+    }
+    // The window that stored a transfer's first line stores its further lines
+    // and then its header under the number its lines hold.
+    const LinesOwner window{Document::Transfer, std::nullopt, "ZKD-1", false, true};
+    EXPECT_EQ(changeLines(window, [](eTavecDBCall&) {}), Outcome::Done);
+    EXPECT_EQ(
+        storeHeader(window,
+                    [](eTavecDBCall& dbc) { dbc.ZKD("ZKD-1", "主仓", "分仓", "2010-5-27", "张三", ""); }),
+        Outcome::Done);
+    EXPECT_EQ(storeHeader(window, [](eTavecDBCall&) { ADD_FAILURE() << "a second header"; }),
+              Outcome::NumberTaken);
+    EXPECT_EQ(count("SELECT count(*) FROM zkd"), 1);
+}
+
 TEST_F(StockPostingTest, AuditedDocumentsAreNeitherChangedNorDeleted) {
     const Id id = transfer("ZKD1", {{treadmill, "1", "0", "0"}});
     transfer("ZKD2", {{dumbbell, "1", "0", "0"}});

@@ -24,6 +24,15 @@ protected:
     void audit(ui::Button which, const char* button) {
         auditFromList("Toolbar38", "lstZKD", which, "frmZKDSH", button);
     }
+    // A line of treadmills through the line dialog.
+    void addLine(QWidget* window, const QString& quantity) {
+        whenOpen([this, quantity](QWidget* w) {
+            set(w, "Text7", QStringLiteral("P-1"));
+            set(w, "Text2", quantity);
+            press(w, "Command1");
+        });
+        windowToolbar(window, "Toolbar13", Button::Add);
+    }
 };
 
 TEST_F(TransferWindowsTest, ATransferIsEnteredLineByLineAuditedAndUndone) {
@@ -170,14 +179,26 @@ TEST_F(TransferWindowsTest, LinesOfATransferAuditedMeanwhileStayAsPosted) {
     EXPECT_EQ(scalar("SELECT sl || '/' || jsumfee FROM zkdnr"), "2.0/6.0");
 }
 
+// A new transfer's number is taken when a stored transfer carries it, and
+// when lines do whose transfer was renumbered or never stored (they would
+// join the new one): its first line is refused, and so is 确定.
 TEST_F(TransferWindowsTest, ANewTransfersLinesDoNotJoinAnotherTransfersNumber) {
     eTavecDBCall().ZKD("ZKD1", "主仓", "分仓", "2010-5-20", "张三", "");
+    exec("INSERT INTO zkdnr (bh, mc) VALUES ('ZKD5', '跑步机')");
     TransferWindow add(&main());
     fillHeader(&add);
-    set(&add, "Text2", QStringLiteral("zkd1"));
-    windowToolbar(&add, "Toolbar13", Button::Add);
-    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("转库单编号重复")});
-    EXPECT_TRUE(opened().empty()) << "no line dialog opens";
+    for (const char* taken : {"zkd1", "zkd5"}) {
+        SCOPED_TRACE(taken);
+        set(&add, "Text2", QString::fromUtf8(taken));
+        windowToolbar(&add, "Toolbar13", Button::Add);
+        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("转库单编号重复")});
+        EXPECT_TRUE(opened().empty()) << "no line dialog opens";
+        press(&add, "Command1");
+        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("转库单编号重复")});
+        EXPECT_EQ(add.focusWidget(), child<QLineEdit>(&add, "Text2"));
+        boxes().clear();
+    }
+    EXPECT_EQ(count("SELECT count(*) FROM zkd"), 1);
 
     // Another desk stores a transfer of the number while the dialog is open.
     set(&add, "Text2", QStringLiteral("ZKD2"));
@@ -190,8 +211,30 @@ TEST_F(TransferWindowsTest, ANewTransfersLinesDoNotJoinAnotherTransfersNumber) {
         static_cast<QDialog*>(w)->reject();
     });
     windowToolbar(&add, "Toolbar13", Button::Add);
-    EXPECT_EQ(count("SELECT count(*) FROM zkdnr"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM zkdnr WHERE bh = 'ZKD2'"), 0);
     EXPECT_TRUE(child<QLineEdit>(&add, "Text2")->isEnabled());
+}
+
+// The lines an entry window stored hold its number until the last one goes;
+// then the number is free, and checked again at the next line.
+TEST_F(TransferWindowsTest, TheWindowsOwnLinesHoldItsNumberUntilTheLastOneGoes) {
+    TransferWindow add(&main());
+    fillHeader(&add);
+    set(&add, "Text2", QStringLiteral("ZKD6"));
+    addLine(&add, QStringLiteral("1"));
+    ASSERT_EQ(count("SELECT count(*) FROM zkdnr WHERE bh = 'ZKD6'"), 1);
+    child<ReportList>(&add, "lstCGNR")->selectRow(0);
+    answer(QMessageBox::Yes);
+    windowToolbar(&add, "Toolbar13", Button::Delete);
+    EXPECT_EQ(count("SELECT count(*) FROM zkdnr WHERE bh = 'ZKD6'"), 0);
+    EXPECT_TRUE(child<QLineEdit>(&add, "Text2")->isEnabled());
+    // Another desk's line under the number meanwhile.
+    exec("INSERT INTO zkdnr (bh, mc) VALUES ('ZKD6', '哑铃')");
+    boxes().clear();
+    opened().clear();
+    windowToolbar(&add, "Toolbar13", Button::Add);
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("转库单编号重复")});
+    EXPECT_TRUE(opened().empty());
 }
 
 // The entry window stays open once 确定 has stored the header, and another
@@ -216,8 +259,7 @@ TEST_F(TransferWindowsTest, AnEntryWindowWritesNoLineOfATransferAuditedAtAnother
 TEST_F(TransferWindowsTest, ALineIsDeletedAfterYesAndTheLinesExport) {
     TransferWindow add(&main());
     fillHeader(&add);
-    eTavecDBCall().AddZKNR(treadmill.type, treadmill.name, treadmill.brand, treadmill.model, "2", "3", "6",
-                           "ZKD201052753");
+    addLine(&add, QStringLiteral("2"));
     windowToolbar(&add, "Toolbar13", Button::Delete); // nothing selected: the list is refreshed
     auto* lines = child<ReportList>(&add, "lstCGNR");
     ASSERT_EQ(lines->count(), 1);
