@@ -63,10 +63,10 @@ private:
 
     Document kind_;
     std::optional<Id> id_;
-    QLineEdit *number_, *source_, *warehouse_, *remark_;
-    QComboBox* handler_;
-    TextCombo* type_;
-    QDateEdit* date_;
+    QLineEdit *number_ = nullptr, *source_ = nullptr, *warehouse_ = nullptr, *remark_ = nullptr;
+    QComboBox* handler_ = nullptr;
+    TextCombo* type_ = nullptr;
+    QDateEdit* date_ = nullptr;
     LinesFrame lines_;
     QPushButton* ok_ = nullptr;
 };
@@ -98,10 +98,10 @@ public:
 private:
     void search();
     Document kind_;
-    QLineEdit *number_, *source_ = nullptr;
-    QComboBox *type_, *handler_, *status_;
-    QCheckBox* byDate_;
-    QDateEdit *from_, *to_;
+    QLineEdit *number_ = nullptr, *source_ = nullptr;
+    QComboBox *type_ = nullptr, *handler_ = nullptr, *status_ = nullptr;
+    QCheckBox* byDate_ = nullptr;
+    QDateEdit *from_ = nullptr, *to_ = nullptr;
 };
 
 // --- Current stock ------------------------------------------------------
@@ -113,9 +113,10 @@ public:
 
 private:
     void query();
-    QLineEdit* code_;
-    QComboBox *warehouse_, *type_, *name_, *brand_, *series_;
-    QCheckBox *belowLow_, *aboveHigh_;
+    QLineEdit* code_ = nullptr;
+    QComboBox *warehouse_ = nullptr, *type_ = nullptr, *name_ = nullptr, *brand_ = nullptr,
+              *series_ = nullptr;
+    QCheckBox *belowLow_ = nullptr, *aboveHigh_ = nullptr;
 };
 
 // A product's code, selling price and alert lines (frmDQKCUpdate), for the
@@ -126,8 +127,9 @@ public:
 
 private:
     void save();
-    QLineEdit *code_, *type_, *name_, *brand_, *series_, *quantity_, *average_, *value_, *price_, *low_,
-        *high_;
+    QLineEdit *code_ = nullptr, *type_ = nullptr, *name_ = nullptr, *brand_ = nullptr, *series_ = nullptr,
+              *quantity_ = nullptr, *average_ = nullptr, *value_ = nullptr, *price_ = nullptr,
+              *low_ = nullptr, *high_ = nullptr;
 };
 
 // --- Transfers and adjustments ------------------------------------------
@@ -303,7 +305,7 @@ public:
 // The product boxes of the line dialogs: type then name, brand then series,
 // each picked from the catalogue or typed.
 struct ProductBoxes {
-    TextCombo *type, *name, *brand, *series;
+    TextCombo *type = nullptr, *name = nullptr, *brand = nullptr, *series = nullptr;
     void build(QWidget* owner, FormGrid& grid);
     void clear();
     void show(const RecordText& typeText, const RecordText& nameText, const RecordText& brandText,
@@ -331,7 +333,8 @@ private:
     LinesWindow& owner_;
     const LinesForm& form_;
     std::optional<Id> line_;
-    QLineEdit *code_, *stock_, *quantity_, *price_, *amount_, *remark_ = nullptr;
+    QLineEdit *code_ = nullptr, *stock_ = nullptr, *quantity_ = nullptr, *price_ = nullptr,
+              *amount_ = nullptr, *remark_ = nullptr;
     QComboBox* colour_ = nullptr;
     ProductBoxes product_{};
 };
@@ -352,10 +355,10 @@ public:
 
 private:
     void search();
-    QLineEdit* number_;
-    QComboBox *handler_, *category_;
-    QCheckBox* byDate_;
-    QDateEdit *from_, *to_;
+    QLineEdit* number_ = nullptr;
+    QComboBox *handler_ = nullptr, *category_ = nullptr;
+    QCheckBox* byDate_ = nullptr;
+    QDateEdit *from_ = nullptr, *to_ = nullptr;
 };
 
 // --- The main window's stock lists ----------------------------------------

@@ -41,10 +41,18 @@ TEST_F(ReportListTest, ListSortsStickilyByTextAndSelectsTheFirstRowAfterAFill) {
     EXPECT_EQ(list.selectedKey(), QStringLiteral("e8"));
     EXPECT_EQ(list.count(), 2);
 
+    // A double-click opens the row it hits; on an emptied list it opens nothing.
     int opened = 0;
     list.setDoubleClickHandler([&] { ++opened; });
+    list.show();
+    const QPoint secondRow = list.visualRect(list.model()->index(1, 0)).center();
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, secondRow);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(list.selectedKey(), QStringLiteral("e7"));
     list.clearRows();
     EXPECT_EQ(list.selectedRow(), -1);
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, secondRow);
+    EXPECT_EQ(opened, 1);
 }
 
 // Rows are kept packed: every text comes back as it went in, whatever its
