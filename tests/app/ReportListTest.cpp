@@ -8,6 +8,8 @@
 #include "ui/ReportList.h"
 #include "ui/TextListModel.h"
 
+#include <QTest>
+
 #include <span>
 #include <stdexcept>
 
