@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     g++ cmake ninja-build pkg-config
-    qt6-base-dev libqt6charts6-dev libqt6opengl6-dev libgl-dev qt6-translations-l10n
+    qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev qt6-translations-l10n
     libsqlite3-dev sqlite3 libsodium-dev libxlsxwriter-dev
     libgtest-dev libbenchmark-dev clang-format
     fonts-wqy-zenhei poppler-utils
