@@ -347,23 +347,15 @@ std::optional<Stored> storedDocument(eTavecDBCall& dbc, Document kind, Id id) {
     return std::nullopt;
 }
 
-// The numbered columns (eTavecDBCall::DocumentNumberTaken) of a transfer's
-// or adjustment's headers and of its lines.
-struct NumberedColumns {
-    const char* headers;
-    const char* lines;
-};
-NumberedColumns numberedColumns(Document kind) {
-    return kind == Document::Transfer ? NumberedColumns{"zkd", "zkdnr"} : NumberedColumns{"kctz", "tznr"};
-}
-
 // Whether a new document may not take the owner's number: a stored document
 // carries it, or lines do that the window did not store (left by a document
-// renumbered or never stored, they would join the new one).
+// renumbered or never stored, they would join the new one). Lines the window
+// stored hold the number for it: then only the documents are asked.
 bool newNumberTaken(eTavecDBCall& dbc, const LinesOwner& owner) {
-    const NumberedColumns columns = numberedColumns(owner.kind);
-    return dbc.DocumentNumberTaken(columns.headers, owner.number) ||
-           (!owner.linesStored && dbc.DocumentNumberTaken(columns.lines, owner.number));
+    const bool transfer = owner.kind == Document::Transfer;
+    const char* columns = owner.linesStored ? (transfer ? "zkd" : "kctz")
+                                            : (transfer ? numbers::Transfer : numbers::Adjustment).takenIn;
+    return dbc.DocumentNumberTaken(columns, owner.number);
 }
 
 // A stored transfer or adjustment by its number (receipts and issues have no

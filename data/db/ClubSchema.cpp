@@ -59,20 +59,17 @@ const SchemaShape& shippedShape() {
 void requireClubTables(const Connection& connection) {
     const auto& required = requiredTables();
     // One read of the schema, no more than a fresh connection's own check:
-    // it runs whenever a thread's kept connection serves a file written to
-    // since it last passed. Table names are unique ignoring case, so the
+    // it runs at every fresh connection, and again when a kept connection's
+    // file has a new schema. Table names are unique ignoring case, so the
     // file holds them all when it holds as many of them as there are.
     std::size_t held = 0;
     {
         auto tables =
             Command::cached(connection, "SELECT name FROM sqlite_master WHERE type = 'table'", OpenOperation);
-        std::string scratch, name;
-        for (auto rs = tables.open(); !rs.eof(); rs.moveNext()) {
-            name.assign(rs.textView(0, scratch));
-            for (char& c : name)
-                c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-            held += std::binary_search(required.begin(), required.end(), name) ? 1 : 0;
-        }
+        std::string scratch;
+        for (auto rs = tables.open(); !rs.eof(); rs.moveNext())
+            if (std::binary_search(required.begin(), required.end(), toLowerAscii(rs.textView(0, scratch))))
+                ++held;
     }
     if (held == required.size())
         return;
