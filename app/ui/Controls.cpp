@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 #include "ui/Texts.h"
+#include "ui/TypedTime.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -18,8 +19,6 @@
 #include <QValidator>
 
 #include <algorithm>
-#include <optional>
-#include <vector>
 
 namespace tavik::ui {
 
@@ -307,207 +306,6 @@ QRadioButton* makeOption(QWidget* parent, const QString& objectName, const QStri
     return option;
 }
 
-namespace {
-using Section = QDateTimeEdit::Section;
-
-bool ofTheDate(Section section) {
-    return section == QDateTimeEdit::YearSection || section == QDateTimeEdit::MonthSection ||
-           section == QDateTimeEdit::DaySection;
-}
-
-// Typing in a date or time box: the characters typed are read in the box's
-// own format ("H:mm", "H:mm:ss", "yyyy-M-d H:mm:ss") from the start of the
-// part the cursor is in, whatever section of it that is -- a time from its
-// hour, a date from its year, and on into the time -- and the box shows what
-// they say as they come: "19:00" typed anywhere in "0:00" gives 19:00, and
-// "9:30:00" over 14:20:00 gives 9:30:00. A section is left for the next by
-// any separator (":", "：", "-", "/", ".", a blank) or once no further figure
-// fits it ("930" is 9:30, "7:5" is 7:05); a figure that fits nowhere is
-// refused. The sections of the part that are not reached take their least
-// ("9:30" in a box with seconds is 9:30:00); the other part keeps its value.
-// Backspace takes back the last character typed. A click, the focus coming
-// in, any other key or the value changed otherwise (the arrows, the wheel,
-// the calendar) ends the entry: the next figure starts another.
-class TypedEntry : public QObject {
-public:
-    explicit TypedEntry(QDateTimeEdit* picker) : QObject(picker), picker_(picker) {
-        picker->installEventFilter(this);
-        if (auto* edit = picker->findChild<QLineEdit*>())
-            edit->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        switch (event->type()) {
-        case QEvent::KeyPress:
-            return typed(*static_cast<QKeyEvent*>(event));
-        case QEvent::FocusIn:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel:
-            typing_ = false;
-            return false;
-        default:
-            return false;
-        }
-    }
-
-private:
-    // What the characters typed so far say: each section's value and how
-    // many figures it took, and the section the next figure goes to.
-    struct Reading {
-        std::vector<int> values, figures;
-        std::size_t next = 0;
-    };
-
-    static bool separator(QChar c) { return QStringView(u":：-/. ").contains(c); }
-
-    bool typed(const QKeyEvent& key) {
-        if (picker_->isReadOnly())
-            return false;
-        if (typing_ && picker_->dateTime() != shown_)
-            typing_ = false;
-        const bool plain = !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-        if (plain && key.key() == Qt::Key_Backspace && typing_ && !typed_.isEmpty()) {
-            typed_.chop(1);
-            show(*read(typed_));
-            return true;
-        }
-        const QString text = key.text();
-        if (!plain || text.size() != 1 || !(text[0].isDigit() || separator(text[0]))) {
-            typing_ = false;
-            return false;
-        }
-        if (!typing_ && !begin())
-            return false;
-        if (const auto reading = read(typed_ + text[0])) {
-            typed_ += text[0];
-            show(*reading);
-        }
-        return true;
-    }
-
-    // Starts an entry at the first section of the part the cursor is in (of
-    // the whole box when all of it is selected); false for a format typing
-    // does not read (a two-figure year, AM/PM, milliseconds).
-    bool begin() {
-        sections_.clear();
-        for (int i = 0; i < picker_->sectionCount(); ++i) {
-            const Section section = picker_->sectionAt(i);
-            if (!ofTheDate(section) && section != QDateTimeEdit::HourSection &&
-                section != QDateTimeEdit::MinuteSection && section != QDateTimeEdit::SecondSection)
-                return false;
-            sections_.push_back(section);
-        }
-        const QString format = picker_->displayFormat();
-        if (sections_.empty() || (format.contains(u'y') && !format.contains(QStringLiteral("yyyy"))) ||
-            format.contains(u'h'))
-            return false;
-        const auto* edit = picker_->findChild<QLineEdit*>();
-        const bool whole = edit && !edit->text().isEmpty() && edit->selectedText() == edit->text();
-        const auto current = std::find(sections_.begin(), sections_.end(), picker_->currentSection());
-        first_ =
-            whole || current == sections_.end() ? 0 : static_cast<std::size_t>(current - sections_.begin());
-        while (first_ > 0 && ofTheDate(sections_[first_ - 1]) == ofTheDate(sections_[first_]))
-            --first_;
-        before_ = picker_->dateTime();
-        typed_.clear();
-        typing_ = true;
-        return true;
-    }
-
-    int indexOf(Section section) const {
-        const auto at = std::find(sections_.begin(), sections_.end(), section);
-        return at == sections_.end() ? -1 : static_cast<int>(at - sections_.begin());
-    }
-    // A section's value as typed, else `otherwise`.
-    int valueOf(const Reading& reading, Section section, int otherwise) const {
-        const int at = indexOf(section);
-        return at >= 0 && reading.figures[static_cast<std::size_t>(at)] > 0
-                   ? std::max(reading.values[static_cast<std::size_t>(at)], least(section))
-                   : otherwise;
-    }
-    static int least(Section section) { return ofTheDate(section) ? 1 : 0; }
-    int most(const Reading& reading, Section section) const {
-        switch (section) {
-        case QDateTimeEdit::YearSection:
-            return 9999;
-        case QDateTimeEdit::MonthSection:
-            return 12;
-        case QDateTimeEdit::DaySection:
-            return QDate(valueOf(reading, QDateTimeEdit::YearSection, before_.date().year()),
-                         valueOf(reading, QDateTimeEdit::MonthSection, before_.date().month()), 1)
-                .daysInMonth();
-        case QDateTimeEdit::HourSection:
-            return 23;
-        default:
-            return 59;
-        }
-    }
-
-    std::optional<Reading> read(const QString& typed) const {
-        Reading reading{std::vector<int>(sections_.size()), std::vector<int>(sections_.size()), first_};
-        for (const QChar c : typed) {
-            if (reading.next >= sections_.size())
-                return std::nullopt;
-            const Section section = sections_[reading.next];
-            int& value = reading.values[reading.next];
-            int& figures = reading.figures[reading.next];
-            const int width = section == QDateTimeEdit::YearSection ? 4 : 2;
-            if (separator(c)) {
-                if (figures == 0)
-                    continue;
-                if ((section == QDateTimeEdit::YearSection && figures < width) || value < least(section))
-                    return std::nullopt;
-                ++reading.next;
-                continue;
-            }
-            const int extended = value * 10 + c.digitValue();
-            if (extended > most(reading, section))
-                return std::nullopt;
-            value = extended;
-            ++figures;
-            if (figures == width ||
-                (section != QDateTimeEdit::YearSection && value * 10 > most(reading, section))) {
-                if (value < least(section))
-                    return std::nullopt;
-                ++reading.next;
-            }
-        }
-        return reading;
-    }
-
-    // Shows what the characters typed say; a year not yet typed whole leaves the date as it was.
-    void show(const Reading& reading) {
-        bool dateTyped = false, timeTyped = false;
-        for (std::size_t i = 0; i < sections_.size(); ++i)
-            if (reading.figures[i] > 0)
-                (ofTheDate(sections_[i]) ? dateTyped : timeTyped) = true;
-        QDate date = before_.date();
-        QTime time = before_.time();
-        const int year = indexOf(QDateTimeEdit::YearSection);
-        if (dateTyped && (year < 0 || reading.figures[static_cast<std::size_t>(year)] == 4))
-            date = QDate(valueOf(reading, QDateTimeEdit::YearSection, date.year()),
-                         valueOf(reading, QDateTimeEdit::MonthSection, 1),
-                         valueOf(reading, QDateTimeEdit::DaySection, 1));
-        if (timeTyped)
-            time = QTime(valueOf(reading, QDateTimeEdit::HourSection, 0),
-                         valueOf(reading, QDateTimeEdit::MinuteSection, 0),
-                         valueOf(reading, QDateTimeEdit::SecondSection, 0));
-        picker_->setDateTime(QDateTime(date, time));
-        picker_->setCurrentSection(sections_[std::min(reading.next, sections_.size() - 1)]);
-        shown_ = picker_->dateTime();
-    }
-
-    QDateTimeEdit* picker_;
-    std::vector<Section> sections_;
-    std::size_t first_ = 0;
-    QString typed_;
-    QDateTime before_, shown_;
-    bool typing_ = false;
-};
-} // namespace
-
 QDateEdit* makeDatePicker(QWidget* parent, const QString& objectName) {
     auto* picker = new QDateEdit(parent);
     picker->setObjectName(objectName);
@@ -515,7 +313,7 @@ QDateEdit* makeDatePicker(QWidget* parent, const QString& objectName) {
     picker->setDisplayFormat(QStringLiteral("yyyy-M-d"));
     const DateTime today = Clock::today();
     picker->setDate(QDate(today.year, today.month, today.day));
-    new TypedEntry(picker);
+    readTypedEntries(picker);
     return picker;
 }
 
@@ -524,7 +322,7 @@ QTimeEdit* makeTimePicker(QWidget* parent, const QString& objectName, TimeShown 
     picker->setObjectName(objectName);
     picker->setDisplayFormat(shown == TimeShown::Seconds ? QStringLiteral("H:mm:ss")
                                                          : QStringLiteral("H:mm"));
-    new TypedEntry(picker);
+    readTypedEntries(picker);
     return picker;
 }
 
@@ -535,7 +333,7 @@ QDateTimeEdit* makeDateTimePicker(QWidget* parent, const QString& objectName) {
     const DateTime now = Clock::now();
     picker->setDateTime(
         QDateTime(QDate(now.year, now.month, now.day), QTime(now.hour, now.minute, now.second)));
-    new TypedEntry(picker);
+    readTypedEntries(picker);
     return picker;
 }
 

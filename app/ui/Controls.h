@@ -73,11 +73,11 @@ QComboBox* makeCombo(QWidget* parent, const QString& objectName, const QStringLi
 // An option (radio button); options of one parent exclude each other.
 QRadioButton* makeOption(QWidget* parent, const QString& objectName, const QString& caption);
 // Every date, time and date-and-time box of the program is made by these
-// three, and takes a typed date or time whole wherever a click left the
-// cursor: what is typed is read in the box's own format from the start of
-// the part the cursor is in (a time from its hour, a date from its year), so
-// "19:00" typed anywhere in a time box gives 19:00, "930" gives 9:30 and
-// "7:5" 7:05; a figure that fits nowhere is refused.
+// three, and reads what a keyboard types as TypedTime.h says: a whole date or
+// time typed sets the whole value wherever a click left the cursor ("19:00",
+// "930" is 9:30, "7:5" 7:05, "2026-12-14 08:00"), other figures go into the
+// section clicked ("20" on the day sets the day), keys that type nothing
+// (Shift held for ":") are no keys, and a figure that fits nowhere is refused.
 //
 // A date picker with a drop-down calendar ("2010-5-27"), showing today by the library's clock.
 QDateEdit* makeDatePicker(QWidget* parent, const QString& objectName);

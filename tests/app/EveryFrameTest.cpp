@@ -38,14 +38,6 @@ TEST_P(EveryFrameTest, ShowsItsContentAndTheWindowsItOpens) {
     EXPECT_EQ(openedBy(frame, GetParam(), 1, sizeChecks()), QStringList());
 }
 
-QStringList shownFrames() {
-    QStringList frames;
-    for (const FrameSpec& spec : frameSpecs())
-        if (spec.shown && findRefresher(QString::fromUtf8(spec.refresher)))
-            frames << QString::fromUtf8(spec.frame);
-    return frames;
-}
-
 INSTANTIATE_TEST_SUITE_P(Shown, EveryFrameTest, ::testing::ValuesIn(shownFrames().toVector()), testName);
 
 } // namespace

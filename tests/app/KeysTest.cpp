@@ -19,14 +19,7 @@ using namespace tavik::ui;
 // and leaves the box.
 void typeTime(QTimeEdit* box, const QString& typed) {
     QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-    for (const QChar c : typed) {
-        if (c.unicode() < 0x80) {
-            QTest::keyClick(box, c.toLatin1());
-            continue;
-        }
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(box, &press);
-    }
+    typeAsKeyboard(box, typed);
     QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
     QApplication::sendEvent(box, &out);
 }

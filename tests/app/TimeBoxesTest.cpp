@@ -3,11 +3,13 @@
 
 #include "WindowWalk.h"
 #include "frontdesk/FrontDeskFixture.h"
+#include "main/ListFrame.h"
 #include "ui/Controls.h"
 
 #include <QApplication>
 #include <QDateTimeEdit>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QTest>
 
 #include <deque>
@@ -17,9 +19,15 @@ namespace {
 
 using namespace tavik::ui;
 
+// Where the keys typed into a box go: the widget that has the focus.
+QWidget* keysOf(QDateTimeEdit* box) {
+    QWidget* focused = QApplication::focusWidget();
+    return focused && (focused == box || box->isAncestorOf(focused)) ? focused : box;
+}
+
 // Clicks a box's text before its `at`th character (-1: after its end) and
-// types `typed` into the box the click gave the focus to ("\b" is Backspace).
-void clickAndType(QDateTimeEdit* box, int at, const QString& typed) {
+// types `typed` into the box the click gave the focus to, as a keyboard sends it.
+void clickAndType(QDateTimeEdit* box, int at, const QString& typed, Figures figures = Figures::Row) {
     auto* edit = box->findChild<QLineEdit*>();
     ASSERT_NE(edit, nullptr);
     const int y = edit->height() / 2;
@@ -31,18 +39,7 @@ void clickAndType(QDateTimeEdit* box, int at, const QString& typed) {
             break;
         }
     QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, point);
-    QWidget* focused = QApplication::focusWidget();
-    QWidget* target = focused && (focused == box || box->isAncestorOf(focused)) ? focused : box;
-    for (const QChar c : typed) {
-        if (c == u'\b') {
-            QTest::keyClick(target, Qt::Key_Backspace);
-        } else if (c.unicode() < 0x80) {
-            QTest::keyClick(target, c.toLatin1());
-        } else {
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(target, &press);
-        }
-    }
+    typeAsKeyboard(keysOf(box), typed, figures);
 }
 
 // The operator moves on to the next box.
@@ -51,7 +48,8 @@ void leave(QDateTimeEdit* box) {
     QApplication::sendEvent(box, &out);
 }
 
-// Where a person clicks in a box: before each of its sections, and after its end.
+// Where a person clicks in a box: before each of its sections, in their
+// order, and after its end.
 std::vector<int> clickPlaces(const QDateTimeEdit* box) {
     std::vector<int> places;
     const QString text = box->text();
@@ -62,30 +60,73 @@ std::vector<int> clickPlaces(const QDateTimeEdit* box) {
     return places;
 }
 
-TEST(TimeBoxTest, TakesWhatIsTypedWhereverTheClickLeftTheCursor) {
+// Where a person clicks to type into one section: before it.
+int placeOf(const QDateTimeEdit* box, QDateTimeEdit::Section section) {
+    const std::vector<int> places = clickPlaces(box);
+    for (std::size_t i = 0; i + 1 < places.size() && int(i) < box->sectionCount(); ++i)
+        if (box->sectionAt(int(i)) == section)
+            return places[i];
+    ADD_FAILURE() << box->text().toStdString() << " shows no section " << int(section);
+    return -1;
+}
+
+// What the box shows, and its value in the box's own form.
+QString shownBy(const QDateTimeEdit* box) {
+    return box->text();
+}
+QString valueOf(const QDateTimeEdit* box) {
+    return box->locale().toString(box->dateTime(), box->displayFormat());
+}
+
+constexpr auto Anywhere = QDateTimeEdit::NoSection;
+
+TEST(TimeBoxTest, TakesWhatAKeyboardTypesAfterAClick) {
     enum Box { Time, TimeWithSeconds, DateAndTime, Date };
     struct Case {
         Box box;
+        QDateTimeEdit::Section clicked; // Anywhere: before each section and after the end
         const char* typed;
         const char* shown;
+        Figures figures = Figures::Row;
     };
     // The time box starts at 0:00, with seconds at 14:20:00, the date boxes at 2010-5-27 9:05:03.
     const Case cases[] = {
-        {Time, "19:00", "19:00"},
-        {Time, "20:00", "20:00"},
-        {Time, "9:30", "9:30"},
-        {Time, "930", "9:30"},
-        {Time, "7:5", "7:05"},
-        {Time, "12：05", "12:05"},
-        {Time, "18\b9:00", "19:00"},
-        {Time, "25", "2:00"},        // no hour 25: the 5 is refused
-        {Time, "19:00:05", "19:00"}, // no seconds shown: refused
-        {TimeWithSeconds, "9:30:00", "9:30:00"},
-        {TimeWithSeconds, "19:45", "19:45:00"},
-        {DateAndTime, "2011-6-1 19:00:00", "2011-6-1 19:00:00"},
-        {DateAndTime, "2011-6-1", "2011-6-1 9:05:03"},
-        {Date, "2011-6-1", "2011-6-1"},
-        {Date, "2011-2-30", "2011-2-3"}, // no 30 February: the 0 is refused
+        // A whole time or date, wherever the click left the cursor.
+        {Time, Anywhere, "19:00", "19:00"},
+        {Time, Anywhere, "20:00", "20:00"},
+        {Time, Anywhere, "9:30", "9:30"},
+        {Time, Anywhere, "930", "9:30"},
+        {Time, Anywhere, "1930", "19:30"},
+        {Time, Anywhere, "7:5", "7:05"},
+        {Time, Anywhere, "12：05", "12:05"}, // an input method's colon
+        {Time, Anywhere, "9.30", "9:30"},
+        {Time, Anywhere, "19:30", "19:30", Figures::Keypad},
+        {Time, Anywhere, "18\b9:00", "19:00"},
+        {Time, Anywhere, "19:00:05", "19:00"}, // no seconds shown: the second ":" and on are refused
+        {TimeWithSeconds, Anywhere, "9:30:00", "9:30:00"},
+        {TimeWithSeconds, Anywhere, "19:45", "19:45:00"},
+        {DateAndTime, Anywhere, "2011-6-1 19:00:00", "2011-6-1 19:00:00"},
+        {DateAndTime, Anywhere, "2026-12-14 08:00", "2026-12-14 8:00:00"},
+        {DateAndTime, Anywhere, "2026-12-14 23:59:59", "2026-12-14 23:59:59"},
+        {DateAndTime, Anywhere, "2011-6-1", "2011-6-1 9:05:03"},
+        {DateAndTime, Anywhere, "19:30", "2010-5-27 19:30:00"},
+        {DateAndTime, Anywhere, "２０２６－１２－１４　０８：００", "2026-12-14 8:00:00"}, // full-width
+        {Date, Anywhere, "2011-6-1", "2011-6-1"},
+        {Date, Anywhere, "2011/6/1", "2011-6-1"},
+        {Date, Anywhere, "20110601", "2011-6-1"},
+        {Date, Anywhere, "2011-2-30", "2011-2-3"}, // no 30 February: the 0 is refused
+        // Figures that make no whole one go into the section clicked.
+        {Time, QDateTimeEdit::HourSection, "9", "9:00"},
+        {Time, QDateTimeEdit::HourSection, "25", "2:00"}, // no hour 25: the 5 is refused
+        {Time, QDateTimeEdit::MinuteSection, "45", "0:45"},
+        {Time, QDateTimeEdit::MinuteSection, "99", "0:09"}, // no minute 99: the second 9 is refused
+        {TimeWithSeconds, QDateTimeEdit::MinuteSection, "45", "14:45:00"},
+        {TimeWithSeconds, QDateTimeEdit::SecondSection, "7", "14:20:07"},
+        {DateAndTime, QDateTimeEdit::DaySection, "20", "2010-5-20 9:05:03"},
+        {DateAndTime, QDateTimeEdit::YearSection, "2027", "2027-5-27 9:05:03"},
+        {Date, QDateTimeEdit::DaySection, "20", "2010-5-20"},
+        {Date, QDateTimeEdit::YearSection, "2027", "2027-5-27"},
+        {Date, QDateTimeEdit::MonthSection, "2", "2010-2-27"},
     };
     for (const Case& c : cases) {
         QWidget window;
@@ -104,23 +145,54 @@ TEST(TimeBoxTest, TakesWhatIsTypedWhereverTheClickLeftTheCursor) {
             break;
         case Date:
             box = makeDatePicker(&window, QStringLiteral("DTPicker1"));
+            box->setDate(QDate(2010, 5, 27));
             break;
         }
         window.show();
         const QDateTime before = box->dateTime();
-        // A date and time typed from the year is typed in its date; a time alone, in its time.
-        const bool fromTheYear = QString::fromUtf8(c.typed).contains(u'-');
-        for (const int at : clickPlaces(box)) {
-            if (c.box == DateAndTime && (at >= 0 && at < box->text().indexOf(u' ')) != fromTheYear)
-                continue;
+        const std::vector<int> places =
+            c.clicked == Anywhere ? clickPlaces(box) : std::vector<int>{placeOf(box, c.clicked)};
+        for (const int at : places) {
             box->setDateTime(before);
-            clickAndType(box, at, QString::fromUtf8(c.typed));
+            clickAndType(box, at, QString::fromUtf8(c.typed), c.figures);
             leave(box);
-            EXPECT_EQ(box->text(), QString::fromUtf8(c.shown)) << c.typed << " typed at " << at;
-            EXPECT_EQ(box->locale().toString(box->dateTime(), box->displayFormat()),
-                      QString::fromUtf8(c.shown))
-                << c.typed << " typed at " << at;
+            EXPECT_EQ(shownBy(box), QString::fromUtf8(c.shown)) << c.typed << " typed at " << at;
+            EXPECT_EQ(valueOf(box), QString::fromUtf8(c.shown)) << c.typed << " typed at " << at;
         }
+    }
+}
+
+// A key pressed and released alone, as a keyboard sends it.
+void pressAlone(QWidget* target, Qt::Key key, Qt::KeyboardModifiers held) {
+    QKeyEvent press(QEvent::KeyPress, key, held);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(target, &release);
+}
+
+TEST(TimeBoxTest, KeysThatTypeNothingNeitherEndNorResetAnEntry) {
+    struct Key {
+        Qt::Key key;
+        Qt::KeyboardModifiers held;
+        const char* name;
+    };
+    const Key keys[] = {
+        {Qt::Key_Shift, Qt::ShiftModifier, "Shift"},    {Qt::Key_CapsLock, Qt::NoModifier, "Caps Lock"},
+        {Qt::Key_NumLock, Qt::NoModifier, "Num Lock"},  {Qt::Key_AltGr, Qt::GroupSwitchModifier, "AltGr"},
+        {Qt::Key_Control, Qt::ControlModifier, "Ctrl"}, {Qt::Key_Alt, Qt::AltModifier, "Alt"},
+        {Qt::Key_Meta, Qt::MetaModifier, "Meta"},
+    };
+    for (const Key& k : keys) {
+        QWidget window;
+        QTimeEdit* box = makeTimePicker(&window, QStringLiteral("DTPicker1"));
+        window.show();
+        // "1930" typed after a click on the minute, the key pressed alone twice on the way.
+        clickAndType(box, placeOf(box, QDateTimeEdit::MinuteSection), QStringLiteral("19"));
+        pressAlone(keysOf(box), k.key, k.held);
+        typeAsKeyboard(keysOf(box), QStringLiteral("3"));
+        pressAlone(keysOf(box), k.key, k.held);
+        typeAsKeyboard(keysOf(box), QStringLiteral("0"));
+        EXPECT_EQ(shownBy(box), QStringLiteral("19:30")) << k.name;
     }
 }
 
@@ -130,44 +202,65 @@ TEST(TimeBoxTest, AClickOrAKeyOfItsOwnStartsTheTimeAgain) {
     window.show();
     clickAndType(box, 0, QStringLiteral("19"));
     clickAndType(box, 3, QStringLiteral("8:15"));
-    EXPECT_EQ(box->text(), QStringLiteral("8:15"));
+    EXPECT_EQ(shownBy(box), QStringLiteral("8:15"));
     // Up steps the section the cursor is in; what is typed next is a time of its own.
     QTest::keyClick(box, Qt::Key_Up);
-    QTest::keyClicks(box, QStringLiteral("6:40"));
-    EXPECT_EQ(box->text(), QStringLiteral("6:40"));
+    typeAsKeyboard(box, QStringLiteral("6:40"));
+    EXPECT_EQ(shownBy(box), QStringLiteral("6:40"));
 }
 
-// Every date-and-time and time box of a window, clicked before each section
-// and after its end and typed into: "9:30" (with seconds "9:30:00") in a
-// time, "2011-6-1 19:45:30" from a date. Each box is put back as it was.
-QStringList typedIntoTimeBoxes(QWidget* window, QStringList& typedInto) {
+// Every date, time and date-and-time box of a window, clicked before each
+// section and after its end and typed into as a keyboard does: a whole date
+// ("2011-6-1", with its time "2011-6-1 19:45:30"), a whole time ("9:30" and
+// "9：30", with seconds "9:30:00"); and after a click on the day "20" (in a
+// time box, on the minute "45"). Each box is put back as it was.
+QStringList typedIntoDateAndTimeBoxes(QWidget* window, QStringList& typedInto) {
     QStringList faults;
     for (auto* box : window->findChildren<QDateTimeEdit*>()) {
-        if (!box->isVisibleTo(window) || !box->isEnabled() || box->isReadOnly() ||
-            !(box->displayedSections() & QDateTimeEdit::TimeSections_Mask))
+        if (!box->isVisibleTo(window) || !box->isEnabled() || box->isReadOnly())
             continue;
         const QString name = window->objectName() + u'/' + where(box);
         if (typedInto.contains(name))
             continue;
         typedInto << name;
         const QDateTime kept = box->dateTime();
-        const bool seconds = box->displayedSections() & QDateTimeEdit::SecondSection;
-        const bool dated = box->displayedSections() & QDateTimeEdit::DateSections_Mask;
+        const QDateTime start(QDate(2010, 5, 1), QTime(14, 20, 10));
+        box->setDateTime(start);
+        const auto sections = box->displayedSections();
+        const bool seconds = sections & QDateTimeEdit::SecondSection;
+        const bool dated = sections & QDateTimeEdit::DateSections_Mask;
+        const bool timed = sections & QDateTimeEdit::TimeSections_Mask;
+        struct Entry {
+            int at;
+            QString typed;
+            QDateTime expected;
+        };
+        std::vector<Entry> entries;
         for (const int at : clickPlaces(box)) {
-            const bool inTheDate = dated && at >= 0 && at < box->text().indexOf(u' ');
-            const QString typed = inTheDate ? QStringLiteral("2011-6-1 19:45:30")
-                                  : seconds ? QStringLiteral("9:30:00")
-                                            : QStringLiteral("9:30");
-            const QDateTime expected(inTheDate ? QDate(2011, 6, 1) : kept.date(),
-                                     inTheDate ? QTime(19, 45, 30) : QTime(9, 30));
-            box->setDateTime(QDateTime(kept.date(), QTime(14, 20, 10)));
-            clickAndType(box, at, typed);
-            if (box->dateTime() != expected ||
-                box->text() != box->locale().toString(expected, box->displayFormat()))
+            if (dated)
+                entries.push_back({at,
+                                   timed ? QStringLiteral("2011-6-1 19:45:30") : QStringLiteral("2011-6-1"),
+                                   QDateTime(QDate(2011, 6, 1), timed ? QTime(19, 45, 30) : start.time())});
+            if (timed)
+                for (const QString& typed : {QStringLiteral("9:30:00"), QStringLiteral("9：30：00")})
+                    entries.push_back(
+                        {at, seconds ? typed : typed.left(4), QDateTime(start.date(), QTime(9, 30))});
+        }
+        if (dated)
+            entries.push_back(
+                {placeOf(box, QDateTimeEdit::DaySection), QStringLiteral("20"), start.addDays(19)});
+        else
+            entries.push_back({placeOf(box, QDateTimeEdit::MinuteSection), QStringLiteral("45"),
+                               QDateTime(start.date(), QTime(14, 45, 10))});
+        for (const Entry& entry : entries) {
+            box->setDateTime(start);
+            clickAndType(box, entry.at, entry.typed);
+            const QString expected = box->locale().toString(entry.expected, box->displayFormat());
+            if (shownBy(box) != expected || valueOf(box) != expected)
                 faults << QStringLiteral("%1 clicked at %2 shows %3 after \"%4\"")
                               .arg(name)
-                              .arg(at)
-                              .arg(box->text(), typed);
+                              .arg(entry.at)
+                              .arg(box->text(), entry.typed);
         }
         box->setDateTime(kept);
     }
@@ -176,26 +269,36 @@ QStringList typedIntoTimeBoxes(QWidget* window, QStringList& typedInto) {
 
 class TimeBoxWalk : public WindowWalk {};
 
-TEST_F(TimeBoxWalk, EveryTimeBoxOfEveryWindowShowsTheTimeTypedAfterAClick) {
+TEST_F(TimeBoxWalk, EveryDateAndTimeBoxOfEveryWindowShowsWhatIsTypedAfterAClick) {
     fillEveryFrame();
     QStringList faults, typedInto;
     // On every page of a window's tabs.
-    const WindowCheck check{[&](QWidget* window) {
-                                return onEveryPage(
-                                    window, [&](QWidget* w) { return typedIntoTimeBoxes(w, typedInto); });
-                            },
-                            {}};
+    const WindowCheck check{
+        [&](QWidget* window) {
+            return onEveryPage(window, [&](QWidget* w) { return typedIntoDateAndTimeBoxes(w, typedInto); });
+        },
+        {}};
     for (const QString& name : registeredWindows())
         if (!NotOpened.contains(name)) {
             boxes().clear();
             faults << walkRegistered(name, check);
         }
+    // And the windows the list frames' buttons open (the stock and goods documents among them).
+    for (const QString& frame : shownFrames()) {
+        boxes().clear();
+        main_->arrangeListFrame(frame);
+        faults << openedBy(main_->frame(frame), frame, 1, check);
+    }
     EXPECT_EQ(faults, QStringList());
-    // The walk reaches the time boxes its opening buttons lead to (the
-    // lesson periods' and the appointments' are typed into below).
+    // The walk reaches the boxes of every kind of window, those its opening
+    // buttons lead to among them (the lesson periods' and the appointments'
+    // time boxes are typed into below): shifts, schedule, sign-up, profit,
+    // rota, training, statistics, stock and goods documents.
     for (const char* box : {"frmBCSZAdd/DTPicker1", "frmBCSZAdd/DTPicker2", "frmBCSZUpdate/DTPicker1",
                             "frmBCSZUpdate/DTPicker2", "frmPKAdd/DTPicker2", "frmPKAdd/DTPicker3",
-                            "frmCJHD/DTPicker3", "frmTJ/DTPicker1", "frmTJ/DTPicker2"})
+                            "frmCJHD/DTPicker3", "frmTJ/DTPicker1", "frmTJ/DTPicker2", "frmPBAdd/DTPicker1",
+                            "frmSJGMAdd/DTPicker1", "frmBuPo/Frame3/DTPicker1", "frmRKDAdd/DTPicker1",
+                            "frmZKD/DTPicker1", "frmCGAdd/DTPicker1", "frmLSTHAdd/DTPicker1"})
         EXPECT_TRUE(typedInto.contains(QString::fromUtf8(box))) << box << " not reached";
 }
 
@@ -305,6 +408,16 @@ TEST_F(TimeBoxStoredTest, TheTimesTypedAfterAClickAreTheTimesStored) {
               this->press(w, "Command4");
           });
     EXPECT_EQ(scalar("SELECT sj || '/' || sj1 FROM sjyy"), "2012-3-15 19:0/2012-3-15 20:15");
+    // 经营统计: one day's income, bounded by date-and-time typed whole.
+    exec("INSERT INTO ys (YSBH, wldw, status, FK, FKSJ) VALUES ('SKD1', 'A01', '完成', 1367, "
+         "'2026-12-14 12:00:00'), ('SKD2', 'A01', '完成', 500, '2026-12-14 07:59:59'), ('SKD3', 'A01', "
+         "'完成', "
+         "700, '2026-12-15 00:00:00')");
+    reach(QStringLiteral("frmTJ"), {}, [this](QWidget* w) {
+        typeAfterAClick(w, {{"DTPicker1", "2026-12-14 08:00"}, {"DTPicker2", "2026-12-14 23:59:59"}});
+        this->press(w, "Command2");
+        EXPECT_EQ(child<QLabel>(w, "Label6")->text(), QStringLiteral("1367"));
+    });
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -76,6 +77,38 @@ void chooseAction(QAction* action) {
     // A menu item: a disabled one cannot be picked.
     if (action->isEnabled())
         action->trigger();
+}
+
+namespace {
+// Whether a US keyboard types a character with Shift held.
+bool typedWithShift(QChar c) {
+    return c.isUpper() || QStringView(u"~!@#$%^&*()_+{}|:\"<>?").contains(c);
+}
+} // namespace
+
+void typeAsKeyboard(QWidget* target, const QString& text, Figures figures) {
+    for (const QChar c : text) {
+        if (c == u'\b') {
+            QTest::keyClick(target, Qt::Key_Backspace);
+        } else if (c.unicode() < 0x80) {
+            Qt::KeyboardModifiers modifiers = typedWithShift(c) ? Qt::ShiftModifier : Qt::NoModifier;
+            if (figures == Figures::Keypad && (c.isDigit() || c == u'.'))
+                modifiers |= Qt::KeypadModifier;
+            // A click with Shift presses Shift first and releases it last.
+            QTest::sendKeyEvent(QTest::Click, target, Qt::Key(c.toUpper().unicode()), QString(c), modifiers);
+        } else {
+            // A full-width form is typed on the key of its ASCII counterpart.
+            const bool full = c.unicode() >= 0xFF01 && c.unicode() <= 0xFF5E;
+            const bool shift = full && typedWithShift(QChar(c.unicode() - 0xFEE0));
+            if (shift)
+                QTest::keyPress(target, Qt::Key_Shift);
+            QInputMethodEvent commit;
+            commit.setCommitString(QString(c));
+            QApplication::sendEvent(target, &commit);
+            if (shift)
+                QTest::keyRelease(target, Qt::Key_Shift);
+        }
+    }
 }
 
 QAction* toolbarButton(QObject* window, const char* toolbar, ui::Button button) {

@@ -96,6 +96,18 @@ void chooseAction(QAction* action);
 // such button). Choose it with chooseAction.
 QAction* toolbarButton(QObject* window, const char* toolbar, ui::Button button);
 
+// Where a keyboard's figures come from: the row above the letters, or the
+// keypad (Num Lock on), which Qt marks with the keypad modifier.
+enum class Figures { Row, Keypad };
+// Types `text` into `target` as a person at a US keyboard with a Chinese
+// input method sends it: each character a key press and a release with its
+// key's code; Shift pressed before and released after a character typed with
+// it (":", capitals, "!" ...); figures and "." from the keypad with the keypad
+// modifier when `figures` says so; "\b" as Backspace; any other character
+// (the full-width "：") as the input method's committed text, Shift held
+// around it where its key needs Shift.
+void typeAsKeyboard(QWidget* target, const QString& text, Figures figures = Figures::Row);
+
 // One entry of an .xlsx (a zip) as text.
 std::string readZipEntry(const std::string& zipPath, const std::string& entry);
 

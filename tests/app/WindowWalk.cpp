@@ -178,6 +178,14 @@ QStringList onEveryPage(QWidget* window, const std::function<QStringList(QWidget
     return faults;
 }
 
+QStringList shownFrames() {
+    QStringList frames;
+    for (const FrameSpec& spec : frameSpecs())
+        if (spec.shown && findRefresher(QString::fromUtf8(spec.refresher)))
+            frames << QString::fromUtf8(spec.frame);
+    return frames;
+}
+
 std::string testName(const ::testing::TestParamInfo<QString>& info) {
     QString name = info.param;
     for (QChar& c : name)

@@ -42,6 +42,8 @@ QStringList leaveByEsc(QWidget* window);
 // A window's faults on every page of its tabs (each said once), its tabs
 // left at the pages they showed.
 QStringList onEveryPage(QWidget* window, const std::function<QStringList(QWidget*)>& faultsOf);
+// The main window's list frames that it shows and fills.
+QStringList shownFrames();
 // Test names from window names.
 std::string testName(const ::testing::TestParamInfo<QString>& info);
 
