@@ -76,7 +76,7 @@ CREATE UNIQUE INDEX employee_login_unique ON employee (rtrim(UserN) COLLATE NOCA
 CREATE TABLE login_failure (
     UserN    TEXT PRIMARY KEY COLLATE NOCASE,
     Failures INTEGER NOT NULL,
-    LastTry  INTEGER NOT NULL             -- the last try counted, in seconds of the counting desk's clock
+    LastTry  INTEGER NOT NULL             -- the last try counted, in seconds by a desk's clock: it only moves forward
 );
 
 -- Members: one row per member; other tables refer to a member by the card

@@ -22,13 +22,11 @@ void mPower::GetPowerS(const std::string& UserN) {
     powerList_ = rs.recordCount() > 0 ? rs.field("Powers") : std::string();
 }
 
+// A database failure is not a wrong password: it reaches the window, which
+// says why the password was not checked.
 bool mPower::TestPwd(const std::string& UserN, const std::string& Pwd) {
-    try {
-        eTavecDBCall dbc;
-        return dbc.VerifyOperatorPassword(UserN, Pwd);
-    } catch (const std::exception&) {
-        return false;
-    }
+    eTavecDBCall dbc;
+    return dbc.VerifyOperatorPassword(UserN, Pwd);
 }
 
 std::int64_t mPower::LoginWait(const std::string& UserN) {

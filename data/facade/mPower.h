@@ -22,7 +22,9 @@ public:
     // in the database for every desk), the name must wait before its next
     // try -- a minute, doubling with each further wrong one, at most fifteen
     // -- and TestPwd refuses it unchecked meanwhile. A right password clears
-    // the count. A wrong try costs the same for an unknown name.
+    // the count. A wrong try costs the same for an unknown name. A try the
+    // database cannot count (busy past the timeout, a full disk) is not
+    // checked: DbError, whose description says why.
     bool TestPwd(const std::string& UserN, const std::string& Pwd);
     // The seconds this name must still wait (0: it may try now).
     std::int64_t LoginWait(const std::string& UserN);

@@ -4,10 +4,15 @@
 #include "db/UnitOfWork.h"
 #include "facade/FacadeFrame.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace tavik {
 
@@ -26,6 +31,12 @@ void eTavecDBCall::SetInitialOperatorPassword(std::string password) {
     initialPassword = std::move(password);
 }
 
+// Told, in the test programs only (tests/support/PasswordCost.cpp), when a
+// try has looked at its name's wait and is about to be counted, inside the
+// same unit of work: a test widens that moment to see that desks trying one
+// name at once still pass one by one. Referred to weakly: null in the program.
+extern "C" [[gnu::weak]] void tavik_tests_login_looked();
+
 // The login's throttle, kept in the database so that every desk and every
 // start of the program counts the same tries of a name.
 namespace {
@@ -34,8 +45,11 @@ namespace {
 constexpr std::int64_t FreeTries = 5;
 constexpr std::int64_t FirstWait = 60;
 constexpr std::int64_t LongestWait = 15 * 60;
-// The rows of names whose last try is this old are dropped.
+// A count a desk has itself watched unchanged this long is forgotten.
 constexpr std::int64_t Forgotten = 24 * 60 * 60;
+// The names whose rows a desk remembers having seen, a few bytes each; beyond
+// this, the one it has seen unchanged longest is dropped.
+constexpr std::size_t RememberedNames = 4096;
 
 std::int64_t clockSeconds() {
     const DateTime now = Clock::now();
@@ -48,20 +62,85 @@ std::int64_t waitAfter(std::int64_t failures) {
     return std::min(FirstWait << std::min<std::int64_t>(failures - FreeTries, 8), LongestWait);
 }
 
-// The seconds a name still waits at `now` when its last try was counted at
-// `lastTry`. Each desk's clock writes `lastTry`, and a desk's clock may run
-// ahead of this one's (set wrong, or before summer time ended): so a name
-// never waits longer than the wait of its count from now, and not at all
-// below five failures, whatever time is stored.
-std::int64_t waitLeft(std::int64_t failures, std::int64_t lastTry, std::int64_t now) {
-    const std::int64_t wait = waitAfter(failures);
-    return std::clamp(lastTry + wait - now, std::int64_t{0}, wait);
-}
-
 struct TryCount {
     std::int64_t failures = 0;
-    std::int64_t lastTry = 0;
+    std::int64_t lastTry = 0; // by the clock of the desk that stored it
+    bool operator==(const TryCount&) const = default;
 };
+
+// A name's row as this desk has seen it, and since when by this desk's clock.
+//
+// Desks' clocks may disagree by any amount (a wrong date, a time zone), and no
+// desk can tell a time stored long ago by its own clock from one stored a
+// moment ago by a clock behind it. So no clock reading erases or rewinds a
+// count: the stored time only moves forward, and each desk measures with its
+// own clock alone, from the earlier of the stored time and the moment it first
+// saw the row as it is. A time stored by a clock ahead of this desk's then
+// counts from when this desk first saw it: the wait is never longer than
+// designed on any desk, and a desk that has seen a count never lets a try
+// through before the count's wait has passed since. A desk ahead of the
+// stored time that sees a name for the first time cannot tell a wait passed
+// from its clock running ahead: it lets one try through, which is counted.
+struct Sighting {
+    TryCount row;
+    std::int64_t since = 0;
+};
+
+class Sightings {
+public:
+    // The row seen now: since when this desk has seen it unchanged, or from
+    // now when it changed (or this desk's clock went back since).
+    Sighting see(const std::string& key, const TryCount& row, std::int64_t now) {
+        std::lock_guard lock(mutex_);
+        auto found = seen_.find(key);
+        if (found == seen_.end()) {
+            if (seen_.size() >= RememberedNames)
+                seen_.erase(std::min_element(seen_.begin(), seen_.end(), [](const auto& a, const auto& b) {
+                    return a.second.since < b.second.since;
+                }));
+            found = seen_.emplace(key, Sighting{row, now}).first;
+        } else if (found->second.row != row || found->second.since > now) {
+            found->second = {row, now};
+        }
+        return found->second;
+    }
+    void forget(const std::string& key) {
+        std::lock_guard lock(mutex_);
+        seen_.erase(key);
+    }
+
+private:
+    std::mutex mutex_;
+    std::unordered_map<std::string, Sighting> seen_;
+};
+
+Sightings sightings;
+
+// Names compare as the table does: without trailing blanks, ASCII case ignored.
+std::string sightingKey(const db::Connection& connection, std::string_view name) {
+    return connection.path() + '\n' + toLowerAscii(trimTrailingBlanks(name));
+}
+
+bool watchedADay(const Sighting& seen, std::int64_t now) {
+    return now - seen.since >= Forgotten;
+}
+
+// The seconds the name still waits at `now`: never more than the wait of its
+// count from the moment this desk first saw it.
+std::int64_t waitLeft(const Sighting& seen, std::int64_t now) {
+    if (watchedADay(seen, now))
+        return 0;
+    const std::int64_t from = std::min(seen.row.lastTry, seen.since);
+    return std::max<std::int64_t>(from + waitAfter(seen.row.failures) - now, 0);
+}
+
+// The time a counted try stores: this desk's clock, or, when a clock ahead
+// of it stored a later time, that time moved on by as long as this desk has
+// seen the row unchanged (no more than that clock has moved on since), so
+// that a desk of that clock measures the next wait from about this try.
+std::int64_t timeOfTry(const std::optional<Sighting>& before, std::int64_t now) {
+    return before ? std::max(now, before->row.lastTry + (now - before->since)) : now;
+}
 
 std::optional<TryCount> storedCount(const db::Connection& connection, const std::string& name) {
     auto command = db::Command::cached(
@@ -83,31 +162,43 @@ void run(const db::Connection& connection, std::string_view sql, const db::Param
 // guesses than one desk would. The hash is checked after the unit, never
 // while every desk's writes wait for it. Gives the name's count with this
 // try, or none when the name must wait (the try is refused unchecked and not
-// counted). A throttle that cannot be kept (a file that cannot take the table
-// yet) never stops an operator from logging in: the try goes on uncounted (0).
+// counted).
+//
+// A try that cannot be counted is not checked: the database's failure (busy
+// past the timeout, a full disk ...) is thrown, its description saying why.
+// Only a file that cannot be written at all goes on uncounted (0): whoever
+// may read the file holds its hashes and can try them at any speed without
+// the login, so the throttle guards nothing there, and an archive opened
+// only to look at it still lets the operators in.
 std::optional<std::int64_t> countTry(const std::string& name) {
     try {
         db::UnitOfWork work;
         const db::Connection& connection = *work.connection();
         const std::int64_t now = clockSeconds();
-        run(connection, "DELETE FROM login_failure WHERE LastTry < ?", {now - Forgotten});
-        // A try counted by a clock ahead of this desk's is taken as made now,
-        // so that its wait ends and its row is forgotten measured from now.
-        run(connection, "UPDATE login_failure SET LastTry = ?2 WHERE UserN = rtrim(?1) AND LastTry > ?2",
-            {name, now});
-        const TryCount before = storedCount(connection, name).value_or(TryCount{});
-        if (waitLeft(before.failures, before.lastTry, now) > 0) {
-            work.commit();
-            return std::nullopt;
+        const std::string key = sightingKey(connection, name);
+        std::optional<Sighting> before;
+        if (const auto row = storedCount(connection, name))
+            before = sightings.see(key, *row, now);
+        if (before && watchedADay(*before, now)) {
+            run(connection, "DELETE FROM login_failure WHERE UserN = rtrim(?)", {name});
+            before.reset();
         }
+        if (before && waitLeft(*before, now) > 0)
+            return std::nullopt;
+        if (tavik_tests_login_looked)
+            tavik_tests_login_looked();
+        const TryCount counted{before ? before->row.failures + 1 : 1, timeOfTry(before, now)};
         run(connection,
-            "INSERT INTO login_failure (UserN, Failures, LastTry) VALUES (rtrim(?1), 1, ?2) "
-            "ON CONFLICT (UserN) DO UPDATE SET Failures = Failures + 1, LastTry = excluded.LastTry",
-            {name, now});
+            "INSERT INTO login_failure (UserN, Failures, LastTry) VALUES (rtrim(?1), ?2, ?3) "
+            "ON CONFLICT (UserN) DO UPDATE SET Failures = excluded.Failures, LastTry = excluded.LastTry",
+            {name, counted.failures, counted.lastTry});
         work.commit();
-        return before.failures + 1;
-    } catch (const db::DbError&) {
-        return 0;
+        sightings.see(key, counted, now);
+        return counted.failures;
+    } catch (const db::DbError& error) {
+        if ((error.number() & 0xFF) == SQLITE_READONLY)
+            return 0;
+        throw;
     }
 }
 
@@ -121,6 +212,7 @@ void clearTries(const std::string& name, std::int64_t counted) {
             {name, counted});
         run(connection, "DELETE FROM login_failure WHERE UserN = rtrim(?) AND Failures <= 0", {name});
         work.commit();
+        sightings.forget(sightingKey(connection, name));
     } catch (const db::DbError&) {
     }
 }
@@ -130,8 +222,11 @@ Rows eTavecDBCall::LoginWait(Text sUserN) {
     if (!connectOK_)
         return 0;
     try {
-        const auto count = storedCount(connection(), sUserN);
-        return count ? waitLeft(count->failures, count->lastTry, clockSeconds()) : 0;
+        const auto row = storedCount(connection(), sUserN);
+        if (!row)
+            return 0;
+        const std::int64_t now = clockSeconds();
+        return waitLeft(sightings.see(sightingKey(connection(), sUserN), *row, now), now);
     } catch (const db::DbError&) {
         return 0;
     }
@@ -154,21 +249,26 @@ bool eTavecDBCall::VerifyOperatorPassword(Text sUserN, Text sPwd) {
     const std::optional<std::int64_t> counted = countTry(sUserN);
     if (!counted)
         return false;
-    bool matches = false, hashChecked = false;
+    // The name's stored passwords are read, and the statement ended, before
+    // any is checked: a read left open through a hash would keep the other
+    // desks' writes from committing all that time.
+    std::vector<std::string> stored;
     {
         auto command = db::Command::cached(
             connection(), "SELECT Password FROM employee WHERE rtrim(UserN) = rtrim(?) COLLATE NOCASE",
             "登录");
         command.bind({sUserN});
-        for (auto rs = command.open(); !rs.eof() && !matches; rs.moveNext()) {
-            const std::string stored = rs.isNull(0) ? std::string() : rs.rawText(0);
-            if (isPasswordHash(stored)) {
-                hashChecked = true;
-                matches = verifyPassword(typed, stored);
-            } else if (stored.empty()) {
-                const std::string initial = currentInitialPassword();
-                matches = !initial.empty() && typed == trimTrailingBlanks(initial);
-            }
+        for (auto rs = command.open(); !rs.eof(); rs.moveNext())
+            stored.push_back(rs.isNull(0) ? std::string() : rs.rawText(0));
+    }
+    bool matches = false, hashChecked = false;
+    for (auto value = stored.begin(); value != stored.end() && !matches; ++value) {
+        if (isPasswordHash(*value)) {
+            hashChecked = true;
+            matches = verifyPassword(typed, *value);
+        } else if (value->empty()) {
+            const std::string initial = currentInitialPassword();
+            matches = !initial.empty() && typed == trimTrailingBlanks(initial);
         }
     }
     if (!hashChecked)

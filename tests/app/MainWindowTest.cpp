@@ -2,6 +2,7 @@
 
 #include "admin/LoginWindow.h"
 #include "core/Clock.h"
+#include "db/Connection.h"
 #include "main/MainWindow.h"
 #include "main/Permissions.h"
 #include "main/Registry.h"
@@ -296,6 +297,18 @@ TEST_F(LoginTest, AfterFiveWrongPasswordsTheBoxSaysHowLongTheNameWaits) {
     onModal([](QWidget* w) { w->close(); });
     EXPECT_TRUE(tryPassword("739").isEmpty());
     EXPECT_NE(login.mainWindow(), nullptr);
+}
+
+// A try the database could not count was checked all the same, and a wrong
+// one called a wrong password. It is refused unchecked, saying why.
+TEST_F(LoginTest, ATryThatCannotBeCountedSaysWhyInsteadOfAWrongPassword) {
+    db::Connection::setBusyTimeout(std::chrono::milliseconds(200));
+    db::Connection otherDesk(path());
+    otherDesk.exec("BEGIN IMMEDIATE");
+    LoginWindow login;
+    press(&login, "Command1");
+    ASSERT_EQ(boxTexts(), QStringList{QStringLiteral("数据库正被其他工作站长时间占用，请稍后再试")});
+    EXPECT_EQ(login.mainWindow(), nullptr) << "the right password was not checked";
 }
 
 TEST_F(LoginTest, AdminLogsInToTheMainWindowAndThenTheReminders) {

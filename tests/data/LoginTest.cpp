@@ -1,11 +1,13 @@
 #include "core/Clock.h"
 #include "core/PasswordHash.h"
+#include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/ThreadConnection.h"
 #include "facade/eTavecDBCall.h"
 #include "facade/mPower.h"
 #include "support/Desks.h"
 #include "support/PasswordCost.h"
+#include "support/ReadOnlyFile.h"
 #include "support/TestDatabase.h"
 
 #include <fcntl.h>
@@ -13,6 +15,10 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace tavik {
 namespace {
@@ -211,6 +217,10 @@ TEST_F(LoginTest, DesksTryingANameAtOnceGetNoMoreGuessesThanOneDesk) {
     constexpr int Desks = 8;
     test::DeskBarrier together(Desks);
     test::SlowPasswordChecks asAtTheShippedCost(std::chrono::milliseconds(50));
+    // Desks that all looked at the wait before any counted its try would all
+    // be let through: the look and the count are one unit of work, and a
+    // moment between them widened here still lets only one desk in at a time.
+    test::SlowLoginCounts widenedLook(std::chrono::milliseconds(20));
     db::releaseThreadConnection();
     // The desks try at once at the start and as each wait is over: a minute
     // after the fifth guess, two after the sixth, four after the seventh.
@@ -293,19 +303,181 @@ TEST_F(LoginTest, AnUnknownNameWaitsAsAKnownOneDoes) {
     EXPECT_EQ(power.LoginWait("admin"), 0);
 }
 
-// A file that cannot take the throttle's table (read only) still lets the
-// operators in; an older file gets the table when it is opened.
-TEST_F(LoginTest, AFileWithoutTheThrottlesTableGainsItAndNeverLocksAnyoneOut) {
-    exec("DROP TABLE login_failure");
-    db::releaseThreadConnection();
-    mPower power;
-    EXPECT_FALSE(power.TestPwd("admin", "wrong"));
-    EXPECT_EQ(count("SELECT count(*) FROM login_failure"), 1) << "given the table when opened";
+// A file that cannot be written cannot keep the count: whoever may read it
+// holds its hashes and can try them at any speed without the login, so the
+// throttle would guard nothing there, and the operators log in (uncounted)
+// to look into an archive. An older file gains the table when it is opened.
+TEST_F(LoginTest, AFileThatCannotBeWrittenLetsItsOperatorsInUncounted) {
+    {
+        test::ReadOnlyFile readOnly(path());
+        mPower power;
+        for (int i = 0; i < 6; ++i)
+            EXPECT_FALSE(power.TestPwd("admin", "wrong"));
+        EXPECT_EQ(power.LoginWait("admin"), 0);
+        EXPECT_TRUE(power.TestPwd("admin", "739"));
+    }
+    EXPECT_EQ(count("SELECT count(*) FROM login_failure"), 0);
 
     exec("DROP TABLE login_failure");
-    EXPECT_FALSE(power.TestPwd("admin", "wrong")) << "the kept connection: no table, no error";
-    EXPECT_EQ(power.LoginWait("admin"), 0);
-    EXPECT_TRUE(power.TestPwd("admin", "739"));
+    db::releaseThreadConnection();
+    EXPECT_FALSE(mPower().TestPwd("admin", "wrong"));
+    EXPECT_EQ(count("SELECT count(*) FROM login_failure"), 1) << "given the table when opened";
+}
+
+// Another desk, a process of its own, holds the file as `sql` leaves it (the
+// write lock, or a read it has not finished) while `action` runs here.
+void whileAnotherDeskHolds(const std::string& file, const std::string& sql,
+                           const std::function<void()>& action) {
+    db::releaseThreadConnection();
+    test::DeskBarrier holding(2);
+    const pid_t desk = fork();
+    if (desk == 0) {
+        int status = 1;
+        std::optional<db::Connection> connection;
+        try {
+            connection.emplace(file);
+            connection->exec(sql);
+            status = 0;
+        } catch (...) {
+        }
+        holding.arriveAndWait(); // holding it
+        holding.arriveAndWait(); // until the test is done
+        std::_Exit(status);
+    }
+    holding.arriveAndWait();
+    action();
+    holding.arriveAndWait();
+    int status = -1;
+    waitpid(desk, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other desk held the file";
+}
+
+// A try whose count could not be stored was checked all the same: the right
+// password of a waiting name was let in while another desk held the file past
+// the busy timeout, and a full disk let a name try 1,464 times a minute. Such
+// a try is refused unchecked, and the operator told why.
+TEST_F(LoginTest, ATryThatCannotBeCountedIsRefusedUncheckedSayingWhy) {
+    db::Connection::setBusyTimeout(std::chrono::milliseconds(300));
+    const std::string longName(20'000, 'n'); // its count needs pages the file has not got
+    exec("INSERT INTO employee (EmployeeName, UserN) VALUES ('n', '" + longName + "')");
+    const std::string busy = "数据库正被其他工作站长时间占用，请稍后再试";
+    struct Case {
+        const char* what;
+        std::string name;
+        std::function<void(const std::function<void()>&)> meanwhile;
+        std::string said;
+    };
+    const std::vector<Case> cases = {
+        {"another desk holds the write lock", "admin",
+         [&](const auto& login) { whileAnotherDeskHolds(path(), "BEGIN IMMEDIATE", login); }, busy},
+        {"another desk has not finished a read", "admin",
+         [&](const auto& login) {
+             whileAnotherDeskHolds(path(), "BEGIN; SELECT count(*) FROM employee", login);
+         },
+         busy},
+        {"the disk is full", longName,
+         [&](const auto& login) {
+             db::threadConnection(path())->exec("PRAGMA max_page_count = " + scalar("PRAGMA page_count"));
+             login();
+             db::releaseThreadConnection();
+         },
+         "数据库所在的磁盘已满，请清理出磁盘空间后再试"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int checks = test::passwordChecks();
+        std::string said;
+        c.meanwhile([&] {
+            try {
+                said = mPower().TestPwd(c.name, "739") ? "(let in)" : "(refused as wrong)";
+            } catch (const db::DbError& error) {
+                said = error.description();
+            }
+        });
+        EXPECT_EQ(said, c.said);
+        EXPECT_EQ(test::passwordChecks(), checks) << "no password was checked";
+        EXPECT_EQ(count("SELECT count(*) FROM login_failure"), 0);
+    }
+}
+
+// Desks whose clocks disagreed erased each other's counts: a desk two days
+// ahead dropped every row as a day old, and a desk behind took a time stored
+// ahead of it back to its own, which the other desk then dropped. A name
+// waiting on one desk got five fresh guesses after each try from the other.
+// No clock erases or rewinds a count now: each desk measures a wait with its
+// own clock alone. A desk ahead of the time stored cannot tell the wait has
+// passed from its clock running ahead: it gets one guess, which is counted.
+TEST_F(LoginTest, DesksWhoseClocksDisagreeEraseNoCountAndWaitNoLonger) {
+    setPassword("admin", "right");
+    constexpr std::int64_t Day = 86400, Year = 365 * Day;
+    // Desk 1's clock ahead of desk 0's, and the guesses desk 1 then gets at
+    // the name desk 0 made wait.
+    for (const auto& [ahead, guessesAhead] :
+         {std::pair{Year, 1}, std::pair{-Year, 0}, std::pair{2 * Day, 1}}) {
+        SCOPED_TRACE(ahead);
+        exec("DELETE FROM login_failure");
+        db::releaseThreadConnection();
+        test::DeskBarrier together(2);
+        const int slower = ahead > 0 ? 0 : 1;
+        // Each desk gives the guesses it got, or 100 and the step where a
+        // wait was not as designed.
+        const auto statuses = test::runDesks(2, [&](int desk) {
+            const std::int64_t clock = desk == 0 ? 0 : ahead;
+            int failedStep = 0;
+            const auto expectWait = [&](std::int64_t time, std::int64_t wait, int step) {
+                at(clock + time);
+                if (mPower().LoginWait("admin") != wait && failedStep == 0)
+                    failedStep = step;
+            };
+            const int before = test::passwordChecks();
+            at(clock);
+            if (desk == 0)
+                for (int i = 0; i < 5; ++i)
+                    mPower().TestPwd("admin", "wrong");
+            together.arriveAndWait();
+            for (int turn = 0; turn < 20; ++turn) { // the desks take turns, desk 1 first
+                if (turn % 2 != desk)
+                    mPower().TestPwd("admin", "wrong");
+                together.arriveAndWait();
+            }
+            // When the wait of the count is over, the slower desk tries; both
+            // desks then wait the whole next wait from that try.
+            const std::int64_t wait = guessesAhead == 0 ? 60 : 120;
+            at(clock + wait);
+            if (desk == slower)
+                mPower().TestPwd("admin", "wrong");
+            together.arriveAndWait();
+            const int guesses = test::passwordChecks() - before;
+            expectWait(wait, 2 * wait, 1);
+            expectWait(3 * wait - 1, 1, 2);
+            expectWait(3 * wait, 0, 3);
+            together.arriveAndWait();
+            if (desk == 0 && !mPower().TestPwd("admin", "right") && failedStep == 0)
+                failedStep = 4;
+            return failedStep != 0 ? 100 + failedStep : guesses;
+        });
+        EXPECT_EQ(statuses, (std::vector<int>{5 + (slower == 0), guessesAhead + (slower == 1)}));
+        EXPECT_EQ(adminFailures(), 0);
+    }
+}
+
+// Rows a day old were dropped by whichever desk tried, and so, by a desk whose
+// clock ran ahead, all of them. A count is forgotten only by a desk that has
+// itself seen it unchanged for a day.
+TEST_F(LoginTest, ACountIsForgottenOnlyByADeskThatSawItUnchangedForADay) {
+    db::releaseThreadConnection();
+    test::runDesks(1, [&](int) { // a desk since closed
+        for (int i = 0; i < 4; ++i)
+            mPower().TestPwd("admin", "wrong");
+        return 0;
+    });
+    at(2 * 86400);
+    EXPECT_FALSE(mPower().TestPwd("admin", "wrong"));
+    EXPECT_EQ(mPower().LoginWait("admin"), 60) << "the fifth wrong try in a row";
+    at(3 * 86400);
+    EXPECT_EQ(mPower().LoginWait("admin"), 0);
+    EXPECT_FALSE(mPower().TestPwd("admin", "wrong"));
+    EXPECT_EQ(adminFailures(), 1) << "forgotten by the desk that saw it unchanged a day";
 }
 
 } // namespace

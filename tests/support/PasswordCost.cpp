@@ -6,6 +6,7 @@
 #include "support/PasswordCost.h"
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -13,6 +14,8 @@ std::atomic<bool> cheap{true};
 std::atomic<int> asked{0};
 std::atomic<int> checks{0};
 std::atomic<std::chrono::milliseconds::rep> checkExtra{0};
+std::atomic<std::chrono::milliseconds::rep> countGap{0};
+std::function<void()> onCheck;
 } // namespace
 
 // Asked by the library for each new password hash: true for the least cost.
@@ -24,8 +27,17 @@ extern "C" bool tavik_tests_hash_cheaply() {
 // Told by the library of each check of a password against a hash.
 extern "C" void tavik_tests_password_checked() {
     ++checks;
+    if (onCheck)
+        onCheck();
     if (const auto extra = checkExtra.load())
         std::this_thread::sleep_for(std::chrono::milliseconds(extra));
+}
+
+// Told by the library when a login try has looked at its name's wait and is
+// about to be counted.
+extern "C" void tavik_tests_login_looked() {
+    if (const auto gap = countGap.load())
+        std::this_thread::sleep_for(std::chrono::milliseconds(gap));
 }
 
 namespace tavik::test {
@@ -44,6 +56,22 @@ SlowPasswordChecks::SlowPasswordChecks(std::chrono::milliseconds extra) {
 
 SlowPasswordChecks::~SlowPasswordChecks() {
     checkExtra = 0;
+}
+
+WhilePasswordsAreChecked::WhilePasswordsAreChecked(std::function<void()> action) {
+    onCheck = std::move(action);
+}
+
+WhilePasswordsAreChecked::~WhilePasswordsAreChecked() {
+    onCheck = nullptr;
+}
+
+SlowLoginCounts::SlowLoginCounts(std::chrono::milliseconds gap) {
+    countGap = gap.count();
+}
+
+SlowLoginCounts::~SlowLoginCounts() {
+    countGap = 0;
 }
 
 int passwordChecks() {

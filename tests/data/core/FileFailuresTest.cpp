@@ -12,12 +12,11 @@
 #include "facade/ConnectDB.h"
 #include "facade/FacadeFrame.h"
 #include "facade/eTavecDBCall.h"
+#include "support/ReadOnlyFile.h"
 #include "support/TestDatabase.h"
 
-#include <linux/capability.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -57,40 +56,6 @@ FileState stateOf(const std::string& file) {
     return {test::readTextFile(file),
             static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
 }
-
-// The database file as a desk may only read it, for this thread: mode 0444,
-// and (for a test running as root, whom no mode stops) without the
-// capability to pass over file modes. Put back when it ends.
-class ReadOnlyFile {
-public:
-    explicit ReadOnlyFile(std::string file) : file_(std::move(file)) {
-        db::releaseThreadConnection();
-        ::chmod(file_.c_str(), 0444);
-        setOverride(false);
-    }
-    ~ReadOnlyFile() {
-        setOverride(true);
-        ::chmod(file_.c_str(), 0600);
-        db::releaseThreadConnection();
-    }
-    ReadOnlyFile(const ReadOnlyFile&) = delete;
-    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
-
-private:
-    // Capabilities belong to a thread: only this one loses it, and gets it back.
-    static void setOverride(bool on) {
-        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-        __user_cap_data_struct data[2]{};
-        if (::syscall(SYS_capget, &header, data) != 0)
-            return;
-        if (on)
-            data[0].effective |= data[0].permitted & (1u << CAP_DAC_OVERRIDE);
-        else
-            data[0].effective &= ~(1u << CAP_DAC_OVERRIDE);
-        ::syscall(SYS_capset, &header, data);
-    }
-    std::string file_;
-};
 
 class FileFailuresTest : public test::TestDatabase {
 protected:
@@ -185,7 +150,7 @@ TEST_F(FileFailuresTest, EngineFailuresReachTheOperatorAsOneSentenceWithTheEngin
          "数据库所在的磁盘已满，请清理出磁盘空间后再试", "database or disk is full"},
         {"the file may only be read",
          [&] {
-             ReadOnlyFile readOnly(path());
+             test::ReadOnlyFile readOnly(path());
              return failureOf([] { eTavecDBCall().AddProvince("甲"); });
          },
          "数据库文件不能写入，请联系管理员检查数据库文件及其文件夹的权限",

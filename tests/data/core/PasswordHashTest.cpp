@@ -2,9 +2,16 @@
 // cost in the test programs, and the unmatchable hash at the cost of the rest.
 
 #include "core/PasswordHash.h"
+#include "db/Connection.h"
 #include "facade/eTavecDBCall.h"
+#include "facade/mPower.h"
+#include "support/HashCost.h"
 #include "support/PasswordCost.h"
 #include "support/TestDatabase.h"
+
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace tavik {
 namespace {
@@ -21,20 +28,13 @@ protected:
     }
 };
 
-// What a hash says of how it was made: "$argon2id$v=19$m=65536,t=2,p=1$".
-// The salt and the hash are the last two fields.
-std::string costOf(const std::string& hash) {
-    const std::size_t hashField = hash.rfind('$');
-    if (hashField == std::string::npos || hashField == 0)
-        return hash;
-    return hash.substr(0, hash.rfind('$', hashField - 1) + 1);
-}
+using test::costOf;
 
 TEST_F(PasswordHashTest, TheLibraryHashesAtTheShippedCostAndOnlyTheTestsLowerIt) {
     {
         test::ShippedPasswordCost shipped;
         const std::string stored = setAndRead("s3cret");
-        EXPECT_EQ(costOf(stored), "$argon2id$v=19$m=65536,t=2,p=1$"); // 64 MiB, two passes
+        EXPECT_EQ(costOf(stored), test::ShippedHashCost);
         EXPECT_TRUE(verifyPassword("s3cret", stored));
     }
     const std::string cheap = setAndRead("s3cret");
@@ -51,6 +51,39 @@ TEST_F(PasswordHashTest, TheUnmatchableHashHasTheFormAndCostOfANewOneAndMatchesN
     EXPECT_EQ(costOf(unmatchable), costOf(hashPassword("x")));
     for (const char* password : {"", " ", "x", "739", "\x01", "AAAAAAAAAAAAAAAAAAAAAA"})
         EXPECT_FALSE(verifyPassword(password, unmatchable)) << password;
+}
+
+// A hash takes some tenths of a second at the shipped cost: a read of the
+// stored hash left open through it keeps every other desk's write from
+// committing all that time. At the moment of each check another desk's write
+// commits at once.
+TEST_F(PasswordHashTest, NoPasswordIsHashedWhileTheReadOfItsHashIsOpen) {
+    setAndRead("right");
+    exec("INSERT INTO jf (CustomerNumber) VALUES ('A1')");
+    eTavecDBCall().ModifyMM("A1", "pw");
+    db::Connection otherDesk(path());
+    int checks = 0, commitsKeptWaiting = 0;
+    test::WhilePasswordsAreChecked meanwhile([&] {
+        ++checks;
+        if (!otherDesk.runWithin("BEGIN IMMEDIATE; UPDATE jf SET JF = JF + 1; COMMIT",
+                                 std::chrono::milliseconds(200))) {
+            ++commitsKeptWaiting;
+            if (otherDesk.inTransaction())
+                otherDesk.exec("ROLLBACK");
+        }
+    });
+    const std::vector<std::pair<const char*, std::function<bool()>>> checked = {
+        {"an operator's login", [] { return mPower().TestPwd("admin", "right"); }},
+        {"a card's password checked", [] { return !eTavecDBCall().CheckCardPassword("A1", "pw").empty(); }},
+        {"a card's password verified", [] { return eTavecDBCall().VerifyCardPassword("A1", "pw"); }},
+    };
+    for (const auto& [what, check] : checked) {
+        SCOPED_TRACE(what);
+        checks = commitsKeptWaiting = 0;
+        EXPECT_TRUE(check());
+        EXPECT_EQ(checks, 1);
+        EXPECT_EQ(commitsKeptWaiting, 0);
+    }
 }
 
 } // namespace
