@@ -13,6 +13,7 @@
 // the library's cost, not the screen's SQL.
 
 #include "PlainSqlite.h"
+#include "db/Step.h"
 #include "db/Value.h"
 
 #include <sqlite3.h>
@@ -144,8 +145,11 @@ private:
 
 // Runs logged statements through plain sqlite3 calls: each prepared, bound,
 // stepped to its end with every column read as text, and finalized. The
-// rows read.
+// rows read. It starts with the upper halves of the vector registers clear,
+// as a program without Qt runs (the screen before it may have left them in
+// use, DESIGN section 1), and nothing here uses them.
 inline std::size_t replay(const PlainSqlite& plain, const std::vector<LoggedStatement>& statements) {
+    db::clearUpperVectorState();
     std::size_t rows = 0;
     for (const auto& statement : statements)
         rows += plain.run(statement.sql, statement.values);

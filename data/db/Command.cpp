@@ -4,6 +4,7 @@
 #include "core/Text.h"
 #include "db/DbError.h"
 #include "db/RecordSet.h"
+#include "db/Step.h"
 
 #include <sqlite3.h>
 
@@ -111,7 +112,7 @@ Command& Command::bind(int index, const Value& value) {
 
 std::int64_t Command::execute() {
     int rc;
-    while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW) {
+    while ((rc = step(stmt_)) == SQLITE_ROW) {
     }
     if (rc != SQLITE_DONE) {
         sqlite3_reset(stmt_);

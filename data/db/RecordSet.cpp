@@ -4,6 +4,7 @@
 #include "core/NumberText.h"
 #include "core/Text.h"
 #include "db/Command.h"
+#include "db/Step.h"
 
 #include <sqlite3.h>
 
@@ -26,7 +27,7 @@ bool isDateType(const char* declaredType) {
 void RecordSet::moveNext() {
     if (eof_)
         return;
-    const int rc = sqlite3_step(stmt_);
+    const int rc = step(stmt_);
     if (rc == SQLITE_ROW)
         return;
     eof_ = true;

@@ -10,8 +10,14 @@
 
 #include <QTest>
 
+#include <malloc.h>
+#include <sys/mman.h>
+
+#include <cstdint>
 #include <span>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace tavik::test {
 namespace {
@@ -83,23 +89,62 @@ TEST_F(ReportListTest, ListRowsKeepEveryTextAndTick) {
     EXPECT_EQ(list.find(QStringLiteral("e2")), -1);
 }
 
-// A short array holds a small block, not a huge page; a long one grows into
-// whole blocks without leaving any half used, and every item reads back
-// from where it was put, across each change of block size.
-TEST(HugeArrayTest, StartsSmallGrowsIntoWholeBlocksAndKeepsEveryItem) {
+// A short array holds one block of 16 KB, not a huge page; a long one
+// doubles its blocks up to 2 MB, then takes whole 2 MB blocks, each on a
+// huge-page boundary. Every item reads back from where it was put, across
+// each change of block, and clearing hands every block back: the heap's
+// small ones and the mapped 2 MB ones alike.
+TEST(HugeArrayTest, GrowsBlockByBlockKeepsEveryItemAndClearingGivesTheBlocksBack) {
+    constexpr std::size_t KB = 1024, MB = 1024 * KB;
     HugeArray<std::string_view> one;
     one.push_back("10000000");
     EXPECT_EQ(one[0], "10000000");
-    EXPECT_LE(one.bytesHeld(), HugeBlocks::FirstBlockBytes);
+    EXPECT_EQ(one.bytesHeld(), 16 * KB);
 
+    // Each block's first item (4-byte items) and the bytes held from it on.
+    const std::vector<std::pair<std::size_t, std::size_t>> blocks = {{0, 16 * KB},
+                                                                     {4096, 48 * KB},
+                                                                     {12288, 112 * KB},
+                                                                     {28672, 240 * KB},
+                                                                     {61440, 496 * KB},
+                                                                     {126976, 1008 * KB},
+                                                                     {258048, 2032 * KB},
+                                                                     {520192, 2032 * KB + 2 * MB},
+                                                                     {1044480, 2032 * KB + 4 * MB},
+                                                                     {1568768, 2032 * KB + 6 * MB}};
+    constexpr std::size_t count = 1568768 + 5;
     HugeArray<std::uint32_t> many;
-    constexpr std::size_t count = 3 * HugeBlocks::BlockBytes / sizeof(std::uint32_t) + 5;
-    for (std::size_t i = 0; i < count; ++i)
+    std::vector<std::pair<std::size_t, std::size_t>> seen;
+    std::vector<const void*> wholeBlocks;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t held = many.bytesHeld();
         many.push_back(static_cast<std::uint32_t>(i * 7));
+        if (many.bytesHeld() != held) {
+            seen.emplace_back(i, many.bytesHeld());
+            if (many.bytesHeld() - held == 2 * MB)
+                wholeBlocks.push_back(&many[i]);
+        }
+    }
+    EXPECT_EQ(seen, blocks);
     ASSERT_EQ(many.size(), count);
     for (std::size_t i = 0; i < count; ++i)
         ASSERT_EQ(many[i], i * 7) << "item " << i;
-    EXPECT_LE(many.bytesHeld(), count * sizeof(std::uint32_t) + HugeBlocks::BlockBytes);
+    ASSERT_EQ(wholeBlocks.size(), 3u);
+    for (const void* block : wholeBlocks)
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % (2 * MB), 0u) << block;
+
+    const struct mallinfo2 before = mallinfo2();
+    many.clear();
+    const struct mallinfo2 after = mallinfo2();
+    EXPECT_EQ(many.bytesHeld(), 0u);
+    EXPECT_GE(before.uordblks + before.hblkhd, after.uordblks + after.hblkhd + 2032 * KB)
+        << "the heap keeps the small blocks";
+    for (const void* block : wholeBlocks) {
+        unsigned char resident = 0;
+        EXPECT_EQ(mincore(const_cast<void*>(block), 4096, &resident), -1) << "still mapped: " << block;
+    }
+    many.push_back(1);
+    EXPECT_EQ(many.bytesHeld(), 16 * KB) << "a cleared array starts small again";
 }
 
 // A pick list gives back every text as it went in, whatever its length (the
