@@ -25,9 +25,11 @@ const std::vector<TreeNode>& treeNodes() {
         {"Mirt", "dCangKu", "仓库管理", 70},
         {"dCangKu", "", "入库单信息", 41},
         {"dCangKu", "", "出库单信息", 58},
-        {"dCangKu", "", "转库单信息", 46},
-        {"dCangKu", "", "库存调整单", 46},
-        {"dCangKu", "", "当前库存信息", 46},
+        // The stock documents take the documents' picture, the current stock
+        // that of the warehouse lists.
+        {"dCangKu", "", "转库单信息", 41},
+        {"dCangKu", "", "库存调整单", 41},
+        {"dCangKu", "", "当前库存信息", 13},
         {"Mirt", "dTX", "系统提醒", 48},
         {"dTX", "", "综合提醒", 48},
         {"Mirt", "dSJ", "私教管理", 49},

@@ -239,15 +239,18 @@ Outcome post(Document kind, Id id, Posting posting) {
 } // namespace
 
 QHBoxLayout* auditRow(Dialog* window, Document kind, Id id, const QString& auditName, const QString& undoName,
-                      QPushButton** audit, QPushButton** undo) {
-    auto run = [window, kind, id](QPushButton** button, Posting posting) {
+                      QPushButton** audit, QPushButton** undo,
+                      const std::function<void(const QString& status)>& statusStored) {
+    auto run = [window, kind, id, statusStored](QPushButton** button, Posting posting) {
         Outcome outcome = Outcome::Done;
         if (!guarded(window, [&] { outcome = post(kind, id, posting); }))
             return;
         showOutcome(window, outcome, posting);
         MainWindow::refreshIfOpen(QString::fromLatin1(refresherOf(kind)));
-        if (outcome == Outcome::Done)
-            (*button)->setEnabled(false);
+        if (outcome != Outcome::Done)
+            return;
+        (*button)->setEnabled(false);
+        statusStored(posting == Posting::Audit ? QStringLiteral("已审核") : QStringLiteral("未审核"));
     };
     auto* row = new QHBoxLayout;
     row->addStretch();
