@@ -304,11 +304,13 @@ ReportList* MainWindow::list(const QString& listName) const {
     return f ? f->list() : nullptr;
 }
 
-void MainWindow::refresh(const QString& method) {
+void MainWindow::refresh(Refresh list) {
+    if (list == Refresh::None)
+        return;
     for (ListFrame* f : frameOrder_) {
-        if (method != QString::fromUtf8(f->spec().refresher))
+        if (f->spec().refresher != list)
             continue;
-        const Refresher* refresher = findRefresher(method);
+        const Refresher* refresher = findRefresher(list);
         if (!refresher)
             return;
         guarded([&] { (*refresher)(*this, *f); },
@@ -322,9 +324,9 @@ void MainWindow::refresh(const QString& method) {
     }
 }
 
-void MainWindow::refreshIfOpen(const QString& method) {
+void MainWindow::refreshIfOpen(Refresh list) {
     if (MainWindow* main = instance())
-        main->refresh(method);
+        main->refresh(list);
 }
 
 ListFrame* MainWindow::openFrameOfList(const QString& listName) {
@@ -473,7 +475,7 @@ void MainWindow::run(const std::vector<Step>& steps) {
             arrangeListFrame(u(step.arg));
             break;
         case Do::Refresh:
-            refresh(u(step.arg));
+            refresh(step.refresher);
             break;
         case Do::Open:
             openModal(u(step.arg));

@@ -39,11 +39,11 @@ public:
     ListFrame* frame(const QString& frameName) const;
     ListFrame* frameOfList(const QString& listName) const;
     ReportList* list(const QString& listName) const;
-    // Runs the refresher of a list (by its method name, "ShowCustomerEnp").
-    void refresh(const QString& method);
+    // Runs the refresher of a list (Refresh::ShowCustomerEnp).
+    void refresh(Refresh list);
     // The same on the open main window; nothing when none is open (a window
     // opened on its own, as tests do).
-    static void refreshIfOpen(const QString& method);
+    static void refreshIfOpen(Refresh list);
     // The frame holding a list on the open main window; nullptr when none is open.
     static ListFrame* openFrameOfList(const QString& listName);
     QString statusText(StatusPanel panel) const;

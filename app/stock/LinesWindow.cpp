@@ -192,7 +192,7 @@ void LinesWindow::save() {
             return refuse(this, numberTakenMessage(), boxes_.number);
         headerStored();
     }
-    MainWindow::refreshIfOpen(QString::fromLatin1(refresherOf(form_.kind)));
+    MainWindow::refreshIfOpen(refresherOf(form_.kind));
     ok_->setEnabled(false);
 }
 

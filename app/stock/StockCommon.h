@@ -93,8 +93,8 @@ void insertBeforeLeave(QHBoxLayout* row, QPushButton* button);
 // Shows why a change, delete or posting did not happen; nothing for Done.
 void showOutcome(QWidget* parent, Outcome outcome, Posting posting = Posting::Audit);
 
-// The main window's refresher of a kind's list ("RKDShow", ...).
-const char* refresherOf(Document kind);
+// The main window's refresher of a kind's list (Refresh::RKDShow, ...).
+Refresh refresherOf(Document kind);
 
 // Whether a document is audited, which then is said: an audited document is
 // neither changed nor deleted until its audit is undone.

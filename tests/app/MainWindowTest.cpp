@@ -178,14 +178,13 @@ TEST_F(NavigationTest, EveryTreeEntryRunsAndEveryGateRefuses) {
 TEST_F(NavigationTest, ViewsIconsAndListsFollowTheDispatch) {
     int refreshed = 0;
     // A stand-in for the stock area's refresher, for this test only.
-    const auto stock =
-        ScopedRegistration::refresher(QStringLiteral("DQKCShow"), [&](MainWindow&, ListFrame& frame) {
-            frame.beginRefresh();
-            frame.list()->addRow(QStringLiteral("e2"), {QStringLiteral("B-2")});
-            frame.list()->addRow(QStringLiteral("e1"), {QStringLiteral("A-1")});
-            frame.endRefresh();
-            ++refreshed;
-        });
+    const auto stock = ScopedRegistration::refresher(Refresh::DQKCShow, [&](MainWindow&, ListFrame& frame) {
+        frame.beginRefresh();
+        frame.list()->addRow(QStringLiteral("e2"), {QStringLiteral("B-2")});
+        frame.list()->addRow(QStringLiteral("e1"), {QStringLiteral("A-1")});
+        frame.endRefresh();
+        ++refreshed;
+    });
     auto window = windowGranting(allExcept({}));
     // After the load: one start icon, no frame, the operator in panel 4.
     ASSERT_EQ(window->iconPane()->count(), 1);

@@ -298,8 +298,8 @@ QStringList WindowWalk::walkRegistered(const QString& name, const WindowCheck& c
 
 void WindowWalk::fillEveryFrame() {
     for (const FrameSpec& spec : frameSpecs())
-        if (findRefresher(QString::fromUtf8(spec.refresher)))
-            main_->refresh(QString::fromUtf8(spec.refresher));
+        if (findRefresher(spec.refresher))
+            main_->refresh(spec.refresher);
 }
 
 } // namespace tavik::test
