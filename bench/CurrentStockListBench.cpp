@@ -21,7 +21,7 @@ void BM_CurrentStockList_Refresh(benchmark::State& state) {
         return;
     const ui::ReportList* list = main->list(QStringLiteral("lstDQKC"));
     for (auto _ : state) {
-        main->refresh(QStringLiteral("DQKCShow"));
+        main->refresh(ui::Refresh::DQKCShow);
         QApplication::processEvents();
         benchmark::DoNotOptimize(list->count());
     }

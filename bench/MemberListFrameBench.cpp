@@ -32,7 +32,7 @@ void MemberList1M_FrameRefresh(benchmark::State& state) {
     const ui::ReportList* list = main->list(QStringLiteral("lstEnp"));
     bench::resetPeakResident();
     for (auto _ : state) {
-        main->refresh(QStringLiteral("ShowCustomerEnp"));
+        main->refresh(ui::Refresh::ShowCustomerEnp);
         QApplication::processEvents();
         benchmark::DoNotOptimize(list->count());
     }

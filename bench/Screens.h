@@ -53,14 +53,16 @@ namespace tavik::bench {
 
 struct Screen {
     enum class Kind { Window, Frame, Action };
-    Kind kind;
-    // Window: its registered name; Frame: the list's refresher; Action: a
-    // list toolbar's button ("Toolbar2#2").
-    QString target;
+    Kind kind = Kind::Window;
+    // Window: its registered name; Action: a list toolbar's button
+    // ("Toolbar2#2").
+    QString target = {};
+    // Frame: the list's refresher.
+    ui::Refresh list = ui::Refresh::None;
     // The list frame shown meanwhile.
     QString frame = QStringLiteral("fraCustomer");
     // A refresher run once before (the list an Action works on).
-    QString prefill;
+    ui::Refresh prefill = ui::Refresh::None;
 };
 
 // Every screen a benchmark of this run may open, by its benchmark name (the
@@ -92,7 +94,7 @@ inline void settle() {
 class ScreenRunner {
 public:
     explicit ScreenRunner(const Screen& screen) : screen_(screen), main_(screen.frame) {
-        if (main_.window() && !screen_.prefill.isEmpty()) {
+        if (main_.window() && screen_.prefill != ui::Refresh::None) {
             main_.window()->refresh(screen_.prefill);
             settle();
         }
@@ -113,7 +115,7 @@ public:
             });
         case Screen::Kind::Frame:
             return watched([&] {
-                window.refresh(screen_.target);
+                window.refresh(screen_.list);
                 settle();
             });
         }

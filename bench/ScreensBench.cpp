@@ -78,7 +78,7 @@ void addPeak(const std::string& name, const std::string& screen, File file) {
 }
 
 Screen window(const QString& name) {
-    return {Screen::Kind::Window, name, QStringLiteral("fraCustomer"), {}};
+    return {.kind = Screen::Kind::Window, .target = name};
 }
 
 // The list frame of a list, as the navigation lays it out.
@@ -86,22 +86,23 @@ Screen listScreen(const char* list) {
     for (const ui::FrameSpec& spec : ui::frameSpecs())
         if (std::string(spec.list) == list)
             return {
-                Screen::Kind::Frame, QString::fromUtf8(spec.refresher), QString::fromUtf8(spec.frame), {}};
-    return {Screen::Kind::Frame, {}, {}, {}};
+                .kind = Screen::Kind::Frame, .list = spec.refresher, .frame = QString::fromUtf8(spec.frame)};
+    return {.kind = Screen::Kind::Frame, .frame = {}};
 }
 
 } // namespace
 
 // Called from main(), once every area has registered its windows.
 void registerScreenBenchmarks() {
-    const Screen memberSearch{Screen::Kind::Action, QStringLiteral("Toolbar2#2"),
-                              QStringLiteral("fraCustomer"), QStringLiteral("ShowCustomerEnp")};
+    const Screen memberSearch{.kind = Screen::Kind::Action,
+                              .target = QStringLiteral("Toolbar2#2"),
+                              .prefill = ui::Refresh::ShowCustomerEnp};
 
     // Every screen of the large club.
     for (const QString& name : ui::registeredWindows())
         addTimed("Screen/" + name.toStdString(), window(name), largeClub, 5);
     for (const ui::FrameSpec& spec : ui::frameSpecs())
-        if (spec.shown && *spec.refresher && ui::findRefresher(QString::fromUtf8(spec.refresher)))
+        if (spec.presence == ui::Presence::Shown && ui::findRefresher(spec.refresher))
             addTimed(std::string("Screen/") + spec.list, listScreen(spec.list), largeClub, 5);
     addTimed("Screen/Toolbar2#2", memberSearch, largeClub, 5);
 

@@ -23,7 +23,6 @@
 namespace tavik::ui {
 
 namespace {
-const QString ListRefresher = QStringLiteral("ShowHYHD");
 const QStringList Statuses = {QStringLiteral("计划"), QStringLiteral("实施"), QStringLiteral("完成"),
                               QStringLiteral("取消")};
 } // namespace
@@ -115,14 +114,20 @@ void ActivityDialog::save() {
     if (!boxes_.check(this))
         return;
     const ActivityBoxes& b = boxes_;
-    const frontdesk::ActivityDetails activity{
-        b.number->text(),  b.name->text(),          b.description->toPlainText(), pickerText(b.start),
-        pickerText(b.end), pickerText(b.planned),   b.handler->currentText(),     b.status->currentText(),
-        b.remark->text(),  *amountOf(b.fee->text())};
+    const frontdesk::ActivityDetails activity{.number = b.number->text(),
+                                              .name = b.name->text(),
+                                              .description = b.description->toPlainText(),
+                                              .start = pickerText(b.start),
+                                              .end = pickerText(b.end),
+                                              .planned = pickerText(b.planned),
+                                              .handler = b.handler->currentText(),
+                                              .status = b.status->currentText(),
+                                              .remark = b.remark->text(),
+                                              .fee = *amountOf(b.fee->text())};
     auto outcome = frontdesk::ActivitySave::Saved;
     if (!guarded(this, [&] {
             outcome = id_ ? frontdesk::modifyActivity(*id_, activity) : frontdesk::addActivity(activity);
-            MainWindow::refreshIfOpen(ListRefresher);
+            MainWindow::refreshIfOpen(Refresh::ShowHYHD);
         }))
         return;
     switch (outcome) {
@@ -163,7 +168,7 @@ void removeActivity(MainWindow& main, ListFrame& frame) {
     // up while the question was open.
     if (frontdesk::removeActivity(*id) == frontdesk::ActivityRemoval::HasSignUps)
         infoBox(&main, hasSignUps);
-    main.refresh(ListRefresher);
+    main.refresh(Refresh::ShowHYHD);
 }
 
 void activityToolbar(MainWindow& main, ListFrame& frame, Button button) {
@@ -178,14 +183,14 @@ void activityToolbar(MainWindow& main, ListFrame& frame, Button button) {
         if (id) {
             ActivityView view(&main, *id);
             view.exec();
-            main.refresh(ListRefresher);
+            main.refresh(Refresh::ShowHYHD);
         }
         break;
     case Button::Modify:
         if (id) {
             ActivityDialog modify(&main, *id);
             modify.exec();
-            main.refresh(ListRefresher);
+            main.refresh(Refresh::ShowHYHD);
         }
         break;
     case Button::Export: {
@@ -211,7 +216,7 @@ void activityToolbar(MainWindow& main, ListFrame& frame, Button button) {
 }
 
 void registerActivities() {
-    registerRefresher(ListRefresher, [](MainWindow&, ListFrame& frame) {
+    registerRefresher(Refresh::ShowHYHD, [](MainWindow&, ListFrame& frame) {
         const auto activities = newFacade()->ShowHYHD();
         frame.fill(activities, [](const auto& a) {
             return QStringList{q(a.BH),      q(a.MC),    q(a.XXMS),   q(a.JHSJ),     q(a.DateOn),

@@ -174,11 +174,14 @@ void SignUpDialog::save() {
     const auto fee = amountOf(fee_->text());
     if (!isNumeric(fee_->text()) || !fee)
         return refuse("类型错误");
-    const frontdesk::SignUp signUp{
-        card_->text(),           pickerText(date_) + u' ' + time_->time().toString(QStringLiteral("H:mm:ss")),
-        view_->activityNumber(), view_->activityName(),
-        handler_->currentText(), *fee,
-        remark_->text()};
+    const frontdesk::SignUp signUp{.card = card_->text(),
+                                   .time = pickerText(date_) + u' ' +
+                                           time_->time().toString(QStringLiteral("H:mm:ss")),
+                                   .activityNumber = view_->activityNumber(),
+                                   .activityName = view_->activityName(),
+                                   .handler = handler_->currentText(),
+                                   .fee = *fee,
+                                   .remark = remark_->text()};
     auto outcome = frontdesk::SignUpOutcome::SignedUp;
     if (!guarded(this, [&] { outcome = frontdesk::signUp(signUp); }))
         return;

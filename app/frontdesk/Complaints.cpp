@@ -24,7 +24,6 @@
 namespace tavik::ui {
 
 namespace {
-const QString ListRefresher = QStringLiteral("ShowCustomerTs");
 const QString ListName = QStringLiteral("lstTS");
 
 void fillComplaints(ListFrame& frame, const Records<TSRecord>& complaints) {
@@ -193,7 +192,7 @@ void ComplaintDialog::save() {
                           s(b.handler->currentText()), s(b.result->toPlainText()), s(b.opinion->text()),
                           s(b.remark->text()), s(b.accused->currentText()), s(pickerText(b.when)),
                           s(b.approval->text()));
-        MainWindow::refreshIfOpen(ListRefresher);
+        MainWindow::refreshIfOpen(Refresh::ShowCustomerTs);
     });
     if (saved)
         ok_->setEnabled(false);
@@ -257,13 +256,13 @@ void complaintToolbar(MainWindow& main, ListFrame& frame, Button button) {
     }
     case Button::Delete:
         if (!id) {
-            main.refresh(ListRefresher);
+            main.refresh(Refresh::ShowCustomerTs);
             break;
         }
         if (!confirmDelete(&main))
             break;
         newFacade()->DeleteTs(*id);
-        main.refresh(ListRefresher);
+        main.refresh(Refresh::ShowCustomerTs);
         break;
     default:
         break;
@@ -271,7 +270,7 @@ void complaintToolbar(MainWindow& main, ListFrame& frame, Button button) {
 }
 
 void registerComplaints() {
-    registerRefresher(ListRefresher, [](MainWindow&, ListFrame& frame) {
+    registerRefresher(Refresh::ShowCustomerTs, [](MainWindow&, ListFrame& frame) {
         fillComplaints(frame, newFacade()->ShowCustomersByTS());
     });
     registerToolbarHandler(QStringLiteral("Toolbar10"), complaintToolbar);

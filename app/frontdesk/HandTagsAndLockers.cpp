@@ -29,8 +29,8 @@ const QStringList Statuses = {QStringLiteral("空闲"), QStringLiteral("使用")
 bool isHandTag(NumberKind kind) {
     return kind == NumberKind::HandTag;
 }
-QString refresherOf(NumberKind kind) {
-    return isHandTag(kind) ? QStringLiteral("SPShow") : QStringLiteral("CWShow");
+Refresh refresherOf(NumberKind kind) {
+    return isHandTag(kind) ? Refresh::SPShow : Refresh::CWShow;
 }
 QString numberCaption(NumberKind kind) {
     return isHandTag(kind) ? QStringLiteral("手牌号") : QStringLiteral("号码");
@@ -226,9 +226,9 @@ void NumberModifyDialog::save() {
 
 namespace {
 void registerNumbers() {
-    registerRefresher(QStringLiteral("SPShow"),
+    registerRefresher(Refresh::SPShow,
                       [](MainWindow&, ListFrame& frame) { fillNumbers(frame, newFacade()->ShowSP()); });
-    registerRefresher(QStringLiteral("CWShow"),
+    registerRefresher(Refresh::CWShow,
                       [](MainWindow&, ListFrame& frame) { fillNumbers(frame, newFacade()->ShowCW()); });
     registerToolbarHandler(QStringLiteral("Toolbar15"),
                            [](MainWindow& main, ListFrame& frame, Button button) {

@@ -137,10 +137,17 @@ void LockerRentalWindow::commit() {
     const auto deposit = rentalAmount(deposit_);
     if (!deposit)
         return refuse(this, QStringLiteral("类型错误"), deposit_);
-    const frontdesk::LockerRental rental{
-        panel_.cardNumber(),    panel_.memberName(), locker_->text(), *lockerId_, pickerText(start_),
-        pickerText(end_),       category_->text(),   *rent,           *deposit,   remark_->text(),
-        handler_->currentText()};
+    const frontdesk::LockerRental rental{.card = panel_.cardNumber(),
+                                         .memberName = panel_.memberName(),
+                                         .lockerNumber = locker_->text(),
+                                         .lockerId = *lockerId_,
+                                         .start = pickerText(start_),
+                                         .end = pickerText(end_),
+                                         .category = category_->text(),
+                                         .rent = *rent,
+                                         .deposit = *deposit,
+                                         .remark = remark_->text(),
+                                         .handler = handler_->currentText()};
     auto outcome = frontdesk::RentalOutcome::Rented;
     if (!guarded(this, [&] { outcome = frontdesk::rentLocker(rental); }))
         return;

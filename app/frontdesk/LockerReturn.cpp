@@ -120,8 +120,11 @@ void LockerRefundDialog::giveBack() {
     const auto refund = amountOf(refund_->text());
     if (!refund || *refund < Money())
         return refuse(this, QStringLiteral("类型错误"), refund_);
-    const frontdesk::LockerReturn giveBack{rentalId_, locker_->text(), owner_->cardNumber(), handler_->text(),
-                                           *refund};
+    const frontdesk::LockerReturn giveBack{.rentalId = rentalId_,
+                                           .lockerNumber = locker_->text(),
+                                           .card = owner_->cardNumber(),
+                                           .handler = handler_->text(),
+                                           .refund = *refund};
     auto outcome = frontdesk::ReturnOutcome::Returned;
     if (!guarded(this, [&] { outcome = frontdesk::returnLocker(giveBack); }))
         return;

@@ -20,8 +20,6 @@
 namespace tavik::ui {
 
 namespace {
-const QString ListRefresher = QStringLiteral("ShowFW");
-
 // Replaces a combo box's entries (text and ID) and keeps what it shows.
 template <class R> void refill(QComboBox* box, const Records<R>& records, RecordText R::*text) {
     const QString shown = box->currentText();
@@ -44,7 +42,7 @@ void serviceToolbar(MainWindow& main, ListFrame& frame, Button button) {
     case Button::Add: {
         ServiceItemDialog add(&main, std::nullopt);
         add.exec();
-        main.refresh(ListRefresher);
+        main.refresh(Refresh::ShowFW);
         break;
     }
     case Button::View:
@@ -58,7 +56,7 @@ void serviceToolbar(MainWindow& main, ListFrame& frame, Button button) {
             ServiceItemDialog modify(&main, *id);
             modify.exec();
         }
-        main.refresh(ListRefresher);
+        main.refresh(Refresh::ShowFW);
         break;
     case Button::Export:
         if (id) {
@@ -76,13 +74,13 @@ void serviceToolbar(MainWindow& main, ListFrame& frame, Button button) {
         break;
     case Button::Delete:
         if (!id) {
-            main.refresh(ListRefresher);
+            main.refresh(Refresh::ShowFW);
             break;
         }
         if (!confirmDelete(&main))
             break;
         newFacade()->RemoveFW(*id);
-        main.refresh(ListRefresher);
+        main.refresh(Refresh::ShowFW);
         break;
     default:
         break;
@@ -175,13 +173,13 @@ void ServiceItemDialog::save() {
         else
             dbc->AddFW(s(type_->currentText()), s(name_->currentText()), s(amountText(*fee)),
                        s(pickerText(date_)), s(remark_->toPlainText()));
-        MainWindow::refreshIfOpen(ListRefresher);
+        MainWindow::refreshIfOpen(Refresh::ShowFW);
     });
 }
 
 namespace {
 void registerServiceItems() {
-    registerRefresher(ListRefresher, [](MainWindow&, ListFrame& frame) {
+    registerRefresher(Refresh::ShowFW, [](MainWindow&, ListFrame& frame) {
         const auto items = newFacade()->ShowFW();
         frame.fill(items, [](const auto& item) {
             return QStringList{q(item.LX), q(item.MC), q(item.Price), q(item.DateOn), q(item.Descri)};

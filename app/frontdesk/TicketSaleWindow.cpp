@@ -133,8 +133,12 @@ void TicketSaleWindow::sellOne() {
         return refuse(this, TypeError, received_);
     if (*received < *price)
         return refuse(this, WrongInput, received_);
-    const frontdesk::TicketSale sale{ticket_->text(),  1, *price, *received, remark_->text(),
-                                     currentOperator()};
+    const frontdesk::TicketSale sale{.firstTicket = ticket_->text(),
+                                     .count = 1,
+                                     .unitPrice = *price,
+                                     .received = *received,
+                                     .remark = remark_->text(),
+                                     .operatorName = currentOperator()};
     if (!guarded(this, [&] { frontdesk::sellTickets(sale); }))
         return;
     ticket_->clear();
@@ -156,8 +160,12 @@ void TicketSaleWindow::sellRun() {
     const auto received = saleAmount(runReceived_);
     if (!received)
         return refuse(this, TypeError, runReceived_);
-    const frontdesk::TicketSale sale{firstTicket_->text(), static_cast<int>(*count), *price, *received,
-                                     runRemark_->text(),   currentOperator()};
+    const frontdesk::TicketSale sale{.firstTicket = firstTicket_->text(),
+                                     .count = static_cast<int>(*count),
+                                     .unitPrice = *price,
+                                     .received = *received,
+                                     .remark = runRemark_->text(),
+                                     .operatorName = currentOperator()};
     if (sale.change() < Money())
         return refuse(this, WrongInput, runReceived_);
     if (!guarded(this, [&] { frontdesk::sellTickets(sale); }))

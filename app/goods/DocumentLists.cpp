@@ -57,27 +57,25 @@ void enterRetailReturn(MainWindow& main) {
 // nothing; a retail return is a header only, the order's lines it took back
 // stay marked returned. The workbook of retail returns heads its first column
 // as the retail order's number, which it is.
-const goods::DocumentListSpec PurchaseOrders{QStringLiteral("ShowCGDD"),
-                                             QStringLiteral("采购订单表"),
-                                             {},
-                                             opensModal(QStringLiteral("frmCGAdd")),
-                                             searches(DocumentSearch::PurchaseOrders),
-                                             openOrder,
-                                             goods::deletePurchaseOrder};
-const goods::DocumentListSpec PurchaseReturns{QStringLiteral("ShowCGTH"),
-                                              QStringLiteral("采购退货单信息"),
-                                              {},
-                                              opensModal(QStringLiteral("frmTHAdd")),
-                                              searches(DocumentSearch::PurchaseReturns),
-                                              openReturn,
-                                              goods::deletePurchaseReturn};
-const goods::DocumentListSpec RetailReturns{QStringLiteral("ShowLSTHD"),
-                                            QStringLiteral("零售退货单表"),
-                                            QStringLiteral("零售单编号"),
-                                            enterRetailReturn,
-                                            searches(DocumentSearch::RetailReturns),
-                                            openRetailReturn,
-                                            [](Id id) { return newFacade()->DeleteLSTHD(id) > 0; }};
+const goods::DocumentListSpec PurchaseOrders{.refresher = Refresh::ShowCGDD,
+                                             .exportTitle = QStringLiteral("采购订单表"),
+                                             .add = opensModal(QStringLiteral("frmCGAdd")),
+                                             .search = searches(DocumentSearch::PurchaseOrders),
+                                             .open = openOrder,
+                                             .remove = goods::deletePurchaseOrder};
+const goods::DocumentListSpec PurchaseReturns{.refresher = Refresh::ShowCGTH,
+                                              .exportTitle = QStringLiteral("采购退货单信息"),
+                                              .add = opensModal(QStringLiteral("frmTHAdd")),
+                                              .search = searches(DocumentSearch::PurchaseReturns),
+                                              .open = openReturn,
+                                              .remove = goods::deletePurchaseReturn};
+const goods::DocumentListSpec RetailReturns{.refresher = Refresh::ShowLSTHD,
+                                            .exportTitle = QStringLiteral("零售退货单表"),
+                                            .firstExportTitle = QStringLiteral("零售单编号"),
+                                            .add = enterRetailReturn,
+                                            .search = searches(DocumentSearch::RetailReturns),
+                                            .open = openRetailReturn,
+                                            .remove = [](Id id) { return newFacade()->DeleteLSTHD(id) > 0; }};
 
 void listed(const QString& toolbar, const goods::DocumentListSpec& spec, Refresher refresher) {
     registerRefresher(spec.refresher, std::move(refresher));
@@ -98,7 +96,7 @@ void registerDocumentLists() {
     listed(QStringLiteral("Toolbar32"), RetailReturns, [](MainWindow&, ListFrame& frame) {
         frame.fill(newFacade()->ShowLSTHD(), goods::retailReturnTexts);
     });
-    registerRefresher(QStringLiteral("ShowLSDD"), [](MainWindow&, ListFrame& frame) {
+    registerRefresher(Refresh::ShowLSDD, [](MainWindow&, ListFrame& frame) {
         frame.fillRows([](const eTavecDBCall::RowSink& row) {
             return newFacade()->ShowLSDRows({&LSDD::BH, &LSDD::FPBH, &LSDD::MC, &LSDD::Address, &LSDD::Phone,
                                              &LSDD::CK, &LSDD::SKFS, &LSDD::DateOn, &LSDD::Status,

@@ -16,48 +16,50 @@ namespace tavik::ui {
 namespace goods {
 
 const DocumentSpec& purchaseOrders() {
-    static const DocumentSpec spec{QStringLiteral("采购订单编号"),
-                                   QStringLiteral("收货仓库"),
-                                   QStringLiteral("订单内容信息"),
-                                   QStringLiteral("采购订单编号不能为空"),
-                                   QStringLiteral("收货仓库不能为空"),
-                                   QStringLiteral("订单内容表"),
-                                   QStringLiteral("ShowCGDD"),
-                                   orderLineColumns(),
-                                   12,
-                                   OrderAmountColumn,
-                                   DocumentKind::PurchaseOrder,
-                                   [](eTavecDBCall& dbc, const std::string& number) {
-                                       return rowsOf(dbc.ShowDDNR(number), orderLineTexts);
-                                   },
-                                   [](eTavecDBCall& dbc, Id line) { return dbc.DeleteDDNR(line); },
-                                   [](eTavecDBCall& dbc, const DocumentHeader& h) {
-                                       return dbc.AddCG(h.number, h.supplier, h.warehouse, h.date, h.handler,
-                                                        h.remark);
-                                   }};
+    static const DocumentSpec spec{
+        .numberCaption = QStringLiteral("采购订单编号"),
+        .warehouseCaption = QStringLiteral("收货仓库"),
+        .linesCaption = QStringLiteral("订单内容信息"),
+        .numberMessage = QStringLiteral("采购订单编号不能为空"),
+        .warehouseMessage = QStringLiteral("收货仓库不能为空"),
+        .exportTitle = QStringLiteral("订单内容表"),
+        .refresher = Refresh::ShowCGDD,
+        .lineColumns = orderLineColumns(),
+        .exportedColumns = 12,
+        .amountColumn = OrderAmountColumn,
+        .kind = DocumentKind::PurchaseOrder,
+        .readLines = [](eTavecDBCall& dbc,
+                        const std::string& number) { return rowsOf(dbc.ShowDDNR(number), orderLineTexts); },
+        .removeLine = [](eTavecDBCall& dbc, Id line) { return dbc.DeleteDDNR(line); },
+        .addHeader =
+            [](eTavecDBCall& dbc, const DocumentHeader& h) {
+                return dbc.AddCG(h.number, h.supplier, h.warehouse, h.date, h.handler, h.remark);
+            },
+    };
     return spec;
 }
 
 const DocumentSpec& purchaseReturns() {
-    static const DocumentSpec spec{QStringLiteral("退货单编号"),
-                                   QStringLiteral("退货仓库"),
-                                   QStringLiteral("退货单内容信息"),
-                                   QStringLiteral("退货单编号不能为空"),
-                                   QStringLiteral("退货仓库不能为空"),
-                                   QStringLiteral("退货单内容表"),
-                                   QStringLiteral("ShowCGTH"),
-                                   returnLineColumns(),
-                                   7,
-                                   ReturnAmountColumn,
-                                   DocumentKind::PurchaseReturn,
-                                   [](eTavecDBCall& dbc, const std::string& number) {
-                                       return rowsOf(dbc.ShowTHNR(number), returnLineTexts);
-                                   },
-                                   [](eTavecDBCall& dbc, Id line) { return dbc.DeleteTHNR(line); },
-                                   [](eTavecDBCall& dbc, const DocumentHeader& h) {
-                                       return dbc.AddTH(h.number, h.supplier, h.warehouse, h.date, h.handler,
-                                                        h.remark);
-                                   }};
+    static const DocumentSpec spec{
+        .numberCaption = QStringLiteral("退货单编号"),
+        .warehouseCaption = QStringLiteral("退货仓库"),
+        .linesCaption = QStringLiteral("退货单内容信息"),
+        .numberMessage = QStringLiteral("退货单编号不能为空"),
+        .warehouseMessage = QStringLiteral("退货仓库不能为空"),
+        .exportTitle = QStringLiteral("退货单内容表"),
+        .refresher = Refresh::ShowCGTH,
+        .lineColumns = returnLineColumns(),
+        .exportedColumns = 7,
+        .amountColumn = ReturnAmountColumn,
+        .kind = DocumentKind::PurchaseReturn,
+        .readLines = [](eTavecDBCall& dbc,
+                        const std::string& number) { return rowsOf(dbc.ShowTHNR(number), returnLineTexts); },
+        .removeLine = [](eTavecDBCall& dbc, Id line) { return dbc.DeleteTHNR(line); },
+        .addHeader =
+            [](eTavecDBCall& dbc, const DocumentHeader& h) {
+                return dbc.AddTH(h.number, h.supplier, h.warehouse, h.date, h.handler, h.remark);
+            },
+    };
     return spec;
 }
 

@@ -22,7 +22,7 @@ struct DocumentSpec {
     QString numberCaption, warehouseCaption, linesCaption;
     QString numberMessage, warehouseMessage; // an empty number or warehouse
     QString exportTitle;
-    QString refresher; // the main window's list of the kind
+    Refresh refresher = Refresh::None; // the main window's list of the kind
     QList<ListColumn> lineColumns;
     int exportedColumns; // the line columns an export writes
     int amountColumn;    // the line column the total adds

@@ -60,9 +60,12 @@ void HeaderBoxes::showValues(const QString& numberText, const QString& supplierT
 }
 
 DocumentHeader HeaderBoxes::values() const {
-    return {s(number->text()),           s(supplier->currentText()),
-            s(warehouse->currentText()), pickerText(date).toStdString(),
-            s(handler->currentText()),   s(remark->text())};
+    return {.number = s(number->text()),
+            .supplier = s(supplier->currentText()),
+            .warehouse = s(warehouse->currentText()),
+            .date = s(pickerText(date)),
+            .handler = s(handler->currentText()),
+            .remark = s(remark->text())};
 }
 
 bool HeaderBoxes::accepted(QWidget* window, const QString& numberMessage,
@@ -157,7 +160,7 @@ QStringList retailReturnTexts(const LSTHDRecord& r) {
             q(r.SKFS), q(r.DateOn), q(r.THSJ), q(r.Status),  q(r.Employee), q(r.Descri)};
 }
 
-void deleteSelected(MainWindow& main, ListFrame& frame, const QString& refresher, const QString& emptyMessage,
+void deleteSelected(MainWindow& main, ListFrame& frame, Refresh refresher, const QString& emptyMessage,
                     const std::function<bool(Id)>& remove) {
     const auto id = frame.list()->selectedId();
     if (!id) {
@@ -269,9 +272,8 @@ bool statusMoved(QWidget* window, const StatusOutcome& outcome, bool audit) {
 }
 
 std::pair<QPushButton*, QPushButton*> addStatusButtons(QWidget* window, QHBoxLayout* row, DocumentKind kind,
-                                                       Id document, QLineEdit* statusBox,
-                                                       const QString& refresher, const QString& auditName,
-                                                       const QString& undoName) {
+                                                       Id document, QLineEdit* statusBox, Refresh refresher,
+                                                       const QString& auditName, const QString& undoName) {
     auto* audit = makeButton(window, auditName, QStringLiteral("审核"), [] {});
     auto* undo = makeButton(window, undoName, QStringLiteral("撤销"), [] {});
     for (QPushButton* button : {audit, undo}) {
@@ -292,7 +294,7 @@ std::pair<QPushButton*, QPushButton*> addStatusButtons(QWidget* window, QHBoxLay
     return {audit, undo};
 }
 
-void closeAfterSave(Dialog* dialog, Rows changed, const QString& goneMessage, const QString& refresher) {
+void closeAfterSave(Dialog* dialog, Rows changed, const QString& goneMessage, Refresh refresher) {
     if (changed == 0)
         infoBox(dialog, goneMessage);
     MainWindow::refreshIfOpen(refresher);

@@ -110,7 +110,7 @@ QStringList retailReturnTexts(const LSTHDRecord& r);
 // The delete button of a main-window list: without a selected row its
 // message (and the list refreshed); else the delete question, then `remove`
 // on the row's ID (false: the record was gone already) and the list refreshed.
-void deleteSelected(MainWindow& main, ListFrame& frame, const QString& refresher, const QString& emptyMessage,
+void deleteSelected(MainWindow& main, ListFrame& frame, Refresh refresher, const QString& emptyMessage,
                     const std::function<bool(Id)>& remove);
 
 // The toolbar of the supplier and outlet lists: "新增"; "查看" and "修改",
@@ -118,7 +118,8 @@ void deleteSelected(MainWindow& main, ListFrame& frame, const QString& refresher
 // "打印" (no report exists: "内容为空" without a record, else nothing);
 // "删除" (`emptyDelete` without a record).
 struct RecordListSpec {
-    QString refresher, exportTitle, emptyDelete;
+    Refresh refresher = Refresh::None;
+    QString exportTitle, emptyDelete;
     QStringList exportTitles;
     std::function<void(QWidget* parent, std::optional<Id> record)> open;
     std::function<Rows(Id record)> remove;
@@ -133,8 +134,9 @@ void recordListToolbar(MainWindow& main, ListFrame& frame, Button button, const 
 // it closes (those that change a document do it themselves).
 enum class DocumentAction { View, Modify, Audit };
 struct DocumentListSpec {
-    QString refresher, exportTitle;
-    QString firstExportTitle; // heads the workbook's first column in place of the list's, when given
+    Refresh refresher = Refresh::None;
+    QString exportTitle;
+    QString firstExportTitle = {}; // heads the workbook's first column in place of the list's, when given
     std::function<void(MainWindow&main)> add, search;
     std::function<void(MainWindow& main, Id document, DocumentAction action)> open;
     std::function<bool(Id)> remove; // false: the document was gone already
@@ -148,12 +150,11 @@ bool statusMoved(QWidget* window, const StatusOutcome& outcome, bool audit);
 // after it and a refusal is told; after a move the main list `refresher` is
 // refreshed and the button disabled. Returns the two buttons.
 std::pair<QPushButton*, QPushButton*> addStatusButtons(QWidget* window, QHBoxLayout* row, DocumentKind kind,
-                                                       Id document, QLineEdit* statusBox,
-                                                       const QString& refresher, const QString& auditName,
-                                                       const QString& undoName);
+                                                       Id document, QLineEdit* statusBox, Refresh refresher,
+                                                       const QString& auditName, const QString& undoName);
 // The end of a dialog that stores one record: tells when it was gone
 // (nothing `changed`), refreshes the main list and closes the dialog.
-void closeAfterSave(Dialog* dialog, Rows changed, const QString& goneMessage, const QString& refresher);
+void closeAfterSave(Dialog* dialog, Rows changed, const QString& goneMessage, Refresh refresher);
 
 } // namespace goods
 } // namespace tavik::ui

@@ -239,18 +239,18 @@ void OrderLineDialog::save() {
                           {name_, QStringLiteral("产品名称不能为空")}}) ||
         !numbersAccepted())
         return;
-    const goods::OrderLine line{s(type_->text()),
-                                s(name_->text()),
-                                s(brand_->text()),
-                                s(series_->text()),
-                                s(colour_->currentText()),
-                                s(plannedQuantity_->text()),
-                                s(plannedPrice_->text()),
-                                s(amountText(*amountOf(plannedAmount_->text()))),
-                                s(actualQuantity_->text()),
-                                s(actualPrice_->text()),
-                                s(amountText(*amountOf(actualAmount_->text()))),
-                                s(remark_->text())};
+    const goods::OrderLine line{.type = s(type_->text()),
+                                .name = s(name_->text()),
+                                .brand = s(brand_->text()),
+                                .series = s(series_->text()),
+                                .colour = s(colour_->currentText()),
+                                .plannedQuantity = s(plannedQuantity_->text()),
+                                .plannedPrice = s(plannedPrice_->text()),
+                                .plannedAmount = s(amountText(*amountOf(plannedAmount_->text()))),
+                                .actualQuantity = s(actualQuantity_->text()),
+                                .actualPrice = s(actualPrice_->text()),
+                                .actualAmount = s(amountText(*amountOf(actualAmount_->text()))),
+                                .remark = s(remark_->text())};
     const QString number = owner_.orderNumber();
     if (!line_) {
         const auto header = owner_.unstoredHeader();

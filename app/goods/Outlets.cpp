@@ -19,8 +19,6 @@
 namespace tavik::ui {
 
 namespace {
-const QString Refresh = QStringLiteral("RShopShow");
-
 void refreshOutlets(MainWindow&, ListFrame& frame) {
     frame.fill(newFacade()->RShopSearch(), [](const RshopRecord& o) {
         return QStringList{q(o.RShopName), q(o.ProvinceName), q(o.CityName), q(o.Address),
@@ -39,20 +37,21 @@ void openOutlet(QWidget* parent, std::optional<Id> outlet) {
 }
 
 void outletToolbar(MainWindow& main, ListFrame& frame, Button button) {
-    static const goods::RecordListSpec spec{Refresh,
-                                            QStringLiteral("服务网络表"),
-                                            QStringLiteral("内容为空"),
-                                            {QStringLiteral("名称"), QStringLiteral("省份"),
-                                             QStringLiteral("城市"), QStringLiteral("地址"),
-                                             QStringLiteral("电话"), QStringLiteral("电子邮件"),
-                                             QStringLiteral("负责人"), QStringLiteral("备注")},
-                                            openOutlet,
-                                            [](Id outlet) { return newFacade()->DeleteRShop(outlet); }};
+    static const goods::RecordListSpec spec{
+        .refresher = Refresh::RShopShow,
+        .exportTitle = QStringLiteral("服务网络表"),
+        .emptyDelete = QStringLiteral("内容为空"),
+        .exportTitles = {QStringLiteral("名称"), QStringLiteral("省份"), QStringLiteral("城市"),
+                         QStringLiteral("地址"), QStringLiteral("电话"), QStringLiteral("电子邮件"),
+                         QStringLiteral("负责人"), QStringLiteral("备注")},
+        .open = openOutlet,
+        .remove = [](Id outlet) { return newFacade()->DeleteRShop(outlet); },
+    };
     goods::recordListToolbar(main, frame, button, spec);
 }
 
 void registerOutlets() {
-    registerRefresher(Refresh, refreshOutlets);
+    registerRefresher(Refresh::RShopShow, refreshOutlets);
     registerToolbarHandler(QStringLiteral("Toolbar7(0)"), outletToolbar);
     registerWindow(QStringLiteral("frmRShopModify"), [](QWidget* parent) {
         if (MainWindow* main = MainWindow::instance())
@@ -156,7 +155,7 @@ void OutletDialog::save() {
                       : dbc->AddRShop(name, address, phone, email, head, remark, province, city);
     });
     if (done)
-        goods::closeAfterSave(this, changed, QStringLiteral("该网点已不存在，没有修改"), Refresh);
+        goods::closeAfterSave(this, changed, QStringLiteral("该网点已不存在，没有修改"), Refresh::RShopShow);
 }
 
 } // namespace tavik::ui

@@ -93,10 +93,17 @@ void RetailReturnEntry::save() {
                           {customer_, QStringLiteral("客户名称不能为空")},
                           {handler_, QStringLiteral("经办人不能为空")}}))
         return;
-    const goods::RetailReturn header{
-        s(number_->text()),         s(customer_->text()), s(warehouse_->currentText()), s(pickerText(date_)),
-        s(handler_->currentText()), s(reason_->text()),   s(payment_->currentText()),   s(invoice_->text()),
-        s(phone_->text()),          s(address_->text()),  s(pickerText(returnDate_))};
+    const goods::RetailReturn header{.number = s(number_->text()),
+                                     .customer = s(customer_->text()),
+                                     .warehouse = s(warehouse_->currentText()),
+                                     .date = s(pickerText(date_)),
+                                     .handler = s(handler_->currentText()),
+                                     .reason = s(reason_->text()),
+                                     .payment = s(payment_->currentText()),
+                                     .invoice = s(invoice_->text()),
+                                     .phone = s(phone_->text()),
+                                     .address = s(address_->text()),
+                                     .returnDate = s(pickerText(returnDate_))};
     std::vector<Id> ticked;
     for (int row : lines_.list->checkedRows())
         if (auto id = idOf(lines_.list->row(row).key))
@@ -109,7 +116,7 @@ void RetailReturnEntry::save() {
         showRetailLines(number_->text());
         return;
     }
-    MainWindow::refreshIfOpen(QStringLiteral("ShowLSTHD"));
+    MainWindow::refreshIfOpen(Refresh::ShowLSTHD);
     accept();
 }
 

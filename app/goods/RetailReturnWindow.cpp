@@ -62,8 +62,8 @@ RetailReturnWindow::RetailReturnWindow(QWidget* parent, Id retailReturn, bool au
              std::initializer_list<QWidget*>{customer, payment, warehouse, date, handler, returnDate})
             box->setEnabled(false);
         const auto [auditButton, undo] = goods::addStatusButtons(
-            this, buttons, goods::DocumentKind::RetailReturn, retailReturn, status_,
-            QStringLiteral("ShowLSTHD"), QStringLiteral("Command1"), QStringLiteral("Command3"));
+            this, buttons, goods::DocumentKind::RetailReturn, retailReturn, status_, Refresh::ShowLSTHD,
+            QStringLiteral("Command1"), QStringLiteral("Command3"));
         makeDefault(undo);
         buttons->addWidget(leaveButton(this));
     } else {
@@ -118,7 +118,7 @@ void RetailReturnWindow::auditOrder() {
         return;
     if (!goods::statusMoved(this, outcome, true))
         return;
-    MainWindow::refreshIfOpen(QStringLiteral("ShowLSDD"));
+    MainWindow::refreshIfOpen(Refresh::ShowLSDD);
     infoBox(this, QStringLiteral("零售单已审核"));
 }
 

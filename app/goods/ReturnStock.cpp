@@ -176,9 +176,13 @@ void ReturnQuantityDialog::save() {
     if (!price || *price < 0)
         return refuse(this, TypeError, price_);
     const Money amount = Money::fromYuan(*numberOf(quantity_->text()) * *price);
-    const goods::ReturnLine line{s(type_->currentText()),   s(name_->currentText()), s(brand_->currentText()),
-                                 s(series_->currentText()), s(quantity_->text()),    s(price_->text()),
-                                 s(amountText(amount))};
+    const goods::ReturnLine line{.type = s(type_->currentText()),
+                                 .name = s(name_->currentText()),
+                                 .brand = s(brand_->currentText()),
+                                 .series = s(series_->currentText()),
+                                 .quantity = s(quantity_->text()),
+                                 .price = s(price_->text()),
+                                 .amount = s(amountText(amount))};
     const QString number = owner_.returnNumber();
     const auto header = owner_.unstoredHeader();
     bool stored = false;

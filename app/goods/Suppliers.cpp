@@ -15,8 +15,6 @@
 namespace tavik::ui {
 
 namespace {
-const QString Refresh = QStringLiteral("DealerShow");
-
 void refreshSuppliers(MainWindow&, ListFrame& frame) {
     frame.fill(newFacade()->ShowDealer(), [](const DealerRecord& d) {
         return QStringList{q(d.DealerName), q(d.Address), q(d.Phone), q(d.Email), q(d.Contract), q(d.Descri)};
@@ -24,22 +22,24 @@ void refreshSuppliers(MainWindow&, ListFrame& frame) {
 }
 
 void supplierToolbar(MainWindow& main, ListFrame& frame, Button button) {
-    static const goods::RecordListSpec spec{Refresh,
-                                            QStringLiteral("供应商表"),
-                                            QStringLiteral("无信息记录"),
-                                            {QStringLiteral("名称"), QStringLiteral("地址"),
-                                             QStringLiteral("电话"), QStringLiteral("电子邮件"),
-                                             QStringLiteral("联系人"), QStringLiteral("备注")},
-                                            [](QWidget* parent, std::optional<Id> supplier) {
-                                                SupplierDialog dialog(parent, supplier);
-                                                dialog.exec();
-                                            },
-                                            [](Id supplier) { return newFacade()->RemoveDealer(supplier); }};
+    static const goods::RecordListSpec spec{
+        .refresher = Refresh::DealerShow,
+        .exportTitle = QStringLiteral("供应商表"),
+        .emptyDelete = QStringLiteral("无信息记录"),
+        .exportTitles = {QStringLiteral("名称"), QStringLiteral("地址"), QStringLiteral("电话"),
+                         QStringLiteral("电子邮件"), QStringLiteral("联系人"), QStringLiteral("备注")},
+        .open =
+            [](QWidget* parent, std::optional<Id> supplier) {
+                SupplierDialog dialog(parent, supplier);
+                dialog.exec();
+            },
+        .remove = [](Id supplier) { return newFacade()->RemoveDealer(supplier); },
+    };
     goods::recordListToolbar(main, frame, button, spec);
 }
 
 void registerSuppliers() {
-    registerRefresher(Refresh, refreshSuppliers);
+    registerRefresher(Refresh::DealerShow, refreshSuppliers);
     registerToolbarHandler(QStringLiteral("Toolbar9(3)"), supplierToolbar);
 }
 } // namespace
@@ -94,7 +94,8 @@ void SupplierDialog::save() {
                             : dbc->AddDealer(name, address, phone, email, contact, remark);
     });
     if (done)
-        goods::closeAfterSave(this, changed, QStringLiteral("该供应商已不存在，没有修改"), Refresh);
+        goods::closeAfterSave(this, changed, QStringLiteral("该供应商已不存在，没有修改"),
+                              Refresh::DealerShow);
 }
 
 } // namespace tavik::ui

@@ -17,8 +17,6 @@
 namespace tavik::ui {
 
 namespace {
-const QString Refresh = QStringLiteral("ShowCK");
-
 void refreshWarehouses(MainWindow&, ListFrame& frame) {
     frame.fill(newFacade()->CKSearch(), [](const CKRecord& w) {
         return QStringList{q(w.RShopName), q(w.MC), q(w.Descri)};
@@ -48,7 +46,7 @@ void warehouseToolbar(MainWindow& main, ListFrame& frame, Button button) {
         break;
     }
     case Button::Delete:
-        goods::deleteSelected(main, frame, Refresh, QStringLiteral("内容为空"),
+        goods::deleteSelected(main, frame, Refresh::ShowCK, QStringLiteral("内容为空"),
                               [](Id id) { return newFacade()->DeleteCK(id) > 0; });
         break;
     default:
@@ -57,7 +55,7 @@ void warehouseToolbar(MainWindow& main, ListFrame& frame, Button button) {
 }
 
 void registerWarehouses() {
-    registerRefresher(Refresh, refreshWarehouses);
+    registerRefresher(Refresh::ShowCK, refreshWarehouses);
     registerToolbarHandler(QStringLiteral("Toolbar26"), warehouseToolbar);
 }
 } // namespace
@@ -106,7 +104,7 @@ void WarehouseDialog::save() {
             warehouse_ ? dbc->ModifyCK(*warehouse_, outlet, name, remark) : dbc->AddCK(outlet, name, remark);
     });
     if (done)
-        goods::closeAfterSave(this, changed, QStringLiteral("该仓库已不存在，没有修改"), Refresh);
+        goods::closeAfterSave(this, changed, QStringLiteral("该仓库已不存在，没有修改"), Refresh::ShowCK);
 }
 
 } // namespace tavik::ui

@@ -37,7 +37,7 @@ ListFrame::ListFrame(MainWindow& main, const FrameSpec& spec, QWidget* parent)
     }
     list_ = new ReportList(this, QString::fromUtf8(spec.list));
     list_->setColumns(spec.columns);
-    list_->setSortOnHeaderClick(spec.sortable);
+    list_->setSortOnHeaderClick(spec.columnClick == ColumnClick::Sorts);
     if (*spec.doubleClickWindow) {
         const QString window = QString::fromUtf8(spec.doubleClickWindow);
         list_->setDoubleClickHandler([this, window] { main_.openModal(window); });

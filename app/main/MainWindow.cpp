@@ -49,10 +49,13 @@ private:
     std::map<int, QIcon> loaded_;
 };
 
+// Every picture of the set draws something: the style's plain sheet
+// (SP_FileIcon) is a blank page in some styles, and a node with it looks as
+// if its picture were missing.
 QIcon picture(int image) {
     static const QStyle::StandardPixmap set[] = {
         QStyle::SP_DirIcon,
-        QStyle::SP_FileIcon,
+        QStyle::SP_FileDialogContentsView,
         QStyle::SP_DriveHDIcon,
         QStyle::SP_FileDialogDetailedView,
         QStyle::SP_ComputerIcon,
@@ -102,8 +105,10 @@ MainWindow::MainWindow(const QString& operatorName, const Granted& granted, QWid
     tabStrip_->addTab(tree_, QStringLiteral("Corvane"));
     layout->addWidget(tabStrip_);
 
-    // The list area: the icon pane, and above it the list frames, which
-    // cover it whenever one of them is shown.
+    // The list area: the icon pane, or the list frames in its place whenever
+    // one of them is shown. The two share the area and are never shown
+    // together: a frame's caption and toolbar leave their background
+    // undrawn, so a pane shown beneath would show through them.
     auto* area = new QWidget(central);
     auto* stack = new QGridLayout(area);
     stack->setContentsMargins(0, 0, 0, 0);
@@ -142,7 +147,7 @@ MainWindow::MainWindow(const QString& operatorName, const Granted& granted, QWid
     buildTree();
     fitNavigationPane();
     fillIcons({{"myX", "Corvane", 5}});
-    icons_->show();
+    showIcons(true);
     setStatusText(StatusPanel::Operator, QStringLiteral("操作者") + QStringLiteral(":") + operatorName);
     openMainWindow = this;
 }
@@ -299,11 +304,13 @@ ReportList* MainWindow::list(const QString& listName) const {
     return f ? f->list() : nullptr;
 }
 
-void MainWindow::refresh(const QString& method) {
+void MainWindow::refresh(Refresh list) {
+    if (list == Refresh::None)
+        return;
     for (ListFrame* f : frameOrder_) {
-        if (method != QString::fromUtf8(f->spec().refresher))
+        if (f->spec().refresher != list)
             continue;
-        const Refresher* refresher = findRefresher(method);
+        const Refresher* refresher = findRefresher(list);
         if (!refresher)
             return;
         guarded([&] { (*refresher)(*this, *f); },
@@ -317,9 +324,9 @@ void MainWindow::refresh(const QString& method) {
     }
 }
 
-void MainWindow::refreshIfOpen(const QString& method) {
+void MainWindow::refreshIfOpen(Refresh list) {
     if (MainWindow* main = instance())
-        main->refresh(method);
+        main->refresh(list);
 }
 
 ListFrame* MainWindow::openFrameOfList(const QString& listName) {
@@ -356,13 +363,17 @@ void MainWindow::arrangeListFrame(const QString& frameName) {
     updateCover();
 }
 
+void MainWindow::showIcons(bool shown) {
+    iconsWanted_ = shown;
+    updateCover();
+}
+
 void MainWindow::updateCover() {
     bool anyShown = false;
     for (ListFrame* f : frameOrder_)
         anyShown = anyShown || !f->isHidden();
     framesHost_->setVisible(anyShown);
-    if (anyShown)
-        framesHost_->raise();
+    icons_->setVisible(iconsWanted_ && !anyShown);
 }
 
 QAction* MainWindow::control(const QString& name) const {
@@ -416,7 +427,7 @@ void MainWindow::runControl(const QString& name) {
 }
 
 bool MainWindow::iconPaneShown() const {
-    return !icons_->isHidden() && framesHost_->isHidden();
+    return !icons_->isHidden();
 }
 
 void MainWindow::fillIcons(const std::vector<std::tuple<const char*, const char*, int>>& items) {
@@ -439,10 +450,10 @@ void MainWindow::run(const std::vector<Step>& steps) {
             updateCover();
             break;
         case Do::ShowIcons:
-            icons_->show();
+            showIcons(true);
             break;
         case Do::HideIcons:
-            icons_->hide();
+            showIcons(false);
             break;
         case Do::RootIcons:
             fillIcons({{"myJC", "基础信息", 10},
@@ -464,7 +475,7 @@ void MainWindow::run(const std::vector<Step>& steps) {
             arrangeListFrame(u(step.arg));
             break;
         case Do::Refresh:
-            refresh(u(step.arg));
+            refresh(step.refresher);
             break;
         case Do::Open:
             openModal(u(step.arg));

@@ -39,11 +39,11 @@ public:
     ListFrame* frame(const QString& frameName) const;
     ListFrame* frameOfList(const QString& listName) const;
     ReportList* list(const QString& listName) const;
-    // Runs the refresher of a list (by its method name, "ShowCustomerEnp").
-    void refresh(const QString& method);
+    // Runs the refresher of a list (Refresh::ShowCustomerEnp).
+    void refresh(Refresh list);
     // The same on the open main window; nothing when none is open (a window
     // opened on its own, as tests do).
-    static void refreshIfOpen(const QString& method);
+    static void refreshIfOpen(Refresh list);
     // The frame holding a list on the open main window; nullptr when none is open.
     static ListFrame* openFrameOfList(const QString& listName);
     QString statusText(StatusPanel panel) const;
@@ -86,6 +86,10 @@ private:
     void run(const std::vector<Step>& steps);
     bool passes(const char* gate);
     void fillIcons(const std::vector<std::tuple<const char*, const char*, int>>& items);
+    // Whether the icon pane is to show when no list frame is shown.
+    void showIcons(bool shown);
+    // Shows the list frames' host while a frame is shown, else the icon pane
+    // if it is to show: never both.
     void updateCover();
 
     QHash<QString, QAction*> controls_;
@@ -94,6 +98,7 @@ private:
     QTabWidget* tabStrip_ = nullptr;
     QTreeWidget* tree_ = nullptr;
     QListWidget* icons_ = nullptr;
+    bool iconsWanted_ = true;
     QWidget* framesHost_ = nullptr;
     QToolBar* toolbar1_ = nullptr;
     std::array<QLabel*, StatusPanelCount> panels_{};

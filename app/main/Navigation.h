@@ -13,6 +13,43 @@
 
 namespace tavik::ui {
 
+// The refreshers of the main window's lists, named after the methods that
+// fill them ("ShowCustomerEnp"). The navigation, the frames, the areas'
+// registrations and every window that asks for a list to be refreshed name
+// them here, so a misspelt one does not compile.
+enum class Refresh {
+    None, // a frame that no refresher fills
+    ShowCustomerEnp,
+    JFShow1,
+    JFShow,
+    YSShow,
+    YFShow,
+    ShowHYHD,
+    ShowCustomerTs,
+    ShowFW,
+    SPShow,
+    CWShow,
+    EmployeeSerach,
+    WXGSerach,
+    ShowCQ,
+    ShowPK,
+    XLXMShow,
+    RShopShow,
+    DealerShow,
+    ShowCK,
+    ShowCGDD,
+    ShowCGTH,
+    ShowLSDD,
+    ShowLSTHD,
+    RKDShow,
+    CKDShow,
+    DQKCShow,
+    ZKDShow,
+    ShowTZ,
+};
+// The method name of a refresher, as the registry lists it ("" for None).
+QString refresherName(Refresh refresher);
+
 // One step of a navigation command.
 enum class Do {
     LstView,      // hide every list frame but the member frame
@@ -23,7 +60,7 @@ enum class Do {
     EmptyIcons,   // empty it
     SystemIcons,  // fill it with the system-management icons
     Arrange,      // show and size list frame `arg`
-    Refresh,      // run the list refresher `arg`
+    Refresh,      // run the list refresher `refresher`
     Open,         // open window `arg` modally
     Status,       // write `arg` into the status bar's Place panel
 };
@@ -43,6 +80,7 @@ constexpr std::size_t StatusPanelCount = static_cast<std::size_t>(StatusPanel::S
 struct Step {
     Do what;
     const char* arg = "";
+    Refresh refresher = Refresh::None;
 };
 
 // A command: what it does, after its gate (a control whose enabled state
@@ -85,20 +123,33 @@ const std::vector<Command>& menuCommands();
 const std::vector<const char*>& toolbar1Captions();
 const std::set<int>& hiddenToolbar1();
 
+// What a click on a list's column title does.
+enum class ColumnClick {
+    Ignored, // the rows stay in the order the refresher added them
+    Sorts,   // the list is sorted by that column
+};
+// Whether a frame is ever shown.
+enum class Presence {
+    Shown,
+    GatingOnly, // laid out only so that the gating finds its toolbar's buttons; never shown
+};
+
+// A list frame of the main window. A row of frameSpecs() names the fields it
+// sets (designated initialisers, in this order); the others keep the defaults.
 struct FrameSpec {
-    const char* frame;
-    const char* caption;
-    const char* toolbar; // empty: no toolbar
-    Buttons buttons;     // in their order (the actions are named "Toolbar2#3" by place)
-    std::set<Button> hiddenButtons;
-    std::set<Button> disabledButtons;
-    const char* list;
-    QList<ListColumn> columns;
-    bool sortable;
-    const char* doubleClickWindow; // empty: a double-click does nothing
-    const char* refresher;         // the refresh method that fills it; empty: none
-    StatusPanel countPanel;        // the status panel of its count (WideCount or Count)
-    bool shown = true;             // false: laid out but never shown
+    const char* frame = "";
+    const char* caption = "";
+    const char* toolbar = ""; // empty: no toolbar
+    Buttons buttons = {};     // in their order (the actions are named "Toolbar2#3" by place)
+    std::set<Button> hiddenButtons = {};
+    std::set<Button> disabledButtons = {};
+    const char* list = "";
+    QList<ListColumn> columns = {};
+    ColumnClick columnClick = ColumnClick::Ignored;
+    const char* doubleClickWindow = "";          // empty: a double-click does nothing
+    Refresh refresher = Refresh::None;           // what fills it
+    StatusPanel countPanel = StatusPanel::Count; // the status panel of its count (WideCount or Count)
+    Presence presence = Presence::Shown;
 };
 const std::vector<FrameSpec>& frameSpecs();
 

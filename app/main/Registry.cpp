@@ -1,46 +1,54 @@
 #include "main/Registry.h"
 
-#include <QHash>
+#include "main/Navigation.h"
+
+#include <map>
 
 namespace tavik::ui {
 
 namespace {
-template <class T> QHash<QString, T>& table() {
-    static QHash<QString, T> entries;
+template <class Key, class T> std::map<Key, T>& table() {
+    static std::map<Key, T> entries;
     return entries;
 }
 
-template <class T> const T* find(const QString& name) {
-    auto& entries = table<T>();
-    auto it = entries.constFind(name);
-    return it == entries.constEnd() ? nullptr : &it.value();
+template <class Key, class T> const T* find(const Key& key) {
+    auto& entries = table<Key, T>();
+    auto it = entries.find(key);
+    return it == entries.end() ? nullptr : &it->second;
 }
 
-template <class T> void put(const QString& name, T entry) {
+template <class Key, class T> void put(const Key& key, T entry) {
     if (entry)
-        table<T>().insert(name, std::move(entry));
+        table<Key, T>().insert_or_assign(key, std::move(entry));
     else
-        table<T>().remove(name);
+        table<Key, T>().erase(key);
 }
 
-template <class T> QStringList names() {
-    QStringList all = table<T>().keys();
+template <class Key, class T, class Name> QStringList names(Name nameOf) {
+    QStringList all;
+    for (const auto& entry : table<Key, T>())
+        all << nameOf(entry.first);
     all.sort();
     return all;
 }
 
-// Registers `entry` and returns what puts the name back as it was.
-template <class T> std::function<void()> replace(const QString& name, T entry) {
+// Registers `entry` and returns what puts the key back as it was.
+template <class Key, class T> std::function<void()> replace(const Key& key, T entry) {
     std::optional<T> before;
-    if (const T* found = find<T>(name))
+    if (const T* found = find<Key, T>(key))
         before = *found;
-    put(name, std::move(entry));
-    return [name, before = std::move(before)] { put(name, before.value_or(T{})); };
+    put(key, std::move(entry));
+    return [key, before = std::move(before)] { put(key, before.value_or(T{})); };
+}
+
+QString asIs(const QString& name) {
+    return name;
 }
 } // namespace
 
-void registerRefresher(const QString& method, Refresher refresher) {
-    put(method, std::move(refresher));
+void registerRefresher(Refresh list, Refresher refresher) {
+    put(list, std::move(refresher));
 }
 void registerToolbarHandler(const QString& toolbar, ToolbarHandler handler) {
     put(toolbar, std::move(handler));
@@ -49,24 +57,24 @@ void registerWindow(const QString& name, WindowOpener opener) {
     put(name, std::move(opener));
 }
 
-const Refresher* findRefresher(const QString& method) {
-    return find<Refresher>(method);
+const Refresher* findRefresher(Refresh list) {
+    return find<Refresh, Refresher>(list);
 }
 const ToolbarHandler* findToolbarHandler(const QString& toolbar) {
-    return find<ToolbarHandler>(toolbar);
+    return find<QString, ToolbarHandler>(toolbar);
 }
 const WindowOpener* findWindow(const QString& name) {
-    return find<WindowOpener>(name);
+    return find<QString, WindowOpener>(name);
 }
 
 QStringList registeredRefreshers() {
-    return names<Refresher>();
+    return names<Refresh, Refresher>(refresherName);
 }
 QStringList registeredToolbarHandlers() {
-    return names<ToolbarHandler>();
+    return names<QString, ToolbarHandler>(asIs);
 }
 QStringList registeredWindows() {
-    return names<WindowOpener>();
+    return names<QString, WindowOpener>(asIs);
 }
 
 bool openWindow(const QString& name, QWidget* parent) {
@@ -77,8 +85,8 @@ bool openWindow(const QString& name, QWidget* parent) {
     return true;
 }
 
-ScopedRegistration ScopedRegistration::refresher(const QString& method, Refresher refresher) {
-    return ScopedRegistration(replace(method, std::move(refresher)));
+ScopedRegistration ScopedRegistration::refresher(Refresh list, Refresher refresher) {
+    return ScopedRegistration(replace(list, std::move(refresher)));
 }
 ScopedRegistration ScopedRegistration::toolbarHandler(const QString& toolbar, ToolbarHandler handler) {
     return ScopedRegistration(replace(toolbar, std::move(handler)));

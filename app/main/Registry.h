@@ -6,9 +6,10 @@
 // TAVIK_REGISTER; until an area is built, its lists stay empty, its buttons
 // do nothing and its windows do not open.
 //
-// Every name registered is a name of the navigation tables (main/Navigation.h):
-// a `Refresh` method, a list frame's toolbar, an `Open` window, a list's
-// double-click window, or a window one area opens from another's window
+// Refreshers are registered under their `Refresh` (main/Navigation.h), which
+// cannot be misspelt. Every other name registered is a name of the navigation
+// tables: a list frame's toolbar, an `Open` window, a list's double-click
+// window, or a window one area opens from another's window
 // (windowsOpenedByName). tests/app/RegistrationTest.cpp holds the tables and
 // the registry to that.
 
@@ -26,6 +27,7 @@ namespace tavik::ui {
 
 class MainWindow;
 class ListFrame;
+enum class Refresh;
 
 // Fills one list of the main window: frame.beginRefresh(), one
 // frame.list()->addRow(...) per record, frame.endRefresh().
@@ -38,15 +40,15 @@ using WindowOpener = std::function<void(QWidget* parent)>;
 
 // Registers under a name, replacing what was there; an empty function
 // removes the name.
-void registerRefresher(const QString& method, Refresher refresher);
+void registerRefresher(Refresh list, Refresher refresher);
 void registerToolbarHandler(const QString& toolbar, ToolbarHandler handler);
 void registerWindow(const QString& name, WindowOpener opener);
 
-const Refresher* findRefresher(const QString& method);
+const Refresher* findRefresher(Refresh list);
 const ToolbarHandler* findToolbarHandler(const QString& toolbar);
 const WindowOpener* findWindow(const QString& name);
 
-// Every name registered, sorted.
+// Every name registered, sorted (the refreshers by their method names).
 QStringList registeredRefreshers();
 QStringList registeredToolbarHandlers();
 QStringList registeredWindows();
@@ -67,7 +69,7 @@ bool openWindow(const QString& name, QWidget* parent);
 // so that a stand-in never outlives the test that made it.
 class ScopedRegistration {
 public:
-    static ScopedRegistration refresher(const QString& method, Refresher refresher);
+    static ScopedRegistration refresher(Refresh list, Refresher refresher);
     static ScopedRegistration toolbarHandler(const QString& toolbar, ToolbarHandler handler);
     static ScopedRegistration window(const QString& name, WindowOpener opener);
     ~ScopedRegistration() { restore_(); }

@@ -71,8 +71,12 @@ void LostCardWindow::replace() {
         return refuse(this, QStringLiteral("现卡号与原卡号相同"), new_);
     auto outcome = members::ReplacementOutcome::Replaced;
     if (!guarded(this, [&] {
-            outcome = members::replaceCard({s(oldCard), s(newCard), s(name_->text()), s(pickerText(date_)),
-                                            s(handler_->currentText()), s(remark_->text())});
+            outcome = members::replaceCard({.oldCard = s(oldCard),
+                                            .newCard = s(newCard),
+                                            .memberName = s(name_->text()),
+                                            .date = s(pickerText(date_)),
+                                            .handler = s(handler_->currentText()),
+                                            .remark = s(remark_->text())});
         }))
         return;
     if (outcome == members::ReplacementOutcome::CardTaken)

@@ -54,7 +54,8 @@ void MemberAddWindow::store() {
     }
     auto outcome = members::EnrolmentOutcome::Enrolled;
     if (!guarded(this, [&] {
-            outcome = members::enrol({fields_.details(), *fee, s(fields_.consultant->currentText())});
+            outcome = members::enrol(
+                {.member = fields_.details(), .fee = *fee, .handler = s(fields_.consultant->currentText())});
         }))
         return;
     if (outcome == members::EnrolmentOutcome::CardTaken) {
@@ -63,7 +64,7 @@ void MemberAddWindow::store() {
     }
     // A list already filled gets the new member's row; one never filled is filled now.
     if (const ListFrame* list = members::memberFrame(); list && !list->filled())
-        MainWindow::refreshIfOpen(QStringLiteral("ShowCustomerEnp"));
+        MainWindow::refreshIfOpen(Refresh::ShowCustomerEnp);
     else
         guarded(this, [&] {
             if (auto enrolled = newFacade()->CusIDSerachByCusNumber(s(card)); enrolled && !enrolled->empty())

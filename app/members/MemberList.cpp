@@ -22,7 +22,7 @@ void refreshMembers(MainWindow&, ListFrame& frame) {
 void deleteMember(MainWindow& main, ListFrame& frame) {
     const auto id = frame.list()->selectedId();
     if (!id) {
-        main.refresh(QStringLiteral("ShowCustomerEnp"));
+        main.refresh(Refresh::ShowCustomerEnp);
         return;
     }
     if (!confirmDelete(&main))
@@ -76,7 +76,7 @@ void openMemberEdit(QWidget* parent) {
 }
 
 void registerMemberList() {
-    registerRefresher(QStringLiteral("ShowCustomerEnp"), refreshMembers);
+    registerRefresher(Refresh::ShowCustomerEnp, refreshMembers);
     registerToolbarHandler(QStringLiteral("Toolbar2"), memberToolbar);
     registerDialog<MemberAddWindow>(QStringLiteral("frmCusEnpAdd1"));
     registerWindow(QStringLiteral("frmCuEnpSerach2"), [](QWidget* signUp) { signUpPicker(signUp)->exec(); });

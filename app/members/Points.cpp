@@ -178,7 +178,7 @@ void PointsAwardWindow::award() {
         return;
     if (changed == 0)
         infoBox(this, QStringLiteral("该会员卡没有帐户,积分未能奖励."));
-    MainWindow::refreshIfOpen(QStringLiteral("JFShow1"));
+    MainWindow::refreshIfOpen(Refresh::JFShow1);
     guarded(this, [this] { view_->showPoints(view_->card()); });
 }
 
@@ -209,7 +209,7 @@ void RateWindow::save() {
 
 namespace {
 void registerPoints() {
-    registerRefresher(QStringLiteral("JFShow1"), refreshPoints);
+    registerRefresher(Refresh::JFShow1, refreshPoints);
     registerToolbarHandler(QStringLiteral("Toolbar25"), pointsToolbar);
     registerWindow(QStringLiteral("frmJFShow"), openPointsView);
     registerDialog<RateWindow>(QStringLiteral("frmZHL"));

@@ -316,8 +316,12 @@ void ExchangeDialog::record() {
     const QString card = owner_->card();
     auto outcome = members::ExchangeOutcome::Exchanged;
     if (!guarded(this, [&] {
-            outcome = members::exchangePoints(
-                {s(card), s(pickerText(date_)), s(code_->text()), s(name_->text()), *quantity, used});
+            outcome = members::exchangePoints({.card = s(card),
+                                               .date = s(pickerText(date_)),
+                                               .code = s(code_->text()),
+                                               .name = s(name_->text()),
+                                               .quantity = *quantity,
+                                               .used = used});
         }))
         return;
     switch (outcome) {

@@ -124,8 +124,12 @@ void RechargeWindow::recharge() {
         return;
     auto outcome = members::RechargeOutcome::Recharged;
     if (!guarded(this, [&] {
-            outcome = members::rechargeCard({s(card()), s(name_->text()), s(time_->text()),
-                                             s(handler_->currentText()), s(remark_->text()), *amount});
+            outcome = members::rechargeCard({.card = s(card()),
+                                             .memberName = s(name_->text()),
+                                             .time = s(time_->text()),
+                                             .handler = s(handler_->currentText()),
+                                             .remark = s(remark_->text()),
+                                             .amount = *amount});
         }))
         return;
     if (outcome == members::RechargeOutcome::NoAccount) {

@@ -140,7 +140,7 @@ void CheckoutWindow::addButtons(QVBoxLayout* layout) {
         this, [this] { settle(); }, &settleButton_, QStringLiteral("Command3"), QStringLiteral("Command4"));
     addDisabledPrint(buttons, this, QStringLiteral("Command2"));
     layout->addLayout(buttons);
-    setLeaveAction([] { MainWindow::refreshIfOpen(QStringLiteral("YSShow")); });
+    setLeaveAction([] { MainWindow::refreshIfOpen(Refresh::YSShow); });
 }
 
 // Staff, warehouses and the points rate.

@@ -90,9 +90,15 @@ void LineDialog::followDiscount() {
 
 void LineDialog::addLine(const QString& code, const QString& item, const QString& added) {
     if (!guarded(this, [&] {
-            money::addOpenLine({s(checkout_.card()), s(code), s(item), s(checkout_.handler()),
-                                *amountOf(amount_->text()), s(discount_->text()), s(quantity_->text()),
-                                s(remark_->text()), s(price_->text())});
+            money::addOpenLine({.card = s(checkout_.card()),
+                                .code = s(code),
+                                .item = s(item),
+                                .handler = s(checkout_.handler()),
+                                .amount = *amountOf(amount_->text()),
+                                .discount = s(discount_->text()),
+                                .quantity = s(quantity_->text()),
+                                .remark = s(remark_->text()),
+                                .unitPrice = s(price_->text())});
         }))
         return;
     infoBox(this, added);

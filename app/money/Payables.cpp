@@ -70,7 +70,7 @@ PaymentVoucher::PaymentVoucher(QWidget* parent) : Dialog(parent, QStringLiteral(
         this, [this] { pay(); }, &payButton_, QStringLiteral("Command3"), QStringLiteral("Command4"));
     addDisabledPrint(buttons, this, QStringLiteral("Command2"));
     layout->addLayout(buttons);
-    setLeaveAction([] { MainWindow::refreshIfOpen(QStringLiteral("YFShow")); });
+    setLeaveAction([] { MainWindow::refreshIfOpen(Refresh::YFShow); });
 
     guarded(this, [this] {
         voucher_->setText(documentNumber(numbers::PaymentVoucher));
@@ -164,12 +164,12 @@ void PaymentVoucher::pay() {
     }
     // What each settled row records as paid: its total when all are paid,
     // its total less what it showed as paid when only the ticked are.
-    money::Payment voucher{s(voucher_->text()),
-                           s(handler_->text()),
-                           s(accountNumber_->text()),
-                           s(remark_->text()),
-                           *payment,
-                           {}};
+    money::Payment voucher{.voucher = s(voucher_->text()),
+                           .handler = s(handler_->text()),
+                           .account = s(accountNumber_->text()),
+                           .remark = s(remark_->text()),
+                           .payment = *payment,
+                           .payables = {}};
     for (int row = 0; row < list_->count(); ++row) {
         if (!payAll && !list_->isChecked(row))
             continue;
@@ -196,7 +196,7 @@ void PaymentVoucher::pay() {
     payButton_->setEnabled(false);
     guarded(this, [this] { showPayables(); });
     if (payAll)
-        MainWindow::refreshIfOpen(QStringLiteral("YFShow"));
+        MainWindow::refreshIfOpen(Refresh::YFShow);
 }
 
 // ---------------------------------------------------------------- accounts
@@ -333,10 +333,10 @@ template <class R> void showOutstanding(ListFrame& frame, const Records<R>& rows
 void registerPayables() {
     registerDialog<PaymentVoucher>(QStringLiteral("frmFKD"));
     registerDialog<AccountsWindow>(QStringLiteral("frmZW"));
-    registerRefresher(QStringLiteral("YSShow"), [](MainWindow&, ListFrame& frame) {
+    registerRefresher(Refresh::YSShow, [](MainWindow&, ListFrame& frame) {
         showOutstanding(frame, newFacade()->ShowYS(), QStringLiteral("总金额:"));
     });
-    registerRefresher(QStringLiteral("YFShow"), [](MainWindow&, ListFrame& frame) {
+    registerRefresher(Refresh::YFShow, [](MainWindow&, ListFrame& frame) {
         showOutstanding(frame, newFacade()->ShowYF(), QStringLiteral("总金额："));
     });
 }

@@ -23,8 +23,6 @@ namespace tavik::ui {
 
 namespace {
 
-const QString AttendanceRefresher = QStringLiteral("ShowCQ");
-
 // The main window's attendance list: every row, or a search's rows.
 const std::initializer_list<RecordText CQ::*> AttendanceColumns = {
     &CQ::Rshop, &CQ::BH, &CQ::Employee, &CQ::DateOn, &CQ::CD, &CQ::ZT, &CQ::QJ, &CQ::KG};
@@ -62,13 +60,13 @@ void attendanceToolbar(MainWindow& main, ListFrame& frame, Button button) {
         const auto id = frame.list()->selectedId();
         if (!id) {
             infoBox(&main, QStringLiteral("内容为空"));
-            main.refresh(AttendanceRefresher);
+            main.refresh(Refresh::ShowCQ);
             break;
         }
         if (!confirmDelete(&main))
             break;
         if (guarded(&main, [&] { newFacade()->DeleteCQ(*id); }))
-            main.refresh(AttendanceRefresher);
+            main.refresh(Refresh::ShowCQ);
         break;
     }
     default: // 查看 and 修改: attendance rows are never changed
@@ -77,7 +75,7 @@ void attendanceToolbar(MainWindow& main, ListFrame& frame, Button button) {
 }
 
 void registerAttendance() {
-    registerRefresher(AttendanceRefresher, refreshAttendance);
+    registerRefresher(Refresh::ShowCQ, refreshAttendance);
     registerToolbarHandler(QStringLiteral("Toolbar19"), attendanceToolbar);
 }
 
@@ -177,7 +175,7 @@ void AttendanceAddWindow::save() {
             newFacade()->AddCQ(s(outlet_->currentText()), s(name_->text()), flag(leave_), flag(late_),
                                flag(early_), flag(absent_), s(number_->text()), s(pickerText(date_)));
         }))
-        MainWindow::refreshIfOpen(AttendanceRefresher);
+        MainWindow::refreshIfOpen(Refresh::ShowCQ);
 }
 
 AttendanceSearchWindow::AttendanceSearchWindow(QWidget* parent)

@@ -270,7 +270,7 @@ void EmployeeWindow::store() {
         infoBox(this, QStringLiteral("没有找到该记录，未修改"));
         return;
     }
-    MainWindow::refreshIfOpen(staffRole ? QStringLiteral("EmployeeSerach") : QStringLiteral("WXGSerach"));
+    MainWindow::refreshIfOpen(staffRole ? Refresh::EmployeeSerach : Refresh::WXGSerach);
     accept();
 }
 
@@ -312,8 +312,7 @@ void deletePerson(MainWindow& main, Id id) {
 }
 
 void peopleToolbar(MainWindow& main, ListFrame& frame, Button button, Role role) {
-    const QString refresher =
-        role == Role::Staff ? QStringLiteral("EmployeeSerach") : QStringLiteral("WXGSerach");
+    const Refresh refresher = role == Role::Staff ? Refresh::EmployeeSerach : Refresh::WXGSerach;
     const auto id = frame.list()->selectedId();
     const auto rowGiven = [&] {
         if (!id)
@@ -380,8 +379,8 @@ void openStaffRecord(QWidget* parent) {
 }
 
 void registerPeople() {
-    registerRefresher(QStringLiteral("EmployeeSerach"), refreshStaff);
-    registerRefresher(QStringLiteral("WXGSerach"), refreshCoaches);
+    registerRefresher(Refresh::EmployeeSerach, refreshStaff);
+    registerRefresher(Refresh::WXGSerach, refreshCoaches);
     registerToolbarHandler(QStringLiteral("Toolbar8"), [](MainWindow& main, ListFrame& frame, Button button) {
         peopleToolbar(main, frame, button, Role::Staff);
     });

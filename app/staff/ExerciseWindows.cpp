@@ -17,8 +17,6 @@ namespace tavik::ui {
 
 namespace {
 
-const QString ExerciseRefresher = QStringLiteral("XLXMShow");
-
 void refreshExercises(MainWindow&, ListFrame& frame) {
     frame.fill(newFacade()->XLXMSerach(), [](const XLXM& x) {
         return QStringList{q(x.BH), q(x.MC), q(x.ZJM), q(x.Descri)};
@@ -48,7 +46,7 @@ void exerciseToolbar(MainWindow& main, ListFrame& frame, Button button) {
         if (!id || !confirmDelete(&main))
             break;
         if (guarded(&main, [&] { newFacade()->RemoveXLXM(std::to_string(*id)); }))
-            main.refresh(ExerciseRefresher);
+            main.refresh(Refresh::XLXMShow);
         break;
     }
     default: // 查询, 修改, 导出 and 打印 have no action
@@ -57,7 +55,7 @@ void exerciseToolbar(MainWindow& main, ListFrame& frame, Button button) {
 }
 
 void registerExercises() {
-    registerRefresher(ExerciseRefresher, refreshExercises);
+    registerRefresher(Refresh::XLXMShow, refreshExercises);
     registerToolbarHandler(QStringLiteral("Toolbar21"), exerciseToolbar);
     registerWindow(QStringLiteral("frmXLXMMo"), openExercise);
 }
@@ -115,7 +113,7 @@ void ExerciseDialog::save() {
     }
     if (id_)
         ok_->setEnabled(false);
-    MainWindow::refreshIfOpen(ExerciseRefresher);
+    MainWindow::refreshIfOpen(Refresh::XLXMShow);
 }
 
 } // namespace tavik::ui

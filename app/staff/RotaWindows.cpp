@@ -262,8 +262,11 @@ RotaDialog::RotaDialog(RotaWindow* owner, std::optional<Id> id)
 }
 
 void RotaDialog::save() {
-    const staff::RotaEntry entry{s(outlet_->currentText()), s(shift_->currentText()),
-                                 s(employee_->currentText()), s(pickerText(date_)), s(number_->text())};
+    const staff::RotaEntry entry{.outlet = s(outlet_->currentText()),
+                                 .shift = s(shift_->currentText()),
+                                 .employee = s(employee_->currentText()),
+                                 .date = s(pickerText(date_)),
+                                 .number = s(number_->text())};
     staff::RotaSave outcome = staff::RotaSave::Gone;
     if (!guarded(this,
                  [&] { outcome = id_ ? staff::modifyRotaEntry(*id_, entry) : staff::addRotaEntry(entry); }))
@@ -412,16 +415,16 @@ void LeaveDialog::save() {
     QWidget* refusedBox = nullptr;
     const bool done = guarded(this, [&] {
         if (adding_) {
-            const staff::HandOver h{id_,
-                                    s(outlet_->currentText()),
-                                    s(shift_->currentText()),
-                                    s(former_->currentText()),
-                                    s(newEmployee_->currentText()),
-                                    s(pickerText(date_)),
-                                    s(number_->text()),
-                                    s(type_->currentText()),
-                                    s(remark_->text()),
-                                    s(rotaNumber_->text())};
+            const staff::HandOver h{.entryId = id_,
+                                    .outlet = s(outlet_->currentText()),
+                                    .shift = s(shift_->currentText()),
+                                    .formerEmployee = s(former_->currentText()),
+                                    .newEmployee = s(newEmployee_->currentText()),
+                                    .date = s(pickerText(date_)),
+                                    .number = s(number_->text()),
+                                    .type = s(type_->currentText()),
+                                    .remark = s(remark_->text()),
+                                    .rotaNumber = s(rotaNumber_->text())};
             switch (staff::recordHandOver(h)) {
             case staff::HandOverSave::EntryGone:
                 refusal = QStringLiteral("该排班记录已不存在，未保存");
@@ -435,14 +438,14 @@ void LeaveDialog::save() {
             }
             return;
         }
-        const staff::HandOverChange c{id_,
-                                      s(shift_->currentText()),
-                                      s(pickerText(date_)),
-                                      s(former_->currentText()),
-                                      s(newEmployee_->currentText()),
-                                      s(type_->currentText()),
-                                      s(remark_->text()),
-                                      s(rotaNumber_->text())};
+        const staff::HandOverChange c{.recordId = id_,
+                                      .shift = s(shift_->currentText()),
+                                      .date = s(pickerText(date_)),
+                                      .formerEmployee = s(former_->currentText()),
+                                      .newEmployee = s(newEmployee_->currentText()),
+                                      .type = s(type_->currentText()),
+                                      .remark = s(remark_->text()),
+                                      .rotaNumber = s(rotaNumber_->text())};
         switch (staff::changeHandOver(c)) {
         case staff::HandOverChangeSave::RecordGone:
             refusal = RecordGone;

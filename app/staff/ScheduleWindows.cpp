@@ -313,7 +313,7 @@ void BookClassDialog::book() {
 
 namespace {
 void registerSchedule() {
-    registerRefresher(QStringLiteral("ShowPK"), refreshGroups);
+    registerRefresher(Refresh::ShowPK, refreshGroups);
     registerWindow(QStringLiteral("frmPKAdd"), openSchedule);
     registerDialog<BookingWindow>(QStringLiteral("frmYY"));
 }

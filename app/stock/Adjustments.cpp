@@ -34,7 +34,7 @@ void removeAdjustment(MainWindow& main, ListFrame& frame) {
     if (const auto id = frame.list()->selectedId())
         return removeDocument(&main, Document::Adjustment, *id);
     infoBox(&main, QStringLiteral("内容为空"));
-    main.refresh(QStringLiteral("ShowTZ"));
+    main.refresh(Refresh::ShowTZ);
 }
 
 void adjustmentToolbar(MainWindow& main, ListFrame& frame, Button button) {
@@ -76,7 +76,7 @@ void adjustmentToolbar(MainWindow& main, ListFrame& frame, Button button) {
 }
 
 void registerAdjustments() {
-    registerRefresher(QStringLiteral("ShowTZ"), [](MainWindow&, ListFrame& frame) {
+    registerRefresher(Refresh::ShowTZ, [](MainWindow&, ListFrame& frame) {
         frame.fillRows([](const eTavecDBCall::RowSink& row) {
             return newFacade()->ShowKCTZRows(AdjustmentColumns, row);
         });
@@ -135,12 +135,23 @@ const LinesForm& adjustmentForm() {
         // one unit of work.
         .addLine =
             [](const std::string& number, const StockLine& l, const LinesHeader* h) {
-                const AdjustmentLine line{s(l.type),  s(l.name),   s(l.brand),  s(l.series), s(l.quantity),
-                                          s(l.price), s(l.amount), s(l.remark), s(l.colour)};
+                const AdjustmentLine line{.type = s(l.type),
+                                          .name = s(l.name),
+                                          .brand = s(l.brand),
+                                          .series = s(l.series),
+                                          .quantity = s(l.quantity),
+                                          .price = s(l.price),
+                                          .amount = s(l.amount),
+                                          .remark = s(l.remark),
+                                          .colour = s(l.colour)};
                 if (!h)
                     return addAdjustmentLine(number, line, nullptr);
-                const AdjustmentHeader header{s(h->first), s(h->second), s(h->date), s(h->handler),
-                                              s(h->remark)};
+                // An adjustment's first header box holds its category, the second its warehouse.
+                const AdjustmentHeader header{.category = s(h->first),
+                                              .warehouse = s(h->second),
+                                              .date = s(h->date),
+                                              .handler = s(h->handler),
+                                              .remark = s(h->remark)};
                 return addAdjustmentLine(number, line, &header);
             },
         .changeLine = &eTavecDBCall::ModifyTZNR,

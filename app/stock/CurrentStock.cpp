@@ -63,7 +63,7 @@ void stockToolbar(MainWindow& main, ListFrame& frame, Button button) {
 }
 
 void registerCurrentStock() {
-    registerRefresher(QStringLiteral("DQKCShow"), refreshStock);
+    registerRefresher(Refresh::DQKCShow, refreshStock);
     registerToolbarHandler(QStringLiteral("Toolbar29"), stockToolbar);
     registerDialog<StockEditor>(QStringLiteral("frmDQKCUpdate"));
 }
@@ -244,7 +244,7 @@ void StockEditor::save() {
         infoBox(this, QStringLiteral("没有找到该产品，未修改"));
         return;
     }
-    MainWindow::refreshIfOpen(QStringLiteral("DQKCShow"));
+    MainWindow::refreshIfOpen(Refresh::DQKCShow);
     accept();
 }
 

@@ -170,7 +170,7 @@ void LineDialog::save() {
     if (!line_) {
         owner_.lineAdded(header.has_value());
         if (!owner_.isModifyWindow() || form_.has(LinesWay::AddInModifyRefreshes))
-            MainWindow::refreshIfOpen(QString::fromLatin1(refresherOf(form_.kind)));
+            MainWindow::refreshIfOpen(refresherOf(form_.kind));
     }
     owner_.showLines();
     accept();

@@ -192,7 +192,7 @@ void LinesWindow::save() {
             return refuse(this, numberTakenMessage(), boxes_.number);
         headerStored();
     }
-    MainWindow::refreshIfOpen(QString::fromLatin1(refresherOf(form_.kind)));
+    MainWindow::refreshIfOpen(refresherOf(form_.kind));
     ok_->setEnabled(false);
 }
 
@@ -303,8 +303,9 @@ LinesAuditWindow::LinesAuditWindow(QWidget* parent, const LinesForm& form, Id id
     LinesFrame lines;
     lines.build(this, q(form.captions.lines), makeLineList(this));
     grid.addWide(lines.frame);
-    grid.addWide(
-        auditRow(this, form.kind, id, q(form.names.auditButton), q(form.names.undoButton), &audit_, &undo_));
+    grid.addWide(auditRow(this, form.kind, id, q(form.names.auditButton), q(form.names.undoButton), &audit_,
+                          &undo_,
+                          [status = boxes.status](const QString& stored) { status->setText(stored); }));
     setLayout(grid.layout());
     guarded(this, [&] {
         const auto stored = form.readHeader(id);

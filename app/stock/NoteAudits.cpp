@@ -31,15 +31,21 @@ NoteAuditWindow::NoteAuditWindow(QWidget* parent, Document kind, Id id)
     auto* date = grid.add(noun + QStringLiteral("时间"), makeDatePicker(this, QStringLiteral("DTPicker1")));
     auto* warehouse = grid.add(noun + QStringLiteral("仓库"), makeShown(this, QStringLiteral("Text3")));
     auto* remark = grid.add(QStringLiteral("备注"), makeShown(this, QStringLiteral("Text8")));
-    auto* status = grid.add(QStringLiteral("状态"), makeValueLabel(this, QStringLiteral("Label9")));
+    // The status decides which of 审核 and 撤销 are offered. The issue's
+    // window shows it; the receipt's keeps it out of sight.
+    QLabel* status = makeValueLabel(this, QStringLiteral("Label9"));
+    if (receipt)
+        status->hide();
+    else
+        grid.add(QStringLiteral("状态"), status);
     for (QWidget* box : std::initializer_list<QWidget*>{type, handler, date})
         box->setEnabled(false);
     LinesFrame lines;
     lines.build(this, receipt ? QStringLiteral("订单内容信息") : QStringLiteral("单据内容信息"),
                 makeSourceLineList(this));
     grid.addWide(lines.frame);
-    grid.addWide(
-        auditRow(this, kind, id, QStringLiteral("Command4"), QStringLiteral("Command1"), &audit_, &undo_));
+    grid.addWide(auditRow(this, kind, id, QStringLiteral("Command4"), QStringLiteral("Command1"), &audit_,
+                          &undo_, [status](const QString& stored) { status->setText(stored); }));
     setLayout(grid.layout());
 
     guarded(this, [&] {

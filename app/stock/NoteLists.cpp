@@ -54,7 +54,7 @@ void removeNote(MainWindow& main, ListFrame& frame, const NoteList& kind) {
     if (const auto id = frame.list()->selectedId())
         removeDocument(&main, kind.kind, *id);
     else
-        main.refresh(QString::fromLatin1(refresherOf(kind.kind)));
+        main.refresh(refresherOf(kind.kind));
 }
 
 void noteToolbar(MainWindow& main, ListFrame& frame, Button button, const NoteList& kind) {
@@ -98,12 +98,12 @@ void noteToolbar(MainWindow& main, ListFrame& frame, Button button, const NoteLi
 }
 
 void registerNoteLists() {
-    registerRefresher(QStringLiteral("RKDShow"), [](MainWindow&, ListFrame& frame) {
+    registerRefresher(Refresh::RKDShow, [](MainWindow&, ListFrame& frame) {
         frame.fillRows([](const eTavecDBCall::RowSink& row) {
             return newFacade()->ShowRKDRows(NoteColumns<RKDRecord>, row);
         });
     });
-    registerRefresher(QStringLiteral("CKDShow"), [](MainWindow&, ListFrame& frame) {
+    registerRefresher(Refresh::CKDShow, [](MainWindow&, ListFrame& frame) {
         frame.fillRows([](const eTavecDBCall::RowSink& row) {
             return newFacade()->ShowCKDRows(NoteColumns<CKDRecord>, row);
         });

@@ -185,13 +185,19 @@ void NoteWindow::save() {
     }
     Outcome outcome = Outcome::Done;
     if (!guarded(this, [&] {
-            outcome = addNote(kind_, {s(number_->text()), source, date, handler, remark, type, warehouse});
+            outcome = addNote(kind_, {.number = s(number_->text()),
+                                      .source = source,
+                                      .date = date,
+                                      .handler = handler,
+                                      .remark = remark,
+                                      .type = type,
+                                      .warehouse = warehouse});
         }))
         return;
     if (outcome == Outcome::NumberTaken)
         return refuse(this, receipt ? QStringLiteral("入库单编号重复") : QStringLiteral("出库单编号重复"),
                       number_);
-    MainWindow::refreshIfOpen(QString::fromLatin1(refresherOf(kind_)));
+    MainWindow::refreshIfOpen(refresherOf(kind_));
     ok_->setEnabled(false);
 }
 

@@ -177,18 +177,18 @@ void offerByStatus(const QString& status, QPushButton* audit, QPushButton* undo)
         audit->setEnabled(false);
 }
 
-const char* refresherOf(Document kind) {
+Refresh refresherOf(Document kind) {
     switch (kind) {
     case Document::Receipt:
-        return "RKDShow";
+        return Refresh::RKDShow;
     case Document::Issue:
-        return "CKDShow";
+        return Refresh::CKDShow;
     case Document::Transfer:
-        return "ZKDShow";
+        return Refresh::ZKDShow;
     case Document::Adjustment:
-        return "ShowTZ";
+        return Refresh::ShowTZ;
     }
-    return "";
+    return Refresh::None;
 }
 
 bool refusedAsAudited(QWidget* parent, Document kind, Id id) {
@@ -206,7 +206,7 @@ void removeDocument(QWidget* parent, Document kind, Id id) {
         return;
     if (outcome == Outcome::Audited)
         showOutcome(parent, outcome);
-    MainWindow::refreshIfOpen(QString::fromLatin1(refresherOf(kind)));
+    MainWindow::refreshIfOpen(refresherOf(kind));
 }
 
 void saveChange(Dialog* window, Document kind, Id id, const std::function<void(eTavecDBCall& dbc)>& change) {
@@ -218,7 +218,7 @@ void saveChange(Dialog* window, Document kind, Id id, const std::function<void(e
     showOutcome(window, outcome);
     if (outcome != Outcome::Done)
         return;
-    MainWindow::refreshIfOpen(QString::fromLatin1(refresherOf(kind)));
+    MainWindow::refreshIfOpen(refresherOf(kind));
     window->accept();
 }
 
@@ -239,15 +239,18 @@ Outcome post(Document kind, Id id, Posting posting) {
 } // namespace
 
 QHBoxLayout* auditRow(Dialog* window, Document kind, Id id, const QString& auditName, const QString& undoName,
-                      QPushButton** audit, QPushButton** undo) {
-    auto run = [window, kind, id](QPushButton** button, Posting posting) {
+                      QPushButton** audit, QPushButton** undo,
+                      const std::function<void(const QString& status)>& statusStored) {
+    auto run = [window, kind, id, statusStored](QPushButton** button, Posting posting) {
         Outcome outcome = Outcome::Done;
         if (!guarded(window, [&] { outcome = post(kind, id, posting); }))
             return;
         showOutcome(window, outcome, posting);
-        MainWindow::refreshIfOpen(QString::fromLatin1(refresherOf(kind)));
-        if (outcome == Outcome::Done)
-            (*button)->setEnabled(false);
+        MainWindow::refreshIfOpen(refresherOf(kind));
+        if (outcome != Outcome::Done)
+            return;
+        (*button)->setEnabled(false);
+        statusStored(posting == Posting::Audit ? QStringLiteral("已审核") : QStringLiteral("未审核"));
     };
     auto* row = new QHBoxLayout;
     row->addStretch();

@@ -93,8 +93,8 @@ void insertBeforeLeave(QHBoxLayout* row, QPushButton* button);
 // Shows why a change, delete or posting did not happen; nothing for Done.
 void showOutcome(QWidget* parent, Outcome outcome, Posting posting = Posting::Audit);
 
-// The main window's refresher of a kind's list ("RKDShow", ...).
-const char* refresherOf(Document kind);
+// The main window's refresher of a kind's list (Refresh::RKDShow, ...).
+Refresh refresherOf(Document kind);
 
 // Whether a document is audited, which then is said: an audited document is
 // neither changed nor deleted until its audit is undone.
@@ -111,9 +111,12 @@ void saveChange(Dialog* window, Document kind, Id id, const std::function<void(e
 // An audit window's 审核, 撤销 and 离开. The stored status offers them
 // ("未审核" audit only, "已审核" undo only, any other both, see offerByStatus);
 // a click posts the document, says why it did not happen, refreshes its list
-// and disables the clicked button once it happened.
+// and disables the clicked button once it happened; then `statusStored` is
+// given the status the click stored, so a window showing the status keeps it
+// true.
 QHBoxLayout* auditRow(Dialog* window, Document kind, Id id, const QString& auditName, const QString& undoName,
-                      QPushButton** audit, QPushButton** undo);
+                      QPushButton** audit, QPushButton** undo,
+                      const std::function<void(const QString& status)>& statusStored);
 void offerByStatus(const QString& status, QPushButton* audit, QPushButton* undo);
 
 } // namespace stock

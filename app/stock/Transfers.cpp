@@ -56,14 +56,14 @@ void transferToolbar(MainWindow& main, ListFrame& frame, Button button) {
     case Button::Delete:
         if (id)
             return removeDocument(&main, Document::Transfer, *id);
-        return main.refresh(QStringLiteral("ZKDShow"));
+        return main.refresh(Refresh::ZKDShow);
     default:
         return; // 查询 and 查看 do nothing
     }
 }
 
 void registerTransfers() {
-    registerRefresher(QStringLiteral("ZKDShow"), refreshTransfers);
+    registerRefresher(Refresh::ZKDShow, refreshTransfers);
     registerToolbarHandler(QStringLiteral("Toolbar38"), transferToolbar);
 }
 

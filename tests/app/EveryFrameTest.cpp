@@ -29,7 +29,7 @@ TEST_P(EveryFrameTest, ShowsItsContentAndTheWindowsItOpens) {
     main_->arrangeListFrame(GetParam());
     settle(main_.get());
     const QSize before = main_->size();
-    main_->refresh(QString::fromUtf8(spec.refresher));
+    main_->refresh(spec.refresher);
     settle(main_.get());
     ListFrame* frame = main_->frame(GetParam());
     EXPECT_GT(frame->list()->count(), 0) << spec.frame << " stays empty after the fill";

@@ -130,7 +130,7 @@ TEST_F(KeysTest, EnterInACardOrLookupBoxLooksTheMemberUp) {
 }
 
 TEST_F(KeysTest, EscLeavesAWindowAsItsLeaveButtonDoes) {
-    main().refresh(QStringLiteral("YFShow"));
+    main().refresh(Refresh::YFShow);
     ReportList* payables = mainList("lstYF");
     ASSERT_EQ(payables->count(), 0);
     open(QStringLiteral("frmFKD"), [this](QWidget* w) {

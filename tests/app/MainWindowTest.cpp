@@ -1,4 +1,5 @@
 #include "UiTest.h"
+#include "WindowWalk.h"
 
 #include "admin/LoginWindow.h"
 #include "core/Clock.h"
@@ -9,11 +10,15 @@
 #include "ui/Library.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <set>
 
@@ -174,14 +179,13 @@ TEST_F(NavigationTest, EveryTreeEntryRunsAndEveryGateRefuses) {
 TEST_F(NavigationTest, ViewsIconsAndListsFollowTheDispatch) {
     int refreshed = 0;
     // A stand-in for the stock area's refresher, for this test only.
-    const auto stock =
-        ScopedRegistration::refresher(QStringLiteral("DQKCShow"), [&](MainWindow&, ListFrame& frame) {
-            frame.beginRefresh();
-            frame.list()->addRow(QStringLiteral("e2"), {QStringLiteral("B-2")});
-            frame.list()->addRow(QStringLiteral("e1"), {QStringLiteral("A-1")});
-            frame.endRefresh();
-            ++refreshed;
-        });
+    const auto stock = ScopedRegistration::refresher(Refresh::DQKCShow, [&](MainWindow&, ListFrame& frame) {
+        frame.beginRefresh();
+        frame.list()->addRow(QStringLiteral("e2"), {QStringLiteral("B-2")});
+        frame.list()->addRow(QStringLiteral("e1"), {QStringLiteral("A-1")});
+        frame.endRefresh();
+        ++refreshed;
+    });
     auto window = windowGranting(allExcept({}));
     // After the load: one start icon, no frame, the operator in panel 4.
     ASSERT_EQ(window->iconPane()->count(), 1);
@@ -226,6 +230,96 @@ TEST_F(NavigationTest, ViewsIconsAndListsFollowTheDispatch) {
     auto denied = windowGranting(allExcept({24}));
     EXPECT_FALSE(denied->controlEnabled(QStringLiteral("Toolbar1#16")));
     EXPECT_FALSE(denied->controlEnabled(QStringLiteral("mnuAnYunYing(1)")));
+}
+
+// Where a list frame's caption and toolbar are drawn, in the main window's
+// coordinates: from the frame's top to its list's.
+QRect headOf(const MainWindow& window, const ListFrame& frame) {
+    return {frame.mapTo(&window, QPoint(0, 0)),
+            QSize(frame.width(), frame.list()->mapTo(&frame, QPoint(0, 0)).y())};
+}
+
+// The visible widgets of the main window, other than the frame's own and those
+// that hold it, that lie over its caption or toolbar.
+QStringList drawnOver(const MainWindow& window, const ListFrame& frame) {
+    const QRect head = headOf(window, frame);
+    QStringList others;
+    for (const QWidget* w : window.findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->isWindow() || w == &frame || frame.isAncestorOf(w) ||
+            w->isAncestorOf(&frame))
+            continue;
+        if (QRect(w->mapTo(&window, QPoint(0, 0)), w->size()).intersects(head))
+            others << where(w);
+    }
+    return others;
+}
+
+// Each node as the operator reaches it: its group opened, the node clicked.
+void clickNode(QTreeWidget* tree, QTreeWidgetItem* item) {
+    tree->scrollToItem(item);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+    settle(tree->window());
+}
+
+TEST_F(NavigationTest, EveryNodesListFrameIsDrawnAlone) {
+    auto window = windowGranting(allExcept({}));
+    window->show();
+    window->tree()->expandAll();
+    settle(window.get());
+    std::set<QString> arranged;
+    for (const Command& command : treeCommands())
+        for (const Step& step : command.steps)
+            if (step.what == Do::Arrange)
+                arranged.insert(QString::fromUtf8(step.arg));
+
+    std::set<QString> checked;
+    // Each node from the icon pane's view and from another list's, as the
+    // operator moves between them.
+    for (const char* before : {"Corvane", "职员信息"})
+        for (QTreeWidgetItemIterator it(window->tree()); *it; ++it) {
+            clickNode(window->tree(), window->tree()->findItems(QString::fromUtf8(before),
+                                                                Qt::MatchExactly | Qt::MatchRecursive)[0]);
+            clickNode(window->tree(), *it);
+            for (const FrameSpec& spec : frameSpecs()) {
+                const ListFrame* frame = window->frame(QString::fromUtf8(spec.frame));
+                if (!frame->isVisible())
+                    continue;
+                checked.insert(frame->objectName());
+                EXPECT_EQ(drawnOver(*window, *frame), QStringList())
+                    << (*it)->text(0).toStdString() << " after " << before << ": over " << spec.frame;
+            }
+        }
+    for (const QString& frame : arranged)
+        EXPECT_TRUE(checked.count(frame)) << frame.toStdString() << " was never shown";
+}
+
+// A picture is blank when nothing on it is dark or coloured: no picture, a
+// transparent one, or a bare light sheet.
+bool blank(const QIcon& icon) {
+    const QImage image = icon.pixmap(16).toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = QColor::fromRgba(image.pixel(x, y));
+            if (pixel.alpha() > 128 && (pixel.lightness() < 128 || pixel.hslSaturation() > 80))
+                return false;
+        }
+    return true;
+}
+
+TEST_F(NavigationTest, NoTreeNodeOrPaneIconIsBlank) {
+    auto window = windowGranting(allExcept({}));
+    int nodes = 0;
+    for (QTreeWidgetItemIterator it(window->tree()); *it; ++it, ++nodes)
+        EXPECT_FALSE(blank((*it)->icon(0))) << (*it)->text(0).toStdString();
+    EXPECT_EQ(nodes, static_cast<int>(treeNodes().size()));
+    // The icon pane at the start, at the root and under 系统管理.
+    for (const char* node : {"", "Corvane", "系统管理"}) {
+        if (*node)
+            window->nodeClick(QString::fromUtf8(node));
+        for (int i = 0; i < window->iconPane()->count(); ++i)
+            EXPECT_FALSE(blank(window->iconPane()->item(i)->icon()))
+                << window->iconPane()->item(i)->text().toStdString();
+    }
 }
 
 TEST_F(NavigationTest, WindowsOpenFromTheTreeAndTheMenus) {

@@ -1,7 +1,8 @@
 // The registry and the navigation tables name the same things: every name an
 // area registers is one the main window can reach, and every name the main
 // window reaches is registered, unless its area is not built yet. A misspelt
-// name would otherwise register silently and behave as "not built yet".
+// toolbar or window name would otherwise register silently and behave as "not
+// built yet" (a refresher is named by its Refresh, which cannot be misspelt).
 
 #include "main/Navigation.h"
 #include "main/Registry.h"
@@ -53,7 +54,7 @@ Navigation navigation() {
         for (const Command& command : commands)
             for (const Step& step : command.steps) {
                 if (step.what == Do::Refresh)
-                    n.reachedRefreshers.insert(QString::fromUtf8(step.arg));
+                    n.reachedRefreshers.insert(refresherName(step.refresher));
                 if (step.what == Do::Open)
                     n.reachedWindows.insert(QString::fromUtf8(step.arg));
             }
@@ -61,16 +62,16 @@ Navigation navigation() {
     steps(treeCommands());
     steps(menuCommands());
     for (const FrameSpec& frame : frameSpecs()) {
-        auto add = [&frame](const char* name, Names& all, Names& reached) {
-            if (!*name)
+        auto add = [&frame](const QString& name, Names& all, Names& reached) {
+            if (name.isEmpty())
                 return;
-            all.insert(QString::fromUtf8(name));
-            if (frame.shown)
-                reached.insert(QString::fromUtf8(name));
+            all.insert(name);
+            if (frame.presence == Presence::Shown)
+                reached.insert(name);
         };
-        add(frame.refresher, n.refreshers, n.reachedRefreshers);
-        add(frame.toolbar, n.toolbars, n.reachedToolbars);
-        add(frame.doubleClickWindow, n.windows, n.reachedWindows);
+        add(refresherName(frame.refresher), n.refreshers, n.reachedRefreshers);
+        add(QString::fromUtf8(frame.toolbar), n.toolbars, n.reachedToolbars);
+        add(QString::fromUtf8(frame.doubleClickWindow), n.windows, n.reachedWindows);
     }
     for (const NamedWindow& window : windowsOpenedByName())
         n.reachedWindows.insert(QString::fromUtf8(window.name));
@@ -128,13 +129,14 @@ TEST(RegistrationTest, TheExceptionListsNameOnlyNavigationNames) {
 }
 
 TEST(RegistrationTest, AScopedRegistrationPutsBackWhatWasThere) {
-    // Names no area uses, and one that an area has registered.
-    const QString list = QStringLiteral("TestOnlyRefresh"), toolbarName = QStringLiteral("TestOnlyToolbar"),
-                  windowName = QStringLiteral("frmTestOnly");
-    ASSERT_NE(findRefresher(QStringLiteral("ShowCustomerEnp")), nullptr);
+    // Names no area uses (JFShow fills a list nothing shows), and one that an
+    // area has registered.
+    const Refresh list = Refresh::JFShow;
+    const QString toolbarName = QStringLiteral("TestOnlyToolbar"), windowName = QStringLiteral("frmTestOnly");
+    ASSERT_NE(findRefresher(Refresh::ShowCustomerEnp), nullptr);
     int calls = 0;
     {
-        auto standIn = ScopedRegistration::refresher(QStringLiteral("ShowCustomerEnp"),
+        auto standIn = ScopedRegistration::refresher(Refresh::ShowCustomerEnp,
                                                      [&](MainWindow&, ListFrame&) { ++calls; });
         auto added = ScopedRegistration::refresher(list, [&](MainWindow&, ListFrame&) { ++calls; });
         auto window = ScopedRegistration::window(windowName, [&](QWidget*) { ++calls; });
@@ -148,17 +150,17 @@ TEST(RegistrationTest, AScopedRegistrationPutsBackWhatWasThere) {
     EXPECT_EQ(findRefresher(list), nullptr);
     EXPECT_EQ(findWindow(windowName), nullptr);
     EXPECT_EQ(findToolbarHandler(toolbarName), nullptr);
-    EXPECT_FALSE(registeredRefreshers().contains(list));
-    ASSERT_NE(findRefresher(QStringLiteral("ShowCustomerEnp")), nullptr);
+    EXPECT_FALSE(registeredRefreshers().contains(refresherName(list)));
+    ASSERT_NE(findRefresher(Refresh::ShowCustomerEnp), nullptr);
     EXPECT_TRUE(registeredRefreshers().contains(QStringLiteral("ShowCustomerEnp")))
         << "the area's own refresher is back";
 
     // Registering an empty function removes the name.
     {
-        auto none = ScopedRegistration::refresher(QStringLiteral("ShowCustomerEnp"), {});
-        EXPECT_EQ(findRefresher(QStringLiteral("ShowCustomerEnp")), nullptr);
+        auto none = ScopedRegistration::refresher(Refresh::ShowCustomerEnp, {});
+        EXPECT_EQ(findRefresher(Refresh::ShowCustomerEnp), nullptr);
     }
-    EXPECT_NE(findRefresher(QStringLiteral("ShowCustomerEnp")), nullptr);
+    EXPECT_NE(findRefresher(Refresh::ShowCustomerEnp), nullptr);
 }
 
 } // namespace

@@ -181,7 +181,7 @@ QStringList onEveryPage(QWidget* window, const std::function<QStringList(QWidget
 QStringList shownFrames() {
     QStringList frames;
     for (const FrameSpec& spec : frameSpecs())
-        if (spec.shown && findRefresher(QString::fromUtf8(spec.refresher)))
+        if (spec.presence == Presence::Shown && findRefresher(spec.refresher))
             frames << QString::fromUtf8(spec.frame);
     return frames;
 }
@@ -306,8 +306,8 @@ QStringList WindowWalk::walkRegistered(const QString& name, const WindowCheck& c
 
 void WindowWalk::fillEveryFrame() {
     for (const FrameSpec& spec : frameSpecs())
-        if (findRefresher(QString::fromUtf8(spec.refresher)))
-            main_->refresh(QString::fromUtf8(spec.refresher));
+        if (findRefresher(spec.refresher))
+            main_->refresh(spec.refresher);
 }
 
 } // namespace tavik::test

@@ -122,9 +122,13 @@ TEST_F(ActivityTest, AnActivityIsPlannedSignedUpForAndItsSignUpsRemovedWithTheir
 TEST_F(ActivityTest, ARemovalFromAListAnotherDeskChangedTakesBackTheFeeOfTheSignUpThatGoes) {
     addActivity("HDD1", "春季长跑", "计划");
     const auto signUp = [](const char* card, double fee) {
-        return frontdesk::signUp({QString::fromUtf8(card), QStringLiteral("2012-3-15 9:30:00"),
-                                  QStringLiteral("HDD1"), QStringLiteral("春季长跑"), QStringLiteral("张三"),
-                                  Money::fromYuan(fee), QStringLiteral("")});
+        return frontdesk::signUp({.card = QString::fromUtf8(card),
+                                  .time = QStringLiteral("2012-3-15 9:30:00"),
+                                  .activityNumber = QStringLiteral("HDD1"),
+                                  .activityName = QStringLiteral("春季长跑"),
+                                  .handler = QStringLiteral("张三"),
+                                  .fee = Money::fromYuan(fee),
+                                  .remark = QStringLiteral("")});
     };
     signUp("A01", 20);
     signUp("A01", 20);

@@ -46,7 +46,7 @@ TEST_F(ComplaintTest, AComplaintIsRecordedFoundExportedEditedAndDeleted) {
 
     exec("INSERT INTO ts (CustomerNumber, TSNR, Employee, TSYG) VALUES ('B02', '水太冷', '李四', '张三')");
     exec("UPDATE cus SET CustomerName = '赵六(50%)' WHERE CustomerNumber = 'B02'");
-    main().refresh(QStringLiteral("ShowCustomerTs"));
+    main().refresh(ui::Refresh::ShowCustomerTs);
     ASSERT_EQ(list->count(), 2);
     whenOpen([list](QWidget* search) {
         EXPECT_EQ(search->objectName(), QStringLiteral("frmTSse"));
@@ -69,7 +69,7 @@ TEST_F(ComplaintTest, AComplaintIsRecordedFoundExportedEditedAndDeleted) {
     });
     toolbar("Toolbar10", Button::Search);
 
-    main().refresh(QStringLiteral("ShowCustomerTs"));
+    main().refresh(ui::Refresh::ShowCustomerTs);
     const QString path = tempPath(QStringLiteral("complaints.xlsx"));
     saveAs(path);
     toolbar("Toolbar10", Button::Export);

@@ -7,8 +7,9 @@ namespace tavik::test {
 using FrontDeskNavigationTest = FrontDeskUiTest;
 
 TEST_F(FrontDeskNavigationTest, EveryListToolbarAndWindowOfTheFrontDeskIsRegistered) {
-    for (const char* refresher : {"SPShow", "CWShow", "ShowFW", "ShowHYHD", "ShowCustomerTs"})
-        EXPECT_NE(ui::findRefresher(QString::fromUtf8(refresher)), nullptr) << refresher;
+    using enum ui::Refresh;
+    for (ui::Refresh refresher : {SPShow, CWShow, ShowFW, ShowHYHD, ShowCustomerTs})
+        EXPECT_NE(ui::findRefresher(refresher), nullptr) << ui::refresherName(refresher).toStdString();
     for (const char* toolbar : {"Toolbar15", "Toolbar18", "Toolbar39", "Toolbar6", "Toolbar10"})
         EXPECT_NE(ui::findToolbarHandler(QString::fromUtf8(toolbar)), nullptr) << toolbar;
     for (const char* window : {"frmJC", "frmSKSP", "frmJSJL", "frmCwgJG", "frmCWGZY", "frmCWGTH", "frmCWGTX",

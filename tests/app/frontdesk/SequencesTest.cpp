@@ -19,23 +19,46 @@ protected:
              " (3, '13', '总店', '空闲')");
     }
     fd::LockerRental rental(Id locker, const char* number = "12") {
-        return {QStringLiteral("A01"),
-                QStringLiteral("王五"),
-                QString::fromUtf8(number),
-                locker,
-                QStringLiteral("2012-3-15"),
-                QStringLiteral("2012-4-14"),
-                QStringLiteral("月租"),
-                yuan(80),
-                yuan(50),
-                QStringLiteral(""),
-                QStringLiteral("张三")};
+        return {.card = QStringLiteral("A01"),
+                .memberName = QStringLiteral("王五"),
+                .lockerNumber = QString::fromUtf8(number),
+                .lockerId = locker,
+                .start = QStringLiteral("2012-3-15"),
+                .end = QStringLiteral("2012-4-14"),
+                .category = QStringLiteral("月租"),
+                .rent = yuan(80),
+                .deposit = yuan(50),
+                .remark = QStringLiteral(""),
+                .handler = QStringLiteral("张三")};
+    }
+    // One ticket at 30, paid exactly, sold at the desk "前台".
+    fd::TicketSale ticket(const QString& number) {
+        return {.firstTicket = number,
+                .count = 1,
+                .unitPrice = yuan(30),
+                .received = yuan(30),
+                .remark = QStringLiteral(""),
+                .operatorName = QStringLiteral("前台")};
+    }
+    // A01's sign-up for the spring run HDD20123155, free, handled by 张三.
+    static fd::SignUp springRun() {
+        return {.card = QStringLiteral("A01"),
+                .time = QStringLiteral("2012-3-15 9:30:00"),
+                .activityNumber = QStringLiteral("HDD20123155"),
+                .activityName = QStringLiteral("春季长跑"),
+                .handler = QStringLiteral("张三"),
+                .fee = Money(),
+                .remark = QStringLiteral("")};
     }
 };
 
 TEST_F(FrontDeskSequencesTest, ARunOfTicketsWritesSaleReceiptAndSettledChargeAtTheUnitPrice) {
-    fd::sellTickets({QStringLiteral("0045"), 3, yuan(12.5), yuan(40), QStringLiteral("散客售票"),
-                     QStringLiteral("前台")});
+    fd::sellTickets({.firstTicket = QStringLiteral("0045"),
+                     .count = 3,
+                     .unitPrice = yuan(12.5),
+                     .received = yuan(40),
+                     .remark = QStringLiteral("散客售票"),
+                     .operatorName = QStringLiteral("前台")});
     EXPECT_EQ(scalar("SELECT BH || '|' || ZS || '|' || Price || '|' || Descri FROM sksp"),
               "0045|3.0|37.5|散客售票");
     EXPECT_EQ(scalar("SELECT sk || '|' || zl || '|' || SKFS || '|' || CusBH || '|' || Employee FROM skjl"),
@@ -52,15 +75,16 @@ TEST_F(FrontDeskSequencesTest, ASaleThatCannotBeCompletedWritesNothing) {
     // The charge line, the sale's last write, fails after the sale row and
     // the payment record were written.
     exec("CREATE TRIGGER no_charge BEFORE INSERT ON ys BEGIN SELECT RAISE(ABORT, '收费项目写不进去'); END");
-    EXPECT_ANY_THROW(fd::sellTickets(
-        {QStringLiteral("1"), 1, yuan(30), yuan(50), QStringLiteral(""), QStringLiteral("前台")}));
+    auto overpaid = ticket(QStringLiteral("1"));
+    overpaid.received = yuan(50);
+    EXPECT_ANY_THROW(fd::sellTickets(overpaid));
     EXPECT_EQ(count("SELECT count(*) FROM sksp"), 0);
     EXPECT_EQ(count("SELECT count(*) FROM skjl"), 0);
 }
 
 TEST_F(FrontDeskSequencesTest, ChargeNumbersAreNeverHandedOutTwice) {
-    fd::sellTickets({QStringLiteral("1"), 1, yuan(30), yuan(30), QStringLiteral(""), QStringLiteral("前台")});
-    fd::sellTickets({QStringLiteral("2"), 1, yuan(30), yuan(30), QStringLiteral(""), QStringLiteral("前台")});
+    fd::sellTickets(ticket(QStringLiteral("1")));
+    fd::sellTickets(ticket(QStringLiteral("2")));
     EXPECT_EQ(count("SELECT count(DISTINCT YSBH) FROM ys"), 2);
 }
 
@@ -95,14 +119,19 @@ TEST_F(FrontDeskSequencesTest, ARentalEndingBeforeItStartsIsRefused) {
 TEST_F(FrontDeskSequencesTest, AReturnFreesThatRentalsLockerOnceAndRefundsAsANegativeCharge) {
     addLockers();
     fd::rentLocker(rental(1));
-    fd::rentLocker({QStringLiteral("B02"), QStringLiteral("赵六"), QStringLiteral("12"), 2,
-                    QStringLiteral("2012-3-15"), QStringLiteral("2012-4-14"), QStringLiteral("月租"),
-                    yuan(80), yuan(50), QStringLiteral(""), QStringLiteral("李四")});
-    const Id rentalOfB02 = std::stoll(scalar("SELECT CWGZYID FROM cwgzy WHERE bh = 'B02'"));
+    auto ofB02 = rental(2);
+    ofB02.card = QStringLiteral("B02");
+    ofB02.memberName = QStringLiteral("赵六");
+    ofB02.handler = QStringLiteral("李四");
+    fd::rentLocker(ofB02);
+    const fd::LockerReturn giveBack{.rentalId =
+                                        std::stoll(scalar("SELECT CWGZYID FROM cwgzy WHERE bh = 'B02'")),
+                                    .lockerNumber = QStringLiteral("12"),
+                                    .card = QStringLiteral("B02"),
+                                    .handler = QStringLiteral("李四"),
+                                    .refund = yuan(50)};
 
-    EXPECT_EQ(fd::returnLocker({rentalOfB02, QStringLiteral("12"), QStringLiteral("B02"),
-                                QStringLiteral("李四"), yuan(50)}),
-              fd::ReturnOutcome::Returned);
+    EXPECT_EQ(fd::returnLocker(giveBack), fd::ReturnOutcome::Returned);
     EXPECT_EQ(scalar("SELECT group_concat(status, ',') FROM (SELECT status FROM CW ORDER BY CWID)"),
               "使用,空闲,空闲");
     EXPECT_EQ(scalar("SELECT group_concat(bh, ',') FROM cwgzy"), "A01");
@@ -111,31 +140,28 @@ TEST_F(FrontDeskSequencesTest, AReturnFreesThatRentalsLockerOnceAndRefundsAsANeg
                "ORDER BY YSID DESC LIMIT 1"),
         "-50.0|B02|李四|储物柜退还|未完成");
 
-    EXPECT_EQ(fd::returnLocker({rentalOfB02, QStringLiteral("12"), QStringLiteral("B02"),
-                                QStringLiteral("李四"), yuan(50)}),
-              fd::ReturnOutcome::AlreadyReturned);
+    EXPECT_EQ(fd::returnLocker(giveBack), fd::ReturnOutcome::AlreadyReturned);
     EXPECT_EQ(count("SELECT count(*) FROM ys"), 3);
     EXPECT_EQ(scalar("SELECT status FROM CW WHERE CWID = 1"), "使用");
 }
 
 TEST_F(FrontDeskSequencesTest, ASignUpChargesItsFeeAndItsRemovalTakesTheOpenChargeOnly) {
     // An activity no longer there (removed or renumbered meanwhile) takes no sign-up.
-    EXPECT_EQ(
-        fd::signUp({QStringLiteral("A01"), QStringLiteral("2012-3-15 9:30:00"), QStringLiteral("HDD20123155"),
-                    QStringLiteral("春季长跑"), QStringLiteral("张三"), yuan(20), QStringLiteral("")}),
-        fd::SignUpOutcome::ActivityGone);
+    auto paying = springRun();
+    paying.fee = yuan(20);
+    EXPECT_EQ(fd::signUp(paying), fd::SignUpOutcome::ActivityGone);
     EXPECT_EQ(count("SELECT count(*) FROM bm") + count("SELECT count(*) FROM ys"), 0);
 
     exec("INSERT INTO hyhd (MC, BH) VALUES ('春季长跑', 'HDD20123155')");
-    EXPECT_EQ(
-        fd::signUp({QStringLiteral("A01"), QStringLiteral("2012-3-15 9:30:00"), QStringLiteral("HDD20123155"),
-                    QStringLiteral("春季长跑"), QStringLiteral("张三"), Money(), QStringLiteral("")}),
-        fd::SignUpOutcome::SignedUp);
+    EXPECT_EQ(fd::signUp(springRun()), fd::SignUpOutcome::SignedUp);
     EXPECT_EQ(count("SELECT count(*) FROM ys"), 0); // no fee, no charge
-    fd::signUp({QStringLiteral("A01"), QStringLiteral("2012-3-15 9:31:00"), QStringLiteral("HDD20123155"),
-                QStringLiteral("春季长跑"), QStringLiteral("张三"), yuan(20), QStringLiteral("早鸟")});
-    fd::signUp({QStringLiteral("B02"), QStringLiteral("2012-3-15 9:32:00"), QStringLiteral("HDD20123155"),
-                QStringLiteral("春季长跑"), QStringLiteral("张三"), yuan(20), QStringLiteral("")});
+    paying.time = QStringLiteral("2012-3-15 9:31:00");
+    paying.remark = QStringLiteral("早鸟");
+    fd::signUp(paying);
+    paying.card = QStringLiteral("B02");
+    paying.time = QStringLiteral("2012-3-15 9:32:00");
+    paying.remark = QStringLiteral("");
+    fd::signUp(paying);
     EXPECT_EQ(
         scalar(
             "SELECT BH || '|' || wldw || '|' || SumFee || '|' || YF || '|' || sl || '|' || Descri || '|' || "
@@ -220,8 +246,7 @@ TEST_F(FrontDeskSequencesTest, TwoDesksTypingOneActivityNumberAtOnceStoreItOnce)
 
 TEST_F(FrontDeskSequencesTest, AnActivityGoesOnlyWithoutSignUps) {
     exec("INSERT INTO hyhd (HYHDID, MC, BH, Status) VALUES (7, '春季长跑', 'HDD20123155', '完成')");
-    fd::signUp({QStringLiteral("A01"), QStringLiteral("2012-3-15 9:30:00"), QStringLiteral("HDD20123155"),
-                QStringLiteral("春季长跑"), QStringLiteral("张三"), Money(), QStringLiteral("")});
+    fd::signUp(springRun());
     EXPECT_TRUE(fd::hasSignUps(7));
     EXPECT_EQ(fd::removeActivity(7), fd::ActivityRemoval::HasSignUps);
     EXPECT_EQ(count("SELECT count(*) FROM hyhd"), 1);
@@ -257,26 +282,29 @@ TEST_F(FrontDeskSequencesTest, TwoDesksChargingAtOnceNeverShareAChargeNumber) {
         int failures = 0;
         for (int i = 0; i < Rounds; ++i) {
             together.arriveAndWait();
-            fd::sellTickets({QString::number(desk * 1000 + i), 1, yuan(30), yuan(30), QStringLiteral(""),
-                             QStringLiteral("前台")});
-            failures += fd::signUp({card, QStringLiteral("2012-3-15 9:30:00"), QStringLiteral("HDD1"),
-                                    QStringLiteral("春季长跑"), QStringLiteral("张三"), yuan(20),
-                                    QStringLiteral("")}) == fd::SignUpOutcome::SignedUp
+            fd::sellTickets(ticket(QString::number(desk * 1000 + i)));
+            failures += fd::signUp({.card = card,
+                                    .time = QStringLiteral("2012-3-15 9:30:00"),
+                                    .activityNumber = QStringLiteral("HDD1"),
+                                    .activityName = QStringLiteral("春季长跑"),
+                                    .handler = QStringLiteral("张三"),
+                                    .fee = yuan(20),
+                                    .remark = QStringLiteral("")}) == fd::SignUpOutcome::SignedUp
                             ? 0
                             : 1;
-            failures +=
-                fd::rentLocker({card, QStringLiteral("王五"), locker, desk + 1, QStringLiteral("2012-3-15"),
-                                QStringLiteral("2012-4-14"), QStringLiteral("月租"), yuan(80), yuan(50),
-                                QStringLiteral(""), QStringLiteral("张三")}) == fd::RentalOutcome::Rented
-                    ? 0
-                    : 1;
+            auto ownLocker = rental(desk + 1);
+            ownLocker.card = card;
+            ownLocker.lockerNumber = locker;
+            failures += fd::rentLocker(ownLocker) == fd::RentalOutcome::Rented ? 0 : 1;
             const auto rentals = ui::newFacade()->ShowCWZYGH(ui::s(locker));
-            failures +=
-                rentals && rentals->size() == 1 &&
-                        fd::returnLocker({std::stoll(rentals->front().ID.str()), locker, card,
-                                          QStringLiteral("张三"), yuan(50)}) == fd::ReturnOutcome::Returned
-                    ? 0
-                    : 1;
+            failures += rentals && rentals->size() == 1 &&
+                                fd::returnLocker({.rentalId = std::stoll(rentals->front().ID.str()),
+                                                  .lockerNumber = locker,
+                                                  .card = card,
+                                                  .handler = QStringLiteral("张三"),
+                                                  .refund = yuan(50)}) == fd::ReturnOutcome::Returned
+                            ? 0
+                            : 1;
         }
         return failures == 0 ? 0 : 1;
     });
@@ -298,9 +326,13 @@ TEST_F(FrontDeskSequencesTest, ASignUpRacingTheRemovalOfItsActivityNeverOutlives
         for (int i = 1; i <= Rounds; ++i) {
             together.arriveAndWait();
             if (desk == 0)
-                fd::signUp({QStringLiteral("A01"), QStringLiteral("2012-3-15 9:30:00"),
-                            QStringLiteral("HD%1").arg(i), QStringLiteral("长跑"), QStringLiteral("张三"),
-                            yuan(20), QStringLiteral("")});
+                fd::signUp({.card = QStringLiteral("A01"),
+                            .time = QStringLiteral("2012-3-15 9:30:00"),
+                            .activityNumber = QStringLiteral("HD%1").arg(i),
+                            .activityName = QStringLiteral("长跑"),
+                            .handler = QStringLiteral("张三"),
+                            .fee = yuan(20),
+                            .remark = QStringLiteral("")});
             else
                 fd::removeActivity(i);
         }

@@ -63,7 +63,7 @@ TEST_F(GoodsNavigationTest, EachDocumentListsButtonsOpenTheWindowsOfItsKind) {
         EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("内容为空")});
 
         exec(c.document);
-        main().refresh(QString::fromUtf8(main().frameOfList(QString::fromUtf8(c.list))->spec().refresher));
+        main().refresh(main().frameOfList(QString::fromUtf8(c.list))->spec().refresher);
         ASSERT_EQ(mainList(c.list)->count(), 1);
         for (ui::Button button : buttons) {
             whenOpen([](QWidget* w) { static_cast<ui::Dialog*>(w)->reject(); });

@@ -11,10 +11,35 @@ using namespace tavik::ui::goods;
 class GoodsSequencesTest : public UiTest {
 protected:
     static OrderLine orderLine(const char* quantity) {
-        return {"饮料", "矿泉水", "", "", "无", quantity, "2", "6", "0", "0", "0", ""};
+        return {.type = "饮料",
+                .name = "矿泉水",
+                .brand = "",
+                .series = "",
+                .colour = "无",
+                .plannedQuantity = quantity,
+                .plannedPrice = "2",
+                .plannedAmount = "6",
+                .actualQuantity = "0",
+                .actualPrice = "0",
+                .actualAmount = "0",
+                .remark = ""};
+    }
+    static ReturnLine returnLine() {
+        return {.type = "饮料",
+                .name = "矿泉水",
+                .brand = "",
+                .series = "",
+                .quantity = "1",
+                .price = "2",
+                .amount = "2"};
     }
     static DocumentHeader header(const char* number) {
-        return {number, "远方商贸", "一号库", "2010-5-27", "张三", "it's"};
+        return {.number = number,
+                .supplier = "远方商贸",
+                .warehouse = "一号库",
+                .date = "2010-5-27",
+                .handler = "张三",
+                .remark = "it's"};
     }
     std::string stored() {
         return scalar("SELECT (SELECT count(*) FROM cgdd) || '/' || (SELECT count(*) FROM ddnr) || '/' || "
@@ -29,15 +54,14 @@ TEST_F(GoodsSequencesTest, AFirstLineAndItsHeaderAreStoredTogetherOrNotAtAll) {
     addOrderLine("CG1", orderLine("4"), std::nullopt);
     EXPECT_EQ(stored(), "1/2/0/0");
 
-    const ReturnLine line{"饮料", "矿泉水", "", "", "1", "2", "2"};
     exec("INSERT INTO cgth (BH, DateOn) VALUES ('TH1', '2010-05-01 00:00:00')");
-    EXPECT_FALSE(addReturnLine("TH1", line, header("th1")));
+    EXPECT_FALSE(addReturnLine("TH1", returnLine(), header("th1")));
     EXPECT_EQ(stored(), "1/2/1/0") << "a number another return has refuses the line as well";
     // Lines left under a number no stored return has would join a new one.
     exec("INSERT INTO thnr (BH) VALUES ('TH3')");
-    EXPECT_FALSE(addReturnLine("TH3", line, header("TH3")));
+    EXPECT_FALSE(addReturnLine("TH3", returnLine(), header("TH3")));
     EXPECT_EQ(stored(), "1/2/1/1");
-    EXPECT_TRUE(addReturnLine("TH2", line, header("TH2")));
+    EXPECT_TRUE(addReturnLine("TH2", returnLine(), header("TH2")));
     EXPECT_EQ(stored(), "1/2/2/2");
 }
 
@@ -50,7 +74,7 @@ TEST_F(GoodsSequencesTest, ADeleteTakesTheLinesOfTheStoredNumberOnly) {
     EXPECT_FALSE(deletePurchaseOrder(first)) << "gone already";
     EXPECT_EQ(stored(), "1/1/0/0");
 
-    addReturnLine("TH1", {"饮料", "矿泉水", "", "", "1", "2", "2"}, header("TH1"));
+    addReturnLine("TH1", returnLine(), header("TH1"));
     EXPECT_TRUE(deletePurchaseReturn(std::stoll(scalar("SELECT cgthID FROM cgth"))));
     EXPECT_EQ(stored(), "1/1/0/0");
 }
@@ -96,8 +120,17 @@ TEST_F(GoodsSequencesTest, StatusButtonsMoveOnlyFromTheStateTheyExpect) {
 TEST_F(GoodsSequencesTest, ARetailReturnIsStoredWithAllItsMarksOrNotAtAll) {
     exec("INSERT INTO lsnr (lsNRID, mc, bh) VALUES (1, '矿泉水', 'LS1'), (2, '果汁', 'LS1')");
     exec("UPDATE lsnr SET th = 'th' WHERE lsNRID = 2");
-    const RetailReturn header{"LS1", "王先生", "一号库", "2010-5-20", "张三",     "",
-                              "",    "",       "",       "",          "2010-5-27"};
+    const RetailReturn header{.number = "LS1",
+                              .customer = "王先生",
+                              .warehouse = "一号库",
+                              .date = "2010-5-20",
+                              .handler = "张三",
+                              .reason = "",
+                              .payment = "",
+                              .invoice = "",
+                              .phone = "",
+                              .address = "",
+                              .returnDate = "2010-5-27"};
     EXPECT_FALSE(storeRetailReturn(header, {1, 2}));
     EXPECT_EQ(count("SELECT count(*) FROM lsthd"), 0);
     EXPECT_EQ(scalar("SELECT ifnull(th, '-') FROM lsnr WHERE lsNRID = 1"), "-");

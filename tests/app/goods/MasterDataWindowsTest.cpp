@@ -31,7 +31,7 @@ protected:
 };
 
 TEST_F(MasterDataTest, SuppliersAreCheckedAddedChangedAndDeleted) {
-    main().refresh(QStringLiteral("DealerShow"));
+    main().refresh(ui::Refresh::DealerShow);
     ASSERT_EQ(mainList("lstDealer")->count(), 1);
     whenOpen([this](QWidget* w) {
         EXPECT_EQ(w->objectName(), QStringLiteral("frmDealerAdd"));
@@ -69,7 +69,7 @@ TEST_F(MasterDataTest, SuppliersAreCheckedAddedChangedAndDeleted) {
     EXPECT_EQ(count("SELECT count(*) FROM Dealer"), 1);
 
     exec("DELETE FROM Dealer");
-    main().refresh(QStringLiteral("DealerShow"));
+    main().refresh(ui::Refresh::DealerShow);
     toolbar("Toolbar9(3)", "lstDealer", Button::Delete);
     EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("无信息记录")});
     toolbar("Toolbar9(3)", "lstDealer", Button::View);
@@ -119,7 +119,7 @@ TEST_F(MasterDataTest, OutletsTakeTheirCityFromThePickedProvince) {
 }
 
 TEST_F(MasterDataTest, WarehousesNeedAnOutletAndAName) {
-    main().refresh(QStringLiteral("ShowCK"));
+    main().refresh(ui::Refresh::ShowCK);
     ASSERT_EQ(mainList("lstCK")->count(), 2);
     whenOpen([this](QWidget* w) {
         EXPECT_EQ(w->objectName(), QStringLiteral("frmCKAdd"));

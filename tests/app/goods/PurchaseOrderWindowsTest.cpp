@@ -241,7 +241,7 @@ TEST_F(PurchaseOrderTest, AuditDecidesOnTheStoredStatusAndNeverReopensACompleted
     order(3, "CG3", "已审核");
     line("CG1", "矿泉水", 100);
     line("CG1", "果汁", 250.5);
-    main().refresh(QStringLiteral("ShowCGDD"));
+    main().refresh(ui::Refresh::ShowCGDD);
 
     whenOpen([this](QWidget* w) {
         EXPECT_EQ(w->objectName(), QStringLiteral("frmCGSH"));
@@ -282,7 +282,7 @@ TEST_F(PurchaseOrderTest, SearchMatchesWholeValuesAndWholeDays) {
     order(1, "CG1", "未审核", "2010-05-27 14:30:00", "张三");
     order(2, "CG2", "未审核", "2010-05-26 00:00:00", "李四");
     order(3, "CG'3 --", "未审核", "2010-05-01 00:00:00", "张三");
-    main().refresh(QStringLiteral("ShowCGDD"));
+    main().refresh(ui::Refresh::ShowCGDD);
     ASSERT_EQ(mainList("lstCGDD")->count(), 3);
 
     ui::DocumentSearch search(ui::DocumentSearch::PurchaseOrders);
@@ -321,7 +321,7 @@ TEST_F(PurchaseOrderTest, ModifyRewritesTheHeaderAndItsLinesWhileDeleteTakesOrde
     order(2, "CG2", "未审核");
     line("CG1", "矿泉水", 10);
     line("CG2", "果汁", 20);
-    main().refresh(QStringLiteral("ShowCGDD"));
+    main().refresh(ui::Refresh::ShowCGDD);
 
     {
         ui::PurchaseOrderWindow window(nullptr, 1, ui::PurchaseOrderWindow::Modify);

@@ -133,7 +133,7 @@ TEST_F(PurchaseReturnTest, ModifyAddsLinesUnderTheStoredNumberFromTheStoredWareh
 TEST_F(PurchaseReturnTest, AuditUndoAndTheRefusalOfACompletedReturn) {
     returnHeader(1, "TH1", "未审核");
     returnHeader(2, "TH2", "已完成");
-    main().refresh(QStringLiteral("ShowCGTH"));
+    main().refresh(ui::Refresh::ShowCGTH);
     whenOpen([this](QWidget* w) {
         EXPECT_EQ(w->objectName(), QStringLiteral("frmTHSH"));
         press(w, "Command3");
@@ -162,7 +162,7 @@ TEST_F(PurchaseReturnTest, DeleteTakesTheReturnWithItsLinesAndSearchFindsBySuppl
     exec("UPDATE cgth SET MC = '近邻公司' WHERE cgthID = 2");
     returnLine("TH1", 1);
     returnLine("TH2", 2);
-    main().refresh(QStringLiteral("ShowCGTH"));
+    main().refresh(ui::Refresh::ShowCGTH);
 
     ui::DocumentSearch search(ui::DocumentSearch::PurchaseReturns);
     EXPECT_EQ(search.objectName(), QStringLiteral("frmTHSe"));

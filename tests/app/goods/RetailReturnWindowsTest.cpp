@@ -74,7 +74,7 @@ TEST_F(RetailReturnTest, AuditMovesTheReturnAndOnlyAConfirmedFindAuditsItsOrder)
          "(1, 'LS2', '王先生', '二号库', '2010-05-20 00:00:00', '李四', '未审核'), "
          "(2, 'LS1', '王先生', '一号库', '2010-05-01 00:00:00', '张三', '已完成')");
     exec("UPDATE lsnr SET th = 'th' WHERE lsNRID IN (1, 2)");
-    main().refresh(QStringLiteral("ShowLSTHD"));
+    main().refresh(ui::Refresh::ShowLSTHD);
 
     whenOpen([this](QWidget* w) {
         EXPECT_EQ(w->objectName(), QStringLiteral("frmLSTHSH"));
@@ -119,7 +119,7 @@ TEST_F(RetailReturnTest, DeleteLeavesTheReturnedLinesMarkedAndSearchFindsByCusto
          "(1, 'LS2', '王先生', '2010-05-20 00:00:00', '2010-05-26 00:00:00', '李四', '未审核'), "
          "(2, 'LS9', '赵女士', '2010-05-21 00:00:00', '2010-05-27 16:00:00', '张三', '未审核')");
     exec("UPDATE lsnr SET th = 'th' WHERE lsNRID = 1");
-    main().refresh(QStringLiteral("ShowLSTHD"));
+    main().refresh(ui::Refresh::ShowLSTHD);
 
     ui::DocumentSearch search(ui::DocumentSearch::RetailReturns);
     EXPECT_EQ(search.objectName(), QStringLiteral("frmLSTHSe"));
@@ -132,14 +132,14 @@ TEST_F(RetailReturnTest, DeleteLeavesTheReturnedLinesMarkedAndSearchFindsByCusto
     press(&search, "Command1");
     EXPECT_EQ(rowsOf(mainList("lstLSTH"), 1), QStringLiteral("LS9"));
 
-    main().refresh(QStringLiteral("ShowLSTHD"));
+    main().refresh(ui::Refresh::ShowLSTHD);
     mainList("lstLSTH")->selectRow(0);
     answer(QMessageBox::Yes);
     toolbar("Toolbar32", "lstLSTH", Button::Delete);
     EXPECT_EQ(scalar("SELECT group_concat(BH) FROM lsthd"), "LS9");
     EXPECT_EQ(scalar("SELECT th FROM lsnr WHERE lsNRID = 1"), "th");
 
-    main().refresh(QStringLiteral("ShowLSDD"));
+    main().refresh(ui::Refresh::ShowLSDD);
     EXPECT_EQ(rowsOf(mainList("lstLS"), 3), QStringLiteral("LS1|FP1|王先生;LS2|FP2|王先生"));
     boxes().clear();
     for (Button button : main().frameOfList(QStringLiteral("lstLS"))->spec().buttons)

@@ -54,7 +54,12 @@ protected:
 TEST_F(CardSequencesTest, ARechargeRaisesTheStoredBalanceExactlyOrWritesNothing) {
     addMember("A001", 250.2);
     exec("UPDATE jf SET ZHYE = ZHYE + 0.1"); // a checkout of another desk meanwhile
-    const CardRecharge recharge{"A001", "甲", "2010-5-27 9:05", "张三", "现金'", yuan("100.1")};
+    const CardRecharge recharge{.card = "A001",
+                                .memberName = "甲",
+                                .time = "2010-5-27 9:05",
+                                .handler = "张三",
+                                .remark = "现金'",
+                                .amount = yuan("100.1")};
     EXPECT_EQ(rechargeCard(recharge), RechargeOutcome::Recharged);
     EXPECT_EQ(scalar("SELECT ZHYE FROM jf"), "350.4");
     EXPECT_EQ(scalar("SELECT JE || CusBH || CusName || Employee || Descri || DateOn FROM czjl"),
@@ -66,7 +71,13 @@ TEST_F(CardSequencesTest, ARechargeRaisesTheStoredBalanceExactlyOrWritesNothing)
 
     addMember("B002", 10);
     refuseUpdatesOf("jf");
-    EXPECT_THROW(rechargeCard({"B002", "甲", "2010-5-27", "张三", "", yuan("5")}), db::DbError);
+    EXPECT_THROW(rechargeCard({.card = "B002",
+                               .memberName = "甲",
+                               .time = "2010-5-27",
+                               .handler = "张三",
+                               .remark = "",
+                               .amount = yuan("5")}),
+                 db::DbError);
     EXPECT_EQ(count("SELECT count(*) FROM czjl"), 1);
 }
 
@@ -78,21 +89,32 @@ TEST_F(CardSequencesTest, AReplacementMovesTheCardOrRefusesAndWritesNothing) {
         const char* newCard;
         ReplacementOutcome outcome;
     };
+    const CardReplacement replacement{.oldCard = "A001",
+                                      .newCard = "D004",
+                                      .memberName = "甲",
+                                      .date = "2010-5-27",
+                                      .handler = "张三",
+                                      .remark = "补卡"};
     for (const Case& c :
-         {Case{"b002", ReplacementOutcome::CardTaken}, Case{"C003", ReplacementOutcome::CardTaken}})
-        EXPECT_EQ(replaceCard({"A001", c.newCard, "甲", "2010-5-27", "张三", ""}), c.outcome) << c.newCard;
+         {Case{"b002", ReplacementOutcome::CardTaken}, Case{"C003", ReplacementOutcome::CardTaken}}) {
+        CardReplacement taken = replacement;
+        taken.newCard = c.newCard;
+        EXPECT_EQ(replaceCard(taken), c.outcome) << c.newCard;
+    }
     // Another desk replaced the card meanwhile: the old number is held by nobody.
-    EXPECT_EQ(replaceCard({"Z009", "D004", "甲", "2010-5-27", "张三", ""}), ReplacementOutcome::NoMember);
+    CardReplacement gone = replacement;
+    gone.oldCard = "Z009";
+    EXPECT_EQ(replaceCard(gone), ReplacementOutcome::NoMember);
     EXPECT_EQ(count("SELECT count(*) FROM hk"), 0);
     EXPECT_EQ(holdings("A001"), "112");
 
     refuseUpdatesOf("ys");
-    EXPECT_THROW(replaceCard({"A001", "D004", "甲", "2010-5-27", "张三", ""}), db::DbError);
+    EXPECT_THROW(replaceCard(replacement), db::DbError);
     EXPECT_EQ(holdings("A001"), "112");
     EXPECT_EQ(count("SELECT count(*) FROM hk"), 0);
     exec("DROP TRIGGER refused");
 
-    EXPECT_EQ(replaceCard({"A001", "D004", "甲", "2010-5-27", "张三", "补卡"}), ReplacementOutcome::Replaced);
+    EXPECT_EQ(replaceCard(replacement), ReplacementOutcome::Replaced);
     EXPECT_EQ(holdings("A001"), "000");
     EXPECT_EQ(holdings("D004"), "112");
     EXPECT_EQ(scalar("SELECT ZHYE || '/' || JF FROM jf WHERE CustomerNumber = 'D004'"), "80.0/7.0");

@@ -196,7 +196,7 @@ TEST_F(PointsTest, ListShowsRemainingPointsAndSearchFilters) {
     addMember("C003", "丙", 0, 16777216);
     exec("UPDATE jf SET JF1 = 5, JF2 = 3 WHERE CustomerNumber = 'A001'");
     exec("UPDATE jf SET JF1 = 1 WHERE CustomerNumber = 'C003'");
-    main().refresh(QStringLiteral("JFShow1"));
+    main().refresh(Refresh::JFShow1);
     ReportList* list = main().list(QStringLiteral("lstJFGL"));
     ASSERT_EQ(list->count(), 3);
     EXPECT_EQ(list->text(0, 6), QStringLiteral("1.677722E+07"));
@@ -219,7 +219,7 @@ TEST_F(PointsTest, ListShowsRemainingPointsAndSearchFilters) {
 
 TEST_F(PointsTest, AwardAddsToTheRewardPointsAndTheRateIsSaved) {
     addMember("A001", "甲", 0, 10);
-    main().refresh(QStringLiteral("JFShow1"));
+    main().refresh(Refresh::JFShow1);
     PointsViewWindow view(&main(), QStringLiteral("A001"));
     EXPECT_EQ(textOf(&view, "Text4"), QStringLiteral("10"));
     whenOpen([this](QWidget* w) {

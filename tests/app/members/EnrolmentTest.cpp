@@ -48,7 +48,9 @@ TEST_F(EnrolmentFunctionTest, TheFeeStaysExactAndItsNumbersSkipThoseTaken) {
         const char* stored;
     };
     for (const Case& c : {Case{"A001", "123456.78", "123456.78"}, Case{"A002", "16777217", "16777217.0"}}) {
-        ASSERT_EQ(enrol({member(c.card, c.fee), yuan(c.fee), "张三"}), EnrolmentOutcome::Enrolled) << c.card;
+        ASSERT_EQ(enrol({.member = member(c.card, c.fee), .fee = yuan(c.fee), .handler = "张三"}),
+                  EnrolmentOutcome::Enrolled)
+            << c.card;
         EXPECT_EQ(scalar(std::string("SELECT SumFee FROM ys WHERE wldw = '") + c.card + "'"), c.stored);
         EXPECT_EQ(scalar(std::string("SELECT Price FROM cus WHERE CustomerNumber = '") + c.card + "'"),
                   c.stored);
@@ -60,12 +62,15 @@ TEST_F(EnrolmentFunctionTest, TheFeeStaysExactAndItsNumbersSkipThoseTaken) {
 
     // A free category charges nothing; a number held by a member or by a card
     // account is refused and writes nothing.
-    ASSERT_EQ(enrol({member("B001"), Money(), "张三"}), EnrolmentOutcome::Enrolled);
+    ASSERT_EQ(enrol({.member = member("B001"), .fee = Money(), .handler = "张三"}),
+              EnrolmentOutcome::Enrolled);
     EXPECT_EQ(count("SELECT count(*) FROM ys WHERE wldw = 'B001'"), 0);
     exec("INSERT INTO jf (CustomerNumber, ZHYE) VALUES ('C001', 0)");
     for (const char* card : {"a001", "C001"}) {
         EXPECT_TRUE(cardTaken(card)) << card;
-        EXPECT_EQ(enrol({member(card, "10"), yuan("10"), "张三"}), EnrolmentOutcome::CardTaken) << card;
+        EXPECT_EQ(enrol({.member = member(card, "10"), .fee = yuan("10"), .handler = "张三"}),
+                  EnrolmentOutcome::CardTaken)
+            << card;
     }
     EXPECT_EQ(count("SELECT count(*) FROM cus"), 3);
     EXPECT_EQ(count("SELECT count(*) FROM ys WHERE SumFee = 10"), 0);
@@ -112,7 +117,7 @@ TEST_F(EnrolmentFunctionTest, TheCardCheckRunsInsideTheUnitOfWork) {
     });
     stored.get_future().wait();
     std::optional<EnrolmentOutcome> outcome;
-    EXPECT_NO_THROW(outcome = enrol({member("D001", "10"), yuan("10"), "张三"}));
+    EXPECT_NO_THROW(outcome = enrol({.member = member("D001", "10"), .fee = yuan("10"), .handler = "张三"}));
     otherDesk.join();
     sqlite3_trace_v2(connection->handle(), 0, nullptr, nullptr);
     EXPECT_EQ(count("SELECT count(*) FROM sqlite_master WHERE name = 'cus_card_unique'"), 0);
@@ -129,14 +134,15 @@ TEST_F(EnrolmentFunctionTest, AUniqueIndexRefusingTheNumberIsATakenCard) {
     exec("CREATE UNIQUE INDEX test_jf_card_unique ON jf (CustomerNumber)");
     exec("CREATE TRIGGER other_desk AFTER INSERT ON cus BEGIN "
          "INSERT INTO jf (CustomerNumber) VALUES (NEW.CustomerNumber); END");
-    EXPECT_EQ(enrol({member("E001", "10"), yuan("10"), "张三"}), EnrolmentOutcome::CardTaken);
+    EXPECT_EQ(enrol({.member = member("E001", "10"), .fee = yuan("10"), .handler = "张三"}),
+              EnrolmentOutcome::CardTaken);
     EXPECT_EQ(count("SELECT count(*) FROM cus"), 0);
     EXPECT_EQ(count("SELECT count(*) FROM jf"), 0);
 
     // Any other failure is an error, and leaves nothing written either.
     exec("DROP TRIGGER other_desk");
     exec("DROP TABLE ys; CREATE TABLE ys (ysID INTEGER PRIMARY KEY)"); // the fee's line cannot be written
-    EXPECT_THROW(enrol({member("E001", "10"), yuan("10"), "张三"}), db::DbError);
+    EXPECT_THROW(enrol({.member = member("E001", "10"), .fee = yuan("10"), .handler = "张三"}), db::DbError);
     EXPECT_EQ(count("SELECT count(*) FROM cus"), 0);
 }
 

@@ -188,7 +188,7 @@ TEST_F(EnrolmentTest, AFilledMemberListTakesTheNewAndTheEditedRowAlone) {
     addMember("A001", "甲");
     addMember("B002", "乙");
     exec("UPDATE cus SET RHSJ = '2031-06-01 00:00:00' WHERE CustomerNumber = 'B002'");
-    main().refresh(QStringLiteral("ShowCustomerEnp"));
+    main().refresh(Refresh::ShowCustomerEnp);
     addMember("Z999", "外");
 
     MemberAddWindow add(&main());
@@ -220,7 +220,7 @@ TEST_F(MemberListTest, DeleteTakesChargesAndCardAccountAfterYes) {
     addMember("B002", "乙");
     exec("INSERT INTO ys (wldw, SumFee, status) VALUES ('A001', 10, '完成'), ('A001', 5, '未完成'), ('B002', "
          "1, '未完成')");
-    main().refresh(QStringLiteral("ShowCustomerEnp"));
+    main().refresh(Refresh::ShowCustomerEnp);
     ASSERT_EQ(memberList()->count(), 2);
     EXPECT_EQ(main().statusText(ui::StatusPanel::Count), QStringLiteral("总数：2"));
 
@@ -290,7 +290,7 @@ TEST_F(MemberListTest, EditSavesTheRecordAndShowsCharges) {
     addMember("A001", "甲");
     exec("INSERT INTO ys (wldw, SumFee, status, BH) VALUES ('A001', 10.5, '未完成', 'x'), ('A001', 4, "
          "'未完成', 'y')");
-    main().refresh(QStringLiteral("ShowCustomerEnp"));
+    main().refresh(Refresh::ShowCustomerEnp);
     memberList()->selectRow(0);
     whenOpen([this](QWidget* w) {
         EXPECT_EQ(child<QTabWidget>(w, "SSTab1")->currentIndex(), 4);

@@ -42,16 +42,31 @@ TEST_F(PaymentTest, PaysWhatThePayablesRecordOrNothing) {
     };
     for (const Refused& r : {Refused{"6223", "30", money::PaymentRefusal::NoSuchAccount},
                              Refused{"6222", "100.01", money::PaymentRefusal::BalanceShort}}) {
-        const auto outcome =
-            money::pay({"FKD1", "李四", r.account, "", yuan(r.payment), {{payable("C2"), yuan("30")}}});
+        const auto outcome = money::pay({.voucher = "FKD1",
+                                         .handler = "李四",
+                                         .account = r.account,
+                                         .remark = "",
+                                         .payment = yuan(r.payment),
+                                         .payables = {{payable("C2"), yuan("30")}}});
         EXPECT_EQ(outcome.refusal, r.refusal) << r.account << " " << r.payment;
         EXPECT_EQ(written(), before);
     }
     // The debit alone can exceed the balance too.
-    EXPECT_EQ(money::pay({"FKD1", "李四", "6222", "", yuan("1"), {{payable("C1"), yuan("100.5")}}}).refusal,
+    EXPECT_EQ(money::pay({.voucher = "FKD1",
+                          .handler = "李四",
+                          .account = "6222",
+                          .remark = "",
+                          .payment = yuan("1"),
+                          .payables = {{payable("C1"), yuan("100.5")}}})
+                  .refusal,
               money::PaymentRefusal::BalanceShort);
 
-    const auto paid = money::pay({"FKD1", "李四", "6222", "备注", yuan("30"), {{payable("C2"), yuan("30")}}});
+    const auto paid = money::pay({.voucher = "FKD1",
+                                  .handler = "李四",
+                                  .account = "6222",
+                                  .remark = "备注",
+                                  .payment = yuan("30"),
+                                  .payables = {{payable("C2"), yuan("30")}}});
     EXPECT_EQ(paid.refusal, money::PaymentRefusal::None);
     EXPECT_EQ(paid.balance, "100");
     EXPECT_EQ(scalar("SELECT Status || '|' || FK || '|' || YFBH || '|' || ZH || '|' || Employee FROM yf "
@@ -61,7 +76,13 @@ TEST_F(PaymentTest, PaysWhatThePayablesRecordOrNothing) {
 
     // A payable changed meanwhile fails the whole payment.
     exec("DELETE FROM yf WHERE BH = 'C1'");
-    EXPECT_THROW(money::pay({"FKD2", "李四", "6222", "", yuan("10"), {{99999, yuan("10")}}}), db::DbError);
+    EXPECT_THROW(money::pay({.voucher = "FKD2",
+                             .handler = "李四",
+                             .account = "6222",
+                             .remark = "",
+                             .payment = yuan("10"),
+                             .payables = {{99999, yuan("10")}}}),
+                 db::DbError);
     EXPECT_EQ(scalar("SELECT ye FROM zw WHERE zh = '6222'"), "70.0");
 }
 

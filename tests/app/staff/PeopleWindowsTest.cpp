@@ -81,7 +81,7 @@ TEST_F(StaffPeopleTest, StaffChangeNeedsAHireDateStatusAndOutletAndKeepsWhatTheB
          "PyTime, BZ)"
          " VALUES ('赵六', '1103', '上海', '139', '40', '男', '硕士', '教练', '分店', '2009-03-01 00:00:00', "
          "'一组')");
-    main().refresh(QStringLiteral("EmployeeSerach"));
+    main().refresh(Refresh::EmployeeSerach);
     select(mainList("lstEmployee"), QStringLiteral("赵六"));
     then([this](QWidget* w) {
         EXPECT_EQ(w->windowTitle(), QStringLiteral("修改"));
@@ -122,7 +122,7 @@ TEST_F(StaffPeopleTest, ChangeAndDeleteFollowTheirRightsAndTheDoubleClickChanges
     exec("INSERT INTO employee (EmployeeName, License, address, Phone, Age, Sex, Degreen, EType, Posi, "
          "PyTime, Status) VALUES ('赵六', '1103', '上海', '139', '40', '男', '硕士', '前台', '分店', "
          "'2009-03-01 00:00:00', '待命')");
-    main().refresh(QStringLiteral("EmployeeSerach"));
+    main().refresh(Refresh::EmployeeSerach);
     ReportList* staff = mainList("lstEmployee");
     EXPECT_TRUE(main().controlEnabled(QStringLiteral("Toolbar8#3")));
     EXPECT_TRUE(main().controlEnabled(QStringLiteral("Toolbar8#6")));
@@ -156,7 +156,7 @@ TEST_F(StaffPeopleTest, ChangeAndDeleteFollowTheirRightsAndTheDoubleClickChanges
     // click, and the double-click only shows the record.
     openMain({9, 11});
     opened().clear();
-    main().refresh(QStringLiteral("EmployeeSerach"));
+    main().refresh(Refresh::EmployeeSerach);
     staff = mainList("lstEmployee");
     EXPECT_FALSE(main().controlEnabled(QStringLiteral("Toolbar8#3")));
     EXPECT_FALSE(main().controlEnabled(QStringLiteral("Toolbar8#6")));
@@ -176,7 +176,7 @@ TEST_F(StaffPeopleTest, ChangeAndDeleteFollowTheirRightsAndTheDoubleClickChanges
 }
 
 TEST_F(StaffPeopleTest, DeleteAsksFirstAndLeavesOperatorsToThoseWhoMayEditOperators) {
-    main().refresh(QStringLiteral("EmployeeSerach"));
+    main().refresh(Refresh::EmployeeSerach);
     ReportList* staff = mainList("lstEmployee");
     staff->clearSelection();
     mainToolbar("Toolbar8", "lstEmployee", Button::Delete);
@@ -192,7 +192,7 @@ TEST_F(StaffPeopleTest, DeleteAsksFirstAndLeavesOperatorsToThoseWhoMayEditOperat
     EXPECT_EQ(staff->count(), 2);
 
     openMain({42}); // may not edit operators
-    main().refresh(QStringLiteral("EmployeeSerach"));
+    main().refresh(Refresh::EmployeeSerach);
     select(mainList("lstEmployee"), QStringLiteral("admin"));
     answer(QMessageBox::Yes);
     mainToolbar("Toolbar8", "lstEmployee", Button::Delete);
@@ -201,7 +201,7 @@ TEST_F(StaffPeopleTest, DeleteAsksFirstAndLeavesOperatorsToThoseWhoMayEditOperat
     EXPECT_EQ(count("SELECT count(*) FROM employee WHERE UserN = 'admin'"), 1);
 
     openMain();
-    main().refresh(QStringLiteral("EmployeeSerach"));
+    main().refresh(Refresh::EmployeeSerach);
     select(mainList("lstEmployee"), QStringLiteral("admin"));
     answer(QMessageBox::Yes);
     mainToolbar("Toolbar8", "lstEmployee", Button::Delete);
@@ -275,7 +275,7 @@ TEST_F(StaffPeopleTest, ACoachIsAddedInTheEmptyGroupChangedWithItAndShownWithIt)
 TEST_F(StaffPeopleTest, TheStaffExportHeadsTheIdentityCardColumnByItsMeaning) {
     exec("UPDATE employee SET Phone = '13812345678', Age = '28', PyTime = '2010-05-27 00:00:00' "
          "WHERE EmployeeName = '张三'");
-    main().refresh(QStringLiteral("EmployeeSerach"));
+    main().refresh(Refresh::EmployeeSerach);
     const QString path = tempPath(QStringLiteral("staff.xlsx"));
     saveAs(path);
     mainToolbar("Toolbar8", "lstEmployee", Button::Export);

@@ -211,7 +211,7 @@ TEST_F(StaffRotaTest, AttendanceIsTakenFromTheStaffListSearchedExportedAndDelete
     mainToolbar("Toolbar19", "lstCQ", Button::Search);
     EXPECT_EQ(main().statusText(ui::StatusPanel::Count), QStringLiteral("总数：0"));
 
-    main().refresh(QStringLiteral("ShowCQ"));
+    main().refresh(Refresh::ShowCQ);
     const QString path = tempPath(QStringLiteral("cq.xlsx"));
     saveAs(path);
     mainToolbar("Toolbar19", "lstCQ", Button::Export);
@@ -229,15 +229,24 @@ TEST_F(StaffRotaTest, AttendanceIsTakenFromTheStaffListSearchedExportedAndDelete
 class StaffSequencesTest : public UiTest {};
 
 TEST_F(StaffSequencesTest, RotaNumbersStayUniqueAndAGoneEntryIsSaidSo) {
-    const staff::RotaEntry first{"总店", "早班", "张三", "2010-5-27", "PB1"};
+    const staff::RotaEntry first{
+        .outlet = "总店", .shift = "早班", .employee = "张三", .date = "2010-5-27", .number = "PB1"};
     EXPECT_EQ(staff::addRotaEntry(first), staff::RotaSave::Saved);
     EXPECT_EQ(staff::addRotaEntry(first), staff::RotaSave::NumberTaken);
-    EXPECT_EQ(staff::addRotaEntry({"总店", "早班", "李四", "2010-5-27", "PB2"}), staff::RotaSave::Saved);
-    EXPECT_EQ(staff::modifyRotaEntry(1, {"分店", "晚班", "张三", "2010-5-28", "PB1"}),
-              staff::RotaSave::Saved);
+    EXPECT_EQ(
+        staff::addRotaEntry(
+            {.outlet = "总店", .shift = "早班", .employee = "李四", .date = "2010-5-27", .number = "PB2"}),
+        staff::RotaSave::Saved);
+    EXPECT_EQ(
+        staff::modifyRotaEntry(
+            1, {.outlet = "分店", .shift = "晚班", .employee = "张三", .date = "2010-5-28", .number = "PB1"}),
+        staff::RotaSave::Saved);
     EXPECT_EQ(staff::modifyRotaEntry(2, first), staff::RotaSave::NumberTaken);
-    EXPECT_EQ(staff::modifyRotaEntry(99, {"总店", "早班", "张三", "2010-5-27", "PB9"}),
-              staff::RotaSave::Gone);
+    EXPECT_EQ(
+        staff::modifyRotaEntry(
+            99,
+            {.outlet = "总店", .shift = "早班", .employee = "张三", .date = "2010-5-27", .number = "PB9"}),
+        staff::RotaSave::Gone);
     EXPECT_EQ(scalar("SELECT group_concat(bh || rshop, ',') FROM pb"), "PB1分店,PB2总店");
 }
 

@@ -33,8 +33,9 @@ TEST_F(StaffNavigationTest, EveryEntryOfTheAreaOpensItsWindow) {
     main().runControl(QStringLiteral("mnuJS"));
     EXPECT_EQ(opened(), QStringList{QStringLiteral("frmJSZSJH")});
 
-    for (const char* refresher : {"EmployeeSerach", "WXGSerach", "ShowCQ", "ShowPK", "XLXMShow"})
-        EXPECT_NE(findRefresher(QString::fromUtf8(refresher)), nullptr) << refresher;
+    for (Refresh refresher :
+         {Refresh::EmployeeSerach, Refresh::WXGSerach, Refresh::ShowCQ, Refresh::ShowPK, Refresh::XLXMShow})
+        EXPECT_NE(findRefresher(refresher), nullptr) << refresherName(refresher).toStdString();
     for (const char* toolbar : {"Toolbar8", "Toolbar40", "Toolbar19", "Toolbar21"})
         EXPECT_NE(findToolbarHandler(QString::fromUtf8(toolbar)), nullptr) << toolbar;
 }

@@ -85,7 +85,7 @@ TEST_F(AdjustmentWindowsTest, HeaderFirstThenLinesStoresOneHeaderAndAGainAddsSto
     EXPECT_EQ(count("SELECT count(*) FROM kctz"), 1);
     EXPECT_EQ(count("SELECT count(*) FROM tznr"), 1);
 
-    main().refresh(QStringLiteral("ShowTZ"));
+    main().refresh(Refresh::ShowTZ);
     audit(Button::Audit, "Command4");
     EXPECT_EQ(quantity(treadmill, "主仓"), "12.0");
 }
@@ -141,7 +141,7 @@ TEST_F(AdjustmentWindowsTest, TheModifyWindowRefusesAnAuditedAdjustmentAndChange
     dbc.KCTZ("T1", "盘盈盘亏", "主仓", "2010-5-20", "张三", "");
     dbc.KCTZ("T2", "盘盈盘亏", "主仓", "2010-5-21", "张三", "");
     dbc.SHENHETZD("T2");
-    main().refresh(QStringLiteral("ShowTZ"));
+    main().refresh(Refresh::ShowTZ);
     select("lstKCTZ", QStringLiteral("T2"));
     toolbar("Toolbar34", "lstKCTZ", Button::Modify);
     EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("该单据已审核，请先撤销审核")});

@@ -38,7 +38,7 @@ protected:
 };
 
 TEST_F(CurrentStockWindowsTest, TheListShowsEachProductPerWarehouse) {
-    main().refresh(QStringLiteral("DQKCShow"));
+    main().refresh(Refresh::DQKCShow);
     ASSERT_EQ(stock()->count(), 3);
     EXPECT_EQ(main().statusText(ui::StatusPanel::WideCount), QStringLiteral("总数：3"));
     const int row = rowOf(treadmill, QStringLiteral("主仓"));
@@ -97,7 +97,7 @@ TEST_F(CurrentStockWindowsTest, TheQueryNarrowsByFieldsAndComparesSummedStockWit
 }
 
 TEST_F(CurrentStockWindowsTest, TheEditorSetsTheProductsAttributesInEveryWarehouse) {
-    main().refresh(QStringLiteral("DQKCShow"));
+    main().refresh(Refresh::DQKCShow);
     stock()->selectRow(rowOf(treadmill, QStringLiteral("主仓")));
     whenOpen([this](QWidget* w) {
         EXPECT_EQ(w->objectName(), QStringLiteral("frmDQKCUpdate"));
@@ -137,7 +137,7 @@ TEST_F(CurrentStockWindowsTest, TheEditorSetsTheProductsAttributesInEveryWarehou
     // No stock held: the average is 0; a double-click opens the editor too.
     exec("INSERT INTO dqkc (lxmc, MC, fac, jxtype, sl, JHJ, JSumFee, ck, bh) "
          "VALUES ('健身器材', '哑铃', '舒华', '10kg', -4, 0, 5, '主仓', '')");
-    main().refresh(QStringLiteral("DQKCShow"));
+    main().refresh(Refresh::DQKCShow);
     stock()->selectRow(rowOf(dumbbell, QStringLiteral("主仓")));
     whenOpen([this](QWidget* w) {
         EXPECT_EQ(textOf(w, "Text6"), QStringLiteral("0"));

@@ -110,7 +110,7 @@ TEST_F(IssueWindowsTest, WithoutARowTheListAnswersAndTheModifyWindowChangesTheSo
     purchaseReturn("CGTHD1", {{treadmill, "3", "100", "300"}});
     retailOrder("LSD1", {{dumbbell, "4", "30", "120"}}, "分仓");
     eTavecDBCall().AddCKD("CKD1", "CGTHD1", "2010-5-20", "张三", "", "退货出库", "主仓");
-    main().refresh(QStringLiteral("CKDShow"));
+    main().refresh(Refresh::CKDShow);
     whenOpen([this](QWidget* w) {
         EXPECT_EQ(w->objectName(), QStringLiteral("frmCKDUpdate"));
         EXPECT_EQ(child<ReportList>(w, "lstCGNR")->text(0, 1), QStringLiteral("跑步机"));
@@ -126,7 +126,7 @@ TEST_F(IssueWindowsTest, WithoutARowTheListAnswersAndTheModifyWindowChangesTheSo
 
 TEST_F(IssueWindowsTest, TheExportWritesTheListedIssues) {
     eTavecDBCall().AddCKD("CKD1", "CGTHD1", "2010-5-20", "张三", "", "退货出库", "主仓");
-    main().refresh(QStringLiteral("CKDShow"));
+    main().refresh(Refresh::CKDShow);
     const QString path = tempPath(QStringLiteral("issues.xlsx"));
     saveAs(path);
     toolbar("Toolbar31", "lstCKD", Button::Export);

@@ -25,18 +25,18 @@ struct FormCase {
     // handler and remark.
     const char* stored;
     const char* mainList;
-    const char* refresher;
+    ui::Refresh refresher;
     bool listsWarehouses, checksHeader, refreshesList;
 };
 
 const FormCase Cases[] = {
     {"zkd", "zkdID", transferForm, &eTavecDBCall::ZKD, QStringLiteral("主仓"), QStringLiteral("分仓"),
      "BH || '/' || CKC || '/' || CKR || '/' || DateOn || '/' || Employee || '/' || Descri", "lstZKD",
-     "ZKDShow", true, true, true},
+     ui::Refresh::ZKDShow, true, true, true},
     {"kctz", "kctzID", adjustmentForm, &eTavecDBCall::KCTZ, QStringLiteral("坏件销毁"),
      QStringLiteral("主仓"),
-     "BH || '/' || LX || '/' || CK || '/' || TZSJ || '/' || Employee || '/' || Descri", "lstKCTZ", "ShowTZ",
-     false, false, false},
+     "BH || '/' || LX || '/' || CK || '/' || TZSJ || '/' || Employee || '/' || Descri", "lstKCTZ",
+     ui::Refresh::ShowTZ, false, false, false},
 };
 
 class LinesFormTest : public StockWindowTest {
@@ -70,7 +70,7 @@ TEST_F(LinesFormTest, EachHeaderBoxShowsAndStoresItsOwnFieldAndEachModifyWindowK
             EXPECT_EQ(textOf(&audit, "Text1"), QStringLiteral("未审核"));
         }
 
-        main().refresh(QString::fromLatin1(c.refresher));
+        main().refresh(c.refresher);
         mainList(c.mainList)->clearRows();
         LinesWindow modify(&main(), c.form(), id);
         expectHeader(&modify, c);

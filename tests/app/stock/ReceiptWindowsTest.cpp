@@ -33,7 +33,7 @@ protected:
     }
     // The current-stock list's quantity of a product in a warehouse, as shown.
     QString shownStock(const Product& p, const QString& warehouse) {
-        main().refresh(QStringLiteral("DQKCShow"));
+        main().refresh(Refresh::DQKCShow);
         ReportList* list = mainList("lstDQKC");
         for (int i = 0; i < list->count(); ++i)
             if (list->text(i, 2) == QString::fromStdString(p.name) && list->text(i, 8) == warehouse)
@@ -85,7 +85,7 @@ TEST_F(ReceiptWindowsTest, AReceiptFromAPurchaseOrderIsEnteredAuditedAndUndone) 
     EXPECT_EQ(mainList("lstRKD")->text(0, 4), QStringLiteral("已审核"));
 
     // An audited receipt is neither changed nor deleted.
-    main().refresh(QStringLiteral("RKDShow"));
+    main().refresh(Refresh::RKDShow);
     select("lstRKD", QStringLiteral("RKD201052753"));
     toolbar("Toolbar30", "lstRKD", Button::Modify);
     EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("该单据已审核，请先撤销审核")});
@@ -126,7 +126,7 @@ TEST_F(ReceiptWindowsTest, AReceiptFromARetailReturnIsAuditedAndUndone) {
     press(&add, "Command1");
     EXPECT_TRUE(boxes().empty());
 
-    main().refresh(QStringLiteral("RKDShow"));
+    main().refresh(Refresh::RKDShow);
     audit(Button::Audit, "Command4");
     EXPECT_EQ(shownStock(treadmill, QStringLiteral("分仓")), QStringLiteral("1"));
     EXPECT_EQ(status("lsthd", "LSD1"), "已完成");
@@ -140,7 +140,7 @@ TEST_F(ReceiptWindowsTest, TheAuditWindowPostsTheStoredReceiptAndRefusesAComplet
     eTavecDBCall dbc;
     dbc.AddRKD("RKD1", "CGD1", "2010-5-27", "张三", "", "采购入库", "主仓");
     dbc.AddRKD("RKD2", "CGD1", "2010-5-27", "张三", "", "采购入库", "主仓");
-    main().refresh(QStringLiteral("RKDShow"));
+    main().refresh(Refresh::RKDShow);
     select("lstRKD", QStringLiteral("RKD1"));
     whenOpen([this](QWidget* w) {
         EXPECT_FALSE(child<QLineEdit>(w, "Text3")->isEnabled()) << "the warehouse is the stored one";
@@ -206,7 +206,7 @@ TEST_F(ReceiptWindowsTest, TheModifyWindowChangesTheSourceAndKeepsTheNumber) {
     purchaseOrder("CGD1", {{treadmill, "2", "100", "200"}});
     retailReturn("LSD1", {{dumbbell, "1", "30", "30"}, {treadmill, "1", "2000", "2000"}}, "分仓");
     eTavecDBCall().AddRKD("RKD1", "CGD1", "2010-5-20", "张三", "旧", "采购入库", "主仓");
-    main().refresh(QStringLiteral("RKDShow"));
+    main().refresh(Refresh::RKDShow);
     select("lstRKD", QStringLiteral("RKD1"));
     whenOpen([this](QWidget* w) {
         EXPECT_EQ(w->objectName(), QStringLiteral("frmRKDUpdate"));

@@ -146,17 +146,35 @@ protected:
     }
     // Opens the audit window of a main list's selected document (its
     // toolbar's 审核 or 撤销) and clicks the window's `button`, which must
-    // post without a word and then be disabled.
+    // post without a word and then be disabled. The status the window shows
+    // is then the one stored; the receipt's window shows none.
     void auditFromList(const char* toolbarName, const char* listName, ui::Button audit, const char* window,
                        const char* button) {
-        whenOpen([this, window, button](QWidget* w) {
+        whenOpen([this, window, button, audit](QWidget* w) {
             EXPECT_EQ(w->objectName(), QString::fromUtf8(window));
             press(w, button);
             EXPECT_TRUE(boxes().empty()) << boxTexts().join(u'|').toStdString();
             EXPECT_FALSE(child<QPushButton>(w, button)->isEnabled());
+            const QString stored =
+                audit == ui::Button::Audit ? QStringLiteral("已审核") : QStringLiteral("未审核");
+            EXPECT_EQ(shownStatuses(w),
+                      w->objectName() == QStringLiteral("frmRKDSH") ? QStringList() : QStringList{stored});
             static_cast<QDialog*>(w)->reject();
         });
         toolbar(toolbarName, listName, audit);
+    }
+    // The document statuses a window shows, in labels or boxes.
+    static QStringList shownStatuses(QWidget* window) {
+        QStringList shown;
+        auto add = [&](const QWidget* w, const QString& text) {
+            if (w->isVisible() && (text == QStringLiteral("未审核") || text == QStringLiteral("已审核")))
+                shown << text;
+        };
+        for (const QLabel* label : window->findChildren<QLabel*>())
+            add(label, label->text());
+        for (const QLineEdit* box : window->findChildren<QLineEdit*>())
+            add(box, box->text());
+        return shown;
     }
     // Clicks a window toolbar's button.
     void windowToolbar(QWidget* window, const char* toolbarName, ui::Button button) {

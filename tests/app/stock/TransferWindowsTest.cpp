@@ -119,7 +119,7 @@ TEST_F(TransferWindowsTest, TheModifyWindowChangesHeaderAndLinesAndTheDeleteTake
     dbc.AddZKNR(treadmill.type, treadmill.name, treadmill.brand, treadmill.model, "2", "3", "6", "ZKD1");
     toolbar("Toolbar38", "lstZKD", Button::Modify);
     EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("内容为空")});
-    main().refresh(QStringLiteral("ZKDShow"));
+    main().refresh(Refresh::ZKDShow);
 
     whenOpen([this](QWidget* w) {
         EXPECT_EQ(w->objectName(), QStringLiteral("frmZKDUpdate"));
@@ -155,7 +155,7 @@ TEST_F(TransferWindowsTest, LinesOfATransferAuditedMeanwhileStayAsPosted) {
     eTavecDBCall dbc;
     dbc.ZKD("ZKD1", "主仓", "分仓", "2010-5-20", "张三", "");
     dbc.AddZKNR(treadmill.type, treadmill.name, treadmill.brand, treadmill.model, "2", "3", "6", "ZKD1");
-    main().refresh(QStringLiteral("ZKDShow"));
+    main().refresh(Refresh::ZKDShow);
 
     whenOpen([this](QWidget* w) {
         // Another desk audits the transfer while its line dialog is open.
