@@ -10,6 +10,7 @@
 #include <cctype>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <string_view>
 
 namespace tavik::db {
@@ -239,6 +240,8 @@ bool upgradeToLastingIds(const Connection& connection, std::chrono::milliseconds
         // connection, the caller's among them, reads afresh at its next
         // statement, and whatever it made of the schema ends with it.
         Connection upgrade(connection.path());
+        if (sqlite3_db_readonly(upgrade.handle(), "main") == 1)
+            return false; // a file this user may only read
         if (!upgrade.runWithin("BEGIN IMMEDIATE", wait))
             return false;
         try {
