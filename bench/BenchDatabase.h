@@ -10,19 +10,43 @@
 
 #include "db/Connection.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace tavik::bench {
 
+// Runs `fill` in a child process, so that none of the filling's memory stays
+// with the process whose memory the benchmarks measure, and waits for it;
+// throws `failure` when it failed.
+inline void fillInChildProcess(const std::function<void()>& fill, const std::string& failure) {
+    const pid_t child = fork();
+    if (child == 0) {
+        try {
+            fill();
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "%s\n", error.what());
+            std::_Exit(1);
+        }
+        std::_Exit(0);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw std::runtime_error(failure);
+}
+
 class BenchDatabase {
 public:
-    // `keptName`: the file's name where generated files may be kept.
-    explicit BenchDatabase(const std::string& keptName = {}) {
+    // `keptName`: the file's name where generated files may be kept;
+    // `schemaSql`: the schema it is made from, when not the shipped one.
+    explicit BenchDatabase(const std::string& keptName = {}, const std::string& schemaSql = {}) {
         const char* kept = std::getenv("TAVIK_BENCH_DATA");
         if (kept && *kept && !keptName.empty()) {
             path_ = (std::filesystem::path(kept) / keptName).string();
@@ -34,7 +58,8 @@ public:
             path_ = (folder_ / "bench.db").string();
         }
         if (!reused_)
-            db::Connection::createFile(path_, readFile(TAVIK_SCHEMA_FILE), readFile(TAVIK_SEED_FILE));
+            db::Connection::createFile(path_, schemaSql.empty() ? shippedSchema() : schemaSql,
+                                       readFile(TAVIK_SEED_FILE));
         setenv("TAVIK_DB", path_.c_str(), 1);
     }
     ~BenchDatabase() {
@@ -44,6 +69,8 @@ public:
     }
     BenchDatabase(const BenchDatabase&) = delete;
     BenchDatabase& operator=(const BenchDatabase&) = delete;
+
+    static std::string shippedSchema() { return readFile(TAVIK_SCHEMA_FILE); }
 
     const std::string& path() const { return path_; }
     // Whether the file was kept from an earlier run (and is not to be filled).

@@ -46,17 +46,8 @@ private:
     // with the process whose memory the benchmarks measure.
     explicit ClubDatabase(int members)
         : database_("club-" + std::to_string(members) + "-1.db"), members_(members) {
-        if (database_.reused())
-            return;
-        const pid_t child = fork();
-        if (child == 0) {
-            fill();
-            std::_Exit(0);
-        }
-        int status = 0;
-        if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
-            WEXITSTATUS(status) != 0)
-            throw std::runtime_error("the club's database could not be made");
+        if (!database_.reused())
+            fillInChildProcess([&] { fill(); }, "the club's database could not be made");
     }
 
     void fill() const {

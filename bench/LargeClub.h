@@ -88,22 +88,9 @@ private:
         : database_(documentScale == 0 ? "large-club-2.db"
                                        : "stock-documents-" + std::to_string(documentScale) + "-2.db"),
           documents_(documentScale == 0 ? DocumentsOfEachKind : documentScale * DocumentsOfEachKind) {
-        if (database_.reused())
-            return;
-        const pid_t child = fork();
-        if (child == 0) {
-            try {
-                fill(documentScale == 0);
-            } catch (const std::exception& error) {
-                std::fprintf(stderr, "%s\n", error.what());
-                std::_Exit(1);
-            }
-            std::_Exit(0);
-        }
-        int status = 0;
-        if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
-            WEXITSTATUS(status) != 0)
-            throw std::runtime_error("the large club's database could not be made");
+        if (!database_.reused())
+            fillInChildProcess([&] { fill(documentScale == 0); },
+                               "the large club's database could not be made");
     }
 
     // One prepared INSERT, a row at a time.

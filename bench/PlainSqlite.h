@@ -61,6 +61,29 @@ public:
         // Binds the values, steps every row copying each column's text out,
         // and resets; the rows read.
         std::size_t run(const db::Params& values = {}) {
+            std::size_t rows = 0;
+            eachRow(values, [&](int columns) {
+                ++rows;
+                for (int c = 0; c < columns; ++c)
+                    texts_ = columnText(c);
+            });
+            return rows;
+        }
+        // The rows' texts, kept (for a benchmark's own set-up).
+        std::vector<std::vector<std::string>> rows(const db::Params& values = {}) {
+            std::vector<std::vector<std::string>> rows;
+            eachRow(values, [&](int columns) {
+                auto& row = rows.emplace_back();
+                for (int c = 0; c < columns; ++c)
+                    row.emplace_back(columnText(c));
+            });
+            return rows;
+        }
+        std::int64_t changes() const { return sqlite3_changes64(db_); }
+
+    private:
+        // Binds the values, calls `onRow(columns)` at each row stepped, and resets.
+        template <class OnRow> void eachRow(const db::Params& values, OnRow onRow) {
             for (std::size_t i = 0; i < values.size(); ++i) {
                 const int at = static_cast<int>(i + 1);
                 if (const auto* whole = std::get_if<std::int64_t>(&values[i]))
@@ -72,24 +95,19 @@ public:
                 else
                     sqlite3_bind_null(stmt_, at);
             }
-            std::size_t rows = 0;
             const int columns = sqlite3_column_count(stmt_);
             int rc;
-            while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW) {
-                ++rows;
-                for (int c = 0; c < columns; ++c) {
-                    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, c));
-                    texts_.assign(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt_, c)));
-                }
-            }
+            while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW)
+                onRow(columns);
             sqlite3_reset(stmt_);
             if (rc != SQLITE_DONE)
                 throw std::runtime_error(sqlite3_errmsg(db_));
-            return rows;
         }
-        std::int64_t changes() const { return sqlite3_changes64(db_); }
+        std::string_view columnText(int column) const {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+            return {text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column))};
+        }
 
-    private:
         sqlite3* db_;
         sqlite3_stmt* stmt_ = nullptr;
         std::string texts_;

@@ -1,7 +1,10 @@
 -- Tavik database schema (SQLite).
 --
 -- Conventions for every table:
---   * the key is "<name>ID INTEGER PRIMARY KEY" (never written by the program);
+--   * the key is "<name>ID INTEGER PRIMARY KEY AUTOINCREMENT" (never written
+--     by the program): an ID is never handed out again, even after its row
+--     and every newer one are removed, so an ID a list showed names that row
+--     or none (files made before are upgraded when opened, db/LastingIds);
 --   * text columns are TEXT COLLATE NOCASE: they compare without regard to
 --     ASCII case; card numbers and other codes are text and sort as text;
 --   * keys that name one row -- card numbers, login names, document numbers --
@@ -14,7 +17,7 @@
 -- Organisation: outlets, provinces and cities, reminder settings ----------
 
 CREATE TABLE rshop (
-    RShopID      INTEGER PRIMARY KEY,
+    RShopID      INTEGER PRIMARY KEY AUTOINCREMENT,
     RShopName    TEXT COLLATE NOCASE,
     address      TEXT COLLATE NOCASE,
     Phone        TEXT COLLATE NOCASE,
@@ -26,26 +29,26 @@ CREATE TABLE rshop (
 );
 
 CREATE TABLE province (
-    ProvinceID   INTEGER PRIMARY KEY,
+    ProvinceID   INTEGER PRIMARY KEY AUTOINCREMENT,
     provincename TEXT COLLATE NOCASE
 );
 
 CREATE TABLE city (
-    CityID     INTEGER PRIMARY KEY,
+    CityID     INTEGER PRIMARY KEY AUTOINCREMENT,
     cityname   TEXT COLLATE NOCASE,
     ProvinceID INTEGER
 );
 CREATE INDEX city_province ON city (ProvinceID);
 
 CREATE TABLE tx (
-    txID INTEGER PRIMARY KEY,
+    txID INTEGER PRIMARY KEY AUTOINCREMENT,
     qx   TEXT COLLATE NOCASE
 );
 
 -- Staff, coaches and operators: one row per person on the club's books ----
 
 CREATE TABLE employee (
-    EmployeeID   INTEGER PRIMARY KEY,
+    EmployeeID   INTEGER PRIMARY KEY AUTOINCREMENT,
     EmployeeName TEXT COLLATE NOCASE,
     address      TEXT COLLATE NOCASE,
     License      TEXT COLLATE NOCASE,   -- identity card number
@@ -84,7 +87,7 @@ CREATE TABLE login_failure (
 -- select lists but written by nothing.
 
 CREATE TABLE cus (
-    cusID          INTEGER PRIMARY KEY,
+    cusID          INTEGER PRIMARY KEY AUTOINCREMENT,
     CustomerNumber TEXT COLLATE NOCASE,   -- card number
     CustomerName   TEXT COLLATE NOCASE,
     Licence        TEXT COLLATE NOCASE,   -- identity-card number
@@ -130,7 +133,7 @@ CREATE INDEX cus_joined ON cus (RHSJ);
 -- settled ones by payment time.
 
 CREATE TABLE ys (
-    YSID     INTEGER PRIMARY KEY,
+    YSID     INTEGER PRIMARY KEY AUTOINCREMENT,
     YSBH     TEXT COLLATE NOCASE,       -- receipt number: 'SKD' and a time stamp; the checkout's once settled
     BH       TEXT COLLATE NOCASE,       -- item code: product code, locker number, activity or ticket number
     wldw     TEXT COLLATE NOCASE,       -- card number charged; '1001' for walk-in sales
@@ -156,7 +159,7 @@ CREATE INDEX ys_open ON ys (wldw, SumFee, status) WHERE status <> '完成';
 
 -- Member categories; members keep the category's name in cus.CType.
 CREATE TABLE hy (
-    hyID   INTEGER PRIMARY KEY,
+    hyID   INTEGER PRIMARY KEY AUTOINCREMENT,
     HName  TEXT COLLATE NOCASE,
     Price  REAL,                        -- fee
     zq     REAL,                        -- period: months, or visits
@@ -169,7 +172,7 @@ CREATE INDEX hy_name ON hy (HName);
 -- Card accounts, one per card number. MM holds a salted hash of the card
 -- password, or '407958' while none has been set.
 CREATE TABLE jf (
-    jfID           INTEGER PRIMARY KEY,
+    jfID           INTEGER PRIMARY KEY AUTOINCREMENT,
     CustomerNumber TEXT COLLATE NOCASE,
     ZHYE           REAL DEFAULT 0,      -- stored-value balance
     JF             REAL DEFAULT 0,      -- consumption points
@@ -183,7 +186,7 @@ CREATE UNIQUE INDEX jf_card_unique ON jf (rtrim(CustomerNumber) COLLATE NOCASE);
 
 -- Recharge log.
 CREATE TABLE czjl (
-    czjlID   INTEGER PRIMARY KEY,
+    czjlID   INTEGER PRIMARY KEY AUTOINCREMENT,
     JE       REAL,                      -- amount
     DateOn   DATETIME,
     Employee TEXT COLLATE NOCASE,
@@ -196,7 +199,7 @@ CREATE INDEX czjl_card ON czjl (CusBH);
 
 -- Lost-card replacements (a log nothing reads back).
 CREATE TABLE hk (
-    hkID     INTEGER PRIMARY KEY,
+    hkID     INTEGER PRIMARY KEY AUTOINCREMENT,
     YKH      TEXT COLLATE NOCASE,       -- old card number
     XKH      TEXT COLLATE NOCASE,       -- new card number
     MC       TEXT COLLATE NOCASE,       -- member's name
@@ -207,13 +210,13 @@ CREATE TABLE hk (
 
 -- The points rate (points per yuan): exactly one row, shipped in seed.sql.
 CREATE TABLE jfzh (
-    jfzhID INTEGER PRIMARY KEY,
+    jfzhID INTEGER PRIMARY KEY AUTOINCREMENT,
     ZHL    REAL
 );
 
 -- Goods that points are exchanged for.
 CREATE TABLE dhsp (
-    DHSPID INTEGER PRIMARY KEY,
+    DHSPID INTEGER PRIMARY KEY AUTOINCREMENT,
     SL     REAL,                        -- stock quantity
     MC     TEXT COLLATE NOCASE,
     BH     TEXT COLLATE NOCASE,         -- goods code
@@ -223,7 +226,7 @@ CREATE TABLE dhsp (
 
 -- Points exchanges.
 CREATE TABLE jfxf (
-    JFXFID         INTEGER PRIMARY KEY,
+    JFXFID         INTEGER PRIMARY KEY AUTOINCREMENT,
     DateOn         DATETIME,
     BH             TEXT COLLATE NOCASE,
     MC             TEXT COLLATE NOCASE,
@@ -240,7 +243,7 @@ CREATE INDEX jfxf_card ON jfxf (CustomerNumber, DateOn);
 -- The entry log: one row per visit. An exit time of 1900-01-01 00:00:00
 -- marks a member still inside the club.
 CREATE TABLE jc (
-    JCID    INTEGER PRIMARY KEY,
+    JCID    INTEGER PRIMARY KEY AUTOINCREMENT,
     bh      TEXT COLLATE NOCASE,      -- card number; empty for a hand tag only
     mc      TEXT COLLATE NOCASE,      -- member name as shown at check-in
     ctype   TEXT COLLATE NOCASE,      -- member category
@@ -255,7 +258,7 @@ CREATE INDEX jc_card ON jc (bh);
 
 -- Walk-in ticket sales (written once, never read back by the program).
 CREATE TABLE sksp (
-    SKSPID INTEGER PRIMARY KEY,
+    SKSPID INTEGER PRIMARY KEY AUTOINCREMENT,
     BH     TEXT COLLATE NOCASE,       -- ticket number; the first of a run
     ZS     REAL,                      -- tickets in the sale
     Price  REAL,                      -- amount of the sale
@@ -265,14 +268,14 @@ CREATE TABLE sksp (
 -- Hand tags and lockers: one row per number and outlet. Numbers need not be
 -- unique; status is '空闲', '使用' or '停用'.
 CREATE TABLE sp (
-    spID   INTEGER PRIMARY KEY,
+    spID   INTEGER PRIMARY KEY AUTOINCREMENT,
     BH     TEXT COLLATE NOCASE,
     Rshop  TEXT COLLATE NOCASE,
     status TEXT COLLATE NOCASE
 );
 
 CREATE TABLE CW (
-    CWID   INTEGER PRIMARY KEY,
+    CWID   INTEGER PRIMARY KEY AUTOINCREMENT,
     BH     TEXT COLLATE NOCASE,
     Rshop  TEXT COLLATE NOCASE,
     status TEXT COLLATE NOCASE
@@ -281,7 +284,7 @@ CREATE INDEX cw_number ON CW (BH);
 
 -- Locker price items: the rental categories.
 CREATE TABLE cwjg (
-    CWJGID INTEGER PRIMARY KEY,
+    CWJGID INTEGER PRIMARY KEY AUTOINCREMENT,
     mc     TEXT COLLATE NOCASE,
     ys     REAL,                      -- months
     yj     REAL,                      -- deposit
@@ -291,7 +294,7 @@ CREATE TABLE cwjg (
 
 -- Locker rentals: one row per locker held now; a return deletes it.
 CREATE TABLE cwgzy (
-    CWGZYID  INTEGER PRIMARY KEY,
+    CWGZYID  INTEGER PRIMARY KEY AUTOINCREMENT,
     bh       TEXT COLLATE NOCASE,     -- card number
     mc       TEXT COLLATE NOCASE,     -- member name
     Gh       TEXT COLLATE NOCASE,     -- locker number
@@ -311,12 +314,12 @@ CREATE INDEX cwgzy_end ON cwgzy (dateoff);
 
 -- The training catalogue: types and the names under each type.
 CREATE TABLE lx (
-    lxID INTEGER PRIMARY KEY,
+    lxID INTEGER PRIMARY KEY AUTOINCREMENT,
     lx   TEXT COLLATE NOCASE
 );
 
 CREATE TABLE mc (
-    mcID INTEGER PRIMARY KEY,
+    mcID INTEGER PRIMARY KEY AUTOINCREMENT,
     lxid INTEGER,
     mc   TEXT COLLATE NOCASE
 );
@@ -324,7 +327,7 @@ CREATE INDEX mc_type ON mc (lxid);
 
 -- Priced service items; type and name are the catalogue's texts.
 CREATE TABLE fwnr (
-    FWNRID INTEGER PRIMARY KEY,
+    FWNRID INTEGER PRIMARY KEY AUTOINCREMENT,
     lx     TEXT COLLATE NOCASE,
     mc     TEXT COLLATE NOCASE,
     price  REAL,
@@ -335,7 +338,7 @@ CREATE INDEX fwnr_name ON fwnr (lx, mc);
 
 -- Member activities and their sign-ups (linked by the activity number BH).
 CREATE TABLE hyhd (
-    HYHDID   INTEGER PRIMARY KEY,
+    HYHDID   INTEGER PRIMARY KEY AUTOINCREMENT,
     MC       TEXT COLLATE NOCASE,
     DateOn   DATETIME,
     DateOff  DATETIME,
@@ -350,7 +353,7 @@ CREATE TABLE hyhd (
 CREATE UNIQUE INDEX hyhd_number ON hyhd (BH);
 
 CREATE TABLE bm (
-    BMID           INTEGER PRIMARY KEY,
+    BMID           INTEGER PRIMARY KEY AUTOINCREMENT,
     CustomerNumber TEXT COLLATE NOCASE,
     DateOn         DATETIME,
     BH             TEXT COLLATE NOCASE, -- activity number
@@ -362,7 +365,7 @@ CREATE INDEX bm_activity ON bm (BH);
 
 -- Member complaints.
 CREATE TABLE ts (
-    TSID           INTEGER PRIMARY KEY,
+    TSID           INTEGER PRIMARY KEY AUTOINCREMENT,
     CustomerNumber TEXT COLLATE NOCASE,
     TSNR           TEXT COLLATE NOCASE, -- content
     SLSJ           DATETIME,            -- received
@@ -380,12 +383,12 @@ CREATE INDEX ts_card ON ts (CustomerNumber);
 -- these tables by their text, never by their key.
 
 CREATE TABLE gw (                       -- positions
-    gwID INTEGER PRIMARY KEY,
+    gwID INTEGER PRIMARY KEY AUTOINCREMENT,
     mc   TEXT COLLATE NOCASE
 );
 
 CREATE TABLE bcsz (                     -- shifts; times are 'H:M' text, tolerances minute counts as typed
-    bcszID INTEGER PRIMARY KEY,
+    bcszID INTEGER PRIMARY KEY AUTOINCREMENT,
     sj     TEXT COLLATE NOCASE,         -- start
     mc     TEXT COLLATE NOCASE,
     sj1    TEXT COLLATE NOCASE,         -- end
@@ -396,7 +399,7 @@ CREATE TABLE bcsz (                     -- shifts; times are 'H:M' text, toleran
 );
 
 CREATE TABLE cq (                       -- attendance register
-    CQID     INTEGER PRIMARY KEY,
+    CQID     INTEGER PRIMARY KEY AUTOINCREMENT,
     rshop    TEXT COLLATE NOCASE,
     employee TEXT COLLATE NOCASE,
     QJ       TEXT COLLATE NOCASE,       -- leave flag ('是' or empty)
@@ -409,7 +412,7 @@ CREATE TABLE cq (                       -- attendance register
 CREATE INDEX cq_day ON cq (dateon);
 
 CREATE TABLE kcsz (                     -- courses
-    kcszID INTEGER PRIMARY KEY,
+    kcszID INTEGER PRIMARY KEY AUTOINCREMENT,
     BH     TEXT COLLATE NOCASE,
     MC     TEXT COLLATE NOCASE,
     RSHOP  TEXT COLLATE NOCASE,
@@ -419,14 +422,14 @@ CREATE TABLE kcsz (                     -- courses
 );
 
 CREATE TABLE ks (                       -- lesson periods
-    ksID INTEGER PRIMARY KEY,
+    ksID INTEGER PRIMARY KEY AUTOINCREMENT,
     BH   TEXT COLLATE NOCASE,
     sksj TEXT COLLATE NOCASE,
     xksj TEXT COLLATE NOCASE
 );
 
 CREATE TABLE js (                       -- classrooms
-    jsID INTEGER PRIMARY KEY,
+    jsID INTEGER PRIMARY KEY AUTOINCREMENT,
     BH   TEXT COLLATE NOCASE,
     mc   TEXT COLLATE NOCASE,
     sl   TEXT COLLATE NOCASE            -- capacity, as typed
@@ -434,7 +437,7 @@ CREATE TABLE js (                       -- classrooms
 CREATE INDEX js_name ON js (mc);
 
 CREATE TABLE ksf (                      -- lesson-fee rules
-    ksfID     INTEGER PRIMARY KEY,
+    ksfID     INTEGER PRIMARY KEY AUTOINCREMENT,
     BH        TEXT COLLATE NOCASE,
     ls        TEXT COLLATE NOCASE,
     kc        TEXT COLLATE NOCASE,
@@ -445,7 +448,7 @@ CREATE TABLE ksf (                      -- lesson-fee rules
 );
 
 CREATE TABLE sjgm (                     -- private-training purchases
-    sjgmID   INTEGER PRIMARY KEY,
+    sjgmID   INTEGER PRIMARY KEY AUTOINCREMENT,
     BH       TEXT COLLATE NOCASE,
     MC       TEXT COLLATE NOCASE,       -- member name
     KH       TEXT COLLATE NOCASE,       -- member card number
@@ -460,7 +463,7 @@ CREATE TABLE sjgm (                     -- private-training purchases
 CREATE INDEX sjgm_card ON sjgm (KH);
 
 CREATE TABLE sjxf (                     -- private-training consumptions
-    sjxfID   INTEGER PRIMARY KEY,
+    sjxfID   INTEGER PRIMARY KEY AUTOINCREMENT,
     BH       TEXT COLLATE NOCASE,
     MC       TEXT COLLATE NOCASE,
     KH       TEXT COLLATE NOCASE,
@@ -473,7 +476,7 @@ CREATE TABLE sjxf (                     -- private-training consumptions
 CREATE INDEX sjxf_card ON sjxf (KH);
 
 CREATE TABLE xlxm (                     -- training exercises
-    XLXMID INTEGER PRIMARY KEY,
+    XLXMID INTEGER PRIMARY KEY AUTOINCREMENT,
     mc     TEXT COLLATE NOCASE,
     bh     TEXT COLLATE NOCASE,
     zjm    TEXT COLLATE NOCASE,         -- mnemonic code
@@ -481,7 +484,7 @@ CREATE TABLE xlxm (                     -- training exercises
 );
 
 CREATE TABLE jssz (                     -- fitness measurements; measures are kept as typed
-    JSSZID INTEGER PRIMARY KEY,
+    JSSZID INTEGER PRIMARY KEY AUTOINCREMENT,
     bh     TEXT COLLATE NOCASE,         -- member card number
     dateon DATETIME,
     SG     TEXT COLLATE NOCASE,
@@ -499,7 +502,7 @@ CREATE TABLE jssz (                     -- fitness measurements; measures are ke
 CREATE INDEX jssz_card ON jssz (bh);
 
 CREATE TABLE jsjh (                     -- fitness plans
-    JSJHID  INTEGER PRIMARY KEY,
+    JSJHID  INTEGER PRIMARY KEY AUTOINCREMENT,
     bh      TEXT COLLATE NOCASE,        -- member card number
     dateon  DATETIME,
     dateoff DATETIME,
@@ -510,12 +513,12 @@ CREATE TABLE jsjh (                     -- fitness plans
 CREATE INDEX jsjh_card ON jsjh (bh);
 
 CREATE TABLE xqs (                      -- schedule groups (weekdays), shipped in db/seed.sql
-    xqsID INTEGER PRIMARY KEY,
+    xqsID INTEGER PRIMARY KEY AUTOINCREMENT,
     mc    TEXT COLLATE NOCASE
 );
 
 CREATE TABLE pk (                       -- class schedule
-    pkID   INTEGER PRIMARY KEY,
+    pkID   INTEGER PRIMARY KEY AUTOINCREMENT,
     bh     TEXT COLLATE NOCASE,         -- group name (an xqs.mc)
     dateon DATETIME,
     sj     TEXT COLLATE NOCASE,         -- start 'H：M' (full-width colon)
@@ -529,7 +532,7 @@ CREATE TABLE pk (                       -- class schedule
 CREATE INDEX pk_group ON pk (bh);
 
 CREATE TABLE yy (                       -- course bookings: a copy of the class and the card
-    yyID   INTEGER PRIMARY KEY,
+    yyID   INTEGER PRIMARY KEY AUTOINCREMENT,
     sj     TEXT COLLATE NOCASE,
     DateOn DATETIME,
     BH     TEXT COLLATE NOCASE,
@@ -542,7 +545,7 @@ CREATE TABLE yy (                       -- course bookings: a copy of the class 
 CREATE INDEX yy_card ON yy (Descri);
 
 CREATE TABLE sjyy (                     -- private-coach appointments
-    sjyyID   INTEGER PRIMARY KEY,
+    sjyyID   INTEGER PRIMARY KEY AUTOINCREMENT,
     sj       TEXT COLLATE NOCASE,       -- start: date text, a blank, 'H:M'
     lx       TEXT COLLATE NOCASE,
     BH       TEXT COLLATE NOCASE,
@@ -556,7 +559,7 @@ CREATE TABLE sjyy (                     -- private-coach appointments
 CREATE INDEX sjyy_card ON sjyy (bh1);
 
 CREATE TABLE pb (                       -- rota
-    pbID     INTEGER PRIMARY KEY,
+    pbID     INTEGER PRIMARY KEY AUTOINCREMENT,
     rshop    TEXT COLLATE NOCASE,
     mc       TEXT COLLATE NOCASE,       -- shift name
     employee TEXT COLLATE NOCASE,
@@ -566,7 +569,7 @@ CREATE TABLE pb (                       -- rota
 CREATE INDEX pb_number ON pb (bh);
 
 CREATE TABLE qjtb (                     -- leave and shift swaps against a rota entry
-    QJTBID    INTEGER PRIMARY KEY,
+    QJTBID    INTEGER PRIMARY KEY AUTOINCREMENT,
     rshop     TEXT COLLATE NOCASE,
     mc        TEXT COLLATE NOCASE,
     employee  TEXT COLLATE NOCASE,      -- previous employee
@@ -587,33 +590,33 @@ CREATE TABLE qjtb (                     -- leave and shift swaps against a rota 
 -- '已完成'.
 
 CREATE TABLE cplx (
-    cplxID INTEGER PRIMARY KEY,
+    cplxID INTEGER PRIMARY KEY AUTOINCREMENT,
     mc     TEXT COLLATE NOCASE              -- product type
 );
 CREATE INDEX cplx_mc ON cplx (mc);
 
 CREATE TABLE cpmc (
-    cpmcID INTEGER PRIMARY KEY,
+    cpmcID INTEGER PRIMARY KEY AUTOINCREMENT,
     mc     TEXT COLLATE NOCASE,             -- product name under a type
     cplxID INTEGER                          -- the type it belongs to
 );
 CREATE INDEX cpmc_parent ON cpmc (cplxID, mc);
 
 CREATE TABLE fac (
-    FacID INTEGER PRIMARY KEY,
+    FacID INTEGER PRIMARY KEY AUTOINCREMENT,
     mc    TEXT COLLATE NOCASE               -- brand
 );
 CREATE INDEX fac_mc ON fac (mc);
 
 CREATE TABLE jxtype (
-    jxtypeID INTEGER PRIMARY KEY,
+    jxtypeID INTEGER PRIMARY KEY AUTOINCREMENT,
     mc       TEXT COLLATE NOCASE,           -- model under a brand
     facID    INTEGER                        -- the brand it belongs to
 );
 CREATE INDEX jxtype_parent ON jxtype (facID, mc);
 
 CREATE TABLE Dealer (
-    DealerID   INTEGER PRIMARY KEY,
+    DealerID   INTEGER PRIMARY KEY AUTOINCREMENT,
     DealerName TEXT COLLATE NOCASE,
     address    TEXT COLLATE NOCASE,
     Phone      TEXT COLLATE NOCASE,
@@ -623,14 +626,14 @@ CREATE TABLE Dealer (
 );
 
 CREATE TABLE ck (
-    ckID      INTEGER PRIMARY KEY,
+    ckID      INTEGER PRIMARY KEY AUTOINCREMENT,
     RShopName TEXT COLLATE NOCASE,          -- outlet the warehouse belongs to, by name
     mc        TEXT COLLATE NOCASE,          -- warehouse name
     Descri    TEXT COLLATE NOCASE
 );
 
 CREATE TABLE cgdd (
-    cgddID   INTEGER PRIMARY KEY,
+    cgddID   INTEGER PRIMARY KEY AUTOINCREMENT,
     BH       TEXT COLLATE NOCASE,           -- purchase-order number
     MC       TEXT COLLATE NOCASE,           -- supplier name
     CK       TEXT COLLATE NOCASE,           -- receiving warehouse name
@@ -643,7 +646,7 @@ CREATE UNIQUE INDEX cgdd_bh ON cgdd (BH);
 CREATE INDEX cgdd_status ON cgdd (Status, DateOn);
 
 CREATE TABLE ddnr (
-    ddnrID   INTEGER PRIMARY KEY,
+    ddnrID   INTEGER PRIMARY KEY AUTOINCREMENT,
     lx       TEXT COLLATE NOCASE,
     mc       TEXT COLLATE NOCASE,
     pp       TEXT COLLATE NOCASE,
@@ -661,7 +664,7 @@ CREATE TABLE ddnr (
 CREATE INDEX ddnr_bh ON ddnr (bh);
 
 CREATE TABLE cgth (
-    cgthID   INTEGER PRIMARY KEY,
+    cgthID   INTEGER PRIMARY KEY AUTOINCREMENT,
     BH       TEXT COLLATE NOCASE,           -- purchase-return number
     MC       TEXT COLLATE NOCASE,           -- supplier name
     CK       TEXT COLLATE NOCASE,           -- warehouse the goods leave from
@@ -674,7 +677,7 @@ CREATE UNIQUE INDEX cgth_bh ON cgth (BH);
 CREATE INDEX cgth_status ON cgth (Status, DateOn);
 
 CREATE TABLE thnr (
-    thnrID   INTEGER PRIMARY KEY,
+    thnrID   INTEGER PRIMARY KEY AUTOINCREMENT,
     LX       TEXT COLLATE NOCASE,
     MC       TEXT COLLATE NOCASE,
     PP       TEXT COLLATE NOCASE,
@@ -687,7 +690,7 @@ CREATE TABLE thnr (
 CREATE INDEX thnr_bh ON thnr (BH);
 
 CREATE TABLE lsdd (
-    lsddID   INTEGER PRIMARY KEY,
+    lsddID   INTEGER PRIMARY KEY AUTOINCREMENT,
     BH       TEXT COLLATE NOCASE,           -- retail-order number
     MC       TEXT COLLATE NOCASE,           -- customer name
     CK       TEXT COLLATE NOCASE,           -- shipping warehouse name
@@ -705,7 +708,7 @@ CREATE INDEX lsdd_mc ON lsdd (MC);
 CREATE INDEX lsdd_status ON lsdd (Status, DateOn);
 
 CREATE TABLE lsnr (
-    lsNRID   INTEGER PRIMARY KEY,
+    lsNRID   INTEGER PRIMARY KEY AUTOINCREMENT,
     lx       TEXT COLLATE NOCASE,
     mc       TEXT COLLATE NOCASE,
     pp       TEXT COLLATE NOCASE,
@@ -722,7 +725,7 @@ CREATE TABLE lsnr (
 CREATE INDEX lsnr_bh ON lsnr (bh);
 
 CREATE TABLE lsthd (
-    lsthdID  INTEGER PRIMARY KEY,
+    lsthdID  INTEGER PRIMARY KEY AUTOINCREMENT,
     BH       TEXT COLLATE NOCASE,           -- number of the retail order returned against
     MC       TEXT COLLATE NOCASE,
     CK       TEXT COLLATE NOCASE,
@@ -748,7 +751,7 @@ CREATE INDEX lsthd_status ON lsthd (Status, DateOn);
 -- to exactly zero. Code, alert lines and prices are attributes of the
 -- product, carried by each of its rows.
 CREATE TABLE dqkc (
-    dqKCID  INTEGER PRIMARY KEY,
+    dqKCID  INTEGER PRIMARY KEY AUTOINCREMENT,
     lxmc    TEXT COLLATE NOCASE,        -- product type
     MC      TEXT COLLATE NOCASE,        -- product name
     fac     TEXT COLLATE NOCASE,        -- brand
@@ -777,7 +780,7 @@ CREATE INDEX dqkc_product ON dqkc (lxmc, MC, fac, jxtype);
 
 -- Stock receipts: the lines are those of the source document named by ddbh.
 CREATE TABLE rkd (
-    rkdID    INTEGER PRIMARY KEY,
+    rkdID    INTEGER PRIMARY KEY AUTOINCREMENT,
     BH       TEXT COLLATE NOCASE,
     ddbh     TEXT COLLATE NOCASE,       -- purchase order (C…) or retail return (L…)
     DateOn   DATETIME,
@@ -798,7 +801,7 @@ BEGIN SELECT RAISE(ABORT, '入库单编号重复'); END;
 
 -- Stock issues: the lines are those of the purchase return or retail order in ddbh.
 CREATE TABLE ckd (
-    ckdID    INTEGER PRIMARY KEY,
+    ckdID    INTEGER PRIMARY KEY AUTOINCREMENT,
     BH       TEXT COLLATE NOCASE,
     ddbh     TEXT COLLATE NOCASE,
     DateOn   DATETIME,
@@ -819,7 +822,7 @@ BEGIN SELECT RAISE(ABORT, '出库单编号重复'); END;
 
 -- Transfers between warehouses and their lines.
 CREATE TABLE zkd (
-    zkdID    INTEGER PRIMARY KEY,
+    zkdID    INTEGER PRIMARY KEY AUTOINCREMENT,
     BH       TEXT COLLATE NOCASE,
     ckc      TEXT COLLATE NOCASE,       -- out-warehouse
     CKr      TEXT COLLATE NOCASE,       -- in-warehouse
@@ -838,7 +841,7 @@ CREATE TRIGGER zkd_number_taken BEFORE INSERT ON zkd
 BEGIN SELECT RAISE(ABORT, '转库单编号重复'); END;
 
 CREATE TABLE zkdnr (
-    zkdnrID INTEGER PRIMARY KEY,
+    zkdnrID INTEGER PRIMARY KEY AUTOINCREMENT,
     lxmc    TEXT COLLATE NOCASE,
     mc      TEXT COLLATE NOCASE,
     fac     TEXT COLLATE NOCASE,
@@ -854,7 +857,7 @@ CREATE INDEX zkdnr_number ON zkdnr (bh);
 
 -- Stock adjustments ('盘盈盘亏' adds the lines, '坏件销毁' takes them out).
 CREATE TABLE kctz (
-    kctzID   INTEGER PRIMARY KEY,
+    kctzID   INTEGER PRIMARY KEY AUTOINCREMENT,
     BH       TEXT COLLATE NOCASE,
     LX       TEXT COLLATE NOCASE,
     CK       TEXT COLLATE NOCASE,
@@ -876,7 +879,7 @@ CREATE TRIGGER kctz_number_taken_on_change BEFORE UPDATE OF BH ON kctz
 BEGIN SELECT RAISE(ABORT, '库存调整单编号重复'); END;
 
 CREATE TABLE tznr (
-    TZNRID   INTEGER PRIMARY KEY,
+    TZNRID   INTEGER PRIMARY KEY AUTOINCREMENT,
     lx       TEXT COLLATE NOCASE,
     mc       TEXT COLLATE NOCASE,
     pp       TEXT COLLATE NOCASE,
@@ -896,7 +899,7 @@ CREATE INDEX ys_receipt ON ys (YSBH);
 
 -- One row per checkout or walk-in sale.
 CREATE TABLE skjl (
-    SKJLID   INTEGER PRIMARY KEY,
+    SKJLID   INTEGER PRIMARY KEY AUTOINCREMENT,
     Employee TEXT COLLATE NOCASE,       -- operator who took the money
     DateOn   DATETIME,
     sk       REAL,                      -- amount tendered
@@ -914,7 +917,7 @@ CREATE INDEX skjl_receipt ON skjl (BH);
 
 -- The club's money accounts. Nothing but the key is unique.
 CREATE TABLE zw (
-    zwID   INTEGER PRIMARY KEY,
+    zwID   INTEGER PRIMARY KEY AUTOINCREMENT,
     MC     TEXT COLLATE NOCASE,         -- account name
     zh     TEXT COLLATE NOCASE,         -- account number, by which other tables name it
     ye     REAL,                        -- current balance
@@ -925,7 +928,7 @@ CREATE INDEX zw_number ON zw (zh);
 -- Payables to outside counterparties. The system never inserts them: the
 -- database comes with them, and payment vouchers settle them.
 CREATE TABLE yf (
-    YFID     INTEGER PRIMARY KEY,
+    YFID     INTEGER PRIMARY KEY AUTOINCREMENT,
     BH       TEXT COLLATE NOCASE,       -- business number
     WLDW     TEXT COLLATE NOCASE,       -- counterparty
     SumFee   REAL,                      -- total amount
@@ -944,7 +947,7 @@ CREATE INDEX yf_paid ON yf (Status, FKSJ);
 
 -- What the income and expense lists showed when they were last printed.
 CREATE TABLE lsys (
-    lsysID   INTEGER PRIMARY KEY,
+    lsysID   INTEGER PRIMARY KEY AUTOINCREMENT,
     YSBH     TEXT COLLATE NOCASE,
     BH       TEXT COLLATE NOCASE,
     WLDW     TEXT COLLATE NOCASE,       -- member name
@@ -956,7 +959,7 @@ CREATE TABLE lsys (
 );
 
 CREATE TABLE lsyf (
-    lsyfID   INTEGER PRIMARY KEY,
+    lsyfID   INTEGER PRIMARY KEY AUTOINCREMENT,
     YFBH     TEXT COLLATE NOCASE,
     BH       TEXT COLLATE NOCASE,
     WLDW     TEXT COLLATE NOCASE,

@@ -153,8 +153,9 @@ void removeActivity(MainWindow& main, ListFrame& frame) {
     if (!id)
         return;
     const QString status = list->text(list->selectedRow(), ActivityColumn::Status);
+    const QString notFinished = QStringLiteral("该活动尚未完成，无法删除。或者先将活动状态设置为取消。");
     if (status != QStringLiteral("取消") && status != QStringLiteral("完成")) {
-        infoBox(&main, QStringLiteral("该活动尚未完成，无法删除。或者先将活动状态设置为取消。"));
+        infoBox(&main, notFinished);
         return;
     }
     const QString hasSignUps = QStringLiteral("该活动已有会员报名，无法删除。请先删除报名会员。");
@@ -164,9 +165,13 @@ void removeActivity(MainWindow& main, ListFrame& frame) {
     }
     if (!confirmDelete(&main))
         return;
-    // Checked again with the removal: another desk may have signed a member
-    // up while the question was open.
-    if (frontdesk::removeActivity(*id) == frontdesk::ActivityRemoval::HasSignUps)
+    // Both checked again with the removal, on the stored activity: another
+    // desk may have set it back to planned, or signed a member up, since the
+    // list was filled or while the question was open.
+    const auto outcome = frontdesk::removeActivity(*id);
+    if (outcome == frontdesk::ActivityRemoval::NotFinished)
+        infoBox(&main, notFinished);
+    else if (outcome == frontdesk::ActivityRemoval::HasSignUps)
         infoBox(&main, hasSignUps);
     main.refresh(Refresh::ShowHYHD);
 }

@@ -19,6 +19,11 @@
 
 namespace tavik::ui {
 
+namespace {
+// The sign-ups' columns (lstEnp), in the order of their titles.
+enum class SignUpColumn { Name, Card, Category, Sex, Phone, Email, Outlet, Time, Fee };
+} // namespace
+
 ActivityView::ActivityView(QWidget* parent, Id id) : Dialog(parent, QStringLiteral("查看"), NoCloseBox) {
     setObjectName(QStringLiteral("frmHYHDShow"));
     auto* layout = new QVBoxLayout(this);
@@ -91,19 +96,27 @@ void ActivityView::showSignUps(const QString& activityNumber) {
 }
 
 void ActivityView::removeSelected() {
+    const int row = list_->selectedRow();
     const auto id = list_->selectedId();
-    if (!id) {
+    if (row < 0 || !id) {
         guarded(this, [this] { showSignUps(activityNumber()); });
         return;
     }
     if (!confirmDelete(this))
         return;
-    // The row's key is all the removal takes: what the fee line is found by
-    // is read from the stored sign-up.
-    guarded(this, [&] {
-        frontdesk::removeSignUp(*id);
-        showSignUps(activityNumber());
-    });
+    // The removal takes the row as shown, and goes only if the stored
+    // sign-up is still that.
+    const frontdesk::ListedSignUp listed{.id = *id,
+                                         .card = list_->text(row, SignUpColumn::Card),
+                                         .activityNumber = activityNumber(),
+                                         .fee =
+                                             amountOf(list_->text(row, SignUpColumn::Fee)).value_or(Money())};
+    auto outcome = frontdesk::SignUpRemoval::Removed;
+    if (!guarded(this, [&] { outcome = frontdesk::removeSignUp(listed); }))
+        return;
+    if (outcome == frontdesk::SignUpRemoval::ChangedOrGone)
+        infoBox(this, QStringLiteral("该报名已不存在或已被修改，没有删除"));
+    guarded(this, [this] { showSignUps(activityNumber()); });
 }
 
 SignUpDialog::SignUpDialog(ActivityView* view)

@@ -120,18 +120,21 @@ SignUpOutcome signUp(const SignUp& signUp) {
     return SignUpOutcome::SignedUp;
 }
 
-bool removeSignUp(Id signUpId) {
+SignUpRemoval removeSignUp(const ListedSignUp& listed) {
     db::UnitOfWork work;
     auto dbc = newFacade();
-    // The card, activity and fee come from the stored sign-up: a list filled
-    // earlier may show a row another desk has removed since, its ID carried
-    // by a newer sign-up.
-    const auto stored = dbc->ShowBMByID(signUpId);
-    if (!stored || stored->empty() || dbc->RemoveBM(signUpId) != 1)
-        return false;
+    // The list may be older than another desk's change: only the sign-up
+    // it showed, as it showed it, goes.
+    const auto stored = dbc->ShowBMByID(listed.id);
+    if (!stored || stored->empty())
+        return SignUpRemoval::ChangedOrGone;
     const CusRecord& signUp = stored->front();
     const QString activityNumber = q(signUp.BH);
     const Money fee = ui::amountOfUtf8(signUp.Price.view()).value_or(Money());
+    if (q(signUp.CustomerNumber).compare(listed.card, Qt::CaseInsensitive) != 0 ||
+        activityNumber.compare(listed.activityNumber, Qt::CaseInsensitive) != 0 || fee != listed.fee ||
+        dbc->RemoveBM(listed.id) != 1)
+        return SignUpRemoval::ChangedOrGone;
     if (fee != Money())
         if (auto open = dbc->ShowSKByMC(signUp.CustomerNumber.str()))
             for (const auto& line : *open)
@@ -141,7 +144,7 @@ bool removeSignUp(Id signUpId) {
                     break;
                 }
     work.commit();
-    return true;
+    return SignUpRemoval::Removed;
 }
 
 bool hasSignUps(Id activityId) {
@@ -155,9 +158,17 @@ bool hasSignUps(Id activityId) {
 
 ActivityRemoval removeActivity(Id activityId) {
     db::UnitOfWork work;
+    auto dbc = newFacade();
+    // The status as stored, not as a list showed it earlier.
+    const auto stored = dbc->ShowHYHDByID(activityId);
+    if (!stored || stored->empty())
+        return ActivityRemoval::Gone;
+    if (const QString status = q(stored->front().Status);
+        status != QStringLiteral("取消") && status != QStringLiteral("完成"))
+        return ActivityRemoval::NotFinished;
     if (hasSignUps(activityId))
         return ActivityRemoval::HasSignUps;
-    if (newFacade()->RemoveHYHD(activityId) != 1)
+    if (dbc->RemoveHYHD(activityId) != 1)
         return ActivityRemoval::Gone;
     work.commit();
     return ActivityRemoval::Removed;

@@ -96,17 +96,28 @@ enum class SignUpOutcome { SignedUp, ActivityGone };
 // it. An activity that no longer carries the number (removed or renumbered
 // at another desk meanwhile) writes nothing.
 SignUpOutcome signUp(const SignUp& signUp);
-// Removes a sign-up (by its ID) and the open charge line its fee made: the
-// first open line of the card, activity number and fee that the stored
-// sign-up records, read inside the same unit of work. A charge already
-// settled stays. False when the sign-up was gone already.
-bool removeSignUp(Id signUpId);
+// A sign-up as a list showed it: its ID and what its removal takes back by.
+struct ListedSignUp {
+    Id id = 0;
+    QString card;
+    QString activityNumber;
+    Money fee;
+};
+enum class SignUpRemoval { Removed, ChangedOrGone };
+// Removes the sign-up a list showed and the open charge line its fee made:
+// the first open line of its card, activity number and fee. The stored
+// sign-up is read inside the unit: when it is gone, or no longer records the
+// card, activity number (both ignoring case, as the file compares them) and
+// fee the list showed, nothing is written (ChangedOrGone). A charge already
+// settled stays.
+SignUpRemoval removeSignUp(const ListedSignUp& listed);
 // Whether the activity (by its ID) has sign-ups.
 bool hasSignUps(Id activityId);
-// Removes an activity that has no sign-ups, checked in the same unit of work
-// so a sign-up another desk makes meanwhile keeps its activity. Returns
+// Removes a finished or cancelled ("完成", "取消") activity that has no
+// sign-ups, both read in the same unit of work: an activity another desk set
+// back to planned, or signed a member up for, meanwhile stays. Returns
 // whether the activity went.
-enum class ActivityRemoval { Removed, HasSignUps, Gone };
+enum class ActivityRemoval { Removed, NotFinished, HasSignUps, Gone };
 ActivityRemoval removeActivity(Id activityId);
 
 // Hand tags or lockers numbered first to last (counting up) for one outlet,

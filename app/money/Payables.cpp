@@ -165,6 +165,7 @@ void PaymentVoucher::pay() {
     // What each settled row records as paid: its total when all are paid,
     // its total less what it showed as paid when only the ticked are.
     money::Payment voucher{.voucher = s(voucher_->text()),
+                           .party = s(party_->text()),
                            .handler = s(handler_->text()),
                            .account = s(accountNumber_->text()),
                            .remark = s(remark_->text()),
@@ -174,10 +175,9 @@ void PaymentVoucher::pay() {
         if (!payAll && !list_->isChecked(row))
             continue;
         const Money total = amountOf(list_->text(row, PayableColumn::Total)).value_or(Money());
-        const Money paid =
-            payAll ? total : total - amountOf(list_->text(row, PayableColumn::Paid)).value_or(Money());
+        const Money paidBefore = amountOf(list_->text(row, PayableColumn::Paid)).value_or(Money());
         if (const auto id = list_->idAt(row))
-            voucher.payables.push_back({*id, paid});
+            voucher.payables.push_back({*id, total, paidBefore, payAll ? total : total - paidBefore});
     }
     if (voucher.payables.empty()) {
         guarded(this, [this] { showPayables(); });
@@ -193,6 +193,10 @@ void PaymentVoucher::pay() {
         return refuse(this, QStringLiteral("账号不存在。"), accountNumber_);
     if (outcome.refusal == money::PaymentRefusal::BalanceShort)
         return refuse(this, QStringLiteral("本次付款金额大于所选择账户余额，请确认。"), accountName_);
+    if (outcome.refusal == money::PaymentRefusal::PayablesChanged) {
+        guarded(this, [this] { showPayables(); });
+        return refuse(this, QStringLiteral("所选应付款已被修改或已不存在，没有付款"), nullptr);
+    }
     payButton_->setEnabled(false);
     guarded(this, [this] { showPayables(); });
     if (payAll)

@@ -6,7 +6,9 @@
 #include "db/UnitOfWork.h"
 #include "ui/Library.h"
 
+#include <map>
 #include <numeric>
+#include <utility>
 
 namespace tavik::ui::money {
 
@@ -31,6 +33,20 @@ PaymentOutcome pay(const Payment& p) {
         outcome.refusal = PaymentRefusal::BalanceShort;
         return outcome;
     }
+    // What the voucher listed may be older than another desk's payment or
+    // change: each payable is paid only as it was listed.
+    std::map<Id, std::pair<Money, Money>> open; // each open payable's total and paid amount, by ID
+    if (auto rows = dbc->ShowYFByMC(p.party))
+        for (const auto& row : *rows)
+            if (const auto id = parseInteger(row.ID.view()))
+                open[*id] = {Money::parse(row.SumFee.view()).value_or(Money()),
+                             Money::parse(row.FK.view()).value_or(Money())};
+    for (const PaidPayable& payable : p.payables)
+        if (const auto listed = open.find(payable.id);
+            listed == open.end() || listed->second != std::pair(payable.total, payable.paidBefore)) {
+            outcome.refusal = PaymentRefusal::PayablesChanged;
+            return outcome;
+        }
     const std::string now = Clock::now().stored();
     for (const PaidPayable& payable : p.payables)
         if (dbc->FuK(payable.id, p.voucher, p.handler, now, payable.paid.text(), p.account, "完成",

@@ -5,6 +5,7 @@
 #include "db/Command.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/LastingIds.h"
 #include "db/LaterIndexes.h"
 #include "db/RecordSet.h"
 #include "db/ShippedSchema.h"
@@ -180,6 +181,9 @@ std::string restoreDatabase(const std::string& backup, const std::string& databa
     Connection source(backup, Connection::Mode::ReadOnly);
     Connection target(database);
     copyContent(source, target, RestoreOperation);
+    // A backup made before IDs were kept from reuse: upgraded at once, not
+    // when a desk next opens the file afresh.
+    upgradeToLastingIds(target);
     // A backup made before its tables were analysed leaves the planner guessing.
     gatherMissingStatistics(target);
     return copy;

@@ -3,6 +3,7 @@
 #include "db/ClubSchema.h"
 #include "db/Command.h"
 #include "db/DbError.h"
+#include "db/LastingIds.h"
 #include "db/LaterIndexes.h"
 #include "db/RecordSet.h"
 #include "db/Statistics.h"
@@ -95,6 +96,7 @@ ConnectionPtr threadConnection(const std::string& path) {
     // Before anything writes: a file of no tables (empty) or of another
     // program's is refused as it is, and left as it was.
     requireClubTables(*connection);
+    upgradeToLastingIds(*connection);
     addLaterIndexes(*connection);
     gatherMissingStatistics(*connection);
     kept = {connection, ::getpid(), {}, {}};

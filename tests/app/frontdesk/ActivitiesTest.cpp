@@ -115,11 +115,12 @@ TEST_F(ActivityTest, AnActivityIsPlannedSignedUpForAndItsSignUpsRemovedWithTheir
     EXPECT_EQ(count("SELECT count(*) FROM bm") + count("SELECT count(*) FROM ys"), 0);
 }
 
-// The view lists two sign-ups of one card; another desk then removes the
-// second, with its fee, and signs another member up, who gets the removed
-// sign-up's ID. Removing the row the view still shows takes back the fee of
-// the sign-up that goes, as stored, not the fee and card the list showed.
-TEST_F(ActivityTest, ARemovalFromAListAnotherDeskChangedTakesBackTheFeeOfTheSignUpThatGoes) {
+// The view lists two sign-ups of one card. Meanwhile another desk removes
+// the second, with its fee, and signs another member up; then the first's
+// stored fee is changed. Removing either row the view still shows writes
+// nothing: the second's ID names no sign-up (the new one has an ID of its
+// own), the first is no longer what the list showed.
+TEST_F(ActivityTest, ARemovalFromAListAnotherDeskChangedRemovesNothingTheListDidNotShow) {
     addActivity("HDD1", "春季长跑", "计划");
     const auto signUp = [](const char* card, double fee) {
         return frontdesk::signUp({.card = QString::fromUtf8(card),
@@ -132,29 +133,42 @@ TEST_F(ActivityTest, ARemovalFromAListAnotherDeskChangedTakesBackTheFeeOfTheSign
     };
     signUp("A01", 20);
     signUp("A01", 20);
-    const Id second = std::stoll(scalar("SELECT max(BMID) FROM bm"));
+    const std::string first = scalar("SELECT min(BMID) FROM bm"), second = scalar("SELECT max(BMID) FROM bm");
     main().runControl(QStringLiteral("mnuYWGN(3)"));
     mainList("lstHYHD")->selectRow(0);
     whenOpen([&](QWidget* view) {
         auto* signUps = child<ui::ReportList>(view, "lstEnp");
         ASSERT_EQ(signUps->count(), 2);
         const auto statuses = runDesks(1, [&](int) {
-            return frontdesk::removeSignUp(second) && signUp("B02", 30) == frontdesk::SignUpOutcome::SignedUp
+            const frontdesk::ListedSignUp listed{.id = std::stoll(second),
+                                                 .card = QStringLiteral("A01"),
+                                                 .activityNumber = QStringLiteral("HDD1"),
+                                                 .fee = Money::fromYuan(20)};
+            return frontdesk::removeSignUp(listed) == frontdesk::SignUpRemoval::Removed &&
+                           signUp("B02", 30) == frontdesk::SignUpOutcome::SignedUp
                        ? 0
                        : 1;
         });
         ASSERT_EQ(statuses, std::vector<int>{0});
-        ASSERT_EQ(scalar("SELECT CustomerNumber FROM bm WHERE BMID = " + std::to_string(second)), "B02");
-        signUps->selectRow(1); // still showing A01 and 20
-        EXPECT_EQ(signUps->text(1, 1), QStringLiteral("A01"));
-        answer(QMessageBox::Yes);
-        chooseAction(toolbarButton(view, "Toolbar2", Button::Delete));
+        EXPECT_EQ(scalar("SELECT count(*) FROM bm WHERE BMID = " + second), "0");
+        const auto removeRow = [&](int row) {
+            signUps->selectRow(row);
+            answer(QMessageBox::Yes);
+            chooseAction(toolbarButton(view, "Toolbar2", Button::Delete));
+        };
+        removeRow(1); // still showing A01 and 20
+        ASSERT_EQ(signUps->count(), 2) << "the list shows the sign-ups as they are now";
+        EXPECT_EQ(signUps->text(1, 1), QStringLiteral("B02"));
+        exec("UPDATE bm SET Price = 25 WHERE BMID = " + first);
+        removeRow(0); // still showing 20
         press(view, "Command2");
     });
     toolbar("Toolbar6", Button::SignUp);
-    // Every sign-up left keeps its fee line, and no fee line outlives its sign-up.
-    EXPECT_EQ(scalar("SELECT group_concat(CustomerNumber || ':' || Price) FROM bm"), "A01:20.0");
-    EXPECT_EQ(scalar("SELECT group_concat(wldw || ':' || SumFee) FROM ys"), "A01:20.0");
+    const QString confirm = QStringLiteral("您是否确定要删除该项记录"),
+                  refused = QStringLiteral("该报名已不存在或已被修改，没有删除");
+    EXPECT_EQ(boxTexts(), (QStringList{confirm, refused, confirm, refused}));
+    EXPECT_EQ(scalar("SELECT group_concat(CustomerNumber || ':' || Price) FROM bm"), "A01:25.0,B02:30.0");
+    EXPECT_EQ(scalar("SELECT group_concat(wldw || ':' || SumFee) FROM ys"), "A01:20.0,B02:30.0");
 }
 
 // A typed activity number is checked inside the unit that stores it, on a

@@ -170,13 +170,21 @@ TEST_F(FrontDeskSequencesTest, ASignUpChargesItsFeeAndItsRemovalTakesTheOpenChar
     exec("UPDATE ys SET status = '完成' WHERE wldw = 'B02'");
 
     const Id paidSignUp = std::stoll(scalar("SELECT BMID FROM bm WHERE CustomerNumber = 'B02'"));
-    EXPECT_TRUE(fd::removeSignUp(paidSignUp));
+    EXPECT_EQ(fd::removeSignUp({.id = paidSignUp,
+                                .card = QStringLiteral("B02"),
+                                .activityNumber = QStringLiteral("HDD20123155"),
+                                .fee = yuan(20)}),
+              fd::SignUpRemoval::Removed);
     EXPECT_EQ(count("SELECT count(*) FROM ys WHERE wldw = 'B02'"), 1); // settled: it stays
 
     const Id openSignUp = std::stoll(scalar("SELECT BMID FROM bm WHERE Price = 20"));
-    EXPECT_TRUE(fd::removeSignUp(openSignUp));
+    const fd::ListedSignUp listed{.id = openSignUp,
+                                  .card = QStringLiteral("a01"),
+                                  .activityNumber = QStringLiteral("hdd20123155"),
+                                  .fee = yuan(20)};
+    EXPECT_EQ(fd::removeSignUp(listed), fd::SignUpRemoval::Removed);
     EXPECT_EQ(count("SELECT count(*) FROM ys WHERE wldw = 'A01'"), 0);
-    EXPECT_FALSE(fd::removeSignUp(openSignUp));
+    EXPECT_EQ(fd::removeSignUp(listed), fd::SignUpRemoval::ChangedOrGone);
     EXPECT_EQ(count("SELECT count(*) FROM bm"), 1);
 }
 
@@ -244,8 +252,12 @@ TEST_F(FrontDeskSequencesTest, TwoDesksTypingOneActivityNumberAtOnceStoreItOnce)
     EXPECT_EQ(count("SELECT count(*) FROM hyhd"), 2 + Rounds);
 }
 
-TEST_F(FrontDeskSequencesTest, AnActivityGoesOnlyWithoutSignUps) {
-    exec("INSERT INTO hyhd (HYHDID, MC, BH, Status) VALUES (7, '春季长跑', 'HDD20123155', '完成')");
+// The status and the sign-ups are the stored ones: a list that showed the
+// activity finished may be older than another desk's change.
+TEST_F(FrontDeskSequencesTest, AnActivityGoesOnlyFinishedOrCancelledAndWithoutSignUps) {
+    exec("INSERT INTO hyhd (HYHDID, MC, BH, Status) VALUES (7, '春季长跑', 'HDD20123155', '计划')");
+    EXPECT_EQ(fd::removeActivity(7), fd::ActivityRemoval::NotFinished);
+    exec("UPDATE hyhd SET Status = '完成'");
     fd::signUp(springRun());
     EXPECT_TRUE(fd::hasSignUps(7));
     EXPECT_EQ(fd::removeActivity(7), fd::ActivityRemoval::HasSignUps);

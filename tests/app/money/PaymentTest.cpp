@@ -35,6 +35,8 @@ protected:
 
 TEST_F(PaymentTest, PaysWhatThePayablesRecordOrNothing) {
     const std::string before = written();
+    // C2 as the voucher lists it (total 50, 20 paid), paying 30.
+    const auto c2 = [this] { return money::PaidPayable{payable("C2"), yuan("50"), yuan("20"), yuan("30")}; };
     struct Refused {
         const char* account;
         const char* payment;
@@ -43,47 +45,70 @@ TEST_F(PaymentTest, PaysWhatThePayablesRecordOrNothing) {
     for (const Refused& r : {Refused{"6223", "30", money::PaymentRefusal::NoSuchAccount},
                              Refused{"6222", "100.01", money::PaymentRefusal::BalanceShort}}) {
         const auto outcome = money::pay({.voucher = "FKD1",
+                                         .party = "供应商",
                                          .handler = "李四",
                                          .account = r.account,
                                          .remark = "",
                                          .payment = yuan(r.payment),
-                                         .payables = {{payable("C2"), yuan("30")}}});
+                                         .payables = {c2()}});
         EXPECT_EQ(outcome.refusal, r.refusal) << r.account << " " << r.payment;
         EXPECT_EQ(written(), before);
     }
     // The debit alone can exceed the balance too.
     EXPECT_EQ(money::pay({.voucher = "FKD1",
+                          .party = "供应商",
                           .handler = "李四",
                           .account = "6222",
                           .remark = "",
                           .payment = yuan("1"),
-                          .payables = {{payable("C1"), yuan("100.5")}}})
+                          .payables = {{payable("C1"), yuan("100"), yuan("0"), yuan("100.5")}}})
                   .refusal,
               money::PaymentRefusal::BalanceShort);
 
     const auto paid = money::pay({.voucher = "FKD1",
+                                  .party = "供应商",
                                   .handler = "李四",
                                   .account = "6222",
                                   .remark = "备注",
                                   .payment = yuan("30"),
-                                  .payables = {{payable("C2"), yuan("30")}}});
+                                  .payables = {c2()}});
     EXPECT_EQ(paid.refusal, money::PaymentRefusal::None);
     EXPECT_EQ(paid.balance, "100");
     EXPECT_EQ(scalar("SELECT Status || '|' || FK || '|' || YFBH || '|' || ZH || '|' || Employee FROM yf "
                      "WHERE BH = 'C2'"),
               "完成|30.0|FKD1|6222|李四");
     EXPECT_EQ(scalar("SELECT ye FROM zw WHERE zh = '6222'"), "70.0");
+}
 
-    // A payable changed meanwhile fails the whole payment.
-    exec("DELETE FROM yf WHERE BH = 'C1'");
-    EXPECT_THROW(money::pay({.voucher = "FKD2",
-                             .handler = "李四",
-                             .account = "6222",
-                             .remark = "",
-                             .payment = yuan("10"),
-                             .payables = {{99999, yuan("10")}}}),
-                 db::DbError);
-    EXPECT_EQ(scalar("SELECT ye FROM zw WHERE zh = '6222'"), "70.0");
+// A voucher lists C1 and C2; another desk then pays, changes or removes one
+// of them. Paying the list as it stands pays nothing, and debits nothing.
+TEST_F(PaymentTest, APayableNoLongerOpenAsListedPaysNothing) {
+    const struct Case {
+        const char* meanwhile;
+    } cases[] = {
+        {"UPDATE yf SET Status = '完成', FK = 50 WHERE BH = 'C2'"},
+        {"UPDATE yf SET SumFee = 80 WHERE BH = 'C2'"},
+        {"UPDATE yf SET FK = 30 WHERE BH = 'C2'"},
+        {"UPDATE yf SET WLDW = '另一供应商' WHERE BH = 'C2'"},
+        {"DELETE FROM yf WHERE BH = 'C2'"},
+    };
+    exec("UPDATE zw SET ye = 1000");
+    for (const Case& c : cases) {
+        const money::Payment listed{.voucher = "FKD2",
+                                    .party = "供应商",
+                                    .handler = "李四",
+                                    .account = "6222",
+                                    .remark = "",
+                                    .payment = yuan("130"),
+                                    .payables = {{payable("C1"), yuan("100"), yuan("0"), yuan("100")},
+                                                 {payable("C2"), yuan("50"), yuan("20"), yuan("30")}}};
+        exec(c.meanwhile);
+        const std::string before = written();
+        EXPECT_EQ(money::pay(listed).refusal, money::PaymentRefusal::PayablesChanged) << c.meanwhile;
+        EXPECT_EQ(written(), before) << c.meanwhile;
+        exec("DELETE FROM yf; INSERT INTO yf (BH, WLDW, SumFee, FK, Status) VALUES "
+             "('C1', '供应商', 100, 0, '未完成'), ('C2', '供应商', 50, 20, '未完成')");
+    }
 }
 
 TEST_F(PaymentTest, AVoucherNumberNoPayableCarries) {

@@ -1,0 +1,172 @@
+// IDs are never handed out again: in a new file, and in a file made before
+// (by the older schema, without AUTOINCREMENT) once it is opened or restored.
+
+#include "db/LastingIds.h"
+
+#include "db/Command.h"
+#include "db/DatabaseCopy.h"
+#include "db/RecordSet.h"
+#include "db/ThreadConnection.h"
+#include "facade/eTavecDBCall.h"
+#include "support/Desks.h"
+#include "support/TestDatabase.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tavik {
+namespace {
+
+namespace fs = std::filesystem;
+
+class LastingIdsTest : public test::TestDatabase {
+protected:
+    // A file as earlier versions made it: the schema without AUTOINCREMENT.
+    static void makeOlderFile(const std::string& file) {
+        std::string schema = test::readTextFile(TAVIK_SCHEMA_FILE);
+        for (auto at = schema.find(" AUTOINCREMENT"); at != std::string::npos;
+             at = schema.find(" AUTOINCREMENT"))
+            schema.erase(at, 14);
+        fs::remove(file);
+        db::Connection::createFile(file, schema, test::readTextFile(TAVIK_SEED_FILE));
+    }
+    // The tables with IDs.
+    std::vector<std::string> idTables() {
+        std::vector<std::string> tables;
+        db::Connection connection(path());
+        db::Command list(connection, "SELECT m.name FROM sqlite_master AS m, pragma_table_info(m.name) AS p "
+                                     "WHERE m.type = 'table' AND p.pk = 1 AND p.type = 'INTEGER' "
+                                     "AND m.name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY m.name");
+        for (auto rs = list.open(); !rs.eof(); rs.moveNext())
+            tables.push_back(rs.rawText(0));
+        return tables;
+    }
+    void addTwoRowsToEachTable(const std::string& file) {
+        std::string sql;
+        for (const auto& table : idTables())
+            sql += "INSERT INTO " + table + " DEFAULT VALUES; INSERT INTO " + table + " DEFAULT VALUES;";
+        db::Connection(file).exec(sql);
+    }
+    // Each table's newest row removed and a row added: the tables whose new
+    // row took the removed row's ID (or a lower one).
+    std::string tablesReusingTheNewestId() {
+        std::string reusing;
+        for (const auto& table : idTables()) {
+            const auto newest = count("SELECT max(rowid) FROM " + table);
+            exec("DELETE FROM " + table + " WHERE rowid = " + std::to_string(newest) + "; INSERT INTO " +
+                 table + " DEFAULT VALUES");
+            if (count("SELECT max(rowid) FROM " + table) <= newest)
+                reusing += table + " ";
+        }
+        return reusing;
+    }
+    // Every table's rows, and every index and trigger with its statement.
+    std::string contents() {
+        std::string all =
+            scalar("SELECT group_concat(type || ' ' || name || ': ' || sql, '\n') FROM "
+                   "(SELECT * FROM sqlite_master WHERE type IN ('index', 'trigger') ORDER BY name)");
+        for (const auto& table : idTables())
+            all += "\n" + table + ": " +
+                   scalar("SELECT count(*) || ' rows, IDs ' || total(rowid) FROM " + table);
+        return all;
+    }
+};
+
+// Each file holds rows when it is (or was) opened; then each table's newest
+// row is removed and a row added.
+TEST_F(LastingIdsTest, NoIdIsHandedOutAgainInANewFileNorInAnOlderOneOpenedOrRestored) {
+    const std::string backup = (fs::path(path()).parent_path() / "older-backup.db").string();
+    const std::vector<std::pair<const char*, std::function<void()>>> files = {
+        {"a new file", [&] { addTwoRowsToEachTable(path()); }},
+        {"an older file opened",
+         [&] {
+             makeOlderFile(path());
+             addTwoRowsToEachTable(path());
+             EXPECT_EQ(eTavecDBCall().ShowProvince()->size(), 2u); // a desk opens it
+             db::releaseThreadConnection();
+         }},
+        {"an older backup restored",
+         [&] {
+             makeOlderFile(backup);
+             addTwoRowsToEachTable(backup);
+             db::restoreDatabase(backup, path());
+         }},
+    };
+    for (const auto& [file, make] : files) {
+        SCOPED_TRACE(file);
+        make();
+        EXPECT_TRUE(db::tablesReusingIds(db::Connection(path())).empty());
+        EXPECT_EQ(tablesReusingTheNewestId(), "");
+        EXPECT_EQ(scalar("PRAGMA integrity_check"), "ok");
+    }
+    EXPECT_TRUE(messages().empty());
+}
+
+// Four desks open an older file at the same moment: one upgrades it, the
+// others find it upgraded; every row, index and trigger stays.
+TEST_F(LastingIdsTest, DesksOpeningAnOlderFileAtOnceUpgradeItOnceKeepingEveryRowIndexAndTrigger) {
+    makeOlderFile(path());
+    addTwoRowsToEachTable(path());
+    exec("INSERT INTO cus (CustomerNumber, CustomerName) VALUES ('A01', '王五'); "
+         "INSERT INTO ys (wldw, SumFee, status) VALUES ('A01', 20, '未完成')");
+    const std::string before = contents();
+    ASSERT_EQ(db::tablesReusingIds(db::Connection(path())).size(), idTables().size());
+
+    test::DeskBarrier start(4);
+    auto upgraded = test::runDesks(4, [&](int) {
+        db::Connection desk(path());
+        start.arriveAndWait();
+        return db::upgradeToLastingIds(desk) ? 1 : 0;
+    });
+    std::sort(upgraded.begin(), upgraded.end());
+    EXPECT_EQ(upgraded, (std::vector<int>{0, 0, 0, 1}));
+    EXPECT_EQ(contents(), before);
+    EXPECT_EQ(scalar("PRAGMA integrity_check"), "ok");
+    EXPECT_TRUE(db::tablesReusingIds(db::Connection(path())).empty());
+    EXPECT_EQ(tablesReusingTheNewestId(), "");
+}
+
+// A file this user may only read, or that another desk is writing to, opens
+// as it is; the next opening that can write upgrades it.
+TEST_F(LastingIdsTest, AFileThatCannotTakeTheUpgradeNowOpensAndTakesItLater) {
+    const auto readOnly = [this](const std::function<int()>& desk) {
+        // As root, a desk running as nobody, whom the file lets only read.
+        ::chmod(fs::path(path()).parent_path().c_str(), 0755);
+        ::chmod(path().c_str(), getuid() == 0 ? 0644 : 0444);
+        const auto status = test::runDesks(1, [&](int) {
+            if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+                return 2;
+            return desk();
+        });
+        ::chmod(path().c_str(), 0600);
+        return status.front();
+    };
+    const auto locked = [this](const std::function<int()>& desk) {
+        db::Connection otherDesk(path());
+        otherDesk.exec("BEGIN IMMEDIATE");
+        return desk();
+    };
+    for (const auto& [why, open] :
+         std::vector<std::pair<const char*, std::function<int(const std::function<int()>&)>>>{
+             {"read only", readOnly}, {"locked", locked}}) {
+        SCOPED_TRACE(why);
+        makeOlderFile(path());
+        exec("INSERT INTO province (provincename) VALUES ('浙江')");
+        const int opened = open([this] {
+            db::releaseThreadConnection();
+            const auto provinces = eTavecDBCall().ShowProvince();
+            return provinces && provinces->size() == 1 && messages().empty() ? 0 : 1;
+        });
+        EXPECT_EQ(opened, 0);
+        EXPECT_FALSE(db::tablesReusingIds(db::Connection(path())).empty());
+        db::releaseThreadConnection();
+        EXPECT_EQ(eTavecDBCall().ShowProvince()->size(), 1u);
+        EXPECT_TRUE(db::tablesReusingIds(db::Connection(path())).empty());
+    }
+}
+
+} // namespace
+} // namespace tavik
