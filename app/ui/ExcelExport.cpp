@@ -55,6 +55,39 @@ double displayWidth(const QString& text) {
     return width;
 }
 
+bool hexDigit(QChar c) {
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+// Whether `text` holds the sheet format's escape of a character at `at`:
+// "_x", four hexadecimal digits and "_".
+bool escapeAt(const QString& text, qsizetype at) {
+    if (at + 7 > text.size() || text[at] != u'_' || text[at + 1] != u'x' || text[at + 6] != u'_')
+        return false;
+    return std::all_of(text.begin() + at + 2, text.begin() + at + 6, hexDigit);
+}
+
+// A text as the sheet holds it, whole. The workbook library takes a text
+// only as far as its first NUL, and XML holds no control character but the
+// tab and the line break: each other one (the NUL, a carriage return) is
+// written in the sheet format's own escape, "_x0000_", which every reader of
+// the format turns back into the character. A text holding such an escape
+// itself ("_x0041_") has its "_" escaped ("_x005F_x0041_"), so it reads
+// back as it was, not as "A".
+QString sheetText(const QString& text) {
+    QString sheet;
+    sheet.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if ((c.unicode() < 0x20 && c != u'\t' && c != u'\n') || escapeAt(text, i))
+            sheet += QStringLiteral("_x") +
+                     QString::number(c.unicode(), 16).toUpper().rightJustified(4, u'0') + u'_';
+        else
+            sheet += c;
+    }
+    return sheet;
+}
+
 // The formats a workbook's date cells use.
 struct DateFormats {
     lxw_format* day = nullptr;
@@ -69,7 +102,7 @@ public:
 
     bool text(std::size_t row, int column, const QString& text) {
         widen(column, displayWidth(text));
-        const QByteArray utf8 = text.toUtf8();
+        const QByteArray utf8 = sheetText(text).toUtf8();
         return worksheet_write_string(sheet_, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column),
                                       utf8.constData(), nullptr) == LXW_NO_ERROR;
     }
