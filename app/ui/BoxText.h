@@ -8,9 +8,11 @@
 // UTF-16 units) stays whole.
 //
 // One-line boxes -- text boxes, editable combo boxes, the boxes of Qt's own
-// dialogs -- are kept clean by the program's application object, which gives
-// every one of them a TextValidator as it is first shown (keepControlsOut);
-// a memo is a Memo (makeMemo).
+// dialogs -- are kept clean by a TextValidator: the toolkit gives its boxes
+// one as it makes them, and the program's application object gives every
+// other one its own as it is first shown (keepControlsOut). A text a window
+// puts in such a box (a stored value) is cleaned the same way. A memo is a
+// Memo (makeMemo).
 
 #include <QPlainTextEdit>
 #include <QPointer>

@@ -174,10 +174,12 @@ QLineEdit* makeEdit(QWidget* parent, const QString& objectName, const QString& t
                     bool password) {
     auto* edit = new Edit(parent);
     edit->setObjectName(objectName);
-    if (maxLength > 0)
+    if (maxLength > 0) {
         edit->setMaxLength(maxLength);
-    else
+        keepControlsOut(edit); // from the first text a window puts there
+    } else {
         lengthUnchosen(edit);
+    }
     edit->setText(text);
     if (password)
         edit->setEchoMode(QLineEdit::Password);
