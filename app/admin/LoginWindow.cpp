@@ -2,6 +2,7 @@
 
 #include "main/MainWindow.h"
 #include "main/Registry.h"
+#include "ui/Form.h"
 #include "ui/Library.h"
 #include "ui/Messages.h"
 #include "ui/Settings.h"
@@ -51,10 +52,12 @@ LoginWindow::LoginWindow(QWidget* parent)
         makeButton(this, QStringLiteral("Command1"), QStringLiteral("登录"), [this] { login(); });
     makeDefault(loginButton);
     buttons->addWidget(loginButton);
-    buttons->addWidget(makeButton(this, QStringLiteral("Command2"), QStringLiteral("离开"), [this] {
+    // "离开" -- and so Esc -- ends the program.
+    buttons->addWidget(leaveButton(this));
+    setLeaveAction([this] {
         if (onEnd)
             onEnd();
-    }));
+    });
     buttons->addWidget(makeButton(this, QStringLiteral("Command3"), QStringLiteral("设置"), [] {}));
     buttons->addStretch();
     layout->addLayout(buttons, 3, 0, 1, 4);

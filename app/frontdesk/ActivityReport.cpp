@@ -8,9 +8,9 @@
 #include "ui/ExcelExport.h"
 #include "ui/Library.h"
 #include "ui/Messages.h"
+#include "ui/NewFiles.h"
 
 #include <QAction>
-#include <QFileInfo>
 #include <QFontMetrics>
 #include <QLocale>
 #include <QPageLayout>
@@ -165,10 +165,11 @@ private:
     const Edges& edges_;
 };
 
-void render(QPrinter& printer, const std::vector<HYHDRecord>& activities, const DateTime& printedAt) {
+// False when the printer (or the PDF file) would not take the report.
+bool render(QPrinter& printer, const std::vector<HYHDRecord>& activities, const DateTime& printedAt) {
     QPainter painter;
     if (!painter.begin(&printer))
-        return;
+        return false;
     std::vector<QStringList> rows;
     for (const HYHDRecord& activity : activities)
         rows.push_back(cellsOf(activity));
@@ -218,7 +219,7 @@ void render(QPrinter& printer, const std::vector<HYHDRecord>& activities, const 
             report.text(QRect(0, y, ReportWidth, ReportFooter),
                         QStringLiteral("记录数:") + QString::number(activities.size()), Qt::AlignLeft);
     }
-    painter.end();
+    return painter.end();
 }
 
 std::vector<HYHDRecord> reportRows() {
@@ -232,19 +233,22 @@ void setUpPage(QPrinter& printer) {
     printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
 }
 
-bool writePdf(const QString& path, const std::vector<HYHDRecord>& activities, const DateTime& printedAt) {
-    QPrinter pdf(QPrinter::HighResolution);
-    setUpPage(pdf);
-    pdf.setOutputFormat(QPrinter::PdfFormat);
-    pdf.setOutputFileName(path);
-    render(pdf, activities, printedAt);
-    return QFileInfo::exists(path);
+// Written as every file the program writes (NewFiles.h).
+FileOutcome writePdf(const QString& path, const std::vector<HYHDRecord>& activities,
+                     const DateTime& printedAt) {
+    return writeFile(path, [&](const QString& openAs) {
+        QPrinter pdf(QPrinter::HighResolution);
+        setUpPage(pdf);
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        pdf.setOutputFileName(openAs);
+        return render(pdf, activities, printedAt);
+    });
 }
 
 } // namespace
 
 bool saveActivityReport(const QString& path) {
-    return writePdf(path, reportRows(), Clock::now());
+    return bool(writePdf(path, reportRows(), Clock::now()));
 }
 
 void showActivityReport(QWidget* parent) {
@@ -268,8 +272,8 @@ void showActivityReport(QWidget* parent) {
                                                 QStringLiteral("pdf"), printFolder());
             if (path.isEmpty())
                 return;
-            if (!writePdf(path, activities, printedAt))
-                infoBox(&preview, QStringLiteral("文件保存失败"));
+            if (const FileOutcome saved = writePdf(path, activities, printedAt); !saved)
+                infoBox(&preview, QStringLiteral("文件保存失败：") + saved.failure);
         });
         // The preview opens at two thirds of the screen, narrower than its
         // toolbar on the desk: it is kept as wide as its buttons, so that

@@ -311,7 +311,8 @@ private:
 // The member-activity report over every activity, shown in a print preview
 // ("drpHYHDAll") from which it is printed or saved as PDF.
 void showActivityReport(QWidget* parent);
-// Writes the report to a PDF file; false when it cannot be written.
+// Writes the report to a PDF file, as every file the program writes is
+// written (ui/NewFiles.h); false when it cannot be written.
 bool saveActivityReport(const QString& path);
 
 // ---- complaints

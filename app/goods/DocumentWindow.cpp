@@ -31,10 +31,7 @@ const DocumentSpec& purchaseOrders() {
         .readLines = [](eTavecDBCall& dbc,
                         const std::string& number) { return rowsOf(dbc.ShowDDNR(number), orderLineTexts); },
         .removeLine = [](eTavecDBCall& dbc, Id line) { return dbc.DeleteDDNR(line); },
-        .addHeader =
-            [](eTavecDBCall& dbc, const DocumentHeader& h) {
-                return dbc.AddCG(h.number, h.supplier, h.warehouse, h.date, h.handler, h.remark);
-            },
+        .addHeader = addOrderHeader,
     };
     return spec;
 }
@@ -55,10 +52,7 @@ const DocumentSpec& purchaseReturns() {
         .readLines = [](eTavecDBCall& dbc,
                         const std::string& number) { return rowsOf(dbc.ShowTHNR(number), returnLineTexts); },
         .removeLine = [](eTavecDBCall& dbc, Id line) { return dbc.DeleteTHNR(line); },
-        .addHeader =
-            [](eTavecDBCall& dbc, const DocumentHeader& h) {
-                return dbc.AddTH(h.number, h.supplier, h.warehouse, h.date, h.handler, h.remark);
-            },
+        .addHeader = addReturnHeader,
     };
     return spec;
 }
@@ -136,7 +130,7 @@ void DocumentWindow::addStatusButtons(QHBoxLayout* row, Id document, const QStri
 
 DocumentEntry::DocumentEntry(QWidget* parent, const QString& caption, const goods::DocumentSpec& spec,
                              const NumberKind& numbering, const Buttons& toolbar)
-    : DocumentWindow(parent, caption, spec), numbering_(numbering) {
+    : DocumentWindow(parent, caption, spec) {
     build(false, true, toolbar);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -171,15 +165,10 @@ void DocumentEntry::ok() {
         if (!headerAccepted())
             return;
         const goods::DocumentHeader header = header_.values();
-        bool stored = false;
-        if (!guarded(this, [&] {
-                stored = storeUnderNewNumber(numbering_, header_.number->text(), [&] {
-                    auto dbc = newFacade();
-                    spec_.addHeader(*dbc, header);
-                });
-            }))
+        auto outcome = goods::HeaderSave::Saved;
+        if (!guarded(this, [&] { outcome = spec_.addHeader(header); }))
             return;
-        if (!stored)
+        if (outcome == goods::HeaderSave::NumberTaken)
             return refuse(this, spec_.numberCaption + QStringLiteral("重复"), header_.number);
         markHeaderStored();
     }

@@ -29,7 +29,8 @@ struct DocumentSpec {
     DocumentKind kind;
     std::function<std::vector<ListRow>(eTavecDBCall&, const std::string& number)> readLines;
     std::function<Rows(eTavecDBCall&, Id line)> removeLine;
-    std::function<Rows(eTavecDBCall&, const DocumentHeader&)> addHeader;
+    // Stores a new document's header alone, its number checked (GoodsSequences.h).
+    HeaderSave (*addHeader)(const DocumentHeader&);
 };
 const DocumentSpec& purchaseOrders();
 const DocumentSpec& purchaseReturns();
@@ -79,7 +80,6 @@ protected:
 
 private:
     void ok();
-    const NumberKind& numbering_;
     QPushButton* ok_ = nullptr;
     bool headerStored_ = false;
 };

@@ -108,6 +108,24 @@ bool addReturnLine(const std::string& number, const ReturnLine& line,
 }
 
 namespace {
+// A header stored alone by `add` (AddCG, AddTH), its number checked in the same unit.
+template <class Add> HeaderSave addHeader(const NumberKind& kind, Add add, const DocumentHeader& h) {
+    const bool stored = storeUnderNewNumber(kind, QString::fromStdString(h.number), [&] {
+        ((*newFacade()).*add)(h.number, h.supplier, h.warehouse, h.date, h.handler, h.remark);
+    });
+    return stored ? HeaderSave::Saved : HeaderSave::NumberTaken;
+}
+} // namespace
+
+HeaderSave addOrderHeader(const DocumentHeader& header) {
+    return addHeader(numbers::PurchaseOrder, &eTavecDBCall::AddCG, header);
+}
+
+HeaderSave addReturnHeader(const DocumentHeader& header) {
+    return addHeader(numbers::PurchaseReturn, &eTavecDBCall::AddTH, header);
+}
+
+namespace {
 // A header and every line of its stored number, all or nothing.
 bool deleteDocument(DocumentKind kind, Id id) {
     db::UnitOfWork work;

@@ -38,6 +38,13 @@ bool addOrderLine(const std::string& number, const OrderLine& line,
 bool addReturnLine(const std::string& number, const ReturnLine& line,
                    const std::optional<DocumentHeader>& header);
 
+// Stores the header alone (by "确定" before any line) under its typed
+// number, checked in the same unit of work: NumberTaken, with nothing
+// written, when a stored document, or lines, of its kind carry that number.
+enum class HeaderSave { Saved, NumberTaken };
+HeaderSave addOrderHeader(const DocumentHeader& header);
+HeaderSave addReturnHeader(const DocumentHeader& header);
+
 // Deletes a purchase order or return with every line of its stored number.
 // False when the header was gone already (nothing is deleted then).
 bool deletePurchaseOrder(Id order);

@@ -11,8 +11,10 @@
 #include <QDialog>
 
 #include <memory>
+#include <optional>
 
 class QCheckBox;
+class QPrinter;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
@@ -272,10 +274,14 @@ public:
     void reloadPoints();
     QString card() const;
     double currentPoints() const;
-    // Prints one receipt; false when it could not be printed.
-    bool printReceipt();
+    // Prints one receipt on the default printer or, where none is installed,
+    // as a new PDF file in the print folder: nothing when printed, else why
+    // not (the folder and the reason; empty when the printer refused).
+    std::optional<QString> printReceipt();
 
 private:
+    // The receipt on the printer's page: false when the printer would not take it.
+    bool paintReceipt(QPrinter& printer);
     void showMember(const QString& card);
     void undo();
     QLineEdit *card_, *category_, *points_, *plate_, *name_, *vehicle_, *contact_, *phone_;

@@ -8,12 +8,11 @@
 #include "ui/ExcelExport.h"
 #include "ui/Library.h"
 #include "ui/Messages.h"
+#include "ui/NewFiles.h"
 #include "ui/ReportList.h"
 #include "ui/Settings.h"
 
 #include <QAction>
-#include <QDateTime>
-#include <QDir>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -91,8 +90,9 @@ PointsExchangeWindow::PointsExchangeWindow(QWidget* parent)
     row->addWidget(makeButton(this, QStringLiteral("Command1"), QStringLiteral("打印"), [this] {
         // Three separate jobs, as the front desk hands out three copies.
         for (int copy = 0; copy < 3; ++copy)
-            if (!printReceipt()) {
-                infoBox(this, QStringLiteral("小票打印失败"));
+            if (const auto failure = printReceipt()) {
+                infoBox(this, failure->isEmpty() ? QStringLiteral("小票打印失败")
+                                                 : QStringLiteral("小票打印失败：") + *failure);
                 return;
             }
     }));
@@ -182,29 +182,34 @@ void PointsExchangeWindow::undo() {
     });
 }
 
-bool PointsExchangeWindow::printReceipt() {
-    const QString clubName = readSetting(SystemSetup, ClubName);
-    const QString clubPhone = readSetting(SystemSetup, ClubPhone);
-    const QString greeting = readSetting(SystemSetup, ReceiptGreeting);
-
+std::optional<QString> PointsExchangeWindow::printReceipt() {
     QPrinter printer(QPrinter::HighResolution);
     printer.setFullPage(true);
     printer.setDocName(QStringLiteral("积分兑换小票"));
     const QPrinterInfo installed = QPrinterInfo::defaultPrinter();
-    if (installed.isNull()) {
-        // No printer here: each job becomes a PDF file in the print folder.
-        const QString folder = printFolder();
-        if (!QDir().mkpath(folder))
-            return false;
-        const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-        QString path;
-        for (int n = 1; path.isEmpty() || QFile::exists(path); ++n)
-            path = QDir(folder).filePath(QStringLiteral("receipt-%1-%2.pdf").arg(stamp).arg(n));
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(path);
-    } else {
+    if (!installed.isNull()) {
         printer.setPrinterName(installed.printerName());
+        return paintReceipt(printer) ? std::nullopt : std::optional<QString>(QString());
     }
+    // No printer here: each job becomes a new PDF file in the print folder,
+    // written as every file the program writes (NewFiles.h).
+    // "2010-05-27 09:05:03" makes "20100527-090503".
+    QString stamp = QString::fromStdString(Clock::now().stored());
+    stamp.remove(u'-').remove(u':').replace(u' ', u'-');
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const FileOutcome written = writeNewFile(
+        printFolder(), [&](int n) { return QStringLiteral("receipt-%1-%2.pdf").arg(stamp).arg(n); },
+        [&](const QString& openAs) {
+            printer.setOutputFileName(openAs);
+            return paintReceipt(printer);
+        });
+    return written ? std::nullopt : std::optional<QString>(written.failure);
+}
+
+bool PointsExchangeWindow::paintReceipt(QPrinter& printer) {
+    const QString clubName = readSetting(SystemSetup, ClubName);
+    const QString clubPhone = readSetting(SystemSetup, ClubPhone);
+    const QString greeting = readSetting(SystemSetup, ReceiptGreeting);
     QPainter painter;
     if (!painter.begin(&printer))
         return false;

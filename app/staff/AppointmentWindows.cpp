@@ -2,6 +2,7 @@
 // appointments, and the dialog that makes one.
 
 #include "main/Registry.h"
+#include "staff/StaffSequences.h"
 #include "staff/StaffWindows.h"
 #include "ui/DocumentNumbers.h"
 #include "ui/FocusHooks.h"
@@ -179,16 +180,18 @@ AppointmentDialog::AppointmentDialog(CoachAppointmentsDialog* owner)
 // number of its own.
 void AppointmentDialog::save() {
     AppointmentWindow* member = owner_->owner();
-    bool stored = false;
-    if (!guarded(this, [&] {
-            stored = storeUnderNewNumber(numbers::Appointment, number_->text(), [&] {
-                newFacade()->AddSJYY(momentText(startDay_, startTime_), s(type_->currentText()),
-                                     s(number_->text()), s(member->card()), momentText(endDay_, endTime_),
-                                     s(owner_->coach()), s(remark_->text()), s(handler_->currentText()));
-            });
-        }))
+    const staff::Appointment appointment{.number = s(number_->text()),
+                                         .type = s(type_->currentText()),
+                                         .card = s(member->card()),
+                                         .coach = s(owner_->coach()),
+                                         .start = momentText(startDay_, startTime_),
+                                         .end = momentText(endDay_, endTime_),
+                                         .remark = s(remark_->text()),
+                                         .handler = s(handler_->currentText())};
+    auto outcome = staff::NumberedSave::Saved;
+    if (!guarded(this, [&] { outcome = staff::addAppointment(appointment); }))
         return;
-    if (!stored)
+    if (outcome == staff::NumberedSave::NumberTaken)
         return refuse(this, QStringLiteral("预约号重复"), number_);
     owner_->showAllAppointments();
     member->showMemberAppointments(member->card());

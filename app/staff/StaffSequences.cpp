@@ -77,4 +77,29 @@ HandOverChangeSave changeHandOver(const HandOverChange& c) {
     return HandOverChangeSave::Saved;
 }
 
+namespace {
+NumberedSave storedAs(bool stored) {
+    return stored ? NumberedSave::Saved : NumberedSave::NumberTaken;
+}
+} // namespace
+
+NumberedSave addAppointment(const Appointment& a) {
+    return storedAs(storeUnderNewNumber(numbers::Appointment, QString::fromStdString(a.number), [&] {
+        newFacade()->AddSJYY(a.start, a.type, a.number, a.card, a.end, a.coach, a.remark, a.handler);
+    }));
+}
+
+NumberedSave addTrainingPurchase(const TrainingRecord& r) {
+    return storedAs(storeUnderNewNumber(numbers::TrainingPurchase, QString::fromStdString(r.number), [&] {
+        newFacade()->AddSJGM(r.number, r.memberName, r.card, r.coach, r.price, r.amount, r.hours, r.date,
+                             r.handler, r.remark);
+    }));
+}
+
+NumberedSave addTrainingUse(const TrainingRecord& r) {
+    return storedAs(storeUnderNewNumber(numbers::TrainingUse, QString::fromStdString(r.number), [&] {
+        newFacade()->AddSJXF(r.number, r.memberName, r.card, r.coach, r.hours, r.date, r.handler, r.remark);
+    }));
+}
+
 } // namespace tavik::ui::staff

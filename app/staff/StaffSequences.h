@@ -44,4 +44,23 @@ enum class HandOverChangeSave { Saved, RecordGone, EntryNotSingle };
 // employee; when no entry, or more than one, carries that number nothing changes.
 HandOverChangeSave changeHandOver(const HandOverChange& change);
 
+// Records stored under the number typed for them, checked in the same unit
+// of work: NumberTaken, with nothing written, when a record of the kind
+// carries that number already.
+enum class NumberedSave { Saved, NumberTaken };
+
+// A member's appointment with a coach, as its dialog hands it over (start
+// and end as appointments store them: "2010-5-27 9:5").
+struct Appointment {
+    std::string number, type, card, coach, start, end, remark, handler;
+};
+NumberedSave addAppointment(const Appointment& appointment);
+
+// A private-training purchase, or a consumption (which has no price or amount).
+struct TrainingRecord {
+    std::string number, memberName, card, coach, price, amount, hours, date, handler, remark;
+};
+NumberedSave addTrainingPurchase(const TrainingRecord& purchase);
+NumberedSave addTrainingUse(const TrainingRecord& use);
+
 } // namespace tavik::ui::staff

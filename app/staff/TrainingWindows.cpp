@@ -2,6 +2,7 @@
 // dialogs that add them, and the two windows that browse every record.
 
 #include "main/Registry.h"
+#include "staff/StaffSequences.h"
 #include "staff/StaffWindows.h"
 #include "ui/DocumentNumbers.h"
 #include "ui/Library.h"
@@ -241,31 +242,28 @@ void TrainingEntryDialog::save() {
     const auto hours = amountAtSave(this, hours_);
     if (!hours)
         return;
-    const std::string hoursText = s(amountText(*hours));
     const bool purchase = kind_ == Kind::Purchases;
-    bool stored = false;
-    const bool done = guarded(this, [&] {
-        auto dbc = newFacade();
-        const NumberKind& numbering = purchase ? numbers::TrainingPurchase : numbers::TrainingUse;
-        stored = storeUnderNewNumber(numbering, number_->text(), [&] {
-            if (purchase) {
-                const Money amount = price->times(hours->yuan());
-                amount_->setText(amountText(amount));
-                dbc->AddSJGM(s(number_->text()), s(owner_->memberName()), s(owner_->card()),
-                             s(coach_->currentText()), s(amountText(*price)), s(amountText(amount)),
-                             hoursText, s(pickerText(date_)), s(handler_->currentText()), s(remark_->text()));
-            } else {
-                dbc->AddSJXF(s(number_->text()), s(owner_->memberName()), s(owner_->card()),
-                             s(coach_->currentText()), hoursText, s(pickerText(date_)),
-                             s(handler_->currentText()), s(remark_->text()));
-            }
-        });
-    });
-    if (!done)
+    const std::optional<Money> amount = price ? std::optional(price->times(hours->yuan())) : std::nullopt;
+    const staff::TrainingRecord record{.number = s(number_->text()),
+                                       .memberName = s(owner_->memberName()),
+                                       .card = s(owner_->card()),
+                                       .coach = s(coach_->currentText()),
+                                       .price = price ? s(amountText(*price)) : std::string(),
+                                       .amount = amount ? s(amountText(*amount)) : std::string(),
+                                       .hours = s(amountText(*hours)),
+                                       .date = s(pickerText(date_)),
+                                       .handler = s(handler_->currentText()),
+                                       .remark = s(remark_->text())};
+    auto outcome = staff::NumberedSave::Saved;
+    if (!guarded(this, [&] {
+            outcome = purchase ? staff::addTrainingPurchase(record) : staff::addTrainingUse(record);
+        }))
         return;
-    if (!stored)
+    if (outcome == staff::NumberedSave::NumberTaken)
         return refuse(this, purchase ? QStringLiteral("购买单编号重复") : QStringLiteral("消费单编号重复"),
                       number_);
+    if (amount)
+        amount_->setText(amountText(*amount));
     owner_->showMemberRecords(owner_->card());
     guarded(this, [this] { number_->setText(entryNumber(kind_)); });
 }

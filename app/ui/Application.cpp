@@ -1,5 +1,6 @@
 #include "ui/Application.h"
 
+#include "ui/BoxText.h"
 #include "ui/Messages.h"
 
 #include <QScopeGuard>
@@ -39,6 +40,10 @@ void Application::showEscaped(QEvent::Type during, const QString& description, c
 
 bool Application::notify(QObject* receiver, QEvent* event) {
     const QEvent::Type type = event->type(); // the event may be gone once handled
+    // Every box, the toolkit's and Qt's own dialogs' alike, drops control
+    // characters from the moment it can first be typed into.
+    if (type == QEvent::Polish && receiver->isWidgetType())
+        keepControlsOut(static_cast<QWidget*>(receiver));
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {

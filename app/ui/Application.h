@@ -20,6 +20,9 @@ namespace tavik::ui {
 // operator made (a click, a key) is shown each time, so no action of theirs
 // fails unsaid; one of any other event (paint, timer, layout), which recurs
 // by itself, is shown once.
+//
+// It also gives every one-line box, as it is first shown, the validator that
+// keeps control characters out of it (BoxText.h).
 class Application : public QApplication {
 public:
     Application(int& argc, char** argv);

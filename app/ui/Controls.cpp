@@ -1,6 +1,7 @@
 #include "ui/Controls.h"
 
 #include "core/Clock.h"
+#include "ui/BoxText.h"
 #include "ui/Texts.h"
 #include "ui/TypedTime.h"
 
@@ -37,23 +38,26 @@ namespace {
 // stays whole, so that saving it never cuts it. Such a text is never made
 // longer: the operator may change it within its length, and once the
 // operator empties the box, the length holds again. Until its caption
-// chooses, the length is TextLength.
-class LengthLimit : public QValidator {
+// chooses, the length is TextLength. Control characters are dropped first
+// (TextValidator), so they count for nothing.
+class LengthLimit : public TextValidator {
 public:
-    LengthLimit(QLineEdit* box, int length) : QValidator(box), box_(box), length_(length) {}
-    State validate(QString& input, int&) const override {
+    LengthLimit(QLineEdit* box, int length) : TextValidator(box), box_(box), length_(length) {}
+    int length() const { return length_; }
+    bool chosen() const { return chosen_; }
+    void choose(int length) {
+        length_ = length;
+        chosen_ = true;
+    }
+
+protected:
+    State check(QString& input, int&) const override {
         // A box not modified since its text was set holds a text a window put there.
         if (!box_->isModified())
             stored_ = input.size();
         else if (input.isEmpty())
             stored_ = 0;
         return input.size() <= std::max<qsizetype>(length_, stored_) ? Acceptable : Invalid;
-    }
-    int length() const { return length_; }
-    bool chosen() const { return chosen_; }
-    void choose(int length) {
-        length_ = length;
-        chosen_ = true;
     }
 
 private:
@@ -169,10 +173,12 @@ QLineEdit* makeEdit(QWidget* parent, const QString& objectName, const QString& t
                     bool password) {
     auto* edit = new Edit(parent);
     edit->setObjectName(objectName);
-    if (maxLength > 0)
+    if (maxLength > 0) {
         edit->setMaxLength(maxLength);
-    else
+        keepControlsOut(edit); // from the first text a window puts there
+    } else {
         lengthUnchosen(edit);
+    }
     edit->setText(text);
     if (password)
         edit->setEchoMode(QLineEdit::Password);
@@ -252,7 +258,7 @@ QLineEdit* makeShown(QWidget* parent, const QString& objectName, const QString& 
 }
 
 QPlainTextEdit* makeMemo(QWidget* parent, const QString& objectName, int maxLength) {
-    auto* memo = new QPlainTextEdit(parent);
+    auto* memo = new Memo(parent);
     memo->setObjectName(objectName);
     memo->setTabChangesFocus(true);
     if (maxLength > 0)

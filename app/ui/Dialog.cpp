@@ -2,7 +2,7 @@
 
 #include "ui/ReportList.h"
 
-#include <QKeyEvent>
+#include <QEvent>
 #include <QLayout>
 #include <QPushButton>
 #include <QTabBar>
@@ -32,16 +32,6 @@ void Dialog::leave() {
     if (leaveAction_)
         leaveAction_();
     done(QDialog::Rejected);
-}
-
-void Dialog::keyPressEvent(QKeyEvent* event) {
-    // Esc leaves the window as its "离开" does, the leave action included.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        event->accept();
-        leave();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 QSize Dialog::leastNow() const {

@@ -17,8 +17,10 @@ namespace tavik::ui {
 inline constexpr QSize Desk(1024, 740);
 
 // A window of the program: modal when opened with exec(). Without a close box
-// the title bar offers no close button. Esc leaves any of them as its "离开"
-// does.
+// the title bar offers no close button. Every way out but a window's own
+// buttons -- Esc, whatever box holds the focus, the close box, a rejection
+// by Qt -- is leave(): it does what the window's "离开" does, the leave
+// action included.
 //
 // Size: the window opens at least at its least size (setLeastSize, the size
 // the window was designed at) and as large as its layout likes, within the
@@ -37,15 +39,17 @@ public:
 
     // Makes the button the one Enter presses.
     static void makeDefault(QPushButton* button);
-    // Closes the window by its own button ("离开"), after the leave action.
+    // Leaves the window as its "离开" does: the leave action, then closed.
     void leave();
-    // What the window does as it is left by its own button (a list of the
-    // main window refreshed, say).
+    // What the window does as it is left (a list of the main window
+    // refreshed, say).
     void setLeaveAction(std::function<void()> action) { leaveAction_ = std::move(action); }
+    const std::function<void()>& leaveAction() const { return leaveAction_; }
+    // Esc and the close box come here: the window is left as by "离开".
+    void reject() override { leave(); }
 
 protected:
     bool event(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:

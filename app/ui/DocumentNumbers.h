@@ -67,7 +67,9 @@ QString documentNumber(const NumberKind& kind);
 bool numberTaken(const NumberKind& kind, const QString& number, const db::UnitOfWork& storingIt);
 // Runs `store`, which writes a new record under a number typed for it, in one
 // unit of work with that check: false, with nothing written, when the number
-// is taken.
+// is taken. For the areas' business functions (addActivity, addNote,
+// addOrderHeader, addAppointment …): `store` is a facade write of values
+// gathered before, never a window's code.
 bool storeUnderNewNumber(const NumberKind& kind, const QString& number, const std::function<void()>& store);
 
 // A charge number ("SKD…") no charge line and no receipt record carries yet.

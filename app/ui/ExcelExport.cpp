@@ -3,9 +3,7 @@
 #include "core/DateText.h"
 #include "core/Money.h"
 #include "core/NumberText.h"
-#include "db/DatabaseCopy.h"
-#include "db/DbError.h"
-
+#include "ui/NewFiles.h"
 #include "ui/Settings.h"
 
 #include <QDir>
@@ -15,10 +13,7 @@
 
 #include <xlsxwriter.h>
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <filesystem>
 #include <functional>
 
 namespace tavik::ui {
@@ -55,6 +50,39 @@ double displayWidth(const QString& text) {
     return width;
 }
 
+bool hexDigit(QChar c) {
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+// Whether `text` holds the sheet format's escape of a character at `at`:
+// "_x", four hexadecimal digits and "_".
+bool escapeAt(const QString& text, qsizetype at) {
+    if (at + 7 > text.size() || text[at] != u'_' || text[at + 1] != u'x' || text[at + 6] != u'_')
+        return false;
+    return std::all_of(text.begin() + at + 2, text.begin() + at + 6, hexDigit);
+}
+
+// A text as the sheet holds it, whole. The workbook library takes a text
+// only as far as its first NUL, and XML holds no control character but the
+// tab and the line break: each other one (the NUL, a carriage return) is
+// written in the sheet format's own escape, "_x0000_", which every reader of
+// the format turns back into the character. A text holding such an escape
+// itself ("_x0041_") has its "_" escaped ("_x005F_x0041_"), so it reads
+// back as it was, not as "A".
+QString sheetText(const QString& text) {
+    QString sheet;
+    sheet.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if ((c.unicode() < 0x20 && c != u'\t' && c != u'\n') || escapeAt(text, i))
+            sheet += QStringLiteral("_x") +
+                     QString::number(c.unicode(), 16).toUpper().rightJustified(4, u'0') + u'_';
+        else
+            sheet += c;
+    }
+    return sheet;
+}
+
 // The formats a workbook's date cells use.
 struct DateFormats {
     lxw_format* day = nullptr;
@@ -69,7 +97,7 @@ public:
 
     bool text(std::size_t row, int column, const QString& text) {
         widen(column, displayWidth(text));
-        const QByteArray utf8 = text.toUtf8();
+        const QByteArray utf8 = sheetText(text).toUtf8();
         return worksheet_write_string(sheet_, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column),
                                       utf8.constData(), nullptr) == LXW_NO_ERROR;
     }
@@ -173,52 +201,28 @@ bool writeSheet(lxw_worksheet* sheet, DateFormats formats, std::size_t rowCount,
     return cells.setWidths();
 }
 
-// The name the workbook library opens for the new file: the descriptor
-// already open on it, so no link planted under its name meanwhile is
-// followed. Only where the system offers no such names, the name itself.
-std::string openedName(const db::NewFile& file) {
-    const std::string byDescriptor = "/proc/self/fd/" + std::to_string(file.descriptor);
-    std::error_code ignored;
-    return std::filesystem::exists(byDescriptor, ignored) ? byDescriptor : file.path;
-}
-
 bool writeRowsWorkbook(const QString& path, std::size_t rowCount,
                        const std::function<QStringList(std::size_t)>& textsAt, const ExportSpec& spec) {
     if (path.isEmpty() || rowCount + (spec.total ? 1 : 0) > MaxSheetRows)
         return false;
-    // As a backup is written: a new file of a name no one else can have
-    // chosen, beside the target, readable as the database is; put in the
-    // target's place only when complete, so a failed export leaves no file
-    // and keeps an old one.
-    const std::string target = path.toStdString();
-    db::NewFile partial;
-    try {
-        partial = db::createFileBeside(target, "导出");
-    } catch (const db::DbError&) {
-        return false;
-    }
-    bool written = false;
-    if (lxw_workbook* book = workbook_new(openedName(partial).c_str())) {
+    // As every file the program writes: a failed export leaves no file and
+    // keeps an old one.
+    return bool(writeFile(path, [&](const QString& openAs) {
+        lxw_workbook* book = workbook_new(openAs.toStdString().c_str());
+        if (!book)
+            return false;
         lxw_worksheet* sheet = workbook_add_worksheet(book, "sheet1");
         DateFormats formats{workbook_add_format(book), workbook_add_format(book)};
         format_set_num_format(formats.day, "yyyy-m-d");
         format_set_num_format(formats.time, "yyyy-m-d h:mm:ss");
+        bool written = false;
         try {
             written = sheet && writeSheet(sheet, formats, rowCount, textsAt, spec);
         } catch (const MoneyRangeError&) {
             written = false; // a total beyond any amount: no workbook
         }
-        written = workbook_close(book) == LXW_NO_ERROR && written;
-    }
-    ::close(partial.descriptor);
-    std::error_code error;
-    if (written) {
-        std::filesystem::rename(partial.path, target, error);
-        if (!error)
-            return true;
-    }
-    std::filesystem::remove(partial.path, error);
-    return false;
+        return workbook_close(book) == LXW_NO_ERROR && written;
+    }));
 }
 
 } // namespace

@@ -43,10 +43,11 @@ CellKind kindOfColumn(const QString& title);
 // Writes the rows (in the order given) to a new workbook at `path`: sheet
 // "sheet1", "编号" and the titles in row 1, the row number as a number in
 // column A and the list texts after it as their column's kind says (a text
-// that is no value of that kind stays text; an empty one leaves the cell
-// empty; nothing is ever a formula); each column as wide as its contents.
-// The file is written as backups are: a new file beside `path`, readable as
-// the database is, put in its place when complete. False when anything
+// that is no value of that kind stays text, whole, a NUL or another control
+// character included; an empty one leaves the cell empty; nothing is ever a
+// formula); each column as wide as its contents.
+// The file is written as backups are (NewFiles.h): a new file beside `path`,
+// readable as the database is, put in its place when complete. False when anything
 // fails; no file is left then, and an existing file at `path` is kept.
 bool writeListWorkbook(const QString& path, const std::vector<ListRow>& rows, const ExportSpec& spec);
 

@@ -5,8 +5,11 @@
 
 #include "core/Clock.h"
 #include "db/UnitOfWork.h"
+#include "goods/GoodsSequences.h"
+#include "staff/StaffSequences.h"
 #include "ui/DocumentNumbers.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -93,6 +96,93 @@ TEST_F(DocumentNumbersTest, EachKindGivesWayToTheNumbersItsDocumentsCarry) {
     exec("INSERT INTO ys (YSBH) VALUES ('SKD2010527953'); INSERT INTO skjl (BH) VALUES ('SKD2010527954')");
     db::UnitOfWork work;
     EXPECT_EQ(newChargeNumber(work).toStdString(), "SKD2010527955");
+}
+
+// A number typed for a new record is checked in the unit of work that stores
+// it, against every column its kind counts: taken (whatever the case), the
+// record is refused and nothing is written; carried only by a record of
+// another kind, it is stored.
+TEST_F(DocumentNumbersTest, ARecordTypedUnderANumberItsKindCarriesIsRefused) {
+    struct Store {
+        const char* what;
+        std::function<bool(const std::string& number)> saved;
+        const char* table; // where the record goes
+        std::vector<Column> counting;
+        Column notCounting;
+    };
+    const auto header = [](const std::string& number) {
+        return goods::DocumentHeader{number, "供货商", "一号库", "2010-5-27", "张三", ""};
+    };
+    const auto training = [](const std::string& number) {
+        return staff::TrainingRecord{.number = number,
+                                     .memberName = "王五",
+                                     .card = "A01",
+                                     .coach = "李四",
+                                     .price = "100",
+                                     .amount = "100",
+                                     .hours = "1",
+                                     .date = "2010-5-27",
+                                     .handler = "张三",
+                                     .remark = ""};
+    };
+    const std::vector<Store> stores = {
+        {"purchase order",
+         [&](const std::string& n) { return goods::addOrderHeader(header(n)) == goods::HeaderSave::Saved; },
+         "cgdd",
+         {{"cgdd", "BH"}, {"ddnr", "bh"}},
+         {"cgth", "BH"}},
+        {"purchase return",
+         [&](const std::string& n) { return goods::addReturnHeader(header(n)) == goods::HeaderSave::Saved; },
+         "cgth",
+         {{"cgth", "BH"}, {"thnr", "BH"}},
+         {"cgdd", "BH"}},
+        {"appointment",
+         [](const std::string& n) {
+             return staff::addAppointment({.number = n,
+                                           .type = "私教",
+                                           .card = "A01",
+                                           .coach = "李四",
+                                           .start = "2010-5-27 9:0",
+                                           .end = "2010-5-27 10:0",
+                                           .remark = "",
+                                           .handler = "张三"}) == staff::NumberedSave::Saved;
+         },
+         "sjyy",
+         {{"sjyy", "BH"}},
+         {"sjgm", "BH"}},
+        {"training purchase",
+         [&](const std::string& n) {
+             return staff::addTrainingPurchase(training(n)) == staff::NumberedSave::Saved;
+         },
+         "sjgm",
+         {{"sjgm", "BH"}},
+         {"sjxf", "BH"}},
+        {"training use",
+         [&](const std::string& n) {
+             return staff::addTrainingUse(training(n)) == staff::NumberedSave::Saved;
+         },
+         "sjxf",
+         {{"sjxf", "BH"}},
+         {"sjgm", "BH"}},
+    };
+    const auto rows = [this](const char* table) {
+        return count(std::string("SELECT count(*) FROM ") + table);
+    };
+    for (const Store& store : stores) {
+        SCOPED_TRACE(store.what);
+        for (const Column& c : store.counting) {
+            exec(std::string("INSERT INTO ") + c.table + " (" + c.column + ") VALUES ('no7')");
+            const auto before = rows(store.table);
+            EXPECT_FALSE(store.saved("NO7")) << c.table << '.' << c.column;
+            EXPECT_EQ(rows(store.table), before);
+            exec(std::string("DELETE FROM ") + c.table);
+        }
+        exec(std::string("INSERT INTO ") + store.notCounting.table + " (" + store.notCounting.column +
+             ") VALUES ('NO8')");
+        EXPECT_TRUE(store.saved("NO8"));
+        EXPECT_EQ(count(std::string("SELECT count(*) FROM ") + store.table + " WHERE BH = 'NO8'"), 1);
+        exec(std::string("DELETE FROM ") + store.table + "; DELETE FROM " + store.notCounting.table);
+    }
 }
 
 // A taken number gives way to the next second, across the minute, the hour

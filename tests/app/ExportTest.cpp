@@ -1,6 +1,7 @@
 // List exports to a workbook and the save dialog of every file the program writes.
 
 #include "UiTest.h"
+#include "frontdesk/FrontDeskFixture.h"
 
 #include "ui/ExcelExport.h"
 #include "ui/ReportList.h"
@@ -11,6 +12,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardPaths>
+
+#include <QRegularExpression>
 
 #include <sys/stat.h>
 
@@ -208,6 +211,53 @@ TEST_F(ExportTest, FailuresLeaveNoFileAndKeepAnOldOne) {
                                    -1,
                                    ExportTotal{QStringLiteral("A"), QStringLiteral("B")}}));
     EXPECT_NE(sheet(empty).find("<c r=\"B2\"><v>0</v></c>"), std::string::npos);
+}
+
+// The texts of a workbook's cells as a reader of the format reads them: the
+// shared strings, each character the sheet escapes ("_x0000_") turned back.
+QStringList sheetTexts(const QString& path) {
+    const QString xml = QString::fromStdString(readZipEntry(path.toStdString(), "xl/sharedStrings.xml"));
+    static const QRegularExpression cell(QStringLiteral("<t(?: [^>]*)?>([^<]*)</t>"));
+    static const QRegularExpression escaped(QStringLiteral("_x([0-9A-Fa-f]{4})_"));
+    QStringList texts;
+    for (const auto& match : cell.globalMatch(xml)) {
+        QString text = match.captured(1);
+        text.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+            .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        QString read;
+        qsizetype from = 0;
+        for (const auto& escape : escaped.globalMatch(text)) {
+            read += text.mid(from, escape.capturedStart() - from) +
+                    QChar(escape.captured(1).toUShort(nullptr, 16));
+            from = escape.capturedEnd();
+        }
+        texts << read + text.mid(from);
+    }
+    return texts;
+}
+
+// A name stored with a NUL (pasted before boxes dropped it) showed whole in
+// the list, "李四😀", and the workbook held only "李": the workbook library
+// reads a text up to its first NUL. Such a text, and one that looks like the
+// format's own escape of a character, export as the list holds them.
+using StoredTextExportTest = FrontDeskUiTest;
+
+TEST_F(StoredTextExportTest, ATextHoldingANulOrAnEscapeExportsWhole) {
+    exec("UPDATE cus SET CustomerName = '李' || char(0) || '四😀', LXR = 'a_x0041_b' || char(13) || 'c' "
+         "WHERE CustomerNumber = 'A01'");
+    exec("INSERT INTO ts (CustomerNumber, TSNR, Employee, TSYG) VALUES ('A01', '水太冷', '李四', '张三')");
+    main().nodeClick(QStringLiteral("会员投诉信息"));
+    ui::ReportList* list = mainList("lstTS");
+    ASSERT_EQ(list->count(), 1);
+    const QString name = QStringLiteral("李") + QChar(0) + QStringLiteral("四😀");
+    const QString contact = QStringLiteral("a_x0041_b\rc");
+    ASSERT_EQ(list->row(0).texts.mid(3, 2), (QStringList{name, contact}));
+    const QString path = tempPath(QStringLiteral("complaints.xlsx"));
+    saveAs(path);
+    toolbar("Toolbar10", ui::Button::Export);
+    const QStringList texts = sheetTexts(path);
+    EXPECT_TRUE(texts.contains(name)) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(texts.contains(contact)) << texts.join(u'|').toStdString();
 }
 
 TEST_F(ExportTest, TheSaveDialogOffersTheTitleAndCancelWritesNothing) {

@@ -2,6 +2,7 @@
 // Enter in a card or lookup box looks the member up, Esc leaves a window as
 // its "离开" does, and the status bar shows one total at a time.
 
+#include "admin/LoginWindow.h"
 #include "frontdesk/FrontDeskFixture.h"
 #include "ui/Controls.h"
 
@@ -9,6 +10,8 @@
 #include <QKeyEvent>
 #include <QTest>
 #include <QTimeEdit>
+
+#include <optional>
 
 namespace tavik::test {
 namespace {
@@ -129,17 +132,86 @@ TEST_F(KeysTest, EnterInACardOrLookupBoxLooksTheMemberUp) {
     EXPECT_EQ(count("SELECT count(*) FROM ts"), 0) << "Enter saved a complaint";
 }
 
+// Esc does what the window's "离开" does, its leave action included, whatever
+// box holds the focus: a combo box with its list closed, a list, a date and
+// time box. The checkout was once left by Esc without refreshing the
+// receivables its "离开" refreshes.
 TEST_F(KeysTest, EscLeavesAWindowAsItsLeaveButtonDoes) {
-    main().refresh(Refresh::YFShow);
-    ReportList* payables = mainList("lstYF");
-    ASSERT_EQ(payables->count(), 0);
-    open(QStringLiteral("frmFKD"), [this](QWidget* w) {
-        // Stored meanwhile by another desk: the list shows it once the window is left.
-        exec("INSERT INTO yf (WLDW, SumFee, YF, Status) VALUES ('供货商甲', 100, 0, '未付')");
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, Qt::Key_Escape);
-        EXPECT_FALSE(w->isVisible());
-    });
-    EXPECT_EQ(payables->count(), 1);
+    struct Case {
+        const char* window;
+        const char* focused;
+        const char* refreshed; // the main window's list its "离开" refreshes, if any
+        std::optional<Refresh> refresher;
+        const char* storedMeanwhile; // by another desk: that list shows it once the window is left
+    };
+    const std::vector<Case> cases = {
+        {"frmFKD", "Combo4", "lstYF", Refresh::YFShow,
+         "INSERT INTO yf (WLDW, SumFee, YF, Status) VALUES ('供货商甲', 100, 0, '未付')"},
+        {"frmFKD", "lstYFByDW", "lstYF", Refresh::YFShow,
+         "INSERT INTO yf (WLDW, SumFee, YF, Status) VALUES ('供货商乙', 100, 0, '未付')"},
+        {"frmSKD", "Combo1", "lstYS", Refresh::YSShow,
+         "INSERT INTO ys (YSBH, wldw, SumFee, status) VALUES ('SKD1', 'A01', 30, '未完成')"},
+        {"frmSKD", "lstYFByDW", "lstYS", Refresh::YSShow,
+         "INSERT INTO ys (YSBH, wldw, SumFee, status) VALUES ('SKD2', 'B02', 30, '未完成')"},
+        {"frmTJ", "DTPicker1", nullptr, std::nullopt, nullptr},
+    };
+    for (const Case& c : cases) {
+        ReportList* list = nullptr;
+        int before = 0;
+        if (c.refreshed) {
+            main().refresh(*c.refresher);
+            list = mainList(c.refreshed);
+            before = list->count();
+        }
+        bool leaveActionRan = false;
+        open(QString::fromUtf8(c.window), [&](QWidget* w) {
+            auto* focused = child<QWidget>(w, c.focused);
+            ASSERT_NE(focused, nullptr);
+            focused->setFocus(Qt::MouseFocusReason);
+            ASSERT_TRUE(focused->hasFocus() || focused->isAncestorOf(QApplication::focusWidget()));
+            auto* window = dynamic_cast<Dialog*>(w);
+            window->setLeaveAction([&, action = window->leaveAction()] {
+                leaveActionRan = true;
+                if (action)
+                    action();
+            });
+            if (c.storedMeanwhile)
+                exec(c.storedMeanwhile);
+            // The key as the keyboard sends it, to the box that holds the focus.
+            QTest::keyClick(w->windowHandle(), Qt::Key_Escape);
+            EXPECT_FALSE(w->isVisible()) << c.window << " " << c.focused;
+        });
+        EXPECT_TRUE(leaveActionRan) << c.window << " " << c.focused;
+        if (list) {
+            EXPECT_EQ(list->count(), before + 1) << c.window << " " << c.focused;
+        }
+    }
+}
+
+// The login's "离开" ends the program, and so does Esc, from either box.
+TEST_F(KeysTest, EscOnTheLoginEndsTheProgramAsItsLeaveButtonDoes) {
+    const std::vector<std::pair<const char*, std::function<void(LoginWindow&)>>> ways = {
+        {"离开", [](LoginWindow& login) { child<QPushButton>(&login, "Command2")->click(); }},
+        {"Esc in the name",
+         [](LoginWindow& login) {
+             child<QLineEdit>(&login, "Text1")->setFocus(Qt::MouseFocusReason);
+             QTest::keyClick(login.windowHandle(), Qt::Key_Escape);
+         }},
+        {"Esc in the password",
+         [](LoginWindow& login) {
+             child<QLineEdit>(&login, "Text2")->setFocus(Qt::MouseFocusReason);
+             QTest::keyClick(login.windowHandle(), Qt::Key_Escape);
+         }},
+    };
+    for (const auto& [way, leave] : ways) {
+        LoginWindow login;
+        int ended = 0;
+        login.onEnd = [&ended] { ++ended; };
+        login.show();
+        leave(login);
+        EXPECT_EQ(ended, 1) << way;
+        EXPECT_FALSE(login.isVisible()) << way;
+    }
 }
 
 TEST_F(KeysTest, PickersThatStayOpenForAnotherPickAreLeftByTheirLeaveButton) {

@@ -15,8 +15,11 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -64,6 +67,85 @@ TEST_F(PlatformTest, ACaptionBoundsWhatIsTypedNeverAStoredValue) {
         QTest::keyClicks(box, stored);
         EXPECT_EQ(box->text(), stored.left(length));
     }
+}
+
+// A control character never reaches a box, however it comes in: pasted,
+// committed by an input method, or sent as a key's text (a scanner, an input
+// method). A NUL above all: the list showed "李四😀" where the workbook, which
+// reads a text only up to a NUL, wrote "李". The tab stays, and in a memo the
+// line break; a character of two UTF-16 units (😀) stays whole.
+TEST_F(PlatformTest, ControlCharactersNeverReachABoxHoweverTheyComeIn) {
+    const QString sent = QStringLiteral("李") + QChar(0) + QStringLiteral("四\r\n😀\t五") + QChar(0x1b);
+    const QString oneLine = QStringLiteral("李四😀\t五");
+    const QString memo = QStringLiteral("李四\n😀\t五");
+    const std::vector<std::pair<const char*, std::function<void(QWidget*)>>> ways = {
+        {"pasted",
+         [&](QWidget* box) {
+             QGuiApplication::clipboard()->setText(sent);
+             QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+         }},
+        {"committed",
+         [&](QWidget* box) {
+             QInputMethodEvent commit;
+             commit.setCommitString(sent);
+             QApplication::sendEvent(box, &commit);
+         }},
+        {"typed",
+         [&](QWidget* box) {
+             QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, sent);
+             QApplication::sendEvent(box, &press);
+         }},
+    };
+    QWidget window;
+    FormGrid form(&window, 1);
+    QLineEdit* name = form.add(QStringLiteral("会员名称"), makeEdit(&window, QStringLiteral("Text1")));
+    QLineEdit* password =
+        form.add(QStringLiteral("密码"), makeEdit(&window, QStringLiteral("Text2"), {}, 20, true));
+    QComboBox* combo = form.add(QStringLiteral("经办人"), makeCombo(&window, QStringLiteral("Combo1")));
+    auto* textCombo = form.add(QStringLiteral("会员卡号"), new TextCombo(&window, QStringLiteral("Combo2")));
+    QString changed;
+    textCombo->setChangeHandler([&](const QString& text) { changed = text; });
+    QPlainTextEdit* remark = form.add(QStringLiteral("备注"), makeMemo(&window, QStringLiteral("Text3")));
+    window.show();
+    const auto textOf = [&](QWidget* box) {
+        if (auto* edit = qobject_cast<QLineEdit*>(box))
+            return edit->text();
+        if (auto* c = qobject_cast<QComboBox*>(box))
+            return c->currentText();
+        return qobject_cast<QPlainTextEdit*>(box)->toPlainText();
+    };
+    for (const auto& [way, send] : ways)
+        for (QWidget* box : std::initializer_list<QWidget*>{name, password, combo, textCombo, remark}) {
+            name->clear();
+            password->clear();
+            combo->setEditText({});
+            textCombo->setText({}, true);
+            remark->clear();
+            box->setFocus(Qt::MouseFocusReason);
+            send(box);
+            EXPECT_EQ(textOf(box), box == remark ? memo : oneLine)
+                << way << " " << box->objectName().toStdString();
+        }
+    EXPECT_EQ(changed, oneLine) << "what the box's Change hears";
+
+    // Pasted between two characters, the cursor ends after what went in.
+    name->setText(QStringLiteral("AB"));
+    name->setCursorPosition(1);
+    QGuiApplication::clipboard()->setText(sent);
+    QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(name->text(), QStringLiteral("A") + oneLine + u'B');
+    EXPECT_EQ(name->cursorPosition(), 1 + oneLine.size());
+
+    // Qt's own boxes too: the input box a window asks a name with.
+    onModal([&](QWidget* dialog) {
+        auto* box = dialog->findChild<QLineEdit*>();
+        ASSERT_NE(box, nullptr);
+        box->selectAll();
+        QGuiApplication::clipboard()->setText(sent);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        qobject_cast<QDialog*>(dialog)->accept();
+    });
+    EXPECT_EQ(inputBox(nullptr, QStringLiteral("名称")), oneLine);
 }
 
 // A failure that escapes a slot (no window's guard caught it) is shown in

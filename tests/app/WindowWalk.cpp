@@ -148,10 +148,25 @@ void settle(QWidget* window) {
 }
 
 QStringList leaveByEsc(QWidget* window) {
+    // Esc does what "离开" does: the window's leave action runs, whatever it is.
+    auto* ours = dynamic_cast<ui::Dialog*>(window);
+    const std::function<void()> leaveAction = ours ? ours->leaveAction() : nullptr;
+    bool leaveActionRan = false;
+    if (ours)
+        ours->setLeaveAction([&] {
+            leaveActionRan = true;
+            if (leaveAction)
+                leaveAction();
+        });
     QWidget* focused = QApplication::focusWidget();
     QTest::keyClick(focused && window->isAncestorOf(focused) ? focused : window, Qt::Key_Escape);
+    if (ours)
+        ours->setLeaveAction(leaveAction);
     if (!window->isVisible())
-        return {};
+        return ours && !leaveActionRan
+                   ? QStringList{window->objectName() +
+                                 QStringLiteral(": Esc leaves it without what its \"离开\" does")}
+                   : QStringList{};
     if (auto* dialog = qobject_cast<QDialog*>(window))
         dialog->reject();
     else

@@ -37,7 +37,8 @@ void fillEveryTable(const std::string& path);
 void settle(QWidget* window);
 // A widget's object name after those of the named widgets it lies in.
 QString where(const QWidget* widget);
-// Esc leaves every window; one that stays is closed, and named.
+// Esc leaves every window as its "离开" does, its leave action included; one
+// that stays, or leaves without its leave action, is named (and closed).
 QStringList leaveByEsc(QWidget* window);
 // A window's faults on every page of its tabs (each said once), its tabs
 // left at the pages they showed.

@@ -4,8 +4,12 @@
 #include "FrontDeskFixture.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QToolBar>
+
+#include <sys/stat.h>
 
 namespace tavik::test {
 namespace {
@@ -46,6 +50,43 @@ TEST_F(PrintPreviewTest, ShowsItsPrintAndPdfButtonsAndOffersThePdfInThePrintFold
     });
     toolbar("Toolbar6", ui::Button::Print);
     EXPECT_EQ(offeredIn, QDir(prints).absolutePath());
+}
+
+// The report's PDF is written as every file the program writes: a link
+// planted under the chosen name is replaced, never followed, and the file is
+// its owner's alone; a folder that cannot take it is named with the reason.
+TEST_F(PrintPreviewTest, TheSavedPdfIsTheOwnersAloneNeverWrittenThroughALinkAndAFailureSaysWhy) {
+    const QString prints = tempPath(QStringLiteral("prints"));
+    ASSERT_TRUE(QDir().mkpath(prints));
+    qputenv("TAVIK_PRINT_DIR", prints.toUtf8());
+    const QString report = prints + QStringLiteral("/会员活动表.pdf");
+    const QString planted = tempPath(QStringLiteral("planted.pdf"));
+    ASSERT_TRUE(QFile::link(planted, report));
+    const QString notAFolder = tempPath(QStringLiteral("plain"));
+    {
+        QFile plain(notAFolder);
+        ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    }
+    main().runControl(QStringLiteral("mnuYWGN(3)"));
+    whenOpen([&](QWidget* preview) {
+        const mode_t oldMask = ::umask(022);
+        saveAs(report);
+        chooseAction(child<QAction>(preview, "savePdf"));
+        ::umask(oldMask);
+        saveAs(notAFolder + QStringLiteral("/会员活动表.pdf"));
+        chooseAction(child<QAction>(preview, "savePdf"));
+        qobject_cast<QDialog*>(preview)->reject();
+    });
+    toolbar("Toolbar6", ui::Button::Print);
+    EXPECT_FALSE(QFileInfo::exists(planted)) << "written through the planted link";
+    struct stat info {};
+    ASSERT_EQ(::lstat(report.toUtf8().constData(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    EXPECT_EQ(
+        boxTexts(),
+        QStringList{
+            QStringLiteral("文件保存失败：文件夹 %1 不能使用：路径中有一项不是文件夹").arg(notAFolder)});
 }
 
 } // namespace

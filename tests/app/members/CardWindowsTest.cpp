@@ -1,5 +1,6 @@
 #include "MembersFixture.h"
 
+#include "core/Clock.h"
 #include "facade/eTavecDBCall.h"
 #include "ui/Library.h"
 #include "ui/Settings.h"
@@ -10,6 +11,8 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QToolBar>
+
+#include <sys/stat.h>
 
 namespace tavik::test {
 namespace {
@@ -262,6 +265,7 @@ protected:
     void TearDown() override {
         checkout_.reset();
         qunsetenv("TAVIK_PRINT_DIR");
+        Clock::setFixed(std::nullopt);
         MembersTest::TearDown();
     }
     // Opens the exchange dialog, picks the goods and records `quantity` `times` times.
@@ -350,6 +354,62 @@ TEST_F(ExchangeTest, PrintsThreeReceiptsWithTheDaysExchanges) {
               "此票为消费开票凭证请保留好小票！", "欢迎再来"})
             EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
     }
+}
+
+// Receipts were opened by name after a check that a link leading nowhere
+// passes: receipts (the member's card, name and phone) were written through
+// links planted in the print folder into a folder of the planter's choosing,
+// readable by anyone. Each is a new file now, the owner's alone.
+TEST_F(ExchangeTest, AReceiptIsANewFileOfItsOwnNeverWrittenThroughAPlantedLink) {
+    Clock::setFixed(DateTime{2012, 3, 15, 10, 0, 0});
+    const QString prints = tempPath(QStringLiteral("prints"));
+    const QString planters = tempPath(QStringLiteral("planters"));
+    ASSERT_TRUE(QDir().mkpath(prints));
+    ASSERT_TRUE(QDir().mkpath(planters));
+    const auto receipt = [&](int n) {
+        return prints + QStringLiteral("/receipt-20120315-100000-%1.pdf").arg(n);
+    };
+    for (int n : {1, 2})
+        ASSERT_TRUE(QFile::link(planters + QStringLiteral("/taken-%1.pdf").arg(n), receipt(n)));
+    PointsExchangeWindow window(checkout_.get());
+    exchange(window, QStringLiteral("2"), 1);
+    const auto modeOf = [](const QString& path) {
+        struct stat info {};
+        return ::lstat(path.toUtf8().constData(), &info) == 0 && S_ISREG(info.st_mode) ? info.st_mode & 07777
+                                                                                       : 0u;
+    };
+    const mode_t oldMask = ::umask(022);
+    press(&window, "Command1");
+    EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join(u'|').toStdString();
+    EXPECT_EQ(QDir(planters).entryList(QDir::Files), QStringList()) << "written through a planted link";
+    for (int n : {3, 4, 5})
+        EXPECT_EQ(modeOf(receipt(n)), 0600u) << n;
+    EXPECT_EQ(QDir(prints).entryList({QStringLiteral("*.pdf")}, QDir::Files | QDir::System).size(), 5)
+        << "the three receipts and the two links";
+
+    // In a folder a group shares (set-group-ID), the group may read them too.
+    ASSERT_EQ(::chmod(prints.toUtf8().constData(), 02770), 0);
+    press(&window, "Command1");
+    ::umask(oldMask);
+    for (int n : {6, 7, 8})
+        EXPECT_EQ(modeOf(receipt(n)), 0660u) << n;
+}
+
+TEST_F(ExchangeTest, AFolderThatCannotTakeTheReceiptsIsNamedWithItsReason) {
+    const QString notAFolder = tempPath(QStringLiteral("plain"));
+    {
+        QFile plain(notAFolder);
+        ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    }
+    const QString prints = notAFolder + QStringLiteral("/prints");
+    qputenv("TAVIK_PRINT_DIR", prints.toUtf8());
+    PointsExchangeWindow window(checkout_.get());
+    exchange(window, QStringLiteral("2"), 1);
+    press(&window, "Command1");
+    EXPECT_EQ(
+        boxTexts(),
+        QStringList{QStringLiteral("小票打印失败：文件夹 %1 不能使用：路径中有一项不是文件夹").arg(prints)})
+        << "once, not for each copy";
 }
 
 class GoodsAndCategoriesTest : public MembersTest {};

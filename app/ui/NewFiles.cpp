@@ -1,0 +1,161 @@
+#include "ui/NewFiles.h"
+
+#include "db/DatabaseCopy.h"
+#include "db/DbError.h"
+
+#include <QDir>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <variant>
+
+namespace tavik::ui {
+
+namespace {
+const char* const Operation = "保存文件";
+
+// Why a folder cannot take a file, in the operator's words.
+QString reasonOf(int error) {
+    switch (error) {
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("没有写入的权限");
+    case ENOENT:
+        return QStringLiteral("文件夹不存在");
+    case ENOTDIR:
+    case EEXIST: // a file holds the name of a folder to be made
+        return QStringLiteral("路径中有一项不是文件夹");
+    case EROFS:
+        return QStringLiteral("文件系统是只读的");
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("磁盘已满");
+    default:
+        return QString::fromLocal8Bit(std::strerror(error));
+    }
+}
+
+QString unusableFolder(const std::string& folder, int error) {
+    return QStringLiteral("文件夹 %1 不能使用：%2").arg(QString::fromStdString(folder), reasonOf(error));
+}
+
+// What keeps a folder from taking a new file, as far as can be seen from
+// outside: an errno, or 0.
+int folderError(const std::string& folder) {
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0)
+        return errno;
+    if (!S_ISDIR(info.st_mode))
+        return ENOTDIR;
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        return errno;
+    return 0;
+}
+
+std::string folderOf(const std::string& path) {
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    return folder.empty() ? std::string(".") : folder;
+}
+
+// The name the writer opens the new file by: the descriptor already open on
+// it, so no link planted under its name meanwhile is followed. Only where
+// the system offers no such names, the name itself.
+std::string openedName(const db::NewFile& file) {
+    const std::string byDescriptor = "/proc/self/fd/" + std::to_string(file.descriptor);
+    std::error_code ignored;
+    return std::filesystem::exists(byDescriptor, ignored) ? byDescriptor : file.path;
+}
+
+// The content written to a new file beside `target`: that file's path, or
+// why it could not be written (no file is left then).
+std::variant<std::string, QString> writeBeside(const std::string& target, const FileContent& write) {
+    db::NewFile file;
+    try {
+        file = db::createFileBeside(target, Operation);
+    } catch (const db::DbError& error) {
+        if (const int seen = folderError(folderOf(target)))
+            return unusableFolder(folderOf(target), seen);
+        return QString::fromStdString(error.description());
+    }
+    const bool written = write(QString::fromStdString(openedName(file)));
+    ::close(file.descriptor);
+    if (written)
+        return file.path;
+    std::remove(file.path.c_str());
+    return QStringLiteral("文件 %1 没有写成").arg(QString::fromStdString(target));
+}
+
+QString notPlaced(const std::string& target, int error) {
+    return QStringLiteral("文件 %1 不能保存：%2").arg(QString::fromStdString(target), reasonOf(error));
+}
+
+// Puts the written file at `target` unless something has that name: false,
+// with errno EEXIST, then.
+bool placeWithoutReplacing(const std::string& written, const std::string& target) {
+    if (::renameat2(AT_FDCWD, written.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system that cannot rename without replacing: a second name
+    // (which a taken name refuses), then the first taken away.
+    if (::link(written.c_str(), target.c_str()) != 0)
+        return false;
+    std::remove(written.c_str());
+    return true;
+}
+} // namespace
+
+FileOutcome writeFile(const QString& path, const FileContent& write) {
+    const std::string target = path.toStdString();
+    const auto written = writeBeside(target, write);
+    if (const auto* failure = std::get_if<QString>(&written))
+        return {path, *failure};
+    const std::string& partial = std::get<std::string>(written);
+    std::error_code error;
+    std::filesystem::rename(partial, target, error);
+    if (!error)
+        return {path, {}};
+    std::remove(partial.c_str());
+    return {path, notPlaced(target, error.value())};
+}
+
+FileOutcome writeNewFile(const QString& folder, const std::function<QString(int n)>& nameOf,
+                         const FileContent& write) {
+    std::error_code made;
+    std::filesystem::create_directories(folder.toStdString(), made);
+    if (made)
+        return {folder, unusableFolder(folder.toStdString(), made.value())};
+    // The first name nothing has: a link, even one leading nowhere, counts.
+    const auto freeName = [&](int& n) {
+        for (;; ++n) {
+            const std::string path = QDir(folder).filePath(nameOf(n)).toStdString();
+            std::error_code ignored;
+            if (!std::filesystem::exists(std::filesystem::symlink_status(path, ignored)))
+                return path;
+        }
+    };
+    int n = 1;
+    std::string target = freeName(n);
+    const auto written = writeBeside(target, write);
+    if (const auto* failure = std::get_if<QString>(&written))
+        return {QString::fromStdString(target), *failure};
+    const std::string& partial = std::get<std::string>(written);
+    // Another desk may take the name meanwhile: then the next one.
+    while (!placeWithoutReplacing(partial, target)) {
+        if (errno != EEXIST) {
+            const int error = errno;
+            std::remove(partial.c_str());
+            return {QString::fromStdString(target), notPlaced(target, error)};
+        }
+        target = freeName(++n);
+    }
+    return {QString::fromStdString(target), {}};
+}
+
+} // namespace tavik::ui
