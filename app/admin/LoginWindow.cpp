@@ -1,5 +1,7 @@
 #include "admin/LoginWindow.h"
 
+#include "db/DatabaseLocation.h"
+#include "db/ThreadConnection.h"
 #include "main/MainWindow.h"
 #include "main/Registry.h"
 #include "ui/Form.h"
@@ -70,7 +72,17 @@ LoginWindow::~LoginWindow() {
     delete main_;
 }
 
+bool LoginWindow::databaseOpens() {
+    return guarded([] { db::threadConnection(db::databasePath()); },
+                   [this](const std::exception& error) {
+                       detailedBox(isVisible() ? this : nullptr, describe(error), detailsOf(error),
+                                   QStringLiteral("Tavik"));
+                   });
+}
+
 void LoginWindow::login() {
+    if (!databaseOpens())
+        return;
     const QString name = name_->text();
     const QString password = password_->text();
     // A failure of the login shows its description in a plain box titled

@@ -25,6 +25,12 @@ public:
     MainWindow* mainWindow() const { return main_; }
 
     void login();
+    // Opens the club's database: when the file at its path cannot be used
+    // (missing, empty, a text, another program's database, damaged,
+    // unreadable), one box names the file and says what to do, and the
+    // answer is false. The login asks again at each try, so it stays closed
+    // with that reason until the file is mended.
+    bool databaseOpens();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

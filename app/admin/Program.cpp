@@ -11,13 +11,22 @@
 
 namespace tavik::ui {
 
-int runProgram() {
+std::unique_ptr<LoginWindow> startProgram() {
     installLibraryMessageHook();
     mPower::SetInitialPassword(s(initialPassword()));
+    auto login = std::make_unique<LoginWindow>();
+    login->onEnd = [] { QApplication::quit(); };
+    login->show();
+    // Before anyone types a password: a file that is no club database is
+    // said once, here, rather than as a library box for every object the
+    // login makes and then as a wrong password.
+    login->databaseOpens();
+    return login;
+}
+
+int runProgram() {
     QApplication::setQuitOnLastWindowClosed(false);
-    LoginWindow login;
-    login.onEnd = [] { QApplication::quit(); };
-    login.show();
+    const auto login = startProgram();
     const int status = QApplication::exec();
     // The session's queries tell SQLite which statistics its planner lacks.
     db::optimizeThreadConnection();

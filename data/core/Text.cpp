@@ -53,13 +53,38 @@ std::string toLowerAscii(std::string_view text) {
     return out;
 }
 
+namespace {
+bool continuationByte(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+// The bytes of the UTF-8 character a lead byte starts.
+std::size_t sequenceLength(char lead) {
+    const auto c = static_cast<unsigned char>(lead);
+    return c < 0xC0 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+}
+} // namespace
+
 std::string headOf(std::string_view text, std::size_t characters) {
+    // Bytes that start no character (a text in no encoding) count for none,
+    // so the quote is bounded in bytes too: as many as the characters could
+    // take at four bytes each, which a valid text never reaches.
+    const std::size_t bytes = characters * 4;
     std::size_t started = 0;
     for (std::size_t at = 0; at < text.size(); ++at) {
-        // A character starts at every byte but a UTF-8 continuation byte.
-        const bool starts = (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80;
-        if (starts && started++ == characters)
+        if (!continuationByte(text[at]) && started++ == characters)
             return std::string(text.substr(0, at)) + "…";
+        if (at == bytes) {
+            // Not inside a character that starts in the three bytes before.
+            std::size_t end = at;
+            if (continuationByte(text[at]))
+                for (std::size_t back = 1; back <= 3 && back <= at; ++back)
+                    if (!continuationByte(text[at - back])) {
+                        if (sequenceLength(text[at - back]) > back)
+                            end = at - back;
+                        break;
+                    }
+            return std::string(text.substr(0, end)) + "…";
+        }
     }
     return std::string(text);
 }

@@ -26,7 +26,8 @@ std::string startsWithPattern(std::string_view text);
 // was typed, while a value of megabytes makes no message of megabytes.
 inline constexpr std::size_t QuotedCharacters = 32;
 // The first `characters` characters of a UTF-8 text, with "…" after them
-// when there is more; never cut inside a character.
+// when there is more; never cut inside a character. Bytes that start no
+// character are bounded too: the head is never longer than 4 bytes a character.
 std::string headOf(std::string_view text, std::size_t characters = QuotedCharacters);
 
 } // namespace tavik

@@ -7,7 +7,13 @@
 #include "db/RecordSet.h"
 #include "db/ShippedSchema.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tavik::db {
@@ -15,17 +21,77 @@ namespace tavik::db {
 namespace {
 
 constexpr const char* OpenOperation = "打开数据库";
+constexpr const char* SchemaStatement = "SELECT type, name, rootpage, sql FROM sqlite_master";
 
-// The tables every file of this system holds from its making, in order.
-const std::vector<std::string>& requiredTables() {
-    static const std::vector<std::string> tables = [] {
-        std::vector<std::string> names;
+// A table of the shipped schema: its name in lower case, the statement that
+// made it (as SQLite keeps it) and its columns.
+struct ShippedTable {
+    std::string name;
+    std::string sql;
+    std::vector<std::string> columns;
+    bool later = false; // a later table (LaterIndexes.h): an older file lacks it
+};
+
+// Reads every row of the file's schema in one statement: `onTable` gets
+// each table's name and statement. Gives the rows, one after another.
+SchemaRows readSchema(const Connection& connection,
+                      const std::function<void(std::string_view, std::string_view)>& onTable) {
+    SchemaRows rows;
+    auto schema = Command::cached(connection, SchemaStatement, OpenOperation);
+    std::string type;
+    std::string name;
+    std::string sql;
+    for (auto rs = schema.open(); !rs.eof(); rs.moveNext()) {
+        const std::string_view typeText = rs.textView(0, type);
+        const std::string_view nameText = rs.textView(1, name);
+        const std::string_view sqlText = rs.textView(3, sql);
+        const std::int64_t rootPage = rs.integer(2);
+        for (const std::string_view field : {typeText, nameText, sqlText}) {
+            rows.append(field);
+            rows.push_back('\0');
+        }
+        rows.append(reinterpret_cast<const char*>(&rootPage), sizeof rootPage);
+        if (onTable && typeText == "table")
+            onTable(nameText, sqlText);
+    }
+    return rows;
+}
+
+// The shipped tables, by name.
+const std::vector<ShippedTable>& shippedTables() {
+    static const std::vector<ShippedTable> tables = [] {
+        Connection schema(":memory:");
+        schema.exec(shippedSchemaSql());
+        std::map<std::string, std::string> statements;
+        readSchema(schema, [&](std::string_view name, std::string_view sql) {
+            statements[toLowerAscii(name)] = std::string(sql);
+        });
+        std::vector<ShippedTable> found;
         for (const auto& [table, columns] : shippedShape())
-            if (!isLaterTable(table))
-                names.push_back(table);
-        return names;
+            found.push_back(
+                {table, statements[table], {columns.begin(), columns.end()}, isLaterTable(table)});
+        return found;
     }();
     return tables;
+}
+
+// Whether a table of the file has a column, as its schema (already read) says.
+bool hasColumn(const Connection& connection, const std::string& table, const std::string& column) {
+    const int rc = sqlite3_table_column_metadata(connection.handle(), "main", table.c_str(), column.c_str(),
+                                                 nullptr, nullptr, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK && rc != SQLITE_ERROR) // SQLITE_ERROR: no such column
+        throw engineError(OpenOperation, rc, sqlite3_errmsg(connection.handle()));
+    return rc == SQLITE_OK;
+}
+
+// "缺少表 a、b、c、d、e 等 7 个表": the first few names of a list, and how
+// many there are when it is longer.
+std::string lacking(const std::vector<std::string>& names, const std::string& kind) {
+    constexpr std::size_t Shown = 5;
+    std::string text = "缺少" + kind + " ";
+    for (std::size_t i = 0; i < names.size() && i < Shown; ++i)
+        text += (i ? "、" : "") + names[i];
+    return names.size() > Shown ? text + " 等 " + std::to_string(names.size()) + " 个" + kind : text;
 }
 
 } // namespace
@@ -56,32 +122,51 @@ const SchemaShape& shippedShape() {
     return shape;
 }
 
-void requireClubTables(const Connection& connection) {
-    const auto& required = requiredTables();
+SchemaRows schemaRows(const Connection& connection) {
+    return readSchema(connection, nullptr);
+}
+
+SchemaRows requireClubTables(const Connection& connection) {
+    const auto& shipped = shippedTables();
     // One read of the schema, no more than a fresh connection's own check:
     // it runs at every fresh connection, and again when a kept connection's
-    // file has a new schema. Table names are unique ignoring case, so the
-    // file holds them all when it holds as many of them as there are.
-    std::size_t held = 0;
-    {
-        auto tables =
-            Command::cached(connection, "SELECT name FROM sqlite_master WHERE type = 'table'", OpenOperation);
-        std::string scratch;
-        for (auto rs = tables.open(); !rs.eof(); rs.moveNext())
-            if (std::binary_search(required.begin(), required.end(), toLowerAscii(rs.textView(0, scratch))))
-                ++held;
-    }
-    if (held == required.size())
-        return;
-    const SchemaShape found = shapeOf(connection, OpenOperation);
-    std::string lacking;
-    int missing = 0;
-    for (const auto& table : required)
-        if (!found.contains(table) && ++missing <= 5)
-            lacking += (lacking.empty() ? "" : "、") + table;
+    // file has a new schema. A table made by the shipped statement has its
+    // columns; only one made otherwise (an older file, another program's
+    // table of the same name) has its columns looked up, in the schema
+    // SQLite has already read.
+    std::vector<bool> held(shipped.size());
+    std::vector<std::pair<const ShippedTable*, std::string>> madeOtherwise; // with the file's own name
+    SchemaRows rows = readSchema(connection, [&](std::string_view name, std::string_view sql) {
+        const std::string table = toLowerAscii(name);
+        const auto found =
+            std::lower_bound(shipped.begin(), shipped.end(), table,
+                             [](const ShippedTable& t, const std::string& n) { return t.name < n; });
+        if (found == shipped.end() || found->name != table)
+            return;
+        held[static_cast<std::size_t>(found - shipped.begin())] = true;
+        if (sql != found->sql)
+            madeOtherwise.emplace_back(&*found, std::string(name));
+    });
+    std::vector<std::string> lackingTables;
+    for (std::size_t i = 0; i < shipped.size(); ++i)
+        if (!held[i] && !shipped[i].later)
+            lackingTables.push_back(shipped[i].name);
+    std::vector<std::string> lackingColumns;
+    for (const auto& [table, name] : madeOtherwise)
+        for (const auto& column : table->columns)
+            if (!hasColumn(connection, name, column))
+                lackingColumns.push_back(table->name + "." + column);
+    if (lackingTables.empty() && lackingColumns.empty())
+        return rows;
+
+    const auto stamp = connection.fileStamp();
+    const bool empty = stamp && stamp->size == 0;
+    std::string details = lackingTables.empty() ? "" : lacking(lackingTables, "表");
+    if (!lackingColumns.empty())
+        details += (details.empty() ? "" : "；") + lacking(lackingColumns, "列");
     throw DbError(OpenOperation, LibraryError::NotClubDatabase,
-                  "数据库文件 " + connection.path() + " 不是本系统的数据库，请联系管理员换回正确的数据库文件",
-                  "缺少表 " + lacking + (missing > 5 ? " 等 " + std::to_string(missing) + " 个表" : ""));
+                  describeFileFault(empty ? FileFault::Empty : FileFault::NotClubDatabase, connection.path()),
+                  details);
 }
 
 } // namespace tavik::db

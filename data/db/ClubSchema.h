@@ -17,11 +17,21 @@ SchemaShape shapeOf(const Connection& connection, const std::string& operation);
 // (db/schema.sql, compiled in).
 const SchemaShape& shippedShape();
 
+// A file's schema as it lies in the file: every table's and index's type,
+// name, statement and root page, one row after another. SQLite takes an
+// unchanged schema version for an unchanged schema; a file copied over
+// another in place may keep the version and still hold another schema,
+// which only this tells.
+using SchemaRows = std::string;
+SchemaRows schemaRows(const Connection& connection);
+
 // Whether the file is a database of this system: it holds every table of the
 // shipped schema, except the later ones (LaterIndexes.h), which a file gains
-// when opened. Reads only: a file refused here is left exactly as it was.
-// Throws DbError (NotClubDatabase) naming the file, the tables it lacks in
-// the details; or the engine's error when the file is no database at all.
-void requireClubTables(const Connection& connection);
+// when opened, and each table it holds has every column of the shipped one
+// (more it may have). One read of the schema, whose rows it gives.
+// Reads only: a file refused here is left exactly as it was.
+// Throws DbError (NotClubDatabase) naming the file -- an empty one as such --
+// with the tables and columns it lacks in the details; or the engine's error.
+SchemaRows requireClubTables(const Connection& connection);
 
 } // namespace tavik::db

@@ -23,11 +23,60 @@ namespace {
 
 std::atomic<std::int64_t> busyTimeoutMs{Connection::DefaultBusyTimeout.count()};
 
-[[noreturn]] void failOpen(sqlite3* db, const std::string& operation) {
+constexpr const char* OpenOperation = "打开数据库";
+
+// Whether the file starts as every SQLite database does: one that fails to
+// open all the same is damaged, not some other kind of file. Only reads.
+bool startsAsDatabase(const std::string& path) {
+    constexpr char Header[] = "SQLite format 3"; // with its NUL, the first 16 bytes
+    char start[sizeof Header] = {};
+    const int file = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (file < 0)
+        return false;
+    const bool starts = ::read(file, start, sizeof start) == static_cast<ssize_t>(sizeof start) &&
+                        std::memcmp(start, Header, sizeof Header) == 0;
+    ::close(file);
+    return starts;
+}
+
+// What is wrong with the file, by what the engine and the system said.
+std::optional<FileFault> faultOfFile(const std::string& path, int code, int systemError) {
+    // A read the disk refused may reach here as a damaged page.
+    if (systemError == EIO || (code & 0xFF) == SQLITE_IOERR)
+        return FileFault::ReadError;
+    switch (code & 0xFF) {
+    case SQLITE_CANTOPEN:
+        switch (systemError) {
+        case ENOENT:
+        case ENOTDIR:
+            return FileFault::Missing;
+        case EISDIR:
+            return FileFault::Folder;
+        case EACCES:
+        case EPERM:
+            return FileFault::NoPermission;
+        default:
+            return FileFault::CannotOpen;
+        }
+    case SQLITE_NOTADB:
+        return startsAsDatabase(path) ? FileFault::Damaged : FileFault::NotADatabase;
+    case SQLITE_CORRUPT:
+        return FileFault::Damaged;
+    default:
+        return std::nullopt; // not the file's fault: locked, out of memory
+    }
+}
+
+// A file that failed to open: what is wrong with it, in a sentence naming it,
+// with the engine's text as the details.
+[[noreturn]] void failOpen(sqlite3* db, const std::string& path) {
     const int code = db ? sqlite3_extended_errcode(db) : SQLITE_NOMEM;
-    DbError error = engineError(operation, code, db ? sqlite3_errmsg(db) : sqlite3_errstr(SQLITE_NOMEM));
+    const std::string engineText = db ? sqlite3_errmsg(db) : sqlite3_errstr(SQLITE_NOMEM);
+    const auto fault = faultOfFile(path, code, db ? sqlite3_system_errno(db) : 0);
     sqlite3_close_v2(db);
-    throw error;
+    if (fault)
+        throw DbError(OpenOperation, code, describeFileFault(*fault, path), engineText);
+    throw engineError(OpenOperation, code, engineText);
 }
 
 // SQLite's own busy timeout sleeps longer the longer a desk has waited, so
@@ -61,13 +110,13 @@ Connection::Connection(const std::string& path, Mode mode) : path_(path) {
     const int flags =
         (mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK)
-        failOpen(db, "打开数据库");
+        failOpen(db, path);
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_handler(db, &waitForLock<BusyWait>, &busy_);
     // Opening is lazy in SQLite: touch the schema so that a file which is not a
     // database (or is locked exclusively) fails here, where the caller expects it.
     if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
-        failOpen(db, "打开数据库");
+        failOpen(db, path);
     registerSqlFunctions(db);
     const std::string cache = "PRAGMA cache_size = -" + std::to_string(PageCacheKiB);
     sqlite3_exec(db, cache.c_str(), nullptr, nullptr, nullptr);

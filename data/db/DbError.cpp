@@ -54,6 +54,30 @@ constexpr std::string_view PatternTooLong = "LIKE or GLOB pattern too complex";
 
 } // namespace
 
+std::string describeFileFault(FileFault fault, const std::string& file) {
+    switch (fault) {
+    case FileFault::Missing:
+        return "找不到数据库文件 " + file + "，请联系管理员检查数据库文件的位置";
+    case FileFault::Folder:
+        return file + " 是文件夹，不是数据库文件，请联系管理员检查数据库文件的位置";
+    case FileFault::NoPermission:
+        return "没有读取数据库文件 " + file + " 的权限，请联系管理员检查该文件及其文件夹的权限";
+    case FileFault::CannotOpen:
+        return "无法打开数据库文件 " + file + "，请联系管理员检查该文件是否存在及其权限";
+    case FileFault::ReadError:
+        return "读取数据库文件 " + file + " 出错，磁盘或文件不能读取，请联系管理员检查磁盘后再试";
+    case FileFault::Empty:
+        return "数据库文件 " + file + " 是空文件，请联系管理员换回正确的数据库文件";
+    case FileFault::NotADatabase:
+        return "文件 " + file + " 不是数据库，请联系管理员换回正确的数据库文件";
+    case FileFault::Damaged:
+        return "数据库文件 " + file + " 已损坏，请联系管理员用备份还原";
+    case FileFault::NotClubDatabase:
+        return "数据库文件 " + file + " 不是本系统的数据库，请联系管理员换回正确的数据库文件";
+    }
+    return file;
+}
+
 std::string describeError(int code, const std::string& engineText) {
     if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY) {
         for (const auto& key : UniqueKeys)

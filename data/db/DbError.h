@@ -36,8 +36,23 @@ enum LibraryError : int {
     NotUpdatable = 10006,
     QueryTooLarge = 10007,   // a caller's query ran too long or returned too many rows
     BadBackup = 10008,       // a file offered for a restore
-    NotClubDatabase = 10009, // a database file without this system's tables
+    NotClubDatabase = 10009, // a database file without this system's tables and columns
 };
+
+// What is wrong with the club's database file, as opening it finds out.
+enum class FileFault {
+    Missing,         // no file at the path
+    Folder,          // a folder at the path
+    NoPermission,    // the file may not be read
+    CannotOpen,      // opening failed for another reason
+    ReadError,       // reading it failed (the disk, or the file system)
+    Empty,           // a file of no bytes: a copy gone wrong
+    NotADatabase,    // some other kind of file (a text, a document)
+    Damaged,         // a database whose header or schema is damaged
+    NotClubDatabase, // another program's database, or tables of other columns
+};
+// One sentence naming the file, saying what is wrong and what to do.
+std::string describeFileFault(FileFault fault, const std::string& path);
 
 // The description of an engine error as the library reports it: one
 // sentence in the operator's words that says what to do, for the failures

@@ -8,6 +8,8 @@
 #include "db/RecordSet.h"
 #include "db/Statistics.h"
 
+#include <sqlite3.h>
+
 #include <optional>
 #include <unistd.h>
 
@@ -22,8 +24,14 @@ struct KeptConnection {
     // the check would find the same.
     std::optional<Connection::FileStamp> checked;
     // Its schema's version (SQLite's schema cookie) then: while the cookie
-    // is the same the tables are, as SQLite itself assumes.
+    // is the same the tables are, as SQLite itself assumes -- unless another
+    // file was copied over this one in place, keeping the version.
     std::optional<std::int64_t> checkedSchema;
+    // The schema's rows then, and the connection's data version (which
+    // changes when anything but this connection writes the file, a copy
+    // over it included): while that is the same, no other schema came in.
+    SchemaRows checkedRows;
+    std::int64_t checkedData = 0;
 
     ~KeptConnection() { abandonIfInherited(); }
 
@@ -37,8 +45,18 @@ struct KeptConnection {
 
 thread_local KeptConnection kept;
 
-std::int64_t schemaVersion(const Connection& connection) {
-    return Command::cached(connection, "PRAGMA schema_version", "打开数据库").open().integer(0);
+struct Versions {
+    std::int64_t schema = 0;
+    std::int64_t data = 0;
+};
+// The file's schema version and the connection's data version, from the
+// file's header in one read.
+Versions versionsOf(const Connection& connection) {
+    auto versions = Command::cached(
+        connection, "SELECT schema_version, data_version FROM pragma_schema_version, pragma_data_version",
+        "打开数据库");
+    const auto rs = versions.open();
+    return {rs.integer(0), rs.integer(1)};
 }
 
 // Whether the kept connection may serve `path` again.
@@ -65,18 +83,29 @@ bool keptServes(const std::string& path) {
         return true;
     // The check a new connection makes when it opens, asked again of a kept
     // one: the file is (still) a database of this system that can be read.
-    // Reading the schema's version reads the file's header; its tables are
-    // read again only when the schema has changed (another desk's later
-    // index, a file copied over this one).
+    // Reading the versions reads the file's header; its tables are read
+    // again only when the schema has changed (another desk's later index, a
+    // file copied over this one), and the schema's rows only when something
+    // else wrote the file, to tell a file copied over this one that kept
+    // the version.
     try {
-        const std::int64_t schema = schemaVersion(connection);
-        if (kept.checkedSchema != schema) {
-            requireClubTables(connection);
-            kept.checkedSchema = schema;
+        const Versions now = versionsOf(connection);
+        if (kept.checkedSchema != now.schema) {
+            kept.checkedRows = requireClubTables(connection);
+            kept.checkedSchema = now.schema;
+        } else if (kept.checkedData != now.data && schemaRows(connection) != kept.checkedRows) {
+            kept = {}; // its schema is not the file's: the file is opened afresh
+            return false;
         }
-    } catch (const DbError&) {
+        kept.checkedData = now.data;
+    } catch (const DbError& error) {
         kept = {};
-        throw;
+        // The file is opened afresh and fails, if it does, as it would for a
+        // fresh connection, in the same words; a lock held past the busy
+        // timeout is not waited for twice.
+        if ((error.number() & 0xFF) == SQLITE_BUSY && error.number() < LibraryError::BadDate)
+            throw;
+        return false;
     }
     if (Connection::settledStamp(*stamp))
         kept.checked = stamp;
@@ -99,7 +128,8 @@ ConnectionPtr threadConnection(const std::string& path) {
     upgradeToLastingIds(*connection);
     addLaterIndexes(*connection);
     gatherMissingStatistics(*connection);
-    kept = {connection, ::getpid(), {}, {}};
+    kept.connection = connection;
+    kept.process = ::getpid();
     return connection;
 }
 

@@ -2,8 +2,10 @@
 #include "WindowWalk.h"
 
 #include "admin/LoginWindow.h"
+#include "admin/Program.h"
 #include "core/Clock.h"
 #include "db/Connection.h"
+#include "db/ThreadConnection.h"
 #include "main/MainWindow.h"
 #include "main/Permissions.h"
 #include "main/Registry.h"
@@ -20,6 +22,8 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
+#include <filesystem>
+#include <fstream>
 #include <set>
 
 namespace tavik::test {
@@ -425,6 +429,48 @@ TEST_F(LoginTest, AdminLogsInToTheMainWindowAndThenTheReminders) {
     EXPECT_TRUE(boxes().empty());
 }
 
+// The program started on a file that is no club database says so in one box
+// naming the file, before anyone logs in (no box for each library object,
+// no wrong password); 登录 then gives that reason, until the file is mended.
+TEST_F(LoginTest, AFileThatIsNoClubDatabaseIsNamedInOneBoxAtStartAndKeepsTheLoginClosed) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        QString sentence; // after the file's name
+        QString before = QStringLiteral("数据库文件 ");
+    };
+    const std::vector<Case> cases = {
+        {"an empty file", "", QStringLiteral(" 是空文件，请联系管理员换回正确的数据库文件")},
+        {"a text", "会员名单\n", QStringLiteral(" 不是数据库，请联系管理员换回正确的数据库文件"),
+         QStringLiteral("文件 ")},
+    };
+    const std::string file = (std::filesystem::path(path()).parent_path() / "club.db").string();
+    setenv("TAVIK_DB", file.c_str(), 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.bytes;
+        db::releaseThreadConnection();
+        boxes().clear();
+        const auto login = startProgram();
+        const QString said = c.before + QString::fromStdString(file) + c.sentence;
+        ASSERT_EQ(boxTexts(), QStringList{said});
+        EXPECT_EQ(boxes()[0].title, QStringLiteral("Tavik"));
+        EXPECT_TRUE(login->isVisible());
+
+        press(login.get(), "Command1");
+        EXPECT_EQ(boxTexts(), QStringList{said}) << "the reason, not a wrong password";
+        EXPECT_EQ(login->mainWindow(), nullptr);
+        EXPECT_EQ(test::readTextFile(file), c.bytes) << "the file is left as it was";
+
+        // The club's file put back: the same window logs in.
+        std::filesystem::copy_file(path(), file, std::filesystem::copy_options::overwrite_existing);
+        onModal([](QWidget* w) { w->close(); });
+        press(login.get(), "Command1");
+        EXPECT_TRUE(boxes().empty());
+        EXPECT_NE(login->mainWindow(), nullptr);
+    }
+}
+
 TEST_F(LoginTest, AnOperatorGetsTheStoredPermissionsAndAFailureShowsPlainly) {
     addOperator("clerk", "pw", ",30,");
     LoginWindow login;
@@ -440,13 +486,14 @@ TEST_F(LoginTest, AnOperatorGetsTheStoredPermissionsAndAFailureShowsPlainly) {
     EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("权限限制")});
 
     // A reminder table that cannot be read: the load's failure in a plain box.
-    exec("DROP TABLE tx; CREATE TABLE tx (txID INTEGER PRIMARY KEY)");
+    damageTable("tx");
     LoginWindow again;
     boxes().clear();
     child<QPushButton>(&again, "Command1")->click();
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(boxes()[0].title, QStringLiteral("Tavik"));
     EXPECT_EQ(boxes()[0].icon, QMessageBox::NoIcon);
+    EXPECT_EQ(boxes()[0].text, QStringLiteral("数据库文件已损坏，请停止录入并联系管理员用备份还原"));
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 #include "facade/mPower.h"
 #include "support/Desks.h"
 #include "support/PasswordCost.h"
-#include "support/ReadOnlyFile.h"
+#include "support/RestrictedFile.h"
 #include "support/TestDatabase.h"
 
 #include <fcntl.h>
@@ -309,7 +309,7 @@ TEST_F(LoginTest, AnUnknownNameWaitsAsAKnownOneDoes) {
 // to look into an archive. An older file gains the table when it is opened.
 TEST_F(LoginTest, AFileThatCannotBeWrittenLetsItsOperatorsInUncounted) {
     {
-        test::ReadOnlyFile readOnly(path());
+        test::RestrictedFile readOnly(path(), 0444);
         mPower power;
         for (int i = 0; i < 6; ++i)
             EXPECT_FALSE(power.TestPwd("admin", "wrong"));

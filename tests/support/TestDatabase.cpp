@@ -87,6 +87,34 @@ std::int64_t TestDatabase::count(const std::string& sql) {
     return rs.eof() ? 0 : rs.integer(0);
 }
 
+void TestDatabase::damageTable(const std::string& table) {
+    const std::int64_t pageSize = count("PRAGMA page_size");
+    std::vector<std::int64_t> pages; // the first page of its rows and of each of its indexes
+    {
+        db::Connection connection(path_);
+        db::Command roots(connection,
+                          "SELECT rootpage FROM sqlite_master WHERE tbl_name = ? AND rootpage > 1");
+        roots.bind({table});
+        for (auto rs = roots.open(); !rs.eof(); rs.moveNext())
+            pages.push_back(rs.integer(0));
+    }
+    ASSERT_FALSE(pages.empty()) << table;
+    std::fstream file(path_, std::ios::in | std::ios::out | std::ios::binary);
+    for (const std::int64_t page : pages) {
+        file.seekp((page - 1) * pageSize);
+        file.write("\xff\xff\xff\xff\xff\xff\xff\xff", 8); // no valid page type
+    }
+    // The file change counter (big-endian, at 24) counted on: connections
+    // see another writer and read their pages afresh.
+    unsigned char counter[4] = {};
+    file.seekg(24);
+    file.read(reinterpret_cast<char*>(counter), 4);
+    for (int i = 3; i >= 0 && ++counter[i] == 0; --i) {
+    }
+    file.seekp(24);
+    file.write(reinterpret_cast<const char*>(counter), 4);
+}
+
 void TestDatabase::useMissingDatabase() {
     const std::string missing = (folder_ / "missing.db").string();
     setenv("TAVIK_DB", missing.c_str(), 1);

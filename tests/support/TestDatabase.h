@@ -32,6 +32,12 @@ protected:
 
     // Points the facade at a file that does not exist.
     void useMissingDatabase();
+    // Damages the first page of a table and of each of its indexes, as a
+    // failing disk would: every read or write of the table then fails
+    // (SQLITE_CORRUPT),
+    // while the file still opens as this club's database. Every connection
+    // drops the pages it had read, as after another desk's write.
+    void damageTable(const std::string& table);
 
     static constexpr DateTime FixedNow{2010, 5, 27, 9, 5, 3};
 

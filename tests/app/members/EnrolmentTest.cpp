@@ -141,7 +141,7 @@ TEST_F(EnrolmentFunctionTest, AUniqueIndexRefusingTheNumberIsATakenCard) {
 
     // Any other failure is an error, and leaves nothing written either.
     exec("DROP TRIGGER other_desk");
-    exec("DROP TABLE ys; CREATE TABLE ys (ysID INTEGER PRIMARY KEY)"); // the fee's line cannot be written
+    damageTable("ys"); // the fee's line cannot be written
     EXPECT_THROW(enrol({.member = member("E001", "10"), .fee = yuan("10"), .handler = "张三"}), db::DbError);
     EXPECT_EQ(count("SELECT count(*) FROM cus"), 0);
 }

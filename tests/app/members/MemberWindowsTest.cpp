@@ -160,17 +160,17 @@ TEST_F(EnrolmentTest, EveryBoxIsStoredInItsOwnColumnAndAnUntouchedChangeKeepsThe
 // carries on (it once ended the program).
 TEST_F(EnrolmentTest, ACategoryFeeThatCannotBeReadIsSaidInABox) {
     MemberAddWindow add(&main());
-    exec("ALTER TABLE hy DROP COLUMN Price");
+    damageTable("hy");
     boxes().clear();
     pick(&add, "Combo1", QStringLiteral("金卡"));
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(boxes()[0].title, QStringLiteral("提示"));
-    EXPECT_TRUE(boxes()[0].text.contains(QStringLiteral("Price"))) << boxes()[0].text.toStdString();
+    EXPECT_EQ(boxes()[0].text, QStringLiteral("数据库文件已损坏，请停止录入并联系管理员用备份还原"));
     EXPECT_EQ(textOf(&add, "Text16"), QStringLiteral(""));
 }
 
 TEST_F(EnrolmentTest, AFailureMidwayLeavesNothingWritten) {
-    exec("DROP TABLE ys; CREATE TABLE ys (ysID INTEGER PRIMARY KEY)"); // the fee's line cannot be written
+    damageTable("ys"); // the fee's line cannot be written
     MemberAddWindow add(&main());
     fill(add, QStringLiteral("C003"), QStringLiteral("赵六"), QStringLiteral("金卡"));
     press(&add, "Command1");

@@ -4,6 +4,7 @@
 // megabytes.
 
 #include "core/Text.h"
+#include "db/ClubSchema.h"
 #include "db/Command.h"
 #include "db/DbError.h"
 #include "db/RecordSet.h"
@@ -12,9 +13,10 @@
 #include "facade/ConnectDB.h"
 #include "facade/FacadeFrame.h"
 #include "facade/eTavecDBCall.h"
-#include "support/ReadOnlyFile.h"
+#include "support/RestrictedFile.h"
 #include "support/TestDatabase.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -64,6 +66,50 @@ protected:
         setenv("TAVIK_DB", file.c_str(), 1);
         db::releaseThreadConnection();
     }
+    // Another program's database at `file`: tables of its own.
+    static void otherProgramsDatabase(const std::string& file) {
+        db::Connection::createNew(file)->exec(
+            "CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT); CREATE INDEX notes_body ON notes "
+            "(body); INSERT INTO notes (body) VALUES ('shopping list')");
+    }
+    // A database at `file` holding every table of this system by name, each
+    // with other columns.
+    static void sameNames(const std::string& file) {
+        std::string tables;
+        for (const auto& [table, columns] : db::shippedShape())
+            tables += "CREATE TABLE " + table + " (id INTEGER PRIMARY KEY, note TEXT);";
+        db::Connection::createNew(file)->exec(tables);
+    }
+    static std::string scalarOf(const std::string& file, const std::string& sql) {
+        db::Connection connection(file);
+        db::Command command(connection, sql);
+        return command.open().rawText(0);
+    }
+    // The file at $TAVIK_DB is refused, for a unit of work and a facade
+    // object alike, with that number and sentence (and details starting so).
+    void expectRefused(int number, const std::string& sentence, const std::string& details = {}) {
+        messages().clear();
+        const Failure unit = failureOf([] { db::UnitOfWork work; });
+        EXPECT_EQ(unit.number, number);
+        EXPECT_EQ(unit.description, sentence);
+        EXPECT_TRUE(unit.details.starts_with(details)) << unit.details;
+        eTavecDBCall dbc;
+        EXPECT_FALSE(dbc.isConnected());
+        EXPECT_EQ(messages(),
+                  (std::vector<std::string>{connectionFailureMessage(number, sentence), "数据库连接不成功"}));
+    }
+    // The same, and the file (if any) is left exactly as it was.
+    void expectRefusedUntouched(const std::string& file, int number, const std::string& sentence,
+                                const std::string& details = {}) {
+        const bool regular = fs::is_regular_file(file);
+        const FileState before = regular ? stateOf(file) : FileState{};
+        expectRefused(number, sentence, details);
+        EXPECT_EQ(fs::is_regular_file(file), regular) << "no file was made";
+        if (regular) {
+            EXPECT_TRUE(stateOf(file) == before) << "nothing was written into the file";
+        }
+        EXPECT_FALSE(fs::exists(file + "-journal"));
+    }
     // Cities of province 1, some pages of them and of their index.
     void addCities(int rows) {
         exec("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < " +
@@ -71,52 +117,154 @@ protected:
     }
 };
 
-// A file that holds no table of this system -- an empty file, as a copy gone
-// wrong leaves, or another program's database -- is refused when a desk
-// opens it, before anything is written into it: fresh, and when the thread's
-// kept connection served a sound file that was then overwritten in place.
-TEST_F(FileFailuresTest, AFileWithoutTheSystemsTablesIsRefusedAndLeftAsItWas) {
-    const std::string otherProgram = (folder() / "notes.db").string();
-    db::Connection::createNew(otherProgram)
-        ->exec("CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT); CREATE INDEX notes_body ON notes "
-               "(body); INSERT INTO notes (body) VALUES ('shopping list')");
-    const std::string foreignBytes = test::readTextFile(otherProgram);
+// Every kind of file at the database's path that is not this club's
+// database is refused when a desk opens it, in words of its own that name
+// the file and say what to do, before anything is written into it.
+TEST_F(FileFailuresTest, EachKindOfFileThatIsNoClubDatabaseIsRefusedInItsOwnWordsAndLeftAsItWas) {
     struct Case {
         const char* what;
-        std::string content;
+        std::function<void(const std::string&)> make; // the file at that path
+        std::function<std::string(const std::string&)> sentence;
+        int number;
     };
-    for (const Case& c : {Case{"an empty file", ""}, Case{"another program's database", foreignBytes}}) {
-        for (const bool keptFirst : {false, true}) {
-            SCOPED_TRACE(std::string(c.what) + (keptFirst ? ", over a file served before" : ""));
-            const std::string file = (folder() / (keptFirst ? "served.db" : "fresh.db")).string();
-            fs::remove(file);
-            if (keptFirst) {
-                fs::copy_file(path(), file);
-                use(file);
-                EXPECT_TRUE(eTavecDBCall().ShowProvince()) << "the sound file served";
-            }
-            std::ofstream(file, std::ios::binary) << c.content; // in place: the same inode
-            if (!keptFirst)
-                use(file);
-            const FileState before = stateOf(file);
-            messages().clear();
-
-            const std::string refusal =
-                "数据库文件 " + file + " 不是本系统的数据库，请联系管理员换回正确的数据库文件";
-            eTavecDBCall dbc;
-            EXPECT_FALSE(dbc.isConnected());
-            EXPECT_EQ(messages(), (std::vector<std::string>{
-                                      connectionFailureMessage(db::LibraryError::NotClubDatabase, refusal),
-                                      "数据库连接不成功"}));
-            const Failure unit = failureOf([] { db::UnitOfWork work; });
-            EXPECT_EQ(unit.number, db::LibraryError::NotClubDatabase);
-            EXPECT_EQ(unit.description, refusal);
-            EXPECT_TRUE(unit.details.starts_with("缺少表 ")) << unit.details;
-
-            EXPECT_TRUE(stateOf(file) == before) << "nothing was written into the file";
-            EXPECT_FALSE(fs::exists(file + "-journal"));
-        }
+    const auto writeFile = [](std::string bytes) {
+        return [bytes](const std::string& file) { std::ofstream(file, std::ios::binary) << bytes; };
+    };
+    const std::vector<Case> cases = {
+        {"an empty file, as a copy gone wrong leaves", writeFile(""),
+         [](const std::string& file) {
+             return "数据库文件 " + file + " 是空文件，请联系管理员换回正确的数据库文件";
+         },
+         db::LibraryError::NotClubDatabase},
+        {"a text", writeFile("会员名单\n张三 13800000000\n"),
+         [](const std::string& file) {
+             return "文件 " + file + " 不是数据库，请联系管理员换回正确的数据库文件";
+         },
+         SQLITE_NOTADB},
+        {"another program's database", [](const std::string& file) { otherProgramsDatabase(file); },
+         [](const std::string& file) {
+             return "数据库文件 " + file + " 不是本系统的数据库，请联系管理员换回正确的数据库文件";
+         },
+         db::LibraryError::NotClubDatabase},
+        {"every table of this system by name, with other columns",
+         [](const std::string& file) { sameNames(file); },
+         [](const std::string& file) {
+             return "数据库文件 " + file + " 不是本系统的数据库，请联系管理员换回正确的数据库文件";
+         },
+         db::LibraryError::NotClubDatabase},
+        {"a club's database whose schema page is damaged",
+         [&](const std::string& file) {
+             fs::copy_file(path(), file);
+             std::fstream bytes(file, std::ios::in | std::ios::out | std::ios::binary);
+             bytes.seekp(100); // past the header: the schema's first page, no valid page type
+             bytes.write("\xff\xff\xff\xff\xff\xff\xff\xff", 8);
+         },
+         [](const std::string& file) { return "数据库文件 " + file + " 已损坏，请联系管理员用备份还原"; },
+         SQLITE_CORRUPT},
+        {"no file", [](const std::string&) {},
+         [](const std::string& file) {
+             return "找不到数据库文件 " + file + "，请联系管理员检查数据库文件的位置";
+         },
+         SQLITE_CANTOPEN},
+        {"a folder", [](const std::string& file) { fs::create_directory(file); },
+         [](const std::string& file) {
+             return file + " 是文件夹，不是数据库文件，请联系管理员检查数据库文件的位置";
+         },
+         SQLITE_CANTOPEN},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = (folder() / "kind.db").string();
+        fs::remove_all(file);
+        c.make(file);
+        use(file);
+        expectRefusedUntouched(file, c.number, c.sentence(file));
     }
+}
+
+// A file whose every read fails as on a failing disk (a process's memory at
+// address 0, which nothing maps), and one this user may not read: each said
+// as what it is, not as a damaged file to restore.
+TEST_F(FileFailuresTest, AFileThatCannotBeReadIsSaidSo) {
+    const std::string failingReads = "/proc/self/mem";
+    use(failingReads);
+    expectRefused(SQLITE_IOERR_CORRUPTFS,
+                  "读取数据库文件 " + failingReads + " 出错，磁盘或文件不能读取，请联系管理员检查磁盘后再试");
+
+    const std::string unreadable = (folder() / "unreadable.db").string();
+    fs::copy_file(path(), unreadable);
+    use(unreadable);
+    const FileState before = stateOf(unreadable);
+    {
+        test::RestrictedFile noAccess(unreadable, 0);
+        const int opened = ::open(unreadable.c_str(), O_RDONLY | O_CLOEXEC);
+        if (opened >= 0) {
+            ::close(opened);
+            GTEST_SKIP() << "a file of mode 000 can still be read here";
+        }
+        expectRefused(SQLITE_CANTOPEN,
+                      "没有读取数据库文件 " + unreadable + " 的权限，请联系管理员检查该文件及其文件夹的权限");
+    }
+    EXPECT_TRUE(stateOf(unreadable) == before) << "nothing was written into the file";
+}
+
+// A file that is not this system's copied over the one the thread's kept
+// connection served, in place, is refused as a fresh connection refuses it
+// -- even when it carries the schema version of the file it replaced, which
+// SQLite takes for an unchanged schema.
+TEST_F(FileFailuresTest, AFileCopiedOverTheServedOneIsRefusedWhateverItsSchemaVersion) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make;
+        db::FileFault fault;
+    };
+    const std::vector<Case> cases = {
+        {"an empty file", [](const std::string& file) { std::ofstream(file, std::ios::binary); },
+         db::FileFault::Empty},
+        {"another program's database", [](const std::string& file) { otherProgramsDatabase(file); },
+         db::FileFault::NotClubDatabase},
+        {"every table of this system by name, with other columns",
+         [](const std::string& file) { sameNames(file); }, db::FileFault::NotClubDatabase},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string served = (folder() / "served.db").string();
+        const std::string foreign = (folder() / "foreign.db").string();
+        fs::remove(served);
+        fs::remove(foreign);
+        fs::copy_file(path(), served);
+        use(served);
+        EXPECT_TRUE(eTavecDBCall().ShowProvince()) << "the sound file served";
+        EXPECT_TRUE(eTavecDBCall().ShowProvince()) << "and served again by the kept connection";
+        c.make(foreign);
+        if (fs::file_size(foreign) > 0) {
+            db::Connection(foreign).exec("PRAGMA schema_version = " +
+                                         scalarOf(served, "PRAGMA schema_version"));
+            ASSERT_EQ(scalarOf(foreign, "PRAGMA schema_version"), scalarOf(served, "PRAGMA schema_version"));
+        }
+        std::ofstream(served, std::ios::binary) << test::readTextFile(foreign); // in place: the same inode
+        messages().clear();
+        expectRefusedUntouched(served, db::LibraryError::NotClubDatabase,
+                               db::describeFileFault(c.fault, served));
+    }
+}
+
+// A file made by an earlier version of this system opens: a table made by
+// another statement holding every column (and more), no later table. One
+// whose table lacks a column the library writes is refused untouched,
+// before any member meets the engine's "no column named".
+TEST_F(FileFailuresTest, ATableLackingAColumnIsRefusedButMoreColumnsOrNoLaterTableOpen) {
+    const std::string file = (folder() / "older.db").string();
+    fs::copy_file(path(), file);
+    db::Connection(file).exec("ALTER TABLE province ADD COLUMN note TEXT; DROP TABLE login_failure");
+    use(file);
+    EXPECT_EQ(eTavecDBCall().AddProvince("浙江"), 1);
+    EXPECT_TRUE(messages().empty());
+
+    db::Connection(file).exec("ALTER TABLE czjl DROP COLUMN JE");
+    use(file);
+    expectRefusedUntouched(file, db::LibraryError::NotClubDatabase,
+                           db::describeFileFault(db::FileFault::NotClubDatabase, file), "缺少列 czjl.je");
 }
 
 // The failures a desk meets on a real file: each one sentence saying what to
@@ -150,7 +298,7 @@ TEST_F(FileFailuresTest, EngineFailuresReachTheOperatorAsOneSentenceWithTheEngin
          "数据库所在的磁盘已满，请清理出磁盘空间后再试", "database or disk is full"},
         {"the file may only be read",
          [&] {
-             test::ReadOnlyFile readOnly(path());
+             test::RestrictedFile readOnly(path(), 0444);
              return failureOf([] { eTavecDBCall().AddProvince("甲"); });
          },
          "数据库文件不能写入，请联系管理员检查数据库文件及其文件夹的权限",
@@ -217,6 +365,9 @@ TEST_F(FileFailuresTest, ARefusalQuotesOnlyTheHeadOfTheValueAndNeverCutsACharact
          "数量超出范围: \"" + digits + "…\"（绝对值须小于 10000000000）"},
         {"a Chinese text of 33 characters", [&] { requiredDate(han + han + han, "日期"); },
          "日期不正确: \"" + han + han + "二零一零年五月二十七" + "…\""},
+        {"10 MB of bytes that start no character",
+         [] { requiredDate(std::string(10'000'000, '\x80'), "开始日期"); },
+         "开始日期不正确: \"" + std::string(128, '\x80') + "…\""},
         {"a text of 32 characters is quoted whole",
          [&] { requiredDate(han + han + "二零一零年五月二十七", "日期"); },
          "日期不正确: \"" + han + han + "二零一零年五月二十七" + "\""},

@@ -305,7 +305,7 @@ TEST_F(MembersTest, PartialSearchesTakeWildcardsLiterally) {
 // A member table that cannot be read (one of another shape: a file without
 // it is no database of this system and is not opened at all).
 TEST_F(MembersTest, PickListsSurviveAnUnreadableTableOtherReadersReportIt) {
-    exec("DROP TABLE cus; CREATE TABLE cus (cusID INTEGER PRIMARY KEY)");
+    damageTable("cus");
     eTavecDBCall dbc;
     auto lists = dbc.ShowCustomersEnp();
     ASSERT_TRUE(lists);

@@ -1,0 +1,152 @@
+// What checking that a file is this club's database costs, on the large
+// club's file (LargeClub.h), beside the least plain SQLite does to open it.
+//
+// - A fresh opening: the library's connection and its check of every table
+//   and column (requireClubTables), against sqlite3_open_v2 and the first
+//   read of the schema, which SQLite makes anyway.
+// - The check alone on an open connection -- what a kept connection runs
+//   again when the file's schema version changed -- against one plain read
+//   of the schema's rows. A file whose tables were made by other statements
+//   (an older file, every table altered here) has its columns looked up.
+// - A kept connection handed out after another desk wrote the file (the
+//   schema's rows are read again: a file copied over it in place may keep the
+//   version), against a plain read of the schema version.
+
+#include "BenchDatabase.h"
+#include "LargeClub.h"
+#include "db/ClubSchema.h"
+#include "db/Connection.h"
+#include "db/ThreadConnection.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+using namespace tavik;
+using bench::LargeClub;
+
+const std::string& clubFile() {
+    return LargeClub::club().path();
+}
+
+sqlite3* plainOpen(const std::string& path) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(db));
+    return db;
+}
+
+// Steps a statement to its end, reading each column's text; the rows it gave.
+int stepAll(sqlite3* db, const char* sql) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(db));
+    int rows = 0;
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        for (int column = 0; column < sqlite3_column_count(statement); ++column)
+            benchmark::DoNotOptimize(sqlite3_column_text(statement, column));
+        ++rows;
+    }
+    sqlite3_finalize(statement);
+    if (rc != SQLITE_DONE)
+        throw std::runtime_error(sqlite3_errmsg(db));
+    return rows;
+}
+
+void FreshOpening_Library(benchmark::State& state) {
+    const std::string& file = clubFile();
+    for (auto _ : state) {
+        db::Connection connection(file);
+        db::requireClubTables(connection);
+    }
+}
+
+void FreshOpening_PlainSqlite(benchmark::State& state) {
+    const std::string& file = clubFile();
+    for (auto _ : state) {
+        sqlite3* db = plainOpen(file);
+        stepAll(db, "SELECT count(*) FROM sqlite_master");
+        sqlite3_close_v2(db);
+    }
+}
+
+void ClubTablesCheck_Library(benchmark::State& state) {
+    db::Connection connection(clubFile());
+    for (auto _ : state)
+        db::requireClubTables(connection);
+}
+
+// Every table of a copy of the club's file altered: each has its columns looked up.
+void ClubTablesCheck_TablesMadeOtherwise(benchmark::State& state) {
+    bench::BenchDatabase altered;
+    {
+        db::Connection connection(altered.path());
+        std::string statements;
+        for (const auto& [table, columns] : db::shippedShape())
+            statements += "ALTER TABLE " + table + " ADD COLUMN bench_note TEXT;";
+        connection.exec(statements);
+    }
+    db::Connection connection(altered.path());
+    for (auto _ : state)
+        db::requireClubTables(connection);
+}
+
+void ClubTablesCheck_PlainSchemaRead(benchmark::State& state) {
+    sqlite3* db = plainOpen(clubFile());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(stepAll(db, "SELECT type, name, rootpage, sql FROM sqlite_master"));
+    sqlite3_close_v2(db);
+}
+
+// Another desk's write: a row of its own each time (a write of the same
+// values would change nothing in the file).
+constexpr const char* AnotherDesksWrite = "INSERT INTO province (provincename) VALUES ('bench')";
+constexpr const char* AnotherDesksRowsRemoved = "DELETE FROM province WHERE provincename = 'bench'";
+
+// Another desk's write before each handing out (not timed).
+void KeptConnectionAfterAnotherDesksWrite_Library(benchmark::State& state) {
+    const std::string& file = clubFile();
+    sqlite3* otherDesk = plainOpen(file);
+    db::releaseThreadConnection();
+    db::threadConnection(file);
+    for (auto _ : state) {
+        state.PauseTiming();
+        stepAll(otherDesk, AnotherDesksWrite);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(db::threadConnection(file));
+    }
+    db::releaseThreadConnection();
+    stepAll(otherDesk, AnotherDesksRowsRemoved);
+    sqlite3_close_v2(otherDesk);
+}
+
+void KeptConnectionAfterAnotherDesksWrite_PlainSchemaVersion(benchmark::State& state) {
+    const std::string& file = clubFile();
+    sqlite3* otherDesk = plainOpen(file);
+    sqlite3* db = plainOpen(file);
+    for (auto _ : state) {
+        state.PauseTiming();
+        stepAll(otherDesk, AnotherDesksWrite);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(stepAll(db, "PRAGMA schema_version"));
+    }
+    sqlite3_close_v2(db);
+    stepAll(otherDesk, AnotherDesksRowsRemoved);
+    sqlite3_close_v2(otherDesk);
+}
+
+} // namespace
+
+BENCHMARK(FreshOpening_Library)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FreshOpening_PlainSqlite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ClubTablesCheck_Library)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ClubTablesCheck_TablesMadeOtherwise)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ClubTablesCheck_PlainSchemaRead)->Unit(benchmark::kMicrosecond);
+BENCHMARK(KeptConnectionAfterAnotherDesksWrite_Library)->Unit(benchmark::kMicrosecond);
+BENCHMARK(KeptConnectionAfterAnotherDesksWrite_PlainSchemaVersion)->Unit(benchmark::kMicrosecond);
