@@ -111,7 +111,12 @@ TEST_F(DocumentNumbersTest, ARecordTypedUnderANumberItsKindCarriesIsRefused) {
         Column notCounting;
     };
     const auto header = [](const std::string& number) {
-        return goods::DocumentHeader{number, "供货商", "一号库", "2010-5-27", "张三", ""};
+        return goods::DocumentHeader{.number = number,
+                                     .supplier = "供货商",
+                                     .warehouse = "一号库",
+                                     .date = "2010-5-27",
+                                     .handler = "张三",
+                                     .remark = ""};
     };
     const auto training = [](const std::string& number) {
         return staff::TrainingRecord{.number = number,
