@@ -32,17 +32,19 @@ namespace tavik::ui {
 // the lists keep their texts in blocks, each beside the one before it.
 namespace counted {
 
-// The bytes a text takes, its length included.
-inline std::size_t bytes(std::string_view text) {
-    std::size_t bytes = 1 + text.size();
-    for (std::size_t length = text.size(); length >>= 7;)
+// The bytes a text of `length` bytes takes, its length included.
+inline std::size_t bytes(std::size_t length) {
+    std::size_t bytes = 1 + length;
+    while (length >>= 7)
         ++bytes;
     return bytes;
 }
+inline std::size_t bytes(std::string_view text) {
+    return bytes(text.size());
+}
 
-// Writes the text at `at`; where it ends.
-inline char* put(char* at, std::string_view text) {
-    std::size_t length = text.size();
+// Writes a text's length at `at`; where its bytes go.
+inline char* putLength(char* at, std::size_t length) {
     do {
         auto byte = static_cast<char>(length & 0x7f);
         length >>= 7;
@@ -50,6 +52,12 @@ inline char* put(char* at, std::string_view text) {
             byte = static_cast<char>(byte | 0x80);
         *at++ = byte;
     } while (length);
+    return at;
+}
+
+// Writes the text at `at`; where it ends.
+inline char* put(char* at, std::string_view text) {
+    at = putLength(at, text.size());
     if (!text.empty())
         std::memcpy(at, text.data(), text.size());
     return at + text.size();

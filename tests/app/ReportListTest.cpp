@@ -8,6 +8,11 @@
 #include "ui/ReportList.h"
 #include "ui/TextListModel.h"
 
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTest>
 
 #include <malloc.h>
@@ -243,6 +248,78 @@ TEST_F(ReportListTest, ColumnsFitTheSampledRowsAndAFailedFillLeavesTheListEmpty)
     fill(3, 2, wide);
     EXPECT_EQ(list.key(2), QStringLiteral("e2"));
     EXPECT_EQ(list.text(2, 1), wide);
+}
+
+// A list paints its cells exactly as the style paints them: the same
+// pixels as a twin list that the stock delegate paints, for plain cells
+// (ASCII, Chinese, dates, empty), a text elided in a narrow column, one of
+// two lines, the selected row, with and without the focus, in a list that
+// is enabled or not, in a window that is active or not, with check boxes or
+// not; each state's texts in a colour of their own.
+TEST_F(ReportListTest, CellsArePaintedAsTheStylePaintsThem) {
+    ASSERT_EQ(QApplication::style()->name(), QStringLiteral("fusion"))
+        << "the cells' own painting is Fusion's";
+    const std::vector<ListRow> rows = {
+        {QStringLiteral("e1"),
+         {QStringLiteral("RKD2010527"), QStringLiteral("会员卡"), QStringLiteral("2010-5-27")}},
+        {QStringLiteral("e2"),
+         {QStringLiteral(""), QStringLiteral("第一行\n第二行"), QStringLiteral("12.5")}},
+        {QStringLiteral("e3"),
+         {QStringLiteral("Wide text that the column cannot hold"), QStringLiteral("王 小明"), QString()}}};
+    QPalette palette = QApplication::palette();
+    int shade = 0;
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        for (const auto role : {QPalette::Text, QPalette::HighlightedText}) {
+            palette.setColor(group, role, QColor(40 * shade, 200 - 30 * shade, 90 + 25 * shade));
+            ++shade;
+        }
+    struct Case {
+        bool checkable, enabled, focused, active;
+    };
+    for (const Case c :
+         {Case{false, true, false, true}, Case{false, true, true, true}, Case{false, false, false, true},
+          Case{false, true, false, false}, Case{true, true, false, true}}) {
+        QWidget window, other;
+        auto* layout = new QHBoxLayout(&window);
+        auto* elsewhere = new QLineEdit(&window); // holds the focus while neither list has it
+        layout->addWidget(elsewhere);
+        ReportList own(&window, QStringLiteral("lstOwn")), stock(&window, QStringLiteral("lstStock"));
+        stock.setItemDelegate(new QStyledItemDelegate(&stock));
+        for (ReportList* list : {&own, &stock}) {
+            layout->addWidget(list);
+            list->setPalette(palette);
+            list->setColumns({{QStringLiteral("编号")}, {QStringLiteral("名称")}, {QStringLiteral("日期")}});
+            list->setCheckable(c.checkable);
+            list->setRows(rows);
+            list->setColumnWidth(0, 120);
+            list->setEnabled(c.enabled);
+            list->setFixedSize(420, 120);
+        }
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QWidget* active = &window;
+        if (!c.active) {
+            other.show();
+            active = &other;
+        }
+        active->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(active));
+        ASSERT_EQ(window.isActiveWindow(), c.active);
+        elsewhere->setFocus();
+        if (c.focused) {
+            own.setFocus();
+            QApplication::processEvents();
+            ASSERT_TRUE(own.hasFocus());
+        }
+        const QImage ownImage = own.viewport()->grab().toImage();
+        if (c.focused) {
+            stock.setFocus();
+            QApplication::processEvents();
+        }
+        EXPECT_EQ(ownImage, stock.viewport()->grab().toImage())
+            << "checkable " << c.checkable << ", enabled " << c.enabled << ", focused " << c.focused
+            << ", active " << c.active;
+    }
 }
 
 } // namespace
