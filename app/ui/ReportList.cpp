@@ -243,8 +243,8 @@ bool ReportListModel::setData(const QModelIndex& index, const QVariant& value, i
 void ReportListModel::setCheckable(bool on) {
     beginResetModel();
     checkable_ = on;
-    for (auto& row : rows_)
-        row[4] = 0;
+    for (std::size_t i = 0; i < rows_.size(); ++i)
+        rows_[i][4] = 0;
     endResetModel();
 }
 
@@ -276,8 +276,7 @@ void ReportListModel::setHeaders(const QStringList& headers) {
 void ReportListModel::beginFill() {
     beginResetModel();
     rows_.clear();
-    rows_.shrink_to_fit();
-    rowBytes_.clear();
+    rowBytes_.reset();
     filling_ = true;
 }
 
@@ -296,6 +295,8 @@ void ReportListModel::appendRecord(std::string_view id, std::span<const std::str
 void ReportListModel::endFill(int sortColumn) {
     if (sortColumn >= 0)
         sortRows(sortColumn);
+    rowBytes_.releaseUnused();
+    rows_.releaseUnused();
     filling_ = false;
     endResetModel();
 }
@@ -318,7 +319,7 @@ void ReportListModel::replace(int row, const QStringList& texts) {
 void ReportListModel::insert(int at, const ListRow& row) {
     at = std::clamp(at, 0, count());
     beginInsertRows({}, at, at);
-    rows_.insert(rows_.begin() + at, store(row));
+    rows_.insert(static_cast<std::size_t>(at), store(row));
     endInsertRows();
 }
 
@@ -326,7 +327,7 @@ void ReportListModel::remove(int row) {
     if (row < 0 || row >= count())
         return;
     beginRemoveRows({}, row, row);
-    rows_.erase(rows_.begin() + row);
+    rows_.erase(static_cast<std::size_t>(row));
     endRemoveRows();
 }
 
@@ -362,7 +363,46 @@ void ReportListModel::sortRows(int column) {
     sorted.reserve(rows_.size());
     for (const auto& entry : order)
         sorted.push_back(rows_[entry.second]);
-    rows_ = std::move(sorted);
+    rows_.assign(std::move(sorted));
+}
+
+void ReportListModel::RowIndex::push_back(StoredRow row) {
+    if (moved_)
+        list_.push_back(row);
+    else
+        filled_.push_back(row);
+}
+
+void ReportListModel::RowIndex::insert(std::size_t at, StoredRow row) {
+    move();
+    list_.insert(list_.begin() + static_cast<std::ptrdiff_t>(at), row);
+}
+
+void ReportListModel::RowIndex::erase(std::size_t at) {
+    move();
+    list_.erase(list_.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+void ReportListModel::RowIndex::assign(std::vector<StoredRow> rows) {
+    filled_.clear();
+    list_ = std::move(rows);
+    moved_ = true;
+}
+
+void ReportListModel::RowIndex::clear() {
+    filled_.reset();
+    list_ = {};
+    moved_ = false;
+}
+
+void ReportListModel::RowIndex::move() {
+    if (moved_)
+        return;
+    list_.reserve(filled_.size());
+    for (std::size_t i = 0; i < filled_.size(); ++i)
+        list_.push_back(filled_[i]);
+    filled_.clear();
+    moved_ = true;
 }
 
 QList<ListColumn> columnsOf(const QStringList& titles) {

@@ -102,9 +102,31 @@ private:
     // The UTF-8 of field `field` (0 the key, 1 the first text); empty past the last.
     std::string_view field(int row, int field) const;
 
+    // Where each row is stored, in display order: in a HugeArray while fills
+    // add rows (growing copies nothing), moved to a vector by the first change
+    // of another kind (a row put in place or removed, the rows sorted).
+    class RowIndex {
+    public:
+        std::size_t size() const { return moved_ ? list_.size() : filled_.size(); }
+        StoredRow& operator[](std::size_t i) { return moved_ ? list_[i] : filled_[i]; }
+        StoredRow operator[](std::size_t i) const { return moved_ ? list_[i] : filled_[i]; }
+        void push_back(StoredRow row);
+        void insert(std::size_t at, StoredRow row);
+        void erase(std::size_t at);
+        void assign(std::vector<StoredRow> rows);
+        void clear();
+        void releaseUnused() { filled_.releaseUnused(); }
+
+    private:
+        void move();
+        HugeArray<StoredRow> filled_;
+        std::vector<StoredRow> list_;
+        bool moved_ = false;
+    };
+
     QStringList headers_;
     HugeBlocks rowBytes_;
-    std::vector<StoredRow> rows_;
+    RowIndex rows_;
     bool filling_ = false;
     bool checkable_ = false;
 };
