@@ -16,7 +16,11 @@
 // each timed opening. Reported: the screen's time, `sql_ms` (the replay),
 // `ratio` (screen / SQL), the statements and the rows they read; and the
 // same for the CPU time of the thread (`cpu_ms`, `sql_cpu_ms`, `cpu_ratio`),
-// steadier on a machine other work shares.
+// steadier on a machine other work shares; and, for each side, the page
+// faults of an opening and the system's part of its CPU time (`faults`,
+// `sql_faults`, `sys_ms`, `sql_sys_ms`): on a virtual machine a fault costs
+// microseconds, so memory a screen takes afresh at each opening shows there
+// and in none of the instructions it runs.
 //
 // The peak memory of a screen is measured in a process of its own
 // (`tavik_bench --tavik-peak=<screen>`, started by the Peak benchmarks): the
@@ -47,6 +51,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <sys/resource.h>
 #include <time.h>
 
 namespace tavik::bench {
@@ -82,6 +87,24 @@ inline double threadCpuSeconds() {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// This thread's page faults (minor and major) and system CPU seconds so far.
+struct ThreadUsage {
+    double faults = 0;
+    double systemSeconds = 0;
+};
+inline ThreadUsage threadUsage() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return {static_cast<double>(usage.ru_minflt + usage.ru_majflt),
+            static_cast<double>(usage.ru_stime.tv_sec) + static_cast<double>(usage.ru_stime.tv_usec) * 1e-6};
+}
+inline ThreadUsage& operator+=(ThreadUsage& total, const ThreadUsage& since) {
+    const ThreadUsage now = threadUsage();
+    total.faults += now.faults - since.faults;
+    total.systemSeconds += now.systemSeconds - since.systemSeconds;
+    return total;
 }
 
 // Handles what showing and painting a window post.
@@ -204,17 +227,22 @@ inline void timeScreen(benchmark::State& state, const Screen& screen) {
     plain.sameSettingsAs(connection->handle());
     std::size_t rows = replay(plain, statements);
     double screenSeconds = 0, plainSeconds = 0, screenCpu = 0, plainCpu = 0;
+    ThreadUsage screenUsage, plainUsage;
     for (auto _ : state) {
         double cpu = threadCpuSeconds();
+        ThreadUsage usage = threadUsage();
         const double seconds = runner.open();
         screenCpu += threadCpuSeconds() - cpu;
+        screenUsage += usage;
         state.SetIterationTime(seconds);
         screenSeconds += seconds;
         cpu = threadCpuSeconds();
+        usage = threadUsage();
         const auto start = std::chrono::steady_clock::now();
         rows = replay(plain, statements);
         plainSeconds += secondsSince(start);
         plainCpu += threadCpuSeconds() - cpu;
+        plainUsage += usage;
     }
     const auto iterations = static_cast<double>(state.iterations());
     state.counters["sql_ms"] = plainSeconds / iterations * 1e3;
@@ -222,6 +250,10 @@ inline void timeScreen(benchmark::State& state, const Screen& screen) {
     state.counters["cpu_ms"] = screenCpu / iterations * 1e3;
     state.counters["sql_cpu_ms"] = plainCpu / iterations * 1e3;
     state.counters["cpu_ratio"] = plainCpu > 0 ? screenCpu / plainCpu : 0;
+    state.counters["faults"] = screenUsage.faults / iterations;
+    state.counters["sql_faults"] = plainUsage.faults / iterations;
+    state.counters["sys_ms"] = screenUsage.systemSeconds / iterations * 1e3;
+    state.counters["sql_sys_ms"] = plainUsage.systemSeconds / iterations * 1e3;
     state.counters["statements"] = static_cast<double>(statements.size());
     state.counters["rows"] = static_cast<double>(rows);
     if (!runner.boxes().isEmpty())

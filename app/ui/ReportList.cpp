@@ -2,10 +2,15 @@
 
 #include "ui/Texts.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <array>
@@ -29,19 +34,103 @@ QString textOf(std::string_view utf8) {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
+// Paints a cell exactly as the style does, laying its text out once. Qt 6.4's
+// common style (which Fusion uses for cells) lays a cell's text out five
+// times as it paints it: three times to place the cell's parts, once to see
+// whether the text must be elided, once to draw it; shaping the text each
+// time is most of the cost of showing a list. A plain cell -- text on one
+// line that fits, no check box or icon, not the focus cell -- is painted here
+// in two steps: the style paints the cell without its text (its background
+// and selection), then the text is laid out once and drawn where the style
+// draws it, in its pen. Any other cell, or any style but Fusion itself, is
+// painted by the style as it stands.
+class CellPainter : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem cell = option;
+        initStyleOption(&cell, index);
+        const QWidget* widget = cell.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        if (!isPlain(cell, style)) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        // The text where the style puts it: in the cell less the focus frame's
+        // margin, one line wide, aligned in the cell's height.
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        const QRect textRect = cell.rect.adjusted(margin, 0, -margin, 0);
+        QTextOption textOption;
+        textOption.setWrapMode(QTextOption::ManualWrap);
+        textOption.setTextDirection(cell.direction);
+        textOption.setAlignment(QStyle::visualAlignment(cell.direction, cell.displayAlignment));
+        QTextLayout layout(cell.text, cell.font);
+        layout.setTextOption(textOption);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        bool fits = line.isValid();
+        if (fits) {
+            line.setLineWidth(textRect.width());
+            line.setPosition(QPointF(0, 0));
+            fits = line.naturalTextWidth() <= textRect.width() && !layout.createLine().isValid();
+        }
+        layout.endLayout();
+        if (!fits && !cell.text.isEmpty()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem bare = cell;
+        bare.text.clear();
+        bare.features &= ~QStyleOptionViewItem::HasDisplay;
+        style->drawControl(QStyle::CE_ItemViewItem, &bare, painter, widget);
+        if (cell.text.isEmpty())
+            return;
+        QPalette::ColorGroup group =
+            cell.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+        if (group == QPalette::Normal && !(cell.state & QStyle::State_Active))
+            group = QPalette::Inactive;
+        const QRect layoutRect = QStyle::alignedRect(Qt::LayoutDirectionAuto, cell.displayAlignment,
+                                                     layout.boundingRect().size().toSize(), textRect);
+        painter->save();
+        painter->setClipRect(cell.rect);
+        painter->setPen(cell.palette.color(
+            group, cell.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+        layout.draw(painter, QPointF(textRect.x(), layoutRect.top()));
+        painter->restore();
+    }
+
+private:
+    // A cell the two steps paint as the style would.
+    static bool isPlain(const QStyleOptionViewItem& cell, const QStyle* style) {
+        constexpr auto Parts = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration |
+                               QStyleOptionViewItem::WrapText;
+        return !(cell.features & Parts) && !(cell.state & (QStyle::State_HasFocus | QStyle::State_Editing)) &&
+               cell.showDecorationSelected && cell.decorationPosition == QStyleOptionViewItem::Left &&
+               std::strcmp(style->metaObject()->className(), "QFusionStyle") == 0;
+    }
+};
+
 } // namespace
 
-ReportListModel::StoredRow ReportListModel::store(std::string_view key,
-                                                  std::span<const std::string_view> texts, bool checked) {
+ReportListModel::StoredRow ReportListModel::store(RowKey key, std::span<const std::string_view> texts,
+                                                  bool checked) {
     // Written straight into the blocks: measured first, then copied once.
-    std::size_t size = HeaderBytes + counted::bytes(key);
+    const std::size_t keyLength = key.head.size() + key.tail.size();
+    std::size_t size = HeaderBytes + counted::bytes(keyLength);
     for (const auto& text : texts)
         size += counted::bytes(text);
     auto* row = static_cast<char*>(rowBytes_.take(size, 1));
     const auto length = static_cast<std::uint32_t>(size);
     std::memcpy(row, &length, sizeof length);
     row[4] = checked ? 1 : 0;
-    char* at = counted::put(row + HeaderBytes, key);
+    char* at = counted::putLength(row + HeaderBytes, keyLength);
+    for (const std::string_view part : {key.head, key.tail})
+        if (!part.empty()) {
+            std::memcpy(at, part.data(), part.size());
+            at += part.size();
+        }
     for (const auto& text : texts)
         at = counted::put(at, text);
     return row;
@@ -57,7 +146,8 @@ ReportListModel::StoredRow ReportListModel::store(const ListRow& row) {
         utf8.push_back(text.toUtf8());
         texts.emplace_back(utf8.back().constData(), static_cast<std::size_t>(utf8.back().size()));
     }
-    return store(std::string_view(key.constData(), static_cast<std::size_t>(key.size())), texts, row.checked);
+    return store({{}, std::string_view(key.constData(), static_cast<std::size_t>(key.size()))}, texts,
+                 row.checked);
 }
 
 std::string_view ReportListModel::field(int row, int field) const {
@@ -126,8 +216,18 @@ int ReportListModel::find(const QString& key) const {
     return -1;
 }
 
+QModelIndex ReportListModel::index(int row, int column, const QModelIndex& parent) const {
+    if (parent.isValid() || row < 0 || row >= count() || column < 0 || column >= headers_.size())
+        return {};
+    return createIndex(row, column);
+}
+
 Qt::ItemFlags ReportListModel::flags(const QModelIndex& index) const {
-    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    // As QAbstractTableModel's flags, for an index of this model only.
+    if (!index.isValid() || index.model() != this || index.row() >= count() ||
+        index.column() >= headers_.size())
+        return {};
+    Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
     if (checkable_ && index.column() == 0)
         flags |= Qt::ItemIsUserCheckable;
     return flags;
@@ -143,8 +243,8 @@ bool ReportListModel::setData(const QModelIndex& index, const QVariant& value, i
 void ReportListModel::setCheckable(bool on) {
     beginResetModel();
     checkable_ = on;
-    for (auto& row : rows_)
-        row[4] = 0;
+    for (std::size_t i = 0; i < rows_.size(); ++i)
+        rows_[i][4] = 0;
     endResetModel();
 }
 
@@ -176,8 +276,7 @@ void ReportListModel::setHeaders(const QStringList& headers) {
 void ReportListModel::beginFill() {
     beginResetModel();
     rows_.clear();
-    rows_.shrink_to_fit();
-    rowBytes_.clear();
+    rowBytes_.reset();
     filling_ = true;
 }
 
@@ -186,12 +285,18 @@ void ReportListModel::append(const ListRow& row) {
 }
 
 void ReportListModel::append(std::string_view key, std::span<const std::string_view> texts) {
-    rows_.push_back(store(key, texts, false));
+    rows_.push_back(store({{}, key}, texts, false));
+}
+
+void ReportListModel::appendRecord(std::string_view id, std::span<const std::string_view> texts) {
+    rows_.push_back(store({RecordKeyHead, id}, texts, false));
 }
 
 void ReportListModel::endFill(int sortColumn) {
     if (sortColumn >= 0)
         sortRows(sortColumn);
+    rowBytes_.releaseUnused();
+    rows_.releaseUnused();
     filling_ = false;
     endResetModel();
 }
@@ -214,7 +319,7 @@ void ReportListModel::replace(int row, const QStringList& texts) {
 void ReportListModel::insert(int at, const ListRow& row) {
     at = std::clamp(at, 0, count());
     beginInsertRows({}, at, at);
-    rows_.insert(rows_.begin() + at, store(row));
+    rows_.insert(static_cast<std::size_t>(at), store(row));
     endInsertRows();
 }
 
@@ -222,7 +327,7 @@ void ReportListModel::remove(int row) {
     if (row < 0 || row >= count())
         return;
     beginRemoveRows({}, row, row);
-    rows_.erase(rows_.begin() + row);
+    rows_.erase(static_cast<std::size_t>(row));
     endRemoveRows();
 }
 
@@ -258,7 +363,46 @@ void ReportListModel::sortRows(int column) {
     sorted.reserve(rows_.size());
     for (const auto& entry : order)
         sorted.push_back(rows_[entry.second]);
-    rows_ = std::move(sorted);
+    rows_.assign(std::move(sorted));
+}
+
+void ReportListModel::RowIndex::push_back(StoredRow row) {
+    if (moved_)
+        list_.push_back(row);
+    else
+        filled_.push_back(row);
+}
+
+void ReportListModel::RowIndex::insert(std::size_t at, StoredRow row) {
+    move();
+    list_.insert(list_.begin() + static_cast<std::ptrdiff_t>(at), row);
+}
+
+void ReportListModel::RowIndex::erase(std::size_t at) {
+    move();
+    list_.erase(list_.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+void ReportListModel::RowIndex::assign(std::vector<StoredRow> rows) {
+    filled_.clear();
+    list_ = std::move(rows);
+    moved_ = true;
+}
+
+void ReportListModel::RowIndex::clear() {
+    filled_.reset();
+    list_ = {};
+    moved_ = false;
+}
+
+void ReportListModel::RowIndex::move() {
+    if (moved_)
+        return;
+    list_.reserve(filled_.size());
+    for (std::size_t i = 0; i < filled_.size(); ++i)
+        list_.push_back(filled_[i]);
+    filled_.clear();
+    moved_ = true;
 }
 
 QList<ListColumn> columnsOf(const QStringList& titles) {
@@ -271,6 +415,7 @@ QList<ListColumn> columnsOf(const QStringList& titles) {
 ReportList::ReportList(QWidget* parent, const QString& objectName) : QTreeView(parent) {
     setObjectName(objectName);
     setModel(&model_);
+    setItemDelegate(new CellPainter(this));
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setUniformRowHeights(true);
@@ -460,8 +605,11 @@ void ReportList::addRecordRow(std::string_view id, std::initializer_list<std::st
 }
 
 void ReportList::addRecordRow(std::string_view id, std::span<const std::string_view> texts) {
-    thread_local std::string key;
-    key.assign(1, 'e');
+    if (model_.isFilling()) {
+        model_.appendRecord(id, texts);
+        return;
+    }
+    std::string key(ReportListModel::RecordKeyHead);
     key.append(id);
     addRow(key, texts);
 }

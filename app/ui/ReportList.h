@@ -40,6 +40,10 @@ public:
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
+    // The view asks these of every row as it lays a fill out: answered from
+    // the row count and the headers, without the base class's round of
+    // virtual calls.
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
@@ -59,6 +63,9 @@ public:
     void append(const ListRow& row);
     // A row whose key and texts are UTF-8 already (as the library reads them).
     void append(std::string_view key, std::span<const std::string_view> texts);
+    // A record's row: its key is RecordKeyHead and the record's ID.
+    static constexpr std::string_view RecordKeyHead = "e";
+    void appendRecord(std::string_view id, std::span<const std::string_view> texts);
     void endFill(int sortColumn);
     void appendOne(const ListRow& row, int sortColumn);
     // Puts a row's new texts in place (its key stays), or inserts a row at a place.
@@ -86,14 +93,40 @@ private:
     // and its bytes; in rowBytes_, which a fill empties (a row changed or
     // removed leaves its old bytes there until then).
     using StoredRow = char*;
-    StoredRow store(std::string_view key, std::span<const std::string_view> texts, bool checked);
+    // A key in two parts, stored as one text ("e" and a record's ID).
+    struct RowKey {
+        std::string_view head, tail;
+    };
+    StoredRow store(RowKey key, std::span<const std::string_view> texts, bool checked);
     StoredRow store(const ListRow& row);
     // The UTF-8 of field `field` (0 the key, 1 the first text); empty past the last.
     std::string_view field(int row, int field) const;
 
+    // Where each row is stored, in display order: in a HugeArray while fills
+    // add rows (growing copies nothing), moved to a vector by the first change
+    // of another kind (a row put in place or removed, the rows sorted).
+    class RowIndex {
+    public:
+        std::size_t size() const { return moved_ ? list_.size() : filled_.size(); }
+        StoredRow& operator[](std::size_t i) { return moved_ ? list_[i] : filled_[i]; }
+        StoredRow operator[](std::size_t i) const { return moved_ ? list_[i] : filled_[i]; }
+        void push_back(StoredRow row);
+        void insert(std::size_t at, StoredRow row);
+        void erase(std::size_t at);
+        void assign(std::vector<StoredRow> rows);
+        void clear();
+        void releaseUnused() { filled_.releaseUnused(); }
+
+    private:
+        void move();
+        HugeArray<StoredRow> filled_;
+        std::vector<StoredRow> list_;
+        bool moved_ = false;
+    };
+
     QStringList headers_;
     HugeBlocks rowBytes_;
-    std::vector<StoredRow> rows_;
+    RowIndex rows_;
     bool filling_ = false;
     bool checkable_ = false;
 };

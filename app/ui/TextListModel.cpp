@@ -36,8 +36,8 @@ QString TextListModel::text(int row) const {
 
 void TextListModel::beginFill() {
     beginResetModel();
-    rows_.clear();
-    bytes_.clear();
+    rows_.reset();
+    bytes_.reset();
     longest_.clear();
 }
 
@@ -54,6 +54,8 @@ void TextListModel::append(std::string_view utf8Text) {
 }
 
 void TextListModel::endFill() {
+    bytes_.releaseUnused();
+    rows_.releaseUnused();
     endResetModel();
 }
 

@@ -2,7 +2,9 @@
 
 #include "core/Text.h"
 
+#include <bit>
 #include <cstdio>
+#include <cstring>
 
 namespace tavik {
 
@@ -172,46 +174,112 @@ std::optional<DateTime> parseDateTime(std::string_view input) {
     return dt;
 }
 
-bool isStoredDate(std::string_view t) {
-    if (t.size() != 19 || t[4] != '-' || t[7] != '-' || t[10] != ' ' || t[13] != ':' || t[16] != ':')
+namespace {
+
+// The stored form is read as three words of eight bytes (bytes 0-7, 8-15
+// and 11-18), each compared with the same bytes of the form, byte beside
+// byte: every list reads its dates here, so a row's date costs a few
+// instructions, not a loop over its characters.
+constexpr std::string_view StoredForm = "0000-00-00 00:00:00";
+static_assert(StoredForm.size() == StoredDateLength);
+
+// Eight bytes of a text as one number, in the order a load reads them.
+constexpr std::uint64_t word(std::string_view text, std::size_t at) {
+    std::uint64_t word = 0;
+    for (std::size_t i = 0; i < 8; ++i) {
+        const std::size_t shift = std::endian::native == std::endian::little ? 8 * i : 8 * (7 - i);
+        word |= std::uint64_t{static_cast<unsigned char>(text[at + i])} << shift;
+    }
+    return word;
+}
+std::uint64_t load(const char* at) {
+    std::uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
+// Where a word starts, the form's bytes there, and its separators' bytes
+// (all bits set).
+struct FormWord {
+    std::size_t at;
+    std::uint64_t form, separators;
+};
+constexpr FormWord formWord(std::size_t at) {
+    std::uint64_t separators = 0;
+    for (std::size_t i = 0; i < 8; ++i)
+        if (StoredForm[at + i] != '0') {
+            const std::size_t shift = std::endian::native == std::endian::little ? 8 * i : 8 * (7 - i);
+            separators |= std::uint64_t{0xff} << shift;
+        }
+    return {at, word(StoredForm, at), separators};
+}
+constexpr FormWord FormWords[] = {formWord(0), formWord(8), formWord(11)};
+// The time of day of a date without one, "00:00:00".
+constexpr std::uint64_t Midnight = FormWords[2].form;
+static_assert(FormWords[2].at + 8 == StoredDateLength);
+
+// Whether every byte of a word is below 10.
+constexpr bool allBelowTen(std::uint64_t word) {
+    constexpr std::uint64_t High = 0x8080808080808080, AddSix = 0x7676767676767676;
+    return ((word | (word + AddSix)) & High) == 0;
+}
+
+bool inStoredForm(std::string_view t) {
+    if (t.size() != StoredForm.size())
         return false;
-    for (std::size_t i : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u, 11u, 12u, 14u, 15u, 17u, 18u})
-        if (t[i] < '0' || t[i] > '9')
-            return false;
-    return true;
+    // A text in the form differs from it by 0-9 at each digit and by nothing
+    // at each separator.
+    bool stored = true;
+    for (const FormWord& form : FormWords) {
+        const std::uint64_t difference = load(t.data() + form.at) ^ form.form;
+        stored &= allBelowTen(difference) & ((difference & form.separators) == 0);
+    }
+    return stored;
+}
+
+} // namespace
+
+bool isStoredDate(std::string_view t) {
+    return inStoredForm(t);
+}
+
+std::size_t displayStoredDate(std::string_view stored, std::span<char, StoredDateLength> into) {
+    if (!inStoredForm(stored))
+        return 0;
+    // "yyyy-M-d", then " H:mm:ss" unless the time is midnight: the digits of
+    // the stored form, without the leading zeros of the year, month, day and hour.
+    const char* t = stored.data();
+    std::size_t n = 0;
+    std::size_t year = 0;
+    while (year < 3 && t[year] == '0')
+        ++year;
+    for (; year < 4; ++year)
+        into[n++] = t[year];
+    into[n++] = '-';
+    if (t[5] != '0')
+        into[n++] = t[5];
+    into[n++] = t[6];
+    into[n++] = '-';
+    if (t[8] != '0')
+        into[n++] = t[8];
+    into[n++] = t[9];
+    if (load(t + FormWords[2].at) != Midnight) {
+        into[n++] = ' ';
+        if (t[11] != '0')
+            into[n++] = t[11];
+        into[n++] = t[12];
+        std::memcpy(into.data() + n, t + 13, 6); // ":mm:ss"
+        n += 6;
+    }
+    return n;
 }
 
 void displayDate(std::string_view stored, std::string& into) {
-    if (!isStoredDate(stored)) {
+    char display[StoredDateLength];
+    if (const std::size_t length = displayStoredDate(stored, display))
+        into.assign(display, length);
+    else
         into.assign(stored);
-        return;
-    }
-    // "yyyy-M-d", then " H:mm:ss" unless the time is midnight: the digits of
-    // the stored form, without the leading zeros of the year, month, day and hour.
-    char out[24];
-    std::size_t n = 0;
-    auto put = [&](std::size_t from, std::size_t count) {
-        while (count > 1 && stored[from] == '0')
-            ++from, --count;
-        for (; count > 0; ++from, --count)
-            out[n++] = stored[from];
-    };
-    put(0, 4);
-    out[n++] = '-';
-    put(5, 2);
-    out[n++] = '-';
-    put(8, 2);
-    if (stored.substr(11) != "00:00:00") {
-        out[n++] = ' ';
-        put(11, 2);
-        out[n++] = ':';
-        out[n++] = stored[14];
-        out[n++] = stored[15];
-        out[n++] = ':';
-        out[n++] = stored[17];
-        out[n++] = stored[18];
-    }
-    into.assign(out, n);
 }
 
 std::string displayDate(std::string_view stored) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -42,9 +44,17 @@ int daysInMonth(int year, int month);
 // value.
 std::optional<DateTime> parseDateTime(std::string_view text);
 
+// The length of the stored form, "YYYY-MM-DD HH:MM:SS"; its display form is
+// never longer.
+inline constexpr std::size_t StoredDateLength = 19;
+
 // True when the text is exactly in the stored form (cheap test readers make on
 // every text value to show dates in display form).
 bool isStoredDate(std::string_view text);
+// A text in the stored form written into `into` in display form: its length;
+// 0 (nothing written) for any other text. Readers convert every date cell of
+// a list this way, testing the form once.
+std::size_t displayStoredDate(std::string_view text, std::span<char, StoredDateLength> into);
 // Stored form to display form; any other text comes back unchanged.
 std::string displayDate(std::string_view stored);
 // The same written into `into` (whose room is reused): readers convert every

@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <charconv>
+#include <span>
 
 namespace tavik::db {
 
@@ -62,28 +63,49 @@ std::string RecordSet::text(int column) const {
     return std::string(textView(column, scratch));
 }
 
+namespace {
+// Room for an integer's digits (a sign and 19 digits) or a date's display form
+// at the start of `scratch`: written there without resizing the text each time.
+char* shortRoom(std::string& scratch) {
+    constexpr std::size_t Room = 24;
+    static_assert(Room >= StoredDateLength);
+    if (scratch.size() < Room)
+        scratch.resize(Room);
+    return scratch.data();
+}
+} // namespace
+
+// The column's value is asked of SQLite once (sqlite3_column_value) and read
+// from there: each sqlite3_column_* call checks the statement and the column
+// again, and a list reads every cell of its rows. The library's connections
+// run without SQLite's mutex, one thread each (Connection.cpp), where SQLite
+// makes no difference between the value it hands here and any other.
 std::string_view RecordSet::textView(int column, std::string& scratch) const {
-    switch (sqlite3_column_type(stmt_, column)) {
+    sqlite3_value* value = sqlite3_column_value(stmt_, column);
+    switch (sqlite3_value_type(value)) {
     case SQLITE_NULL:
         return {};
     case SQLITE_INTEGER: {
-        char digits[24];
-        const auto end =
-            std::to_chars(digits, digits + sizeof digits, sqlite3_column_int64(stmt_, column)).ptr;
-        scratch.assign(digits, end);
-        return scratch;
+        char* digits = shortRoom(scratch);
+        const auto end = std::to_chars(digits, digits + 24, sqlite3_value_int64(value)).ptr;
+        return {digits, static_cast<std::size_t>(end - digits)};
     }
     case SQLITE_FLOAT:
-        scratch = formatNumber(sqlite3_column_double(stmt_, column));
+        scratch = formatNumber(sqlite3_value_double(value));
         return scratch;
     default: {
-        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
-        std::string_view value(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)));
-        if (dateColumns_[column] && isStoredDate(value)) {
-            displayDate(value, scratch);
-            return scratch;
+        const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        std::string_view text(p ? p : "", static_cast<std::size_t>(sqlite3_value_bytes(value)));
+        if (dateColumns_[static_cast<std::size_t>(column)]) {
+            char* display = shortRoom(scratch);
+            if (const std::size_t length =
+                    displayStoredDate(text, std::span<char, StoredDateLength>(display, StoredDateLength)))
+                return {display, length};
         }
-        return trimBlanks(value);
+        // Most texts have no blank at either end.
+        if (text.empty() || (text.front() != ' ' && text.back() != ' '))
+            return text;
+        return trimBlanks(text);
     }
     }
 }

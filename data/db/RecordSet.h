@@ -35,8 +35,8 @@ public:
     // for NULL.
     std::string text(int column) const;
     // The same without copying where it can: a view of the row's own text, or
-    // of `scratch` when the value had to be converted. Valid until the next
-    // call or move.
+    // of `scratch` (its first bytes) when the value had to be converted.
+    // Valid until the next call or move.
     std::string_view textView(int column, std::string& scratch) const;
     // The value exactly as stored (no trimming or date conversion).
     std::string rawText(int column) const;
@@ -47,7 +47,7 @@ private:
     Command* command_;
     sqlite3_stmt* stmt_;
     bool eof_ = false;
-    std::vector<bool> dateColumns_; // declared a date: a table's DATETIME column, also through a sub-select
+    std::vector<char> dateColumns_; // declared a date: a table's DATETIME column, also through a sub-select
 };
 
 } // namespace tavik::db

@@ -8,6 +8,11 @@
 #include "ui/ReportList.h"
 #include "ui/TextListModel.h"
 
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTest>
 
 #include <malloc.h>
@@ -89,12 +94,14 @@ TEST_F(ReportListTest, ListRowsKeepEveryTextAndTick) {
     EXPECT_EQ(list.find(QStringLiteral("e2")), -1);
 }
 
-// A short array holds one block of 16 KB, not a huge page; a long one
-// doubles its blocks up to 2 MB, then takes whole 2 MB blocks, each on a
-// huge-page boundary. Every item reads back from where it was put, across
-// each change of block, and clearing hands every block back: the heap's
-// small ones and the mapped 2 MB ones alike.
-TEST(HugeArrayTest, GrowsBlockByBlockKeepsEveryItemAndClearingGivesTheBlocksBack) {
+// A short array holds one block of 16 KB, not a huge page; a longer one
+// doubles its blocks on the heap up to 64 KB, then takes whole 2 MB blocks,
+// each on a huge-page boundary. Every item reads back from where it was put,
+// across each change of block. Filled again after a reset, it writes into
+// the blocks it has, and hands back those the new fill did not reach;
+// clearing hands every block back: the heap's small ones and the mapped 2 MB
+// ones alike.
+TEST(HugeArrayTest, GrowsBlockByBlockKeepsEveryItemAndHandsBackWhatItDoesNotHold) {
     constexpr std::size_t KB = 1024, MB = 1024 * KB;
     HugeArray<std::string_view> one;
     one.push_back("10000000");
@@ -105,44 +112,59 @@ TEST(HugeArrayTest, GrowsBlockByBlockKeepsEveryItemAndClearingGivesTheBlocksBack
     const std::vector<std::pair<std::size_t, std::size_t>> blocks = {{0, 16 * KB},
                                                                      {4096, 48 * KB},
                                                                      {12288, 112 * KB},
-                                                                     {28672, 240 * KB},
-                                                                     {61440, 496 * KB},
-                                                                     {126976, 1008 * KB},
-                                                                     {258048, 2032 * KB},
-                                                                     {520192, 2032 * KB + 2 * MB},
-                                                                     {1044480, 2032 * KB + 4 * MB},
-                                                                     {1568768, 2032 * KB + 6 * MB}};
-    constexpr std::size_t count = 1568768 + 5;
+                                                                     {28672, 112 * KB + 2 * MB},
+                                                                     {552960, 112 * KB + 4 * MB},
+                                                                     {1077248, 112 * KB + 6 * MB}};
+    constexpr std::size_t count = 1077248 + 5;
     HugeArray<std::uint32_t> many;
-    std::vector<std::pair<std::size_t, std::size_t>> seen;
-    std::vector<const void*> wholeBlocks;
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::size_t held = many.bytesHeld();
-        many.push_back(static_cast<std::uint32_t>(i * 7));
-        if (many.bytesHeld() != held) {
-            seen.emplace_back(i, many.bytesHeld());
-            if (many.bytesHeld() - held == 2 * MB)
-                wholeBlocks.push_back(&many[i]);
+    const auto fill = [&](std::size_t items, std::uint32_t factor) {
+        std::vector<std::pair<std::size_t, std::size_t>> seen;
+        for (std::size_t i = 0; i < items; ++i) {
+            const std::size_t held = many.bytesHeld();
+            many.push_back(static_cast<std::uint32_t>(i * factor));
+            if (many.bytesHeld() != held)
+                seen.emplace_back(i, many.bytesHeld());
         }
+        EXPECT_EQ(many.size(), items);
+        std::size_t wrong = 0;
+        while (wrong < items && many[wrong] == wrong * factor)
+            ++wrong;
+        EXPECT_EQ(wrong, items) << "the first item that reads back otherwise";
+        return seen;
+    };
+    EXPECT_EQ(fill(count, 7), blocks);
+    std::vector<const void*> wholeBlocks;
+    for (const std::size_t first : {28672u, 552960u, 1077248u}) {
+        wholeBlocks.push_back(&many[first]);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(&many[first]) % (2 * MB), 0u) << first;
     }
-    EXPECT_EQ(seen, blocks);
-    ASSERT_EQ(many.size(), count);
-    for (std::size_t i = 0; i < count; ++i)
-        ASSERT_EQ(many[i], i * 7) << "item " << i;
-    ASSERT_EQ(wholeBlocks.size(), 3u);
-    for (const void* block : wholeBlocks)
-        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % (2 * MB), 0u) << block;
+    const auto mapped = [](const void* at) {
+        unsigned char page = 0;
+        return mincore(const_cast<void*>(at), 4096, &page) == 0;
+    };
+
+    // Filled again into the first whole block: the same blocks, then the
+    // last two handed back.
+    const void* first = &many[0];
+    many.reset();
+    EXPECT_TRUE(fill(600000, 3).empty()) << "no block taken";
+    EXPECT_EQ(&many[0], first);
+    EXPECT_EQ(&many[28672], wholeBlocks[0]);
+    EXPECT_EQ(&many[552960], wholeBlocks[1]);
+    many.releaseUnused();
+    EXPECT_EQ(many.bytesHeld(), 112 * KB + 4 * MB);
+    EXPECT_TRUE(mapped(wholeBlocks[1]));
+    EXPECT_FALSE(mapped(wholeBlocks[2]));
+    EXPECT_EQ(many[599999], 599999u * 3);
 
     const struct mallinfo2 before = mallinfo2();
     many.clear();
     const struct mallinfo2 after = mallinfo2();
     EXPECT_EQ(many.bytesHeld(), 0u);
-    EXPECT_GE(before.uordblks + before.hblkhd, after.uordblks + after.hblkhd + 2032 * KB)
+    EXPECT_GE(before.uordblks + before.hblkhd, after.uordblks + after.hblkhd + 112 * KB)
         << "the heap keeps the small blocks";
-    for (const void* block : wholeBlocks) {
-        unsigned char resident = 0;
-        EXPECT_EQ(mincore(const_cast<void*>(block), 4096, &resident), -1) << "still mapped: " << block;
-    }
+    for (const void* block : wholeBlocks)
+        EXPECT_FALSE(mapped(block)) << "still mapped: " << block;
     many.push_back(1);
     EXPECT_EQ(many.bytesHeld(), 16 * KB) << "a cleared array starts small again";
 }
@@ -243,6 +265,78 @@ TEST_F(ReportListTest, ColumnsFitTheSampledRowsAndAFailedFillLeavesTheListEmpty)
     fill(3, 2, wide);
     EXPECT_EQ(list.key(2), QStringLiteral("e2"));
     EXPECT_EQ(list.text(2, 1), wide);
+}
+
+// A list paints its cells exactly as the style paints them: the same
+// pixels as a twin list that the stock delegate paints, for plain cells
+// (ASCII, Chinese, dates, empty), a text elided in a narrow column, one of
+// two lines, the selected row, with and without the focus, in a list that
+// is enabled or not, in a window that is active or not, with check boxes or
+// not; each state's texts in a colour of their own.
+TEST_F(ReportListTest, CellsArePaintedAsTheStylePaintsThem) {
+    ASSERT_EQ(QApplication::style()->name(), QStringLiteral("fusion"))
+        << "the cells' own painting is Fusion's";
+    const std::vector<ListRow> rows = {
+        {QStringLiteral("e1"),
+         {QStringLiteral("RKD2010527"), QStringLiteral("会员卡"), QStringLiteral("2010-5-27")}},
+        {QStringLiteral("e2"),
+         {QStringLiteral(""), QStringLiteral("第一行\n第二行"), QStringLiteral("12.5")}},
+        {QStringLiteral("e3"),
+         {QStringLiteral("Wide text that the column cannot hold"), QStringLiteral("王 小明"), QString()}}};
+    QPalette palette = QApplication::palette();
+    int shade = 0;
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        for (const auto role : {QPalette::Text, QPalette::HighlightedText}) {
+            palette.setColor(group, role, QColor(40 * shade, 200 - 30 * shade, 90 + 25 * shade));
+            ++shade;
+        }
+    struct Case {
+        bool checkable, enabled, focused, active;
+    };
+    for (const Case c :
+         {Case{false, true, false, true}, Case{false, true, true, true}, Case{false, false, false, true},
+          Case{false, true, false, false}, Case{true, true, false, true}}) {
+        QWidget window, other;
+        auto* layout = new QHBoxLayout(&window);
+        auto* elsewhere = new QLineEdit(&window); // holds the focus while neither list has it
+        layout->addWidget(elsewhere);
+        ReportList own(&window, QStringLiteral("lstOwn")), stock(&window, QStringLiteral("lstStock"));
+        stock.setItemDelegate(new QStyledItemDelegate(&stock));
+        for (ReportList* list : {&own, &stock}) {
+            layout->addWidget(list);
+            list->setPalette(palette);
+            list->setColumns({{QStringLiteral("编号")}, {QStringLiteral("名称")}, {QStringLiteral("日期")}});
+            list->setCheckable(c.checkable);
+            list->setRows(rows);
+            list->setColumnWidth(0, 120);
+            list->setEnabled(c.enabled);
+            list->setFixedSize(420, 120);
+        }
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QWidget* active = &window;
+        if (!c.active) {
+            other.show();
+            active = &other;
+        }
+        active->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(active));
+        ASSERT_EQ(window.isActiveWindow(), c.active);
+        elsewhere->setFocus();
+        if (c.focused) {
+            own.setFocus();
+            QApplication::processEvents();
+            ASSERT_TRUE(own.hasFocus());
+        }
+        const QImage ownImage = own.viewport()->grab().toImage();
+        if (c.focused) {
+            stock.setFocus();
+            QApplication::processEvents();
+        }
+        EXPECT_EQ(ownImage, stock.viewport()->grab().toImage())
+            << "checkable " << c.checkable << ", enabled " << c.enabled << ", focused " << c.focused
+            << ", active " << c.active;
+    }
 }
 
 } // namespace

@@ -52,6 +52,18 @@ TEST(DateDisplay, ShowsUnpaddedPartsAndTheTimeOnlyWhenNotMidnight) {
     EXPECT_EQ(displayDate("2010-05-27 09:05:03"), "2010-5-27 9:05:03");
     EXPECT_EQ(displayDate("1900-01-01 00:00:00"), "1900-1-1");
     EXPECT_EQ(displayDate("not a date"), "not a date");
+    // Only the stored form is shown otherwise: a character near a digit or
+    // a separator (",", "/" or "." beside "-", ";" beside ":") anywhere, a
+    // byte with its high bit set, a text a byte longer or shorter, stays.
+    for (const std::string other :
+         {"2010,05-27 00:00:00", "2010-05/27 00:00:00", "2010-05-27T00:00:00", "2010-05-27 00;00:00",
+          "2010-05-27 00:00.00", "201:-05-27 00:00:00", "2010-0/-27 00:00:00", "2010-05-27 00:00:0\xbb",
+          "\xe5\xb9\xb4"
+          "0-05-27 00:00:00",
+          "2010-05-27 00:00:000", "2010-05-27 00:00:0", "2010-05-27"}) {
+        EXPECT_FALSE(isStoredDate(other)) << other;
+        EXPECT_EQ(displayDate(other), other);
+    }
     // Lists convert their dates without the calendar: every part of a day
     // and of its hours reads as the calendar shows it.
     std::string into = "longer text than any date's display form";
