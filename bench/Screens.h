@@ -100,11 +100,11 @@ inline ThreadUsage threadUsage() {
     return {static_cast<double>(usage.ru_minflt + usage.ru_majflt),
             static_cast<double>(usage.ru_stime.tv_sec) + static_cast<double>(usage.ru_stime.tv_usec) * 1e-6};
 }
-inline ThreadUsage& operator+=(ThreadUsage& total, const ThreadUsage& since) {
+// Adds to `total` what this thread has used since `since` was read.
+inline void addUsageSince(ThreadUsage& total, const ThreadUsage& since) {
     const ThreadUsage now = threadUsage();
     total.faults += now.faults - since.faults;
     total.systemSeconds += now.systemSeconds - since.systemSeconds;
-    return total;
 }
 
 // Handles what showing and painting a window post.
@@ -233,7 +233,7 @@ inline void timeScreen(benchmark::State& state, const Screen& screen) {
         ThreadUsage usage = threadUsage();
         const double seconds = runner.open();
         screenCpu += threadCpuSeconds() - cpu;
-        screenUsage += usage;
+        addUsageSince(screenUsage, usage);
         state.SetIterationTime(seconds);
         screenSeconds += seconds;
         cpu = threadCpuSeconds();
@@ -242,7 +242,7 @@ inline void timeScreen(benchmark::State& state, const Screen& screen) {
         rows = replay(plain, statements);
         plainSeconds += secondsSince(start);
         plainCpu += threadCpuSeconds() - cpu;
-        plainUsage += usage;
+        addUsageSince(plainUsage, usage);
     }
     const auto iterations = static_cast<double>(state.iterations());
     state.counters["sql_ms"] = plainSeconds / iterations * 1e3;

@@ -33,17 +33,11 @@ QString withoutControls(const QString& text, Lines lines) {
 
 QValidator::State TextValidator::validate(QString& input, int& pos) const {
     if (!allKept(input, Lines::One)) {
-        QString clean;
-        clean.reserve(input.size());
-        int cursor = pos;
-        for (qsizetype i = 0; i < input.size(); ++i) {
-            if (kept(input[i], Lines::One))
-                clean += input[i];
-            else if (i < pos)
-                --cursor;
-        }
-        input = clean;
-        pos = cursor;
+        // The cursor stays after what it was after: it moves back by the
+        // characters dropped before it.
+        const QString beforeCursor = input.left(pos);
+        pos -= static_cast<int>(beforeCursor.size() - withoutControls(beforeCursor).size());
+        input = withoutControls(input);
     }
     return check(input, pos);
 }

@@ -57,28 +57,51 @@ SchemaRows readSchema(const Connection& connection,
     return rows;
 }
 
-// The shipped tables, by name.
-const std::vector<ShippedTable>& shippedTables() {
-    static const std::vector<ShippedTable> tables = [] {
+// What the shipped schema holds, read once from one scratch database made
+// from it: its tables and columns, each table's statement, and its
+// AUTOINCREMENT keys.
+struct Shipped {
+    SchemaShape shape;
+    std::vector<ShippedTable> tables; // by name
+    std::vector<KeyColumn> autoincrementKeys;
+};
+
+int columnMetadata(const Connection& connection, const std::string& table, const std::string& column,
+                   int* autoincrement) {
+    return sqlite3_table_column_metadata(connection.handle(), "main", table.c_str(), column.c_str(), nullptr,
+                                         nullptr, nullptr, nullptr, autoincrement);
+}
+
+const Shipped& shipped() {
+    static const Shipped read = [] {
         Connection schema(":memory:");
         schema.exec(shippedSchemaSql());
+        Shipped found;
+        found.shape = shapeOf(schema, OpenOperation);
         std::map<std::string, std::string> statements;
         readSchema(schema, [&](std::string_view name, std::string_view sql) {
             statements[toLowerAscii(name)] = std::string(sql);
         });
-        std::vector<ShippedTable> found;
-        for (const auto& [table, columns] : shippedShape())
-            found.push_back(
+        for (const auto& [table, columns] : found.shape)
+            found.tables.push_back(
                 {table, statements[table], {columns.begin(), columns.end()}, isLaterTable(table)});
+        Command keys(schema,
+                     "SELECT m.name, p.name FROM sqlite_master AS m, pragma_table_info(m.name) AS p "
+                     "WHERE m.type = 'table' AND p.pk = 1 AND m.name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
+                     OpenOperation);
+        for (auto rs = keys.open(); !rs.eof(); rs.moveNext()) {
+            KeyColumn key{rs.rawText(0), rs.rawText(1)};
+            if (isAutoincrementKey(schema, key.table, key.column).value_or(false))
+                found.autoincrementKeys.push_back(std::move(key));
+        }
         return found;
     }();
-    return tables;
+    return read;
 }
 
 // Whether a table of the file has a column, as its schema (already read) says.
 bool hasColumn(const Connection& connection, const std::string& table, const std::string& column) {
-    const int rc = sqlite3_table_column_metadata(connection.handle(), "main", table.c_str(), column.c_str(),
-                                                 nullptr, nullptr, nullptr, nullptr, nullptr);
+    const int rc = columnMetadata(connection, table, column, nullptr);
     if (rc != SQLITE_OK && rc != SQLITE_ERROR) // SQLITE_ERROR: no such column
         throw engineError(OpenOperation, rc, sqlite3_errmsg(connection.handle()));
     return rc == SQLITE_OK;
@@ -114,12 +137,19 @@ SchemaShape shapeOf(const Connection& connection, const std::string& operation) 
 }
 
 const SchemaShape& shippedShape() {
-    static const SchemaShape shape = [] {
-        Connection schema(":memory:");
-        schema.exec(shippedSchemaSql());
-        return shapeOf(schema, OpenOperation);
-    }();
-    return shape;
+    return shipped().shape;
+}
+
+const std::vector<KeyColumn>& shippedAutoincrementKeys() {
+    return shipped().autoincrementKeys;
+}
+
+std::optional<bool> isAutoincrementKey(const Connection& connection, const std::string& table,
+                                       const std::string& column) {
+    int autoincrement = 0;
+    if (columnMetadata(connection, table, column, &autoincrement) != SQLITE_OK)
+        return std::nullopt;
+    return autoincrement != 0;
 }
 
 SchemaRows schemaRows(const Connection& connection) {
@@ -127,30 +157,30 @@ SchemaRows schemaRows(const Connection& connection) {
 }
 
 SchemaRows requireClubTables(const Connection& connection) {
-    const auto& shipped = shippedTables();
+    const auto& tables = shipped().tables;
     // One read of the schema, no more than a fresh connection's own check:
     // it runs at every fresh connection, and again when a kept connection's
     // file has a new schema. A table made by the shipped statement has its
     // columns; only one made otherwise (an older file, another program's
     // table of the same name) has its columns looked up, in the schema
     // SQLite has already read.
-    std::vector<bool> held(shipped.size());
+    std::vector<bool> held(tables.size());
     std::vector<std::pair<const ShippedTable*, std::string>> madeOtherwise; // with the file's own name
     SchemaRows rows = readSchema(connection, [&](std::string_view name, std::string_view sql) {
         const std::string table = toLowerAscii(name);
         const auto found =
-            std::lower_bound(shipped.begin(), shipped.end(), table,
+            std::lower_bound(tables.begin(), tables.end(), table,
                              [](const ShippedTable& t, const std::string& n) { return t.name < n; });
-        if (found == shipped.end() || found->name != table)
+        if (found == tables.end() || found->name != table)
             return;
-        held[static_cast<std::size_t>(found - shipped.begin())] = true;
+        held[static_cast<std::size_t>(found - tables.begin())] = true;
         if (sql != found->sql)
             madeOtherwise.emplace_back(&*found, std::string(name));
     });
     std::vector<std::string> lackingTables;
-    for (std::size_t i = 0; i < shipped.size(); ++i)
-        if (!held[i] && !shipped[i].later)
-            lackingTables.push_back(shipped[i].name);
+    for (std::size_t i = 0; i < tables.size(); ++i)
+        if (!held[i] && !tables[i].later)
+            lackingTables.push_back(tables[i].name);
     std::vector<std::string> lackingColumns;
     for (const auto& [table, name] : madeOtherwise)
         for (const auto& column : table->columns)

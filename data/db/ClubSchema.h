@@ -3,8 +3,10 @@
 #include "db/Connection.h"
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace tavik::db {
 
@@ -16,6 +18,17 @@ SchemaShape shapeOf(const Connection& connection, const std::string& operation);
 // The tables and columns of the schema this library was built with
 // (db/schema.sql, compiled in).
 const SchemaShape& shippedShape();
+
+// A table's key column, by the names the shipped schema gives them.
+struct KeyColumn {
+    std::string table, column;
+};
+// The shipped tables whose keys are AUTOINCREMENT, each with its key column.
+const std::vector<KeyColumn>& shippedAutoincrementKeys();
+// Whether SQLite reads the column as an AUTOINCREMENT key, as it holds the
+// file's schema now; none when the file has no such table and column.
+std::optional<bool> isAutoincrementKey(const Connection& connection, const std::string& table,
+                                       const std::string& column);
 
 // A file's schema as it lies in the file: every table's and index's type,
 // name, statement and root page, one row after another. SQLite takes an

@@ -1,9 +1,9 @@
 #include "db/LastingIds.h"
 
 #include "core/Text.h"
+#include "db/ClubSchema.h"
 #include "db/Command.h"
 #include "db/RecordSet.h"
-#include "db/ShippedSchema.h"
 
 #include <sqlite3.h>
 
@@ -18,41 +18,6 @@ namespace tavik::db {
 namespace {
 
 constexpr const char* Operation = "升级数据库";
-
-struct IdColumn {
-    std::string table, column;
-};
-
-// Whether SQLite reads the column as an AUTOINCREMENT key, as it holds the
-// file's schema now; none when the file has no such table and column.
-std::optional<bool> autoincrement(const Connection& connection, const std::string& table,
-                                  const std::string& column) {
-    int autoinc = 0;
-    if (sqlite3_table_column_metadata(connection.handle(), "main", table.c_str(), column.c_str(), nullptr,
-                                      nullptr, nullptr, nullptr, &autoinc) != SQLITE_OK)
-        return std::nullopt;
-    return autoinc != 0;
-}
-
-// The tables whose IDs the shipped schema keeps from reuse, each with its ID column.
-const std::vector<IdColumn>& lastingIdColumns() {
-    static const std::vector<IdColumn> columns = [] {
-        std::vector<IdColumn> found;
-        Connection schema(":memory:");
-        schema.exec(shippedSchemaSql());
-        Command keys(schema,
-                     "SELECT m.name, p.name FROM sqlite_master AS m, pragma_table_info(m.name) AS p "
-                     "WHERE m.type = 'table' AND p.pk = 1 AND m.name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
-                     Operation);
-        for (auto rs = keys.open(); !rs.eof(); rs.moveNext()) {
-            IdColumn key{rs.rawText(0), rs.rawText(1)};
-            if (autoincrement(schema, key.table, key.column).value_or(false))
-                found.push_back(std::move(key));
-        }
-        return found;
-    }();
-    return columns;
-}
 
 // A CREATE TABLE statement as SQLite's tokenizer sees it, as far as finding
 // a clause goes: the places of its words and marks, without blanks, comments
@@ -155,8 +120,8 @@ std::vector<Rewrite> rewrites(const Connection& file) {
     }
     std::vector<Rewrite> found;
     Connection scratch(":memory:");
-    for (const auto& key : lastingIdColumns()) {
-        if (autoincrement(file, key.table, key.column) != false)
+    for (const auto& key : shippedAutoincrementKeys()) {
+        if (isAutoincrementKey(file, key.table, key.column) != false)
             continue;
         const auto stored = statements.find(toLowerAscii(key.table));
         if (stored == statements.end())
@@ -170,7 +135,7 @@ std::vector<Rewrite> rewrites(const Connection& file) {
         } catch (const std::exception&) {
             continue;
         }
-        if (autoincrement(scratch, key.table, key.column) == true &&
+        if (isAutoincrementKey(scratch, key.table, key.column) == true &&
             columnsOf(scratch, key.table) == columnsOf(file, key.table))
             found.push_back({name, key.column, statement, std::move(*rewritten)});
     }
@@ -215,7 +180,7 @@ bool upgradeWithin(Connection& file) {
     file.exec("PRAGMA writable_schema = RESET");
     Command(file, "SELECT count(*) FROM sqlite_master", Operation).open();
     for (const auto& edit : edits)
-        if (autoincrement(file, edit.table, edit.column) != true)
+        if (isAutoincrementKey(file, edit.table, edit.column) != true)
             throw std::runtime_error("the rewritten statement was not read as meant");
     return true;
 }
@@ -226,8 +191,8 @@ std::vector<std::string> tablesReusingIds(const Connection& connection) {
     // A statement reads the file's schema again if another connection changed it.
     Command::cached(connection, "SELECT 1 FROM sqlite_master LIMIT 1", Operation).open();
     std::vector<std::string> tables;
-    for (const auto& key : lastingIdColumns())
-        if (autoincrement(connection, key.table, key.column) == false)
+    for (const auto& key : shippedAutoincrementKeys())
+        if (isAutoincrementKey(connection, key.table, key.column) == false)
             tables.push_back(key.table);
     return tables;
 }

@@ -9,13 +9,12 @@
 #include "db/ThreadConnection.h"
 #include "facade/eTavecDBCall.h"
 #include "support/Desks.h"
+#include "support/RestrictedFile.h"
 #include "support/TestDatabase.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <functional>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace tavik {
 namespace {
@@ -133,16 +132,8 @@ TEST_F(LastingIdsTest, DesksOpeningAnOlderFileAtOnceUpgradeItOnceKeepingEveryRow
 // as it is; the next opening that can write upgrades it.
 TEST_F(LastingIdsTest, AFileThatCannotTakeTheUpgradeNowOpensAndTakesItLater) {
     const auto readOnly = [this](const std::function<int()>& desk) {
-        // As root, a desk running as nobody, whom the file lets only read.
-        ::chmod(fs::path(path()).parent_path().c_str(), 0755);
-        ::chmod(path().c_str(), getuid() == 0 ? 0644 : 0444);
-        const auto status = test::runDesks(1, [&](int) {
-            if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
-                return 2;
-            return desk();
-        });
-        ::chmod(path().c_str(), 0600);
-        return status.front();
+        test::RestrictedFile onlyRead(path(), 0444);
+        return desk();
     };
     const auto locked = [this](const std::function<int()>& desk) {
         db::Connection otherDesk(path());
