@@ -1,59 +1,71 @@
 // Creates a new Tavik database file from the shipped schema and rows.
 //
-//   tavik-createdb [FILE]        FILE defaults to $TAVIK_DB, else the default path
-//   tavik-createdb --if-missing  does nothing when the file already exists
+//   tavik-createdb [FILE]        a new database at FILE (defaults to $TAVIK_DB,
+//                                else the default path); refused where a file is
+//   tavik-createdb --if-missing  the first start: the database at the default
+//                                path when there is none, and nothing else
 
-#include "db/Connection.h"
+#include "FirstStart.h"
+
 #include "db/DatabaseLocation.h"
-#include "db/DbError.h"
 
+#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 namespace {
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw std::runtime_error("cannot read " + path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+constexpr const char* Usage = "usage: tavik-createdb [--schema FILE] [--seed FILE] [DATABASE]\n"
+                              "       tavik-createdb --if-missing [--schema FILE] [--seed FILE]\n";
 } // namespace
 
 int main(int argc, char** argv) {
+    using namespace tavik;
     bool ifMissing = false;
     std::string path;
-    std::string schema = TAVIK_SCHEMA_FILE, seed = TAVIK_SEED_FILE;
+    tools::Scripts scripts{.schemaFile = TAVIK_SCHEMA_FILE, .seedFile = TAVIK_SEED_FILE};
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--if-missing")
             ifMissing = true;
         else if (arg == "--schema" && i + 1 < argc)
-            schema = argv[++i];
+            scripts.schemaFile = argv[++i];
         else if (arg == "--seed" && i + 1 < argc)
-            seed = argv[++i];
+            scripts.seedFile = argv[++i];
         else if (arg.starts_with("-") || !path.empty()) {
-            std::cerr << "usage: tavik-createdb [--if-missing] [--schema FILE] [--seed FILE] [DATABASE]\n";
+            std::cerr << Usage;
             return arg == "--help" || arg == "-h" ? 0 : 2;
         } else
             path = arg;
     }
-    if (path.empty())
-        path = tavik::db::databasePath();
+    if (ifMissing && !path.empty()) {
+        std::cerr << Usage; // the first start makes only the default database
+        return 2;
+    }
     try {
+        if (ifMissing) {
+            const char* named = std::getenv("TAVIK_DB");
+            switch (tools::prepareFirstStart(named, db::DefaultDatabasePath, scripts)) {
+            case tools::FirstStart::Created:
+                std::cout << "created " << db::DefaultDatabasePath << "\n";
+                break;
+            case tools::FirstStart::Missing:
+                std::cerr << "tavik-createdb: TAVIK_DB names " << named
+                          << ", which does not exist; nothing was created. To make a new database "
+                             "there: tavik-createdb "
+                          << named << "\n";
+                break;
+            case tools::FirstStart::Present:
+                break;
+            }
+            return 0;
+        }
+        if (path.empty())
+            path = db::databasePath();
         if (std::filesystem::exists(path)) {
-            if (ifMissing)
-                return 0;
             std::cerr << "tavik-createdb: " << path << " already exists\n";
             return 1;
         }
-        const auto folder = std::filesystem::path(path).parent_path();
-        if (!folder.empty())
-            std::filesystem::create_directories(folder);
-        tavik::db::Connection::createFile(path, readFile(schema), readFile(seed));
+        tools::createDatabase(path, scripts);
         std::cout << "created " << path << "\n";
         return 0;
     } catch (const std::exception& error) {

@@ -73,11 +73,7 @@ LoginWindow::~LoginWindow() {
 }
 
 bool LoginWindow::databaseOpens() {
-    return guarded([] { db::threadConnection(db::databasePath()); },
-                   [this](const std::exception& error) {
-                       detailedBox(isVisible() ? this : nullptr, describe(error), detailsOf(error),
-                                   QStringLiteral("Tavik"));
-                   });
+    return guarded(isVisible() ? this : nullptr, [] { db::threadConnection(db::databasePath()); });
 }
 
 void LoginWindow::login() {

@@ -236,6 +236,7 @@ public:
 
 private:
     void typeChosen(int index);
+    void showCatalogue();
     void save();
     std::optional<Id> id_;
     QComboBox *type_, *name_;

@@ -102,6 +102,7 @@ ServiceItemDialog::ServiceItemDialog(QWidget* parent, std::optional<Id> id)
                                makeButton(this, QStringLiteral("Command1"), QStringLiteral("增加"), [this] {
                                    TrainingCatalogueWindow catalogue(this);
                                    catalogue.exec();
+                                   guarded(this, [this] { showCatalogue(); });
                                })));
     }
     name_ =
@@ -144,6 +145,15 @@ void ServiceItemDialog::fillTypes() {
 void ServiceItemDialog::fillNames() {
     if (typeId_)
         refill(name_, newFacade()->MCID(*typeId_), &MCRecord::MC);
+}
+
+// The catalogue as its window left it: the boxes may have held the focus
+// all along, so entering them again is not awaited. The type and name chosen
+// stay while the catalogue still has them.
+void ServiceItemDialog::showCatalogue() {
+    fillTypes();
+    typeChosen(type_->currentIndex());
+    fillNames();
 }
 
 void ServiceItemDialog::typeChosen(int index) {

@@ -203,8 +203,11 @@ void EmployeeWindow::save() {
     if (!allFilled(this, {{name_, who + QStringLiteral("姓名不能为空")},
                           {licence_, who + QStringLiteral("身份证不能为空")}}))
         return;
-    if (!isNumeric(licence_->text()))
+    const auto licence = staff::identityCardNumber(s(licence_->text()));
+    if (!licence)
         return refuse(this, who + QStringLiteral("身份证应为数字"), licence_);
+    // What is stored is shown: a check letter typed "x" as "X".
+    licence_->setText(q(*licence));
     if (!allFilled(this, {{address_, who + QStringLiteral("住址不能为空")},
                           {phone_, who + QStringLiteral("电话不能为空")}}))
         return;

@@ -4,7 +4,25 @@
 #include "ui/DocumentNumbers.h"
 #include "ui/Library.h"
 
+#include <algorithm>
+
 namespace tavik::ui::staff {
+
+std::optional<std::string> identityCardNumber(std::string_view typed) {
+    const auto figures = [](std::string_view text) {
+        return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (typed.size() == 15 && figures(typed))
+        return std::string(typed);
+    if (typed.size() != 18 || !figures(typed.substr(0, 17)))
+        return std::nullopt;
+    std::string number(typed);
+    if (number.back() == 'x')
+        number.back() = 'X';
+    if (number.back() != 'X' && !figures(number.substr(17)))
+        return std::nullopt;
+    return number;
+}
 
 Deletion deleteEmployee(Id employee, bool mayDeleteOperators) {
     db::UnitOfWork work;

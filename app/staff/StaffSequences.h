@@ -6,9 +6,17 @@
 
 #include "facade/eTavecDBCall.h"
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace tavik::ui::staff {
+
+// A person's identity-card number as a staff record stores it: 15 figures,
+// or 18 whose last may be the check letter X, typed "X" or "x" and stored
+// "X" (about one number in eleven ends so). None for anything else: another
+// length, a letter elsewhere, a blank, a sign or a full-width figure.
+std::optional<std::string> identityCardNumber(std::string_view typed);
 
 // Deleting a staff member or a coach. A row that is also an operator's login
 // goes only when the operator deleting it may edit operators.

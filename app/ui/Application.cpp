@@ -1,6 +1,7 @@
 #include "ui/Application.h"
 
 #include "ui/BoxText.h"
+#include "ui/FocusHooks.h"
 #include "ui/Messages.h"
 
 #include <QScopeGuard>
@@ -41,9 +42,12 @@ void Application::showEscaped(QEvent::Type during, const QString& description, c
 bool Application::notify(QObject* receiver, QEvent* event) {
     const QEvent::Type type = event->type(); // the event may be gone once handled
     // Every box, the toolkit's and Qt's own dialogs' alike, drops control
-    // characters from the moment it can first be typed into.
-    if (type == QEvent::Polish && receiver->isWidgetType())
+    // characters from the moment it can first be typed into, and a zero it
+    // shows until something is typed is replaced by what is.
+    if (type == QEvent::Polish && receiver->isWidgetType()) {
         keepControlsOut(static_cast<QWidget*>(receiver));
+        selectPlaceholderOnEntry(static_cast<QWidget*>(receiver));
+    }
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {

@@ -22,7 +22,9 @@ namespace tavik::ui {
 // by itself, is shown once.
 //
 // It also gives every one-line box, as it is first shown, the validator that
-// keeps control characters out of it (BoxText.h).
+// keeps control characters out of it (BoxText.h), and every text box the
+// selection of the zero it shows until something is typed as the operator
+// enters it (FocusHooks.h).
 class Application : public QApplication {
 public:
     Application(int& argc, char** argv);

@@ -1,7 +1,11 @@
 #include "ui/FocusHooks.h"
 
+#include <QAbstractSpinBox>
 #include <QFocusEvent>
+#include <QLineEdit>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace tavik::ui {
 
@@ -37,6 +41,52 @@ private:
     std::function<void()> action_;
 };
 } // namespace
+
+namespace {
+// "0", "0.0", "0.00": a zero as a box shows it before anything is typed.
+bool isPlaceholderZero(QStringView text) {
+    if (!text.startsWith(u'0'))
+        return false;
+    const QStringView rest = text.mid(1);
+    return rest.isEmpty() || (rest.size() > 1 && rest.startsWith(u'.') &&
+                              std::all_of(rest.begin() + 1, rest.end(), [](QChar c) { return c == u'0'; }));
+}
+
+class PlaceholderEntry : public QObject {
+public:
+    explicit PlaceholderEntry(QLineEdit* box) : QObject(box), box_(box) { box->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        // Tab selects the whole text by itself (QLineEdit); a click puts the
+        // cursor where it fell as the button goes down, so the zero is
+        // selected as the button comes up, when the click has not selected
+        // part of it by dragging.
+        if (event->type() == QEvent::FocusIn)
+            clickedIn_ = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason;
+        else if (event->type() == QEvent::MouseButtonRelease && clickedIn_) {
+            clickedIn_ = false;
+            if (!box_->isReadOnly() && !box_->hasSelectedText() && isPlaceholderZero(box_->text()))
+                box_->selectAll();
+        }
+        return false;
+    }
+
+private:
+    QLineEdit* box_;
+    bool clickedIn_ = false;
+};
+} // namespace
+
+void selectPlaceholderOnEntry(QWidget* widget) {
+    auto* box = qobject_cast<QLineEdit*>(widget);
+    if (!box || qobject_cast<QAbstractSpinBox*>(box->parentWidget()))
+        return;
+    const QObjectList& children = box->children();
+    if (std::none_of(children.begin(), children.end(),
+                     [](const QObject* child) { return dynamic_cast<const PlaceholderEntry*>(child); }))
+        new PlaceholderEntry(box);
+}
 
 void onLeave(QWidget* widget, std::function<void()> action) {
     new FocusHook(widget, QEvent::FocusOut, std::move(action));

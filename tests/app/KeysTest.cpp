@@ -132,12 +132,15 @@ TEST_F(KeysTest, EnterInACardOrLookupBoxLooksTheMemberUp) {
     EXPECT_EQ(count("SELECT count(*) FROM ts"), 0) << "Enter saved a complaint";
 }
 
-// Esc does what the window's "离开" does, its leave action included, whatever
-// box holds the focus: a combo box with its list closed, a list, a date and
-// time box. The checkout was once left by Esc without refreshing the
-// receivables its "离开" refreshes.
-TEST_F(KeysTest, EscLeavesAWindowAsItsLeaveButtonDoes) {
+// Esc and the window's close (its close box, or the close the desktop sends
+// with Alt+F4 where it has none) do what the window's "离开" does, its leave
+// action included, whatever box holds the focus: a combo box with its list
+// closed, a list, a date and time box. The checkout was once left by Esc
+// without refreshing the receivables its "离开" refreshes.
+TEST_F(KeysTest, EscAndTheCloseBoxLeaveAWindowAsItsLeaveButtonDoes) {
+    enum class Way { Esc, Close };
     struct Case {
+        Way way;
         const char* window;
         const char* focused;
         const char* refreshed; // the main window's list its "离开" refreshes, if any
@@ -145,17 +148,23 @@ TEST_F(KeysTest, EscLeavesAWindowAsItsLeaveButtonDoes) {
         const char* storedMeanwhile; // by another desk: that list shows it once the window is left
     };
     const std::vector<Case> cases = {
-        {"frmFKD", "Combo4", "lstYF", Refresh::YFShow,
+        {Way::Esc, "frmFKD", "Combo4", "lstYF", Refresh::YFShow,
          "INSERT INTO yf (WLDW, SumFee, YF, Status) VALUES ('供货商甲', 100, 0, '未付')"},
-        {"frmFKD", "lstYFByDW", "lstYF", Refresh::YFShow,
+        {Way::Esc, "frmFKD", "lstYFByDW", "lstYF", Refresh::YFShow,
          "INSERT INTO yf (WLDW, SumFee, YF, Status) VALUES ('供货商乙', 100, 0, '未付')"},
-        {"frmSKD", "Combo1", "lstYS", Refresh::YSShow,
+        {Way::Close, "frmFKD", "Combo4", "lstYF", Refresh::YFShow,
+         "INSERT INTO yf (WLDW, SumFee, YF, Status) VALUES ('供货商丙', 100, 0, '未付')"},
+        {Way::Esc, "frmSKD", "Combo1", "lstYS", Refresh::YSShow,
          "INSERT INTO ys (YSBH, wldw, SumFee, status) VALUES ('SKD1', 'A01', 30, '未完成')"},
-        {"frmSKD", "lstYFByDW", "lstYS", Refresh::YSShow,
+        {Way::Esc, "frmSKD", "lstYFByDW", "lstYS", Refresh::YSShow,
          "INSERT INTO ys (YSBH, wldw, SumFee, status) VALUES ('SKD2', 'B02', 30, '未完成')"},
-        {"frmTJ", "DTPicker1", nullptr, std::nullopt, nullptr},
+        {Way::Close, "frmSKD", "Combo1", "lstYS", Refresh::YSShow,
+         "INSERT INTO cus (CustomerNumber, CustomerName) VALUES ('C03', '孙七');"
+         "INSERT INTO ys (YSBH, wldw, SumFee, status) VALUES ('SKD3', 'C03', 30, '未完成')"},
+        {Way::Esc, "frmTJ", "DTPicker1", nullptr, std::nullopt, nullptr},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.way == Way::Esc ? "Esc" : "closed");
         ReportList* list = nullptr;
         int before = 0;
         if (c.refreshed) {
@@ -177,8 +186,12 @@ TEST_F(KeysTest, EscLeavesAWindowAsItsLeaveButtonDoes) {
             });
             if (c.storedMeanwhile)
                 exec(c.storedMeanwhile);
-            // The key as the keyboard sends it, to the box that holds the focus.
-            QTest::keyClick(w->windowHandle(), Qt::Key_Escape);
+            if (c.way == Way::Esc)
+                // The key as the keyboard sends it, to the box that holds the focus.
+                QTest::keyClick(w->windowHandle(), Qt::Key_Escape);
+            else
+                // The close the desktop asks for, as the platform hands it over.
+                w->windowHandle()->close();
             EXPECT_FALSE(w->isVisible()) << c.window << " " << c.focused;
         });
         EXPECT_TRUE(leaveActionRan) << c.window << " " << c.focused;
@@ -186,6 +199,39 @@ TEST_F(KeysTest, EscLeavesAWindowAsItsLeaveButtonDoes) {
             EXPECT_EQ(list->count(), before + 1) << c.window << " " << c.focused;
         }
     }
+}
+
+// An amount typed after a click into a box showing the zero it holds until
+// something is typed replaces the zero: the payment voucher's 本次付款金额
+// once a party without payables is typed, the recharge's 充值金额 as it
+// opens. Each once showed "0100".
+TEST_F(KeysTest, AnAmountTypedAfterAClickReplacesTheZeroTheBoxShows) {
+    const struct {
+        const char* window;
+        const char* typedFirst; // the box typed into first, if any
+        const char* text;
+        const char* amount;
+        const char* shown;
+    } cases[] = {
+        {"frmFKD", "Combo4", "ACME", "Text5", "0"},
+        {"frmCZ", nullptr, nullptr, "Text6", "0.00"},
+    };
+    const auto click = [](QWidget* box) {
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 4, box->height() / 2));
+    };
+    for (const auto& c : cases)
+        open(QString::fromUtf8(c.window), [&](QWidget* w) {
+            if (c.typedFirst) {
+                QLineEdit* first = child<QComboBox>(w, c.typedFirst)->lineEdit();
+                click(first);
+                typeAsKeyboard(first, QString::fromUtf8(c.text));
+            }
+            auto* amount = child<QLineEdit>(w, c.amount);
+            EXPECT_EQ(amount->text(), QString::fromUtf8(c.shown)) << c.window;
+            click(amount);
+            typeAsKeyboard(amount, QStringLiteral("100"));
+            EXPECT_EQ(amount->text(), QStringLiteral("100")) << c.window;
+        });
 }
 
 // The login's "离开" ends the program, and so does Esc, from either box.

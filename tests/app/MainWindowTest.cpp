@@ -454,7 +454,11 @@ TEST_F(LoginTest, AFileThatIsNoClubDatabaseIsNamedInOneBoxAtStartAndKeepsTheLogi
         const auto login = startProgram();
         const QString said = c.before + QString::fromStdString(file) + c.sentence;
         ASSERT_EQ(boxTexts(), QStringList{said});
-        EXPECT_EQ(boxes()[0].title, QStringLiteral("Tavik"));
+        // The usual box, as every other message is shown; the engine's text
+        // out of sight.
+        EXPECT_EQ(boxes()[0].title, QStringLiteral("提示"));
+        EXPECT_EQ(boxes()[0].icon, QMessageBox::Information);
+        EXPECT_FALSE(boxes()[0].details.isEmpty());
         EXPECT_TRUE(login->isVisible());
 
         press(login.get(), "Command1");

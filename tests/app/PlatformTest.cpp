@@ -73,11 +73,16 @@ TEST_F(PlatformTest, ACaptionBoundsWhatIsTypedNeverAStoredValue) {
 // committed by an input method, or sent as a key's text (a scanner, an input
 // method). A NUL above all: the list showed "李四😀" where the workbook, which
 // reads a text only up to a NUL, wrote "李". The tab stays, and in a memo the
-// line break; a character of two UTF-16 units (😀) stays whole.
+// line break, written CR LF or LF alone; a character of two UTF-16 units (😀)
+// stays whole.
 TEST_F(PlatformTest, ControlCharactersNeverReachABoxHoweverTheyComeIn) {
-    const QString sent = QStringLiteral("李") + QChar(0) + QStringLiteral("四\r\n😀\t五") + QChar(0x1b);
+    const auto sentWith = [](const QString& lineBreak) {
+        return QStringLiteral("李") + QChar(0) + QStringLiteral("四") + lineBreak + QStringLiteral("😀\t五") +
+               QChar(0x1b);
+    };
     const QString oneLine = QStringLiteral("李四😀\t五");
     const QString memo = QStringLiteral("李四\n😀\t五");
+    QString sent = sentWith(QStringLiteral("\r\n"));
     const std::vector<std::pair<const char*, std::function<void(QWidget*)>>> ways = {
         {"pasted",
          [&](QWidget* box) {
@@ -114,19 +119,26 @@ TEST_F(PlatformTest, ControlCharactersNeverReachABoxHoweverTheyComeIn) {
             return c->currentText();
         return qobject_cast<QPlainTextEdit*>(box)->toPlainText();
     };
-    for (const auto& [way, send] : ways)
-        for (QWidget* box : std::initializer_list<QWidget*>{name, password, combo, textCombo, remark}) {
-            name->clear();
-            password->clear();
-            combo->setEditText({});
-            textCombo->setText({}, true);
-            remark->clear();
-            box->setFocus(Qt::MouseFocusReason);
-            send(box);
-            EXPECT_EQ(textOf(box), box == remark ? memo : oneLine)
-                << way << " " << box->objectName().toStdString();
-        }
+    // A text copied on Windows breaks its lines with CR LF, one from a
+    // Linux program or a web page with LF alone.
+    for (const char* lineBreak : {"\r\n", "\n"}) {
+        sent = sentWith(QString::fromLatin1(lineBreak));
+        for (const auto& [way, send] : ways)
+            for (QWidget* box : std::initializer_list<QWidget*>{name, password, combo, textCombo, remark}) {
+                name->clear();
+                password->clear();
+                combo->setEditText({});
+                textCombo->setText({}, true);
+                remark->clear();
+                box->setFocus(Qt::MouseFocusReason);
+                send(box);
+                EXPECT_EQ(textOf(box), box == remark ? memo : oneLine)
+                    << way << " " << box->objectName().toStdString() << " line break "
+                    << (lineBreak[0] == '\r' ? "CR LF" : "LF");
+            }
+    }
     EXPECT_EQ(changed, oneLine) << "what the box's Change hears";
+    sent = sentWith(QStringLiteral("\r\n"));
 
     // Pasted between two characters, the cursor ends after what went in.
     name->setText(QStringLiteral("AB"));
@@ -290,6 +302,45 @@ TEST_F(PlatformTest, FocusHooksFireOnlyWhenTheOperatorMovesOn) {
         QApplication::sendEvent(&box, &in);
         EXPECT_EQ(left, c.fires ? 1 : 0) << "reason " << c.reason;
         EXPECT_EQ(entered, c.fires ? 1 : 0) << "reason " << c.reason;
+    }
+}
+
+// A zero a box shows until something is typed ("0", "0.00") is replaced by
+// the first figure typed once the operator clicks into the box or tabs to
+// it: "100", where the cursor the click left after the zero made "0100". A
+// box holding an amount keeps the cursor where the click put it.
+TEST_F(PlatformTest, AZeroShownUntilSomethingIsTypedIsReplacedByTheFirstFigure) {
+    enum class Way { Click, Tab };
+    const struct {
+        const char* shown;
+        Way way;
+        const char* after; // "100" typed
+    } cases[] = {
+        {"0", Way::Click, "100"},  {"0.00", Way::Click, "100"},   {"0", Way::Tab, "100"},
+        {"0.00", Way::Tab, "100"}, {"250", Way::Click, "250100"}, {"10", Way::Click, "10100"},
+    };
+    QWidget window;
+    FormGrid form(&window, 1);
+    QLineEdit* remark = form.add(QStringLiteral("备注"), makeEdit(&window, QStringLiteral("Text1")));
+    QLineEdit* amount = form.add(QStringLiteral("金额"), makeAmount(&window, QStringLiteral("Text2")));
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.shown) + (c.way == Way::Click ? " clicked" : " tabbed to"));
+        amount->setText(QString::fromUtf8(c.shown));
+        remark->setFocus(Qt::MouseFocusReason);
+        // Painted, as the operator sees it: a box places its right-aligned
+        // text, and so reads where a click falls, as it paints.
+        QApplication::processEvents();
+        if (c.way == Way::Click)
+            // At the box's right end, after the figures of its right-aligned text.
+            QTest::mouseClick(amount, Qt::LeftButton, {}, QPoint(amount->width() - 4, amount->height() / 2));
+        else
+            QTest::keyClick(remark, Qt::Key_Tab);
+        ASSERT_TRUE(amount->hasFocus());
+        typeAsKeyboard(amount, QStringLiteral("100"));
+        EXPECT_EQ(amount->text(), QString::fromUtf8(c.after));
     }
 }
 

@@ -128,4 +128,47 @@ TEST_F(ServiceItemTest, AnItemIsPickedFromTheCatalogueListedChangedExportedAndDe
     EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("内容为空")});
 }
 
+// A type or name added through 增加 is in the item's lists as soon as the
+// catalogue is left, though the clerk never left the type box (once they
+// showed only after leaving it and coming back); the type and name chosen
+// stay chosen.
+TEST_F(ServiceItemTest, WhatTheCatalogueAddsIsListedOnceItIsLeft) {
+    exec("INSERT INTO lx (lxID, lx) VALUES (1, '有氧')");
+    exec("INSERT INTO mc (lxid, mc) VALUES (1, '跑步')");
+    main().nodeClick(QStringLiteral("训练项目信息"));
+    const auto listed = [](const QComboBox* box) {
+        QStringList entries;
+        for (int i = 0; i < box->count(); ++i)
+            entries << box->itemText(i);
+        return entries;
+    };
+    whenOpen([&](QWidget* add) {
+        auto* type = child<QComboBox>(add, "Combo1");
+        auto* name = child<QComboBox>(add, "Combo2");
+        pick(add, "Combo1", QStringLiteral("有氧"));
+        tabFrom(type, name);
+        pick(add, "Combo2", QStringLiteral("跑步"));
+        type->setFocus(Qt::MouseFocusReason);
+        whenOpen([this](QWidget* catalogue) {
+            EXPECT_EQ(catalogue->objectName(), QStringLiteral("frmFWAdd"));
+            answerInput(QStringLiteral("瑜伽"));
+            press(catalogue, "Command1");
+            pick(catalogue, "Combo1", QStringLiteral("有氧"));
+            answerInput(QStringLiteral("游泳"));
+            press(catalogue, "Command3");
+            qobject_cast<QDialog*>(catalogue)->reject();
+        });
+        press(add, "Command1");
+        EXPECT_EQ(add->focusWidget(), type) << "the focus never left the type box";
+        EXPECT_EQ(listed(type), (QStringList{QStringLiteral("有氧"), QStringLiteral("瑜伽")}));
+        EXPECT_EQ(type->currentText(), QStringLiteral("有氧"));
+        EXPECT_EQ(listed(name), (QStringList{QStringLiteral("跑步"), QStringLiteral("游泳")}));
+        EXPECT_EQ(name->currentText(), QStringLiteral("跑步"));
+        press(add, "Command5");
+        press(add, "Command6");
+    });
+    toolbar("Toolbar39", Button::Add);
+    EXPECT_EQ(scalar("SELECT lx || '/' || mc FROM fwnr"), "有氧/跑步");
+}
+
 } // namespace tavik::test

@@ -1,6 +1,12 @@
 #include "StaffFixture.h"
 
+#include "staff/StaffSequences.h"
+
 #include <QInputDialog>
+
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace tavik::test {
 namespace {
@@ -17,7 +23,7 @@ protected:
     }
     void fillPerson(QWidget* w) {
         edit(w, "Text1")->setText(QStringLiteral("王五"));
-        edit(w, "Text2")->setText(QStringLiteral("110101"));
+        edit(w, "Text2")->setText(QStringLiteral("110101850101123"));
         edit(w, "Text4")->setText(QStringLiteral("北京"));
         edit(w, "Text5")->setText(QStringLiteral("13800000000"));
         edit(w, "Text7")->setText(QStringLiteral("28"));
@@ -25,6 +31,32 @@ protected:
         combo(w, "Combo2")->setEditText(QStringLiteral("大专"));
     }
 };
+
+// An identity-card number is 15 figures, or 18 whose last may be the check
+// letter X (one person in eleven has one): "职员身份证应为数字" once refused
+// every such employee.
+TEST(IdentityCardNumberTest, FifteenOrEighteenFiguresTheLastOfEighteenMayBeX) {
+    const std::vector<std::pair<const char*, std::optional<std::string>>> cases = {
+        {"110101850101123", "110101850101123"},
+        {"110101199001011234", "110101199001011234"},
+        {"11010119900101123X", "11010119900101123X"},
+        {"11010119900101123x", "11010119900101123X"},
+        {"1101011990010112", std::nullopt},    // 16 figures
+        {"11010185010112", std::nullopt},      // 14
+        {"1101011990010112345", std::nullopt}, // 19
+        {"11010185010112X", std::nullopt},     // 15 with X
+        {"1101011990010X1234", std::nullopt},  // X elsewhere
+        {"11010119900101123Y", std::nullopt},
+        {"11010119900101123 ", std::nullopt},
+        {" 11010119900101123", std::nullopt},
+        {"110101 19900101123", std::nullopt},
+        {"+11010119900101123", std::nullopt},             // a number, not figures
+        {"１１０１０１８５０１０１１２３", std::nullopt}, // full-width
+        {"", std::nullopt},
+    };
+    for (const auto& [typed, stored] : cases)
+        EXPECT_EQ(staff::identityCardNumber(typed), stored) << '"' << typed << '"';
+}
 
 TEST_F(StaffPeopleTest, StaffAddChecksEachFieldInTurnThenStoresAndRefreshesTheList) {
     main().nodeClick(QStringLiteral("职员信息"));
@@ -39,10 +71,14 @@ TEST_F(StaffPeopleTest, StaffAddChecksEachFieldInTurnThenStoresAndRefreshesTheLi
             const char* text;
         };
         const Step steps[] = {
-            {"职员姓名不能为空", "Text1", "O'Neil --"}, {"职员身份证不能为空", "Text2", "11010119900101123X"},
-            {"职员身份证应为数字", "Text2", "110101"},  {"职员住址不能为空", "Text4", "北京"},
-            {"职员电话不能为空", "Text5", "010-6512"},  {"电话应为数字", "Text5", "0106512"},
-            {"职员年龄不能为空", "Text7", "三十"},      {"年龄应为数字", "Text7", "30"},
+            {"职员姓名不能为空", "Text1", "O'Neil --"},
+            {"职员身份证不能为空", "Text2", "1101011990010112"},
+            {"职员身份证应为数字", "Text2", "11010119900101123x"},
+            {"职员住址不能为空", "Text4", "北京"},
+            {"职员电话不能为空", "Text5", "010-6512"},
+            {"电话应为数字", "Text5", "0106512"},
+            {"职员年龄不能为空", "Text7", "三十"},
+            {"年龄应为数字", "Text7", "30"},
         };
         // Each refusal leaves the focus on the box it is about.
         for (const Step& step : steps) {
@@ -71,7 +107,7 @@ TEST_F(StaffPeopleTest, StaffAddChecksEachFieldInTurnThenStoresAndRefreshesTheLi
         scalar("SELECT EmployeeName || '/' || License || '/' || Phone || '/' || Age || '/' || Sex || '/' || "
                "Degreen || '/' || EType || '/' || PyTime || '/' || Posi || '/' || IFNULL(Status, 'NULL') || "
                "'/' || IFNULL(BZ, 'NULL') FROM employee WHERE EmployeeName LIKE 'O%'"),
-        "O'Neil --/110101/0106512/30/女/本科/前台/2010-05-27 00:00:00//NULL/NULL");
+        "O'Neil --/11010119900101123X/0106512/30/女/本科/前台/2010-05-27 00:00:00//NULL/NULL");
     EXPECT_EQ(mainList("lstEmployee")->count(), 4);
     EXPECT_EQ(main().statusText(ui::StatusPanel::Count), QStringLiteral("总数：4"));
 }
@@ -79,7 +115,8 @@ TEST_F(StaffPeopleTest, StaffAddChecksEachFieldInTurnThenStoresAndRefreshesTheLi
 TEST_F(StaffPeopleTest, StaffChangeNeedsAHireDateStatusAndOutletAndKeepsWhatTheBoxesShow) {
     exec("INSERT INTO employee (EmployeeName, License, address, Phone, Age, Sex, Degreen, EType, Posi, "
          "PyTime, BZ)"
-         " VALUES ('赵六', '1103', '上海', '139', '40', '男', '硕士', '教练', '分店', '2009-03-01 00:00:00', "
+         " VALUES ('赵六', '310101196905021103', '上海', '139', '40', '男', '硕士', '教练', '分店', "
+         "'2009-03-01 00:00:00', "
          "'一组')");
     main().refresh(Refresh::EmployeeSerach);
     select(mainList("lstEmployee"), QStringLiteral("赵六"));
@@ -120,7 +157,8 @@ TEST_F(StaffPeopleTest, StaffChangeNeedsAHireDateStatusAndOutletAndKeepsWhatTheB
 
 TEST_F(StaffPeopleTest, ChangeAndDeleteFollowTheirRightsAndTheDoubleClickChangesOrShows) {
     exec("INSERT INTO employee (EmployeeName, License, address, Phone, Age, Sex, Degreen, EType, Posi, "
-         "PyTime, Status) VALUES ('赵六', '1103', '上海', '139', '40', '男', '硕士', '前台', '分店', "
+         "PyTime, Status) VALUES ('赵六', '310101196905021103', '上海', '139', '40', '男', '硕士', '前台', "
+         "'分店', "
          "'2009-03-01 00:00:00', '待命')");
     main().refresh(Refresh::EmployeeSerach);
     ReportList* staff = mainList("lstEmployee");
@@ -228,7 +266,8 @@ TEST_F(StaffPeopleTest, ACoachIsAddedInTheEmptyGroupChangedWithItAndShownWithIt)
         "教练/总店/text");
     ReportList* coaches = mainList("lstWXG");
     ASSERT_EQ(coaches->count(), 1);
-    EXPECT_EQ(coaches->text(0, 4), QStringLiteral("110101")) << "the identity-card number under 身份证号";
+    EXPECT_EQ(coaches->text(0, 4), QStringLiteral("110101850101123"))
+        << "the identity-card number under 身份证号";
 
     then([this](QWidget* w) {
         EXPECT_EQ(w->objectName(), QStringLiteral("frmEmployeeModify1"));

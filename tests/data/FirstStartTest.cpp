@@ -1,0 +1,75 @@
+// The first start (run.sh runs tavik-createdb --if-missing): the database is
+// made at its default path when there is none, and nowhere else.
+
+#include "FirstStart.h"
+#include "db/Command.h"
+#include "db/Connection.h"
+#include "db/RecordSet.h"
+#include "support/TestDatabase.h"
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tavik::test {
+namespace {
+
+namespace fs = std::filesystem;
+using tools::FirstStart;
+
+class FirstStartTest : public TestDatabase {
+protected:
+    fs::path folder() const { return fs::path(path()).parent_path(); }
+    // The first start, with `defaultPath` in place of the machine's default.
+    static FirstStart start(const char* named, const fs::path& defaultPath) {
+        return tools::prepareFirstStart(named, defaultPath.string(),
+                                        {.schemaFile = TAVIK_SCHEMA_FILE, .seedFile = TAVIK_SEED_FILE});
+    }
+};
+
+// A TAVIK_DB mistyped on one desk once got a new empty database, and its
+// folder, and the desk logged in on it: the club's data split between files
+// without a word. Now nothing is made and the program finds no file there.
+TEST_F(FirstStartTest, ATavikDbNamingNoFileGetsNoNewDatabase) {
+    const fs::path defaultPath = folder() / "default" / "tavik2009.db";
+    const fs::path mistyped = folder() / "tavlk" / "tavik2009.db";
+    EXPECT_EQ(start(mistyped.c_str(), defaultPath), FirstStart::Missing);
+    EXPECT_FALSE(fs::exists(mistyped.parent_path()));
+    EXPECT_FALSE(fs::exists(defaultPath.parent_path())) << "nor the default, which TAVIK_DB set aside";
+
+    EXPECT_EQ(start(path().c_str(), defaultPath), FirstStart::Present) << "the club's file, named";
+    EXPECT_FALSE(fs::exists(defaultPath.parent_path()));
+}
+
+TEST_F(FirstStartTest, TheDefaultDatabaseIsMadeOnceWhenThereIsNone) {
+    using Named = std::function<std::optional<std::string>(const fs::path& defaultPath)>;
+    const std::vector<std::pair<const char*, Named>> ways = {
+        {"TAVIK_DB unset", [](const fs::path&) { return std::nullopt; }},
+        {"TAVIK_DB empty", [](const fs::path&) { return std::string(); }},
+        {"TAVIK_DB naming the default path",
+         [](const fs::path& p) { return (p.parent_path() / "." / p.filename()).string(); }},
+    };
+    const auto count = [](const fs::path& file, const char* sql) {
+        db::Connection connection(file.string());
+        db::Command command(connection, sql);
+        return command.open().integer(0);
+    };
+    int made = 0;
+    for (const auto& [way, named] : ways) {
+        SCOPED_TRACE(way);
+        const fs::path defaultPath = folder() / ("default" + std::to_string(++made)) / "tavik2009.db";
+        const std::optional<std::string> tavikDb = named(defaultPath);
+        const char* given = tavikDb ? tavikDb->c_str() : nullptr;
+        EXPECT_EQ(start(given, defaultPath), FirstStart::Created);
+        EXPECT_EQ(count(defaultPath, "SELECT count(*) FROM employee WHERE UserN = 'admin'"), 1)
+            << "a database of the shipped schema and rows";
+        db::Connection(defaultPath.string()).exec("INSERT INTO rshop (RShopName) VALUES ('总店')");
+        EXPECT_EQ(start(given, defaultPath), FirstStart::Present);
+        EXPECT_EQ(count(defaultPath, "SELECT count(*) FROM rshop"), 1) << "a later start keeps it as it is";
+    }
+}
+
+} // namespace
+} // namespace tavik::test
