@@ -280,7 +280,7 @@ public:
     std::optional<QString> printReceipt();
 
 private:
-    // The receipt on the printer's page: false when the printer would not take it.
+    // The receipt on the printer's page or the PDF file's: false when it would not take it.
     bool paintReceipt(QPagedPaintDevice& pages);
     void showMember(const QString& card);
     void undo();

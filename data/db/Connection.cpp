@@ -185,8 +185,8 @@ bool ownGroup(gid_t group) {
     if (count <= 0)
         return false;
     std::vector<gid_t> groups(static_cast<std::size_t>(count));
-    const int read = ::getgroups(count, groups.data());
-    return read > 0 && std::find(groups.begin(), groups.begin() + read, group) != groups.begin() + read;
+    const int listed = ::getgroups(count, groups.data());
+    return listed > 0 && std::find(groups.begin(), groups.begin() + listed, group) != groups.begin() + listed;
 }
 } // namespace
 

@@ -102,9 +102,6 @@ std::string datedCopyPath(const std::string& database) {
     return path;
 }
 
-} // namespace
-
-namespace {
 // Where the part of the next new file's name comes from: the system's
 // random source, unless a test steers it.
 std::function<std::string()>& steeredNames() {
@@ -114,22 +111,23 @@ std::function<std::string()>& steeredNames() {
 
 // Twelve letters and digits from the system's random source: no one can
 // choose the name first (some 10^21 of them).
-std::string randomName() {
+std::string randomName(const std::string& operation) {
     static constexpr char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     unsigned char bytes[12];
     std::size_t got = 0;
     while (got < sizeof bytes) {
-        const ssize_t read = ::getrandom(bytes + got, sizeof bytes - got, 0);
-        if (read > 0)
-            got += static_cast<std::size_t>(read);
+        const ssize_t filled = ::getrandom(bytes + got, sizeof bytes - got, 0);
+        if (filled > 0)
+            got += static_cast<std::size_t>(filled);
         else if (errno != EINTR)
-            throw DbError("创建文件", SQLITE_CANTOPEN, std::string("getrandom: ") + std::strerror(errno));
+            throw DbError(operation, SQLITE_CANTOPEN, std::string("getrandom: ") + std::strerror(errno));
     }
     std::string name;
     for (const unsigned char byte : bytes)
         name += Letters[byte % (sizeof Letters - 1)];
     return name;
 }
+
 } // namespace
 
 void steerNewFileNames(std::function<std::string()> names) {
@@ -140,7 +138,8 @@ NewFile createFileBeside(const std::string& target, const std::string& operation
     // A name something took meanwhile (another desk's file, a planted link)
     // is passed over for the next; a folder full of taken names ends it.
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string path = target + ".part-" + (steeredNames() ? steeredNames()() : randomName());
+        const std::string path =
+            target + ".part-" + (steeredNames() ? steeredNames()() : randomName(operation));
         const int descriptor = createExclusive(path);
         if (descriptor >= 0)
             return {descriptor, path};
