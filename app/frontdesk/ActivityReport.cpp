@@ -120,8 +120,9 @@ Edges layOut(const std::vector<QStringList>& rows) {
 
 class ReportPainter {
 public:
-    ReportPainter(QPainter& painter, QPrinter& printer, const Edges& edges) : p_(painter), edges_(edges) {
-        const double scale = printer.resolution() / 1440.0;
+    ReportPainter(QPainter& painter, const QPaintDevice& paper, const Edges& edges)
+        : p_(painter), edges_(edges) {
+        const double scale = paper.logicalDpiY() / 1440.0;
         p_.scale(scale, scale);
         p_.translate(Margin, Margin);
         p_.setPen(QPen(Qt::black, 15));
@@ -166,15 +167,15 @@ private:
 };
 
 // False when the printer (or the PDF file) would not take the report.
-bool render(QPrinter& printer, const std::vector<HYHDRecord>& activities, const DateTime& printedAt) {
+bool render(QPagedPaintDevice& paper, const std::vector<HYHDRecord>& activities, const DateTime& printedAt) {
     QPainter painter;
-    if (!painter.begin(&printer))
+    if (!painter.begin(&paper))
         return false;
     std::vector<QStringList> rows;
     for (const HYHDRecord& activity : activities)
         rows.push_back(cellsOf(activity));
     const Edges edges = layOut(rows);
-    ReportPainter report(painter, printer, edges);
+    ReportPainter report(painter, paper, edges);
     const std::vector<int> pages = paginate(static_cast<int>(activities.size()));
     const int pageCount = static_cast<int>(pages.size());
     const QLocale chinese(QLocale::Chinese, QLocale::China);
@@ -189,7 +190,7 @@ bool render(QPrinter& printer, const std::vector<HYHDRecord>& activities, const 
     std::size_t next = 0;
     for (int page = 0; page < pageCount; ++page) {
         if (page > 0)
-            printer.newPage();
+            paper.newPage();
         const QString pageText = QStringLiteral("第 %1/%2 页").arg(page + 1).arg(pageCount);
         int y = 0;
         painter.setFont(reportFont(210, false));
@@ -236,13 +237,8 @@ void setUpPage(QPrinter& printer) {
 // Written as every file the program writes (NewFiles.h).
 FileOutcome writePdf(const QString& path, const std::vector<HYHDRecord>& activities,
                      const DateTime& printedAt) {
-    return writeFile(path, [&](const QString& openAs) {
-        QPrinter pdf(QPrinter::HighResolution);
-        setUpPage(pdf);
-        pdf.setOutputFormat(QPrinter::PdfFormat);
-        pdf.setOutputFileName(openAs);
-        return render(pdf, activities, printedAt);
-    });
+    return writeFile(
+        path, pdfContent(Title, [&](QPagedPaintDevice& pdf) { return render(pdf, activities, printedAt); }));
 }
 
 } // namespace

@@ -14,7 +14,7 @@
 #include <optional>
 
 class QCheckBox;
-class QPrinter;
+class QPagedPaintDevice;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
@@ -280,8 +280,8 @@ public:
     std::optional<QString> printReceipt();
 
 private:
-    // The receipt on the printer's page: false when the printer would not take it.
-    bool paintReceipt(QPrinter& printer);
+    // The receipt on the printer's page or the PDF file's: false when it would not take it.
+    bool paintReceipt(QPagedPaintDevice& pages);
     void showMember(const QString& card);
     void undo();
     QLineEdit *card_, *category_, *points_, *plate_, *name_, *vehicle_, *contact_, *phone_;

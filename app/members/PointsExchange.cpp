@@ -183,11 +183,12 @@ void PointsExchangeWindow::undo() {
 }
 
 std::optional<QString> PointsExchangeWindow::printReceipt() {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setFullPage(true);
-    printer.setDocName(QStringLiteral("积分兑换小票"));
+    const QString title = QStringLiteral("积分兑换小票");
     const QPrinterInfo installed = QPrinterInfo::defaultPrinter();
     if (!installed.isNull()) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setFullPage(true);
+        printer.setDocName(title);
         printer.setPrinterName(installed.printerName());
         return paintReceipt(printer) ? std::nullopt : std::optional<QString>(QString());
     }
@@ -196,29 +197,25 @@ std::optional<QString> PointsExchangeWindow::printReceipt() {
     // "2010-05-27 09:05:03" makes "20100527-090503".
     QString stamp = QString::fromStdString(Clock::now().stored());
     stamp.remove(u'-').remove(u':').replace(u' ', u'-');
-    printer.setOutputFormat(QPrinter::PdfFormat);
     const FileOutcome written = writeNewFile(
         printFolder(), [&](int n) { return QStringLiteral("receipt-%1-%2.pdf").arg(stamp).arg(n); },
-        [&](const QString& openAs) {
-            printer.setOutputFileName(openAs);
-            return paintReceipt(printer);
-        });
+        pdfContent(title, [this](QPagedPaintDevice& pdf) { return paintReceipt(pdf); }));
     return written ? std::nullopt : std::optional<QString>(written.failure);
 }
 
-bool PointsExchangeWindow::paintReceipt(QPrinter& printer) {
+bool PointsExchangeWindow::paintReceipt(QPagedPaintDevice& pages) {
     const QString clubName = readSetting(SystemSetup, ClubName);
     const QString clubPhone = readSetting(SystemSetup, ClubPhone);
     const QString greeting = readSetting(SystemSetup, ReceiptGreeting);
     QPainter painter;
-    if (!painter.begin(&printer))
+    if (!painter.begin(&pages))
         return false;
     // Positions are millimetres from the paper's top left corner.
-    const double perMm = printer.resolution() / 25.4;
+    const double perMm = pages.logicalDpiY() / 25.4;
     QFont font = painter.font();
     font.setPointSizeF(9);
     painter.setFont(font);
-    const QFontMetricsF metrics(font, &printer);
+    const QFontMetricsF metrics(font, &pages);
     const double lineMm = metrics.height() / perMm;
     double currentY = 0;
     auto print = [&](double x, double y, const QString& line) {

@@ -207,8 +207,8 @@ bool writeRowsWorkbook(const QString& path, std::size_t rowCount,
         return false;
     // As every file the program writes: a failed export leaves no file and
     // keeps an old one.
-    return bool(writeFile(path, [&](const QString& openAs) {
-        lxw_workbook* book = workbook_new(openAs.toStdString().c_str());
+    return bool(writeFile(path, [&](FileTarget& file) {
+        lxw_workbook* book = workbook_new(file.openAs().toStdString().c_str());
         if (!book)
             return false;
         lxw_worksheet* sheet = workbook_add_worksheet(book, "sheet1");

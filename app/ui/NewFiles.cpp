@@ -4,6 +4,11 @@
 #include "db/DbError.h"
 
 #include <QDir>
+#include <QIODevice>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -20,7 +25,7 @@ namespace tavik::ui {
 namespace {
 const char* const Operation = "保存文件";
 
-// Why a folder cannot take a file, in the operator's words.
+// Why a folder or its disk cannot take a file, in the operator's words.
 QString reasonOf(int error) {
     switch (error) {
     case EACCES:
@@ -35,7 +40,7 @@ QString reasonOf(int error) {
         return QStringLiteral("文件系统是只读的");
     case ENOSPC:
     case EDQUOT:
-        return QStringLiteral("磁盘已满");
+        return QStringLiteral("磁盘已满，请清理出磁盘空间后再试");
     default:
         return QString::fromLocal8Bit(std::strerror(error));
     }
@@ -63,13 +68,13 @@ std::string folderOf(const std::string& path) {
     return folder.empty() ? std::string(".") : folder;
 }
 
-// The name the writer opens the new file by: the descriptor already open on
-// it, so no link planted under its name meanwhile is followed. Only where
-// the system offers no such names, the name itself.
-std::string openedName(const db::NewFile& file) {
-    const std::string byDescriptor = "/proc/self/fd/" + std::to_string(file.descriptor);
-    std::error_code ignored;
-    return std::filesystem::exists(byDescriptor, ignored) ? byDescriptor : file.path;
+// Whether the file open on `descriptor` is still the one under `path`: a
+// file swapped in under the new file's name is never put in its place.
+bool stillAt(int descriptor, const std::string& path) {
+    struct stat opened {
+    }, named{};
+    return ::fstat(descriptor, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+           opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
 
 // The content written to a new file beside `target`: that file's path, or
@@ -83,12 +88,26 @@ std::variant<std::string, QString> writeBeside(const std::string& target, const 
             return unusableFolder(folderOf(target), seen);
         return QString::fromStdString(error.description());
     }
-    const bool written = write(QString::fromStdString(openedName(file)));
-    ::close(file.descriptor);
-    if (written)
+    bool written = false;
+    int error = 0;
+    {
+        FileTarget into(file.descriptor);
+        written = write(into);
+        error = into.failure();
+    }
+    // On the disk before it takes its name: a file system that finds the disk
+    // full only as it stores the data (a network share) says so here, and no
+    // power cut leaves an empty file under the name.
+    if (written && !error && ::fsync(file.descriptor) != 0)
+        error = errno;
+    written = written && stillAt(file.descriptor, file.path);
+    if (::close(file.descriptor) != 0 && !error)
+        error = errno;
+    if (written && !error)
         return file.path;
     std::remove(file.path.c_str());
-    return QStringLiteral("文件 %1 没有写成").arg(QString::fromStdString(target));
+    const QString notWritten = QStringLiteral("文件 %1 没有写成").arg(QString::fromStdString(target));
+    return error ? notWritten + QStringLiteral("：") + reasonOf(error) : notWritten;
 }
 
 QString notPlaced(const std::string& target, int error) {
@@ -110,6 +129,63 @@ bool placeWithoutReplacing(const std::string& written, const std::string& target
     return true;
 }
 } // namespace
+
+// The new file as a device: each write goes to its descriptor at once, and
+// the first one the system refuses is kept, for the file's failure.
+class DescriptorDevice : public QIODevice {
+public:
+    explicit DescriptorDevice(int descriptor) : descriptor_(descriptor) {
+        QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+    int failure() const { return failure_; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override {
+        for (qint64 done = 0; done < size;) {
+            if (failure_)
+                return -1;
+            const ssize_t wrote = ::write(descriptor_, data + done, static_cast<std::size_t>(size - done));
+            if (wrote >= 0)
+                done += wrote;
+            else if (errno != EINTR)
+                failure_ = errno;
+        }
+        return size;
+    }
+
+private:
+    int descriptor_;
+    int failure_ = 0;
+};
+
+FileTarget::FileTarget(int descriptor) : descriptor_(descriptor) {}
+
+FileTarget::~FileTarget() = default;
+
+QString FileTarget::openAs() const {
+    return QStringLiteral("/proc/self/fd/%1").arg(descriptor_);
+}
+
+QIODevice& FileTarget::device() {
+    if (!device_)
+        device_ = std::make_unique<DescriptorDevice>(descriptor_);
+    return *device_;
+}
+
+int FileTarget::failure() const {
+    return device_ ? device_->failure() : 0;
+}
+
+FileContent pdfContent(const QString& title, std::function<bool(QPagedPaintDevice& pages)> paint) {
+    return [title, paint = std::move(paint)](FileTarget& file) {
+        QPdfWriter pdf(&file.device());
+        pdf.setTitle(title);
+        pdf.setResolution(1200);
+        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+        return paint(pdf);
+    };
+}
 
 FileOutcome writeFile(const QString& path, const FileContent& write) {
     const std::string target = path.toStdString();

@@ -19,6 +19,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -100,21 +102,51 @@ std::string datedCopyPath(const std::string& database) {
     return path;
 }
 
+// Where the part of the next new file's name comes from: the system's
+// random source, unless a test steers it.
+std::function<std::string()>& steeredNames() {
+    static std::function<std::string()> names;
+    return names;
+}
+
+// Twelve letters and digits from the system's random source: no one can
+// choose the name first (some 10^21 of them).
+std::string randomName(const std::string& operation) {
+    static constexpr char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char bytes[12];
+    std::size_t got = 0;
+    while (got < sizeof bytes) {
+        const ssize_t filled = ::getrandom(bytes + got, sizeof bytes - got, 0);
+        if (filled > 0)
+            got += static_cast<std::size_t>(filled);
+        else if (errno != EINTR)
+            throw DbError(operation, SQLITE_CANTOPEN, std::string("getrandom: ") + std::strerror(errno));
+    }
+    std::string name;
+    for (const unsigned char byte : bytes)
+        name += Letters[byte % (sizeof Letters - 1)];
+    return name;
+}
+
 } // namespace
 
+void steerNewFileNames(std::function<std::string()> names) {
+    steeredNames() = std::move(names);
+}
+
 NewFile createFileBeside(const std::string& target, const std::string& operation) {
-    NewFile file{-1, target + ".part-XXXXXX"};
-    // mkostemp creates with O_EXCL: an existing name, a link among them, is refused.
-    file.descriptor = ::mkostemp(file.path.data(), O_CLOEXEC);
-    if (file.descriptor < 0)
-        throw DbError(operation, SQLITE_CANTOPEN, std::string(std::strerror(errno)) + ": " + target);
-    const std::string folder = std::filesystem::path(target).parent_path().string();
-    if (::fchmod(file.descriptor, newFileMode(folder)) != 0) { // exactly these bits, whatever the umask
-        ::close(file.descriptor);
-        std::remove(file.path.c_str());
-        throw DbError(operation, SQLITE_CANTOPEN, "无法设置文件权限: " + target);
+    // A name something took meanwhile (another desk's file, a planted link)
+    // is passed over for the next; a folder full of taken names ends it.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string path =
+            target + ".part-" + (steeredNames() ? steeredNames()() : randomName(operation));
+        const int descriptor = createExclusive(path);
+        if (descriptor >= 0)
+            return {descriptor, path};
+        if (errno != EEXIST)
+            break;
     }
-    return file;
+    throw DbError(operation, SQLITE_CANTOPEN, std::string(std::strerror(errno)) + ": " + target);
 }
 
 void backupDatabase(const std::string& database, const std::string& target) {

@@ -1,19 +1,27 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace tavik::db {
 
-// A new empty file beside `target` ("<target>.part-XXXXXX"), under a name no
-// one else can have chosen first and never through a planted link, readable
-// as newFileMode() says for the target's folder. It is handed back open (the
-// caller closes the descriptor and renames or removes the file). Throws
-// DbError naming `operation`. Backups and exports are written through one.
+// A new empty file beside `target` ("<target>.part-" and twelve random
+// letters and digits), under a name no one else can have chosen first,
+// created as createExclusive() creates (never through a planted link,
+// readable as newFileMode() says); a name taken meanwhile is passed over for
+// another. It is handed back open (the caller closes the descriptor and
+// renames or removes the file). Throws DbError naming `operation`. Backups
+// and every file the program writes are written through one.
 struct NewFile {
     int descriptor = -1;
     std::string path;
 };
 NewFile createFileBeside(const std::string& target, const std::string& operation);
+
+// For tests: the part of new files' names after ".part-" comes from `names`
+// (an empty function: from the random source again), so that a test can
+// plant something under a name before it is chosen.
+void steerNewFileNames(std::function<std::string()> names);
 
 // Copies a database file with SQLite's backup facility, so the copy is
 // consistent even while other desks use the source. The copy is written to a

@@ -2,6 +2,7 @@
 // of its toolbar shows, and its PDF is offered in the print folder.
 
 #include "FrontDeskFixture.h"
+#include "support/FullDisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -87,6 +88,30 @@ TEST_F(PrintPreviewTest, TheSavedPdfIsTheOwnersAloneNeverWrittenThroughALinkAndA
         boxTexts(),
         QStringList{
             QStringLiteral("文件保存失败：文件夹 %1 不能使用：路径中有一项不是文件夹").arg(notAFolder)});
+}
+
+// The report saved on a full disk: Qt's PDF engine went on past the writes
+// the disk refused, and a cut-off report took the chosen name without a
+// word. The operator is told the disk is full, and no file is left.
+TEST_F(PrintPreviewTest, AFullDiskIsNamedAndLeavesNoReport) {
+    const QString prints = tempPath(QStringLiteral("prints"));
+    const FullDisk disk(prints.toStdString());
+    if (!disk.mounted())
+        GTEST_SKIP() << "mounting a small disk takes root";
+    qputenv("TAVIK_PRINT_DIR", prints.toUtf8());
+    const QString report = prints + QStringLiteral("/会员活动表.pdf");
+    main().runControl(QStringLiteral("mnuYWGN(3)"));
+    whenOpen([&](QWidget* preview) {
+        saveAs(report);
+        chooseAction(child<QAction>(preview, "savePdf"));
+        qobject_cast<QDialog*>(preview)->reject();
+    });
+    toolbar("Toolbar6", ui::Button::Print);
+    EXPECT_EQ(
+        boxTexts(),
+        QStringList{
+            QStringLiteral("文件保存失败：文件 %1 没有写成：磁盘已满，请清理出磁盘空间后再试").arg(report)});
+    EXPECT_EQ(QDir(prints).entryList(QDir::Files | QDir::System), QStringList{QStringLiteral("filler")});
 }
 
 } // namespace

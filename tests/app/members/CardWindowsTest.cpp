@@ -1,4 +1,6 @@
 #include "MembersFixture.h"
+#include "support/FullDisk.h"
+#include "support/OtherUser.h"
 
 #include "core/Clock.h"
 #include "facade/eTavecDBCall.h"
@@ -13,6 +15,8 @@
 #include <QToolBar>
 
 #include <sys/stat.h>
+
+#include <cerrno>
 
 namespace tavik::test {
 namespace {
@@ -393,6 +397,47 @@ TEST_F(ExchangeTest, AReceiptIsANewFileOfItsOwnNeverWrittenThroughAPlantedLink) 
     ::umask(oldMask);
     for (int n : {6, 7, 8})
         EXPECT_EQ(modeOf(receipt(n)), 0660u) << n;
+}
+
+// A print folder that another user set up for a group of theirs
+// (set-group-ID) made receipts 0660 there: the member's card, name and
+// phone went to that group. There they are the owner's alone.
+TEST_F(ExchangeTest, ReceiptsInAPrintFolderOfAnotherUsersGroupAreTheOwnersAlone) {
+    const QString prints = tempPath(QStringLiteral("prints"));
+    ASSERT_TRUE(QDir().mkpath(prints));
+    if (!giveToOtherGroup(prints.toStdString()))
+        GTEST_SKIP() << "giving a folder to another user takes root";
+    PointsExchangeWindow window(checkout_.get());
+    exchange(window, QStringLiteral("2"), 1);
+    press(&window, "Command1");
+    EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join(u'|').toStdString();
+    const QStringList receipts = QDir(prints).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    EXPECT_EQ(receipts.size(), 3);
+    for (const QString& receipt : receipts) {
+        struct stat info {};
+        ASSERT_EQ(::stat(QDir(prints).filePath(receipt).toUtf8().constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0600u) << receipt.toStdString();
+        EXPECT_EQ(readAsOtherUser(OtherGroup, prints.toStdString(), receipt.toStdString()), EACCES)
+            << receipt.toStdString();
+    }
+}
+
+// A receipt kept as a file on a full disk: Qt's PDF engine went on past the
+// writes the disk refused, and a cut-off receipt took its name as printed.
+// The operator is told the disk is full, and no file is left.
+TEST_F(ExchangeTest, AFullDiskIsNamedAndLeavesNoReceipt) {
+    Clock::setFixed(DateTime{2012, 3, 15, 10, 0, 0});
+    const QString prints = tempPath(QStringLiteral("prints"));
+    const FullDisk disk(prints.toStdString());
+    if (!disk.mounted())
+        GTEST_SKIP() << "mounting a small disk takes root";
+    PointsExchangeWindow window(checkout_.get());
+    exchange(window, QStringLiteral("2"), 1);
+    press(&window, "Command1");
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("小票打印失败：文件 %1/receipt-20120315-100000-1.pdf "
+                                                     "没有写成：磁盘已满，请清理出磁盘空间后再试")
+                                          .arg(prints)});
+    EXPECT_EQ(QDir(prints).entryList(QDir::Files | QDir::System), QStringList{QStringLiteral("filler")});
 }
 
 TEST_F(ExchangeTest, AFolderThatCannotTakeTheReceiptsIsNamedWithItsReason) {

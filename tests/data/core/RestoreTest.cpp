@@ -6,9 +6,13 @@
 #include "db/DatabaseCopy.h"
 #include "db/DbError.h"
 #include "db/RecordSet.h"
+#include "support/OtherUser.h"
 #include "support/TestDatabase.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <filesystem>
 #include <fstream>
@@ -149,6 +153,40 @@ TEST_F(RestoreTest, FilesAreForTheirOwnerOnlyUnlessTheirFolderIsShared) {
     fs::create_symlink(folder() / "victim", planted);
     EXPECT_THROW(db::Connection::createFile(planted, "CREATE TABLE t (x);", ""), db::DbError);
     EXPECT_FALSE(fs::exists(folder() / "victim"));
+}
+
+// A folder another user set up for a group of theirs, set-group-ID, made the
+// database, its backups and the copy a restore keeps 0660 there: members'
+// names, ID numbers and phones went to that group. There they are their
+// owner's alone; in a folder of a group of the owner's own, another user of
+// that group reads them, as desks sharing one folder do.
+TEST_F(RestoreTest, OnlyAGroupOfTheOwnersOwnSharesTheFiles) {
+    struct Case {
+        const char* folder;
+        gid_t group;
+        unsigned mode;
+        int read; // what another user of `group` meets opening the file
+    };
+    for (const Case& shared :
+         {Case{"theirs", test::OtherGroup, 0600u, EACCES}, Case{"ours", ::getegid(), 0660u, 0}}) {
+        const fs::path at = folder() / shared.folder;
+        fs::create_directory(at);
+        if (shared.group == test::OtherGroup
+                ? !test::giveToOtherGroup(at.string())
+                : ::chown(at.c_str(), ::geteuid(), shared.group) != 0 || ::chmod(at.c_str(), 02770) != 0)
+            GTEST_SKIP() << "giving a folder to another user takes root";
+        const std::string database = (at / "tavik.db").string();
+        const std::string backup = (at / "backup.db").string();
+        db::Connection::createFile(database, test::readTextFile(TAVIK_SCHEMA_FILE), "");
+        db::backupDatabase(database, backup);
+        const std::string kept = db::restoreDatabase(backup, database);
+        for (const std::string& file : {database, backup, kept}) {
+            EXPECT_EQ(modeOf(file), shared.mode) << file;
+            EXPECT_EQ(test::readAsOtherUser(shared.group, at.string(), fs::path(file).filename().string()),
+                      shared.read)
+                << file;
+        }
+    }
 }
 
 } // namespace

@@ -166,6 +166,40 @@ TEST(TextTest, TrimsBlanksOnlyAndEscapesLikePatterns) {
     EXPECT_TRUE(equalsIgnoreCase("RShop", "rshop"));
 }
 
+// A message quotes a value up to its 32nd character, or its 128th byte where
+// bytes that start no character (a value in no encoding) stand before; a
+// character at either edge is kept whole or left out, never cut in two.
+TEST(TextTest, AQuotedHeadEndsAtACharactersEdge) {
+    const auto times = [](std::string_view text, std::size_t n) {
+        std::string out;
+        for (std::size_t i = 0; i < n; ++i)
+            out += text;
+        return out;
+    };
+    const std::string stray = "\x80"; // a byte that starts no character
+    struct Case {
+        std::string text, head;
+    };
+    const std::vector<Case> cases = {
+        {times("a", 32), times("a", 32)},
+        {times("a", 33), times("a", 32) + "…"},
+        {times("a", 31) + "中b", times("a", 31) + "中…"},
+        {times("中", 32), times("中", 32)},
+        {times("中", 33), times("中", 32) + "…"},
+        {times("😀", 32), times("😀", 32)}, // 128 bytes
+        {times("😀", 33), times("😀", 32) + "…"},
+        {times(stray, 200), times(stray, 128) + "…"},
+        {times(stray, 127) + "中", times(stray, 127) + "…"},           // bytes 127-129
+        {times(stray, 126) + "中", times(stray, 126) + "…"},           // bytes 126-128
+        {times(stray, 127) + "é", times(stray, 127) + "…"},            // bytes 127-128
+        {times(stray, 125) + "😀", times(stray, 125) + "…"},            // bytes 125-128
+        {times(stray, 125) + "中" + stray, times(stray, 125) + "中…"}, // ends at byte 127
+        {times(stray, 128) + "中", times(stray, 128) + "…"},
+    };
+    for (const auto& [text, head] : cases)
+        EXPECT_EQ(headOf(text), head) << text.size() << " bytes";
+}
+
 TEST(RecordTextTest, BehavesLikeTextThroughCopiesMovesAndReassignment) {
     RecordText empty;
     EXPECT_TRUE(empty.empty());
