@@ -235,11 +235,12 @@ private:
         return typing_;
     }
 
-    // Ends an entry. One that had not yet made a value leaves the box as it
-    // was, and is refused so (one that could make none was refused already).
+    // Ends an entry. One that had not yet made a value shows the box's value
+    // before it already; the beep tells it was refused (one that could make
+    // none was refused as it was typed).
     void end() {
         if (typing() && !typed_.isEmpty() && interpret(typed_).reads == Reads::NotYet)
-            refuse();
+            QApplication::beep();
         typing_ = false;
     }
 

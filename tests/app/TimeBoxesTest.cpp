@@ -211,7 +211,8 @@ TEST(TimeBoxTest, TakesWhatIsTypedOrPastedWholeOrKeepsItsValue) {
         // What cannot be read whole leaves the value as it was.
         {Time, Anywhere, Either, "19:00:05", "0:00"}, // no seconds shown
         {TimeWithSeconds, Anywhere, Either, "25:10", "14:20:00"},
-        {Date, Anywhere, Either, "2011-2-30", "2010-5-27"}, // no 30 February
+        {Date, Anywhere, Either, "2011-2-30", "2010-5-27"},                // no 30 February
+        {DateAndTime, Anywhere, Either, "2011-2-30", "2010-5-27 9:05:03"}, // nor 3 February at 0 o'clock
         {Date, Anywhere, Either, "2026-13-15", "2010-5-27"},
         {Date, Anywhere, Either, "2026-12-15 8:00", "2010-5-27"}, // no time in a date box
         {Date, Anywhere, Either, "明天", "2010-5-27"},
