@@ -288,15 +288,15 @@ private:
         const auto at = std::find(sections_.begin(), sections_.end(), section);
         return at == sections_.end() ? -1 : static_cast<int>(at - sections_.begin());
     }
-    // Where a part's readings start: its first section; a date's also at its
-    // month when a separator says the entry is no run of figures ("12-15").
+    // Where a part's readings start: its first section; a date's, when a
+    // separator says the entry is no run of figures, first at its month
+    // ("12-15"; "12-" shows December until a third number makes it 2012).
     std::vector<std::size_t> startsOf(Part part, bool separated) const {
-        std::vector<std::size_t> starts{firstOf(part)};
         const int month = indexOf(QDateTimeEdit::MonthSection);
         if (part == Part::Date && separated && month > 0 &&
             sections_[std::size_t(month) - 1] == QDateTimeEdit::YearSection)
-            starts.push_back(std::size_t(month));
-        return starts;
+            return {std::size_t(month), firstOf(part)};
+        return {firstOf(part)};
     }
 
     // A section's value as the reading gives it (a year only once it has
