@@ -73,11 +73,13 @@ QComboBox* makeCombo(QWidget* parent, const QString& objectName, const QStringLi
 // An option (radio button); options of one parent exclude each other.
 QRadioButton* makeOption(QWidget* parent, const QString& objectName, const QString& caption);
 // Every date, time and date-and-time box of the program is made by these
-// three, and reads what a keyboard types as TypedTime.h says: a whole date or
-// time typed sets the whole value wherever a click left the cursor ("19:00",
-// "930" is 9:30, "7:5" 7:05, "2026-12-14 08:00"), other figures go into the
+// three, and reads what a keyboard types or pastes as TypedTime.h says: a
+// whole date or time sets the whole value wherever a click left the cursor
+// ("19:00", "930" is 9:30, "7:5" 7:05, "2026-12-14 08:00", "26-12-15",
+// "12-15" in the year shown, "2026年12月15日"), other figures go into the
 // section clicked ("20" on the day sets the day), keys that type nothing
-// (Shift held for ":") are no keys, and a figure that fits nowhere is refused.
+// (Shift held for ":") are no keys, and what cannot be read whole is refused
+// with a beep, the value kept as it was.
 //
 // A date picker with a drop-down calendar ("2010-5-27"), showing today by the library's clock.
 QDateEdit* makeDatePicker(QWidget* parent, const QString& objectName);

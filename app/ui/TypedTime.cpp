@@ -1,12 +1,19 @@
 #include "ui/TypedTime.h"
 
+#include "core/Clock.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QDateTimeEdit>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace tavik::ui {
@@ -42,8 +49,12 @@ bool endsTimeSection(QChar c) {
 bool endsDate(QChar c) {
     return c == u' ';
 }
+// 年, 月 and 日 each end their own section ("2026年12月15日").
+bool namesSection(QChar c) {
+    return c == u'年' || c == u'月' || c == u'日';
+}
 bool isSeparator(QChar c) {
-    return endsDateSection(c) || endsTimeSection(c) || endsDate(c);
+    return endsDateSection(c) || endsTimeSection(c) || endsDate(c) || namesSection(c);
 }
 bool isTyped(QChar c) {
     return c.isDigit() || isSeparator(c);
@@ -78,6 +89,11 @@ int widthOf(Section section) {
     return section == QDateTimeEdit::YearSection ? 4 : 2;
 }
 
+// A year of two figures is that year of this century, as a clerk means it.
+int yearOfThisCentury(int twoFigures) {
+    return Clock::today().year / 100 * 100 + twoFigures;
+}
+
 class TypedEntry : public QObject {
 public:
     explicit TypedEntry(QDateTimeEdit* box) : QObject(box), box_(box) {
@@ -94,10 +110,14 @@ protected:
         case QEvent::InputMethod:
             return typed(static_cast<QInputMethodEvent*>(event)->commitString());
         case QEvent::FocusIn:
+        case QEvent::FocusOut:
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
         case QEvent::Wheel:
-            typing_ = false;
+            end();
+            return false;
+        case QEvent::ChildPolished:
+            pastesFromMenu(static_cast<QChildEvent*>(event)->child());
             return false;
         default:
             return false;
@@ -105,22 +125,25 @@ protected:
     }
 
 private:
-    // What an entry says, read from one section on: each section's value and
-    // how many figures it took, the section the next figure goes to, and
-    // whether the last section was left by filling it (a separator may
-    // still follow it).
+    // What an entry says, read from the section `from` on: each section's
+    // value and how many figures it took, the section the next figure goes
+    // to, and whether the last section was left by filling it (a separator
+    // may still follow it).
     struct Reading {
         std::vector<int> values, figures;
+        std::size_t from = 0;
         std::size_t next = 0;
         bool filled = false;
         bool separated = false;
         int figureCount = 0;
     };
-    // What the box does with an entry: refuse its last character, keep what
-    // it shows, or show a value with the cursor in a section.
+    // How far an entry reads: to a value, not yet to one (more characters
+    // may make one), or to none whatever follows.
+    enum class Reads { Value, NotYet, Nothing };
+    // How far an entry reads, and the value it shows with the cursor in a section.
     struct Outcome {
-        bool taken = false;
-        std::optional<QDateTime> value;
+        Reads reads = Reads::Nothing;
+        QDateTime value{};
         Section section = QDateTimeEdit::NoSection;
     };
 
@@ -129,40 +152,80 @@ private:
             return false;
         if (box_->isReadOnly())
             return false;
+        if (key.matches(QKeySequence::Paste))
+            return paste();
         const bool plain = !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
         if (plain && key.key() == Qt::Key_Backspace && typing() && !typed_.isEmpty()) {
             typed_.chop(1);
-            showLatest();
+            showEntry();
             return true;
         }
         const QString text = key.text();
         if (!plain || text.isEmpty()) {
-            typing_ = false;
+            end();
             return false;
         }
         return typed(text);
     }
 
+    // Characters as a keyboard without an input method types them; none
+    // when one of them has no place in any date or time.
+    static std::optional<QString> asEntry(QString text) {
+        std::transform(text.begin(), text.end(), text.begin(), asTyped);
+        if (!std::all_of(text.begin(), text.end(), isTyped))
+            return std::nullopt;
+        return text;
+    }
+
     // Characters typed or committed by an input method; false hands them on.
-    bool typed(QString text) {
+    bool typed(const QString& text) {
         if (text.isEmpty() || box_->isReadOnly())
             return false;
-        std::transform(text.begin(), text.end(), text.begin(), asTyped);
-        if (!std::all_of(text.begin(), text.end(), isTyped)) {
-            typing_ = false;
+        const auto entry = asEntry(text);
+        if (!entry) {
+            end();
             return false;
         }
         if (!typing() && !begin())
             return false;
-        for (const QChar c : text) {
-            const Outcome outcome = interpret(typed_ + c);
-            if (!outcome.taken)
-                continue;
+        for (const QChar c : *entry) {
             typed_ += c;
-            if (outcome.value)
-                show(outcome);
+            if (showEntry() == Reads::Nothing)
+                refuse();
         }
         return true;
+    }
+
+    // The clipboard's text, read as one whole entry from where the cursor
+    // stands; false hands the paste on (a form the rules do not cover).
+    // What makes no value leaves the box as it was, with a beep.
+    bool paste() {
+        end();
+        if (!begin())
+            return false;
+        const auto entry = asEntry(QGuiApplication::clipboard()->text().trimmed());
+        typed_ = entry.value_or(QString());
+        typing_ = false;
+        if (typed_.isEmpty() || showEntry() != Reads::Value)
+            refuse();
+        return true;
+    }
+
+    // The paste item of the line edit's own menu reads as Ctrl+V does. Qt
+    // connects it by the slot's name in some versions and by its address in
+    // others; the item is the one whose connection either way comes undone.
+    void pastesFromMenu(QObject* child) {
+        auto* menu = qobject_cast<QMenu*>(child);
+        auto* edit = box_->findChild<QLineEdit*>();
+        if (!menu || !edit)
+            return;
+        for (QAction* action : menu->actions())
+            if (disconnect(action, &QAction::triggered, edit, &QLineEdit::paste) ||
+                disconnect(action, SIGNAL(triggered(bool)), edit, SLOT(paste())))
+                connect(action, &QAction::triggered, this, [this, edit] {
+                    if (!paste())
+                        edit->paste();
+                });
     }
 
     // Whether an entry goes on: it ends when the value is changed otherwise.
@@ -170,6 +233,15 @@ private:
         if (typing_ && box_->dateTime() != shown_)
             typing_ = false;
         return typing_;
+    }
+
+    // Ends an entry. One that had not yet made a value shows the box's value
+    // before it already; the beep tells it was refused (one that could make
+    // none was refused as it was typed).
+    void end() {
+        if (typing() && !typed_.isEmpty() && interpret(typed_).reads == Reads::NotYet)
+            QApplication::beep();
+        typing_ = false;
     }
 
     // Starts an entry at the section the cursor is in; false for a form the
@@ -216,6 +288,16 @@ private:
         const auto at = std::find(sections_.begin(), sections_.end(), section);
         return at == sections_.end() ? -1 : static_cast<int>(at - sections_.begin());
     }
+    // Where a part's readings start: its first section; a date's, when a
+    // separator says the entry is no run of figures, first at its month
+    // ("12-15"; "12-" shows December until a third number makes it 2012).
+    std::vector<std::size_t> startsOf(Part part, bool separated) const {
+        const int month = indexOf(QDateTimeEdit::MonthSection);
+        if (part == Part::Date && separated && month > 0 &&
+            sections_[std::size_t(month) - 1] == QDateTimeEdit::YearSection)
+            return {std::size_t(month), firstOf(part)};
+        return {firstOf(part)};
+    }
 
     // A section's value as the reading gives it (a year only once it has
     // four figures), else none.
@@ -228,6 +310,8 @@ private:
             return std::nullopt;
         return std::max(reading.values[static_cast<std::size_t>(at)], leastOf(section));
     }
+    // A section's largest value. A box of a time of day alone takes 24:00,
+    // midnight; beside a date that would be the next day's, so its hour ends at 23.
     int mostOf(const Reading& reading, Section section) const {
         switch (section) {
         case QDateTimeEdit::YearSection:
@@ -239,13 +323,27 @@ private:
                          typedValue(reading, QDateTimeEdit::MonthSection).value_or(before_.date().month()), 1)
                 .daysInMonth();
         case QDateTimeEdit::HourSection:
-            return 23;
+            return has(Part::Date) ? 23 : 24;
         default:
-            return 59;
+            return typedValue(reading, QDateTimeEdit::HourSection) == 24 ? 0 : 59;
         }
     }
-    // Whether `c` may stand between the section at `at` and the next.
+    // Whether `c` may stand between the section at `at` and the next (日
+    // also after the last).
     bool separates(std::size_t at, QChar c) const {
+        const auto followedBy = [&](Section next) {
+            return at + 1 < sections_.size() && sections_[at + 1] == next;
+        };
+        switch (c.unicode()) {
+        case u'年':
+            return sections_[at] == QDateTimeEdit::YearSection && followedBy(QDateTimeEdit::MonthSection);
+        case u'月':
+            return sections_[at] == QDateTimeEdit::MonthSection && followedBy(QDateTimeEdit::DaySection);
+        case u'日':
+            return sections_[at] == QDateTimeEdit::DaySection;
+        default:
+            break;
+        }
         if (at + 1 >= sections_.size())
             return false;
         const Part part = partOf(sections_[at]);
@@ -257,17 +355,25 @@ private:
     // Reads an entry from the section `from` on, filling no section at or
     // after `end`; none when it cannot be read so.
     std::optional<Reading> read(const QString& entry, std::size_t from, std::size_t end) const {
-        Reading reading{std::vector<int>(sections_.size()), std::vector<int>(sections_.size()), from};
+        Reading reading{std::vector<int>(sections_.size()), std::vector<int>(sections_.size()), from, from};
+        QChar previous;
         for (const QChar c : entry) {
+            if (std::exchange(previous, c) == u'日' && endsDate(c))
+                continue; // "15日 8:00" as "15日8:00"
             if (isSeparator(c)) {
                 reading.separated = true;
                 if (reading.next < end && reading.figures[reading.next] > 0) {
                     const Section section = sections_[reading.next];
-                    if (!separates(reading.next, c) ||
-                        (section == QDateTimeEdit::YearSection &&
-                         reading.figures[reading.next] < widthOf(section)) ||
-                        reading.values[reading.next] < leastOf(section))
+                    int& value = reading.values[reading.next];
+                    int& figures = reading.figures[reading.next];
+                    if (!separates(reading.next, c) || value < leastOf(section))
                         return std::nullopt;
+                    if (section == QDateTimeEdit::YearSection && figures == 2) {
+                        value = yearOfThisCentury(value);
+                        figures = widthOf(section);
+                    } else if (section == QDateTimeEdit::YearSection && figures < widthOf(section)) {
+                        return std::nullopt;
+                    }
                     ++reading.next;
                 } else if (!reading.filled || !separates(reading.next - 1, c)) {
                     return std::nullopt;
@@ -278,6 +384,11 @@ private:
             if (reading.next >= end)
                 return std::nullopt;
             const Section section = sections_[reading.next];
+            // Figures run on from a date into its time only in a run of
+            // figures alone: after a separator the time needs its own.
+            if (reading.separated && reading.filled && reading.next > from &&
+                partOf(section) != partOf(sections_[reading.next - 1]))
+                return std::nullopt;
             int& value = reading.values[reading.next];
             int& figures = reading.figures[reading.next];
             const int extended = value * 10 + c.digitValue();
@@ -298,7 +409,7 @@ private:
         return reading;
     }
 
-    // Whether a reading from a part's first section makes a whole date or time.
+    // Whether a reading from a part's start makes a whole date or time.
     bool whole(const Reading& reading, Part part) const {
         const int last =
             indexOf(part == Part::Date ? QDateTimeEdit::DaySection : QDateTimeEdit::MinuteSection);
@@ -306,11 +417,20 @@ private:
                (reading.separated || reading.figureCount > (part == Part::Date ? 4 : 2));
     }
 
-    // The value a reading shows: the sections typed take their figures; in a
-    // whole entry the other sections of a part typed into take their least,
-    // else they keep the entry's first value (a day past its month's end
-    // becoming the last). None when it lies outside the box's range.
-    std::optional<QDateTime> valueOf(const Reading& reading, bool whole) const {
+    // What a reading shows: the sections typed take their figures; in a whole
+    // entry the other sections after its start, of a part it typed into,
+    // take their least, else they keep the entry's first value (a day past
+    // its month's end becoming the last). Not yet a value while a year has
+    // fewer than four figures or an hour 24 has no minute; none when the
+    // value lies outside the box's range.
+    Outcome outcome(const Reading& reading, bool whole) const {
+        const int year = indexOf(QDateTimeEdit::YearSection);
+        if (year >= 0 && reading.figures[std::size_t(year)] > 0 &&
+            !typedValue(reading, QDateTimeEdit::YearSection))
+            return {Reads::NotYet};
+        const bool midnight = typedValue(reading, QDateTimeEdit::HourSection) == 24;
+        if (midnight && !whole)
+            return {Reads::NotYet};
         const auto partTyped = [&](Part part) {
             return std::any_of(sections_.begin(), sections_.end(),
                                [&](Section s) { return partOf(s) == part && typedValue(reading, s); });
@@ -318,26 +438,22 @@ private:
         const auto value = [&](Section section, int kept) {
             if (const auto typed = typedValue(reading, section))
                 return *typed;
-            return whole && partTyped(partOf(section)) ? leastOf(section) : kept;
+            const bool least = whole && partTyped(partOf(section)) && indexOf(section) >= int(reading.from);
+            return least ? leastOf(section) : kept;
         };
         const QDate was = before_.date();
         const QTime at = before_.time();
-        const int year = value(QDateTimeEdit::YearSection, was.year());
+        const int y = value(QDateTimeEdit::YearSection, was.year());
         const int month = value(QDateTimeEdit::MonthSection, was.month());
         const int day =
-            std::min(value(QDateTimeEdit::DaySection, was.day()), QDate(year, month, 1).daysInMonth());
-        const QDateTime shown(QDate(year, month, day),
-                              QTime(value(QDateTimeEdit::HourSection, at.hour()),
+            std::min(value(QDateTimeEdit::DaySection, was.day()), QDate(y, month, 1).daysInMonth());
+        const QDateTime shown(QDate(y, month, day),
+                              QTime(midnight ? 0 : value(QDateTimeEdit::HourSection, at.hour()),
                                     value(QDateTimeEdit::MinuteSection, at.minute()),
                                     value(QDateTimeEdit::SecondSection, at.second())));
         if (!shown.isValid() || shown < box_->minimumDateTime() || shown > box_->maximumDateTime())
-            return std::nullopt;
-        return shown;
-    }
-
-    Outcome outcome(const Reading& reading, bool whole) const {
-        const auto value = valueOf(reading, whole);
-        return {value.has_value(), value, sections_[std::min(reading.next, sections_.size() - 1)]};
+            return {};
+        return {Reads::Value, shown, sections_[std::min(reading.next, sections_.size() - 1)]};
     }
 
     // What the box does with an entry, by the rules in TypedTime.h.
@@ -349,34 +465,48 @@ private:
         if (separated && has(other))
             parts.push_back(other);
         for (const Part part : parts)
-            if (const auto reading = read(entry, firstOf(part), sections_.size());
-                reading && whole(*reading, part))
-                if (const Outcome found = outcome(*reading, true); found.taken)
-                    return found;
+            for (const std::size_t from : startsOf(part, separated))
+                if (const auto reading = read(entry, from, sections_.size());
+                    reading && whole(*reading, part))
+                    if (const Outcome found = outcome(*reading, true); found.reads == Reads::Value)
+                        return found;
         if (!separated)
             if (const auto reading = read(entry, clicked_, endOf(clicked)))
-                if (const Outcome found = outcome(*reading, false); found.taken)
+                if (const Outcome found = outcome(*reading, false); found.reads == Reads::Value)
                     return found;
+        bool notYet = false;
         for (const Part part : parts)
-            if (const auto reading = read(entry, firstOf(part), sections_.size()))
-                if (const Outcome found = outcome(*reading, false); found.taken)
-                    return separated ? found : Outcome{true, std::nullopt};
-        return {};
+            for (const std::size_t from : startsOf(part, separated))
+                if (const auto reading = read(entry, from, sections_.size())) {
+                    const Outcome found = outcome(*reading, false);
+                    if (found.reads == Reads::Value && separated)
+                        return found;
+                    notYet = notYet || found.reads != Reads::Nothing;
+                }
+        return {notYet ? Reads::NotYet : Reads::Nothing};
     }
 
-    void show(const Outcome& outcome) {
-        box_->setDateTime(*outcome.value);
-        box_->setCurrentSection(outcome.section);
+    // Shows what the entry reads as: its value, or the box's value before it.
+    Reads showEntry() {
+        const Outcome found = interpret(typed_);
+        if (found.reads == Reads::Value)
+            show(found.value, found.section);
+        else
+            show(before_, sections_[clicked_]);
+        return found.reads;
+    }
+
+    // The toolkit's cue for what a box cannot take: its value and text as
+    // before the entry, and a beep.
+    void refuse() {
+        show(before_, sections_[clicked_]);
+        QApplication::beep();
+    }
+
+    void show(const QDateTime& value, Section section) {
+        box_->setDateTime(value);
+        box_->setCurrentSection(section);
         shown_ = box_->dateTime();
-    }
-
-    // Shows what the entry's characters showed last (after a Backspace).
-    void showLatest() {
-        Outcome latest{true, before_, sections_[clicked_]};
-        for (qsizetype length = 1; length <= typed_.size(); ++length)
-            if (const Outcome found = interpret(typed_.left(length)); found.value)
-                latest = found;
-        show(latest);
     }
 
     QDateTimeEdit* box_;

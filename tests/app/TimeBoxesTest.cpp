@@ -1,5 +1,7 @@
-// Date and time boxes take what is typed after a mouse click, wherever the
-// click left the cursor: the box shows the time typed, and the window stores it.
+// Date and time boxes take what is typed or pasted after a mouse click,
+// wherever the click left the cursor: the box shows the date or time entered,
+// or keeps its value when it cannot take what came in whole, and the window
+// stores what it shows.
 
 #include "WindowWalk.h"
 #include "frontdesk/FrontDeskFixture.h"
@@ -7,10 +9,13 @@
 #include "ui/Controls.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDateTimeEdit>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QTest>
+#include <QTimer>
 
 #include <deque>
 
@@ -25,9 +30,12 @@ QWidget* keysOf(QDateTimeEdit* box) {
     return focused && (focused == box || box->isAncestorOf(focused)) ? focused : box;
 }
 
-// Clicks a box's text before its `at`th character (-1: after its end) and
-// types `typed` into the box the click gave the focus to, as a keyboard sends it.
-void clickAndType(QDateTimeEdit* box, int at, const QString& typed, Figures figures = Figures::Row) {
+// How an entry comes into a box: typed as a keyboard sends it, pasted with
+// Ctrl+V, or pasted with the paste item of the box's own menu.
+enum class Entry { Typed, Pasted, PastedFromMenu };
+
+// Clicks a box's text before its `at`th character (-1: after its end).
+void clickAt(QDateTimeEdit* box, int at) {
     auto* edit = box->findChild<QLineEdit*>();
     ASSERT_NE(edit, nullptr);
     const int y = edit->height() / 2;
@@ -39,7 +47,68 @@ void clickAndType(QDateTimeEdit* box, int at, const QString& typed, Figures figu
             break;
         }
     QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, point);
-    typeAsKeyboard(keysOf(box), typed, figures);
+}
+
+// Puts `text` on the clipboard, opens the box's menu with a right click and
+// clicks its paste item (the one named with Ctrl+V).
+void pasteFromMenu(QDateTimeEdit* box, const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
+    bool pasted = false;
+    QTimer::singleShot(0, box, [&pasted] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction* action : menu->actions())
+            if (action->text().endsWith(
+                    QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText)) &&
+                action->isEnabled()) {
+                QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier,
+                                  menu->actionGeometry(action).center());
+                pasted = true;
+            }
+        if (menu->isVisible())
+            menu->close();
+    });
+    auto* edit = box->findChild<QLineEdit*>();
+    const QPoint at = edit->rect().center();
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, edit->mapToGlobal(at));
+    QApplication::sendEvent(edit, &rightClick);
+    EXPECT_TRUE(pasted) << "no paste item in the menu of " << box->text().toStdString();
+}
+
+// Types or pastes `text` into the box, as the keyboard sends it to the
+// widget that has the focus, or with the box's menu.
+void enter(QDateTimeEdit* box, const QString& text, Entry entry = Entry::Typed,
+           Figures figures = Figures::Row) {
+    switch (entry) {
+    case Entry::Typed:
+        typeAsKeyboard(keysOf(box), text, figures);
+        break;
+    case Entry::Pasted:
+        pasteAsKeyboard(keysOf(box), text);
+        break;
+    case Entry::PastedFromMenu:
+        pasteFromMenu(box, text);
+        break;
+    }
+}
+
+void clickAndEnter(QDateTimeEdit* box, int at, const QString& text, Entry entry = Entry::Typed) {
+    clickAt(box, at);
+    enter(box, text, entry);
+}
+
+// Ways into a box besides a click before one section, named by sections no
+// click reaches: a click before each section and after the end, each in
+// turn; a click and then Ctrl+A, the whole text selected.
+constexpr auto Anywhere = QDateTimeEdit::NoSection;
+constexpr auto WholeText = QDateTimeEdit::DateSections_Mask;
+
+// Clicks a box and selects its whole text with Ctrl+A.
+void selectWhole(QDateTimeEdit* box) {
+    clickAt(box, 0);
+    QTest::keyClick(keysOf(box), Qt::Key_A, Qt::ControlModifier);
+    ASSERT_EQ(box->findChild<QLineEdit*>()->selectedText(), box->text());
 }
 
 // The operator moves on to the next box.
@@ -78,55 +147,90 @@ QString valueOf(const QDateTimeEdit* box) {
     return box->locale().toString(box->dateTime(), box->displayFormat());
 }
 
-constexpr auto Anywhere = QDateTimeEdit::NoSection;
-
-TEST(TimeBoxTest, TakesWhatAKeyboardTypesAfterAClick) {
+TEST(TimeBoxTest, TakesWhatIsTypedOrPastedWholeOrKeepsItsValue) {
     enum Box { Time, TimeWithSeconds, DateAndTime, Date };
+    enum How { Typed, Pasted, Either };
     struct Case {
         Box box;
-        QDateTimeEdit::Section clicked; // Anywhere: before each section and after the end
-        const char* typed;
+        QDateTimeEdit::Section into; // the section clicked, Anywhere or WholeText
+        How how;
+        const char* entered;
         const char* shown;
         Figures figures = Figures::Row;
     };
-    // The time box starts at 0:00, with seconds at 14:20:00, the date boxes at 2010-5-27 9:05:03.
+    // The time box starts at 0:00, with seconds at 14:20:00, the date boxes at
+    // 2010-5-27 9:05:03: a row that shows these shows the box kept its value.
     const Case cases[] = {
         // A whole time or date, wherever the click left the cursor.
-        {Time, Anywhere, "19:00", "19:00"},
-        {Time, Anywhere, "20:00", "20:00"},
-        {Time, Anywhere, "9:30", "9:30"},
-        {Time, Anywhere, "930", "9:30"},
-        {Time, Anywhere, "1930", "19:30"},
-        {Time, Anywhere, "7:5", "7:05"},
-        {Time, Anywhere, "12：05", "12:05"}, // an input method's colon
-        {Time, Anywhere, "9.30", "9:30"},
-        {Time, Anywhere, "19:30", "19:30", Figures::Keypad},
-        {Time, Anywhere, "18\b9:00", "19:00"},
-        {Time, Anywhere, "19:00:05", "19:00"}, // no seconds shown: the second ":" and on are refused
-        {TimeWithSeconds, Anywhere, "9:30:00", "9:30:00"},
-        {TimeWithSeconds, Anywhere, "19:45", "19:45:00"},
-        {DateAndTime, Anywhere, "2011-6-1 19:00:00", "2011-6-1 19:00:00"},
-        {DateAndTime, Anywhere, "2026-12-14 08:00", "2026-12-14 8:00:00"},
-        {DateAndTime, Anywhere, "2026-12-14 23:59:59", "2026-12-14 23:59:59"},
-        {DateAndTime, Anywhere, "2011-6-1", "2011-6-1 9:05:03"},
-        {DateAndTime, Anywhere, "19:30", "2010-5-27 19:30:00"},
-        {DateAndTime, Anywhere, "２０２６－１２－１４　０８：００", "2026-12-14 8:00:00"}, // full-width
-        {Date, Anywhere, "2011-6-1", "2011-6-1"},
-        {Date, Anywhere, "2011/6/1", "2011-6-1"},
-        {Date, Anywhere, "20110601", "2011-6-1"},
-        {Date, Anywhere, "2011-2-30", "2011-2-3"}, // no 30 February: the 0 is refused
+        {Time, Anywhere, Either, "19:00", "19:00"},
+        {Time, Anywhere, Either, "20:00", "20:00"},
+        {Time, Anywhere, Either, "9:30", "9:30"},
+        {Time, Anywhere, Either, "930", "9:30"},
+        {Time, Anywhere, Either, "1930", "19:30"},
+        {Time, Anywhere, Either, "7:5", "7:05"},
+        {Time, Anywhere, Either, "12：05", "12:05"}, // an input method's colon
+        {Time, Anywhere, Either, "9.30", "9:30"},    // "." or the run "930" alike
+        {Time, Anywhere, Either, "7.5", "7:05"},     // "." as ":", not the run "75"
+        {Time, Anywhere, Either, "1.5", "1:05"},     // not the run "15"
+        {Time, Anywhere, Typed, "19:30", "19:30", Figures::Keypad},
+        {Time, Anywhere, Typed, "18\b9:00", "19:00"},
+        {Time, Anywhere, Pasted, " 19:30\n", "19:30"}, // as copied from a list cell
+        {Time, WholeText, Either, "19：30", "19:30"},
+        {TimeWithSeconds, Anywhere, Either, "9:30:00", "9:30:00"},
+        {TimeWithSeconds, Anywhere, Either, "19:45", "19:45:00"},
+        {DateAndTime, Anywhere, Either, "2011-6-1 19:00:00", "2011-6-1 19:00:00"},
+        {DateAndTime, Anywhere, Either, "2026-12-14 08:00", "2026-12-14 8:00:00"},
+        {DateAndTime, Anywhere, Either, "2026-12-14 23:59:59", "2026-12-14 23:59:59"},
+        {DateAndTime, Anywhere, Either, "2011-6-1", "2011-6-1 9:05:03"},
+        {DateAndTime, Anywhere, Either, "19:30", "2010-5-27 19:30:00"},
+        {DateAndTime, Anywhere, Either, "２０２６－１２－１４　０８：００",
+         "2026-12-14 8:00:00"}, // full-width
+        {DateAndTime, WholeText, Either, "2026-12-15", "2026-12-15 9:05:03"},
+        {Date, Anywhere, Either, "2011-6-1", "2011-6-1"},
+        {Date, Anywhere, Either, "2011/6/1", "2011-6-1"},
+        {Date, Anywhere, Either, "20110601", "2011-6-1"},
+        {Date, WholeText, Either, "2026-12-15", "2026-12-15"},
+        // A year of two figures is one of this century; month and day alone
+        // keep the year shown; 年, 月 and 日 end their sections.
+        {Date, Anywhere, Either, "26-12-15", "2026-12-15"},
+        {Date, Anywhere, Either, "26/12/15", "2026-12-15"},
+        {Date, Anywhere, Either, "12-15", "2010-12-15"},
+        {Date, Anywhere, Either, "3-15", "2010-3-15"},
+        {Date, Anywhere, Either, "2026年12月15日", "2026-12-15"},
+        {Date, Anywhere, Either, "26年3月5日", "2026-3-5"},
+        {Date, Anywhere, Either, "12月15日", "2010-12-15"},
+        {DateAndTime, Anywhere, Either, "12-15", "2010-12-15 9:05:03"},
+        {DateAndTime, Anywhere, Either, "2026年12月15日 8:00", "2026-12-15 8:00:00"},
+        // 24:00 is midnight where the box holds a time of day; with a date it
+        // would be the next day's, and is refused.
+        {Time, Anywhere, Either, "24:00", "0:00"},
+        {TimeWithSeconds, Anywhere, Either, "24:00", "0:00:00"},
+        {TimeWithSeconds, Anywhere, Either, "2400", "0:00:00"},
+        {TimeWithSeconds, Anywhere, Either, "24:30", "14:20:00"},
+        {DateAndTime, Anywhere, Either, "24:00", "2010-5-27 9:05:03"},
+        // What cannot be read whole leaves the value as it was.
+        {Time, Anywhere, Either, "19:00:05", "0:00"}, // no seconds shown
+        {TimeWithSeconds, Anywhere, Either, "25:10", "14:20:00"},
+        {Date, Anywhere, Either, "2011-2-30", "2010-5-27"},                // no 30 February
+        {DateAndTime, Anywhere, Either, "2011-2-30", "2010-5-27 9:05:03"}, // nor 3 February at 0 o'clock
+        {Date, Anywhere, Either, "2026-13-15", "2010-5-27"},
+        {Date, Anywhere, Either, "2026-12-15 8:00", "2010-5-27"}, // no time in a date box
+        {Date, Anywhere, Either, "明天", "2010-5-27"},
+        {Date, QDateTimeEdit::DaySection, Either, "2026", "2010-5-27"}, // a year with no month and day
+        {Date, QDateTimeEdit::YearSection, Either, "26", "2010-5-27"},
         // Figures that make no whole one go into the section clicked.
-        {Time, QDateTimeEdit::HourSection, "9", "9:00"},
-        {Time, QDateTimeEdit::HourSection, "25", "2:00"}, // no hour 25: the 5 is refused
-        {Time, QDateTimeEdit::MinuteSection, "45", "0:45"},
-        {Time, QDateTimeEdit::MinuteSection, "99", "0:09"}, // no minute 99: the second 9 is refused
-        {TimeWithSeconds, QDateTimeEdit::MinuteSection, "45", "14:45:00"},
-        {TimeWithSeconds, QDateTimeEdit::SecondSection, "7", "14:20:07"},
-        {DateAndTime, QDateTimeEdit::DaySection, "20", "2010-5-20 9:05:03"},
-        {DateAndTime, QDateTimeEdit::YearSection, "2027", "2027-5-27 9:05:03"},
-        {Date, QDateTimeEdit::DaySection, "20", "2010-5-20"},
-        {Date, QDateTimeEdit::YearSection, "2027", "2027-5-27"},
-        {Date, QDateTimeEdit::MonthSection, "2", "2010-2-27"},
+        {Time, QDateTimeEdit::HourSection, Either, "9", "9:00"},
+        {Time, QDateTimeEdit::HourSection, Either, "25", "0:00"},  // no hour 25
+        {Time, QDateTimeEdit::HourSection, Typed, "25\b", "2:00"}, // the refused 5 taken back
+        {Time, QDateTimeEdit::MinuteSection, Either, "45", "0:45"},
+        {Time, QDateTimeEdit::MinuteSection, Either, "99", "0:00"}, // no minute 99
+        {TimeWithSeconds, QDateTimeEdit::MinuteSection, Either, "45", "14:45:00"},
+        {TimeWithSeconds, QDateTimeEdit::SecondSection, Either, "7", "14:20:07"},
+        {DateAndTime, QDateTimeEdit::DaySection, Either, "20", "2010-5-20 9:05:03"},
+        {DateAndTime, QDateTimeEdit::YearSection, Either, "2027", "2027-5-27 9:05:03"},
+        {Date, QDateTimeEdit::DaySection, Either, "20", "2010-5-20"},
+        {Date, QDateTimeEdit::YearSection, Either, "2027", "2027-5-27"},
+        {Date, QDateTimeEdit::MonthSection, Either, "2", "2010-2-27"},
     };
     for (const Case& c : cases) {
         QWidget window;
@@ -150,15 +254,31 @@ TEST(TimeBoxTest, TakesWhatAKeyboardTypesAfterAClick) {
         }
         window.show();
         const QDateTime before = box->dateTime();
-        const std::vector<int> places =
-            c.clicked == Anywhere ? clickPlaces(box) : std::vector<int>{placeOf(box, c.clicked)};
-        for (const int at : places) {
-            box->setDateTime(before);
-            clickAndType(box, at, QString::fromUtf8(c.typed), c.figures);
-            leave(box);
-            EXPECT_EQ(shownBy(box), QString::fromUtf8(c.shown)) << c.typed << " typed at " << at;
-            EXPECT_EQ(valueOf(box), QString::fromUtf8(c.shown)) << c.typed << " typed at " << at;
-        }
+        std::vector<int> places{0};
+        if (c.into == Anywhere)
+            places = clickPlaces(box);
+        else if (c.into != WholeText)
+            places = {placeOf(box, c.into)};
+        std::vector<Entry> entries{Entry::Typed, Entry::Pasted, Entry::PastedFromMenu};
+        if (c.how == Typed)
+            entries = {Entry::Typed};
+        else if (c.how == Pasted)
+            entries = {Entry::Pasted, Entry::PastedFromMenu};
+        for (const Entry entry : entries)
+            for (const int at : places) {
+                box->setDateTime(before);
+                const char* how = entry == Entry::Typed    ? " typed at "
+                                  : entry == Entry::Pasted ? " pasted at "
+                                                           : " pasted from the menu at ";
+                if (c.into == WholeText)
+                    selectWhole(box);
+                else
+                    clickAt(box, at);
+                enter(box, QString::fromUtf8(c.entered), entry, c.figures);
+                leave(box);
+                EXPECT_EQ(shownBy(box), QString::fromUtf8(c.shown)) << c.entered << how << at;
+                EXPECT_EQ(valueOf(box), QString::fromUtf8(c.shown)) << c.entered << how << at;
+            }
     }
 }
 
@@ -187,7 +307,7 @@ TEST(TimeBoxTest, KeysThatTypeNothingNeitherEndNorResetAnEntry) {
         QTimeEdit* box = makeTimePicker(&window, QStringLiteral("DTPicker1"));
         window.show();
         // "1930" typed after a click on the minute, the key pressed alone twice on the way.
-        clickAndType(box, placeOf(box, QDateTimeEdit::MinuteSection), QStringLiteral("19"));
+        clickAndEnter(box, placeOf(box, QDateTimeEdit::MinuteSection), QStringLiteral("19"));
         pressAlone(keysOf(box), k.key, k.held);
         typeAsKeyboard(keysOf(box), QStringLiteral("3"));
         pressAlone(keysOf(box), k.key, k.held);
@@ -200,8 +320,8 @@ TEST(TimeBoxTest, AClickOrAKeyOfItsOwnStartsTheTimeAgain) {
     QWidget window;
     QTimeEdit* box = makeTimePicker(&window, QStringLiteral("DTPicker1"));
     window.show();
-    clickAndType(box, 0, QStringLiteral("19"));
-    clickAndType(box, 3, QStringLiteral("8:15"));
+    clickAndEnter(box, 0, QStringLiteral("19"));
+    clickAndEnter(box, 3, QStringLiteral("8:15"));
     EXPECT_EQ(shownBy(box), QStringLiteral("8:15"));
     // Up steps the section the cursor is in; what is typed next is a time of its own.
     QTest::keyClick(box, Qt::Key_Up);
@@ -210,19 +330,21 @@ TEST(TimeBoxTest, AClickOrAKeyOfItsOwnStartsTheTimeAgain) {
 }
 
 // Every date, time and date-and-time box of a window, clicked before each
-// section and after its end and typed into as a keyboard does: a whole date
-// ("2011-6-1", with its time "2011-6-1 19:45:30"), a whole time ("9:30" and
-// "9：30", with seconds "9:30:00"); and after a click on the day "20" (in a
-// time box, on the minute "45"). Each box is put back as it was.
-QStringList typedIntoDateAndTimeBoxes(QWidget* window, QStringList& typedInto) {
+// section and after its end and typed into, then pasted into, as a keyboard
+// does: a whole date ("2011-6-1", with its time "2011-6-1 19:45:30"), a whole
+// time ("9:30" and "9：30", with seconds "9:30:00"); what no box can take
+// ("2011-2-30", "25:00"), which leaves its value; "24:00", midnight in a box
+// of a time of day and refused beside a date; and after a click on the day
+// "20" (in a time box, on the minute "45"). Each box is put back as it was.
+QStringList enteredIntoDateAndTimeBoxes(QWidget* window, QStringList& enteredInto) {
     QStringList faults;
     for (auto* box : window->findChildren<QDateTimeEdit*>()) {
         if (!box->isVisibleTo(window) || !box->isEnabled() || box->isReadOnly())
             continue;
         const QString name = window->objectName() + u'/' + where(box);
-        if (typedInto.contains(name))
+        if (enteredInto.contains(name))
             continue;
-        typedInto << name;
+        enteredInto << name;
         const QDateTime kept = box->dateTime();
         const QDateTime start(QDate(2010, 5, 1), QTime(14, 20, 10));
         box->setDateTime(start);
@@ -230,38 +352,46 @@ QStringList typedIntoDateAndTimeBoxes(QWidget* window, QStringList& typedInto) {
         const bool seconds = sections & QDateTimeEdit::SecondSection;
         const bool dated = sections & QDateTimeEdit::DateSections_Mask;
         const bool timed = sections & QDateTimeEdit::TimeSections_Mask;
-        struct Entry {
+        struct Case {
             int at;
-            QString typed;
+            QString entered;
             QDateTime expected;
         };
-        std::vector<Entry> entries;
+        std::vector<Case> cases;
         for (const int at : clickPlaces(box)) {
-            if (dated)
-                entries.push_back({at,
-                                   timed ? QStringLiteral("2011-6-1 19:45:30") : QStringLiteral("2011-6-1"),
-                                   QDateTime(QDate(2011, 6, 1), timed ? QTime(19, 45, 30) : start.time())});
-            if (timed)
-                for (const QString& typed : {QStringLiteral("9:30:00"), QStringLiteral("9：30：00")})
-                    entries.push_back(
-                        {at, seconds ? typed : typed.left(4), QDateTime(start.date(), QTime(9, 30))});
+            if (dated) {
+                cases.push_back({at, timed ? QStringLiteral("2011-6-1 19:45:30") : QStringLiteral("2011-6-1"),
+                                 QDateTime(QDate(2011, 6, 1), timed ? QTime(19, 45, 30) : start.time())});
+                cases.push_back({at, QStringLiteral("2011-2-30"), start});
+            }
+            if (timed) {
+                for (const QString& time : {QStringLiteral("9:30:00"), QStringLiteral("9：30：00")})
+                    cases.push_back(
+                        {at, seconds ? time : time.left(4), QDateTime(start.date(), QTime(9, 30))});
+                cases.push_back({at, QStringLiteral("25:00"), start});
+                cases.push_back(
+                    {at, QStringLiteral("24:00"), dated ? start : QDateTime(start.date(), QTime(0, 0))});
+            }
         }
         if (dated)
-            entries.push_back(
+            cases.push_back(
                 {placeOf(box, QDateTimeEdit::DaySection), QStringLiteral("20"), start.addDays(19)});
         else
-            entries.push_back({placeOf(box, QDateTimeEdit::MinuteSection), QStringLiteral("45"),
-                               QDateTime(start.date(), QTime(14, 45, 10))});
-        for (const Entry& entry : entries) {
-            box->setDateTime(start);
-            clickAndType(box, entry.at, entry.typed);
-            const QString expected = box->locale().toString(entry.expected, box->displayFormat());
-            if (shownBy(box) != expected || valueOf(box) != expected)
-                faults << QStringLiteral("%1 clicked at %2 shows %3 after \"%4\"")
-                              .arg(name)
-                              .arg(entry.at)
-                              .arg(box->text(), entry.typed);
-        }
+            cases.push_back({placeOf(box, QDateTimeEdit::MinuteSection), QStringLiteral("45"),
+                             QDateTime(start.date(), QTime(14, 45, 10))});
+        for (const Entry entry : {Entry::Typed, Entry::Pasted})
+            for (const Case& c : cases) {
+                box->setDateTime(start);
+                clickAndEnter(box, c.at, c.entered, entry);
+                const QString expected = box->locale().toString(c.expected, box->displayFormat());
+                if (shownBy(box) != expected || valueOf(box) != expected)
+                    faults << QStringLiteral("%1 clicked at %2 shows %3 after \"%4\" %5")
+                                  .arg(name)
+                                  .arg(c.at)
+                                  .arg(box->text(), c.entered,
+                                       entry == Entry::Typed ? QStringLiteral("typed")
+                                                             : QStringLiteral("pasted"));
+            }
         box->setDateTime(kept);
     }
     return faults;
@@ -269,15 +399,16 @@ QStringList typedIntoDateAndTimeBoxes(QWidget* window, QStringList& typedInto) {
 
 class TimeBoxWalk : public WindowWalk {};
 
-TEST_F(TimeBoxWalk, EveryDateAndTimeBoxOfEveryWindowShowsWhatIsTypedAfterAClick) {
+TEST_F(TimeBoxWalk, EveryDateAndTimeBoxOfEveryWindowTakesWhatIsTypedOrPastedAfterAClick) {
     fillEveryFrame();
-    QStringList faults, typedInto;
+    QStringList faults, enteredInto;
     // On every page of a window's tabs.
-    const WindowCheck check{
-        [&](QWidget* window) {
-            return onEveryPage(window, [&](QWidget* w) { return typedIntoDateAndTimeBoxes(w, typedInto); });
-        },
-        {}};
+    const WindowCheck check{[&](QWidget* window) {
+                                return onEveryPage(window, [&](QWidget* w) {
+                                    return enteredIntoDateAndTimeBoxes(w, enteredInto);
+                                });
+                            },
+                            {}};
     for (const QString& name : registeredWindows())
         if (!NotOpened.contains(name)) {
             boxes().clear();
@@ -299,7 +430,7 @@ TEST_F(TimeBoxWalk, EveryDateAndTimeBoxOfEveryWindowShowsWhatIsTypedAfterAClick)
                             "frmCJHD/DTPicker3", "frmTJ/DTPicker1", "frmTJ/DTPicker2", "frmPBAdd/DTPicker1",
                             "frmSJGMAdd/DTPicker1", "frmBuPo/Frame3/DTPicker1", "frmRKDAdd/DTPicker1",
                             "frmZKD/DTPicker1", "frmCGAdd/DTPicker1", "frmLSTHAdd/DTPicker1"})
-        EXPECT_TRUE(typedInto.contains(QString::fromUtf8(box))) << box << " not reached";
+        EXPECT_TRUE(enteredInto.contains(QString::fromUtf8(box))) << box << " not reached";
 }
 
 // A club with a coach, a course, an activity, and the main window open.
@@ -319,9 +450,22 @@ protected:
                                 const std::vector<std::pair<const char*, const char*>>& typed) {
         for (const auto& [box, text] : typed) {
             auto* picker = child<QDateTimeEdit>(window, box);
-            clickAndType(picker, int(picker->text().indexOf(u':')) + 2, QString::fromUtf8(text));
+            clickAndEnter(picker, int(picker->text().indexOf(u':')) + 2, QString::fromUtf8(text));
             leave(picker);
         }
+    }
+
+    // Types or pastes into a box after a click before one of its sections,
+    // or with its whole text selected (WholeText).
+    static void enterInto(QWidget* window, const char* box, QDateTimeEdit::Section into, const char* text,
+                          Entry entry = Entry::Typed) {
+        auto* picker = child<QDateTimeEdit>(window, box);
+        if (into == WholeText)
+            selectWhole(picker);
+        else
+            clickAt(picker, placeOf(picker, into));
+        enter(picker, QString::fromUtf8(text), entry);
+        leave(picker);
     }
 
 private:
@@ -347,7 +491,7 @@ private:
     }
 };
 
-TEST_F(TimeBoxStoredTest, TheTimesTypedAfterAClickAreTheTimesStored) {
+TEST_F(TimeBoxStoredTest, TheDatesAndTimesEnteredAreTheOnesStored) {
     exec("INSERT INTO employee (EmployeeName, BZ) VALUES ('孙教练', '一组')");
     exec("INSERT INTO kcsz (BH, MC, LS) VALUES ('K1', '瑜伽', '张三')");
     exec("INSERT INTO hyhd (MC, DateOn, DateOff, BH, JHSJ, Status, Employee, Price) VALUES ('春季长跑', "
@@ -370,6 +514,26 @@ TEST_F(TimeBoxStoredTest, TheTimesTypedAfterAClickAreTheTimesStored) {
         this->press(w, "Command1");
     });
     EXPECT_EQ(scalar("SELECT sj || '-' || sj1 FROM bcsz"), "8:30-17:45");
+    // 班次设置 新增, the dialog kept open, one shift stored by each 确定: a
+    // shift to midnight, typed after a click on the hour and on the minute,
+    // and an end pasted, then kept when what is typed next is refused.
+    exec("DELETE FROM bcsz");
+    reach(QStringLiteral("frmBCSZ"), {press("Command3")}, [this](QWidget* w) {
+        set(w, "Text1", QStringLiteral("晚班"));
+        enterInto(w, "DTPicker1", QDateTimeEdit::HourSection, "16:00");
+        enterInto(w, "DTPicker2", QDateTimeEdit::HourSection, "24:00");
+        this->press(w, "Command1");
+        enterInto(w, "DTPicker2", QDateTimeEdit::MinuteSection, "22:30", Entry::Pasted);
+        this->press(w, "Command1");
+        enterInto(w, "DTPicker2", QDateTimeEdit::MinuteSection, "24:00");
+        this->press(w, "Command1");
+        enterInto(w, "DTPicker2", QDateTimeEdit::HourSection, "22:30");
+        enterInto(w, "DTPicker2", QDateTimeEdit::HourSection, "25:00");
+        EXPECT_EQ(child<QDateTimeEdit>(w, "DTPicker2")->text(), QStringLiteral("22:30"));
+        this->press(w, "Command1");
+    });
+    EXPECT_EQ(scalar("SELECT group_concat(sj || '-' || sj1, '|') FROM (SELECT * FROM bcsz ORDER BY bcszID)"),
+              "16:0-0:0|16:0-22:30|16:0-0:0|16:0-22:30");
     // 课时设置 新增
     reach(QStringLiteral("frmKCSZ"), {press("Command5")}, [this](QWidget* w) {
         set(w, "Text2", QStringLiteral("KS1"));
@@ -418,6 +582,27 @@ TEST_F(TimeBoxStoredTest, TheTimesTypedAfterAClickAreTheTimesStored) {
         this->press(w, "Command2");
         EXPECT_EQ(child<QLabel>(w, "Label6")->text(), QStringLiteral("1367"));
     });
+    // 遗失换卡: the day of the new card, typed with a year of two figures, as
+    // month and day alone, or pasted over the whole date.
+    exec("INSERT INTO cus (CustomerNumber, CustomerName, Status) VALUES ('C03', '钱七', '使用')");
+    const struct {
+        const char* card;
+        QDateTimeEdit::Section into;
+        Entry entry;
+        const char* date;
+    } replaced[] = {{"A01", QDateTimeEdit::DaySection, Entry::Typed, "26-12-15"},
+                    {"B02", QDateTimeEdit::DaySection, Entry::Typed, "12-15"},
+                    {"C03", WholeText, Entry::Pasted, "2026-12-16"}};
+    for (const auto& r : replaced)
+        reach(QStringLiteral("frmYSHK"), {}, [this, &r](QWidget* w) {
+            set(w, "Text1", QString::fromUtf8(r.card));
+            set(w, "Text2", QStringLiteral("N") + QString::fromUtf8(r.card));
+            pick(w, "Combo1", QStringLiteral("张三"));
+            enterInto(w, "DTPicker1", r.into, r.date, r.entry);
+            this->press(w, "Command2"); // 确定
+        });
+    EXPECT_EQ(scalar("SELECT group_concat(XKH || ' ' || DateOn, '|') FROM (SELECT * FROM hk ORDER BY XKH)"),
+              "NA01 2026-12-15 00:00:00|NB02 2012-12-15 00:00:00|NC03 2026-12-16 00:00:00");
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QInputMethodEvent>
@@ -109,6 +110,11 @@ void typeAsKeyboard(QWidget* target, const QString& text, Figures figures) {
                 QTest::keyRelease(target, Qt::Key_Shift);
         }
     }
+}
+
+void pasteAsKeyboard(QWidget* target, const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
+    QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
 }
 
 QAction* toolbarButton(QObject* window, const char* toolbar, ui::Button button) {

@@ -107,6 +107,9 @@ enum class Figures { Row, Keypad };
 // (the full-width "：") as the input method's committed text, Shift held
 // around it where its key needs Shift.
 void typeAsKeyboard(QWidget* target, const QString& text, Figures figures = Figures::Row);
+// Pastes `text` into `target` as a person does with the keyboard: the text
+// goes on the clipboard, then Ctrl+V (Ctrl pressed first, released last).
+void pasteAsKeyboard(QWidget* target, const QString& text);
 
 // One entry of an .xlsx (a zip) as text.
 std::string readZipEntry(const std::string& zipPath, const std::string& entry);
