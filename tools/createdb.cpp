@@ -3,25 +3,15 @@
 //   tavik-createdb [FILE]        FILE defaults to $TAVIK_DB, else the default path
 //   tavik-createdb --if-missing  does nothing when the file already exists
 
+#include "ReadFile.h"
 #include "db/Connection.h"
 #include "db/DatabaseLocation.h"
 #include "db/DbError.h"
 
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
-namespace {
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw std::runtime_error("cannot read " + path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-} // namespace
+using tavik::tools::readFile;
 
 int main(int argc, char** argv) {
     bool ifMissing = false;
