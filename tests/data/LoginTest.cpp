@@ -334,8 +334,9 @@ TEST_F(LoginTest, AFileThatCannotBeWrittenLetsItsOperatorsInUncountedWhateverLat
             EXPECT_EQ(power.LoginWait("admin"), 0);
             EXPECT_TRUE(power.TestPwd("admin", "739"));
         }
-        if (!madeBeforeTheThrottle)
+        if (!madeBeforeTheThrottle) {
             EXPECT_EQ(scalar(counts), before) << "nothing counted";
+        }
     }
     db::releaseThreadConnection();
     EXPECT_FALSE(mPower().TestPwd("admin", "wrong"));
