@@ -2,7 +2,9 @@
 // must be made and ended inside main(), never as a static that outlives Qt.
 // `--tavik-peak=<screen>` runs one screen in a process of its own and prints
 // its peak memory (Screens.h); `--tavik-resident=<name>` measures what one
-// small list keeps resident (ResidentBench.cpp).
+// small list keeps resident (ResidentBench.cpp); `--tavik-startup=<kind>`
+// starts as the program does, with an application of its own
+// (OpeningBench.cpp).
 
 #include "Screens.h"
 
@@ -14,10 +16,14 @@
 
 namespace tavik::bench {
 void registerScreenBenchmarks();
-}
+int runStartupChild(int argc, char** argv, std::string_view kind);
+} // namespace tavik::bench
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    constexpr std::string_view Startup = "--tavik-startup=";
+    if (argc == 2 && std::string_view(argv[1]).starts_with(Startup))
+        return tavik::bench::runStartupChild(argc, argv, std::string_view(argv[1]).substr(Startup.size()));
     QApplication app(argc, argv);
     tavik::bench::registerScreenBenchmarks();
     constexpr std::string_view Peak = "--tavik-peak=";

@@ -11,19 +11,40 @@
 // - A kept connection handed out after another desk wrote the file (the
 //   schema's rows are read again: a file copied over it in place may keep the
 //   version), against a plain read of the schema version.
+// - Start-up to the login: a process started as the program starts, until
+//   its login window is shown and painted on the club's file, against the
+//   same program started to open the file with plain SQLite and read its
+//   schema. Each iteration is a process of its own (`tavik_bench
+//   --tavik-startup=<kind>`): what a process does once, a loop within one
+//   would show only the first time. Reported: the time from the start,
+//   the process's CPU time by then (`cpu_ms`, its loading included,
+//   steadier on a shared machine) and its first opening of the file
+//   (`opening_ms`: the library's thread connection, or plain SQLite's).
 
 #include "BenchDatabase.h"
 #include "LargeClub.h"
+#include "Resident.h"
+#include "Screens.h"
+#include "admin/LoginWindow.h"
+#include "admin/Program.h"
 #include "db/ClubSchema.h"
 #include "db/Connection.h"
+#include "db/DatabaseLocation.h"
 #include "db/ThreadConnection.h"
+#include "ui/Application.h"
+#include "ui/Language.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <time.h>
 
 namespace {
 
@@ -141,7 +162,92 @@ void KeptConnectionAfterAnotherDesksWrite_PlainSchemaVersion(benchmark::State& s
     sqlite3_close_v2(otherDesk);
 }
 
+// The monotonic clock's reading, which the start-up's child and its parent share.
+std::int64_t monotonicNanoseconds() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The CPU time this process has used since it started (its loading included).
+std::int64_t processCpuNanoseconds() {
+    timespec used{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+    return static_cast<std::int64_t>(used.tv_sec) * 1'000'000'000 + used.tv_nsec;
+}
+
+// What the start-up's child prints when it is ready: the moment, its CPU time
+// so far, and how long of it the library's first opening of the file took.
+void printReady(std::int64_t openingNanoseconds) {
+    std::printf("ready_ns=%lld cpu_ns=%lld opening_ns=%lld\n", static_cast<long long>(monotonicNanoseconds()),
+                static_cast<long long>(processCpuNanoseconds()), static_cast<long long>(openingNanoseconds));
+}
+
+// Starts a child of this kind on the club's file, from the spawn until it
+// is ready, each iteration; with the child's CPU time (steadier on a shared
+// machine) and its first opening of the file.
+void measureStartup(benchmark::State& state, const std::string& kind) {
+    setenv("TAVIK_DB", clubFile().c_str(), 1);
+    db::releaseThreadConnection();
+    double cpu = 0, opening = 0;
+    for (auto _ : state) {
+        const std::int64_t spawned = monotonicNanoseconds();
+        const auto output = bench::childOutput("--tavik-startup=" + kind);
+        long long ready = 0, cpuUsed = 0, opened = 0;
+        if (!output || std::sscanf(output->c_str(), "ready_ns=%lld cpu_ns=%lld opening_ns=%lld", &ready,
+                                   &cpuUsed, &opened) != 3) {
+            state.SkipWithError("the started process failed");
+            break;
+        }
+        state.SetIterationTime(static_cast<double>(ready - spawned) * 1e-9);
+        cpu += static_cast<double>(cpuUsed) * 1e-6;
+        opening += static_cast<double>(opened) * 1e-6;
+    }
+    const auto iterations = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["cpu_ms"] = cpu / iterations;
+    state.counters["opening_ms"] = opening / iterations;
+    unsetenv("TAVIK_DB");
+}
+
+void StartupToLogin_Library(benchmark::State& state) {
+    measureStartup(state, "login");
+}
+
+void StartupToLogin_PlainSqlite(benchmark::State& state) {
+    measureStartup(state, "plain");
+}
+
 } // namespace
+
+namespace tavik::bench {
+
+int runStartupChild(int argc, char** argv, std::string_view kind) {
+    if (kind == "login") {
+        // As the program's main() (app/main.cpp) starts it; the file opened
+        // first, timed, which the login then finds open.
+        ui::Application app(argc, argv);
+        QApplication::setApplicationName(QStringLiteral("Tavik"));
+        ui::installChineseTranslations();
+        const std::int64_t opening = monotonicNanoseconds();
+        db::threadConnection(db::databasePath());
+        const std::int64_t opened = monotonicNanoseconds();
+        const auto login = ui::startProgram();
+        settle();
+        printReady(opened - opening);
+        return login->isVisible() ? 0 : 1;
+    }
+    if (kind == "plain") {
+        const std::int64_t opening = monotonicNanoseconds();
+        sqlite3* db = plainOpen(db::databasePath());
+        stepAll(db, "SELECT type, name, rootpage, sql FROM sqlite_master");
+        printReady(monotonicNanoseconds() - opening);
+        sqlite3_close_v2(db);
+        return 0;
+    }
+    return 2;
+}
+
+} // namespace tavik::bench
 
 BENCHMARK(FreshOpening_Library)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FreshOpening_PlainSqlite)->Unit(benchmark::kMicrosecond);
@@ -150,3 +256,5 @@ BENCHMARK(ClubTablesCheck_TablesMadeOtherwise)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ClubTablesCheck_PlainSchemaRead)->Unit(benchmark::kMicrosecond);
 BENCHMARK(KeptConnectionAfterAnotherDesksWrite_Library)->Unit(benchmark::kMicrosecond);
 BENCHMARK(KeptConnectionAfterAnotherDesksWrite_PlainSchemaVersion)->Unit(benchmark::kMicrosecond);
+BENCHMARK(StartupToLogin_Library)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(StartupToLogin_PlainSqlite)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -1,24 +1,13 @@
 #include "FirstStart.h"
 
+#include "ReadFile.h"
 #include "db/Connection.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
 
 namespace tavik::tools {
 
 namespace {
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw std::runtime_error("cannot read " + path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 bool samePath(const std::string& a, const std::string& b) {
     namespace fs = std::filesystem;
     return fs::absolute(a).lexically_normal() == fs::absolute(b).lexically_normal();

@@ -1,6 +1,5 @@
 #include "core/Clock.h"
 
-#include <atomic>
 #include <ctime>
 #include <mutex>
 
@@ -9,6 +8,7 @@ namespace tavik {
 namespace {
 std::mutex clockMutex;
 std::optional<DateTime> fixedTime;
+std::chrono::seconds elapsedAdvanced{0};
 } // namespace
 
 DateTime Clock::now() {
@@ -26,6 +26,18 @@ DateTime Clock::now() {
 void Clock::setFixed(std::optional<DateTime> fixed) {
     std::lock_guard lock(clockMutex);
     fixedTime = fixed;
+}
+
+std::chrono::seconds Clock::elapsed() {
+    const auto steady =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now().time_since_epoch());
+    std::lock_guard lock(clockMutex);
+    return steady + elapsedAdvanced;
+}
+
+void Clock::advanceElapsed(std::chrono::seconds by) {
+    std::lock_guard lock(clockMutex);
+    elapsedAdvanced += by;
 }
 
 } // namespace tavik

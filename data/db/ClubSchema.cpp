@@ -57,11 +57,9 @@ SchemaRows readSchema(const Connection& connection,
     return rows;
 }
 
-// What the shipped schema holds, read once from one scratch database made
-// from it: its tables and columns, each table's statement, and its
-// AUTOINCREMENT keys.
+// What the shipped schema holds, as the build read it (shippedSchemaTables):
+// each table's name, statement and columns, and its AUTOINCREMENT keys.
 struct Shipped {
-    SchemaShape shape;
     std::vector<ShippedTable> tables; // by name
     std::vector<KeyColumn> autoincrementKeys;
 };
@@ -74,26 +72,24 @@ int columnMetadata(const Connection& connection, const std::string& table, const
 
 const Shipped& shipped() {
     static const Shipped read = [] {
-        Connection schema(":memory:");
-        schema.exec(shippedSchemaSql());
         Shipped found;
-        found.shape = shapeOf(schema, OpenOperation);
-        std::map<std::string, std::string> statements;
-        readSchema(schema, [&](std::string_view name, std::string_view sql) {
-            statements[toLowerAscii(name)] = std::string(sql);
-        });
-        for (const auto& [table, columns] : found.shape)
-            found.tables.push_back(
-                {table, statements[table], {columns.begin(), columns.end()}, isLaterTable(table)});
-        Command keys(schema,
-                     "SELECT m.name, p.name FROM sqlite_master AS m, pragma_table_info(m.name) AS p "
-                     "WHERE m.type = 'table' AND p.pk = 1 AND m.name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
-                     OpenOperation);
-        for (auto rs = keys.open(); !rs.eof(); rs.moveNext()) {
-            KeyColumn key{rs.rawText(0), rs.rawText(1)};
-            if (isAutoincrementKey(schema, key.table, key.column).value_or(false))
-                found.autoincrementKeys.push_back(std::move(key));
+        const auto tables = shippedSchemaTables();
+        found.tables.reserve(tables.size());
+        for (const ShippedSchemaTable& table : tables) {
+            ShippedTable& shippedTable = found.tables.emplace_back();
+            shippedTable.name = toLowerAscii(table.name);
+            shippedTable.sql = table.sql;
+            shippedTable.columns.reserve(table.columns.size());
+            for (const std::string_view column : table.columns)
+                shippedTable.columns.push_back(toLowerAscii(column));
+            std::sort(shippedTable.columns.begin(), shippedTable.columns.end());
+            shippedTable.later = isLaterTable(shippedTable.name);
+            if (!table.autoincrementKey.empty())
+                found.autoincrementKeys.push_back(
+                    {std::string(table.name), std::string(table.autoincrementKey)});
         }
+        std::sort(found.tables.begin(), found.tables.end(),
+                  [](const ShippedTable& a, const ShippedTable& b) { return a.name < b.name; });
         return found;
     }();
     return read;
@@ -137,7 +133,14 @@ SchemaShape shapeOf(const Connection& connection, const std::string& operation) 
 }
 
 const SchemaShape& shippedShape() {
-    return shipped().shape;
+    // Made when first asked (a restore's check), not at every start.
+    static const SchemaShape shape = [] {
+        SchemaShape tables;
+        for (const ShippedTable& table : shipped().tables)
+            tables[table.name] = {table.columns.begin(), table.columns.end()};
+        return tables;
+    }();
+    return shape;
 }
 
 const std::vector<KeyColumn>& shippedAutoincrementKeys() {

@@ -71,6 +71,11 @@ public:
     static bool settledStamp(const FileStamp& stamp);
     // Whether a transaction is open (BEGIN without its COMMIT or ROLLBACK yet).
     bool inTransaction() const;
+    // Whether the file itself cannot be written through this connection: SQLite
+    // opened it read-only (Mode::ReadOnly, or a file whose mode or file system
+    // refuses writing). Not a file that can be written but not its journal's
+    // folder: its writes fail, each saying why.
+    bool readOnly() const;
 
     // Lets SQLite gather the statistics its query planner lacks or finds out
     // of date for the tables this connection has queried (PRAGMA optimize,

@@ -1,12 +1,12 @@
 #include "core/Clock.h"
 #include "core/PasswordHash.h"
 #include "core/Text.h"
+#include "db/LaterIndexes.h"
 #include "db/UnitOfWork.h"
 #include "facade/FacadeFrame.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -46,14 +46,21 @@ constexpr std::int64_t FreeTries = 5;
 constexpr std::int64_t FirstWait = 60;
 constexpr std::int64_t LongestWait = 15 * 60;
 // A count a desk has itself watched unchanged this long is forgotten.
-constexpr std::int64_t Forgotten = 24 * 60 * 60;
+constexpr std::chrono::seconds Forgotten = std::chrono::hours(24);
 // The names whose rows a desk remembers having seen, a few bytes each; beyond
-// this, the one it has seen unchanged longest is dropped.
+// this, the one it has watched unchanged longest is dropped.
 constexpr std::size_t RememberedNames = 4096;
 
-std::int64_t clockSeconds() {
+// Now on this desk: its clock, which the times stored in the rows are read
+// by, and the time this process has seen pass, which nobody sets.
+struct Now {
+    std::int64_t clock = 0; // seconds
+    std::chrono::seconds elapsed{0};
+};
+
+Now deskNow() {
     const DateTime now = Clock::now();
-    return now.dayNumber() * 86400 + now.hour * 3600 + now.minute * 60 + now.second;
+    return {now.dayNumber() * 86400 + now.hour * 3600 + now.minute * 60 + now.second, Clock::elapsed()};
 }
 
 std::int64_t waitAfter(std::int64_t failures) {
@@ -68,7 +75,7 @@ struct TryCount {
     bool operator==(const TryCount&) const = default;
 };
 
-// A name's row as this desk has seen it, and since when by this desk's clock.
+// A name's row as this desk has seen it, and since when.
 //
 // Desks' clocks may disagree by any amount (a wrong date, a time zone), and no
 // desk can tell a time stored long ago by its own clock from one stored a
@@ -81,26 +88,35 @@ struct TryCount {
 // through before the count's wait has passed since. A desk ahead of the
 // stored time that sees a name for the first time cannot tell a wait passed
 // from its clock running ahead: it lets one try through, which is counted.
+//
+// The day after which a desk forgets a count is time it has seen pass, not
+// its clock's: a clock set a day on (no time passing) would otherwise erase
+// every count it had seen, five fresh guesses a jump.
 struct Sighting {
     TryCount row;
-    std::int64_t since = 0;
+    std::int64_t since = 0;          // by this desk's clock
+    std::chrono::seconds watched{0}; // Clock::elapsed() when it first saw the row as it is
 };
 
 class Sightings {
 public:
     // The row seen now: since when this desk has seen it unchanged, or from
-    // now when it changed (or this desk's clock went back since).
-    Sighting see(const std::string& key, const TryCount& row, std::int64_t now) {
+    // now when it changed. A clock set back since counts it as seen from now
+    // (its wait would otherwise run from a moment this clock has yet to
+    // reach, longer than designed); the day it has been watched goes on.
+    Sighting see(const std::string& key, const TryCount& row, const Now& now) {
         std::lock_guard lock(mutex_);
         auto found = seen_.find(key);
         if (found == seen_.end()) {
             if (seen_.size() >= RememberedNames)
                 seen_.erase(std::min_element(seen_.begin(), seen_.end(), [](const auto& a, const auto& b) {
-                    return a.second.since < b.second.since;
+                    return a.second.watched < b.second.watched;
                 }));
-            found = seen_.emplace(key, Sighting{row, now}).first;
-        } else if (found->second.row != row || found->second.since > now) {
-            found->second = {row, now};
+            found = seen_.emplace(key, Sighting{row, now.clock, now.elapsed}).first;
+        } else if (found->second.row != row) {
+            found->second = {row, now.clock, now.elapsed};
+        } else if (found->second.since > now.clock) {
+            found->second.since = now.clock;
         }
         return found->second;
     }
@@ -121,25 +137,25 @@ std::string sightingKey(const db::Connection& connection, std::string_view name)
     return connection.path() + '\n' + toLowerAscii(trimTrailingBlanks(name));
 }
 
-bool watchedADay(const Sighting& seen, std::int64_t now) {
-    return now - seen.since >= Forgotten;
+bool watchedADay(const Sighting& seen, const Now& now) {
+    return now.elapsed - seen.watched >= Forgotten;
 }
 
-// The seconds the name still waits at `now`: never more than the wait of its
+// The seconds the name still waits now: never more than the wait of its
 // count from the moment this desk first saw it.
-std::int64_t waitLeft(const Sighting& seen, std::int64_t now) {
+std::int64_t waitLeft(const Sighting& seen, const Now& now) {
     if (watchedADay(seen, now))
         return 0;
     const std::int64_t from = std::min(seen.row.lastTry, seen.since);
-    return std::max<std::int64_t>(from + waitAfter(seen.row.failures) - now, 0);
+    return std::max<std::int64_t>(from + waitAfter(seen.row.failures) - now.clock, 0);
 }
 
 // The time a counted try stores: this desk's clock, or, when a clock ahead
 // of it stored a later time, that time moved on by as long as this desk has
 // seen the row unchanged (no more than that clock has moved on since), so
 // that a desk of that clock measures the next wait from about this try.
-std::int64_t timeOfTry(const std::optional<Sighting>& before, std::int64_t now) {
-    return before ? std::max(now, before->row.lastTry + (now - before->since)) : now;
+std::int64_t timeOfTry(const std::optional<Sighting>& before, const Now& now) {
+    return before ? std::max(now.clock, before->row.lastTry + (now.clock - before->since)) : now.clock;
 }
 
 std::optional<TryCount> storedCount(const db::Connection& connection, const std::string& name) {
@@ -165,41 +181,40 @@ void run(const db::Connection& connection, std::string_view sql, const db::Param
 // counted).
 //
 // A try that cannot be counted is not checked: the database's failure (busy
-// past the timeout, a full disk ...) is thrown, its description saying why.
-// Only a file that cannot be written at all goes on uncounted (0): whoever
-// may read the file holds its hashes and can try them at any speed without
-// the login, so the throttle guards nothing there, and an archive opened
-// only to look at it still lets the operators in.
+// past the timeout, a full disk, a folder that takes no journal, a disk
+// error ...) is thrown, its description saying why. Only a file that is
+// itself read-only goes on uncounted and unthrottled (0), whatever later
+// table it lacks: whoever may read the file holds its hashes and can try
+// them at any speed without the login, so the throttle guards nothing
+// there, and an archive opened only to look at it still lets the operators
+// in.
 std::optional<std::int64_t> countTry(const std::string& name) {
-    try {
-        db::UnitOfWork work;
-        const db::Connection& connection = *work.connection();
-        const std::int64_t now = clockSeconds();
-        const std::string key = sightingKey(connection, name);
-        std::optional<Sighting> before;
-        if (const auto row = storedCount(connection, name))
-            before = sightings.see(key, *row, now);
-        if (before && watchedADay(*before, now)) {
-            run(connection, "DELETE FROM login_failure WHERE UserN = rtrim(?)", {name});
-            before.reset();
-        }
-        if (before && waitLeft(*before, now) > 0)
-            return std::nullopt;
-        if (tavik_tests_login_looked)
-            tavik_tests_login_looked();
-        const TryCount counted{before ? before->row.failures + 1 : 1, timeOfTry(before, now)};
-        run(connection,
-            "INSERT INTO login_failure (UserN, Failures, LastTry) VALUES (rtrim(?1), ?2, ?3) "
-            "ON CONFLICT (UserN) DO UPDATE SET Failures = excluded.Failures, LastTry = excluded.LastTry",
-            {name, counted.failures, counted.lastTry});
-        work.commit();
-        sightings.see(key, counted, now);
-        return counted.failures;
-    } catch (const db::DbError& error) {
-        if ((error.number() & 0xFF) == SQLITE_READONLY)
-            return 0;
-        throw;
+    db::UnitOfWork work; // on a read-only file, a read
+    const db::Connection& connection = *work.connection();
+    if (connection.readOnly())
+        return 0;
+    db::addLaterTable(connection, "login_failure", "登录");
+    const Now now = deskNow();
+    const std::string key = sightingKey(connection, name);
+    std::optional<Sighting> before;
+    if (const auto row = storedCount(connection, name))
+        before = sightings.see(key, *row, now);
+    if (before && watchedADay(*before, now)) {
+        run(connection, "DELETE FROM login_failure WHERE UserN = rtrim(?)", {name});
+        before.reset();
     }
+    if (before && waitLeft(*before, now) > 0)
+        return std::nullopt;
+    if (tavik_tests_login_looked)
+        tavik_tests_login_looked();
+    const TryCount counted{before ? before->row.failures + 1 : 1, timeOfTry(before, now)};
+    run(connection,
+        "INSERT INTO login_failure (UserN, Failures, LastTry) VALUES (rtrim(?1), ?2, ?3) "
+        "ON CONFLICT (UserN) DO UPDATE SET Failures = excluded.Failures, LastTry = excluded.LastTry",
+        {name, counted.failures, counted.lastTry});
+    work.commit();
+    sightings.see(key, counted, now);
+    return counted.failures;
 }
 
 // A right password takes back the tries counted up to its own (`counted`);
@@ -219,13 +234,13 @@ void clearTries(const std::string& name, std::int64_t counted) {
 } // namespace
 
 Rows eTavecDBCall::LoginWait(Text sUserN) {
-    if (!connectOK_)
+    if (!connectOK_ || connection().readOnly()) // a read-only file's operators never wait (countTry)
         return 0;
     try {
         const auto row = storedCount(connection(), sUserN);
         if (!row)
             return 0;
-        const std::int64_t now = clockSeconds();
+        const Now now = deskNow();
         return waitLeft(sightings.see(sightingKey(connection(), sUserN), *row, now), now);
     } catch (const db::DbError&) {
         return 0;

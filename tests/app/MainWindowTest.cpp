@@ -9,6 +9,7 @@
 #include "main/MainWindow.h"
 #include "main/Permissions.h"
 #include "main/Registry.h"
+#include "support/RestrictedFile.h"
 #include "ui/Library.h"
 
 #include <QAction>
@@ -406,6 +407,28 @@ TEST_F(LoginTest, ATryThatCannotBeCountedSaysWhyInsteadOfAWrongPassword) {
     LoginWindow login;
     press(&login, "Command1");
     ASSERT_EQ(boxTexts(), QStringList{QStringLiteral("数据库正被其他工作站长时间占用，请稍后再试")});
+    EXPECT_EQ(login.mainWindow(), nullptr) << "the right password was not checked";
+}
+
+// A read-only file made before the login's throttle refused every login with
+// the engine's "no such table: login_failure", and a file that can be written
+// in a folder that takes no journal let every try in uncounted. The one logs
+// its operators in, the other says why the try cannot be counted.
+TEST_F(LoginTest, AReadOnlyFileLogsInWhateverItLacksAndAFolderThatTakesNoJournalSaysSo) {
+    exec("DROP TABLE login_failure");
+    {
+        RestrictedFile readOnly(path(), 0444);
+        LoginWindow login;
+        onModal([](QWidget* w) { w->close(); });
+        press(&login, "Command1");
+        EXPECT_TRUE(boxes().empty());
+        EXPECT_NE(login.mainWindow(), nullptr);
+    }
+    RestrictedFile folder(std::filesystem::path(path()).parent_path().string(), 0555);
+    LoginWindow login;
+    press(&login, "Command1");
+    EXPECT_EQ(boxTexts(),
+              QStringList{QStringLiteral("数据库文件不能写入，请联系管理员检查数据库文件及其文件夹的权限")});
     EXPECT_EQ(login.mainWindow(), nullptr) << "the right password was not checked";
 }
 

@@ -11,10 +11,13 @@
 #include "support/TestDatabase.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -306,19 +309,35 @@ TEST_F(LoginTest, AnUnknownNameWaitsAsAKnownOneDoes) {
 // A file that cannot be written cannot keep the count: whoever may read it
 // holds its hashes and can try them at any speed without the login, so the
 // throttle would guard nothing there, and the operators log in (uncounted)
-// to look into an archive. An older file gains the table when it is opened.
-TEST_F(LoginTest, AFileThatCannotBeWrittenLetsItsOperatorsInUncounted) {
-    {
-        test::RestrictedFile readOnly(path(), 0444);
-        mPower power;
-        for (int i = 0; i < 6; ++i)
-            EXPECT_FALSE(power.TestPwd("admin", "wrong"));
-        EXPECT_EQ(power.LoginWait("admin"), 0);
-        EXPECT_TRUE(power.TestPwd("admin", "739"));
+// to look into an archive, whatever later table the file lacks: one made
+// before the throttle's table refused every try, the right one included,
+// with the engine's "no such table: login_failure". An older file gains the
+// table when it can be written.
+TEST_F(LoginTest, AFileThatCannotBeWrittenLetsItsOperatorsInUncountedWhateverLaterTableItLacks) {
+    for (const bool madeBeforeTheThrottle : {false, true}) {
+        SCOPED_TRACE(madeBeforeTheThrottle ? "made before the throttle's table" : "with a name waiting");
+        const std::string counts = "SELECT group_concat(UserN || Failures) FROM login_failure";
+        std::string before;
+        if (madeBeforeTheThrottle) {
+            exec("DROP TABLE login_failure");
+        } else {
+            for (int i = 0; i < 5; ++i)
+                mPower().TestPwd("admin", "wrong");
+            ASSERT_EQ(mPower().LoginWait("admin"), 60);
+            before = scalar(counts);
+        }
+        {
+            test::RestrictedFile readOnly(path(), 0444);
+            mPower power;
+            for (int i = 0; i < 6; ++i)
+                EXPECT_FALSE(power.TestPwd("admin", "wrong"));
+            EXPECT_EQ(power.LoginWait("admin"), 0);
+            EXPECT_TRUE(power.TestPwd("admin", "739"));
+        }
+        if (!madeBeforeTheThrottle) {
+            EXPECT_EQ(scalar(counts), before) << "nothing counted";
+        }
     }
-    EXPECT_EQ(count("SELECT count(*) FROM login_failure"), 0);
-
-    exec("DROP TABLE login_failure");
     db::releaseThreadConnection();
     EXPECT_FALSE(mPower().TestPwd("admin", "wrong"));
     EXPECT_EQ(count("SELECT count(*) FROM login_failure"), 1) << "given the table when opened";
@@ -354,8 +373,10 @@ void whileAnotherDeskHolds(const std::string& file, const std::string& sql,
 
 // A try whose count could not be stored was checked all the same: the right
 // password of a waiting name was let in while another desk held the file past
-// the busy timeout, and a full disk let a name try 1,464 times a minute. Such
-// a try is refused unchecked, and the operator told why.
+// the busy timeout, and a full disk let a name try 1,464 times a minute; a
+// file that can be written in a folder that takes no journal counted as
+// read-only and let every try in uncounted. Such a try is refused unchecked,
+// and the operator told why.
 TEST_F(LoginTest, ATryThatCannotBeCountedIsRefusedUncheckedSayingWhy) {
     db::Connection::setBusyTimeout(std::chrono::milliseconds(300));
     const std::string longName(20'000, 'n'); // its count needs pages the file has not got
@@ -382,6 +403,27 @@ TEST_F(LoginTest, ATryThatCannotBeCountedIsRefusedUncheckedSayingWhy) {
              db::releaseThreadConnection();
          },
          "数据库所在的磁盘已满，请清理出磁盘空间后再试"},
+        {"the folder takes no journal", "admin",
+         [&](const auto& login) {
+             test::RestrictedFile folder(std::filesystem::path(path()).parent_path().string(), 0555);
+             login();
+         },
+         "数据库文件不能写入，请联系管理员检查数据库文件及其文件夹的权限"},
+        {"the disk refuses to write", "admin",
+         [&](const auto& login) {
+             // Every write of this process to a file refused, as a failing
+             // disk refuses it: no file may grow past 0 bytes (EFBIG).
+             rlimit before{};
+             ::getrlimit(RLIMIT_FSIZE, &before);
+             rlimit none = before;
+             none.rlim_cur = 0;
+             const auto signalled = std::signal(SIGXFSZ, SIG_IGN);
+             ::setrlimit(RLIMIT_FSIZE, &none);
+             login();
+             ::setrlimit(RLIMIT_FSIZE, &before);
+             std::signal(SIGXFSZ, signalled);
+         },
+         "读写数据库文件出错，请联系管理员检查磁盘"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -462,22 +504,57 @@ TEST_F(LoginTest, DesksWhoseClocksDisagreeEraseNoCountAndWaitNoLonger) {
 }
 
 // Rows a day old were dropped by whichever desk tried, and so, by a desk whose
-// clock ran ahead, all of them. A count is forgotten only by a desk that has
-// itself seen it unchanged for a day.
-TEST_F(LoginTest, ACountIsForgottenOnlyByADeskThatSawItUnchangedForADay) {
+// clock ran ahead, all of them; then a desk dropped the rows it had watched
+// for a day by its clock, so one set a day on (no time passing) erased them:
+// five fresh guesses a jump. A count is forgotten only by a desk that has
+// itself watched it unchanged while a day passed.
+TEST_F(LoginTest, ACountIsForgottenOnlyByADeskThatWatchedItUnchangedWhileADayPassed) {
+    constexpr std::int64_t Day = 86400;
     db::releaseThreadConnection();
     test::runDesks(1, [&](int) { // a desk since closed
         for (int i = 0; i < 4; ++i)
             mPower().TestPwd("admin", "wrong");
         return 0;
     });
-    at(2 * 86400);
+    at(2 * Day);
     EXPECT_FALSE(mPower().TestPwd("admin", "wrong"));
     EXPECT_EQ(mPower().LoginWait("admin"), 60) << "the fifth wrong try in a row";
-    at(3 * 86400);
+
+    const int checks = test::passwordChecks();
+    for (int jump = 1; jump <= 4; ++jump) {
+        at((2 + jump) * Day);
+        for (int i = 0; i < 5; ++i)
+            mPower().TestPwd("admin", "wrong");
+    }
+    EXPECT_EQ(test::passwordChecks() - checks, 4) << "one guess for each day the clock was set on";
+    EXPECT_EQ(adminFailures(), 9) << "each counted";
+
+    Clock::advanceElapsed(std::chrono::hours(23));
+    EXPECT_EQ(mPower().LoginWait("admin"), 900);
+    Clock::advanceElapsed(std::chrono::hours(1));
     EXPECT_EQ(mPower().LoginWait("admin"), 0);
     EXPECT_FALSE(mPower().TestPwd("admin", "wrong"));
-    EXPECT_EQ(adminFailures(), 1) << "forgotten by the desk that saw it unchanged a day";
+    EXPECT_EQ(adminFailures(), 1) << "forgotten by the desk that watched it unchanged a day";
+}
+
+// A desk whose clock was set back measured a wait it had seen from the time
+// before: set back a year, it refused the name for 31,536,060 s. A wait runs
+// from when the desk saw it at the latest, never longer than designed.
+TEST_F(LoginTest, ADeskWhoseClockIsSetBackWaitsNoLongerThanDesigned) {
+    setPassword("admin", "right");
+    for (const std::int64_t back : {3600, 365 * 86400}) {
+        SCOPED_TRACE(back);
+        at(0);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_FALSE(mPower().TestPwd("admin", "wrong"));
+        EXPECT_EQ(mPower().LoginWait("admin"), 60);
+        at(-back);
+        EXPECT_EQ(mPower().LoginWait("admin"), 60);
+        at(-back + 59);
+        EXPECT_FALSE(mPower().TestPwd("admin", "right"));
+        at(-back + 60);
+        EXPECT_TRUE(mPower().TestPwd("admin", "right"));
+    }
 }
 
 } // namespace

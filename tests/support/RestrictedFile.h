@@ -13,20 +13,23 @@
 
 namespace tavik::test {
 
-// A file with restricted permissions for this thread: mode `mode` (0444 for
-// a database a desk may only read), and (for a test running as root, whom no
-// mode stops) without the capabilities to pass over file modes. Put back
-// when it ends.
+// A file (or folder) with restricted permissions for this thread: mode
+// `mode` (0444 for a database a desk may only read, 0555 for a folder it may
+// not write), and (for a test running as root, whom no mode stops) without
+// the capabilities to pass over file modes. Put back when it ends.
 class RestrictedFile {
 public:
     RestrictedFile(std::string file, mode_t mode) : file_(std::move(file)) {
         db::releaseThreadConnection();
+        struct stat before {};
+        if (::stat(file_.c_str(), &before) == 0)
+            mode_ = before.st_mode & 07777;
         ::chmod(file_.c_str(), mode);
         setOverride(false);
     }
     ~RestrictedFile() {
         setOverride(true);
-        ::chmod(file_.c_str(), 0600);
+        ::chmod(file_.c_str(), mode_);
         db::releaseThreadConnection();
     }
     RestrictedFile(const RestrictedFile&) = delete;
@@ -47,6 +50,7 @@ private:
         ::syscall(SYS_capset, &header, data);
     }
     std::string file_;
+    mode_t mode_ = 0600;
 };
 
 } // namespace tavik::test
