@@ -10,12 +10,18 @@
 //   (an older file, every table altered here) has its columns looked up.
 // - A kept connection handed out after another desk wrote the file (the
 //   schema's rows are read again: a file copied over it in place may keep the
-//   version), against a plain read of the schema version.
+//   version; and the file's identity, which another club's file would not
+//   have), against a plain read of the schema version.
+// - The identity's read alone after another desk's write, against plain
+//   SQLite's read of the same row; and a kept connection handed out after
+//   its own write (the stamp moved, the data version did not: the identity
+//   is not read), against a plain read of the two versions.
 
 #include "BenchDatabase.h"
 #include "LargeClub.h"
 #include "db/ClubSchema.h"
 #include "db/Connection.h"
+#include "db/FileIdentity.h"
 #include "db/ThreadConnection.h"
 
 #include <benchmark/benchmark.h>
@@ -64,6 +70,7 @@ void FreshOpening_Library(benchmark::State& state) {
     for (auto _ : state) {
         db::Connection connection(file);
         db::requireClubTables(connection);
+        benchmark::DoNotOptimize(db::fileIdentityOf(connection));
     }
 }
 
@@ -141,6 +148,72 @@ void KeptConnectionAfterAnotherDesksWrite_PlainSchemaVersion(benchmark::State& s
     sqlite3_close_v2(otherDesk);
 }
 
+// The identity as a kept connection reads it when another desk wrote the
+// file (which took its page from the cache), another desk's write before
+// each read (not timed).
+void IdentityAfterAnotherDesksWrite_Library(benchmark::State& state) {
+    const std::string& file = clubFile();
+    sqlite3* otherDesk = plainOpen(file);
+    db::Connection connection(file);
+    for (auto _ : state) {
+        state.PauseTiming();
+        stepAll(otherDesk, AnotherDesksWrite);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(db::fileIdentityOf(connection));
+    }
+    stepAll(otherDesk, AnotherDesksRowsRemoved);
+    sqlite3_close_v2(otherDesk);
+}
+
+void IdentityAfterAnotherDesksWrite_PlainSqlite(benchmark::State& state) {
+    const std::string& file = clubFile();
+    sqlite3* otherDesk = plainOpen(file);
+    sqlite3* db = plainOpen(file);
+    sqlite3_stmt* identity = nullptr;
+    sqlite3_prepare_v2(db, "SELECT Identity FROM file_identity ORDER BY rowid LIMIT 1", -1, &identity, nullptr);
+    for (auto _ : state) {
+        state.PauseTiming();
+        stepAll(otherDesk, AnotherDesksWrite);
+        state.ResumeTiming();
+        if (sqlite3_step(identity) == SQLITE_ROW)
+            benchmark::DoNotOptimize(sqlite3_column_text(identity, 0));
+        sqlite3_reset(identity);
+    }
+    sqlite3_finalize(identity);
+    sqlite3_close_v2(db);
+    stepAll(otherDesk, AnotherDesksRowsRemoved);
+    sqlite3_close_v2(otherDesk);
+}
+
+// This desk's own write before each handing out (not timed): the file's
+// stamp moved, its data version (for this connection) did not.
+void KeptConnectionAfterItsOwnWrite_Library(benchmark::State& state) {
+    const std::string& file = clubFile();
+    db::releaseThreadConnection();
+    const auto connection = db::threadConnection(file);
+    for (auto _ : state) {
+        state.PauseTiming();
+        connection->exec(AnotherDesksWrite);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(db::threadConnection(file));
+    }
+    connection->exec(AnotherDesksRowsRemoved);
+    db::releaseThreadConnection();
+}
+
+void KeptConnectionAfterItsOwnWrite_PlainVersions(benchmark::State& state) {
+    sqlite3* db = plainOpen(clubFile());
+    for (auto _ : state) {
+        state.PauseTiming();
+        stepAll(db, AnotherDesksWrite);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(
+            stepAll(db, "SELECT schema_version, data_version FROM pragma_schema_version, pragma_data_version"));
+    }
+    stepAll(db, AnotherDesksRowsRemoved);
+    sqlite3_close_v2(db);
+}
+
 } // namespace
 
 BENCHMARK(FreshOpening_Library)->Unit(benchmark::kMicrosecond);
@@ -150,3 +223,7 @@ BENCHMARK(ClubTablesCheck_TablesMadeOtherwise)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ClubTablesCheck_PlainSchemaRead)->Unit(benchmark::kMicrosecond);
 BENCHMARK(KeptConnectionAfterAnotherDesksWrite_Library)->Unit(benchmark::kMicrosecond);
 BENCHMARK(KeptConnectionAfterAnotherDesksWrite_PlainSchemaVersion)->Unit(benchmark::kMicrosecond);
+BENCHMARK(IdentityAfterAnotherDesksWrite_Library)->Unit(benchmark::kMicrosecond);
+BENCHMARK(IdentityAfterAnotherDesksWrite_PlainSqlite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(KeptConnectionAfterItsOwnWrite_Library)->Unit(benchmark::kMicrosecond);
+BENCHMARK(KeptConnectionAfterItsOwnWrite_PlainVersions)->Unit(benchmark::kMicrosecond);

@@ -161,6 +161,10 @@ bool Connection::inTransaction() const {
     return sqlite3_get_autocommit(db_) == 0;
 }
 
+bool Connection::readOnly() const {
+    return sqlite3_db_readonly(db_, "main") == 1;
+}
+
 void Connection::optimize(std::chrono::milliseconds wait) noexcept {
     runWithin("PRAGMA analysis_limit = " + std::to_string(AnalysisRows) + "; PRAGMA optimize", wait);
 }

@@ -71,6 +71,9 @@ public:
     static bool settledStamp(const FileStamp& stamp);
     // Whether a transaction is open (BEGIN without its COMMIT or ROLLBACK yet).
     bool inTransaction() const;
+    // Whether the file may only be read through this connection (opened so,
+    // or a file this user may not write).
+    bool readOnly() const;
 
     // Lets SQLite gather the statistics its query planner lacks or finds out
     // of date for the tables this connection has queried (PRAGMA optimize,

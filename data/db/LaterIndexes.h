@@ -15,6 +15,8 @@ namespace tavik::db {
 const std::vector<std::string>& laterIndexes();
 // Whether a table is one of them: a file (an older backup) may lack it.
 bool isLaterTable(std::string_view table);
+// The statement creating a later table, with IF NOT EXISTS ("" for another name).
+std::string laterTableStatement(std::string_view table);
 
 // Gives an existing file the later tables and indexes it lacks, so its queries are as
 // fast as a new file's. A file that has them is not written to. Waits for

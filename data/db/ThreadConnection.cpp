@@ -3,6 +3,7 @@
 #include "db/ClubSchema.h"
 #include "db/Command.h"
 #include "db/DbError.h"
+#include "db/FileIdentity.h"
 #include "db/LastingIds.h"
 #include "db/LaterIndexes.h"
 #include "db/RecordSet.h"
@@ -10,6 +11,8 @@
 
 #include <sqlite3.h>
 
+#include <map>
+#include <mutex>
 #include <optional>
 #include <unistd.h>
 
@@ -32,6 +35,9 @@ struct KeptConnection {
     // over it included): while that is the same, no other schema came in.
     SchemaRows checkedRows;
     std::int64_t checkedData = 0;
+    // The file could not take its upgrade when opened (LastingIds.h): tried
+    // again each time the connection is handed out, until it has.
+    bool upgradePending = false;
 
     ~KeptConnection() { abandonIfInherited(); }
 
@@ -44,6 +50,63 @@ struct KeptConnection {
 };
 
 thread_local KeptConnection kept;
+
+constexpr const char* OpenOperation = "打开数据库";
+
+// What this process has served at each path: the identity of the file
+// (FileIdentity.h), and whether another was since found in its place. Kept
+// for the process, not a thread: a desk serves one club's file until it is
+// restarted, whichever thread meets the other file.
+class ServedFiles {
+public:
+    // Throws when another file was found at the path before.
+    void refuseIfReplaced(const std::string& path) {
+        const std::lock_guard lock(mutex_);
+        const auto served = byPath_.find(path);
+        if (served != byPath_.end() && served->second.replaced)
+            throw replaced(path, served->second);
+    }
+    // The identity the file at `path` has now: remembered while none is; one
+    // that differs from the remembered (or none where one was: no file loses
+    // its identity) is another file, and the path is refused from then on.
+    void confirm(const std::string& path, const std::optional<FileIdentity>& found) {
+        const std::lock_guard lock(mutex_);
+        Served& served = byPath_[path];
+        if (!served.identity) {
+            served.identity = found;
+            return;
+        }
+        if (found == served.identity && !served.replaced)
+            return;
+        if (!served.replaced) {
+            served.replaced = true;
+            served.found = found.value_or("无");
+        }
+        throw replaced(path, served);
+    }
+    void forget() {
+        const std::lock_guard lock(mutex_);
+        byPath_.clear();
+    }
+
+private:
+    struct Served {
+        std::optional<FileIdentity> identity;
+        bool replaced = false;
+        FileIdentity found; // the other file's identity, when replaced
+    };
+    static DbError replaced(const std::string& path, const Served& served) {
+        return DbError(OpenOperation, LibraryError::DatabaseReplaced, describeFileFault(FileFault::Replaced, path),
+                       "本工作站使用的数据库标识为 " + served.identity.value_or("无") + "，该文件的为 " + served.found);
+    }
+    std::mutex mutex_;
+    std::map<std::string, Served> byPath_;
+};
+
+ServedFiles& servedFiles() {
+    static ServedFiles files;
+    return files;
+}
 
 struct Versions {
     std::int64_t schema = 0;
@@ -97,6 +160,10 @@ bool keptServes(const std::string& path) {
             kept = {}; // its schema is not the file's: the file is opened afresh
             return false;
         }
+        // Only something but this connection can have put another file in
+        // place: while the data version stands, the identity is not read.
+        if (kept.checkedData != now.data)
+            servedFiles().confirm(path, fileIdentityOf(connection));
         kept.checkedData = now.data;
     } catch (const DbError& error) {
         kept = {};
@@ -114,28 +181,54 @@ bool keptServes(const std::string& path) {
     return true;
 }
 
+// The kept connection's file given its upgrade, if it can take it now.
+void retryUpgrade(const std::string& path) {
+    const Connection& connection = *kept.connection;
+    if (connection.readOnly())
+        return; // nothing this desk writes could take an ID
+    const FileUpgrade upgrade = upgradeOlderFile(connection);
+    kept.upgradePending = upgrade == FileUpgrade::NotNow;
+    if (upgrade == FileUpgrade::Made)
+        servedFiles().confirm(path, fileIdentityOf(connection));
+}
+
 } // namespace
 
 ConnectionPtr threadConnection(const std::string& path) {
     kept.abandonIfInherited();
-    if (kept.connection && keptServes(path))
+    if (kept.connection && keptServes(path)) {
+        if (kept.upgradePending)
+            retryUpgrade(path);
         return kept.connection;
+    }
     kept = {};
+    servedFiles().refuseIfReplaced(path);
     auto connection = std::make_shared<Connection>(path);
     // Before anything writes: a file of no tables (empty) or of another
-    // program's is refused as it is, and left as it was.
-    requireClubTables(*connection);
-    upgradeToLastingIds(*connection);
+    // program's is refused as it is, and left as it was; so is another
+    // club's file where this desk served one. What passed is kept, so the
+    // connection's first use after this compares with it as later ones do.
+    const Versions opened = versionsOf(*connection);
+    SchemaRows rows = requireClubTables(*connection);
+    servedFiles().confirm(path, fileIdentityOf(*connection));
+    const FileUpgrade upgrade = upgradeOlderFile(*connection);
     addLaterIndexes(*connection);
     gatherMissingStatistics(*connection);
+    if (upgrade == FileUpgrade::Made)
+        servedFiles().confirm(path, fileIdentityOf(*connection));
     kept.connection = connection;
     kept.process = ::getpid();
+    kept.checkedSchema = opened.schema;
+    kept.checkedData = opened.data;
+    kept.checkedRows = std::move(rows);
+    kept.upgradePending = upgrade == FileUpgrade::NotNow;
     return connection;
 }
 
 void releaseThreadConnection() {
     kept.abandonIfInherited();
     kept = {};
+    servedFiles().forget();
 }
 
 void optimizeThreadConnection() noexcept {
