@@ -202,11 +202,10 @@ TEST_F(LastingIdsTest, ADeskThatOpenedAnOlderFileItCouldNotUpgradeUpgradesItAsSo
         work.connection()->exec("DELETE FROM province WHERE ProvinceID = 2");
         eTavecDBCall().AddProvince("上海");
         work.commit();
-        if (!db::tablesReusingIds(db::Connection(path())).empty() || !hasIdentity(path()))
-            return NotUpgraded;
         db::Connection file(path());
-        return db::Command(file, "SELECT max(ProvinceID) FROM province").open().integer(0) == 3 ? Upgraded
-                                                                                                 : ReusedAnId;
+        if (db::Command(file, "SELECT max(ProvinceID) FROM province").open().integer(0) != 3)
+            return ReusedAnId;
+        return db::tablesReusingIds(file).empty() && hasIdentity(path()) ? Upgraded : NotUpgraded;
     });
     EXPECT_EQ(statuses[Opener], Upgraded);
     EXPECT_EQ(statuses[Holder], 0);
@@ -216,8 +215,12 @@ TEST_F(LastingIdsTest, ADeskThatOpenedAnOlderFileItCouldNotUpgradeUpgradesItAsSo
 // before (and so holds the tables' old statements) reads it again before its
 // next insert, instead of giving the newest row's removed ID out again.
 TEST_F(LastingIdsTest, ADeskThatReadTheSchemaBeforeTheUpgradeHandsOutNoIdAgain) {
-    makeOlderFile(path(), Identity::Given); // the rewrite alone changes the schema
-    exec("INSERT INTO province (provincename) VALUES ('浙江'), ('江苏')");
+    // A file with its identity that already holds SQLite's table of
+    // high-water marks (a table of it was once made with AUTOINCREMENT): the
+    // upgrade makes no table, and only its own step moves the version on.
+    makeOlderFile(path(), Identity::Given);
+    exec("CREATE TABLE once_lasting (id INTEGER PRIMARY KEY AUTOINCREMENT); DROP TABLE once_lasting;"
+         "INSERT INTO province (provincename) VALUES ('浙江'), ('江苏')");
     test::DeskBarrier step(2);
     const auto statuses = test::runDesks(2, [&](int desk) {
         if (desk == 1) {
