@@ -155,7 +155,8 @@ template <class Upgrade> void upgradeCopies(benchmark::State& state, Upgrade upg
 void IdUpgrade_Library(benchmark::State& state) {
     upgradeCopies(state, [](const std::string& file, double&) {
         db::Connection connection(file);
-        return db::upgradeOlderFile(connection) == db::FileUpgrade::Made && db::tablesReusingIds(connection).empty();
+        return db::upgradeOlderFile(connection) == db::FileUpgrade::Made &&
+               db::tablesReusingIds(connection).empty();
     });
 }
 

@@ -170,7 +170,8 @@ void IdentityAfterAnotherDesksWrite_PlainSqlite(benchmark::State& state) {
     sqlite3* otherDesk = plainOpen(file);
     sqlite3* db = plainOpen(file);
     sqlite3_stmt* identity = nullptr;
-    sqlite3_prepare_v2(db, "SELECT Identity FROM file_identity ORDER BY rowid LIMIT 1", -1, &identity, nullptr);
+    sqlite3_prepare_v2(db, "SELECT Identity FROM file_identity ORDER BY rowid LIMIT 1", -1, &identity,
+                       nullptr);
     for (auto _ : state) {
         state.PauseTiming();
         stepAll(otherDesk, AnotherDesksWrite);
@@ -207,8 +208,8 @@ void KeptConnectionAfterItsOwnWrite_PlainVersions(benchmark::State& state) {
         state.PauseTiming();
         stepAll(db, AnotherDesksWrite);
         state.ResumeTiming();
-        benchmark::DoNotOptimize(
-            stepAll(db, "SELECT schema_version, data_version FROM pragma_schema_version, pragma_data_version"));
+        benchmark::DoNotOptimize(stepAll(
+            db, "SELECT schema_version, data_version FROM pragma_schema_version, pragma_data_version"));
     }
     stepAll(db, AnotherDesksRowsRemoved);
     sqlite3_close_v2(db);

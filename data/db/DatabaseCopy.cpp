@@ -118,8 +118,8 @@ std::uint32_t changeCounterOf(const Connection& connection) {
         rc = file->pMethods->xRead(file, counter, sizeof counter, 24);
     if (rc != SQLITE_OK)
         throw engineError(RestoreOperation, rc, sqlite3_errstr(rc));
-    return std::uint32_t{counter[0]} << 24 | std::uint32_t{counter[1]} << 16 | std::uint32_t{counter[2]} << 8 |
-           counter[3];
+    return std::uint32_t{counter[0]} << 24 | std::uint32_t{counter[1]} << 16 |
+           std::uint32_t{counter[2]} << 8 | counter[3];
 }
 
 // Puts the restored content in place of the live database's in one step,

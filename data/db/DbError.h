@@ -34,9 +34,9 @@ enum LibraryError : int {
     NotConnected = 10004,
     BadArgument = 10005,
     NotUpdatable = 10006,
-    QueryTooLarge = 10007,   // a caller's query ran too long or returned too many rows
-    BadBackup = 10008,       // a file offered for a restore
-    NotClubDatabase = 10009, // a database file without this system's tables and columns
+    QueryTooLarge = 10007,    // a caller's query ran too long or returned too many rows
+    BadBackup = 10008,        // a file offered for a restore
+    NotClubDatabase = 10009,  // a database file without this system's tables and columns
     DatabaseReplaced = 10010, // another club's file in place of the one this desk served
 };
 

@@ -17,7 +17,7 @@ constexpr const char* Table = "file_identity";
 // look-up in memory, no statement.
 bool holdsTable(const Connection& connection) {
     return sqlite3_table_column_metadata(connection.handle(), "main", Table, "Identity", nullptr, nullptr,
-                                        nullptr, nullptr, nullptr) == SQLITE_OK;
+                                         nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 // The table, made if the file lacks it.
@@ -37,7 +37,8 @@ std::optional<FileIdentity> fileIdentityOf(const Connection& connection) {
             return std::nullopt;
     }
     // The first row made, should a file ever hold more.
-    auto read = Command::cached(connection, "SELECT Identity FROM file_identity ORDER BY rowid LIMIT 1", Operation);
+    auto read =
+        Command::cached(connection, "SELECT Identity FROM file_identity ORDER BY rowid LIMIT 1", Operation);
     const auto rs = read.open();
     if (rs.eof() || rs.isNull(0))
         return std::nullopt;

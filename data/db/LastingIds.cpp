@@ -142,7 +142,8 @@ std::vector<Rewrite> rewrites(const Connection& file) {
 }
 
 bool holdsSequenceTable(const Connection& file) {
-    return Command(file, "SELECT EXISTS (SELECT 1 FROM sqlite_master WHERE name = 'sqlite_sequence')", Operation)
+    return Command(file, "SELECT EXISTS (SELECT 1 FROM sqlite_master WHERE name = 'sqlite_sequence')",
+                   Operation)
                .open()
                .integer(0) != 0;
 }

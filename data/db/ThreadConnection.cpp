@@ -96,8 +96,9 @@ private:
         FileIdentity found; // the other file's identity, when replaced
     };
     static DbError replaced(const std::string& path, const Served& served) {
-        return DbError(OpenOperation, LibraryError::DatabaseReplaced, describeFileFault(FileFault::Replaced, path),
-                       "本工作站使用的数据库标识为 " + served.identity.value_or("无") + "，该文件的为 " + served.found);
+        return DbError(
+            OpenOperation, LibraryError::DatabaseReplaced, describeFileFault(FileFault::Replaced, path),
+            "本工作站使用的数据库标识为 " + served.identity.value_or("无") + "，该文件的为 " + served.found);
     }
     std::mutex mutex_;
     std::map<std::string, Served> byPath_;
@@ -117,7 +118,7 @@ struct Versions {
 Versions versionsOf(const Connection& connection) {
     auto versions = Command::cached(
         connection, "SELECT schema_version, data_version FROM pragma_schema_version, pragma_data_version",
-        "打开数据库");
+        OpenOperation);
     const auto rs = versions.open();
     return {rs.integer(0), rs.integer(1)};
 }

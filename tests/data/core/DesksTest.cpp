@@ -193,7 +193,8 @@ TEST_F(DesksTest, ADeskFindingAnotherClubsFileInPlaceOfItsOwnWritesNothingAndSay
     namespace fs = std::filesystem;
     const fs::path folder = fs::path(path()).parent_path();
     const std::string otherClub = (folder / "other-club.db").string();
-    db::Connection::createFile(otherClub, test::readTextFile(TAVIK_SCHEMA_FILE), test::readTextFile(TAVIK_SEED_FILE));
+    db::Connection::createFile(otherClub, test::readTextFile(TAVIK_SCHEMA_FILE),
+                               test::readTextFile(TAVIK_SEED_FILE));
     {
         db::Connection other(otherClub);
         for (int n = 1; n <= 30; ++n) // a member a statement: its header differs from the served file's
@@ -239,20 +240,22 @@ TEST_F(DesksTest, ADeskFindingAnotherClubsFileInPlaceOfItsOwnWritesNothingAndSay
                     recharge("C1", "10", "前台");
                     return Recharged;
                 } catch (const db::DbError& error) {
-                    if (error.number() != db::LibraryError::DatabaseReplaced || error.description() != sentence)
+                    if (error.number() != db::LibraryError::DatabaseReplaced ||
+                        error.description() != sentence)
                         return OtherFailure;
                 }
             }
             if (eTavecDBCall().isConnected())
                 return ObjectConnected;
-            return boxes == std::vector<std::string>{connectionFailureMessage(db::LibraryError::DatabaseReplaced,
-                                                                               sentence),
+            return boxes == std::vector<std::string>{connectionFailureMessage(
+                                                         db::LibraryError::DatabaseReplaced, sentence),
                                                      "数据库连接不成功"}
                        ? Refused
                        : OtherBoxes;
         });
         EXPECT_EQ(statuses, (std::vector<int>{Refused, 0}));
-        EXPECT_TRUE(test::readTextFile(served) == otherClubBytes) << "nothing was written into the other club's file";
+        EXPECT_TRUE(test::readTextFile(served) == otherClubBytes)
+            << "nothing was written into the other club's file";
     }
 }
 

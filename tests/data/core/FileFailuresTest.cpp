@@ -247,12 +247,15 @@ TEST_F(FileFailuresTest, AFileCopiedOverTheServedOneIsRefusedWhateverItsSchemaVe
                 EXPECT_TRUE(eTavecDBCall().ShowProvince()) << "the sound file served";
             c.make(foreign);
             if (fs::file_size(foreign) > 0) {
-                db::Connection(foreign).exec("PRAGMA schema_version = " + scalarOf(file, "PRAGMA schema_version"));
-                ASSERT_EQ(scalarOf(foreign, "PRAGMA schema_version"), scalarOf(file, "PRAGMA schema_version"));
+                db::Connection(foreign).exec("PRAGMA schema_version = " +
+                                             scalarOf(file, "PRAGMA schema_version"));
+                ASSERT_EQ(scalarOf(foreign, "PRAGMA schema_version"),
+                          scalarOf(file, "PRAGMA schema_version"));
             }
             std::ofstream(file, std::ios::binary) << test::readTextFile(foreign); // in place: the same inode
             messages().clear();
-            expectRefusedUntouched(file, db::LibraryError::NotClubDatabase, db::describeFileFault(c.fault, file));
+            expectRefusedUntouched(file, db::LibraryError::NotClubDatabase,
+                                   db::describeFileFault(c.fault, file));
         }
 }
 

@@ -225,7 +225,8 @@ TEST_F(LastingIdsTest, ADeskThatReadTheSchemaBeforeTheUpgradeHandsOutNoIdAgain) 
     const auto statuses = test::runDesks(2, [&](int desk) {
         if (desk == 1) {
             step.arriveAndWait(); // the other desk has read the schema
-            const int upgraded = db::upgradeOlderFile(db::Connection(path())) == db::FileUpgrade::Made ? 0 : 1;
+            const int upgraded =
+                db::upgradeOlderFile(db::Connection(path())) == db::FileUpgrade::Made ? 0 : 1;
             step.arriveAndWait();
             return upgraded;
         }
@@ -233,7 +234,8 @@ TEST_F(LastingIdsTest, ADeskThatReadTheSchemaBeforeTheUpgradeHandsOutNoIdAgain) 
         early.exec("SELECT count(*) FROM province");
         step.arriveAndWait();
         step.arriveAndWait(); // upgraded by the other desk
-        early.exec("DELETE FROM province WHERE ProvinceID = 2; INSERT INTO province (provincename) VALUES ('上海')");
+        early.exec(
+            "DELETE FROM province WHERE ProvinceID = 2; INSERT INTO province (provincename) VALUES ('上海')");
         return static_cast<int>(early.lastInsertId());
     });
     EXPECT_EQ(statuses, (std::vector<int>{3, 0})) << "the first desk's new row took ID 3, not 2 again";

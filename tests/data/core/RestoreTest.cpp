@@ -81,12 +81,15 @@ TEST_F(RestoreTest, ARestoreKeepsADatedCopyOfTheDataItReplaces) {
 // was made go to no new row, nor do those of a backup newer than the live
 // file (its rows removed there since, or never added).
 TEST_F(RestoreTest, ARestoreHandsOutNoIdThatTheLiveFileOrTheBackupHandedOut) {
-    exec("INSERT INTO city (cityname, ProvinceID) VALUES ('杭州', 1), ('宁波', 1); DELETE FROM city WHERE CityID = 2");
+    exec("INSERT INTO city (cityname, ProvinceID) VALUES ('杭州', 1), ('宁波', 1); DELETE FROM city WHERE "
+         "CityID = 2");
     db::backupDatabase(path(), backupPath());
     // After the backup: provinces 2 and 3 added (one removed again), and the
     // cities' mark lower than the backup's, as a file restored before kept it.
-    exec("INSERT INTO province (provincename) VALUES ('备份后'), ('已删除'); DELETE FROM province WHERE ProvinceID = 3;"
-         "INSERT INTO tx (qx) VALUES ('新提醒'); DELETE FROM city; UPDATE sqlite_sequence SET seq = 0 WHERE name = 'city'");
+    exec("INSERT INTO province (provincename) VALUES ('备份后'), ('已删除'); DELETE FROM province WHERE "
+         "ProvinceID = 3;"
+         "INSERT INTO tx (qx) VALUES ('新提醒'); DELETE FROM city; UPDATE sqlite_sequence SET seq = 0 WHERE "
+         "name = 'city'");
     db::restoreDatabase(backupPath(), path());
     EXPECT_EQ(scalar("SELECT group_concat(provincename) FROM province"), "备份前");
     exec("INSERT INTO province (provincename) VALUES ('还原后'); INSERT INTO city (cityname) VALUES ('温州');"
@@ -110,7 +113,8 @@ TEST_F(RestoreTest, ARestoreKeepsTheLiveFilesIdentityAndTheDesksServingItCarryOn
     EXPECT_EQ(identityOf(backupPath()), identity);
 
     const std::string otherFile = (folder() / "backups" / "other.db").string();
-    db::Connection::createFile(otherFile, test::readTextFile(TAVIK_SCHEMA_FILE), test::readTextFile(TAVIK_SEED_FILE));
+    db::Connection::createFile(otherFile, test::readTextFile(TAVIK_SCHEMA_FILE),
+                               test::readTextFile(TAVIK_SEED_FILE));
     const std::string older = (folder() / "backups" / "older.db").string();
     db::backupDatabase(path(), older);
     db::Connection(older).exec("DROP TABLE file_identity");
