@@ -13,13 +13,6 @@ namespace {
 constexpr const char* Operation = "数据库标识";
 constexpr const char* Table = "file_identity";
 
-// Whether the schema SQLite holds for the connection has the table: a
-// look-up in memory, no statement.
-bool holdsTable(const Connection& connection) {
-    return sqlite3_table_column_metadata(connection.handle(), "main", Table, "Identity", nullptr, nullptr,
-                                         nullptr, nullptr, nullptr) == SQLITE_OK;
-}
-
 // The table, made if the file lacks it.
 void makeTable(const Connection& connection) {
     static const std::string create = laterTableStatement(Table);
@@ -28,17 +21,21 @@ void makeTable(const Connection& connection) {
 
 } // namespace
 
+bool holdsIdentityTable(const Connection& connection) {
+    return sqlite3_table_column_metadata(connection.handle(), "main", Table, "Identity", nullptr, nullptr,
+                                         nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
 std::optional<FileIdentity> fileIdentityOf(const Connection& connection) {
-    if (!holdsTable(connection)) {
+    if (!holdsIdentityTable(connection)) {
         // The schema SQLite holds may be older than the file's (another desk
         // has just given the file its table): a statement reads it again.
         Command::cached(connection, "SELECT 1 FROM sqlite_master LIMIT 1", Operation).open();
-        if (!holdsTable(connection))
+        if (!holdsIdentityTable(connection))
             return std::nullopt;
     }
     // The first row made, should a file ever hold more.
-    auto read =
-        Command::cached(connection, "SELECT Identity FROM file_identity ORDER BY rowid LIMIT 1", Operation);
+    auto read = Command::cached(connection, IdentityQuery, Operation);
     const auto rs = read.open();
     if (rs.eof() || rs.isNull(0))
         return std::nullopt;

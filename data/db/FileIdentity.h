@@ -19,6 +19,12 @@ using FileIdentity = std::string;
 // given one yet. Throws DbError.
 std::optional<FileIdentity> fileIdentityOf(const Connection& connection);
 
+// The statement that reads the identity (a row of the file's table), for a
+// read that takes it along with others, and whether the schema SQLite holds
+// for the connection has that table (a look-up in memory, no statement).
+inline constexpr const char* IdentityQuery = "SELECT Identity FROM file_identity ORDER BY rowid LIMIT 1";
+bool holdsIdentityTable(const Connection& connection);
+
 // Inside a write transaction: gives the file an identity when it has none
 // (and the table for it, which an older file lacks). Whether it gave one.
 bool giveIdentityWithin(const Connection& connection);

@@ -112,15 +112,39 @@ ServedFiles& servedFiles() {
 struct Versions {
     std::int64_t schema = 0;
     std::int64_t data = 0;
+    // The file's identity, when the data version was not the one seen
+    // (otherwise unread).
+    std::optional<FileIdentity> identity;
 };
 // The file's schema version and the connection's data version, from the
-// file's header in one read.
-Versions versionsOf(const Connection& connection) {
-    auto versions = Command::cached(
+// file's header in one read; and only when the data version is not `seen`
+// (something but this connection wrote the file since, or none was seen
+// yet), the file's identity in that same read: while the data version
+// stands, nothing else is read.
+Versions versionsOf(const Connection& connection, std::optional<std::int64_t> seen) {
+    const std::int64_t seenData = seen.value_or(-1); // no data version is negative
+    if (holdsIdentityTable(connection)) {
+        static const std::string withIdentity =
+            "SELECT schema_version, data_version, CASE WHEN data_version <> ? THEN (" +
+            std::string(IdentityQuery) + ") END FROM pragma_schema_version, pragma_data_version";
+        auto read = Command::cached(connection, withIdentity, OpenOperation);
+        read.bind({seenData});
+        const auto rs = read.open();
+        Versions versions{rs.integer(0), rs.integer(1), std::nullopt};
+        if (!rs.isNull(2))
+            versions.identity = rs.rawText(2);
+        return versions;
+    }
+    // A file without the identity's table (made before identities): as far
+    // as SQLite knows, which fileIdentityOf asks again.
+    auto read = Command::cached(
         connection, "SELECT schema_version, data_version FROM pragma_schema_version, pragma_data_version",
         OpenOperation);
-    const auto rs = versions.open();
-    return {rs.integer(0), rs.integer(1)};
+    const auto rs = read.open();
+    Versions versions{rs.integer(0), rs.integer(1), std::nullopt};
+    if (versions.data != seenData)
+        versions.identity = fileIdentityOf(connection);
+    return versions;
 }
 
 // Whether the kept connection may serve `path` again.
@@ -153,7 +177,7 @@ bool keptServes(const std::string& path) {
     // else wrote the file, to tell a file copied over this one that kept
     // the version.
     try {
-        const Versions now = versionsOf(connection);
+        const Versions now = versionsOf(connection, kept.checkedData);
         if (kept.checkedSchema != now.schema) {
             kept.checkedRows = requireClubTables(connection);
             kept.checkedSchema = now.schema;
@@ -164,7 +188,7 @@ bool keptServes(const std::string& path) {
         // Only something but this connection can have put another file in
         // place: while the data version stands, the identity is not read.
         if (kept.checkedData != now.data)
-            servedFiles().confirm(path, fileIdentityOf(connection));
+            servedFiles().confirm(path, now.identity);
         kept.checkedData = now.data;
     } catch (const DbError& error) {
         kept = {};
@@ -209,9 +233,9 @@ ConnectionPtr threadConnection(const std::string& path) {
     // program's is refused as it is, and left as it was; so is another
     // club's file where this desk served one. What passed is kept, so the
     // connection's first use after this compares with it as later ones do.
-    const Versions opened = versionsOf(*connection);
+    const Versions opened = versionsOf(*connection, std::nullopt);
     SchemaRows rows = requireClubTables(*connection);
-    servedFiles().confirm(path, fileIdentityOf(*connection));
+    servedFiles().confirm(path, opened.identity);
     const FileUpgrade upgrade = upgradeOlderFile(*connection);
     addLaterIndexes(*connection);
     gatherMissingStatistics(*connection);
