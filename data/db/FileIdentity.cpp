@@ -13,12 +13,6 @@ namespace {
 constexpr const char* Operation = "数据库标识";
 constexpr const char* Table = "file_identity";
 
-// The table, made if the file lacks it.
-void makeTable(const Connection& connection) {
-    static const std::string create = laterTableStatement(Table);
-    Command(connection, create, Operation).execute();
-}
-
 } // namespace
 
 bool holdsIdentityTable(const Connection& connection) {
@@ -45,14 +39,14 @@ std::optional<FileIdentity> fileIdentityOf(const Connection& connection) {
 bool giveIdentityWithin(const Connection& connection) {
     if (fileIdentityOf(connection))
         return false;
-    makeTable(connection);
+    addLaterTable(connection, Table, Operation);
     // The schema's default makes it, as it does for a new file (db/seed.sql).
     Command(connection, "INSERT INTO file_identity DEFAULT VALUES", Operation).execute();
     return true;
 }
 
 void setIdentityWithin(const Connection& connection, const FileIdentity& identity) {
-    makeTable(connection);
+    addLaterTable(connection, Table, Operation);
     Command(connection, "DELETE FROM file_identity", Operation).execute();
     Command insert(connection, "INSERT INTO file_identity (Identity) VALUES (?)", Operation);
     insert.bind({identity}).execute();

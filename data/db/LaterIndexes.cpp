@@ -4,6 +4,7 @@
 #include "db/RecordSet.h"
 #include "db/ShippedSchema.h"
 
+#include <stdexcept>
 #include <string_view>
 #include <utility>
 
@@ -72,15 +73,20 @@ const std::vector<std::string>& laterIndexes() {
     return statements;
 }
 
-std::string laterTableStatement(std::string_view table) {
-    return isLaterTable(table) ? createStatement(shippedSchemaSql(), table) : std::string();
-}
-
 bool isLaterTable(std::string_view table) {
     for (const auto name : LaterTableNames)
         if (name == table)
             return true;
     return false;
+}
+
+void addLaterTable(const Connection& connection, std::string_view table, const std::string& operation) {
+    for (const auto& sql : laterIndexes())
+        if (sql.starts_with("CREATE TABLE IF NOT EXISTS " + std::string(table) + " ")) {
+            Command::cached(connection, sql, operation).execute();
+            return;
+        }
+    throw std::logic_error("no later table " + std::string(table));
 }
 
 void addLaterIndexes(Connection& connection, std::chrono::milliseconds wait) noexcept {

@@ -15,8 +15,12 @@ namespace tavik::db {
 const std::vector<std::string>& laterIndexes();
 // Whether a table is one of them: a file (an older backup) may lack it.
 bool isLaterTable(std::string_view table);
-// The statement creating a later table, with IF NOT EXISTS ("" for another name).
-std::string laterTableStatement(std::string_view table);
+// Gives the file one of the later tables, inside the caller's transaction,
+// when it lacks it (nothing when it has it): for a unit of work that needs
+// the table on a file that could not take it when it was opened (locked, or
+// in a folder that takes no journal, which the failure then says). Throws
+// DbError naming `operation`.
+void addLaterTable(const Connection& connection, std::string_view table, const std::string& operation);
 
 // Gives an existing file the later tables and indexes it lacks, so its queries are as
 // fast as a new file's. A file that has them is not written to. Waits for
