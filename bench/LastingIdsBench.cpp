@@ -155,7 +155,8 @@ template <class Upgrade> void upgradeCopies(benchmark::State& state, Upgrade upg
 void IdUpgrade_Library(benchmark::State& state) {
     upgradeCopies(state, [](const std::string& file, double&) {
         db::Connection connection(file);
-        return db::upgradeToLastingIds(connection) && db::tablesReusingIds(connection).empty();
+        return db::upgradeOlderFile(connection) == db::FileUpgrade::Made &&
+               db::tablesReusingIds(connection).empty();
     });
 }
 
@@ -202,7 +203,7 @@ void IdUpgrade_TableRebuild_PlainSqlite(benchmark::State& state) {
 void IdCheckAtOpening_Library(benchmark::State& state) {
     ScratchCopy copy(OlderClub::file().path(), "check-copy.db");
     db::Connection connection(copy.path());
-    db::upgradeToLastingIds(connection);
+    db::upgradeOlderFile(connection);
     for (auto _ : state)
         if (!db::tablesReusingIds(connection).empty())
             state.SkipWithError("the file was not upgraded");
@@ -265,7 +266,7 @@ struct InsertFiles {
     ScratchCopy lasting{OlderClub::file().path(), "inserts-lasting.db"};
     InsertFiles() {
         db::Connection connection(lasting.path());
-        if (!db::upgradeToLastingIds(connection))
+        if (db::upgradeOlderFile(connection) != db::FileUpgrade::Made)
             throw std::runtime_error("the copy was not upgraded");
         PlainSqlite(older.path()).exec("CREATE TABLE id_high_water (name TEXT PRIMARY KEY, high INTEGER)");
     }

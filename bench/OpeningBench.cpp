@@ -10,7 +10,8 @@
 //   (an older file, every table altered here) has its columns looked up.
 // - A kept connection handed out after another desk wrote the file (the
 //   schema's rows are read again: a file copied over it in place may keep the
-//   version), against a plain read of the schema version.
+//   version; and the file's identity, which another club's file would not
+//   have), against a plain read of the schema version.
 // - Start-up to the login: a process started as the program starts, until
 //   its login window is shown and painted on the club's file, against the
 //   same program started to open the file with plain SQLite and read its
@@ -20,6 +21,12 @@
 //   the process's CPU time by then (`cpu_ms`, its loading included,
 //   steadier on a shared machine) and its first opening of the file
 //   (`opening_ms`: the library's thread connection, or plain SQLite's).
+// - The identity's read alone after another desk's write (as an opening
+//   reads it), against plain SQLite's read of the same row; what it adds to
+//   the versions' read when it rides along (plain SQLite, with and without
+//   it); and a kept connection handed out after its own write (the stamp
+//   moved, the data version did not: the identity is not read), against a
+//   plain read of the two versions.
 
 #include "BenchDatabase.h"
 #include "LargeClub.h"
@@ -30,6 +37,7 @@
 #include "db/ClubSchema.h"
 #include "db/Connection.h"
 #include "db/DatabaseLocation.h"
+#include "db/FileIdentity.h"
 #include "db/ThreadConnection.h"
 #include "ui/Application.h"
 #include "ui/Language.h"
@@ -85,6 +93,7 @@ void FreshOpening_Library(benchmark::State& state) {
     for (auto _ : state) {
         db::Connection connection(file);
         db::requireClubTables(connection);
+        benchmark::DoNotOptimize(db::fileIdentityOf(connection));
     }
 }
 
@@ -125,41 +134,117 @@ void ClubTablesCheck_PlainSchemaRead(benchmark::State& state) {
     sqlite3_close_v2(db);
 }
 
-// Another desk's write: a row of its own each time (a write of the same
-// values would change nothing in the file).
-constexpr const char* AnotherDesksWrite = "INSERT INTO province (provincename) VALUES ('bench')";
-constexpr const char* AnotherDesksRowsRemoved = "DELETE FROM province WHERE provincename = 'bench'";
+// A desk's write: a row of its own each time (a write of the same values
+// would change nothing in the file).
+constexpr const char* DesksWrite = "INSERT INTO province (provincename) VALUES ('bench')";
+constexpr const char* DesksRowsRemoved = "DELETE FROM province WHERE provincename = 'bench'";
 
-// Another desk's write before each handing out (not timed).
-void KeptConnectionAfterAnotherDesksWrite_Library(benchmark::State& state) {
-    const std::string& file = clubFile();
-    sqlite3* otherDesk = plainOpen(file);
-    db::releaseThreadConnection();
-    db::threadConnection(file);
+// Rounds of a write (each synced to the disk) and a timed read: a fixed
+// number, as the reads alone would take the rounds into the tens of
+// thousands.
+constexpr int WrittenRounds = 2000;
+
+// Runs `read` after each of another desk's writes (not timed), and takes
+// the rows those writes added away again.
+template <class Read> void afterAnotherDesksWrites(benchmark::State& state, Read read) {
+    sqlite3* otherDesk = plainOpen(clubFile());
     for (auto _ : state) {
         state.PauseTiming();
-        stepAll(otherDesk, AnotherDesksWrite);
+        stepAll(otherDesk, DesksWrite);
         state.ResumeTiming();
-        benchmark::DoNotOptimize(db::threadConnection(file));
+        read();
     }
-    db::releaseThreadConnection();
-    stepAll(otherDesk, AnotherDesksRowsRemoved);
+    stepAll(otherDesk, DesksRowsRemoved);
     sqlite3_close_v2(otherDesk);
 }
 
-void KeptConnectionAfterAnotherDesksWrite_PlainSchemaVersion(benchmark::State& state) {
+void KeptConnectionAfterAnotherDesksWrite_Library(benchmark::State& state) {
     const std::string& file = clubFile();
-    sqlite3* otherDesk = plainOpen(file);
-    sqlite3* db = plainOpen(file);
+    db::releaseThreadConnection();
+    db::threadConnection(file);
+    afterAnotherDesksWrites(state, [&] { benchmark::DoNotOptimize(db::threadConnection(file)); });
+    db::releaseThreadConnection();
+}
+
+void KeptConnectionAfterAnotherDesksWrite_PlainSchemaVersion(benchmark::State& state) {
+    sqlite3* db = plainOpen(clubFile());
+    afterAnotherDesksWrites(state, [&] { benchmark::DoNotOptimize(stepAll(db, "PRAGMA schema_version")); });
+    sqlite3_close_v2(db);
+}
+
+// The identity as a kept connection reads it when another desk wrote the
+// file (which took its page from the cache).
+void IdentityAfterAnotherDesksWrite_Library(benchmark::State& state) {
+    db::Connection connection(clubFile());
+    afterAnotherDesksWrites(state, [&] { benchmark::DoNotOptimize(db::fileIdentityOf(connection)); });
+}
+
+void IdentityAfterAnotherDesksWrite_PlainSqlite(benchmark::State& state) {
+    sqlite3* db = plainOpen(clubFile());
+    sqlite3_stmt* identity = nullptr;
+    sqlite3_prepare_v2(db, "SELECT Identity FROM file_identity ORDER BY rowid LIMIT 1", -1, &identity,
+                       nullptr);
+    afterAnotherDesksWrites(state, [&] {
+        if (sqlite3_step(identity) == SQLITE_ROW)
+            benchmark::DoNotOptimize(sqlite3_column_text(identity, 0));
+        sqlite3_reset(identity);
+    });
+    sqlite3_finalize(identity);
+    sqlite3_close_v2(db);
+}
+
+// What the identity adds to the versions' read of a kept connection's check
+// when the data version moved, in plain SQLite: the same statement without
+// it, and with it (its page read only when the data version is not the one
+// bound).
+constexpr const char* VersionsRead =
+    "SELECT schema_version, data_version FROM pragma_schema_version, pragma_data_version";
+constexpr const char* VersionsAndIdentityRead =
+    "SELECT schema_version, data_version, CASE WHEN data_version <> ?1 THEN (SELECT Identity FROM "
+    "file_identity ORDER BY rowid LIMIT 1) END FROM pragma_schema_version, pragma_data_version";
+
+void VersionsAfterAnotherDesksWrite(benchmark::State& state, const char* sql) {
+    sqlite3* db = plainOpen(clubFile());
+    sqlite3_stmt* versions = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &versions, nullptr);
+    afterAnotherDesksWrites(state, [&] {
+        sqlite3_bind_int64(versions, 1, -1); // (a statement without the marker ignores it)
+        if (sqlite3_step(versions) == SQLITE_ROW)
+            for (int column = 0; column < sqlite3_column_count(versions); ++column)
+                benchmark::DoNotOptimize(sqlite3_column_text(versions, column));
+        sqlite3_reset(versions);
+    });
+    sqlite3_finalize(versions);
+    sqlite3_close_v2(db);
+}
+
+// This desk's own write before each handing out (not timed): the file's
+// stamp moved, its data version (for this connection) did not.
+void KeptConnectionAfterItsOwnWrite_Library(benchmark::State& state) {
+    const std::string& file = clubFile();
+    db::releaseThreadConnection();
+    const auto connection = db::threadConnection(file);
     for (auto _ : state) {
         state.PauseTiming();
-        stepAll(otherDesk, AnotherDesksWrite);
+        connection->exec(DesksWrite);
         state.ResumeTiming();
-        benchmark::DoNotOptimize(stepAll(db, "PRAGMA schema_version"));
+        benchmark::DoNotOptimize(db::threadConnection(file));
     }
+    connection->exec(DesksRowsRemoved);
+    db::releaseThreadConnection();
+}
+
+void KeptConnectionAfterItsOwnWrite_PlainVersions(benchmark::State& state) {
+    sqlite3* db = plainOpen(clubFile());
+    for (auto _ : state) {
+        state.PauseTiming();
+        stepAll(db, DesksWrite);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(stepAll(
+            db, "SELECT schema_version, data_version FROM pragma_schema_version, pragma_data_version"));
+    }
+    stepAll(db, DesksRowsRemoved);
     sqlite3_close_v2(db);
-    stepAll(otherDesk, AnotherDesksRowsRemoved);
-    sqlite3_close_v2(otherDesk);
 }
 
 // The monotonic clock's reading, which the start-up's child and its parent share.
@@ -258,3 +343,17 @@ BENCHMARK(KeptConnectionAfterAnotherDesksWrite_Library)->Unit(benchmark::kMicros
 BENCHMARK(KeptConnectionAfterAnotherDesksWrite_PlainSchemaVersion)->Unit(benchmark::kMicrosecond);
 BENCHMARK(StartupToLogin_Library)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(StartupToLogin_PlainSqlite)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(IdentityAfterAnotherDesksWrite_Library)->Unit(benchmark::kMicrosecond)->Iterations(WrittenRounds);
+BENCHMARK(IdentityAfterAnotherDesksWrite_PlainSqlite)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(WrittenRounds);
+BENCHMARK(KeptConnectionAfterItsOwnWrite_Library)->Unit(benchmark::kMicrosecond)->Iterations(WrittenRounds);
+BENCHMARK(KeptConnectionAfterItsOwnWrite_PlainVersions)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(WrittenRounds);
+BENCHMARK_CAPTURE(VersionsAfterAnotherDesksWrite, PlainSqlite, VersionsRead)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(WrittenRounds);
+BENCHMARK_CAPTURE(VersionsAfterAnotherDesksWrite, PlainSqliteWithIdentity, VersionsAndIdentityRead)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(WrittenRounds);

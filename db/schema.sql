@@ -14,6 +14,18 @@
 --   * amounts, prices, rates and quantities are REAL.
 -- Each business area adds its tables below under its own heading.
 
+-- The file itself ----------------------------------------------------------
+
+-- The file's identity: 32 hex digits of random bytes, made with the file
+-- (its default, by db/seed.sql) or given to an older file when a desk first
+-- opens it, and kept by its backups and restores. A desk that finds another
+-- identity in the file it serves -- another club's file copied or renamed
+-- over it -- writes nothing until it is restarted (db/ThreadConnection).
+-- One row, never listed: it has no ID.
+CREATE TABLE file_identity (
+    Identity TEXT COLLATE NOCASE NOT NULL DEFAULT (lower(hex(randomblob(16))))
+);
+
 -- Organisation: outlets, provinces and cities, reminder settings ----------
 
 CREATE TABLE rshop (

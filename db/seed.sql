@@ -1,6 +1,9 @@
 -- Rows every new Tavik database comes with. Each business area adds its own
 -- below under its own heading.
 
+-- The file's identity (schema: file_identity), new with each file.
+INSERT INTO file_identity DEFAULT VALUES;
+
 -- The first operator. It has every permission and no stored password yet:
 -- until it sets one it logs in with the program's initial-password setting.
 INSERT INTO employee (EmployeeName, UserN, Password, Powers, PMiaoShu)

@@ -5,6 +5,7 @@
 #include "db/Command.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/FileIdentity.h"
 #include "db/LastingIds.h"
 #include "db/LaterIndexes.h"
 #include "db/RecordSet.h"
@@ -15,6 +16,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -62,25 +64,104 @@ std::string createPartialFile(const std::string& target) {
     return file.path;
 }
 
-// Copies all of `from` into `to` in one backup step, waiting for other desks'
-// locks as a statement would.
-void copyContent(const Connection& from, const Connection& to, const char* operation) {
-    sqlite3_backup* backup = sqlite3_backup_init(to.handle(), "main", from.handle(), "main");
-    if (!backup) {
-        const int code = sqlite3_extended_errcode(to.handle());
-        throw engineError(operation, code, sqlite3_errmsg(to.handle()));
+// A copy of one database's pages into another, with SQLite's backup
+// facility: the destination is locked from the first step until the copy
+// is done, and a copy given up before its last step leaves it as it was.
+// Each step waits for other desks' locks as a statement would.
+class PageCopy {
+public:
+    PageCopy(const Connection& from, const Connection& to, const char* operation)
+        : operation_(operation), copy_(sqlite3_backup_init(to.handle(), "main", from.handle(), "main")) {
+        if (!copy_)
+            throw engineError(operation, sqlite3_extended_errcode(to.handle()), sqlite3_errmsg(to.handle()));
     }
-    const auto deadline = std::chrono::steady_clock::now() + Connection::busyTimeout();
-    int rc = SQLITE_OK;
-    do {
-        rc = sqlite3_backup_step(backup, -1);
-        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+    ~PageCopy() { sqlite3_backup_finish(copy_); }
+    PageCopy(const PageCopy&) = delete;
+    PageCopy& operator=(const PageCopy&) = delete;
+
+    // Takes the destination's write lock, copying nothing yet.
+    void lock() { step(0); }
+    // Copies every page, in one step, and commits.
+    void all() { step(-1); }
+
+private:
+    void step(int pages) {
+        const auto deadline = std::chrono::steady_clock::now() + Connection::busyTimeout();
+        int rc = SQLITE_OK;
+        for (;;) {
+            rc = sqlite3_backup_step(copy_, pages);
+            const bool busy = rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
+            if (!busy || std::chrono::steady_clock::now() >= deadline)
+                break;
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    } while (rc == SQLITE_OK ||
-             ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && std::chrono::steady_clock::now() < deadline));
-    sqlite3_backup_finish(backup);
-    if (rc != SQLITE_DONE)
-        throw engineError(operation, rc, sqlite3_errstr(rc));
+        }
+        if (rc != SQLITE_DONE && !(pages == 0 && rc == SQLITE_OK))
+            throw engineError(operation_, rc, sqlite3_errstr(rc));
+    }
+    const char* operation_;
+    sqlite3_backup* copy_;
+};
+
+// Copies all of `from` into `to` in one step.
+void copyContent(const Connection& from, const Connection& to, const char* operation) {
+    PageCopy(from, to, operation).all();
+}
+
+// The file's change counter (bytes 24-27 of its header), which every commit
+// of every desk moves on, read through the connection's own descriptor: one
+// opened and closed here would drop this process's locks on the file.
+std::uint32_t changeCounterOf(const Connection& connection) {
+    sqlite3_file* file = nullptr;
+    int rc = sqlite3_file_control(connection.handle(), "main", SQLITE_FCNTL_FILE_POINTER, &file);
+    unsigned char counter[4] = {};
+    if (rc == SQLITE_OK && (!file || !file->pMethods))
+        rc = SQLITE_CANTOPEN;
+    if (rc == SQLITE_OK)
+        rc = file->pMethods->xRead(file, counter, sizeof counter, 24);
+    if (rc != SQLITE_OK)
+        throw engineError(RestoreOperation, rc, sqlite3_errstr(rc));
+    return std::uint32_t{counter[0]} << 24 | std::uint32_t{counter[1]} << 16 |
+           std::uint32_t{counter[2]} << 8 | counter[3];
+}
+
+// Puts the restored content in place of the live database's in one step,
+// with what of the live file outlives a restore: its identity, so that the
+// desks serving it carry on, and each table's high-water mark where it is
+// the larger, so that no ID the live file handed out after the backup was
+// made is handed out again. Those are read and carried into the content
+// under the live file's write lock, which is then given up for the copy's
+// own: when another desk committed in between (its change counter moved),
+// they are read again.
+void replaceContent(Connection& content, Connection& live) {
+    const auto deadline = std::chrono::steady_clock::now() + Connection::busyTimeout();
+    for (;;) {
+        std::uint32_t counter = 0;
+        live.exec("BEGIN IMMEDIATE");
+        try {
+            const auto identity = fileIdentityOf(live);
+            const HighWaterMarks marks = highWaterMarksOf(live);
+            counter = changeCounterOf(live);
+            content.exec("BEGIN IMMEDIATE");
+            if (identity)
+                setIdentityWithin(content, *identity);
+            raiseHighWaterMarksWithin(content, marks);
+            content.exec("COMMIT");
+        } catch (...) {
+            if (content.inTransaction())
+                content.exec("ROLLBACK");
+            live.exec("ROLLBACK");
+            throw;
+        }
+        live.exec("ROLLBACK"); // it wrote nothing
+        PageCopy copy(content, live, RestoreOperation);
+        copy.lock();
+        if (changeCounterOf(live) == counter) {
+            copy.all();
+            return;
+        }
+        if (std::chrono::steady_clock::now() >= deadline)
+            throw engineError(RestoreOperation, SQLITE_BUSY, sqlite3_errstr(SQLITE_BUSY));
+    }
 }
 
 [[noreturn]] void refuse(const std::string& reason) {
@@ -210,14 +291,20 @@ std::string restoreDatabase(const std::string& backup, const std::string& databa
     verifyBackup(backup);
     const std::string copy = datedCopyPath(database);
     backupDatabase(database, copy);
-    Connection source(backup, Connection::Mode::ReadOnly);
+    // The backup's content made ready beside the database before anything is
+    // locked: upgraded if it was made before IDs were kept from reuse (or
+    // before identities), and analysed if it was made before its tables were
+    // (the planner would guess), as a desk opening it would.
+    TemporaryFile restored(createPartialFile(database));
+    Connection content(restored.path());
+    {
+        Connection source(backup, Connection::Mode::ReadOnly);
+        copyContent(source, content, RestoreOperation);
+    }
+    upgradeOlderFile(content);
+    gatherMissingStatistics(content);
     Connection target(database);
-    copyContent(source, target, RestoreOperation);
-    // A backup made before IDs were kept from reuse: upgraded at once, not
-    // when a desk next opens the file afresh.
-    upgradeToLastingIds(target);
-    // A backup made before its tables were analysed leaves the planner guessing.
-    gatherMissingStatistics(target);
+    replaceContent(content, target);
     return copy;
 }
 

@@ -38,7 +38,11 @@ void verifyBackup(const std::string& backup);
 // First the backup must pass verifyBackup(), and the database as it stands
 // is copied to a dated file beside it ("<database>.before-restore-
 // 20100527-090503"), which is kept so that the restore can be undone by hand.
-// Returns that file's path. Throws DbError, leaving the database as it was.
+// The restored content keeps the database's identity (FileIdentity.h), so
+// the desks serving it carry on, and each table's high-water mark is the
+// larger of the database's and the backup's, so no ID either handed out is
+// handed out again. Returns the dated file's path. Throws DbError, leaving
+// the database as it was.
 std::string restoreDatabase(const std::string& backup, const std::string& database);
 
 } // namespace tavik::db

@@ -74,6 +74,8 @@ std::string describeFileFault(FileFault fault, const std::string& file) {
         return "数据库文件 " + file + " 已损坏，请联系管理员用备份还原";
     case FileFault::NotClubDatabase:
         return "数据库文件 " + file + " 不是本系统的数据库，请联系管理员换回正确的数据库文件";
+    case FileFault::Replaced:
+        return "数据库文件 " + file + " 已被换成另一个数据库，请联系管理员确认该文件后重新启动本程序";
     }
     return file;
 }

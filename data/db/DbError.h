@@ -34,9 +34,10 @@ enum LibraryError : int {
     NotConnected = 10004,
     BadArgument = 10005,
     NotUpdatable = 10006,
-    QueryTooLarge = 10007,   // a caller's query ran too long or returned too many rows
-    BadBackup = 10008,       // a file offered for a restore
-    NotClubDatabase = 10009, // a database file without this system's tables and columns
+    QueryTooLarge = 10007,    // a caller's query ran too long or returned too many rows
+    BadBackup = 10008,        // a file offered for a restore
+    NotClubDatabase = 10009,  // a database file without this system's tables and columns
+    DatabaseReplaced = 10010, // another club's file in place of the one this desk served
 };
 
 // What is wrong with the club's database file, as opening it finds out.
@@ -50,6 +51,7 @@ enum class FileFault {
     NotADatabase,    // some other kind of file (a text, a document)
     Damaged,         // a database whose header or schema is damaged
     NotClubDatabase, // another program's database, or tables of other columns
+    Replaced,        // another database (another identity) in place of the one this desk served
 };
 // One sentence naming the file, saying what is wrong and what to do.
 std::string describeFileFault(FileFault fault, const std::string& path);

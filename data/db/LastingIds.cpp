@@ -3,9 +3,8 @@
 #include "core/Text.h"
 #include "db/ClubSchema.h"
 #include "db/Command.h"
+#include "db/FileIdentity.h"
 #include "db/RecordSet.h"
-
-#include <sqlite3.h>
 
 #include <cctype>
 #include <map>
@@ -142,20 +141,27 @@ std::vector<Rewrite> rewrites(const Connection& file) {
     return found;
 }
 
-// Inside the upgrade's transaction: the rewrites made, the high-water marks
-// set, the schema's version moved on (so every connection reads the schema
-// again) and the schema read back. Whether there was anything to upgrade.
-bool upgradeWithin(Connection& file) {
-    const auto edits = rewrites(file);
-    if (edits.empty())
-        return false;
-    // SQLite keeps the high-water marks in sqlite_sequence, which it makes
-    // with the first AUTOINCREMENT table (and never drops).
-    if (Command(file, "SELECT EXISTS (SELECT 1 FROM sqlite_master WHERE name = 'sqlite_sequence')", Operation)
-            .open()
-            .integer(0) == 0)
+bool holdsSequenceTable(const Connection& file) {
+    return Command(file, "SELECT EXISTS (SELECT 1 FROM sqlite_master WHERE name = 'sqlite_sequence')",
+                   Operation)
+               .open()
+               .integer(0) != 0;
+}
+
+// SQLite keeps the high-water marks in sqlite_sequence, which it makes with
+// the first AUTOINCREMENT table (and never drops): made so, if the file has
+// none yet.
+void makeSequenceTable(Connection& file) {
+    if (!holdsSequenceTable(file))
         file.exec("CREATE TABLE tavik_lasting_ids (id INTEGER PRIMARY KEY AUTOINCREMENT);"
                   "DROP TABLE tavik_lasting_ids");
+}
+
+// Inside the upgrade's transaction: the rewrites made, the high-water marks
+// set, the schema's version moved on (so every connection reads the schema
+// again) and the schema read back.
+void rewriteKeys(Connection& file, const std::vector<Rewrite>& edits) {
+    makeSequenceTable(file);
     file.exec("PRAGMA writable_schema = ON");
     for (const auto& edit : edits) {
         Command rewrite(file,
@@ -173,6 +179,9 @@ bool upgradeWithin(Connection& file) {
                           Operation);
         highWater.bind({edit.table}).execute();
     }
+    // Rewriting sqlite_master leaves the version as it was: without moving
+    // it on, a desk that read the schema before would go on inserting by
+    // the old statements, reusing IDs, until it reopened the file.
     const std::int64_t version = Command(file, "PRAGMA schema_version", Operation).open().integer(0);
     file.exec("PRAGMA schema_version = " + std::to_string(version + 1));
     // Off, and the schema read again from what this transaction wrote: a
@@ -182,7 +191,17 @@ bool upgradeWithin(Connection& file) {
     for (const auto& edit : edits)
         if (isAutoincrementKey(file, edit.table, edit.column) != true)
             throw std::runtime_error("the rewritten statement was not read as meant");
-    return true;
+}
+
+// Inside the upgrade's transaction, everything read again under the lock
+// (another desk may have upgraded the file meanwhile): the keys rewritten
+// and the identity given. Whether there was anything to do.
+bool upgradeWithin(Connection& file) {
+    const auto edits = rewrites(file);
+    if (!edits.empty())
+        rewriteKeys(file, edits);
+    const bool identityGiven = giveIdentityWithin(file);
+    return !edits.empty() || identityGiven;
 }
 
 } // namespace
@@ -197,30 +216,55 @@ std::vector<std::string> tablesReusingIds(const Connection& connection) {
     return tables;
 }
 
-bool upgradeToLastingIds(const Connection& connection, std::chrono::milliseconds wait) noexcept {
+HighWaterMarks highWaterMarksOf(const Connection& connection) {
+    HighWaterMarks marks;
+    if (!holdsSequenceTable(connection))
+        return marks;
+    Command read(connection, "SELECT name, seq FROM sqlite_sequence", Operation);
+    for (auto rs = read.open(); !rs.eof(); rs.moveNext())
+        marks.emplace_back(rs.rawText(0), rs.integer(1));
+    return marks;
+}
+
+void raiseHighWaterMarksWithin(Connection& connection, const HighWaterMarks& marks) {
+    if (marks.empty())
+        return;
+    makeSequenceTable(connection);
+    Command raise(connection, "UPDATE sqlite_sequence SET seq = ?2 WHERE name = ?1 AND seq < ?2", Operation);
+    // A table the file lacks (a later one) keeps its mark for when it is made.
+    Command add(connection,
+                "INSERT INTO sqlite_sequence (name, seq) SELECT ?1, ?2 "
+                "WHERE NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = ?1)",
+                Operation);
+    for (const auto& [table, mark] : marks) {
+        raise.bind({table, mark}).execute();
+        add.bind({table, mark}).execute();
+    }
+}
+
+FileUpgrade upgradeOlderFile(const Connection& connection, std::chrono::milliseconds wait) noexcept {
     try {
-        if (tablesReusingIds(connection).empty())
-            return false;
+        if (tablesReusingIds(connection).empty() && fileIdentityOf(connection))
+            return FileUpgrade::Current;
         // A connection of its own: what it writes into the schema every other
         // connection, the caller's among them, reads afresh at its next
         // statement, and whatever it made of the schema ends with it.
         Connection upgrade(connection.path());
-        if (sqlite3_db_readonly(upgrade.handle(), "main") == 1)
-            return false; // a file this user may only read
+        if (upgrade.readOnly())
+            return FileUpgrade::NotNow; // a file this user may only read
         if (!upgrade.runWithin("BEGIN IMMEDIATE", wait))
-            return false;
+            return FileUpgrade::NotNow;
         try {
-            // Read again under the lock: another desk may have upgraded the file meanwhile.
             const bool upgraded = upgradeWithin(upgrade);
             upgrade.exec(upgraded ? "COMMIT" : "ROLLBACK");
-            return upgraded;
+            return upgraded ? FileUpgrade::Made : FileUpgrade::Current;
         } catch (const std::exception&) {
             upgrade.exec("ROLLBACK");
         }
     } catch (const std::exception&) {
-        // not now: the next opening tries again
+        // not now (the disk full, the file unreadable): tried again later
     }
-    return false;
+    return FileUpgrade::NotNow;
 }
 
 } // namespace tavik::db

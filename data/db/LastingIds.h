@@ -3,7 +3,9 @@
 #include "db/Connection.h"
 
 #include <chrono>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tavik::db {
@@ -16,22 +18,38 @@ namespace tavik::db {
 // after the newest row was removed would take its ID, and a list filled
 // before would act on a row its clerk never saw. Files made before hold
 // the same tables without the word; they are upgraded when a thread opens
-// them (DESIGN section 1).
+// them, or as soon as they can take it (DESIGN section 1).
 
 // The tables of the file whose IDs the shipped schema keeps from reuse and
 // the file does not (yet), as SQLite reads the file's schema now.
 std::vector<std::string> tablesReusingIds(const Connection& connection);
 
-// Gives a file made before the tables' IDs their AUTOINCREMENT, each table's
-// high-water mark its largest ID present (the most a file that kept none
-// can tell), in one transaction of its own connection: the tables' stored
-// statements are rewritten in place (no row moves, every index and trigger
-// stays), which takes milliseconds whatever the rows. Waits for another
-// desk's lock at most `wait`; a file that cannot take it now (read only,
-// locked) is left as it is and tried again at the next opening, and a desk
-// that finds another desk did it meanwhile writes nothing. Whether this call
-// upgraded the file. Never throws.
-bool upgradeToLastingIds(const Connection& connection,
-                         std::chrono::milliseconds wait = std::chrono::milliseconds(500)) noexcept;
+// Each table's high-water mark (sqlite_sequence): the table's name, and the
+// largest ID it ever handed out.
+using HighWaterMarks = std::vector<std::pair<std::string, std::int64_t>>;
+HighWaterMarks highWaterMarksOf(const Connection& connection);
+// Inside a write transaction: each table's high-water mark raised to the one
+// given, where it is lower (a restore keeps the live file's: no ID it handed
+// out is handed out again).
+void raiseHighWaterMarksWithin(Connection& connection, const HighWaterMarks& marks);
+
+// What the upgrade of an older file came to.
+enum class FileUpgrade {
+    Made,    // this call upgraded the file
+    Current, // nothing left that it can do: the file is current, or another desk upgraded it
+    NotNow,  // the file cannot take it now (read only, locked, the disk full): tried again later
+};
+
+// Gives a file made before what files are made with now, in one short
+// transaction of its own connection: its identity (FileIdentity.h), and the
+// tables' IDs their AUTOINCREMENT with each table's high-water mark its
+// largest ID present (the most a file that kept none can tell). The tables'
+// stored statements are rewritten in place (no row moves, every index and
+// trigger stays), which takes milliseconds whatever the rows. Waits for
+// another desk's lock at most `wait`; a desk that finds another desk did it
+// meanwhile writes nothing. A file that has both is not written to (one
+// read of the schema SQLite holds, and of the identity). Never throws.
+FileUpgrade upgradeOlderFile(const Connection& connection,
+                             std::chrono::milliseconds wait = std::chrono::milliseconds(500)) noexcept;
 
 } // namespace tavik::db

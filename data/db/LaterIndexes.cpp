@@ -23,8 +23,8 @@ constexpr std::string_view LaterIndexNames[] = {"cus_card_unique", "jf_card_uniq
                                                 "rkd_list",        "ckd_list",       "zkd_list",
                                                 "kctz_list",       "dqkc_product"};
 // The tables added later, made before the indexes: the failed logins of the
-// login's throttle.
-constexpr std::string_view LaterTableNames[] = {"login_failure"};
+// login's throttle, the file's identity.
+constexpr std::string_view LaterTableNames[] = {"login_failure", "file_identity"};
 
 // The schema's statement creating that index, with IF NOT EXISTS.
 std::string createStatement(std::string_view schema, std::string_view name) {

@@ -17,12 +17,18 @@ namespace tavik::db {
 // file that fails throws DbError exactly as opening it afresh does, and is
 // tried again at the next call, so a file that appears later is picked up.
 // A connection left inside a transaction that no unit of work owns is never
-// handed out again.
+// handed out again. The process remembers the identity of the file it
+// served at the path (FileIdentity.h): a file of another identity found
+// there, by a fresh opening or when another connection wrote the file, is
+// refused (DatabaseReplaced) before anything is written, and so is every
+// later call for that path. An older file that could not take its upgrade
+// when opened (LastingIds.h) is given it as soon as it can, at a later call.
 ConnectionPtr threadConnection(const std::string& path);
 
-// Lets go of this thread's connection: the next call opens the file afresh.
-// Objects still holding it keep it until they end. For tests that switch
-// database files, and after the file's content has been replaced.
+// Lets go of this thread's connection and of what the process remembers of
+// the files it served: the next call opens the file afresh and takes it as
+// it finds it. Objects still holding the connection keep it until they end.
+// For tests and benchmarks that switch database files.
 void releaseThreadConnection();
 
 // Runs Connection::optimize() on this thread's connection, if it has one: at

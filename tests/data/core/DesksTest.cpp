@@ -7,7 +7,9 @@
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/EditableRecordSet.h"
+#include "db/ThreadConnection.h"
 #include "db/UnitOfWork.h"
+#include "facade/ConnectDB.h"
 #include "facade/eTavecDBCall.h"
 #include "support/TestDatabase.h"
 
@@ -15,6 +17,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 
 namespace tavik {
@@ -177,6 +182,81 @@ TEST_F(DesksTest, ALockHeldPastTheBusyTimeoutIsToldPlainly) {
     }
     holder.exec("ROLLBACK");
     EXPECT_TRUE(recharge("C1", "5", "甲"));
+}
+
+// Another club's file (the same schema, other members, one of them with the
+// served member's card number) put in place of the one a desk serves while
+// the desk runs, by a copy over it or by a rename: the desk's next recharge
+// writes nothing and says so in one sentence, as does every later action
+// until the program is restarted.
+TEST_F(DesksTest, ADeskFindingAnotherClubsFileInPlaceOfItsOwnWritesNothingAndSaysSo) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(path()).parent_path();
+    const std::string otherClub = (folder / "other-club.db").string();
+    db::Connection::createFile(otherClub, test::readTextFile(TAVIK_SCHEMA_FILE),
+                               test::readTextFile(TAVIK_SEED_FILE));
+    {
+        db::Connection other(otherClub);
+        for (int n = 1; n <= 30; ++n) // a member a statement: its header differs from the served file's
+            other.exec("INSERT INTO cus (CustomerNumber, CustomerName) VALUES ('C" + std::to_string(n) +
+                       "', '乙'); INSERT INTO jf (CustomerNumber) VALUES ('C" + std::to_string(n) + "')");
+    }
+    const std::string otherClubBytes = test::readTextFile(otherClub);
+    const auto copiedOver = [](const std::string& from, const std::string& to) {
+        std::ofstream(to, std::ios::binary) << test::readTextFile(from); // in place: the same inode
+    };
+    const auto renamedOver = [](const std::string& from, const std::string& to) {
+        fs::copy_file(from, to + ".new");
+        fs::rename(to + ".new", to);
+    };
+    for (const auto& [how, putInPlace] :
+         std::vector<std::pair<const char*, std::function<void(const std::string&, const std::string&)>>>{
+             {"copied over it", copiedOver}, {"renamed over it", renamedOver}}) {
+        SCOPED_TRACE(how);
+        const std::string served = (folder / "served.db").string();
+        fs::remove(served);
+        fs::copy_file(path(), served);
+        setenv("TAVIK_DB", served.c_str(), 1);
+        db::releaseThreadConnection();
+        const std::string sentence = db::describeFileFault(db::FileFault::Replaced, served);
+        enum Status { Refused, FirstRechargeFailed, Recharged, OtherFailure, ObjectConnected, OtherBoxes };
+        test::DeskBarrier step(2);
+        const auto statuses = test::runDesks(2, [&](int desk) -> int {
+            if (desk == 1) {
+                step.arriveAndWait(); // the desk serves its file
+                putInPlace(otherClub, served);
+                step.arriveAndWait();
+                return 0;
+            }
+            std::vector<std::string> boxes;
+            setMessageHook([&boxes](const std::string& text) { boxes.push_back(text); });
+            const bool first = recharge("C1", "10", "前台");
+            step.arriveAndWait();
+            step.arriveAndWait(); // the other club's file in place
+            if (!first)
+                return FirstRechargeFailed;
+            for (int attempt = 0; attempt < 2; ++attempt) {
+                try {
+                    recharge("C1", "10", "前台");
+                    return Recharged;
+                } catch (const db::DbError& error) {
+                    if (error.number() != db::LibraryError::DatabaseReplaced ||
+                        error.description() != sentence)
+                        return OtherFailure;
+                }
+            }
+            if (eTavecDBCall().isConnected())
+                return ObjectConnected;
+            return boxes == std::vector<std::string>{connectionFailureMessage(
+                                                         db::LibraryError::DatabaseReplaced, sentence),
+                                                     "数据库连接不成功"}
+                       ? Refused
+                       : OtherBoxes;
+        });
+        EXPECT_EQ(statuses, (std::vector<int>{Refused, 0}));
+        EXPECT_TRUE(test::readTextFile(served) == otherClubBytes)
+            << "nothing was written into the other club's file";
+    }
 }
 
 } // namespace

@@ -211,7 +211,9 @@ TEST_F(FileFailuresTest, AFileThatCannotBeReadIsSaidSo) {
 // A file that is not this system's copied over the one the thread's kept
 // connection served, in place, is refused as a fresh connection refuses it
 // -- even when it carries the schema version of the file it replaced, which
-// SQLite takes for an unchanged schema.
+// SQLite takes for an unchanged schema, and holds this system's tables with
+// a column renamed, which a look-up in the schema SQLite holds would pass --
+// whether the connection served once before the copy or again.
 TEST_F(FileFailuresTest, AFileCopiedOverTheServedOneIsRefusedWhateverItsSchemaVersion) {
     struct Case {
         const char* what;
@@ -225,28 +227,36 @@ TEST_F(FileFailuresTest, AFileCopiedOverTheServedOneIsRefusedWhateverItsSchemaVe
          db::FileFault::NotClubDatabase},
         {"every table of this system by name, with other columns",
          [](const std::string& file) { sameNames(file); }, db::FileFault::NotClubDatabase},
+        {"this system's tables, a column renamed",
+         [&](const std::string& file) {
+             fs::copy_file(path(), file);
+             db::Connection(file).exec("ALTER TABLE czjl RENAME COLUMN JE TO Amount");
+         },
+         db::FileFault::NotClubDatabase},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        const std::string served = (folder() / "served.db").string();
-        const std::string foreign = (folder() / "foreign.db").string();
-        fs::remove(served);
-        fs::remove(foreign);
-        fs::copy_file(path(), served);
-        use(served);
-        EXPECT_TRUE(eTavecDBCall().ShowProvince()) << "the sound file served";
-        EXPECT_TRUE(eTavecDBCall().ShowProvince()) << "and served again by the kept connection";
-        c.make(foreign);
-        if (fs::file_size(foreign) > 0) {
-            db::Connection(foreign).exec("PRAGMA schema_version = " +
-                                         scalarOf(served, "PRAGMA schema_version"));
-            ASSERT_EQ(scalarOf(foreign, "PRAGMA schema_version"), scalarOf(served, "PRAGMA schema_version"));
+    for (const auto& c : cases)
+        for (const int served : {1, 2}) {
+            SCOPED_TRACE(std::string(c.what) + ", served " + std::to_string(served) + " time(s) before");
+            const std::string file = (folder() / "served.db").string();
+            const std::string foreign = (folder() / "foreign.db").string();
+            fs::remove(file);
+            fs::remove(foreign);
+            fs::copy_file(path(), file);
+            use(file);
+            for (int i = 0; i < served; ++i)
+                EXPECT_TRUE(eTavecDBCall().ShowProvince()) << "the sound file served";
+            c.make(foreign);
+            if (fs::file_size(foreign) > 0) {
+                db::Connection(foreign).exec("PRAGMA schema_version = " +
+                                             scalarOf(file, "PRAGMA schema_version"));
+                ASSERT_EQ(scalarOf(foreign, "PRAGMA schema_version"),
+                          scalarOf(file, "PRAGMA schema_version"));
+            }
+            std::ofstream(file, std::ios::binary) << test::readTextFile(foreign); // in place: the same inode
+            messages().clear();
+            expectRefusedUntouched(file, db::LibraryError::NotClubDatabase,
+                                   db::describeFileFault(c.fault, file));
         }
-        std::ofstream(served, std::ios::binary) << test::readTextFile(foreign); // in place: the same inode
-        messages().clear();
-        expectRefusedUntouched(served, db::LibraryError::NotClubDatabase,
-                               db::describeFileFault(c.fault, served));
-    }
 }
 
 // A file made by an earlier version of this system opens: a table made by

@@ -5,8 +5,10 @@
 
 #include "db/Command.h"
 #include "db/DatabaseCopy.h"
+#include "db/FileIdentity.h"
 #include "db/RecordSet.h"
 #include "db/ThreadConnection.h"
+#include "db/UnitOfWork.h"
 #include "facade/eTavecDBCall.h"
 #include "support/Desks.h"
 #include "support/RestrictedFile.h"
@@ -23,14 +25,21 @@ namespace fs = std::filesystem;
 
 class LastingIdsTest : public test::TestDatabase {
 protected:
-    // A file as earlier versions made it: the schema without AUTOINCREMENT.
-    static void makeOlderFile(const std::string& file) {
+    // A file as earlier versions made it: the schema without AUTOINCREMENT,
+    // and (unless it is to have one) no identity.
+    enum class Identity { None, Given };
+    static void makeOlderFile(const std::string& file, Identity identity = Identity::None) {
         std::string schema = test::readTextFile(TAVIK_SCHEMA_FILE);
         for (auto at = schema.find(" AUTOINCREMENT"); at != std::string::npos;
              at = schema.find(" AUTOINCREMENT"))
             schema.erase(at, 14);
         fs::remove(file);
         db::Connection::createFile(file, schema, test::readTextFile(TAVIK_SEED_FILE));
+        if (identity == Identity::None)
+            db::Connection(file).exec("DROP TABLE file_identity");
+    }
+    static bool hasIdentity(const std::string& file) {
+        return db::fileIdentityOf(db::Connection(file)).has_value();
     }
     // The tables with IDs.
     std::vector<std::string> idTables() {
@@ -97,6 +106,7 @@ TEST_F(LastingIdsTest, NoIdIsHandedOutAgainInANewFileNorInAnOlderOneOpenedOrRest
     for (const auto& [file, make] : files) {
         SCOPED_TRACE(file);
         make();
+        EXPECT_TRUE(hasIdentity(path()));
         EXPECT_TRUE(db::tablesReusingIds(db::Connection(path())).empty());
         EXPECT_EQ(tablesReusingTheNewestId(), "");
         EXPECT_EQ(scalar("PRAGMA integrity_check"), "ok");
@@ -118,12 +128,13 @@ TEST_F(LastingIdsTest, DesksOpeningAnOlderFileAtOnceUpgradeItOnceKeepingEveryRow
     auto upgraded = test::runDesks(4, [&](int) {
         db::Connection desk(path());
         start.arriveAndWait();
-        return db::upgradeToLastingIds(desk) ? 1 : 0;
+        return db::upgradeOlderFile(desk) == db::FileUpgrade::Made ? 1 : 0;
     });
     std::sort(upgraded.begin(), upgraded.end());
     EXPECT_EQ(upgraded, (std::vector<int>{0, 0, 0, 1}));
     EXPECT_EQ(contents(), before);
     EXPECT_EQ(scalar("PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(count("SELECT count(*) FROM file_identity"), 1) << "one identity given";
     EXPECT_TRUE(db::tablesReusingIds(db::Connection(path())).empty());
     EXPECT_EQ(tablesReusingTheNewestId(), "");
 }
@@ -153,10 +164,81 @@ TEST_F(LastingIdsTest, AFileThatCannotTakeTheUpgradeNowOpensAndTakesItLater) {
         });
         EXPECT_EQ(opened, 0);
         EXPECT_FALSE(db::tablesReusingIds(db::Connection(path())).empty());
+        EXPECT_FALSE(hasIdentity(path()));
         db::releaseThreadConnection();
         EXPECT_EQ(eTavecDBCall().ShowProvince()->size(), 1u);
         EXPECT_TRUE(db::tablesReusingIds(db::Connection(path())).empty());
+        EXPECT_TRUE(hasIdentity(path()));
     }
+}
+
+// Another desk held the lock while this desk opened an older file: the desk
+// upgrades it at its next unit of work once the lock is free, not at its
+// next opening, so its own connection hands out no ID again meanwhile.
+TEST_F(LastingIdsTest, ADeskThatOpenedAnOlderFileItCouldNotUpgradeUpgradesItAsSoonAsItCan) {
+    makeOlderFile(path());
+    exec("INSERT INTO province (provincename) VALUES ('浙江'), ('江苏')");
+    enum Desk { Holder, Opener };
+    enum Status { Upgraded, UpgradedAtOpening, ReusedAnId, NotUpgraded };
+    test::DeskBarrier step(2);
+    const auto statuses = test::runDesks(2, [&](int desk) -> int {
+        if (desk == Holder) {
+            db::Connection otherDesk(path());
+            otherDesk.exec("BEGIN IMMEDIATE");
+            step.arriveAndWait(); // holding the lock
+            step.arriveAndWait(); // the other desk opened the file
+            otherDesk.exec("ROLLBACK");
+            step.arriveAndWait(); // released
+            return 0;
+        }
+        step.arriveAndWait();
+        eTavecDBCall().ShowProvince(); // waits for the lock half a second, then opens without it
+        const bool upgradedAtOpening = db::tablesReusingIds(db::Connection(path())).empty();
+        step.arriveAndWait();
+        step.arriveAndWait();
+        if (upgradedAtOpening)
+            return UpgradedAtOpening;
+        db::UnitOfWork work; // the newest row removed and a row added, in one unit
+        work.connection()->exec("DELETE FROM province WHERE ProvinceID = 2");
+        eTavecDBCall().AddProvince("上海");
+        work.commit();
+        db::Connection file(path());
+        if (db::Command(file, "SELECT max(ProvinceID) FROM province").open().integer(0) != 3)
+            return ReusedAnId;
+        return db::tablesReusingIds(file).empty() && hasIdentity(path()) ? Upgraded : NotUpgraded;
+    });
+    EXPECT_EQ(statuses[Opener], Upgraded);
+    EXPECT_EQ(statuses[Holder], 0);
+}
+
+// The upgrade moves the schema's version on: a desk that read the schema
+// before (and so holds the tables' old statements) reads it again before its
+// next insert, instead of giving the newest row's removed ID out again.
+TEST_F(LastingIdsTest, ADeskThatReadTheSchemaBeforeTheUpgradeHandsOutNoIdAgain) {
+    // A file with its identity that already holds SQLite's table of
+    // high-water marks (a table of it was once made with AUTOINCREMENT): the
+    // upgrade makes no table, and only its own step moves the version on.
+    makeOlderFile(path(), Identity::Given);
+    exec("CREATE TABLE once_lasting (id INTEGER PRIMARY KEY AUTOINCREMENT); DROP TABLE once_lasting;"
+         "INSERT INTO province (provincename) VALUES ('浙江'), ('江苏')");
+    test::DeskBarrier step(2);
+    const auto statuses = test::runDesks(2, [&](int desk) {
+        if (desk == 1) {
+            step.arriveAndWait(); // the other desk has read the schema
+            const int upgraded =
+                db::upgradeOlderFile(db::Connection(path())) == db::FileUpgrade::Made ? 0 : 1;
+            step.arriveAndWait();
+            return upgraded;
+        }
+        db::Connection early(path());
+        early.exec("SELECT count(*) FROM province");
+        step.arriveAndWait();
+        step.arriveAndWait(); // upgraded by the other desk
+        early.exec(
+            "DELETE FROM province WHERE ProvinceID = 2; INSERT INTO province (provincename) VALUES ('上海')");
+        return static_cast<int>(early.lastInsertId());
+    });
+    EXPECT_EQ(statuses, (std::vector<int>{3, 0})) << "the first desk's new row took ID 3, not 2 again";
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 #include "db/Connection.h"
 #include "db/DatabaseCopy.h"
 #include "db/DbError.h"
+#include "db/FileIdentity.h"
 #include "db/RecordSet.h"
+#include "facade/eTavecDBCall.h"
 #include "support/OtherUser.h"
 #include "support/TestDatabase.h"
 
@@ -76,6 +78,59 @@ TEST_F(RestoreTest, ARestoreKeepsADatedCopyOfTheDataItReplaces) {
     // A second restore within the same second keeps the first copy too.
     EXPECT_EQ(db::restoreDatabase(backupPath(), path()), copy + "-2");
     EXPECT_EQ(keptCopies().size(), 2u);
+}
+
+// Every table's high-water mark after a restore is the larger of the live
+// file's and the backup's: IDs the live file handed out after the backup
+// was made go to no new row, nor do those of a backup newer than the live
+// file (its rows removed there since, or never added).
+TEST_F(RestoreTest, ARestoreHandsOutNoIdThatTheLiveFileOrTheBackupHandedOut) {
+    exec("INSERT INTO city (cityname, ProvinceID) VALUES ('杭州', 1), ('宁波', 1); DELETE FROM city WHERE "
+         "CityID = 2");
+    db::backupDatabase(path(), backupPath());
+    // After the backup: provinces 2 and 3 added (one removed again), and the
+    // cities' mark lower than the backup's, as a file restored before kept it.
+    exec("INSERT INTO province (provincename) VALUES ('备份后'), ('已删除'); DELETE FROM province WHERE "
+         "ProvinceID = 3;"
+         "INSERT INTO tx (qx) VALUES ('新提醒'); DELETE FROM city; UPDATE sqlite_sequence SET seq = 0 WHERE "
+         "name = 'city'");
+    db::restoreDatabase(backupPath(), path());
+    EXPECT_EQ(scalar("SELECT group_concat(provincename) FROM province"), "备份前");
+    exec("INSERT INTO province (provincename) VALUES ('还原后'); INSERT INTO city (cityname) VALUES ('温州');"
+         "INSERT INTO tx (qx) VALUES ('还原后')");
+    EXPECT_EQ(count("SELECT max(ProvinceID) FROM province"), 4) << "the live file's";
+    EXPECT_EQ(count("SELECT max(CityID) FROM city"), 3) << "the backup's";
+    EXPECT_EQ(count("SELECT max(txID) FROM tx"), 3) << "the live file's";
+    EXPECT_EQ(scalar("PRAGMA integrity_check"), "ok");
+}
+
+// A backup copies the file's identity; a restore keeps the live file's,
+// whatever the backup held (another file's, none at all), so the desks
+// serving the file carry on after it.
+TEST_F(RestoreTest, ARestoreKeepsTheLiveFilesIdentityAndTheDesksServingItCarryOn) {
+    const auto identityOf = [](const std::string& file) {
+        return db::fileIdentityOf(db::Connection(file)).value_or("");
+    };
+    const std::string identity = identityOf(path());
+    ASSERT_EQ(identity.size(), 32u);
+    db::backupDatabase(path(), backupPath());
+    EXPECT_EQ(identityOf(backupPath()), identity);
+
+    const std::string otherFile = (folder() / "backups" / "other.db").string();
+    db::Connection::createFile(otherFile, test::readTextFile(TAVIK_SCHEMA_FILE),
+                               test::readTextFile(TAVIK_SEED_FILE));
+    const std::string older = (folder() / "backups" / "older.db").string();
+    db::backupDatabase(path(), older);
+    db::Connection(older).exec("DROP TABLE file_identity");
+    for (const auto& [what, backup] :
+         std::vector<std::pair<const char*, std::string>>{{"another file's", otherFile}, {"none", older}}) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(eTavecDBCall().AddProvince("还原前"), 1) << "a desk serves the file";
+        db::restoreDatabase(backup, path());
+        EXPECT_EQ(identityOf(path()), identity);
+        EXPECT_EQ(eTavecDBCall().AddProvince("还原后"), 1) << "and carries on";
+    }
+    EXPECT_TRUE(messages().empty());
 }
 
 TEST_F(RestoreTest, ABackupWithADamagedPageIsRefused) {

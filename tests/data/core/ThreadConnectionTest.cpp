@@ -139,8 +139,11 @@ TEST_F(ThreadConnectionTest, AFileReplacedOrRestoredIsReadAsItNowIs) {
     exec("INSERT INTO province (provincename) VALUES ('原有')");
     EXPECT_EQ(provinces(), "原有");
 
-    // A copy renamed over the file.
-    fs::rename(otherDatabase("replacement.db", "替换"), path());
+    // A copy of the club's file, changed, renamed over it.
+    const std::string replacement = (fs::path(path()).parent_path() / "replacement.db").string();
+    fs::copy_file(path(), replacement);
+    db::Connection(replacement).exec("UPDATE province SET provincename = '替换'");
+    fs::rename(replacement, path());
     EXPECT_EQ(provinces(), "替换");
 
     // Restored in place by the backup window.
