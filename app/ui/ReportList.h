@@ -33,7 +33,7 @@ struct ListColumn {
 
 // A column of a list filled from records (ReportList::fillRecords): a
 // property, shown as the reader read it, or a text made from the record (the
-// days left before a date), made as its row is stored.
+// points a member has left), made as its row is stored.
 template <class R> class RecordColumn {
 public:
     RecordColumn(RecordText R::*property) : property_(property) {}
@@ -216,21 +216,18 @@ public:
         };
     }
     // A whole fill from a reader's records (none: an empty list): one row
-    // per record, keyed "e" and its ID (or the property `key`), its texts the
-    // columns `shown`, as UTF-8 straight from the records: no QString is
-    // made for a row.
+    // per record, keyed "e" and its ID, its texts the columns `shown`, as
+    // UTF-8 straight from the records: no QString is made for a row.
     template <class R>
     void fillRecords(const Records<R>& records,
-                     std::initializer_list<std::type_identity_t<RecordColumn<R>>> shown,
-                     RecordText R::*key = &R::ID) {
-        fillColumns(records, std::span(shown.begin(), shown.size()), key);
+                     std::initializer_list<std::type_identity_t<RecordColumn<R>>> shown) {
+        fillRecordColumns(records, std::span(shown.begin(), shown.size()));
     }
     // The same with properties only (a list of them that a row reader also takes).
     template <class R>
-    void fillRecords(const Records<R>& records, std::initializer_list<RecordText R::*> shown,
-                     RecordText R::*key = &R::ID) {
+    void fillRecords(const Records<R>& records, std::initializer_list<RecordText R::*> shown) {
         const std::vector<RecordColumn<R>> columns(shown.begin(), shown.end());
-        fillColumns(records, std::span(columns), key);
+        fillRecordColumns(records, std::span(columns));
     }
     // Ends a fill that could not finish: the list is left empty.
     void abandonFill();
@@ -293,7 +290,7 @@ protected:
 
 private:
     template <class R>
-    void fillColumns(const Records<R>& records, std::span<const RecordColumn<R>> shown, RecordText R::*key) {
+    void fillRecordColumns(const Records<R>& records, std::span<const RecordColumn<R>> shown) {
         beginFill();
         if (records) {
             std::vector<std::string_view> texts(shown.size());
@@ -301,7 +298,7 @@ private:
             for (const R& record : *records) {
                 for (std::size_t i = 0; i < shown.size(); ++i)
                     texts[i] = shown[i].text(record, made[i]);
-                addRecordRow((record.*key).view(), texts);
+                addRecordRow(record.ID.view(), texts);
             }
         }
         endFill();
