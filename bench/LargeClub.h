@@ -13,6 +13,16 @@
 //   rota entries (pb)            50,000, with 10,000 leave records
 //   retail orders (lsdd)         50,000, two lines each
 //   recharges (czjl)            200,000
+//   activities (hyhd)            10,000
+//   complaints (ts)              20,000
+//   hand tags, lockers            3,000 each
+//   locker rentals (cwgzy)       30,000 (the last 3,000 still running)
+//   purchase orders, purchase returns, retail returns
+//                                25,000, 10,000, 10,000
+//   suppliers, service items      1,000 each
+//
+// Every tenth member's card and every running rental end within the 40 days
+// after the file was made (the reminders look 20 days ahead of the clock).
 //
 // Stock documents are dated at random over five years, not in the order
 // they were entered (back-dated notes, outlets entering in batches): lists
@@ -30,6 +40,7 @@
 #include "BenchDatabase.h"
 #include "ClubDatabase.h"
 #include "StockLedger.h"
+#include "core/Clock.h"
 #include "db/Connection.h"
 
 #include <sqlite3.h>
@@ -61,6 +72,14 @@ public:
     static constexpr int LeaveRecords = 10'000;
     static constexpr int RetailOrders = 50'000;
     static constexpr int Recharges = 200'000;
+    static constexpr int Activities = 10'000;
+    static constexpr int Complaints = 20'000;
+    static constexpr int Lockers = 3'000;
+    static constexpr int Rentals = 30'000;
+    static constexpr int PurchaseOrders = 25'000;
+    static constexpr int PurchaseReturns = 10'000;
+    static constexpr int RetailReturns = 10'000;
+    static constexpr int CatalogueRows = 1'000;
 
     // The large club; TAVIK_DB points the facade at it.
     static const LargeClub& club() { return made(0); }
@@ -85,7 +104,7 @@ private:
     }
 
     explicit LargeClub(int documentScale)
-        : database_(documentScale == 0 ? "large-club-2.db"
+        : database_(documentScale == 0 ? "large-club-3.db"
                                        : "stock-documents-" + std::to_string(documentScale) + "-2.db"),
           documents_(documentScale == 0 ? DocumentsOfEachKind : documentScale * DocumentsOfEachKind) {
         if (!database_.reused())
@@ -172,6 +191,9 @@ private:
             frontDesk(db, random);
             staff(db, random);
             retail(db);
+            frontDeskLists(db);
+            purchases(db);
+            endingSoon(db);
         }
         transaction("COMMIT");
     }
@@ -309,6 +331,87 @@ private:
                           25.0, 25.0, std::string(), number, std::string()});
             }
         }
+    }
+
+    // The front desk's lists: activities, complaints, service items, hand
+    // tags, lockers and their rentals.
+    static void frontDeskLists(sqlite3* db) {
+        Insert activity(db, "INSERT INTO hyhd (MC, DateOn, DateOff, BH, JHSJ, Status, Employee, Price, XXMS, "
+                            "Descri) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        for (int i = 0; i < Activities; ++i)
+            activity.row({"会员活动" + std::to_string(i), inOrder(i, Activities), inOrder(i + 1, Activities),
+                          "HD" + std::to_string(1'000'000 + i), inOrder(i, Activities),
+                          std::string(i % 4 ? "完成" : "计划"), pick(Staff, i), 20.0 * (1 + i % 10),
+                          std::string("周末团体课程，欢迎会员参加"), std::string()});
+        Insert complaint(db, "INSERT INTO ts (CustomerNumber, TSNR, SLSJ, Employee, CLJG, TSYG, TSSJ) "
+                             "VALUES (?, ?, ?, ?, ?, ?, ?)");
+        for (int i = 0; i < Complaints; ++i)
+            complaint.row({cardNumber(static_cast<int>(std::int64_t{i} * 7919 % Members)),
+                           std::string("更衣室太拥挤"), inOrder(i, Complaints), pick(Staff, i),
+                           std::string("已处理"), pick(Staff, i + 1), inOrder(i, Complaints)});
+        Insert item(db, "INSERT INTO fwnr (lx, mc, price, dateon, descri) VALUES (?, ?, ?, ?, ?)");
+        for (int i = 0; i < CatalogueRows; ++i)
+            item.row({std::string(i % 2 ? "私教" : "团课"), "服务项目" + std::to_string(i), 50.0 + i % 200,
+                      inOrder(i, CatalogueRows), std::string()});
+        for (const char* table : {"sp", "CW"}) {
+            Insert number(db, std::string(table) == "sp"
+                                  ? "INSERT INTO sp (BH, Rshop, status) VALUES (?, ?, ?)"
+                                  : "INSERT INTO CW (BH, Rshop, status) VALUES (?, ?, ?)");
+            for (int i = 0; i < Lockers; ++i)
+                number.row(
+                    {std::to_string(1 + i / 3), pick(Outlets, i), std::string(i % 3 ? "空闲" : "使用")});
+        }
+        Insert rental(db, "INSERT INTO cwgzy (bh, mc, Gh, CWID, dateon, dateoff, lb, price, Descri, zj, yj, "
+                          "employee) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        for (int i = 0; i < Rentals; ++i) {
+            const auto member = static_cast<int>(std::int64_t{i} * 104'729 % Members);
+            rental.row(
+                {cardNumber(member), "会员" + std::to_string(member), std::to_string(1 + i % Lockers / 3),
+                 std::int64_t{1 + i % Lockers}, inOrder(i, Rentals), inOrder(i + Lockers, Rentals),
+                 std::string(i % 2 ? "月租" : "年租"), 150.0, std::string(), 100.0, 50.0, pick(Staff, i)});
+        }
+    }
+
+    // Suppliers, and the purchase and retail-return documents.
+    static void purchases(sqlite3* db) {
+        Insert supplier(db, "INSERT INTO Dealer (DealerName, address, Phone, Email, Contract, Descri) "
+                            "VALUES (?, ?, ?, ?, ?, ?)");
+        for (int i = 0; i < CatalogueRows; ++i)
+            supplier.row({"供应商" + std::to_string(i), std::string("工业路") + std::to_string(i) + "号",
+                          std::to_string(13'700'000'000LL + i), std::string(), pick(Staff, i),
+                          std::string()});
+        for (const char* table : {"cgdd", "cgth"}) {
+            const bool orders = std::string(table) == "cgdd";
+            const int n = orders ? PurchaseOrders : PurchaseReturns;
+            const std::string sql =
+                std::string("INSERT INTO ") + table +
+                " (BH, MC, CK, DateOn, Employee, Descri, Status) VALUES (?, ?, ?, ?, ?, ?, ?)";
+            Insert document(db, sql.c_str());
+            for (int i = 0; i < n; ++i)
+                document.row({std::string(orders ? "CGD" : "CTD") + std::to_string(1'000'000 + i),
+                              "供应商" + std::to_string(i % CatalogueRows), warehouse(i), inOrder(i, n),
+                              pick(Staff, i), std::string(), std::string(i % 3 ? "已审核" : "未审核")});
+        }
+        Insert retailReturn(db, "INSERT INTO lsthd (BH, MC, CK, DateOn, Employee, Descri, SKFS, FPBH, Phone, "
+                                "Address, thsj, Status) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        for (int i = 0; i < RetailReturns; ++i)
+            retailReturn.row({"LSD" + std::to_string(1'000'000 + i * 5), "顾客" + std::to_string(i % 5000),
+                              warehouse(i), inOrder(i, RetailReturns), pick(Staff, i), std::string(),
+                              std::string("现金"), std::string(), std::to_string(13'800'000'000LL + i),
+                              std::string("人民路"), inOrder(i, RetailReturns),
+                              std::string(i % 3 ? "已审核" : "未审核")});
+    }
+
+    // What the reminders list: every tenth member's card, and every running
+    // rental, ends on one of the 40 days after today.
+    static void endingSoon(sqlite3* db) {
+        const DateTime today = Clock::today();
+        Insert card(db, "UPDATE cus SET JSSJ = ? WHERE cusID = ?");
+        for (int i = 10; i <= Members; i += 10)
+            card.row({today.addDays(i / 10 % 40).stored(), std::int64_t{i}});
+        Insert rental(db, "UPDATE cwgzy SET dateoff = ? WHERE CWGZYID = ?");
+        for (int i = Rentals - Lockers + 1; i <= Rentals; ++i)
+            rental.row({today.addDays(i % 40).stored(), std::int64_t{i}});
     }
 
     BenchDatabase database_;

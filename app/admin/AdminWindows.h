@@ -96,6 +96,10 @@ private:
 };
 
 // "系统提醒": cards and birthdays that come soon, open charges, lockers that end soon.
+// A tab's list is read when the tab is first shown (the window opens on
+// "储物柜到期"; the other lists, thousands of rows at a large club, wait
+// until the operator opens their tab), and read again when it is shown after
+// the lead days changed while it was hidden.
 class RemindersWindow : public Dialog {
 public:
     explicit RemindersWindow(QWidget* parent = nullptr);
@@ -103,17 +107,32 @@ public:
     void showExpiringCards(long long leadDays);
     void showBirthdays(long long leadDays);
     void showArrears();
-    void showExpiringRentals(const QString& leadDays);
+    void showExpiringRentals(long long leadDays);
 
     // The lead days a text gives (rounded, half to even), or none.
     static std::optional<long long> leadDaysOf(const QString& text);
 
 private:
+    // A tab's list, how it is read, and whether it is to be read when next shown.
+    struct Tab {
+        ReportList* list;
+        std::function<void()> read;
+        bool due = true;
+    };
     ReportList* addTab(QTabWidget* tabs, const QString& caption, const QString& listName,
                        const QList<ListColumn>& columns, const QString& exportButton,
-                       const ExportSpec& exportSpec, const QString& greetingButton);
+                       const ExportSpec& exportSpec, const QString& greetingButton,
+                       std::function<void()> read);
+    // Reads a tab's list if it is due.
+    void bringUpToDate(std::size_t tab);
+    // New lead days: the lists that depend on them are due, the one shown is read.
+    void followLeadDays(long long leadDays);
 
-    QLineEdit* leadDays_;
+    QLineEdit* leadDaysBox_;
+    QTabWidget* tabs_;
+    std::vector<Tab> tabLists_;
+    // The lead days of the last text that read as a number.
+    long long leadDays_ = 20;
     ReportList* cards_;
     ReportList* birthdays_;
     ReportList* arrears_;

@@ -41,23 +41,25 @@ RemindersWindow::RemindersWindow(QWidget* parent) : Dialog(parent, QStringLitera
     auto* caption = new QLabel(QStringLiteral("提前提醒时间"), this);
     caption->setObjectName(QStringLiteral("Label2"));
     top->addWidget(caption);
-    leadDays_ = makeEdit(this, QStringLiteral("Text1"), QStringLiteral("20"));
-    top->addWidget(leadDays_);
+    leadDaysBox_ = makeEdit(this, QStringLiteral("Text1"), QString::number(leadDays_));
+    top->addWidget(leadDaysBox_);
     top->addStretch();
     layout->addLayout(top);
 
-    auto* tabs = new QTabWidget(this);
-    tabs->setObjectName(QStringLiteral("SSTab2"));
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("SSTab2"));
     cards_ =
-        addTab(tabs, QStringLiteral("会员到期"), QStringLiteral("lstBY"),
+        addTab(tabs_, QStringLiteral("会员到期"), QStringLiteral("lstBY"),
                columnsOf({QStringLiteral("会员卡号"), QStringLiteral("会员名称"), QStringLiteral("到期时间"),
                           QStringLiteral("剩余天数"), QStringLiteral("电话")}),
-               QStringLiteral("Command6"), CardsExport, QStringLiteral("Command5"));
+               QStringLiteral("Command6"), CardsExport, QStringLiteral("Command5"),
+               [this] { showExpiringCards(leadDays_); });
     birthdays_ =
-        addTab(tabs, QStringLiteral("会员生日"), QStringLiteral("lstSR"),
+        addTab(tabs_, QStringLiteral("会员生日"), QStringLiteral("lstSR"),
                columnsOf({QStringLiteral("会员卡号"), QStringLiteral("会员名称"), QStringLiteral("生日"),
                           QStringLiteral("剩余天数"), QStringLiteral("电话")}),
-               QStringLiteral("Command1"), BirthdaysExport, QStringLiteral("Command12"));
+               QStringLiteral("Command1"), BirthdaysExport, QStringLiteral("Command12"),
+               [this] { showBirthdays(leadDays_); });
     const auto arrearsColumns = columnsOf(
         {QStringLiteral("会员编号"), QStringLiteral("会员名称"), QStringLiteral("业务编号"),
          QStringLiteral("商品名称"), QStringLiteral("单价"), QStringLiteral("折扣率"), QStringLiteral("数量"),
@@ -66,9 +68,9 @@ RemindersWindow::RemindersWindow(QWidget* parent) : Dialog(parent, QStringLitera
     for (const auto& c : arrearsColumns)
         arrearsTitles << c.title;
     arrearsTitles[0] = QStringLiteral("会员卡号");
-    arrears_ = addTab(tabs, QStringLiteral("会员欠费"), QStringLiteral("lstYFByDW"), arrearsColumns,
+    arrears_ = addTab(tabs_, QStringLiteral("会员欠费"), QStringLiteral("lstYFByDW"), arrearsColumns,
                       QStringLiteral("Command8"), {QStringLiteral("欠费信息提醒表"), arrearsTitles, 10, {}},
-                      QStringLiteral("Command7"));
+                      QStringLiteral("Command7"), [this] { showArrears(); });
     const auto lockerColumns =
         columnsOf({QStringLiteral("柜号"), QStringLiteral("会员编号"), QStringLiteral("会员名称"),
                    QStringLiteral("联系电话"), QStringLiteral("租用类型"), QStringLiteral("租用日期"),
@@ -77,11 +79,11 @@ RemindersWindow::RemindersWindow(QWidget* parent) : Dialog(parent, QStringLitera
     QStringList lockerTitles;
     for (const auto& c : lockerColumns)
         lockerTitles << c.title.trimmed();
-    lockers_ = addTab(tabs, QStringLiteral("储物柜到期"), QStringLiteral("lstCW"), lockerColumns,
+    lockers_ = addTab(tabs_, QStringLiteral("储物柜到期"), QStringLiteral("lstCW"), lockerColumns,
                       QStringLiteral("Command3"), {QStringLiteral("储物柜到期提醒表"), lockerTitles, 12, {}},
-                      QStringLiteral("Command9"));
-    tabs->setCurrentIndex(3);
-    layout->addWidget(tabs);
+                      QStringLiteral("Command9"), [this] { showExpiringRentals(leadDays_); });
+    tabs_->setCurrentIndex(3);
+    layout->addWidget(tabs_);
 
     auto* bottom = new QHBoxLayout;
     setting_ = makeValueLabel(this, QStringLiteral("Label1"));
@@ -100,33 +102,34 @@ RemindersWindow::RemindersWindow(QWidget* parent) : Dialog(parent, QStringLitera
             for (const auto& row : *settingsRows)
                 setting_->setText(q(row.QX));
     }
-    showArrears();
-    showExpiringCards(20);
-    showBirthdays(20);
-    showExpiringRentals(leadDays_->text());
+    bringUpToDate(static_cast<std::size_t>(tabs_->currentIndex()));
 
-    onChange(leadDays_, [this](const QString& text) {
-        if (!leadDaysOf(text))
-            return;
-        guarded(this, [&] {
-            showExpiringRentals(text);
-            showExpiringCards(*leadDaysOf(text));
-            showBirthdays(*leadDaysOf(text));
-        });
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int tab) {
+        if (tab >= 0)
+            guarded(this, [&] { bringUpToDate(static_cast<std::size_t>(tab)); });
+    });
+    onChange(leadDaysBox_, [this](const QString& text) {
+        if (const auto days = leadDaysOf(text))
+            guarded(this, [&] { followLeadDays(*days); });
     });
 }
 
 ReportList* RemindersWindow::addTab(QTabWidget* tabs, const QString& caption, const QString& listName,
                                     const QList<ListColumn>& listColumns, const QString& exportButton,
-                                    const ExportSpec& exportSpec, const QString& greetingButton) {
+                                    const ExportSpec& exportSpec, const QString& greetingButton,
+                                    std::function<void()> read) {
     auto* page = new QWidget(tabs);
     auto* layout = new QVBoxLayout(page);
     auto* list = new ReportList(page, listName);
     list->setColumns(listColumns);
     layout->addWidget(list);
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(makeButton(page, exportButton, QStringLiteral("导出"),
-                                  [this, list, exportSpec] { exportListToExcel(this, *list, exportSpec); }));
+    const std::size_t tab = tabLists_.size();
+    // What is exported is what the tab shows, read first if it is due.
+    buttons->addWidget(makeButton(page, exportButton, QStringLiteral("导出"), [this, tab, list, exportSpec] {
+        if (guarded(this, [&] { bringUpToDate(tab); }))
+            exportListToExcel(this, *list, exportSpec);
+    }));
     // There is no text-message service to send greetings through.
     auto* greeting = makeButton(page, greetingButton, QStringLiteral("短信问候"), [] {});
     greeting->hide();
@@ -134,7 +137,24 @@ ReportList* RemindersWindow::addTab(QTabWidget* tabs, const QString& caption, co
     buttons->addStretch();
     layout->addLayout(buttons);
     tabs->addTab(page, caption);
+    tabLists_.push_back({list, std::move(read)});
     return list;
+}
+
+void RemindersWindow::bringUpToDate(std::size_t tab) {
+    Tab& shown = tabLists_.at(tab);
+    if (!shown.due)
+        return;
+    shown.read();
+    shown.due = false;
+}
+
+void RemindersWindow::followLeadDays(long long leadDays) {
+    leadDays_ = leadDays;
+    for (Tab& tab : tabLists_)
+        if (tab.list != arrears_)
+            tab.due = true;
+    bringUpToDate(static_cast<std::size_t>(tabs_->currentIndex()));
 }
 
 std::optional<long long> RemindersWindow::leadDaysOf(const QString& text) {
@@ -148,62 +168,66 @@ std::optional<long long> RemindersWindow::leadDaysOf(const QString& text) {
     return static_cast<long long>(rounded);
 }
 
+namespace {
+// A reader of members by a date: the ID, then the properties shown.
+using MembersRead = std::function<bool(eTavecDBCall::Shown<CusRecord>, const eTavecDBCall::RowSink&)>;
+
+// A list of members by a date (the card's end, the birthday): card number,
+// name, the date, the days left to it (made from the date), phone; each row
+// keyed by the text at `key` of what the reader hands (0 the ID, 1 the card
+// number). Read row by row, the texts straight from the statement.
+void showMembersByDate(ReportList* list, RecordText Cus::*date, std::size_t key, const MembersRead& read,
+                       const std::function<long long(const DateTime&)>& daysLeft) {
+    list->fillRecordRows([&](const eTavecDBCall::RowSink& rows) {
+        return read({&Cus::CustomerNumber, &Cus::CustomerName, date, &Cus::Phone},
+                    [&](eTavecDBCall::RowTexts row) {
+                        const auto when = dateOf(q(row[3]));
+                        const std::string left = when ? std::to_string(daysLeft(*when)) : std::string();
+                        const std::string_view texts[] = {row[key], row[1], row[2], row[3], left, row[4]};
+                        rows(texts);
+                    });
+    });
+}
+} // namespace
+
 void RemindersWindow::showExpiringCards(long long leadDays) {
-    auto dbc = newFacade();
-    const auto members = dbc->ShowDQ(leadDays);
     const DateTime today = Clock::today();
-    cards_->beginFill();
-    if (members)
-        for (const Cus& member : *members) {
-            const auto end = dateOf(q(member.JSSJ));
-            const QString left = end ? QString::number(daysBetween(today, *end)) : QString();
-            cards_->addRow(toKey(q(member.CustomerNumber)), {q(member.CustomerNumber), q(member.CustomerName),
-                                                             q(member.JSSJ), left, q(member.Phone)});
-        }
-    cards_->endFill();
+    // The reader hands no record ID: the rows are keyed by the card number.
+    showMembersByDate(
+        cards_, &Cus::JSSJ, 1,
+        [&](eTavecDBCall::Shown<CusRecord> shown, const eTavecDBCall::RowSink& row) {
+            return newFacade()->ShowDQRows(leadDays, shown, row);
+        },
+        [&](const DateTime& end) { return daysBetween(today, end); });
 }
 
 void RemindersWindow::showBirthdays(long long leadDays) {
-    auto dbc = newFacade();
-    const auto members = dbc->ShowSR(leadDays);
     const DateTime today = Clock::today();
-    birthdays_->beginFill();
-    if (members)
-        for (const Cus& member : *members) {
-            const auto birth = dateOf(q(member.Birthdate));
-            const QString left = birth ? QString::number(birth->day - today.day) : QString();
-            birthdays_->addRow(toKey(q(member.ID)), {q(member.CustomerNumber), q(member.CustomerName),
-                                                     q(member.Birthdate), left, q(member.Phone)});
-        }
-    birthdays_->endFill();
+    showMembersByDate(
+        birthdays_, &Cus::Birthdate, 0,
+        [&](eTavecDBCall::Shown<CusRecord> shown, const eTavecDBCall::RowSink& row) {
+            return newFacade()->ShowSRRows(leadDays, shown, row);
+        },
+        [&](const DateTime& birth) { return static_cast<long long>(birth.day - today.day); });
 }
 
 void RemindersWindow::showArrears() {
-    auto dbc = newFacade();
-    const auto lines = dbc->ShowSKJLByAll();
-    arrears_->beginFill();
-    if (lines)
-        for (const YS& line : *lines)
-            arrears_->addRow(toKey(q(line.ID)), {q(line.CustomerNumber), q(line.CustomerName), q(line.BH),
-                                                 q(line.Descri), q(line.YF), q(line.ZKL), q(line.SL),
-                                                 q(line.SumFee), q(line.DateOn), q(line.Descri1)});
-    arrears_->endFill();
+    arrears_->fillRecordRows([](const eTavecDBCall::RowSink& rows) {
+        return newFacade()->ShowSKJLByAllRows({&YS::CustomerNumber, &YS::CustomerName, &YS::BH, &YS::Descri,
+                                               &YS::YF, &YS::ZKL, &YS::SL, &YS::SumFee, &YS::DateOn,
+                                               &YS::Descri1},
+                                              rows);
+    });
 }
 
-void RemindersWindow::showExpiringRentals(const QString& leadDays) {
-    const auto days = leadDaysOf(leadDays);
-    if (!days)
-        return;
-    auto dbc = newFacade();
-    const auto rentals = dbc->ShowCWZYTX(*days);
-    lockers_->beginFill();
-    if (rentals)
-        for (const CWGZY& rental : *rentals)
-            lockers_->addRow(toKey(q(rental.ID)),
-                             {q(rental.GH), q(rental.BH), q(rental.MC), q(rental.Phone), q(rental.LB),
-                              q(rental.DateOn), q(rental.DateOff), q(rental.YJ), q(rental.ZJ),
-                              q(rental.Price), q(rental.Employee), q(rental.Descri)});
-    lockers_->endFill();
+void RemindersWindow::showExpiringRentals(long long leadDays) {
+    lockers_->fillRecordRows([&](const eTavecDBCall::RowSink& rows) {
+        return newFacade()->ShowCWZYTXRows(leadDays,
+                                           {&CWGZY::GH, &CWGZY::BH, &CWGZY::MC, &CWGZY::Phone, &CWGZY::LB,
+                                            &CWGZY::DateOn, &CWGZY::DateOff, &CWGZY::YJ, &CWGZY::ZJ,
+                                            &CWGZY::Price, &CWGZY::Employee, &CWGZY::Descri},
+                                           rows);
+    });
 }
 
 namespace {

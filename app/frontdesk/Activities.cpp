@@ -222,10 +222,11 @@ void activityToolbar(MainWindow& main, ListFrame& frame, Button button) {
 
 void registerActivities() {
     registerRefresher(Refresh::ShowHYHD, [](MainWindow&, ListFrame& frame) {
-        const auto activities = newFacade()->ShowHYHD();
-        frame.fill(activities, [](const auto& a) {
-            return QStringList{q(a.BH),      q(a.MC),    q(a.XXMS),   q(a.JHSJ),     q(a.DateOn),
-                               q(a.DateOff), q(a.Price), q(a.Status), q(a.Employee), q(a.Descri)};
+        frame.fillRows([](const eTavecDBCall::RowSink& row) {
+            return newFacade()->ShowHYHDRows({&HYHD::BH, &HYHD::MC, &HYHD::XXMS, &HYHD::JHSJ, &HYHD::DateOn,
+                                              &HYHD::DateOff, &HYHD::Price, &HYHD::Status, &HYHD::Employee,
+                                              &HYHD::Descri},
+                                             row);
         });
     });
     registerToolbarHandler(QStringLiteral("Toolbar6"), activityToolbar);

@@ -26,12 +26,9 @@ namespace tavik::ui {
 namespace {
 const QString ListName = QStringLiteral("lstTS");
 
-void fillComplaints(ListFrame& frame, const Records<TSRecord>& complaints) {
-    frame.fill(complaints, [](const TSRecord& c) {
-        return QStringList{q(c.CustomerNumber), q(c.CType), q(c.SSFB), q(c.CustomerName), q(c.LXR),
-                           q(c.Phone),          q(c.TSYG)};
-    });
-}
+// The list's columns: every complaint read row by row, a search's from records.
+const std::initializer_list<RecordText TS::*> ComplaintColumns = {
+    &TS::CustomerNumber, &TS::CType, &TS::SSFB, &TS::CustomerName, &TS::LXR, &TS::Phone, &TS::TSYG};
 } // namespace
 
 void ComplaintBoxes::build(Dialog* owner) {
@@ -221,7 +218,7 @@ void ComplaintSearchWindow::search() {
         const auto found =
             newFacade()->ShowTSByWN(query.text() + " ORDER BY ts.TSID, cus.cusID", query.values());
         if (frame)
-            fillComplaints(*frame, found);
+            frame->fillColumns(found, ComplaintColumns);
     });
 }
 
@@ -271,7 +268,9 @@ void complaintToolbar(MainWindow& main, ListFrame& frame, Button button) {
 
 void registerComplaints() {
     registerRefresher(Refresh::ShowCustomerTs, [](MainWindow&, ListFrame& frame) {
-        fillComplaints(frame, newFacade()->ShowCustomersByTS());
+        frame.fillRows([](const eTavecDBCall::RowSink& row) {
+            return newFacade()->ShowCustomersByTSRows(ComplaintColumns, row);
+        });
     });
     registerToolbarHandler(QStringLiteral("Toolbar10"), complaintToolbar);
     registerWindow(QStringLiteral("frmTSShow"), [](QWidget* parent) {

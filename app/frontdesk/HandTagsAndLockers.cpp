@@ -42,7 +42,7 @@ void refreshList(NumberKind kind) {
 }
 
 template <class R> void fillNumbers(ListFrame& frame, const Records<R>& found) {
-    frame.fill(found, [](const auto& r) { return QStringList{q(r.Rshop), q(r.BH), q(r.Status)}; });
+    frame.fillColumns(found, {&R::Rshop, &R::BH, &R::Status});
 }
 
 // A range bound: a whole number the counter can step through.

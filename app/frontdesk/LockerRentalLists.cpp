@@ -62,22 +62,20 @@ LockerRentalListWindow::LockerRentalListWindow(QWidget* parent, Kind kind)
 }
 
 void LockerRentalListWindow::fill() {
-    Records<CWGZYRecord> rentals;
+    static const std::initializer_list<RecordText CWGZY::*> columns = {
+        &CWGZY::GH,      &CWGZY::BH, &CWGZY::MC, &CWGZY::Phone, &CWGZY::LB,       &CWGZY::DateOn,
+        &CWGZY::DateOff, &CWGZY::YJ, &CWGZY::ZJ, &CWGZY::Price, &CWGZY::Employee, &CWGZY::Descri};
+    std::optional<Id> days;
     if (kind_ == Kind::EndingSoon) {
-        const auto days = numberOf(days_->text());
-        if (!days || *days != std::floor(*days) || std::fabs(*days) > MostDays)
+        const auto typed = numberOf(days_->text());
+        if (!typed || *typed != std::floor(*typed) || std::fabs(*typed) > MostDays)
             return;
-        rentals = newFacade()->ShowCWZYTX(static_cast<Id>(*days));
-    } else {
-        rentals = newFacade()->ShowCWZYMX();
+        days = static_cast<Id>(*typed);
     }
-    list_->beginFill();
-    if (rentals)
-        for (const auto& r : *rentals)
-            list_->addRow(toKey(q(r.ID)),
-                          {q(r.GH), q(r.BH), q(r.MC), q(r.Phone), q(r.LB), q(r.DateOn), q(r.DateOff), q(r.YJ),
-                           q(r.ZJ), q(r.Price), q(r.Employee), q(r.Descri)});
-    list_->endFill();
+    list_->fillRecordRows([&](const eTavecDBCall::RowSink& row) {
+        return days ? newFacade()->ShowCWZYTXRows(*days, columns, row)
+                    : newFacade()->ShowCWZYMXRows(columns, row);
+    });
 }
 
 namespace {

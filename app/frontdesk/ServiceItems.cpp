@@ -190,10 +190,8 @@ void ServiceItemDialog::save() {
 namespace {
 void registerServiceItems() {
     registerRefresher(Refresh::ShowFW, [](MainWindow&, ListFrame& frame) {
-        const auto items = newFacade()->ShowFW();
-        frame.fill(items, [](const auto& item) {
-            return QStringList{q(item.LX), q(item.MC), q(item.Price), q(item.DateOn), q(item.Descri)};
-        });
+        frame.fillColumns(newFacade()->ShowFW(),
+                          {&FWNR::LX, &FWNR::MC, &FWNR::Price, &FWNR::DateOn, &FWNR::Descri});
     });
     registerToolbarHandler(QStringLiteral("Toolbar39"), serviceToolbar);
     registerWindow(QStringLiteral("frmFWNRUpdate"), [](QWidget* parent) {

@@ -86,15 +86,21 @@ void listed(const QString& toolbar, const goods::DocumentListSpec& spec, Refresh
 
 void registerDocumentLists() {
     listed(QStringLiteral("Toolbar27"), PurchaseOrders, [](MainWindow&, ListFrame& frame) {
-        frame.fill(newFacade()->ShowCG(), goods::documentTexts<CGDDRecord>);
+        frame.fillRows([](const eTavecDBCall::RowSink& row) {
+            return newFacade()->ShowCGRows(goods::DocumentColumns<CGDDRecord>, row);
+        });
     });
     registerDialog<PurchaseOrderEntry>(QStringLiteral("frmCGAdd"));
     listed(QStringLiteral("Toolbar28"), PurchaseReturns, [](MainWindow&, ListFrame& frame) {
-        frame.fill(newFacade()->ShowTH1(), goods::documentTexts<CGTHRecord>);
+        frame.fillRows([](const eTavecDBCall::RowSink& row) {
+            return newFacade()->ShowTH1Rows(goods::DocumentColumns<CGTHRecord>, row);
+        });
     });
     registerDialog<PurchaseReturnEntry>(QStringLiteral("frmTHAdd"));
     listed(QStringLiteral("Toolbar32"), RetailReturns, [](MainWindow&, ListFrame& frame) {
-        frame.fill(newFacade()->ShowLSTHD(), goods::retailReturnTexts);
+        frame.fillRows([](const eTavecDBCall::RowSink& row) {
+            return newFacade()->ShowLSTHDRows(goods::RetailReturnColumns, row);
+        });
     });
     registerRefresher(Refresh::ShowLSDD, [](MainWindow&, ListFrame& frame) {
         frame.fillRows([](const eTavecDBCall::RowSink& row) {

@@ -113,13 +113,13 @@ void DocumentSearch::search() {
         auto dbc = newFacade();
         switch (kind_) {
         case PurchaseOrders:
-            frame->fill(dbc->ShowCGByWN(sql, params), goods::documentTexts<CGDDRecord>);
+            frame->fillColumns(dbc->ShowCGByWN(sql, params), goods::DocumentColumns<CGDDRecord>);
             break;
         case PurchaseReturns:
-            frame->fill(dbc->ShowTHByWN(sql, params), goods::documentTexts<CGTHRecord>);
+            frame->fillColumns(dbc->ShowTHByWN(sql, params), goods::DocumentColumns<CGTHRecord>);
             break;
         case RetailReturns:
-            frame->fill(dbc->ShowLSTHDByWN(sql, params), goods::retailReturnTexts);
+            frame->fillColumns(dbc->ShowLSTHDByWN(sql, params), goods::RetailReturnColumns);
             break;
         }
     });

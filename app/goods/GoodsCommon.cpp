@@ -155,11 +155,6 @@ QStringList retailLineTexts(const LSNRRecord& l) {
 
 // ---------------------------------------------------------------- main lists
 
-QStringList retailReturnTexts(const LSTHDRecord& r) {
-    return {q(r.BH),   q(r.FPBH),   q(r.MC),   q(r.Address), q(r.Phone),    q(r.CK),
-            q(r.SKFS), q(r.DateOn), q(r.THSJ), q(r.Status),  q(r.Employee), q(r.Descri)};
-}
-
 void deleteSelected(MainWindow& main, ListFrame& frame, Refresh refresher, const QString& emptyMessage,
                     const std::function<bool(Id)>& remove) {
     const auto id = frame.list()->selectedId();

@@ -99,13 +99,15 @@ template <class R, class Texts> std::vector<ListRow> rowsOf(const Records<R>& re
     return rows;
 }
 
-// The main window's purchase-order and purchase-return lists (the same
-// columns) and its retail-return list, filled by their refreshers and by the
-// searches alike.
-template <class R> QStringList documentTexts(const R& d) {
-    return {q(d.BH), q(d.MC), q(d.CK), q(d.DateOn), q(d.Status), q(d.Employee), q(d.Descri)};
-}
-QStringList retailReturnTexts(const LSTHDRecord& r);
+// The columns of the main window's purchase-order and purchase-return lists
+// (the same) and of its retail-return list, which their refreshers read row
+// by row and their searches from records.
+template <class R>
+inline const std::initializer_list<RecordText R::*> DocumentColumns = {
+    &R::BH, &R::MC, &R::CK, &R::DateOn, &R::Status, &R::Employee, &R::Descri};
+inline const std::initializer_list<RecordText LSTHDRecord::*> RetailReturnColumns = {
+    &LSTHD::BH,   &LSTHD::FPBH,   &LSTHD::MC,   &LSTHD::Address, &LSTHD::Phone,    &LSTHD::CK,
+    &LSTHD::SKFS, &LSTHD::DateOn, &LSTHD::THSJ, &LSTHD::Status,  &LSTHD::Employee, &LSTHD::Descri};
 
 // The delete button of a main-window list: without a selected row its
 // message (and the list refreshed); else the delete question, then `remove`

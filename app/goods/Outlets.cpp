@@ -20,10 +20,9 @@ namespace tavik::ui {
 
 namespace {
 void refreshOutlets(MainWindow&, ListFrame& frame) {
-    frame.fill(newFacade()->RShopSearch(), [](const RshopRecord& o) {
-        return QStringList{q(o.RShopName), q(o.ProvinceName), q(o.CityName), q(o.Address),
-                           q(o.Phone),     q(o.Email),        q(o.Contract), q(o.Descri)};
-    });
+    frame.fillColumns(newFacade()->RShopSearch(),
+                      {&Rshop::RShopName, &Rshop::ProvinceName, &Rshop::CityName, &Rshop::Address,
+                       &Rshop::Phone, &Rshop::Email, &Rshop::Contract, &Rshop::Descri});
 }
 
 std::optional<Id> selectedOutlet(MainWindow& main) {

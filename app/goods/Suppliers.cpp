@@ -16,9 +16,8 @@ namespace tavik::ui {
 
 namespace {
 void refreshSuppliers(MainWindow&, ListFrame& frame) {
-    frame.fill(newFacade()->ShowDealer(), [](const DealerRecord& d) {
-        return QStringList{q(d.DealerName), q(d.Address), q(d.Phone), q(d.Email), q(d.Contract), q(d.Descri)};
-    });
+    frame.fillColumns(newFacade()->ShowDealer(), {&Dealer::DealerName, &Dealer::Address, &Dealer::Phone,
+                                                  &Dealer::Email, &Dealer::Contract, &Dealer::Descri});
 }
 
 void supplierToolbar(MainWindow& main, ListFrame& frame, Button button) {

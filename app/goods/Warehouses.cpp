@@ -18,9 +18,7 @@ namespace tavik::ui {
 
 namespace {
 void refreshWarehouses(MainWindow&, ListFrame& frame) {
-    frame.fill(newFacade()->CKSearch(), [](const CKRecord& w) {
-        return QStringList{q(w.RShopName), q(w.MC), q(w.Descri)};
-    });
+    frame.fillColumns(newFacade()->CKSearch(), {&CK::RShopName, &CK::MC, &CK::Descri});
 }
 
 void warehouseToolbar(MainWindow& main, ListFrame& frame, Button button) {

@@ -6,6 +6,8 @@
 
 #include <QGroupBox>
 
+#include <type_traits>
+
 class QAction;
 class QToolBar;
 
@@ -32,33 +34,23 @@ public:
     void beginRefresh();
     void endRefresh();
     // A whole refresh from a reader's records (none: the database is not
-    // open, an empty list): one row per record, keyed "e" and its ID, with
-    // the texts `texts` gives it.
-    template <class Records, class Texts> void fill(const Records& records, Texts texts) {
-        beginRefresh();
-        if (records)
-            for (const auto& record : *records)
-                list_->addRow(toKey(q(record.ID)), texts(record));
-        endRefresh();
+    // open, an empty list): one row per record, keyed "e" and its ID, its
+    // texts the columns `shown` (ReportList::fillRecords): no QString is
+    // made for a row.
+    template <class R>
+    void fillColumns(const Records<R>& records,
+                     std::initializer_list<std::type_identity_t<RecordColumn<R>>> shown) {
+        refreshed([&] { list_->fillRecords(records, shown); });
     }
-    // A whole refresh from a reader's records, each row the properties
-    // `shown` (ReportList::fillRecords): no QString is made for a row.
     template <class R>
     void fillColumns(const Records<R>& records, std::initializer_list<RecordText R::*> shown) {
-        setCountText(QString());
-        list_->fillRecords(records, shown);
-        filled_ = true;
-        writeCount();
+        refreshed([&] { list_->fillRecords(records, shown); });
     }
     // A whole refresh from one of the library's row readers
     // (ReportList::fillRecordRows: the record ID, then the texts in the
     // list's column order): no record and no QString is made for a row.
     template <class Read> auto fillRows(Read read) {
-        setCountText(QString());
-        auto result = list_->fillRecordRows(std::move(read));
-        filled_ = true;
-        writeCount();
-        return result;
+        return refreshed([&] { return list_->fillRecordRows(std::move(read)); });
     }
     // Whether a refresh has filled the list since the frame was made.
     bool filled() const { return filled_; }
@@ -78,6 +70,21 @@ private:
     std::vector<QAction*> buttons_;
     bool filled_ = false;
     void writeCount();
+    // A whole refresh by `fill`: the count emptied, then written; a fill that
+    // throws leaves it empty.
+    template <class Fill> auto refreshed(Fill fill) {
+        setCountText(QString());
+        if constexpr (std::is_void_v<std::invoke_result_t<Fill>>) {
+            fill();
+            filled_ = true;
+            writeCount();
+        } else {
+            auto result = fill();
+            filled_ = true;
+            writeCount();
+            return result;
+        }
+    }
 };
 
 } // namespace tavik::ui

@@ -29,8 +29,7 @@ class MainWindow;
 class ListFrame;
 enum class Refresh;
 
-// Fills one list of the main window: frame.beginRefresh(), one
-// frame.list()->addRow(...) per record, frame.endRefresh().
+// Fills one list of the main window (ListFrame::fillRows or fillColumns).
 using Refresher = std::function<void(MainWindow& main, ListFrame& frame)>;
 // Answers a click on a list toolbar's button, named (ui/Buttons.h) whatever
 // its place on the toolbar.

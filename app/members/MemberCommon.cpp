@@ -40,13 +40,8 @@ ListFrame* memberFrame() {
 }
 
 void fillMemberList(ListFrame& frame, const Records<CusRecord>& found) {
-    frame.beginRefresh();
-    if (found)
-        for (const auto& m : *found)
-            frame.list()->addRow(toKey(q(m.ID)),
-                                 {q(m.CustomerNumber), q(m.CType), q(m.CustomerName), q(m.RHSJ), q(m.Status),
-                                  q(m.Employee), q(m.Phone), q(m.Address), q(m.SSFB)});
-    frame.endRefresh();
+    frame.fillColumns(found, {&Cus::CustomerNumber, &Cus::CType, &Cus::CustomerName, &Cus::RHSJ, &Cus::Status,
+                              &Cus::Employee, &Cus::Phone, &Cus::Address, &Cus::SSFB});
 }
 
 void fillMemberList(ListFrame& frame) {
@@ -91,15 +86,12 @@ std::optional<float> singleOf(std::string_view text) {
 } // namespace
 
 void fillPointsList(ListFrame& frame, const Records<CusRecord>& found) {
-    frame.beginRefresh();
-    if (found)
-        for (const auto& m : *found) {
-            const QString jf = q(m.JF), jf1 = q(m.JF1), jf2 = q(m.JF2);
-            frame.list()->addRow(toKey(q(m.ID)),
-                                 {q(m.CustomerNumber), q(m.CType), q(m.CustomerName), jf, jf1, jf2,
-                                  remainingPoints(singleOf(jf), singleOf(jf1), singleOf(jf2)), q(m.SSFB)});
-        }
-    frame.endRefresh();
+    const auto remaining = [](const Cus& m) {
+        return remainingPoints(singleOf(m.JF.view()), singleOf(m.JF1.view()), singleOf(m.JF2.view()))
+            .toStdString();
+    };
+    frame.fillColumns(found, {&Cus::CustomerNumber, &Cus::CType, &Cus::CustomerName, &Cus::JF, &Cus::JF1,
+                              &Cus::JF2, remaining, &Cus::SSFB});
 }
 
 void fillPointsList(ListFrame& frame) {

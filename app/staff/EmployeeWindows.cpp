@@ -282,14 +282,14 @@ namespace {
 // One person per row of the staff list (every employee row) or the coach list
 // (the rows with a work group).
 void fillPeople(ListFrame& frame, const Records<EmployeeRecord>& people, bool withPosition) {
-    frame.fill(people, [withPosition](const Employee& e) {
-        QStringList row{q(e.EmployeeName), q(e.Sex),     q(e.Age),   q(e.Posi),   q(e.License),
-                        q(e.Card),         q(e.Address), q(e.Phone), q(e.PyTime), q(e.Degreen)};
-        if (withPosition)
-            row << q(e.EType);
-        row << q(e.Status) << q(e.Descri);
-        return row;
-    });
+    using E = Employee;
+    if (withPosition)
+        frame.fillColumns(people,
+                          {&E::EmployeeName, &E::Sex, &E::Age, &E::Posi, &E::License, &E::Card, &E::Address,
+                           &E::Phone, &E::PyTime, &E::Degreen, &E::EType, &E::Status, &E::Descri});
+    else
+        frame.fillColumns(people, {&E::EmployeeName, &E::Sex, &E::Age, &E::Posi, &E::License, &E::Card,
+                                   &E::Address, &E::Phone, &E::PyTime, &E::Degreen, &E::Status, &E::Descri});
 }
 
 void refreshStaff(MainWindow&, ListFrame& frame) {

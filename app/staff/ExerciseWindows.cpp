@@ -18,9 +18,7 @@ namespace tavik::ui {
 namespace {
 
 void refreshExercises(MainWindow&, ListFrame& frame) {
-    frame.fill(newFacade()->XLXMSerach(), [](const XLXM& x) {
-        return QStringList{q(x.BH), q(x.MC), q(x.ZJM), q(x.Descri)};
-    });
+    frame.fillColumns(newFacade()->XLXMSerach(), {&XLXM::BH, &XLXM::MC, &XLXM::ZJM, &XLXM::Descri});
 }
 
 void openExercise(QWidget* parent) {

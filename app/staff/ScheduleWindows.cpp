@@ -26,7 +26,7 @@ using staff::titles;
 namespace {
 
 void refreshGroups(MainWindow&, ListFrame& frame) {
-    frame.fill(newFacade()->XQSSerach(), [](const XQS& g) { return QStringList{q(g.MC)}; });
+    frame.fillColumns(newFacade()->XQSSerach(), {&XQS::MC});
 }
 
 // A double-click on a schedule group schedules its classes.

@@ -76,10 +76,10 @@ void fillStock(ListFrame& frame, const Records<DQKCRecord>& groups) {
     frame.beginRefresh();
     if (groups) {
         int position = 0;
+        // Keyed by place: a group is no record of its own.
         for (const auto& g : *groups)
-            frame.list()->addRow(toKey(++position), {text(g.BH), text(g.LXMC), text(g.MC), text(g.FAC),
-                                                     text(g.JXType), text(g.SL), text(g.XSJG),
-                                                     text(g.JSumFee), text(g.CK), text(g.DJJ), text(g.GJJ)});
+            frame.list()->addRecordRow(std::to_string(++position), {g.BH, g.LXMC, g.MC, g.FAC, g.JXType, g.SL,
+                                                                    g.XSJG, g.JSumFee, g.CK, g.DJJ, g.GJJ});
     }
     frame.endRefresh();
 }

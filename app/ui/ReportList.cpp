@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 #include <unordered_map>
 
 namespace tavik::ui {
@@ -44,6 +45,12 @@ QString textOf(std::string_view utf8) {
 // and selection), then the text is laid out once and drawn where the style
 // draws it, in its pen. Any other cell, or any style but Fusion itself, is
 // painted by the style as it stands.
+//
+// The texts laid out are kept for the next paints (a bounded number, the
+// last ones painted): a list refreshed shows the rows it showed before
+// (a list in the order records were made starts with the same rows), and
+// scrolled back, the rows it showed; shaping a text is half the cost of its
+// cell.
 class CellPainter : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -62,22 +69,8 @@ public:
         // margin, one line wide, aligned in the cell's height.
         const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
         const QRect textRect = cell.rect.adjusted(margin, 0, -margin, 0);
-        QTextOption textOption;
-        textOption.setWrapMode(QTextOption::ManualWrap);
-        textOption.setTextDirection(cell.direction);
-        textOption.setAlignment(QStyle::visualAlignment(cell.direction, cell.displayAlignment));
-        QTextLayout layout(cell.text, cell.font);
-        layout.setTextOption(textOption);
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        bool fits = line.isValid();
-        if (fits) {
-            line.setLineWidth(textRect.width());
-            line.setPosition(QPointF(0, 0));
-            fits = line.naturalTextWidth() <= textRect.width() && !layout.createLine().isValid();
-        }
-        layout.endLayout();
-        if (!fits && !cell.text.isEmpty()) {
+        const LaidOut& text = laidOut(cell, textRect.width());
+        if (!text.fits && !cell.text.isEmpty()) {
             QStyledItemDelegate::paint(painter, option, index);
             return;
         }
@@ -91,17 +84,70 @@ public:
             cell.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
         if (group == QPalette::Normal && !(cell.state & QStyle::State_Active))
             group = QPalette::Inactive;
-        const QRect layoutRect = QStyle::alignedRect(Qt::LayoutDirectionAuto, cell.displayAlignment,
-                                                     layout.boundingRect().size().toSize(), textRect);
+        const QRect layoutRect =
+            QStyle::alignedRect(Qt::LayoutDirectionAuto, cell.displayAlignment, text.size, textRect);
         painter->save();
         painter->setClipRect(cell.rect);
         painter->setPen(cell.palette.color(
             group, cell.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
-        layout.draw(painter, QPointF(textRect.x(), layoutRect.top()));
+        text.layout->draw(painter, QPointF(textRect.x(), layoutRect.top()));
         painter->restore();
     }
 
 private:
+    // A cell's text laid out on one line of a width, its glyphs kept (the
+    // drawing would shape it again without them).
+    struct LaidOut {
+        std::unique_ptr<QTextLayout> layout;
+        QSize size;
+        // One line, no wider than the width.
+        bool fits = false;
+    };
+    struct LayoutKey {
+        QString text;
+        QFont font;
+        int width;
+        Qt::Alignment alignment;
+        Qt::LayoutDirection direction;
+        bool operator==(const LayoutKey&) const = default;
+    };
+    struct LayoutKeyHash {
+        std::size_t operator()(const LayoutKey& key) const {
+            return qHashMulti(0, key.text, key.width, key.alignment.toInt(), key.direction);
+        }
+    };
+    // The most texts kept: the cells of a few screens of a wide list.
+    static constexpr std::size_t KeptLayouts = 2048;
+
+    const LaidOut& laidOut(const QStyleOptionViewItem& cell, int width) const {
+        LayoutKey key{cell.text, cell.font, width,
+                      QStyle::visualAlignment(cell.direction, cell.displayAlignment), cell.direction};
+        if (const auto kept = laidOut_.find(key); kept != laidOut_.end())
+            return kept->second;
+        if (laidOut_.size() >= KeptLayouts)
+            laidOut_.clear();
+        QTextOption textOption;
+        textOption.setWrapMode(QTextOption::ManualWrap);
+        textOption.setTextDirection(key.direction);
+        textOption.setAlignment(key.alignment);
+        LaidOut text{std::make_unique<QTextLayout>(key.text, key.font), {}, false};
+        text.layout->setTextOption(textOption);
+        text.layout->setCacheEnabled(true);
+        text.layout->beginLayout();
+        QTextLine line = text.layout->createLine();
+        text.fits = line.isValid();
+        if (text.fits) {
+            line.setLineWidth(width);
+            line.setPosition(QPointF(0, 0));
+            text.fits = line.naturalTextWidth() <= width && !text.layout->createLine().isValid();
+        }
+        text.layout->endLayout();
+        text.size = text.layout->boundingRect().size().toSize();
+        return laidOut_.emplace(std::move(key), std::move(text)).first->second;
+    }
+
+    mutable std::unordered_map<LayoutKey, LaidOut, LayoutKeyHash> laidOut_;
+
     // A cell the two steps paint as the style would.
     static bool isPlain(const QStyleOptionViewItem& cell, const QStyle* style) {
         constexpr auto Parts = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration |

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
@@ -28,6 +29,30 @@ struct ListRow {
 struct ListColumn {
     QString title;
     int widthTwips = 1440;
+};
+
+// A column of a list filled from records (ReportList::fillRecords): a
+// property, shown as the reader read it, or a text made from the record (the
+// points a member has left), made as its row is stored.
+template <class R> class RecordColumn {
+public:
+    RecordColumn(RecordText R::*property) : property_(property) {}
+    template <class Make>
+    requires std::is_invocable_r_v<std::string, const Make&, const R&> RecordColumn(Make make)
+        : make_(std::move(make)) {}
+
+    // The column's text of a record; a made text is kept in `made` until the
+    // next call.
+    std::string_view text(const R& record, std::string& made) const {
+        if (property_)
+            return (record.*property_).view();
+        made = make_(record);
+        return made;
+    }
+
+private:
+    RecordText R::*property_ = nullptr;
+    std::function<std::string(const R&)> make_;
 };
 
 // The rows of a list, kept compact: a list may hold a million members, so
@@ -191,21 +216,18 @@ public:
         };
     }
     // A whole fill from a reader's records (none: an empty list): one row
-    // per record, keyed "e" and its ID, its texts the properties `shown`,
-    // as UTF-8 straight from the records.
+    // per record, keyed "e" and its ID, its texts the columns `shown`, as
+    // UTF-8 straight from the records: no QString is made for a row.
+    template <class R>
+    void fillRecords(const Records<R>& records,
+                     std::initializer_list<std::type_identity_t<RecordColumn<R>>> shown) {
+        fillRecordColumns(records, std::span(shown.begin(), shown.size()));
+    }
+    // The same with properties only (a list of them that a row reader also takes).
     template <class R>
     void fillRecords(const Records<R>& records, std::initializer_list<RecordText R::*> shown) {
-        beginFill();
-        if (records) {
-            std::vector<std::string_view> texts(shown.size());
-            for (const R& record : *records) {
-                std::size_t i = 0;
-                for (RecordText R::*property : shown)
-                    texts[i++] = (record.*property).view();
-                addRecordRow(record.ID.view(), texts);
-            }
-        }
-        endFill();
+        const std::vector<RecordColumn<R>> columns(shown.begin(), shown.end());
+        fillRecordColumns(records, std::span(columns));
     }
     // Ends a fill that could not finish: the list is left empty.
     void abandonFill();
@@ -267,6 +289,20 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    template <class R>
+    void fillRecordColumns(const Records<R>& records, std::span<const RecordColumn<R>> shown) {
+        beginFill();
+        if (records) {
+            std::vector<std::string_view> texts(shown.size());
+            std::vector<std::string> made(shown.size());
+            for (const R& record : *records) {
+                for (std::size_t i = 0; i < shown.size(); ++i)
+                    texts[i] = shown[i].text(record, made[i]);
+                addRecordRow(record.ID.view(), texts);
+            }
+        }
+        endFill();
+    }
     void fitColumns();
     // The widest of the sampled rows' cells in a column, as the view draws it.
     int contentWidth(int column, const std::vector<int>& sample) const;

@@ -97,12 +97,23 @@ public:
     // then the properties `shown`, each text exactly as the reader would put
     // it in the record.
     template <class R> using Shown = std::initializer_list<RecordText R::*>;
-    bool CQSerachRows(Shown<CQRecord> shown, const RowSink& row);   // -> CQSerach
-    bool ShowLSDRows(Shown<LSDDRecord> shown, const RowSink& row);  // -> ShowLSD
-    bool ShowRKDRows(Shown<RKDRecord> shown, const RowSink& row);   // -> ShowRKD
-    bool ShowCKDRows(Shown<CKDRecord> shown, const RowSink& row);   // -> ShowCKD
-    bool ShowZKDRows(Shown<ZKDRecord> shown, const RowSink& row);   // -> ShowZKD
-    bool ShowKCTZRows(Shown<KCTZRecord> shown, const RowSink& row); // -> ShowKCTZ
+    bool CQSerachRows(Shown<CQRecord> shown, const RowSink& row);          // -> CQSerach
+    bool ShowLSDRows(Shown<LSDDRecord> shown, const RowSink& row);         // -> ShowLSD
+    bool ShowRKDRows(Shown<RKDRecord> shown, const RowSink& row);          // -> ShowRKD
+    bool ShowCKDRows(Shown<CKDRecord> shown, const RowSink& row);          // -> ShowCKD
+    bool ShowZKDRows(Shown<ZKDRecord> shown, const RowSink& row);          // -> ShowZKD
+    bool ShowKCTZRows(Shown<KCTZRecord> shown, const RowSink& row);        // -> ShowKCTZ
+    bool ShowHYHDRows(Shown<HYHDRecord> shown, const RowSink& row);        // -> ShowHYHD
+    bool ShowCustomersByTSRows(Shown<TSRecord> shown, const RowSink& row); // -> ShowCustomersByTS
+    bool ShowCGRows(Shown<CGDDRecord> shown, const RowSink& row);          // -> ShowCG
+    bool ShowTH1Rows(Shown<CGTHRecord> shown, const RowSink& row);         // -> ShowTH1
+    bool ShowLSTHDRows(Shown<LSTHDRecord> shown, const RowSink& row);      // -> ShowLSTHD
+    // Windows' lists that grow with the club, read as the main window's are.
+    bool ShowCWZYMXRows(Shown<CWGZYRecord> shown, const RowSink& row);         // -> ShowCWZYMX
+    bool ShowCWZYTXRows(Id sTS, Shown<CWGZYRecord> shown, const RowSink& row); // -> ShowCWZYTX
+    bool ShowDQRows(Id sTS, Shown<CusRecord> shown, const RowSink& row);       // -> ShowDQ
+    bool ShowSRRows(Id sTS, Shown<CusRecord> shown, const RowSink& row);       // -> ShowSR
+    bool ShowSKJLByAllRows(Shown<YSRecord> shown, const RowSink& row);         // -> ShowSKJLByAll
 
     // Logs that grow by the day (rota, leave, training, recharges), in the
     // order of their record readers (by ID), read row by row for their

@@ -70,13 +70,18 @@ Rows eTavecDBCall::DeleteTs(Id sTSID) {
 // Every complaint, with its member when one holds the card: a complaint under
 // a card no member holds (a replaced card) stays listed with the member's
 // columns empty.
+constexpr std::string_view ComplaintList =
+    "SELECT ts.TSID AS TSID, cus.LXR AS LXR, ts.CustomerNumber AS CustomerNumber, "
+    "cus.CustomerName AS CustomerName, cus.CType AS CType, cus.Phone AS Phone, cus.SSFB AS ssfb, "
+    "ts.TSYG AS TSYG FROM ts LEFT JOIN cus ON cus.CustomerNumber = ts.CustomerNumber "
+    "ORDER BY ts.TSID, cus.cusID";
+
 Records<TSRecord> eTavecDBCall::ShowCustomersByTS() {
-    return select<TS>("SELECT ts.TSID AS TSID, cus.LXR AS LXR, ts.CustomerNumber AS CustomerNumber, "
-                      "cus.CustomerName AS CustomerName, cus.CType AS CType, cus.Phone AS Phone, "
-                      "cus.SSFB AS ssfb, ts.TSYG AS TSYG "
-                      "FROM ts LEFT JOIN cus ON cus.CustomerNumber = ts.CustomerNumber "
-                      "ORDER BY ts.TSID, cus.cusID",
-                      {}, complaintListFills(), "查询投诉");
+    return select<TS>(ComplaintList, {}, complaintListFills(), "查询投诉");
+}
+
+bool eTavecDBCall::ShowCustomersByTSRows(Shown<TSRecord> shown, const RowSink& row) {
+    return selectRows<TS>(ComplaintList, {}, complaintListFills(), shown, row, "查询投诉");
 }
 
 } // namespace tavik

@@ -66,18 +66,31 @@ Rows eTavecDBCall::DeleteCWGZY(Text sGH, Id sCWGZYID) {
 // Rentals that end today or later and less than sTS days (with the fraction
 // of the day) from now: today's stay listed all day. Day counts use the
 // library's clock, not SQLite's.
+namespace {
+const std::string RentalsEnding = std::string(RentalWithPhone) +
+                                  "WHERE cwgzy.dateoff IS NOT NULL AND date(cwgzy.dateoff) >= date(?1) "
+                                  "AND julianday(cwgzy.dateoff) - julianday(?1) < ?2 "
+                                  "ORDER BY cwgzy.dateoff, cwgzy.CWGZYID";
+const std::string EveryRental = std::string(RentalWithPhone) + "ORDER BY cwgzy.CWGZYID";
+db::Params endingWithin(Id days) {
+    return {Clock::now().stored(), days};
+}
+} // namespace
+
 Records<CWGZYRecord> eTavecDBCall::ShowCWZYTX(Id sTS) {
-    const std::string now = Clock::now().stored();
-    return select<CWGZY>(std::string(RentalWithPhone) +
-                             "WHERE cwgzy.dateoff IS NOT NULL AND date(cwgzy.dateoff) >= date(?1) "
-                             "AND julianday(cwgzy.dateoff) - julianday(?1) < ?2 "
-                             "ORDER BY cwgzy.dateoff, cwgzy.CWGZYID",
-                         {now, sTS}, rentalFills(), "查询储物柜到期");
+    return select<CWGZY>(RentalsEnding, endingWithin(sTS), rentalFills(), "查询储物柜到期");
+}
+
+bool eTavecDBCall::ShowCWZYTXRows(Id sTS, Shown<CWGZYRecord> shown, const RowSink& row) {
+    return selectRows<CWGZY>(RentalsEnding, endingWithin(sTS), rentalFills(), shown, row, "查询储物柜到期");
 }
 
 Records<CWGZYRecord> eTavecDBCall::ShowCWZYMX() {
-    return select<CWGZY>(std::string(RentalWithPhone) + "ORDER BY cwgzy.CWGZYID", {}, rentalFills(),
-                         "查询储物柜租用明细");
+    return select<CWGZY>(EveryRental, {}, rentalFills(), "查询储物柜租用明细");
+}
+
+bool eTavecDBCall::ShowCWZYMXRows(Shown<CWGZYRecord> shown, const RowSink& row) {
+    return selectRows<CWGZY>(EveryRental, {}, rentalFills(), shown, row, "查询储物柜租用明细");
 }
 
 } // namespace tavik

@@ -225,6 +225,7 @@ protected:
 
 TEST_F(RemindersTest, ListsFollowTheLeadDays) {
     RemindersWindow window;
+    window.show();
     EXPECT_EQ(child<QLabel>(&window, "Label1")->text(),
               QStringLiteral("会员到期、会员生日、欠费信息和衣柜到期提醒"));
     EXPECT_EQ(child<QTabWidget>(&window, "SSTab2")->currentIndex(), 3);
@@ -233,33 +234,79 @@ TEST_F(RemindersTest, ListsFollowTheLeadDays) {
     auto* arrears = child<ReportList>(&window, "lstYFByDW");
     auto* lockers = child<ReportList>(&window, "lstCW");
 
+    EXPECT_EQ(column(lockers, 0), QStringList{QStringLiteral("G7")});
+    EXPECT_EQ(lockers->text(0, 3), QStringLiteral("222"));
+    openTab(&window, "SSTab2", 0);
     EXPECT_EQ(column(cards, 0), (QStringList{QStringLiteral("C1"), QStringLiteral("C2")}));
     EXPECT_EQ(column(cards, 3), (QStringList{QStringLiteral("0"), QStringLiteral("5")}));
     EXPECT_EQ(cards->row(0).key, QStringLiteral("eC1"));
+    EXPECT_EQ(cards->row(0).texts,
+              (QStringList{QStringLiteral("C1"), QStringLiteral("今天到期"),
+                           QStringLiteral("2010-5-27 8:00:00"), QStringLiteral("0"), QStringLiteral("111")}));
+    openTab(&window, "SSTab2", 1);
     EXPECT_EQ(column(birthdays, 0), (QStringList{QStringLiteral("C4"), QStringLiteral("C1")}));
     EXPECT_EQ(column(birthdays, 3), (QStringList{QStringLiteral("0"), QStringLiteral("3")}));
     EXPECT_EQ(birthdays->row(0).key, QStringLiteral("e4"));
+    EXPECT_EQ(birthdays->row(1).texts,
+              (QStringList{QStringLiteral("C1"), QStringLiteral("今天到期"), QStringLiteral("1980-5-30"),
+                           QStringLiteral("3"), QStringLiteral("111")}));
+    openTab(&window, "SSTab2", 2);
     EXPECT_EQ(column(arrears, 2), QStringList{QStringLiteral("B1")}) << "settled and walk-in lines stay out";
-    EXPECT_EQ(arrears->text(0, 7), QStringLiteral("10"));
-    EXPECT_EQ(column(lockers, 0), QStringList{QStringLiteral("G7")});
-    EXPECT_EQ(lockers->text(0, 3), QStringLiteral("222"));
+    EXPECT_EQ(
+        arrears->row(0).texts,
+        (QStringList{QStringLiteral("C1"), QStringLiteral("今天到期"), QStringLiteral("B1"),
+                     QStringLiteral("毛巾"), QStringLiteral("5"), QStringLiteral("1"), QStringLiteral("2"),
+                     QStringLiteral("10"), QStringLiteral("2010-5-20"), QString()}));
 
+    openTab(&window, "SSTab2", 0);
     auto* lead = child<QLineEdit>(&window, "Text1");
     lead->setText(QStringLiteral("3"));
     EXPECT_EQ(column(cards, 0), QStringList{QStringLiteral("C1")});
-    EXPECT_EQ(column(lockers, 0), QStringList{QStringLiteral("G7")});
     lead->setText(QStringLiteral("abc'--"));
     EXPECT_EQ(column(cards, 0), QStringList{QStringLiteral("C1")})
         << "a text that is no number changes nothing";
+    openTab(&window, "SSTab2", 3);
+    EXPECT_EQ(column(lockers, 0), QStringList{QStringLiteral("G7")});
     lead->setText(QStringLiteral("0"));
+    openTab(&window, "SSTab2", 0);
     EXPECT_EQ(column(cards, 0), QStringList{QStringLiteral("C1")}) << "what ended earlier today";
+    openTab(&window, "SSTab2", 1);
     EXPECT_TRUE(column(birthdays, 0).isEmpty());
     lead->setText(QStringLiteral("-2"));
+    openTab(&window, "SSTab2", 0);
     EXPECT_TRUE(column(cards, 0).isEmpty());
+    openTab(&window, "SSTab2", 3);
     EXPECT_TRUE(column(lockers, 0).isEmpty());
+    openTab(&window, "SSTab2", 2);
     EXPECT_EQ(arrears->count(), 1);
+    lead->setText(QStringLiteral("20"));
     lead->setText(QStringLiteral("99999"));
-    EXPECT_TRUE(column(cards, 0).isEmpty()) << "out of range: nothing refreshed";
+    openTab(&window, "SSTab2", 0);
+    EXPECT_EQ(column(cards, 0), (QStringList{QStringLiteral("C1"), QStringLiteral("C2")}))
+        << "out of range: the lists keep the last lead days";
+    EXPECT_TRUE(boxes().empty());
+}
+
+// A tab nobody opened is read when it is first opened, with the lead days
+// typed while it was hidden.
+TEST_F(RemindersTest, AHiddenTabIsReadWhenOpened) {
+    RemindersWindow window;
+    window.show();
+    exec("INSERT INTO cus (cusID, CustomerNumber, CustomerName, Phone, JSSJ) VALUES "
+         "(5, 'C5', '明天到期', '555', '2010-05-28 00:00:00')");
+    openTab(&window, "SSTab2", 0);
+    EXPECT_EQ(column(child<ReportList>(&window, "lstBY"), 0),
+              (QStringList{QStringLiteral("C1"), QStringLiteral("C5"), QStringLiteral("C2")}))
+        << "the member entered after the window opened";
+
+    set(&window, "Text1", QStringLiteral("2"));
+    EXPECT_EQ(column(child<ReportList>(&window, "lstBY"), 0),
+              (QStringList{QStringLiteral("C1"), QStringLiteral("C5")}));
+    openTab(&window, "SSTab2", 1);
+    EXPECT_EQ(column(child<ReportList>(&window, "lstSR"), 0), QStringList{QStringLiteral("C4")})
+        << "birthdays within 2 days, not 20";
+    openTab(&window, "SSTab2", 3);
+    EXPECT_TRUE(column(child<ReportList>(&window, "lstCW"), 0).isEmpty()) << "the rental ends in 2.6 days";
     EXPECT_TRUE(boxes().empty());
 }
 

@@ -272,7 +272,8 @@ TEST_F(ReportListTest, ColumnsFitTheSampledRowsAndAFailedFillLeavesTheListEmpty)
 // (ASCII, Chinese, dates, empty), a text elided in a narrow column, one of
 // two lines, the selected row, with and without the focus, in a list that
 // is enabled or not, in a window that is active or not, with check boxes or
-// not; each state's texts in a colour of their own.
+// not; each state's texts in a colour of their own; and again once a column
+// is narrowed under the texts it showed.
 TEST_F(ReportListTest, CellsArePaintedAsTheStylePaintsThem) {
     ASSERT_EQ(QApplication::style()->name(), QStringLiteral("fusion"))
         << "the cells' own painting is Fusion's";
@@ -322,19 +323,23 @@ TEST_F(ReportListTest, CellsArePaintedAsTheStylePaintsThem) {
         active->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(active));
         ASSERT_EQ(window.isActiveWindow(), c.active);
-        elsewhere->setFocus();
-        if (c.focused) {
-            own.setFocus();
-            QApplication::processEvents();
-            ASSERT_TRUE(own.hasFocus());
-        }
-        const QImage ownImage = own.viewport()->grab().toImage();
-        if (c.focused) {
-            stock.setFocus();
-            QApplication::processEvents();
-        }
-        EXPECT_EQ(ownImage, stock.viewport()->grab().toImage())
-            << "checkable " << c.checkable << ", enabled " << c.enabled << ", focused " << c.focused
+        // Each list grabbed with the focus where the case puts it.
+        const auto grabbed = [&](ReportList& list) {
+            elsewhere->setFocus();
+            if (c.focused) {
+                list.setFocus();
+                QApplication::processEvents();
+                EXPECT_TRUE(list.hasFocus());
+            }
+            return list.viewport()->grab().toImage();
+        };
+        EXPECT_EQ(grabbed(own), grabbed(stock)) << "checkable " << c.checkable << ", enabled " << c.enabled
+                                                << ", focused " << c.focused << ", active " << c.active;
+        // Painted again in a narrower column, the texts laid out before elide as the style's do.
+        for (ReportList* list : {&own, &stock})
+            list->setColumnWidth(1, 40);
+        EXPECT_EQ(grabbed(own), grabbed(stock))
+            << "narrowed: checkable " << c.checkable << ", enabled " << c.enabled << ", focused " << c.focused
             << ", active " << c.active;
     }
 }

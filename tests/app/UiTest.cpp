@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -78,6 +80,13 @@ void chooseAction(QAction* action) {
     // A menu item: a disabled one cannot be picked.
     if (action->isEnabled())
         action->trigger();
+}
+
+void openTab(QWidget* window, const char* tabs, int index) {
+    QTabBar* bar = child<QTabWidget>(window, tabs)->tabBar();
+    ASSERT_TRUE(bar->isVisible()) << tabs << " is not shown";
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+    ASSERT_EQ(bar->currentIndex(), index) << "tab " << index << " of " << tabs << " takes no click";
 }
 
 namespace {

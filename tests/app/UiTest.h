@@ -91,6 +91,10 @@ private:
 // disabled one takes no click (so its command never runs).
 void chooseAction(QAction* action);
 
+// Opens a tab as the operator does: a click on its caption in the tab bar
+// of the tab widget `tabs` (the window shown).
+void openTab(QWidget* window, const char* tabs, int index);
+
 // A toolbar's button as the operator finds it: by the caption `button` shows
 // (fails the test when the window has no such toolbar or the toolbar no
 // such button). Choose it with chooseAction.

@@ -1,0 +1,250 @@
+// The lists filled from a reader's records show each record in its columns:
+// every table holds two rows whose texts name their column and row ("BH1",
+// "BH2") and whose dates are stored dates, so a column showing another
+// property, a date not in display form, a lost row or rows out of order
+// show as a difference.
+
+#include "UiTest.h"
+
+#include "db/Command.h"
+#include "db/Connection.h"
+#include "db/RecordSet.h"
+#include "frontdesk/FrontDeskWindows.h"
+#include "goods/GoodsWindows.h"
+#include "main/MainWindow.h"
+#include "main/Navigation.h"
+#include "members/MemberWindows.h"
+#include "ui/Library.h"
+#include "ui/ReportList.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace tavik::test {
+namespace {
+
+using namespace tavik::ui;
+
+// A date column's texts: the first row's date has a time of day, the second's none.
+const char* const StoredDates[] = {"2010-05-27 09:05:03", "2010-05-28 00:00:00"};
+const QString ShownDates[] = {QStringLiteral("2010-5-27 9:05:03"), QStringLiteral("2010-5-28")};
+
+class ListFillTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        fillTables({"rshop", "Dealer", "ck", "cgdd", "cgth", "lsthd", "ts", "fwnr", "hyhd", "sp", "CW",
+                    "xlxm", "xqs", "employee", "cwgzy", "cus", "jf"});
+        // The rows that lists join meet: rentals and points by the member's card.
+        exec("UPDATE cwgzy SET bh = 'CustomerNumber' || CWGZYID");
+        exec("UPDATE jf SET JF = 10, JF1 = 5, JF2 = 3");
+        main_ = std::make_unique<MainWindow>(QStringLiteral("admin"), [](int) { return true; });
+    }
+    void TearDown() override {
+        main_.reset();
+        UiTest::TearDown();
+    }
+
+    // Rows 1 and 2 of each table, in place of those it held: the key its row
+    // number, a date column a stored date, any other its name and the row number.
+    void fillTables(std::initializer_list<const char*> tables) {
+        db::Connection connection(path());
+        for (const std::string table : tables) {
+            connection.exec("DELETE FROM \"" + table + "\""); // the rows the database comes with
+            for (int row = 1; row <= 2; ++row) {
+                std::string names, values;
+                db::Command columns(connection, "SELECT name, type, pk FROM pragma_table_info(?)");
+                columns.bind(1, table);
+                for (auto rs = columns.open(); !rs.eof(); rs.moveNext()) {
+                    const std::string name = rs.rawText(0);
+                    const std::string value = rs.integer(2) != 0 ? std::to_string(row)
+                                              : rs.rawText(1).find("DATE") != std::string::npos
+                                                  ? "'" + std::string(StoredDates[row - 1]) + "'"
+                                                  : "'" + name + std::to_string(row) + "'";
+                    names += (names.empty() ? "\"" : ", \"") + name + "\"";
+                    values += (values.empty() ? "" : ", ") + value;
+                }
+                connection.exec("INSERT INTO \"" + table + "\" (" + names + ") VALUES (" + values + ")");
+            }
+        }
+    }
+
+    std::unique_ptr<MainWindow> main_;
+};
+
+struct Case {
+    const char* name;
+    // Fills the list; the rows it shows.
+    std::function<std::vector<ListRow>(MainWindow&)> fill;
+    // The columns' sources: a column's name, "@" for a date column, or a text
+    // the same in both rows after "=".
+    QStringList columns;
+};
+
+std::vector<ListRow> refreshed(MainWindow& main, Refresh refresher, const char* list) {
+    main.refresh(refresher);
+    return main.list(QString::fromUtf8(list))->rows();
+}
+
+// A search window's "确定" pressed, after `choose` set its criteria.
+std::vector<ListRow> searched(MainWindow& main, Dialog& search, const char* list,
+                              const std::function<void()>& choose = {}) {
+    if (choose)
+        choose();
+    child<QPushButton>(&search, "Command1")->click();
+    return main.list(QString::fromUtf8(list))->rows();
+}
+
+QStringList expectedRow(const QStringList& columns, int row) {
+    QStringList texts;
+    for (const QString& column : columns)
+        texts << (column == QStringLiteral("@") ? ShownDates[row - 1]
+                  : column.startsWith(u'=')     ? column.mid(1)
+                                                : column + QString::number(row));
+    return texts;
+}
+
+TEST_F(ListFillTest, EveryListShowsItsRecordsPropertiesInItsColumns) {
+    const QStringList documents = {
+        QStringLiteral("BH"),     QStringLiteral("MC"),       QStringLiteral("CK"),    QStringLiteral("@"),
+        QStringLiteral("Status"), QStringLiteral("Employee"), QStringLiteral("Descri")};
+    const QStringList retailReturns = {
+        QStringLiteral("BH"),      QStringLiteral("FPBH"),     QStringLiteral("MC"),
+        QStringLiteral("Address"), QStringLiteral("Phone"),    QStringLiteral("CK"),
+        QStringLiteral("SKFS"),    QStringLiteral("@"),        QStringLiteral("@"),
+        QStringLiteral("Status"),  QStringLiteral("Employee"), QStringLiteral("Descri")};
+    const QStringList staff = {
+        QStringLiteral("EmployeeName"), QStringLiteral("Sex"),     QStringLiteral("Age"),
+        QStringLiteral("Posi"),         QStringLiteral("License"), QStringLiteral("Card"),
+        QStringLiteral("address"),      QStringLiteral("Phone"),   QStringLiteral("@"),
+        QStringLiteral("Degreen"),      QStringLiteral("EType"),   QStringLiteral("Status"),
+        QStringLiteral("Descri")};
+    QStringList coaches = staff;
+    coaches.removeAt(10);
+    const QStringList rentals = {QStringLiteral("Gh"),       QStringLiteral("CustomerNumber"),
+                                 QStringLiteral("mc"),       QStringLiteral("Phone"),
+                                 QStringLiteral("lb"),       QStringLiteral("@"),
+                                 QStringLiteral("@"),        QStringLiteral("yj"),
+                                 QStringLiteral("zj"),       QStringLiteral("price"),
+                                 QStringLiteral("employee"), QStringLiteral("Descri")};
+    const QStringList members = {QStringLiteral("CustomerNumber"),
+                                 QStringLiteral("CType"),
+                                 QStringLiteral("CustomerName"),
+                                 QStringLiteral("@"),
+                                 QStringLiteral("Status"),
+                                 QStringLiteral("Employee"),
+                                 QStringLiteral("Phone"),
+                                 QStringLiteral("address"),
+                                 QStringLiteral("SSFB")};
+    const Case cases[] = {
+        {"outlets",
+         [](MainWindow& m) { return refreshed(m, Refresh::RShopShow, "lstRShop"); },
+         {QStringLiteral("RShopName"), QStringLiteral("provincename"), QStringLiteral("cityname"),
+          QStringLiteral("address"), QStringLiteral("Phone"), QStringLiteral("Email"),
+          QStringLiteral("Contract"), QStringLiteral("Descri")}},
+        {"suppliers",
+         [](MainWindow& m) { return refreshed(m, Refresh::DealerShow, "lstDealer"); },
+         {QStringLiteral("DealerName"), QStringLiteral("address"), QStringLiteral("Phone"),
+          QStringLiteral("Email"), QStringLiteral("Contract"), QStringLiteral("Descri")}},
+        {"warehouses",
+         [](MainWindow& m) { return refreshed(m, Refresh::ShowCK, "lstCK"); },
+         {QStringLiteral("RShopName"), QStringLiteral("mc"), QStringLiteral("Descri")}},
+        {"purchase orders", [](MainWindow& m) { return refreshed(m, Refresh::ShowCGDD, "lstCGDD"); },
+         documents},
+        {"purchase orders searched",
+         [](MainWindow& m) {
+             DocumentSearch search(DocumentSearch::PurchaseOrders, &m);
+             return searched(m, search, "lstCGDD");
+         },
+         documents},
+        {"purchase returns", [](MainWindow& m) { return refreshed(m, Refresh::ShowCGTH, "LstTH"); },
+         documents},
+        {"retail returns", [](MainWindow& m) { return refreshed(m, Refresh::ShowLSTHD, "lstLSTH"); },
+         retailReturns},
+        {"retail returns searched",
+         [](MainWindow& m) {
+             DocumentSearch search(DocumentSearch::RetailReturns, &m);
+             return searched(m, search, "lstLSTH");
+         },
+         retailReturns},
+        {"complaints",
+         [](MainWindow& m) { return refreshed(m, Refresh::ShowCustomerTs, "lstTS"); },
+         {QStringLiteral("CustomerNumber"), QStringLiteral("CType"), QStringLiteral("SSFB"),
+          QStringLiteral("CustomerName"), QStringLiteral("LXR"), QStringLiteral("Phone"),
+          QStringLiteral("TSYG")}},
+        {"service items",
+         [](MainWindow& m) { return refreshed(m, Refresh::ShowFW, "lstFWNR"); },
+         {QStringLiteral("lx"), QStringLiteral("mc"), QStringLiteral("price"), QStringLiteral("@"),
+          QStringLiteral("descri")}},
+        {"activities",
+         [](MainWindow& m) { return refreshed(m, Refresh::ShowHYHD, "lstHYHD"); },
+         {QStringLiteral("BH"), QStringLiteral("MC"), QStringLiteral("XXMS"), QStringLiteral("@"),
+          QStringLiteral("@"), QStringLiteral("@"), QStringLiteral("Price"), QStringLiteral("Status"),
+          QStringLiteral("Employee"), QStringLiteral("Descri")}},
+        {"hand tags",
+         [](MainWindow& m) { return refreshed(m, Refresh::SPShow, "lstSP"); },
+         {QStringLiteral("Rshop"), QStringLiteral("BH"), QStringLiteral("status")}},
+        {"lockers",
+         [](MainWindow& m) { return refreshed(m, Refresh::CWShow, "lstCW"); },
+         {QStringLiteral("Rshop"), QStringLiteral("BH"), QStringLiteral("status")}},
+        {"exercises",
+         [](MainWindow& m) { return refreshed(m, Refresh::XLXMShow, "lstXLXM"); },
+         {QStringLiteral("bh"), QStringLiteral("mc"), QStringLiteral("zjm"), QStringLiteral("Descri")}},
+        {"schedule groups",
+         [](MainWindow& m) { return refreshed(m, Refresh::ShowPK, "lstPK"); },
+         {QStringLiteral("mc")}},
+        {"staff", [](MainWindow& m) { return refreshed(m, Refresh::EmployeeSerach, "lstEmployee"); }, staff},
+        {"coaches", [](MainWindow& m) { return refreshed(m, Refresh::WXGSerach, "lstWXG"); }, coaches},
+        {"members", [](MainWindow& m) { return refreshed(m, Refresh::ShowCustomerEnp, "lstEnp"); }, members},
+        {"members searched",
+         [](MainWindow& m) {
+             MemberSearchWindow search(&m);
+             return searched(m, search, "lstEnp", [&] {
+                 child<QRadioButton>(&search, "Option2")->click();
+                 child<QComboBox>(&search, "Combo2")->setEditText(QStringLiteral("CustomerName"));
+             });
+         },
+         // The search's readers read no joining date.
+         [&] {
+             QStringList columns = members;
+             columns[3] = QStringLiteral("=");
+             return columns;
+         }()},
+        {"points searched",
+         [](MainWindow& m) {
+             PointsSearchWindow search(&m);
+             return searched(m, search, "lstJFGL");
+         },
+         {QStringLiteral("CustomerNumber"), QStringLiteral("CType"), QStringLiteral("CustomerName"),
+          QStringLiteral("=10"), QStringLiteral("=5"), QStringLiteral("=3"), QStringLiteral("=12"),
+          QStringLiteral("SSFB")}},
+        {"every rental",
+         [](MainWindow& m) {
+             return LockerRentalListWindow(&m, LockerRentalListWindow::Kind::All).list()->rows();
+         },
+         rentals},
+        {"rentals ending soon",
+         [](MainWindow& m) {
+             return LockerRentalListWindow(&m, LockerRentalListWindow::Kind::EndingSoon).list()->rows();
+         },
+         rentals},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<ListRow> rows = c.fill(*main_);
+        ASSERT_EQ(rows.size(), 2u);
+        for (int row = 1; row <= 2; ++row) {
+            EXPECT_EQ(rows[row - 1].key, QStringLiteral("e%1").arg(row));
+            EXPECT_EQ(rows[row - 1].texts, expectedRow(c.columns, row)) << "row " << row;
+        }
+    }
+    EXPECT_TRUE(boxes().empty());
+}
+
+} // namespace
+} // namespace tavik::test
