@@ -7,8 +7,10 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionSlider>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
 
@@ -74,10 +76,17 @@ public:
             QStyledItemDelegate::paint(painter, option, index);
             return;
         }
-        QStyleOptionViewItem bare = cell;
-        bare.text.clear();
-        bare.features &= ~QStyleOptionViewItem::HasDisplay;
-        style->drawControl(QStyle::CE_ItemViewItem, &bare, painter, widget);
+        // Of a plain cell without its text the style paints only the
+        // background: the selection's, or the cell's own brush. A cell with
+        // neither (most of a list) shows the view's base beneath, and asking
+        // the style to paint it would only lay its parts out (a third of the
+        // cost of a cell).
+        if ((cell.state & QStyle::State_Selected) || cell.backgroundBrush.style() != Qt::NoBrush) {
+            QStyleOptionViewItem bare = cell;
+            bare.text.clear();
+            bare.features &= ~QStyleOptionViewItem::HasDisplay;
+            style->drawControl(QStyle::CE_ItemViewItem, &bare, painter, widget);
+        }
         if (cell.text.isEmpty())
             return;
         QPalette::ColorGroup group =
@@ -155,6 +164,75 @@ private:
         return !(cell.features & Parts) && !(cell.state & (QStyle::State_HasFocus | QStyle::State_Editing)) &&
                cell.showDecorationSelected && cell.decorationPosition == QStyleOptionViewItem::Left &&
                std::strcmp(style->metaObject()->className(), "QFusionStyle") == 0;
+    }
+};
+
+// A scroll bar that paints the picture it painted last while it would paint
+// the same again. Qt repaints both scroll bars of a list at every layout of
+// its rows, when it needs both: QAbstractScrollArea raises the horizontal,
+// then the vertical bar's container, and a raise that changes the stacking
+// repaints the widget raised, so each layout leaves the other bar beneath
+// and raises it again. A list refilled lays its rows out, and a tall bar is
+// costly to paint: Fusion fills its groove with a gradient and edges it with
+// lines the height of the bar, and the raster engine hands each fill that
+// tall to its thread pool in pieces and waits (1.6 ms a refill on the
+// benchmarks' machine, more than the list's own cells). The picture is kept
+// in the process's pixmap cache under all that Fusion paints it from (its
+// size, range, position, steps, state and palette), so a list
+// refilled with as many rows, or a window opened again, shows its bars
+// without painting them. While the mouse is over the bar or a button is
+// held, the bar shows which part is under the mouse or pressed, which its
+// style option does not carry: then it is painted as Qt paints it. So is a
+// bar of any style but Fusion itself (a style sheet's or a proxy's may draw
+// from more than the option says), and a transient one, which fades.
+class KeptScrollBar : public QScrollBar {
+public:
+    using QScrollBar::QScrollBar;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QStyleOptionSlider bar;
+        initStyleOption(&bar);
+        bar.subControls = QStyle::SC_All;
+        if (underMouse() || QApplication::mouseButtons() != Qt::NoButton ||
+            std::strcmp(style()->metaObject()->className(), "QFusionStyle") != 0 ||
+            style()->styleHint(QStyle::SH_ScrollBar_Transient, &bar, this)) {
+            QScrollBar::paintEvent(event);
+            return;
+        }
+        const qreal ratio = devicePixelRatio();
+        const QString key = pictureKey(bar, ratio);
+        QPixmap picture;
+        if (!QPixmapCache::find(key, &picture)) {
+            picture = QPixmap(bar.rect.size() * ratio);
+            picture.setDevicePixelRatio(ratio);
+            picture.fill(Qt::transparent);
+            QPainter painter(&picture);
+            style()->drawComplexControl(QStyle::CC_ScrollBar, &bar, &painter, this);
+            painter.end();
+            QPixmapCache::insert(key, picture);
+            // A bar keeps one picture of its own in the cache: scrolled, each
+            // position would add another and crowd out what the style keeps
+            // there. The last stays when the bar goes, for the next window.
+            if (kept_ != key)
+                QPixmapCache::remove(kept_);
+            kept_ = key;
+        }
+        QPainter(this).drawPixmap(0, 0, picture);
+    }
+
+private:
+    // The key of the picture this bar last put in the cache.
+    QString kept_;
+
+    static QString pictureKey(const QStyleOptionSlider& bar, qreal ratio) {
+        return QString::asprintf(
+            "tavik-scrollbar %dx%d@%g %x %d %llx %d %d %d %d %d %d %d %d %d", bar.rect.width(),
+            bar.rect.height(), ratio, static_cast<unsigned>(bar.state), static_cast<int>(bar.direction),
+            static_cast<unsigned long long>(bar.palette.cacheKey()),
+            static_cast<int>(bar.palette.currentColorGroup()), static_cast<int>(bar.orientation), bar.minimum,
+            bar.maximum, bar.sliderPosition, bar.sliderValue, bar.pageStep, bar.singleStep,
+            bar.upsideDown ? 1 : 0);
     }
 };
 
@@ -462,6 +540,8 @@ ReportList::ReportList(QWidget* parent, const QString& objectName) : QTreeView(p
     setObjectName(objectName);
     setModel(&model_);
     setItemDelegate(new CellPainter(this));
+    setVerticalScrollBar(new KeptScrollBar(Qt::Vertical, this));
+    setHorizontalScrollBar(new KeptScrollBar(Qt::Horizontal, this));
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setUniformRowHeights(true);

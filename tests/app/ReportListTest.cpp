@@ -9,9 +9,13 @@
 #include "ui/TextListModel.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QStyle>
+#include <QStyleFactory>
+#include <QStyleOptionSlider>
 #include <QStyledItemDelegate>
 #include <QTest>
 
@@ -19,6 +23,7 @@
 #include <sys/mman.h>
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <stdexcept>
 #include <utility>
@@ -30,6 +35,14 @@ namespace {
 using namespace tavik::ui;
 
 class ReportListTest : public UiTest {};
+
+// A double click of an earlier test can leave Qt taking the left button for
+// held, which keeps the mouse from entering any other widget and has a list's
+// scroll bars paint as Qt does throughout.
+void releaseMouse(QWidget& window) {
+    QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, QPoint(2, 2));
+    ASSERT_EQ(QApplication::mouseButtons(), Qt::NoButton);
+}
 
 TEST_F(ReportListTest, ListSortsStickilyByTextAndSelectsTheFirstRowAfterAFill) {
     ReportList list(nullptr, QStringLiteral("lstTest"));
@@ -223,15 +236,15 @@ TEST_F(ReportListTest, AListTakesOneRowWithoutAFill) {
 
 // A column is as wide as the widest text of the rows the list samples for its
 // widths: every row of a short list; of a long one its first rows and rows
-// spread over the rest, weighed by what their characters take on screen, not
-// by how many there are. A fill whose reader fails leaves the list empty and
-// ready for the next.
+// spread over the rest, weighed by what their characters take on screen in
+// the list's font, not by how many there are. A fill whose reader fails
+// leaves the list empty and ready for the next.
 TEST_F(ReportListTest, ColumnsFitTheSampledRowsAndAFailedFillLeavesTheListEmpty) {
     ReportList list(nullptr, QStringLiteral("lstTest"));
     list.setColumns({{QStringLiteral("号")}, {QStringLiteral("名称")}});
     const QString many = QString(16, u'i'), wide = QString(10, u'W'), chinese = QString(12, u'宽');
-    auto fill = [&](int rows, int at, const QString& text) {
-        const QByteArray other = many.toUtf8(), special = text.toUtf8();
+    auto fill = [&](int rows, int at, const QString& text, const QString& others) {
+        const QByteArray other = others.toUtf8(), special = text.toUtf8();
         list.fillRecordRows([&](const auto& sink) {
             for (int i = 0; i < rows; ++i) {
                 const QByteArray id = QByteArray::number(i);
@@ -250,9 +263,16 @@ TEST_F(ReportListTest, ColumnsFitTheSampledRowsAndAFailedFillLeavesTheListEmpty)
         EXPECT_GE(list.columnWidth(1), needed) << rows << " rows, the widest at " << at;
         EXPECT_EQ(list.columnWidth(1), list.neededWidth(1));
     };
-    fill(1000, 999, wide);
-    fill(5000, 4001, chinese); // 500 + 9 × 389: a row of the spread
-    fill(5000, 17, wide);
+    fill(1000, 999, wide, many);
+    fill(5000, 4001, chinese, many); // 500 + 9 × 389: a row of the spread
+    fill(5000, 17, wide, many);
+    // Weighed in the list's own font: in one of fixed pitch the row of many
+    // narrow letters is the widest, which the first font would weigh lightest.
+    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    ASSERT_EQ(QFontMetrics(fixed).horizontalAdvance(many),
+              QFontMetrics(fixed).horizontalAdvance(QString(16, u'W')));
+    list.setFont(fixed);
+    fill(10, 7, many, wide);
 
     EXPECT_THROW(list.fillRecordRows([](const auto& sink) -> bool {
         const std::string_view row[] = {"1", "a", "b"};
@@ -262,9 +282,9 @@ TEST_F(ReportListTest, ColumnsFitTheSampledRowsAndAFailedFillLeavesTheListEmpty)
                  std::runtime_error);
     EXPECT_EQ(list.count(), 0);
     EXPECT_FALSE(list.isFilling());
-    fill(3, 2, wide);
+    fill(3, 2, many, QStringLiteral("i"));
     EXPECT_EQ(list.key(2), QStringLiteral("e2"));
-    EXPECT_EQ(list.text(2, 1), wide);
+    EXPECT_EQ(list.text(2, 1), many);
 }
 
 // A list paints its cells exactly as the style paints them: the same
@@ -272,8 +292,9 @@ TEST_F(ReportListTest, ColumnsFitTheSampledRowsAndAFailedFillLeavesTheListEmpty)
 // (ASCII, Chinese, dates, empty), a text elided in a narrow column, one of
 // two lines, the selected row, with and without the focus, in a list that
 // is enabled or not, in a window that is active or not, with check boxes or
-// not; each state's texts in a colour of their own; and again once a column
-// is narrowed under the texts it showed.
+// not, in rows of alternating colours with the mouse over one; each state's
+// texts in a colour of their own; and again once a column is narrowed under
+// the texts it showed.
 TEST_F(ReportListTest, CellsArePaintedAsTheStylePaintsThem) {
     ASSERT_EQ(QApplication::style()->name(), QStringLiteral("fusion"))
         << "the cells' own painting is Fusion's";
@@ -293,10 +314,12 @@ TEST_F(ReportListTest, CellsArePaintedAsTheStylePaintsThem) {
         }
     struct Case {
         bool checkable, enabled, focused, active;
+        // Rows in alternating colours, the mouse over the second row.
+        bool alternate = false, hovered = false;
     };
-    for (const Case c :
-         {Case{false, true, false, true}, Case{false, true, true, true}, Case{false, false, false, true},
-          Case{false, true, false, false}, Case{true, true, false, true}}) {
+    for (const Case c : {Case{false, true, false, true}, Case{false, true, true, true},
+                         Case{false, false, false, true}, Case{false, true, false, false},
+                         Case{true, true, false, true}, Case{false, true, false, true, true, true}}) {
         QWidget window, other;
         auto* layout = new QHBoxLayout(&window);
         auto* elsewhere = new QLineEdit(&window); // holds the focus while neither list has it
@@ -311,6 +334,7 @@ TEST_F(ReportListTest, CellsArePaintedAsTheStylePaintsThem) {
             list->setRows(rows);
             list->setColumnWidth(0, 120);
             list->setEnabled(c.enabled);
+            list->setAlternatingRowColors(c.alternate);
             list->setFixedSize(420, 120);
         }
         window.show();
@@ -323,6 +347,7 @@ TEST_F(ReportListTest, CellsArePaintedAsTheStylePaintsThem) {
         active->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(active));
         ASSERT_EQ(window.isActiveWindow(), c.active);
+        releaseMouse(window);
         // Each list grabbed with the focus where the case puts it.
         const auto grabbed = [&](ReportList& list) {
             elsewhere->setFocus();
@@ -331,10 +356,17 @@ TEST_F(ReportListTest, CellsArePaintedAsTheStylePaintsThem) {
                 QApplication::processEvents();
                 EXPECT_TRUE(list.hasFocus());
             }
+            if (c.hovered) {
+                const QRect second = list.visualRect(list.model()->index(1, 0));
+                QTest::mouseMove(list.viewport(), second.center());
+                QApplication::processEvents();
+                EXPECT_TRUE(list.viewport()->underMouse());
+            }
             return list.viewport()->grab().toImage();
         };
-        EXPECT_EQ(grabbed(own), grabbed(stock)) << "checkable " << c.checkable << ", enabled " << c.enabled
-                                                << ", focused " << c.focused << ", active " << c.active;
+        EXPECT_EQ(grabbed(own), grabbed(stock))
+            << "checkable " << c.checkable << ", enabled " << c.enabled << ", focused " << c.focused
+            << ", active " << c.active << ", alternate and hovered " << c.hovered;
         // Painted again in a narrower column, the texts laid out before elide as the style's do.
         for (ReportList* list : {&own, &stock})
             list->setColumnWidth(1, 40);
@@ -342,6 +374,135 @@ TEST_F(ReportListTest, CellsArePaintedAsTheStylePaintsThem) {
             << "narrowed: checkable " << c.checkable << ", enabled " << c.enabled << ", focused " << c.focused
             << ", active " << c.active;
     }
+}
+
+// A list's scroll bars paint as Qt's own do, though a bar shows a picture
+// kept from an earlier paint while it would paint the same again: each bar
+// has the same pixels as a stock scroll bar made like it beside it (same
+// parent, size, range, steps, position and state), after a fill, in a
+// second list showing as much (its bars find the first's pictures), after a
+// fill of fewer rows, scrolled, resized (as many rows a page), in another
+// palette, disabled, in a window that is not active and again active, in
+// another style, with the mouse over its slider, with the slider held down,
+// and after the mouse left.
+TEST_F(ReportListTest, ScrollBarsArePaintedAsQtPaintsThem) {
+    const std::unique_ptr<QStyle> windowsStyle(QStyleFactory::create(QStringLiteral("Windows")));
+    ASSERT_TRUE(windowsStyle);
+    QWidget window, other;
+    auto* layout = new QHBoxLayout(&window);
+    ReportList first(&window, QStringLiteral("lstFirst")), second(&window, QStringLiteral("lstSecond"));
+    const QString wide(60, u'宽');
+    for (ReportList* list : {&first, &second}) {
+        layout->addWidget(list);
+        list->setColumns({{QStringLiteral("编号")}, {QStringLiteral("名称")}});
+        list->setFixedSize(300, 200);
+    }
+    const auto fill = [&](ReportList& list, int rows) {
+        std::vector<ListRow> all;
+        for (int i = 0; i < rows; ++i)
+            all.push_back({QStringLiteral("e%1").arg(i), {QString::number(i), wide}});
+        list.setRows(all);
+    };
+    const auto stockLike = [](QScrollBar* bar) {
+        auto stock = std::make_unique<QScrollBar>(bar->orientation(), bar->parentWidget());
+        stock->setStyle(bar->style());
+        stock->setRange(bar->minimum(), bar->maximum());
+        stock->setPageStep(bar->pageStep());
+        stock->setSingleStep(bar->singleStep());
+        stock->setValue(bar->value());
+        stock->setEnabled(bar->isEnabled());
+        stock->setGeometry(bar->geometry());
+        stock->show();
+        return stock;
+    };
+    // What a bar shows, pixel by pixel (a bar of another style may be grabbed in another format).
+    const auto pixels = [](QWidget* bar) {
+        return bar->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    const auto paintedAlike = [&](ReportList& list, const char* when) {
+        for (QScrollBar* bar : {list.verticalScrollBar(), list.horizontalScrollBar()}) {
+            ASSERT_TRUE(bar->isVisibleTo(&window)) << when;
+            EXPECT_EQ(pixels(bar), pixels(stockLike(bar).get()))
+                << when << ", " << (bar->orientation() == Qt::Vertical ? "vertical" : "horizontal");
+        }
+    };
+    fill(first, 5000);
+    fill(second, 5000);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    releaseMouse(window);
+    paintedAlike(first, "filled");
+    paintedAlike(second, "a second list as full as the first");
+    fill(first, 20); // a longer slider
+    paintedAlike(first, "filled with fewer rows");
+    first.verticalScrollBar()->setValue(first.verticalScrollBar()->maximum());
+    first.horizontalScrollBar()->setValue(first.horizontalScrollBar()->maximum());
+    EXPECT_EQ(first.indexAt(QPoint(1, 1)).row(), first.verticalScrollBar()->maximum())
+        << "the rows follow the bar";
+    paintedAlike(first, "scrolled");
+    // A few pixels taller: the same rows a page, a taller vertical bar.
+    const int page = first.verticalScrollBar()->pageStep();
+    first.setFixedSize(260, 204);
+    QApplication::processEvents();
+    ASSERT_EQ(first.verticalScrollBar()->pageStep(), page);
+    paintedAlike(first, "resized");
+    QPalette palette = first.palette();
+    palette.setColor(QPalette::Active, QPalette::Button, QColor(200, 120, 40));
+    palette.setColor(QPalette::Active, QPalette::WindowText, QColor(20, 60, 160));
+    first.setPalette(palette);
+    paintedAlike(first, "in another palette");
+    first.setEnabled(false);
+    paintedAlike(first, "disabled");
+    first.setEnabled(true);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    paintedAlike(first, "in a window not active");
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    paintedAlike(first, "in an active window again");
+    first.verticalScrollBar()->setStyle(windowsStyle.get());
+    first.horizontalScrollBar()->setStyle(windowsStyle.get());
+    paintedAlike(first, "in another style");
+
+    // The mouse over a bar's slider, holding it down, then away; the stock
+    // bar beside it (on top of it) gets the same.
+    QScrollBar* bar = second.verticalScrollBar();
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = bar->orientation();
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = option.sliderValue = bar->value();
+    option.pageStep = bar->pageStep();
+    option.singleStep = bar->singleStep();
+    const QPoint slider =
+        bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar).center();
+    const auto over = [&](QScrollBar* at) {
+        QTest::mouseMove(at, slider);
+        return pixels(at);
+    };
+    const auto held = [&](QScrollBar* at) {
+        QTest::mousePress(at, Qt::LeftButton, {}, slider);
+        const QImage image = pixels(at);
+        QTest::mouseRelease(at, Qt::LeftButton, {}, slider);
+        return image;
+    };
+    const auto away = [&](QScrollBar* at) {
+        QTest::mouseMove(&window, QPoint(2, 2));
+        return pixels(at);
+    };
+    const QImage plain = away(bar), hovered = over(bar);
+    ASSERT_NE(hovered, plain) << "the slider shows the mouse over it";
+    const QImage pressed = held(bar);
+    ASSERT_NE(pressed, hovered) << "the slider shows it is held";
+    ASSERT_EQ(bar->value(), 0) << "holding the slider moved nothing";
+    const QImage left = away(bar);
+    const auto stock = stockLike(bar);
+    EXPECT_EQ(over(stock.get()), hovered) << "the mouse over the slider";
+    EXPECT_EQ(held(stock.get()), pressed) << "the slider held down";
+    EXPECT_EQ(away(stock.get()), left) << "the mouse gone";
 }
 
 } // namespace
