@@ -7,6 +7,7 @@
 #include "ui/ExcelExport.h"
 #include "ui/Form.h"
 #include "ui/Library.h"
+#include "ui/LockerRentalList.h"
 #include "ui/Messages.h"
 #include "ui/Texts.h"
 
@@ -71,11 +72,7 @@ RemindersWindow::RemindersWindow(QWidget* parent) : Dialog(parent, QStringLitera
     arrears_ = addTab(tabs_, QStringLiteral("会员欠费"), QStringLiteral("lstYFByDW"), arrearsColumns,
                       QStringLiteral("Command8"), {QStringLiteral("欠费信息提醒表"), arrearsTitles, 10, {}},
                       QStringLiteral("Command7"), [this] { showArrears(); });
-    const auto lockerColumns =
-        columnsOf({QStringLiteral("柜号"), QStringLiteral("会员编号"), QStringLiteral("会员名称"),
-                   QStringLiteral("联系电话"), QStringLiteral("租用类型"), QStringLiteral("租用日期"),
-                   QStringLiteral("到期日期"), QStringLiteral("押金"), QStringLiteral("租金"),
-                   QStringLiteral("合计金额"), QStringLiteral("经办人"), QStringLiteral("备注 ")});
+    const auto lockerColumns = lockerRentalColumns();
     QStringList lockerTitles;
     for (const auto& c : lockerColumns)
         lockerTitles << c.title.trimmed();
@@ -221,13 +218,7 @@ void RemindersWindow::showArrears() {
 }
 
 void RemindersWindow::showExpiringRentals(long long leadDays) {
-    lockers_->fillRecordRows([&](const eTavecDBCall::RowSink& rows) {
-        return newFacade()->ShowCWZYTXRows(leadDays,
-                                           {&CWGZY::GH, &CWGZY::BH, &CWGZY::MC, &CWGZY::Phone, &CWGZY::LB,
-                                            &CWGZY::DateOn, &CWGZY::DateOff, &CWGZY::YJ, &CWGZY::ZJ,
-                                            &CWGZY::Price, &CWGZY::Employee, &CWGZY::Descri},
-                                           rows);
-    });
+    fillLockerRentals(*lockers_, leadDays);
 }
 
 namespace {

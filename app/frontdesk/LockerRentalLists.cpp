@@ -4,6 +4,7 @@
 #include "main/Registry.h"
 #include "ui/Form.h"
 #include "ui/Library.h"
+#include "ui/LockerRentalList.h"
 #include "ui/Messages.h"
 #include "ui/ReportList.h"
 
@@ -36,18 +37,7 @@ LockerRentalListWindow::LockerRentalListWindow(QWidget* parent, Kind kind)
         layout->addLayout(row);
     }
     list_ = new ReportList(this, QStringLiteral("lstCW"));
-    list_->setColumns({{QStringLiteral("柜号")},
-                       {QStringLiteral("会员编号")},
-                       {QStringLiteral("会员名称")},
-                       {QStringLiteral("联系电话")},
-                       {QStringLiteral("租用类型")},
-                       {QStringLiteral("租用日期")},
-                       {QStringLiteral("到期日期")},
-                       {QStringLiteral("押金")},
-                       {QStringLiteral("租金")},
-                       {QStringLiteral("合计金额")},
-                       {QStringLiteral("经办人")},
-                       {QStringLiteral("备注 ")}});
+    list_->setColumns(lockerRentalColumns());
     layout->addWidget(list_, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -62,9 +52,6 @@ LockerRentalListWindow::LockerRentalListWindow(QWidget* parent, Kind kind)
 }
 
 void LockerRentalListWindow::fill() {
-    static const std::initializer_list<RecordText CWGZY::*> columns = {
-        &CWGZY::GH,      &CWGZY::BH, &CWGZY::MC, &CWGZY::Phone, &CWGZY::LB,       &CWGZY::DateOn,
-        &CWGZY::DateOff, &CWGZY::YJ, &CWGZY::ZJ, &CWGZY::Price, &CWGZY::Employee, &CWGZY::Descri};
     std::optional<Id> days;
     if (kind_ == Kind::EndingSoon) {
         const auto typed = numberOf(days_->text());
@@ -72,10 +59,7 @@ void LockerRentalListWindow::fill() {
             return;
         days = static_cast<Id>(*typed);
     }
-    list_->fillRecordRows([&](const eTavecDBCall::RowSink& row) {
-        return days ? newFacade()->ShowCWZYTXRows(*days, columns, row)
-                    : newFacade()->ShowCWZYMXRows(columns, row);
-    });
+    fillLockerRentals(*list_, days);
 }
 
 namespace {
