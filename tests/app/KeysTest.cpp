@@ -391,8 +391,10 @@ TEST_F(KeysTest, TabbingThroughPickBoxesEmptiesNone) {
     } cases[] = {
         {"消费产品", [&] { return new ui::ProductLineDialog(checkout, &main()); }, nullptr, "Text4", "P01", 5,
          "商品已添加"},
-        {"服务网络 修改", [&] { return new ui::OutletDialog(&main(), outlet); }, nullptr, "Combo1", nullptr,
-         2},
+        // The province's list is read as the operator enters the box, which
+        // holds the focus as the window opens: entered from the name.
+        {"服务网络 修改", [&] { return new ui::OutletDialog(&main(), outlet); },
+         [&](QWidget* w) { typeInto(w, "Text1", nullptr); }, "Combo1", nullptr, 2},
         {"服务项目 修改", [&] { return new ui::ServiceItemDialog(&main(), service); }, nullptr, "Combo1",
          nullptr, 2},
         {"地区维护", [&] { return new ui::PickListEditor(ui::PickListEditor::Regions, &main()); },

@@ -192,11 +192,12 @@ TEST_F(EnrolmentTest, ADateOfBirthTypedIsInThePast) {
     for (const auto& c : cases) {
         born->setDate(QDate(1980, 5, 6));
         typeDate(&add, "DTPicker4", c.typed);
-        EXPECT_EQ(born->date(), c.born) << c.typed;
+        EXPECT_EQ(born->date().toString(Qt::ISODate), c.born.toString(Qt::ISODate)) << c.typed;
     }
     auto* joined = child<QDateEdit>(&add, "DTPicker1");
     typeDate(&add, "DTPicker1", "85-3-12");
-    EXPECT_EQ(joined->date(), QDate(2085, 3, 12)) << "a joining date's year is of this century";
+    EXPECT_EQ(joined->date().toString(Qt::ISODate), QStringLiteral("2085-03-12"))
+        << "a joining date's year is of this century";
     typeDate(&add, "DTPicker1", "26-12-1");
     typeDate(&add, "DTPicker4", "85-3-12");
     whenOpen([](QWidget* w) { child<QPushButton>(w, "Command2")->click(); }); // no password
