@@ -11,6 +11,7 @@
 #include "ui/Messages.h"
 #include "ui/Texts.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -303,6 +304,48 @@ TEST_F(PlatformTest, FocusHooksFireOnlyWhenTheOperatorMovesOn) {
         EXPECT_EQ(left, c.fires ? 1 : 0) << "reason " << c.reason;
         EXPECT_EQ(entered, c.fires ? 1 : 0) << "reason " << c.reason;
     }
+}
+
+// A pick is an entry chosen from the list: in the open list, or stepped to
+// with an arrow key. An editable box left by Tab, or Enter pressed in it,
+// with a text an entry has is no pick, though Qt reports both as one.
+TEST_F(PlatformTest, OnlyAnEntryChosenFromTheListIsAPick) {
+    QWidget window;
+    FormGrid form(&window, 1);
+    QComboBox* box = form.add(QStringLiteral("类型"),
+                              makeCombo(&window, QStringLiteral("Combo1"),
+                                        {QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙")}));
+    QLineEdit* next = form.add(QStringLiteral("备注"), makeEdit(&window, QStringLiteral("Text1")));
+    QStringList picked;
+    onPick(box, [&](int index) { picked << box->itemText(index); });
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const auto typeOver = [box](const char* text) {
+        box->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        typeAsKeyboard(box, QString::fromUtf8(text));
+    };
+
+    typeOver("乙");
+    QTest::keyClick(box, Qt::Key_Tab);
+    ASSERT_TRUE(next->hasFocus());
+    typeOver("丙");
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(picked, QStringList()) << "typed, then left or Enter";
+    EXPECT_EQ(box->currentText(), QStringLiteral("丙"));
+
+    QTest::keyClick(box, Qt::Key_Up);
+    EXPECT_EQ(picked, QStringList{QStringLiteral("乙")}) << "an arrow key";
+    box->showPopup();
+    QAbstractItemView* list = box->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+    const QRect first = list->visualRect(list->model()->index(0, 0));
+    QTest::mouseMove(list->viewport(), first.center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, first.center());
+    EXPECT_EQ(picked, (QStringList{QStringLiteral("乙"), QStringLiteral("甲")}))
+        << "a click in the open list";
+    EXPECT_EQ(box->currentText(), QStringLiteral("甲"));
 }
 
 // What a box shows that the operator has not touched -- a zero ("0",
