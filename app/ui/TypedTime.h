@@ -44,10 +44,11 @@
 // follows ("23:60", "8:75", "2360", "12-45", "2011-2-30" are no 23:06:00,
 // 8:07:05, 23:06:00, 2012-04-05 or 3 February at midnight), and so do a
 // month or day left at 0, a separator the form has no place for, or a
-// character past the last section the reading may fill. A box of a time of day alone (no
-// date) also takes the hour 24 with minutes and seconds 0: "24:00" is
-// midnight, 0:00, as a shift ending at midnight means it; beside a date it
-// would be the next day's, and is refused.
+// character past the last section the reading may fill. A box of a time of
+// day alone (no date) also takes the hour 24 with minutes and seconds 0:
+// "24:00" is midnight, 0:00, as a shift ending at midnight means it; beside
+// a date it would be the next day's, and is refused. A date of birth takes
+// no day after today.
 //
 // What an entry reads as, the first that applies:
 //   1. A whole date or time. Read from the first section of the clicked part
