@@ -116,7 +116,7 @@ ServiceItemDialog::ServiceItemDialog(QWidget* parent, std::optional<Id> id)
         this, [this] { save(); }, nullptr, QStringLiteral("Command6"), QStringLiteral("Command5")));
     setLayout(grid.layout());
 
-    connect(type_, &QComboBox::activated, this, [this](int index) { typeChosen(index); });
+    onPick(type_, [this](int index) { typeChosen(index); });
     // The lists are read again each time the operator enters them, so new
     // catalogue entries show; what the box shows stays.
     if (!id_)

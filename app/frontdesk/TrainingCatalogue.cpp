@@ -58,7 +58,7 @@ TrainingCatalogueWindow::TrainingCatalogueWindow(QWidget* parent) : Dialog(paren
     setLeastSizeTwips(6000, 1500);
 
     // Picking a type empties the names; they are listed once the type list is left.
-    connect(types_, &QComboBox::activated, this, [this](int index) {
+    onPick(types_, [this](int index) {
         clearNames();
         typeId_ = idIn(types_, index);
     });
@@ -66,7 +66,7 @@ TrainingCatalogueWindow::TrainingCatalogueWindow(QWidget* parent) : Dialog(paren
         if (typeId_)
             guarded(this, [this] { fillNames(*typeId_); });
     });
-    connect(names_, &QComboBox::activated, this, [this](int index) { nameId_ = idIn(names_, index); });
+    onPick(names_, [this](int index) { nameId_ = idIn(names_, index); });
     guarded(this, [this] { fillTypes(); });
 }
 

@@ -154,8 +154,7 @@ PickListEditor::PickListEditor(Kind kind, QWidget* parent)
     layout->addWidget(frame);
 
     // Picking an upper entry offers its lower entries.
-    connect(upper_, &QComboBox::activated, this,
-            [this](int index) { refill(Lower, upper_->itemData(index).toLongLong()); });
+    onPick(upper_, [this](int index) { refill(Lower, upper_->itemData(index).toLongLong()); });
     refill(Upper);
 }
 

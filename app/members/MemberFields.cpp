@@ -47,7 +47,7 @@ void MemberFields::build(QWidget* owner, FormGrid& grid, const QString& formBox,
                       makeCombo(owner, QStringLiteral("Combo4"),
                                 list({"报纸杂志", "路过看到", "朋友介绍", "网络", "宣传册"}),
                                 QStringLiteral("报纸杂志"), true));
-    born = grid.add(QStringLiteral("出生日期"), makeDatePicker(owner, QStringLiteral("DTPicker4")));
+    born = grid.add(QStringLiteral("出生日期"), makeBirthDatePicker(owner, QStringLiteral("DTPicker4")));
     category =
         grid.add(QStringLiteral("会员类型"), makeCombo(owner, QStringLiteral("Combo1"), {}, {}, editing));
     status = grid.add(QStringLiteral("会员状态"),
@@ -84,7 +84,7 @@ void MemberFields::build(QWidget* owner, FormGrid& grid, const QString& formBox,
     remark = grid.add(QStringLiteral("备注"), box(owner, "Text3", 15));
 
     auto feeOfCategory = [this, owner](const QString& value) { guarded(owner, [&] { showFee(value); }); };
-    QObject::connect(category, &QComboBox::textActivated, owner, feeOfCategory);
+    onPick(category, [box = category, feeOfCategory](int index) { feeOfCategory(box->itemText(index)); });
     if (category->isEditable())
         QObject::connect(category->lineEdit(), &QLineEdit::editingFinished, owner,
                          [this, owner] { guarded(owner, [this] { showFee(category->currentText()); }); });

@@ -252,7 +252,7 @@ ServiceLineDialog::ServiceLineDialog(CheckoutWindow& checkout, QWidget* parent)
                 types << q(t.LX);
         setComboItems(type_, types);
     });
-    connect(type_, &QComboBox::activated, this, [this](int index) {
+    onPick(type_, [this](int index) {
         typeId_->clear();
         guarded(this, [this, index] {
             auto dbc = newFacade();

@@ -242,8 +242,7 @@ BookClassDialog::BookClassDialog(BookingWindow* owner)
     buttons->addStretch();
     buttons->addWidget(leaveButton(this));
     layout->addLayout(buttons);
-    connect(searchBy_, &QComboBox::textActivated, this,
-            [this](const QString& kind) { searchKindChosen(kind); });
+    onPick(searchBy_, [this](int index) { searchKindChosen(searchBy_->itemText(index)); });
     guarded(this, [this] {
         fill(newFacade()->PKSerachAll());
         searchKindChosen(QStringLiteral("课程名称"));

@@ -288,15 +288,54 @@ QToolBar* makeToolbar(QWidget* parent, const QString& objectName, const Buttons&
     return toolbar;
 }
 
+namespace {
+// Qt reports an editable box left, or Enter pressed in it, with a text that
+// matches an entry as `activated`, as though the entry had been picked. It
+// does so from its handlers of the line edit's returnPressed and
+// editingFinished; the box's own line edit marks the time those run, with a
+// handler connected before Qt's and one after, so that onPick tells them
+// from a pick.
+class TypedNotPicked : public QObject {
+public:
+    explicit TypedNotPicked(QComboBox* box) : QObject(box) {}
+    bool now = false;
+};
+
+// Makes a box take typing: its text is what is typed, never added to its
+// list nor completed from it.
+void makeTyped(QComboBox* box) {
+    box->setEditable(true);
+    auto* edit = new QLineEdit(box);
+    edit->setPalette(box->palette());
+    auto* mark = new TypedNotPicked(box);
+    const auto ends = {&QLineEdit::returnPressed, &QLineEdit::editingFinished};
+    for (const auto signal : ends)
+        QObject::connect(edit, signal, mark, [mark] { mark->now = true; });
+    box->setLineEdit(edit);
+    for (const auto signal : ends)
+        QObject::connect(edit, signal, mark, [mark] { mark->now = false; });
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setCompleter(nullptr);
+}
+} // namespace
+
+void onPick(QComboBox* box, std::function<void(int)> action) {
+    QObject::connect(box, &QComboBox::activated, box, [box, action = std::move(action)](int index) {
+        const QObjectList& children = box->children();
+        if (std::none_of(children.begin(), children.end(), [](const QObject* child) {
+                const auto* typed = dynamic_cast<const TypedNotPicked*>(child);
+                return typed && typed->now;
+            }))
+            action(index);
+    });
+}
+
 QComboBox* makeCombo(QWidget* parent, const QString& objectName, const QStringList& items,
                      const QString& text, bool editable) {
     auto* combo = new QComboBox(parent);
     combo->setObjectName(objectName);
-    combo->setEditable(editable);
-    if (editable) {
-        combo->setInsertPolicy(QComboBox::NoInsert);
-        combo->setCompleter(nullptr);
-    }
+    if (editable)
+        makeTyped(combo);
     fitToValue(combo);
     combo->addItems(items);
     if (editable)
@@ -312,14 +351,30 @@ QRadioButton* makeOption(QWidget* parent, const QString& objectName, const QStri
     return option;
 }
 
-QDateEdit* makeDatePicker(QWidget* parent, const QString& objectName) {
+namespace {
+QDate libraryToday() {
+    const DateTime today = Clock::today();
+    return QDate(today.year, today.month, today.day);
+}
+
+QDateEdit* datePicker(QWidget* parent, const QString& objectName, TwoFigureYears years) {
     auto* picker = new QDateEdit(parent);
     picker->setObjectName(objectName);
     picker->setCalendarPopup(true);
     picker->setDisplayFormat(QStringLiteral("yyyy-M-d"));
-    const DateTime today = Clock::today();
-    picker->setDate(QDate(today.year, today.month, today.day));
-    readTypedEntries(picker);
+    picker->setDate(libraryToday());
+    readTypedEntries(picker, years);
+    return picker;
+}
+} // namespace
+
+QDateEdit* makeDatePicker(QWidget* parent, const QString& objectName) {
+    return datePicker(parent, objectName, TwoFigureYears::ThisCentury);
+}
+
+QDateEdit* makeBirthDatePicker(QWidget* parent, const QString& objectName) {
+    QDateEdit* picker = datePicker(parent, objectName, TwoFigureYears::NotAfterToday);
+    picker->setMaximumDate(libraryToday());
     return picker;
 }
 
@@ -426,15 +481,13 @@ void keepNumeric(QLineEdit* edit, const QString& reset) {
 
 TextCombo::TextCombo(QWidget* parent, const QString& objectName) : QComboBox(parent) {
     setObjectName(objectName);
-    setEditable(true);
-    setInsertPolicy(QComboBox::NoInsert);
-    setCompleter(nullptr);
+    makeTyped(this);
     fitToValue(this);
     connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
         if (change_ && !quiet_)
             change_(text);
     });
-    connect(this, &QComboBox::activated, this, [this](int index) {
+    onPick(this, [this](int index) {
         if (click_ && !quiet_)
             click_(itemText(index));
     });

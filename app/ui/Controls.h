@@ -70,6 +70,13 @@ QPlainTextEdit* makeMemo(QWidget* parent, const QString& objectName, int maxLeng
 // entry shows in the open list, never widens the window.
 QComboBox* makeCombo(QWidget* parent, const QString& objectName, const QStringList& items = {},
                      const QString& text = {}, bool editable = true);
+// Runs `action` with the entry's index when the operator picks an entry of
+// the box's list: in its open list (a click, or the keys and Enter), or with
+// the arrow keys or the wheel on the closed box. Leaving an editable box, or
+// pressing Enter in it, with a text that matches an entry is no pick (Qt
+// reports it as one): what was typed without picking changes nothing. Every
+// pick handler of the program is hung on a box this way.
+void onPick(QComboBox* box, std::function<void(int index)> action);
 // An option (radio button); options of one parent exclude each other.
 QRadioButton* makeOption(QWidget* parent, const QString& objectName, const QString& caption);
 // Every date, time and date-and-time box of the program is made by these
@@ -83,6 +90,10 @@ QRadioButton* makeOption(QWidget* parent, const QString& objectName, const QStri
 //
 // A date picker with a drop-down calendar ("2010-5-27"), showing today by the library's clock.
 QDateEdit* makeDatePicker(QWidget* parent, const QString& objectName);
+// A date of birth: a date picker that never holds a day after today (by the
+// library's clock; a later one typed is refused), and reads a year of two
+// figures as the latest such year not after this one ("85-3-12" is 1985-3-12).
+QDateEdit* makeBirthDatePicker(QWidget* parent, const QString& objectName);
 
 // Whether a time box shows the seconds.
 enum class TimeShown { Minutes, Seconds };

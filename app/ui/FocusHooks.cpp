@@ -1,6 +1,7 @@
 #include "ui/FocusHooks.h"
 
 #include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QWidget>
@@ -59,20 +60,30 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
         // Tab selects the whole text by itself (QLineEdit); a click puts the
-        // cursor where it fell as the button goes down, so the zero is
+        // cursor where it fell as the button goes down, so the text is
         // selected as the button comes up, when the click has not selected
         // part of it by dragging.
         if (event->type() == QEvent::FocusIn)
             clickedIn_ = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason;
         else if (event->type() == QEvent::MouseButtonRelease && clickedIn_) {
             clickedIn_ = false;
-            if (!box_->isReadOnly() && !box_->hasSelectedText() && isPlaceholderZero(box_->text()))
+            if (!box_->isReadOnly() && !box_->hasSelectedText() && replacedByTyping())
                 box_->selectAll();
         }
         return false;
     }
 
 private:
+    // A zero, or in a text box (not a combo box's, whose text may be the
+    // operator's pick) a text the window put there that the operator has not
+    // edited since: QLineEdit counts typing, pasting and deleting as edits,
+    // and a text set by code as none.
+    bool replacedByTyping() const {
+        const QString text = box_->text();
+        return isPlaceholderZero(text) ||
+               (!text.isEmpty() && !box_->isModified() && !qobject_cast<QComboBox*>(box_->parentWidget()));
+    }
+
     QLineEdit* box_;
     bool clickedIn_ = false;
 };

@@ -18,8 +18,7 @@ const QString ByNumber = QStringLiteral("会员卡号");
 const QString ByName = QStringLiteral("会员名称");
 
 // A picker that shows nothing until a member's date is put in it.
-QDateEdit* memberDate(QWidget* owner, const QString& name) {
-    QDateEdit* picker = makeDatePicker(owner, name);
+QDateEdit* memberDate(QDateEdit* picker) {
     picker->setMinimumDate(QDate(1900, 1, 1));
     picker->setSpecialValueText(QStringLiteral(" "));
     picker->setDate(picker->minimumDate());
@@ -55,8 +54,10 @@ MemberPanel::MemberPanel(Dialog* owner, const Options& options) : owner_(owner),
         sex_ = grid.add(QStringLiteral("性别"),
                         makeCombo(frame_, QStringLiteral("Combo13"),
                                   {QStringLiteral("男"), QStringLiteral("女")}, QStringLiteral("男")));
-    joined_ = grid.add(QStringLiteral("入会时间"), memberDate(frame_, QStringLiteral("DTPicker1")));
-    ends_ = grid.add(QStringLiteral("结束时间"), memberDate(frame_, QStringLiteral("DTPicker2")));
+    joined_ =
+        grid.add(QStringLiteral("入会时间"), memberDate(makeDatePicker(frame_, QStringLiteral("DTPicker1"))));
+    ends_ =
+        grid.add(QStringLiteral("结束时间"), memberDate(makeDatePicker(frame_, QStringLiteral("DTPicker2"))));
     if (options.entryBoxes)
         handTag_ = grid.add(QStringLiteral("手牌号"), makeEdit(frame_, QStringLiteral("Text6")));
     status_ =
@@ -67,7 +68,8 @@ MemberPanel::MemberPanel(Dialog* owner, const Options& options) : owner_(owner),
         owed_ = grid.add(QStringLiteral("欠费金额"), makeEdit(frame_, QStringLiteral("Text5")));
     }
     if (options.entryBoxes)
-        born_ = grid.add(QStringLiteral("出生日期"), memberDate(frame_, QStringLiteral("DTPicker4")));
+        born_ = grid.add(QStringLiteral("出生日期"),
+                         memberDate(makeBirthDatePicker(frame_, QStringLiteral("DTPicker4"))));
     frame_->setLayout(grid.layout());
 
     if (options.cardTyped)

@@ -89,14 +89,17 @@ int widthOf(Section section) {
     return section == QDateTimeEdit::YearSection ? 4 : 2;
 }
 
-// A year of two figures is that year of this century, as a clerk means it.
-int yearOfThisCentury(int twoFigures) {
-    return Clock::today().year / 100 * 100 + twoFigures;
+// A year of two figures as a clerk means it: that year of this century, or,
+// in a date of birth, the latest such year not after this one (85 is 1985).
+int yearOfTwoFigures(int twoFigures, TwoFigureYears years) {
+    const int thisYear = Clock::today().year;
+    const int year = thisYear / 100 * 100 + twoFigures;
+    return years == TwoFigureYears::NotAfterToday && year > thisYear ? year - 100 : year;
 }
 
 class TypedEntry : public QObject {
 public:
-    explicit TypedEntry(QDateTimeEdit* box) : QObject(box), box_(box) {
+    TypedEntry(QDateTimeEdit* box, TwoFigureYears years) : QObject(box), box_(box), years_(years) {
         box->installEventFilter(this);
         if (auto* edit = box->findChild<QLineEdit*>())
             edit->installEventFilter(this);
@@ -134,6 +137,7 @@ private:
         std::size_t from = 0;
         std::size_t next = 0;
         bool filled = false;
+        bool overflowed = false; // left because one more figure would pass its largest value
         bool separated = false;
         int figureCount = 0;
     };
@@ -369,7 +373,7 @@ private:
                     if (!separates(reading.next, c) || value < leastOf(section))
                         return std::nullopt;
                     if (section == QDateTimeEdit::YearSection && figures == 2) {
-                        value = yearOfThisCentury(value);
+                        value = yearOfTwoFigures(value, years_);
                         figures = widthOf(section);
                     } else if (section == QDateTimeEdit::YearSection && figures < widthOf(section)) {
                         return std::nullopt;
@@ -384,10 +388,12 @@ private:
             if (reading.next >= end)
                 return std::nullopt;
             const Section section = sections_[reading.next];
-            // Figures run on from a date into its time only in a run of
-            // figures alone: after a separator the time needs its own.
-            if (reading.separated && reading.filled && reading.next > from &&
-                partOf(section) != partOf(sections_[reading.next - 1]))
+            // A figure never spills past its section. After a separator each
+            // section needs its own ("23:60" is no 23:06:00, "2011-2-30" no 3
+            // February at midnight); in a run of figures alone only the first
+            // section may be left after one figure ("930" is 9:30, "2360" no
+            // time).
+            if (reading.filled && (reading.separated || (reading.overflowed && reading.next - 1 > from)))
                 return std::nullopt;
             int& value = reading.values[reading.next];
             int& figures = reading.figures[reading.next];
@@ -398,8 +404,9 @@ private:
             ++figures;
             ++reading.figureCount;
             reading.filled = false;
-            if (figures == widthOf(section) ||
-                (section != QDateTimeEdit::YearSection && value * 10 > mostOf(reading, section))) {
+            reading.overflowed = figures < widthOf(section) && section != QDateTimeEdit::YearSection &&
+                                 value * 10 > mostOf(reading, section);
+            if (figures == widthOf(section) || reading.overflowed) {
                 if (value < leastOf(section))
                     return std::nullopt;
                 ++reading.next;
@@ -510,6 +517,7 @@ private:
     }
 
     QDateTimeEdit* box_;
+    TwoFigureYears years_;
     std::vector<Section> sections_;
     std::size_t clicked_ = 0;
     QString typed_;
@@ -519,8 +527,8 @@ private:
 
 } // namespace
 
-void readTypedEntries(QDateTimeEdit* box) {
-    new TypedEntry(box);
+void readTypedEntries(QDateTimeEdit* box, TwoFigureYears years) {
+    new TypedEntry(box, years);
 }
 
 } // namespace tavik::ui

@@ -33,16 +33,22 @@
 // one more figure would pass its largest value), then into the next; a
 // separator allowed after the section (or after the one just filled) moves
 // on to the next. A year of two figures ended by its separator is that year
-// of this century ("26-12-15" is 2026-12-15); one of one or three figures
-// cannot be ended. A figure that passes a section's largest value (hour 23,
-// minute and second 59, month 12, the day its month's last), a month or day
-// left at 0, a separator the form has no place for, a figure running on
-// from a date into its time after a separator ("2011-2-30" is no 3 February
-// at midnight), or a character past the last section the reading may fill
-// make the entry unreadable from there. A box of a time of day alone (no
-// date) also takes the hour 24 with minutes and seconds 0: "24:00" is
-// midnight, 0:00, as a shift ending at midnight means it; beside a date it
-// would be the next day's, and is refused.
+// of this century ("26-12-15" is 2026-12-15), in a date of birth the latest
+// such year not after this one ("85-3-12" is 1985-03-12); one of one or
+// three figures cannot be ended. A figure never spills past its section:
+// after a separator every section is ended by a separator or the entry's
+// end, and in a run of figures alone only the first section read may be
+// left after one figure ("930" is 9:30). So a figure that passes a
+// section's largest value (hour 23, minute and second 59, month 12, the day
+// its month's last) makes the entry unreadable from there, whatever section
+// follows ("23:60", "8:75", "2360", "12-45", "2011-2-30" are no 23:06:00,
+// 8:07:05, 23:06:00, 2012-04-05 or 3 February at midnight), and so do a
+// month or day left at 0, a separator the form has no place for, or a
+// character past the last section the reading may fill. A box of a time of
+// day alone (no date) also takes the hour 24 with minutes and seconds 0:
+// "24:00" is midnight, 0:00, as a shift ending at midnight means it; beside
+// a date it would be the next day's, and is refused. A date of birth takes
+// no day after today.
 //
 // What an entry reads as, the first that applies:
 //   1. A whole date or time. Read from the first section of the clicked part
@@ -89,9 +95,13 @@ class QDateTimeEdit;
 
 namespace tavik::ui {
 
+// What a year of two figures typed into a date means: that year of this
+// century, or (a date of birth) the latest such year not after today's.
+enum class TwoFigureYears { ThisCentury, NotAfterToday };
+
 // Makes `box` read typed keys and pastes as written above. A box whose form
 // these rules do not cover (a year of two figures, AM/PM, milliseconds) is
 // left to Qt.
-void readTypedEntries(QDateTimeEdit* box);
+void readTypedEntries(QDateTimeEdit* box, TwoFigureYears years = TwoFigureYears::ThisCentury);
 
 } // namespace tavik::ui

@@ -4,13 +4,17 @@
 
 #include "admin/LoginWindow.h"
 #include "frontdesk/FrontDeskFixture.h"
+#include "goods/GoodsWindows.h"
+#include "money/MoneyWindows.h"
 #include "ui/Controls.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTest>
 #include <QTimeEdit>
 
+#include <map>
 #include <optional>
 
 namespace tavik::test {
@@ -234,6 +238,36 @@ TEST_F(KeysTest, AnAmountTypedAfterAClickReplacesTheZeroTheBoxShows) {
         });
 }
 
+// A value the window put in a box, untouched by the operator, is replaced by
+// what is typed after a click, as the zero is: the product line's 数量 "1"
+// and 折扣率 "1" once became "12" and "0.91", the ticket run's 连续张数 "2"
+// "25".
+TEST_F(KeysTest, AValueTheWindowPutInIsReplacedByWhatIsTypedAfterAClick) {
+    const auto clickAndType = [](QWidget* window, const char* name, const char* typed) {
+        auto* box = child<QLineEdit>(window, name);
+        QApplication::processEvents(); // painted: a right-aligned text placed where a click finds it
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 4, box->height() / 2));
+        typeAsKeyboard(box, QString::fromUtf8(typed));
+        EXPECT_EQ(box->text(), QString::fromUtf8(typed)) << name;
+    };
+    ui::CheckoutWindow checkout;
+    checkout.setCard(QStringLiteral("A01"));
+    ui::ProductLineDialog line(checkout, &main());
+    line.show();
+    line.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&line));
+    ASSERT_EQ(textOf(&line, "Text2"), QStringLiteral("1"));
+    clickAndType(&line, "Text2", "2");
+    ASSERT_EQ(textOf(&line, "Text7"), QStringLiteral("1"));
+    clickAndType(&line, "Text7", "0.9");
+    line.hide();
+    open(QStringLiteral("frmSKSP"), [&](QWidget* w) {
+        openTab(w, "SSTab1", 1);
+        ASSERT_EQ(textOf(w, "Text12"), QStringLiteral("2"));
+        clickAndType(w, "Text12", "5");
+    });
+}
+
 // The login's "离开" ends the program, and so does Esc, from either box.
 TEST_F(KeysTest, EscOnTheLoginEndsTheProgramAsItsLeaveButtonDoes) {
     const std::vector<std::pair<const char*, std::function<void(LoginWindow&)>>> ways = {
@@ -294,6 +328,103 @@ TEST_F(KeysTest, TheStatusBarShowsOneTotalAtATime) {
     EXPECT_EQ(main().statusText(ui::StatusPanel::Count), QString());
     main().nodeClick(QStringLiteral("会员投诉信息"));
     EXPECT_EQ(main().statusText(ui::StatusPanel::WideCount), QString());
+}
+
+// The text of each text box and combo box of a window, by name.
+std::map<QString, QString> textsOf(QWidget* window) {
+    std::map<QString, QString> texts;
+    for (auto* box : window->findChildren<QLineEdit*>())
+        if (!qobject_cast<QComboBox*>(box->parentWidget()) &&
+            !qobject_cast<QAbstractSpinBox*>(box->parentWidget()))
+            texts[box->objectName()] = box->text();
+    for (auto* box : window->findChildren<QComboBox*>())
+        texts[box->objectName()] = box->currentText();
+    return texts;
+}
+
+// Leaving a pick box, with a text that an entry of its list has, is no pick
+// of that entry: a product line's code filled its type, name, brand and
+// series, and Tab out of the type emptied the name, the next Tab the code,
+// brand, series and price; the outlet's change lost its city as its
+// province was tabbed through, the service item's change its name, the
+// region editor the city typed. Each window is filled by a code typed, by
+// its record or by a pick, then its boxes are tabbed through.
+TEST_F(KeysTest, TabbingThroughPickBoxesEmptiesNone) {
+    exec("INSERT INTO cplx (cplxID, mc) VALUES (1, '饮料'), (2, '器材')");
+    exec("INSERT INTO cpmc (mc, cplxID) VALUES ('矿泉水', 1), ('果汁', 1), ('哑铃', 2)");
+    exec("INSERT INTO fac (FacID, mc) VALUES (1, '康师傅')");
+    exec("INSERT INTO jxtype (mc, facID) VALUES ('500ml', 1)");
+    exec("INSERT INTO ck (mc) VALUES ('一号库')");
+    exec("INSERT INTO dqkc (lxmc, MC, fac, jxtype, bh, sl, JSumFee, xsjg, LSJ, ck) "
+         "VALUES ('饮料', '矿泉水', '康师傅', '500ml', 'P01', 10, 30, 5, 6, '一号库')");
+    exec("INSERT INTO province (ProvinceID, provincename) VALUES (1, '广东'), (2, '河北')");
+    exec("INSERT INTO city (cityname, ProvinceID) VALUES ('广州', 1), ('深圳', 1), ('石家庄', 2)");
+    exec("UPDATE rshop SET provincename = '广东', cityname = '深圳' WHERE RShopName = '总店'");
+    const Id outlet = std::stoll(scalar("SELECT RShopID FROM rshop WHERE RShopName = '总店'"));
+    exec("INSERT INTO lx (lxID, lx) VALUES (1, '私教'), (2, '团课')");
+    exec("INSERT INTO mc (lxid, mc) VALUES (1, '单节课'), (2, '单车')");
+    exec("INSERT INTO fwnr (lx, mc, price, dateon) VALUES ('私教', '单节课', 80, '2012-03-01 00:00:00')");
+    const Id service = std::stoll(scalar("SELECT FWNRID FROM fwnr"));
+    ui::CheckoutWindow checkout;
+    checkout.setCard(QStringLiteral("A01"));
+
+    const auto typeInto = [](QWidget* window, const char* name, const char* text) {
+        QWidget* box = window->findChild<QWidget*>(QString::fromUtf8(name));
+        ASSERT_NE(box, nullptr) << name;
+        auto* combo = qobject_cast<QComboBox*>(box);
+        QWidget* edit = combo ? combo->lineEdit() : box;
+        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(4, edit->height() / 2));
+        ASSERT_TRUE(box->hasFocus()) << name;
+        if (text) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+            typeAsKeyboard(QApplication::focusWidget(), QString::fromUtf8(text));
+        }
+    };
+    const struct {
+        const char* window;
+        std::function<QDialog*()> open;
+        std::function<void(QWidget*)> before; // what fills the window, if more than a record
+        const char* first;                    // the box clicked first
+        const char* typed;                    // and what is typed into it, if anything
+        int tabs;
+        const char* saved = nullptr; // what 确定 says then, if it is pressed
+    } cases[] = {
+        {"消费产品", [&] { return new ui::ProductLineDialog(checkout, &main()); }, nullptr, "Text4", "P01", 5,
+         "商品已添加"},
+        // The province's list is read as the operator enters the box, which
+        // holds the focus as the window opens: entered from the name.
+        {"服务网络 修改", [&] { return new ui::OutletDialog(&main(), outlet); },
+         [&](QWidget* w) { typeInto(w, "Text1", nullptr); }, "Combo1", nullptr, 2},
+        {"服务项目 修改", [&] { return new ui::ServiceItemDialog(&main(), service); }, nullptr, "Combo1",
+         nullptr, 2},
+        {"地区维护", [&] { return new ui::PickListEditor(ui::PickListEditor::Regions, &main()); },
+         [&](QWidget* w) {
+             pick(w, "Combo1", QStringLiteral("广东"));
+             typeInto(w, "Combo2", "广州");
+         },
+         "Combo1", "河北", 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        std::unique_ptr<QDialog> window(c.open());
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        if (c.before)
+            c.before(window.get());
+        typeInto(window.get(), c.first, c.typed);
+        const std::map<QString, QString> filled = textsOf(window.get());
+        for (int i = 0; i < c.tabs; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        for (const auto& [box, text] : textsOf(window.get()))
+            EXPECT_FALSE(text.isEmpty() && !filled.at(box).isEmpty()) << box.toStdString() << " emptied";
+        if (c.saved) {
+            boxes().clear();
+            press(window.get(), "Command1");
+            EXPECT_EQ(boxTexts(), QStringList{QString::fromUtf8(c.saved)});
+        }
+        window->hide();
+    }
 }
 
 } // namespace

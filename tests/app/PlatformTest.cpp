@@ -11,6 +11,7 @@
 #include "ui/Messages.h"
 #include "ui/Texts.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -305,19 +306,75 @@ TEST_F(PlatformTest, FocusHooksFireOnlyWhenTheOperatorMovesOn) {
     }
 }
 
-// A zero a box shows until something is typed ("0", "0.00") is replaced by
-// the first figure typed once the operator clicks into the box or tabs to
-// it: "100", where the cursor the click left after the zero made "0100". A
-// box holding an amount keeps the cursor where the click put it.
-TEST_F(PlatformTest, AZeroShownUntilSomethingIsTypedIsReplacedByTheFirstFigure) {
-    enum class Way { Click, Tab };
+// A pick is an entry chosen from the list: in the open list, or stepped to
+// with an arrow key. An editable box left by Tab, or Enter pressed in it,
+// with a text an entry has is no pick, though Qt reports both as one.
+TEST_F(PlatformTest, OnlyAnEntryChosenFromTheListIsAPick) {
+    QWidget window;
+    FormGrid form(&window, 1);
+    QComboBox* box = form.add(QStringLiteral("类型"),
+                              makeCombo(&window, QStringLiteral("Combo1"),
+                                        {QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙")}));
+    QLineEdit* next = form.add(QStringLiteral("备注"), makeEdit(&window, QStringLiteral("Text1")));
+    QStringList picked;
+    onPick(box, [&](int index) { picked << box->itemText(index); });
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const auto typeOver = [box](const char* text) {
+        box->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        typeAsKeyboard(box, QString::fromUtf8(text));
+    };
+
+    typeOver("乙");
+    QTest::keyClick(box, Qt::Key_Tab);
+    ASSERT_TRUE(next->hasFocus());
+    typeOver("丙");
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(picked, QStringList()) << "typed, then left or Enter";
+    EXPECT_EQ(box->currentText(), QStringLiteral("丙"));
+
+    QTest::keyClick(box, Qt::Key_Up);
+    EXPECT_EQ(picked, QStringList{QStringLiteral("乙")}) << "an arrow key";
+    box->showPopup();
+    QAbstractItemView* list = box->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+    const QRect first = list->visualRect(list->model()->index(0, 0));
+    QTest::mouseMove(list->viewport(), first.center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, first.center());
+    EXPECT_EQ(picked, (QStringList{QStringLiteral("乙"), QStringLiteral("甲")}))
+        << "a click in the open list";
+    EXPECT_EQ(box->currentText(), QStringLiteral("甲"));
+}
+
+// What a box shows that the operator has not touched -- a zero ("0",
+// "0.00") or any text the window put there ("1", "250") -- is replaced by
+// what is typed once the operator clicks into the box or tabs to it: "100",
+// where the cursor the click left after "0" made "0100" and after "1" "1100".
+// A text the operator typed, a later click in a box already entered, and a
+// click that drags over part of the text keep the cursor or selection the
+// mouse made.
+TEST_F(PlatformTest, AValueTheOperatorHasNotTouchedIsReplacedByWhatIsTyped) {
+    enum class Way { Click, Tab, ClickTwice, DragOverTheLastTwo };
     const struct {
         const char* shown;
+        bool typed; // by the operator, else put there by the window
         Way way;
         const char* after; // "100" typed
     } cases[] = {
-        {"0", Way::Click, "100"},  {"0.00", Way::Click, "100"},   {"0", Way::Tab, "100"},
-        {"0.00", Way::Tab, "100"}, {"250", Way::Click, "250100"}, {"10", Way::Click, "10100"},
+        {"0", false, Way::Click, "100"},
+        {"0.00", false, Way::Click, "100"},
+        {"0", false, Way::Tab, "100"},
+        {"0.00", false, Way::Tab, "100"},
+        {"1", false, Way::Click, "100"},
+        {"250", false, Way::Click, "100"},
+        {"250", false, Way::Tab, "100"},
+        {"250", true, Way::Click, "250100"},
+        {"10", true, Way::Click, "10100"},
+        {"0", true, Way::Click, "100"}, // a zero, whoever typed it
+        {"250", false, Way::ClickTwice, "250100"},
+        {"0.00", false, Way::DragOverTheLastTwo, "0.100"},
     };
     QWidget window;
     FormGrid form(&window, 1);
@@ -326,18 +383,48 @@ TEST_F(PlatformTest, AZeroShownUntilSomethingIsTypedIsReplacedByTheFirstFigure) 
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    // Where a click falls before the `at`th character of the amount's text.
+    const auto placeOf = [amount](int at) {
+        const int y = amount->height() / 2;
+        for (int x = 0; x < amount->width(); ++x)
+            if (amount->cursorPositionAt(QPoint(x, y)) == at)
+                return QPoint(x, y);
+        ADD_FAILURE() << "no place before character " << at;
+        return QPoint(amount->width() - 4, y);
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.shown) + (c.way == Way::Click ? " clicked" : " tabbed to"));
-        amount->setText(QString::fromUtf8(c.shown));
+        SCOPED_TRACE(std::string(c.shown) + (c.typed ? " typed" : " shown") + " way " +
+                     std::to_string(int(c.way)));
+        if (c.typed) {
+            amount->setFocus(Qt::MouseFocusReason);
+            QTest::keyClick(amount, Qt::Key_A, Qt::ControlModifier);
+            typeAsKeyboard(amount, QString::fromUtf8(c.shown));
+        } else {
+            amount->setText(QString::fromUtf8(c.shown));
+        }
         remark->setFocus(Qt::MouseFocusReason);
         // Painted, as the operator sees it: a box places its right-aligned
         // text, and so reads where a click falls, as it paints.
         QApplication::processEvents();
-        if (c.way == Way::Click)
-            // At the box's right end, after the figures of its right-aligned text.
-            QTest::mouseClick(amount, Qt::LeftButton, {}, QPoint(amount->width() - 4, amount->height() / 2));
-        else
+        const int end = int(amount->text().size());
+        switch (c.way) {
+        case Way::Click:
+            QTest::mouseClick(amount, Qt::LeftButton, {}, placeOf(end));
+            break;
+        case Way::Tab:
             QTest::keyClick(remark, Qt::Key_Tab);
+            break;
+        case Way::ClickTwice:
+            QTest::mouseClick(amount, Qt::LeftButton, {}, placeOf(end));
+            QTest::mouseClick(amount, Qt::LeftButton, {}, placeOf(end));
+            break;
+        case Way::DragOverTheLastTwo:
+            QTest::mousePress(amount, Qt::LeftButton, {}, placeOf(end));
+            QTest::mouseMove(amount, placeOf(end - 2));
+            QTest::mouseRelease(amount, Qt::LeftButton, {}, placeOf(end - 2));
+            EXPECT_EQ(amount->selectedText(), QStringLiteral("00"));
+            break;
+        }
         ASSERT_TRUE(amount->hasFocus());
         typeAsKeyboard(amount, QStringLiteral("100"));
         EXPECT_EQ(amount->text(), QString::fromUtf8(c.after));

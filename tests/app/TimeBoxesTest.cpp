@@ -31,8 +31,9 @@ QWidget* keysOf(QDateTimeEdit* box) {
 }
 
 // How an entry comes into a box: typed as a keyboard sends it, pasted with
-// Ctrl+V, or pasted with the paste item of the box's own menu.
-enum class Entry { Typed, Pasted, PastedFromMenu };
+// Ctrl+V or with Shift+Insert, or pasted with the paste item of the box's
+// own menu.
+enum class Entry { Typed, Pasted, PastedWithShiftInsert, PastedFromMenu };
 
 // Clicks a box's text before its `at`th character (-1: after its end).
 void clickAt(QDateTimeEdit* box, int at) {
@@ -86,6 +87,9 @@ void enter(QDateTimeEdit* box, const QString& text, Entry entry = Entry::Typed,
         break;
     case Entry::Pasted:
         pasteAsKeyboard(keysOf(box), text);
+        break;
+    case Entry::PastedWithShiftInsert:
+        pasteAsKeyboard(keysOf(box), text, PasteKeys::ShiftInsert);
         break;
     case Entry::PastedFromMenu:
         pasteFromMenu(box, text);
@@ -208,6 +212,25 @@ TEST(TimeBoxTest, TakesWhatIsTypedOrPastedWholeOrKeepsItsValue) {
         {TimeWithSeconds, Anywhere, Either, "2400", "0:00:00"},
         {TimeWithSeconds, Anywhere, Either, "24:30", "14:20:00"},
         {DateAndTime, Anywhere, Either, "24:00", "2010-5-27 9:05:03"},
+        // A figure never spills past its section: after a separator each
+        // section ends at a separator; in a run of figures alone only the
+        // first may be left after one figure ("930").
+        {TimeWithSeconds, Anywhere, Either, "23:60", "14:20:00"},
+        {TimeWithSeconds, Anywhere, Either, "2360", "14:20:00"},
+        {TimeWithSeconds, Anywhere, Either, "8:75", "14:20:00"},
+        {TimeWithSeconds, Anywhere, Either, "23:595", "14:20:00"},
+        {TimeWithSeconds, Anywhere, Either, "7:5", "7:05:00"},
+        {TimeWithSeconds, Anywhere, Either, "7.5", "7:05:00"},
+        {TimeWithSeconds, Anywhere, Either, "930", "9:30:00"},
+        {TimeWithSeconds, Anywhere, Either, "93015", "9:30:15"},
+        {Time, Anywhere, Either, "23:60", "0:00"},
+        {Time, Anywhere, Either, "2360", "0:00"},
+        {DateAndTime, Anywhere, Either, "2026-12-15 23:60", "2010-5-27 9:05:03"},
+        {DateAndTime, Anywhere, Either, "23:60", "2010-5-27 9:05:03"},
+        {DateAndTime, Anywhere, Either, "8:75", "2010-5-27 9:05:03"},
+        {Date, Anywhere, Either, "12-45", "2010-5-27"},
+        {Date, Anywhere, Either, "12-4", "2010-12-4"},
+        {Date, Anywhere, Either, "2026-3-15", "2026-3-15"},
         // What cannot be read whole leaves the value as it was.
         {Time, Anywhere, Either, "19:00:05", "0:00"}, // no seconds shown
         {TimeWithSeconds, Anywhere, Either, "25:10", "14:20:00"},
@@ -259,17 +282,19 @@ TEST(TimeBoxTest, TakesWhatIsTypedOrPastedWholeOrKeepsItsValue) {
             places = clickPlaces(box);
         else if (c.into != WholeText)
             places = {placeOf(box, c.into)};
-        std::vector<Entry> entries{Entry::Typed, Entry::Pasted, Entry::PastedFromMenu};
+        std::vector<Entry> entries{Entry::Typed, Entry::Pasted, Entry::PastedWithShiftInsert,
+                                   Entry::PastedFromMenu};
         if (c.how == Typed)
             entries = {Entry::Typed};
         else if (c.how == Pasted)
-            entries = {Entry::Pasted, Entry::PastedFromMenu};
+            entries = {Entry::Pasted, Entry::PastedWithShiftInsert, Entry::PastedFromMenu};
         for (const Entry entry : entries)
             for (const int at : places) {
                 box->setDateTime(before);
-                const char* how = entry == Entry::Typed    ? " typed at "
-                                  : entry == Entry::Pasted ? " pasted at "
-                                                           : " pasted from the menu at ";
+                const char* how = entry == Entry::Typed                   ? " typed at "
+                                  : entry == Entry::Pasted                ? " pasted at "
+                                  : entry == Entry::PastedWithShiftInsert ? " pasted with Shift+Insert at "
+                                                                          : " pasted from the menu at ";
                 if (c.into == WholeText)
                     selectWhole(box);
                 else
@@ -333,7 +358,8 @@ TEST(TimeBoxTest, AClickOrAKeyOfItsOwnStartsTheTimeAgain) {
 // section and after its end and typed into, then pasted into, as a keyboard
 // does: a whole date ("2011-6-1", with its time "2011-6-1 19:45:30"), a whole
 // time ("9:30" and "9：30", with seconds "9:30:00"); what no box can take
-// ("2011-2-30", "25:00"), which leaves its value; "24:00", midnight in a box
+// ("2011-2-30", "25:00", and "12-45" and "23:60", whose figures would spill
+// into the next section), which leaves its value; "24:00", midnight in a box
 // of a time of day and refused beside a date; and after a click on the day
 // "20" (in a time box, on the minute "45"). Each box is put back as it was.
 QStringList enteredIntoDateAndTimeBoxes(QWidget* window, QStringList& enteredInto) {
@@ -363,12 +389,14 @@ QStringList enteredIntoDateAndTimeBoxes(QWidget* window, QStringList& enteredInt
                 cases.push_back({at, timed ? QStringLiteral("2011-6-1 19:45:30") : QStringLiteral("2011-6-1"),
                                  QDateTime(QDate(2011, 6, 1), timed ? QTime(19, 45, 30) : start.time())});
                 cases.push_back({at, QStringLiteral("2011-2-30"), start});
+                cases.push_back({at, QStringLiteral("12-45"), start});
             }
             if (timed) {
                 for (const QString& time : {QStringLiteral("9:30:00"), QStringLiteral("9：30：00")})
                     cases.push_back(
                         {at, seconds ? time : time.left(4), QDateTime(start.date(), QTime(9, 30))});
                 cases.push_back({at, QStringLiteral("25:00"), start});
+                cases.push_back({at, QStringLiteral("23:60"), start});
                 cases.push_back(
                     {at, QStringLiteral("24:00"), dated ? start : QDateTime(start.date(), QTime(0, 0))});
             }
@@ -383,7 +411,9 @@ QStringList enteredIntoDateAndTimeBoxes(QWidget* window, QStringList& enteredInt
             for (const Case& c : cases) {
                 box->setDateTime(start);
                 clickAndEnter(box, c.at, c.entered, entry);
-                const QString expected = box->locale().toString(c.expected, box->displayFormat());
+                // A date of birth takes no day after today: a later one is refused too.
+                const QDateTime taken = c.expected > box->maximumDateTime() ? start : c.expected;
+                const QString expected = box->locale().toString(taken, box->displayFormat());
                 if (shownBy(box) != expected || valueOf(box) != expected)
                     faults << QStringLiteral("%1 clicked at %2 shows %3 after \"%4\" %5")
                                   .arg(name)
@@ -547,11 +577,11 @@ TEST_F(TimeBoxStoredTest, TheDatesAndTimesEnteredAreTheOnesStored) {
         this->press(w, "Command1");
     });
     EXPECT_EQ(scalar("SELECT sj || '-' || sj1 FROM pk"), "19：0-20：0");
-    // 活动报名: the time with its seconds.
+    // 活动报名: the time with its seconds; "23:60" after it is refused, never 23:06:00.
     reach(QStringLiteral("frmHYHDShow"), {add("Toolbar2")}, [this](QWidget* w) {
         set(w, "Text1", QStringLiteral("A01"));
         set(w, "Combo3", QStringLiteral("李四"));
-        typeAfterAClick(w, {{"DTPicker3", "9:30:15"}});
+        typeAfterAClick(w, {{"DTPicker3", "9:30:15"}, {"DTPicker3", "23:60"}});
         this->press(w, "Command1");
     });
     EXPECT_EQ(scalar("SELECT DateOn FROM bm"), "2012-03-15 09:30:15");
@@ -578,7 +608,9 @@ TEST_F(TimeBoxStoredTest, TheDatesAndTimesEnteredAreTheOnesStored) {
          "'完成', "
          "700, '2026-12-15 00:00:00')");
     reach(QStringLiteral("frmTJ"), {}, [this](QWidget* w) {
-        typeAfterAClick(w, {{"DTPicker1", "2026-12-14 08:00"}, {"DTPicker2", "2026-12-14 23:59:59"}});
+        typeAfterAClick(w, {{"DTPicker1", "2026-12-14 08:00"},
+                            {"DTPicker2", "2026-12-14 23:59:59"},
+                            {"DTPicker2", "2026-12-15 23:60"}}); // refused: no 23:06:00 of the next day
         this->press(w, "Command2");
         EXPECT_EQ(child<QLabel>(w, "Label6")->text(), QStringLiteral("1367"));
     });

@@ -121,9 +121,12 @@ void typeAsKeyboard(QWidget* target, const QString& text, Figures figures) {
     }
 }
 
-void pasteAsKeyboard(QWidget* target, const QString& text) {
+void pasteAsKeyboard(QWidget* target, const QString& text, PasteKeys keys) {
     QGuiApplication::clipboard()->setText(text);
-    QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+    if (keys == PasteKeys::CtrlV)
+        QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+    else
+        QTest::keyClick(target, Qt::Key_Insert, Qt::ShiftModifier);
 }
 
 QAction* toolbarButton(QObject* window, const char* toolbar, ui::Button button) {

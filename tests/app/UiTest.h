@@ -111,9 +111,12 @@ enum class Figures { Row, Keypad };
 // (the full-width "：") as the input method's committed text, Shift held
 // around it where its key needs Shift.
 void typeAsKeyboard(QWidget* target, const QString& text, Figures figures = Figures::Row);
+// The keys a person pastes with.
+enum class PasteKeys { CtrlV, ShiftInsert };
 // Pastes `text` into `target` as a person does with the keyboard: the text
-// goes on the clipboard, then Ctrl+V (Ctrl pressed first, released last).
-void pasteAsKeyboard(QWidget* target, const QString& text);
+// goes on the clipboard, then Ctrl+V or Shift+Insert (the modifier pressed
+// first, released last).
+void pasteAsKeyboard(QWidget* target, const QString& text, PasteKeys keys = PasteKeys::CtrlV);
 
 // One entry of an .xlsx (a zip) as text.
 std::string readZipEntry(const std::string& zipPath, const std::string& entry);

@@ -7,6 +7,9 @@
 #include "db/RecordSet.h"
 #include "support/TestDatabase.h"
 
+#include <sys/wait.h>
+
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -41,6 +44,24 @@ TEST_F(FirstStartTest, ATavikDbNamingNoFileGetsNoNewDatabase) {
 
     EXPECT_EQ(start(path().c_str(), defaultPath), FirstStart::Present) << "the club's file, named";
     EXPECT_FALSE(fs::exists(defaultPath.parent_path()));
+}
+
+// The tool itself, as run.sh runs it ("tavik-createdb --if-missing"), with
+// a mistyped TAVIK_DB: it says so and makes no file and no folder there. A
+// tool that took TAVIK_DB for the default path made both.
+TEST_F(FirstStartTest, TheToolRunAsTheFirstStartMakesNothingForAMistypedTavikDb) {
+    const fs::path mistyped = folder() / "tavlk" / "tavik2009.db";
+    const std::string command =
+        "TAVIK_DB='" + mistyped.string() + "' '" + std::string(TAVIK_CREATEDB) + "' --if-missing 2>&1";
+    FILE* tool = popen(command.c_str(), "r");
+    ASSERT_NE(tool, nullptr);
+    std::string said;
+    for (int c = std::fgetc(tool); c != EOF; c = std::fgetc(tool))
+        said += char(c);
+    const int status = pclose(tool);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << said;
+    EXPECT_NE(said.find("which does not exist; nothing was created"), std::string::npos) << said;
+    EXPECT_FALSE(fs::exists(mistyped.parent_path()));
 }
 
 TEST_F(FirstStartTest, TheDefaultDatabaseIsMadeOnceWhenThereIsNone) {

@@ -1,7 +1,9 @@
 #include "MembersFixture.h"
 
+#include "core/Clock.h"
 #include "facade/eTavecDBCall.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -154,6 +156,61 @@ TEST_F(EnrolmentTest, EveryBoxIsStoredInItsOwnColumnAndAnUntouchedChangeKeepsThe
     press(&edit, "Command1");
     EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join(u'|').toStdString();
     EXPECT_EQ(scalar(row), stored);
+}
+
+// A date of birth is in the past: a year of two figures typed into it is
+// the latest such year not after today's ("85-3-12" once stored
+// 2085-03-12), and a day after today is refused, the date kept. The joining
+// date still reads two figures as this century's.
+TEST_F(EnrolmentTest, ADateOfBirthTypedIsInThePast) {
+    struct FixedClock {
+        FixedClock() { Clock::setFixed(DateTime{2026, 12, 15, 12, 0, 0}); }
+        ~FixedClock() { Clock::setFixed(std::nullopt); }
+    } today;
+    // Typed after a click at the box's start, and the box left.
+    const auto typeDate = [](QWidget* window, const char* box, const char* typed) {
+        auto* edit = child<QDateEdit>(window, box)->findChild<QLineEdit*>();
+        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(4, edit->height() / 2));
+        typeAsKeyboard(QApplication::focusWidget(), QString::fromUtf8(typed));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    };
+    MemberAddWindow add(&main());
+    add.show();
+    add.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&add));
+    fill(add, QStringLiteral("A001"), QStringLiteral("名1"), QStringLiteral("次卡"));
+    auto* born = child<QDateEdit>(&add, "DTPicker4");
+    const struct {
+        const char* typed;
+        QDate born;
+    } cases[] = {
+        {"85-3-12", QDate(1985, 3, 12)}, {"99-1-1", QDate(1999, 1, 1)},     {"30-6-1", QDate(1930, 6, 1)},
+        {"05-6-1", QDate(2005, 6, 1)},   {"26-12-15", QDate(2026, 12, 15)}, // today
+        {"26-12-16", QDate(1980, 5, 6)},                                    // tomorrow: refused
+        {"2027-1-1", QDate(1980, 5, 6)},
+    };
+    for (const auto& c : cases) {
+        born->setDate(QDate(1980, 5, 6));
+        typeDate(&add, "DTPicker4", c.typed);
+        EXPECT_EQ(born->date().toString(Qt::ISODate), c.born.toString(Qt::ISODate)) << c.typed;
+    }
+    auto* joined = child<QDateEdit>(&add, "DTPicker1");
+    typeDate(&add, "DTPicker1", "85-3-12");
+    EXPECT_EQ(joined->date().toString(Qt::ISODate), QStringLiteral("2085-03-12"))
+        << "a joining date's year is of this century";
+    typeDate(&add, "DTPicker1", "26-12-1");
+    typeDate(&add, "DTPicker4", "85-3-12");
+    whenOpen([](QWidget* w) { child<QPushButton>(w, "Command2")->click(); }); // no password
+    press(&add, "Command1");
+    EXPECT_EQ(scalar("SELECT Birthdate FROM cus"), "1985-03-12 00:00:00");
+
+    MemberEditWindow edit(&main(), std::stoll(scalar("SELECT cusID FROM cus")));
+    edit.show();
+    edit.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&edit));
+    typeDate(&edit, "DTPicker4", "99-1-1");
+    press(&edit, "Command1");
+    EXPECT_EQ(scalar("SELECT Birthdate FROM cus"), "1999-01-01 00:00:00");
 }
 
 // A failure reading the chosen category's fee is said in a box; the window

@@ -41,6 +41,7 @@ TEST(IdentityCardNumberTest, FifteenOrEighteenFiguresTheLastOfEighteenMayBeX) {
         {"110101199001011234", "110101199001011234"},
         {"11010119900101123X", "11010119900101123X"},
         {"11010119900101123x", "11010119900101123X"},
+        {"11010119900101123", std::nullopt},   // 17 figures: an 18 short of its check figure
         {"1101011990010112", std::nullopt},    // 16 figures
         {"11010185010112", std::nullopt},      // 14
         {"1101011990010112345", std::nullopt}, // 19
