@@ -282,11 +282,10 @@ std::string NewFile::placeNew(const std::function<std::string(int n)>& nameOf) {
         errno = EEXIST;
         return {};
     }
-    // Another desk may take the name meanwhile: then the next one.
+    // No look before: a name taken, even by a link leading nowhere, refuses
+    // the placing itself, whenever it was taken; then the next one.
     for (int n = 1;; ++n) {
-        const std::string target = firstFreeName(nameOf, n);
-        if (target.empty())
-            return {};
+        const std::string target = nameOf(n);
         if (placeWithoutReplacing(path_, target)) {
             path_ = target;
             finished_ = true;

@@ -61,11 +61,11 @@ public:
     // placed (EEXIST).
     int replace(const std::string& target);
     // Puts it under the first of nameOf(1), nameOf(2) ... that nothing has
-    // (a link leading nowhere counts), replacing nothing even when another
-    // takes a name meanwhile (renameat2 RENAME_NOREPLACE, or where the file
-    // system cannot, a hard link, which a taken name refuses): the name it
-    // took, or empty with errno set. Only while its own name names it, as
-    // replace().
+    // (a link leading nowhere counts), replacing nothing, whenever another
+    // took the name: the placing itself refuses a taken name (renameat2
+    // RENAME_NOREPLACE, or where the file system cannot, a hard link). The
+    // name it took, or empty with errno set. Only while its own name names
+    // it, as replace().
     std::string placeNew(const std::function<std::string(int n)>& nameOf);
     // Removes it, placed or not (a placed one while the name still names it).
     void discard() noexcept;

@@ -279,7 +279,7 @@ TEST_F(RestoreTest, TheKeptCopyReplacesNoFileThatTookItsNameMeanwhile) {
     db::steerNewFileNames({});
     EXPECT_EQ(copy, dated + "-2");
     std::ifstream planted(dated);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(planted), {}), "someone else's");
+    EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(planted), {}) == "someone else's") << "replaced";
     EXPECT_EQ(leftBeside(), std::vector<std::string>{});
 }
 
