@@ -1,7 +1,7 @@
 #include "ui/NewFiles.h"
 
-#include "db/DatabaseCopy.h"
 #include "db/DbError.h"
+#include "db/NewFiles.h"
 
 #include <QDir>
 #include <QIODevice>
@@ -68,18 +68,9 @@ std::string folderOf(const std::string& path) {
     return folder.empty() ? std::string(".") : folder;
 }
 
-// Whether the file open on `descriptor` is still the one under `path`: a
-// file swapped in under the new file's name is never put in its place.
-bool stillAt(int descriptor, const std::string& path) {
-    struct stat opened {
-    }, named{};
-    return ::fstat(descriptor, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 &&
-           opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
-}
-
-// The content written to a new file beside `target`: that file's path, or
-// why it could not be written (no file is left then).
-std::variant<std::string, QString> writeBeside(const std::string& target, const FileContent& write) {
+// The content written to a new file beside `target`, on the disk: that file,
+// to be placed, or why it could not be written (no file is left then).
+std::variant<db::NewFile, QString> writeBeside(const std::string& target, const FileContent& write) {
     db::NewFile file;
     try {
         file = db::createFileBeside(target, Operation);
@@ -91,42 +82,23 @@ std::variant<std::string, QString> writeBeside(const std::string& target, const 
     bool written = false;
     int error = 0;
     {
-        FileTarget into(file.descriptor);
+        FileTarget into(file.descriptor());
         written = write(into);
         error = into.failure();
     }
     // On the disk before it takes its name: a file system that finds the disk
     // full only as it stores the data (a network share) says so here, and no
     // power cut leaves an empty file under the name.
-    if (written && !error && ::fsync(file.descriptor) != 0)
-        error = errno;
-    written = written && stillAt(file.descriptor, file.path);
-    if (::close(file.descriptor) != 0 && !error)
-        error = errno;
     if (written && !error)
-        return file.path;
-    std::remove(file.path.c_str());
+        error = file.sync();
+    if (written && !error && file.stillNamed())
+        return file;
     const QString notWritten = QStringLiteral("文件 %1 没有写成").arg(QString::fromStdString(target));
     return error ? notWritten + QStringLiteral("：") + reasonOf(error) : notWritten;
 }
 
 QString notPlaced(const std::string& target, int error) {
     return QStringLiteral("文件 %1 不能保存：%2").arg(QString::fromStdString(target), reasonOf(error));
-}
-
-// Puts the written file at `target` unless something has that name: false,
-// with errno EEXIST, then.
-bool placeWithoutReplacing(const std::string& written, const std::string& target) {
-    if (::renameat2(AT_FDCWD, written.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-    // A file system that cannot rename without replacing: a second name
-    // (which a taken name refuses), then the first taken away.
-    if (::link(written.c_str(), target.c_str()) != 0)
-        return false;
-    std::remove(written.c_str());
-    return true;
 }
 } // namespace
 
@@ -189,16 +161,12 @@ FileContent pdfContent(const QString& title, std::function<bool(QPagedPaintDevic
 
 FileOutcome writeFile(const QString& path, const FileContent& write) {
     const std::string target = path.toStdString();
-    const auto written = writeBeside(target, write);
+    auto written = writeBeside(target, write);
     if (const auto* failure = std::get_if<QString>(&written))
         return {path, *failure};
-    const std::string& partial = std::get<std::string>(written);
-    std::error_code error;
-    std::filesystem::rename(partial, target, error);
-    if (!error)
-        return {path, {}};
-    std::remove(partial.c_str());
-    return {path, notPlaced(target, error.value())};
+    if (const int error = std::get<db::NewFile>(written).replace(target))
+        return {path, notPlaced(target, error)};
+    return {path, {}};
 }
 
 FileOutcome writeNewFile(const QString& folder, const std::function<QString(int n)>& nameOf,
@@ -207,31 +175,22 @@ FileOutcome writeNewFile(const QString& folder, const std::function<QString(int 
     std::filesystem::create_directories(folder.toStdString(), made);
     if (made)
         return {folder, unusableFolder(folder.toStdString(), made.value())};
-    // The first name nothing has: a link, even one leading nowhere, counts.
-    const auto freeName = [&](int& n) {
-        for (;; ++n) {
-            const std::string path = QDir(folder).filePath(nameOf(n)).toStdString();
-            std::error_code ignored;
-            if (!std::filesystem::exists(std::filesystem::symlink_status(path, ignored)))
-                return path;
-        }
-    };
+    const auto pathOf = [&](int n) { return QDir(folder).filePath(nameOf(n)).toStdString(); };
     int n = 1;
-    std::string target = freeName(n);
-    const auto written = writeBeside(target, write);
+    std::string target = db::firstFreeName(pathOf, n);
+    if (target.empty()) {
+        const int error = errno;
+        return {folder, unusableFolder(folder.toStdString(), error)};
+    }
+    auto written = writeBeside(target, write);
     if (const auto* failure = std::get_if<QString>(&written))
         return {QString::fromStdString(target), *failure};
-    const std::string& partial = std::get<std::string>(written);
-    // Another desk may take the name meanwhile: then the next one.
-    while (!placeWithoutReplacing(partial, target)) {
-        if (errno != EEXIST) {
-            const int error = errno;
-            std::remove(partial.c_str());
-            return {QString::fromStdString(target), notPlaced(target, error)};
-        }
-        target = freeName(++n);
+    const std::string placed = std::get<db::NewFile>(written).placeNew(pathOf);
+    if (placed.empty()) {
+        const int error = errno;
+        return {QString::fromStdString(target), notPlaced(target, error)};
     }
-    return {QString::fromStdString(target), {}};
+    return {QString::fromStdString(placed), {}};
 }
 
 } // namespace tavik::ui

@@ -2,12 +2,12 @@
 
 // Every file the program writes -- a list exported to a workbook, a receipt
 // kept as a PDF file where no printer is installed, a report saved from its
-// preview -- is written as the library writes a backup: to a new file of a
-// name no one else can have chosen, beside the target (db::createFileBeside:
-// created with O_EXCL, so never through a link planted there; readable by its
-// owner only, or by the group too in a set-group-ID folder of one of the
-// user's groups, as db::newFileMode says), and put in its place only once
-// complete and on the disk. The writer reaches that new file through the
+// preview -- is written as the library writes a backup (db/NewFiles.h): to a
+// new file of a name no one else can have chosen, beside the target
+// (db::createFileBeside: created with O_EXCL, so never through a link planted
+// there; readable by its owner only, or by the group too in a set-group-ID
+// folder of one of the user's groups, as db::newFileMode says), and put in
+// its place only once complete and on the disk. The writer reaches that new file through the
 // descriptor already open on it, never by its name, so no link planted
 // meanwhile is followed either. A failure leaves no file.
 

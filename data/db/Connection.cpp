@@ -1,6 +1,7 @@
 #include "db/Connection.h"
 
 #include "db/DbError.h"
+#include "db/NewFiles.h"
 #include "db/SqlFunctions.h"
 #include "db/Statistics.h"
 
@@ -178,48 +179,6 @@ bool Connection::runWithin(const std::string& sql, std::chrono::milliseconds wai
     const bool ran = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
     busy_.limit = std::chrono::milliseconds(-1);
     return ran;
-}
-
-namespace {
-// Whether this process's user is in `group`: its own group or one of its others.
-bool ownGroup(gid_t group) {
-    if (group == ::getegid())
-        return true;
-    const int count = ::getgroups(0, nullptr);
-    if (count <= 0)
-        return false;
-    std::vector<gid_t> groups(static_cast<std::size_t>(count));
-    const int listed = ::getgroups(count, groups.data());
-    return listed > 0 && std::find(groups.begin(), groups.begin() + listed, group) != groups.begin() + listed;
-}
-} // namespace
-
-unsigned newFileMode(const std::string& folder, gid_t group) {
-    struct stat info {};
-    if (::stat(folder.empty() ? "." : folder.c_str(), &info) == 0 && (info.st_mode & S_ISGID) &&
-        ownGroup(group))
-        return 0660;
-    return 0600;
-}
-
-int createExclusive(const std::string& path) {
-    // O_EXCL refuses any name taken, a symbolic link among them.
-    const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (file < 0)
-        return -1;
-    // The group the file was given (in a set-group-ID folder, the folder's
-    // as it was at this very moment) decides, not the folder's as seen
-    // before; then exactly these bits, whatever the umask.
-    struct stat info {};
-    if (::fstat(file, &info) != 0 ||
-        ::fchmod(file, newFileMode(std::filesystem::path(path).parent_path().string(), info.st_gid)) != 0) {
-        const int error = errno;
-        ::close(file);
-        ::unlink(path.c_str());
-        errno = error;
-        return -1;
-    }
-    return file;
 }
 
 std::unique_ptr<Connection> Connection::createNew(const std::string& path) {

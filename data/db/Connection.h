@@ -126,21 +126,4 @@ private:
 
 using ConnectionPtr = std::shared_ptr<Connection>;
 
-// The permissions of a file the library creates in `folder` (a database, a
-// backup, the copy a restore keeps, every file the program writes), given
-// `group`, the group the file was made with: 0600, its owner's only (it
-// holds members' names, ID numbers, phones and balances), or 0660 where the
-// folder has its set-group-ID bit, the usual sign of a folder whose group is
-// meant to share its files (desks running as different users of one group),
-// and the group -- in such a folder, the folder's -- is one of this user's.
-// A folder another user set up for a group of theirs keeps the file from
-// that group. SQLite gives a journal the permissions of its database.
-unsigned newFileMode(const std::string& folder, gid_t group);
-
-// Creates the file at `path` for writing, readable as newFileMode() says:
-// only a new one (O_EXCL: a name anything holds, a symbolic link even
-// leading nowhere included, is refused with EEXIST), never through a link.
-// The descriptor, or -1 with errno set and nothing left behind.
-int createExclusive(const std::string& path);
-
 } // namespace tavik::db

@@ -8,6 +8,7 @@
 #include "db/FileIdentity.h"
 #include "db/LastingIds.h"
 #include "db/LaterIndexes.h"
+#include "db/NewFiles.h"
 #include "db/RecordSet.h"
 #include "db/ShippedSchema.h"
 #include "db/Statistics.h"
@@ -19,14 +20,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <functional>
-#include <sys/random.h>
-#include <sys/stat.h>
 #include <thread>
-#include <unistd.h>
-#include <vector>
 
 namespace tavik::db {
 
@@ -35,34 +31,6 @@ namespace {
 constexpr const char* BackupOperation = "备份数据库";
 constexpr const char* RestoreOperation = "还原数据库";
 constexpr const char* CheckOperation = "检查备份";
-
-// A file that is removed when the scope ends, unless kept.
-class TemporaryFile {
-public:
-    explicit TemporaryFile(std::string path) : path_(std::move(path)) {}
-    ~TemporaryFile() {
-        if (!kept_) {
-            std::error_code ignored;
-            std::filesystem::remove(path_, ignored);
-        }
-    }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-    const std::string& path() const { return path_; }
-    void keep() { kept_ = true; }
-
-private:
-    std::string path_;
-    bool kept_ = false;
-};
-
-// A new empty file beside `target` for a backup, closed again: SQLite opens
-// it by its name.
-std::string createPartialFile(const std::string& target) {
-    const NewFile file = createFileBeside(target, BackupOperation);
-    ::close(file.descriptor);
-    return file.path;
-}
 
 // A copy of one database's pages into another, with SQLite's backup
 // facility: the destination is locked from the first step until the copy
@@ -132,7 +100,9 @@ std::uint32_t changeCounterOf(const Connection& connection) {
 // under the live file's write lock, which is then given up for the copy's
 // own: when another desk committed in between (its change counter moved),
 // they are read again.
-void replaceContent(Connection& content, Connection& live) {
+// `beforeWriting` runs once, holding the live file's write lock, just before
+// its pages are written.
+void replaceContent(Connection& content, Connection& live, const std::function<void()>& beforeWriting) {
     const auto deadline = std::chrono::steady_clock::now() + Connection::busyTimeout();
     for (;;) {
         std::uint32_t counter = 0;
@@ -156,6 +126,7 @@ void replaceContent(Connection& content, Connection& live) {
         PageCopy copy(content, live, RestoreOperation);
         copy.lock();
         if (changeCounterOf(live) == counter) {
+            beforeWriting();
             copy.all();
             return;
         }
@@ -168,80 +139,35 @@ void replaceContent(Connection& content, Connection& live) {
     throw DbError(CheckOperation, LibraryError::BadBackup, reason);
 }
 
-// "<database>.before-restore-20100527-090503", with "-2", "-3" ... after it
-// when a copy of that second exists already.
-std::string datedCopyPath(const std::string& database) {
+// "<database>.before-restore-20100527-090503", then with "-2", "-3" ...
+// after it.
+std::function<std::string(int n)> datedCopyNames(const std::string& database) {
     const DateTime now = Clock::now();
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", now.year, now.month, now.day, now.hour,
                   now.minute, now.second);
     const std::string base = database + ".before-restore-" + stamp;
-    std::string path = base;
-    std::error_code ignored;
-    for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(path, ignored)); ++n)
-        path = base + "-" + std::to_string(n);
-    return path;
+    return [base](int n) { return n == 1 ? base : base + "-" + std::to_string(n); };
 }
 
-// Where the part of the next new file's name comes from: the system's
-// random source, unless a test steers it.
-std::function<std::string()>& steeredNames() {
-    static std::function<std::string()> names;
-    return names;
-}
-
-// Twelve letters and digits from the system's random source: no one can
-// choose the name first (some 10^21 of them).
-std::string randomName(const std::string& operation) {
-    static constexpr char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    unsigned char bytes[12];
-    std::size_t got = 0;
-    while (got < sizeof bytes) {
-        const ssize_t filled = ::getrandom(bytes + got, sizeof bytes - got, 0);
-        if (filled > 0)
-            got += static_cast<std::size_t>(filled);
-        else if (errno != EINTR)
-            throw DbError(operation, SQLITE_CANTOPEN, std::string("getrandom: ") + std::strerror(errno));
-    }
-    std::string name;
-    for (const unsigned char byte : bytes)
-        name += Letters[byte % (sizeof Letters - 1)];
-    return name;
+// The database's content copied with SQLite's backup facility into a new
+// file beside `target`, complete, its connection closed.
+NewFile copyBeside(const std::string& database, const std::string& target, const char* operation) {
+    Connection source(database);
+    NewFile file = createFileBeside(target, operation);
+    Connection copy(file.path());
+    copyContent(source, copy, operation);
+    return file;
 }
 
 } // namespace
 
-void steerNewFileNames(std::function<std::string()> names) {
-    steeredNames() = std::move(names);
-}
-
-NewFile createFileBeside(const std::string& target, const std::string& operation) {
-    // A name something took meanwhile (another desk's file, a planted link)
-    // is passed over for the next; a folder full of taken names ends it.
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string path =
-            target + ".part-" + (steeredNames() ? steeredNames()() : randomName(operation));
-        const int descriptor = createExclusive(path);
-        if (descriptor >= 0)
-            return {descriptor, path};
-        if (errno != EEXIST)
-            break;
-    }
-    throw DbError(operation, SQLITE_CANTOPEN, std::string(std::strerror(errno)) + ": " + target);
-}
-
 void backupDatabase(const std::string& database, const std::string& target) {
-    Connection source(database);
-    TemporaryFile partial(createPartialFile(target));
-    {
-        Connection copy(partial.path());
-        copyContent(source, copy, BackupOperation);
-    }
-    std::error_code error;
-    std::filesystem::rename(partial.path(), target, error);
-    if (error)
-        throw DbError(BackupOperation, SQLITE_CANTOPEN, error.message() + ": " + target);
-    partial.keep();
+    removeAbandonedFiles(database);
+    removeAbandonedFiles(target);
+    NewFile copy = copyBeside(database, target, BackupOperation);
+    if (const int error = copy.replace(target))
+        throw DbError(BackupOperation, SQLITE_CANTOPEN, std::string(std::strerror(error)) + ": " + target);
 }
 
 void verifyBackup(const std::string& backup) {
@@ -289,13 +215,13 @@ void verifyBackup(const std::string& backup) {
 
 std::string restoreDatabase(const std::string& backup, const std::string& database) {
     verifyBackup(backup);
-    const std::string copy = datedCopyPath(database);
-    backupDatabase(database, copy);
+    removeAbandonedFiles(database);
+    NewFile before = copyBeside(database, database, RestoreOperation);
     // The backup's content made ready beside the database before anything is
     // locked: upgraded if it was made before IDs were kept from reuse (or
     // before identities), and analysed if it was made before its tables were
     // (the planner would guess), as a desk opening it would.
-    TemporaryFile restored(createPartialFile(database));
+    NewFile restored = createFileBeside(database, RestoreOperation);
     Connection content(restored.path());
     {
         Connection source(backup, Connection::Mode::ReadOnly);
@@ -303,8 +229,22 @@ std::string restoreDatabase(const std::string& backup, const std::string& databa
     }
     upgradeOlderFile(content);
     gatherMissingStatistics(content);
-    Connection target(database);
-    replaceContent(content, target);
+    // The copy of the data replaced takes its name only now: a restore
+    // killed before leaves no file but scratch files, which the next desk
+    // to open the database removes; one that fails removes it.
+    std::string copy;
+    try {
+        Connection target(database);
+        replaceContent(content, target, [&] {
+            copy = before.placeNew(datedCopyNames(database));
+            if (copy.empty())
+                throw DbError(RestoreOperation, SQLITE_CANTOPEN,
+                              std::string(std::strerror(errno)) + ": " + database);
+        });
+    } catch (...) {
+        before.discard();
+        throw;
+    }
     return copy;
 }
 

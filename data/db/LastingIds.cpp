@@ -6,6 +6,7 @@
 #include "db/FileIdentity.h"
 #include "db/RecordSet.h"
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 #include <optional>
@@ -217,24 +218,50 @@ std::vector<std::string> tablesReusingIds(const Connection& connection) {
 }
 
 HighWaterMarks highWaterMarksOf(const Connection& connection) {
-    HighWaterMarks marks;
-    if (!holdsSequenceTable(connection))
-        return marks;
-    Command read(connection, "SELECT name, seq FROM sqlite_sequence", Operation);
-    for (auto rs = read.open(); !rs.eof(); rs.moveNext())
-        marks.emplace_back(rs.rawText(0), rs.integer(1));
-    return marks;
+    // By the name in lower case: names are one table whatever their case.
+    std::map<std::string, std::pair<std::string, std::int64_t>> marks;
+    if (holdsSequenceTable(connection)) {
+        Command read(connection, "SELECT name, seq FROM sqlite_sequence", Operation);
+        for (auto rs = read.open(); !rs.eof(); rs.moveNext())
+            marks[toLowerAscii(rs.rawText(0))] = {rs.rawText(0), rs.integer(1)};
+    }
+    // A file the upgrade has not reached keeps no mark for a table (or one
+    // below what it handed out since): its highest ID is what the upgrade
+    // would take, one seek each.
+    Command tables(connection, "SELECT name FROM sqlite_master WHERE type = 'table'", Operation);
+    std::map<std::string, std::string> held;
+    for (auto rs = tables.open(); !rs.eof(); rs.moveNext())
+        held[toLowerAscii(rs.rawText(0))] = rs.rawText(0);
+    for (const auto& key : shippedAutoincrementKeys()) {
+        const auto table = held.find(toLowerAscii(key.table));
+        if (table == held.end())
+            continue;
+        Command last(connection,
+                     "SELECT rowid FROM " + quoteIdentifier(table->second) + " ORDER BY rowid DESC LIMIT 1",
+                     Operation);
+        auto newest = last.open();
+        if (newest.eof())
+            continue;
+        auto& mark = marks.try_emplace(table->first, table->second, 0).first->second;
+        mark.second = std::max(mark.second, newest.integer(0));
+    }
+    HighWaterMarks found;
+    for (auto& [lower, mark] : marks)
+        found.push_back(std::move(mark));
+    return found;
 }
 
 void raiseHighWaterMarksWithin(Connection& connection, const HighWaterMarks& marks) {
     if (marks.empty())
         return;
     makeSequenceTable(connection);
-    Command raise(connection, "UPDATE sqlite_sequence SET seq = ?2 WHERE name = ?1 AND seq < ?2", Operation);
+    Command raise(connection,
+                  "UPDATE sqlite_sequence SET seq = ?2 WHERE name = ?1 COLLATE NOCASE AND seq < ?2",
+                  Operation);
     // A table the file lacks (a later one) keeps its mark for when it is made.
     Command add(connection,
                 "INSERT INTO sqlite_sequence (name, seq) SELECT ?1, ?2 "
-                "WHERE NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = ?1)",
+                "WHERE NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = ?1 COLLATE NOCASE)",
                 Operation);
     for (const auto& [table, mark] : marks) {
         raise.bind({table, mark}).execute();

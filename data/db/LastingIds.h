@@ -24,8 +24,9 @@ namespace tavik::db {
 // the file does not (yet), as SQLite reads the file's schema now.
 std::vector<std::string> tablesReusingIds(const Connection& connection);
 
-// Each table's high-water mark (sqlite_sequence): the table's name, and the
-// largest ID it ever handed out.
+// Each table's high-water mark: the table's name, and the largest ID it ever
+// handed out as far as the file tells, the larger of its sqlite_sequence
+// entry and its highest ID present (all a file not yet upgraded can tell).
 using HighWaterMarks = std::vector<std::pair<std::string, std::int64_t>>;
 HighWaterMarks highWaterMarksOf(const Connection& connection);
 // Inside a write transaction: each table's high-water mark raised to the one

@@ -6,6 +6,7 @@
 #include "db/FileIdentity.h"
 #include "db/LastingIds.h"
 #include "db/LaterIndexes.h"
+#include "db/NewFiles.h"
 #include "db/RecordSet.h"
 #include "db/Statistics.h"
 
@@ -239,6 +240,7 @@ ConnectionPtr threadConnection(const std::string& path) {
     const FileUpgrade upgrade = upgradeOlderFile(*connection);
     addLaterIndexes(*connection);
     gatherMissingStatistics(*connection);
+    removeAbandonedFiles(path);
     if (upgrade == FileUpgrade::Made)
         servedFiles().confirm(path, fileIdentityOf(*connection));
     kept.connection = connection;

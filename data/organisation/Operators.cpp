@@ -91,11 +91,16 @@ struct TryCount {
 //
 // The day after which a desk forgets a count is time it has seen pass, not
 // its clock's: a clock set a day on (no time passing) would otherwise erase
-// every count it had seen, five fresh guesses a jump.
+// every count it had seen, five fresh guesses a jump. So is the wait of a
+// count this desk stored itself, which it saw begin: measured by its clock,
+// each move of the clock on by the wait gave one more guess. Only a count
+// first seen on the file (another desk's, or one stored before this process
+// started) is measured from its stored time, by the clock.
 struct Sighting {
     TryCount row;
     std::int64_t since = 0;          // by this desk's clock
     std::chrono::seconds watched{0}; // Clock::elapsed() when it first saw the row as it is
+    bool stored = false;             // this process stored the row as it is
 };
 
 class Sightings {
@@ -105,6 +110,17 @@ public:
     // (its wait would otherwise run from a moment this clock has yet to
     // reach, longer than designed); the day it has been watched goes on.
     Sighting see(const std::string& key, const TryCount& row, const Now& now) {
+        return look(key, row, now, false);
+    }
+    // The row this process has just stored.
+    void stored(const std::string& key, const TryCount& row, const Now& now) { look(key, row, now, true); }
+    void forget(const std::string& key) {
+        std::lock_guard lock(mutex_);
+        seen_.erase(key);
+    }
+
+private:
+    Sighting look(const std::string& key, const TryCount& row, const Now& now, bool storedHere) {
         std::lock_guard lock(mutex_);
         auto found = seen_.find(key);
         if (found == seen_.end()) {
@@ -112,20 +128,15 @@ public:
                 seen_.erase(std::min_element(seen_.begin(), seen_.end(), [](const auto& a, const auto& b) {
                     return a.second.watched < b.second.watched;
                 }));
-            found = seen_.emplace(key, Sighting{row, now.clock, now.elapsed}).first;
-        } else if (found->second.row != row) {
-            found->second = {row, now.clock, now.elapsed};
+            found = seen_.emplace(key, Sighting{row, now.clock, now.elapsed, storedHere}).first;
+        } else if (found->second.row != row || storedHere) {
+            found->second = {row, now.clock, now.elapsed, storedHere};
         } else if (found->second.since > now.clock) {
             found->second.since = now.clock;
         }
         return found->second;
     }
-    void forget(const std::string& key) {
-        std::lock_guard lock(mutex_);
-        seen_.erase(key);
-    }
 
-private:
     std::mutex mutex_;
     std::unordered_map<std::string, Sighting> seen_;
 };
@@ -141,13 +152,17 @@ bool watchedADay(const Sighting& seen, const Now& now) {
     return now.elapsed - seen.watched >= Forgotten;
 }
 
-// The seconds the name still waits now: never more than the wait of its
-// count from the moment this desk first saw it.
+// The seconds the name still waits now: the wait of a count this desk
+// stored, from when it stored it, by the time it has seen pass; another
+// count's, by its clock, never more than from the moment it first saw it.
 std::int64_t waitLeft(const Sighting& seen, const Now& now) {
     if (watchedADay(seen, now))
         return 0;
+    const std::int64_t wait = waitAfter(seen.row.failures);
+    if (seen.stored)
+        return std::max<std::int64_t>(wait - (now.elapsed - seen.watched).count(), 0);
     const std::int64_t from = std::min(seen.row.lastTry, seen.since);
-    return std::max<std::int64_t>(from + waitAfter(seen.row.failures) - now.clock, 0);
+    return std::max<std::int64_t>(from + wait - now.clock, 0);
 }
 
 // The time a counted try stores: this desk's clock, or, when a clock ahead
@@ -213,7 +228,7 @@ std::optional<std::int64_t> countTry(const std::string& name) {
         "ON CONFLICT (UserN) DO UPDATE SET Failures = excluded.Failures, LastTry = excluded.LastTry",
         {name, counted.failures, counted.lastTry});
     work.commit();
-    sightings.see(key, counted, now);
+    sightings.stored(key, counted, now);
     return counted.failures;
 }
 

@@ -390,9 +390,10 @@ TEST_F(LoginTest, AfterFiveWrongPasswordsTheBoxSaysHowLongTheNameWaits) {
     EXPECT_EQ(tryPassword("738"), waiting);
     EXPECT_EQ(tryPassword("739"), waiting) << "the right password waits too";
     EXPECT_EQ(login.mainWindow(), nullptr);
-    auto later = FixedNow;
+    auto later = FixedNow; // a minute passes
     later.minute += 1;
     Clock::setFixed(later);
+    Clock::advanceElapsed(std::chrono::minutes(1));
     onModal([](QWidget* w) { w->close(); });
     EXPECT_TRUE(tryPassword("739").isEmpty());
     EXPECT_NE(login.mainWindow(), nullptr);

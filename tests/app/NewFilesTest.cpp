@@ -5,7 +5,7 @@
 
 #include "UiTest.h"
 
-#include "db/DatabaseCopy.h"
+#include "db/NewFiles.h"
 #include "ui/NewFiles.h"
 
 #include <QDir>

@@ -6,16 +6,15 @@
 #include "facade/eTavecDBCall.h"
 #include "facade/mPower.h"
 #include "support/Desks.h"
+#include "support/FullDisk.h"
 #include "support/PasswordCost.h"
 #include "support/RestrictedFile.h"
 #include "support/TestDatabase.h"
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -30,6 +29,7 @@ class LoginTest : public test::TestDatabase {
 protected:
     void SetUp() override {
         TestDatabase::SetUp();
+        deskClock = 0;
         mPower::SetInitialPassword("739");
     }
     void TearDown() override {
@@ -58,7 +58,19 @@ protected:
         moved.second = static_cast<int>(total % 60);
         return moved;
     }
-    static void at(std::int64_t seconds) { Clock::setFixed(later(seconds)); }
+    // The desk's clock set to this many seconds after the fixed time, no time passing.
+    static void setClock(std::int64_t seconds) {
+        deskClock = seconds;
+        Clock::setFixed(later(seconds));
+    }
+    // Time passes until the desk's clock shows this (the time the process
+    // has seen pass moves on with it); a time before it only sets the clock.
+    static void at(std::int64_t seconds) {
+        if (seconds > deskClock)
+            Clock::advanceElapsed(std::chrono::seconds(seconds - deskClock));
+        setClock(seconds);
+    }
+    static inline std::int64_t deskClock = 0; // each desk process has its own
     std::int64_t adminFailures() {
         return count("SELECT ifnull(sum(Failures), 0) FROM login_failure WHERE UserN = 'admin'");
     }
@@ -188,16 +200,16 @@ TEST_F(LoginTest, ADeskWhoseClockIsAheadNeverLocksANameLongerThanItsWait) {
     for (const std::int64_t ahead : {3600, 86400, 365 * 86400}) {
         SCOPED_TRACE(ahead);
         exec("DELETE FROM login_failure");
+        setClock(0);
         const auto wrongTriesAhead = [&](int tries) {
             db::releaseThreadConnection();
             return test::runDesks(1, [&](int) {
-                at(ahead);
+                setClock(ahead);
                 for (int i = 0; i < tries; ++i)
                     mPower().TestPwd("admin", "wrong");
                 return 0;
             });
         };
-        at(0);
         wrongTriesAhead(1);
         EXPECT_EQ(mPower().LoginWait("admin"), 0) << "one typo costs no wait";
         EXPECT_TRUE(mPower().TestPwd("admin", "right"));
@@ -413,15 +425,8 @@ TEST_F(LoginTest, ATryThatCannotBeCountedIsRefusedUncheckedSayingWhy) {
          [&](const auto& login) {
              // Every write of this process to a file refused, as a failing
              // disk refuses it: no file may grow past 0 bytes (EFBIG).
-             rlimit before{};
-             ::getrlimit(RLIMIT_FSIZE, &before);
-             rlimit none = before;
-             none.rlim_cur = 0;
-             const auto signalled = std::signal(SIGXFSZ, SIG_IGN);
-             ::setrlimit(RLIMIT_FSIZE, &none);
+             const test::FileSizeLimit none(0);
              login();
-             ::setrlimit(RLIMIT_FSIZE, &before);
-             std::signal(SIGXFSZ, signalled);
          },
          "读写数据库文件出错，请联系管理员检查磁盘"},
     };
@@ -464,15 +469,15 @@ TEST_F(LoginTest, DesksWhoseClocksDisagreeEraseNoCountAndWaitNoLonger) {
         // Each desk gives the guesses it got, or 100 and the step where a
         // wait was not as designed.
         const auto statuses = test::runDesks(2, [&](int desk) {
-            const std::int64_t clock = desk == 0 ? 0 : ahead;
+            const std::int64_t offset = desk == 0 ? 0 : ahead;
             int failedStep = 0;
             const auto expectWait = [&](std::int64_t time, std::int64_t wait, int step) {
-                at(clock + time);
+                at(offset + time);
                 if (mPower().LoginWait("admin") != wait && failedStep == 0)
                     failedStep = step;
             };
             const int before = test::passwordChecks();
-            at(clock);
+            setClock(offset);
             if (desk == 0)
                 for (int i = 0; i < 5; ++i)
                     mPower().TestPwd("admin", "wrong");
@@ -485,7 +490,7 @@ TEST_F(LoginTest, DesksWhoseClocksDisagreeEraseNoCountAndWaitNoLonger) {
             // When the wait of the count is over, the slower desk tries; both
             // desks then wait the whole next wait from that try.
             const std::int64_t wait = guessesAhead == 0 ? 60 : 120;
-            at(clock + wait);
+            at(offset + wait);
             if (desk == slower)
                 mPower().TestPwd("admin", "wrong");
             together.arriveAndWait();
@@ -516,25 +521,48 @@ TEST_F(LoginTest, ACountIsForgottenOnlyByADeskThatWatchedItUnchangedWhileADayPas
             mPower().TestPwd("admin", "wrong");
         return 0;
     });
-    at(2 * Day);
+    setClock(2 * Day);
     EXPECT_FALSE(mPower().TestPwd("admin", "wrong"));
     EXPECT_EQ(mPower().LoginWait("admin"), 60) << "the fifth wrong try in a row";
-
-    const int checks = test::passwordChecks();
-    for (int jump = 1; jump <= 4; ++jump) {
-        at((2 + jump) * Day);
-        for (int i = 0; i < 5; ++i)
-            mPower().TestPwd("admin", "wrong");
-    }
-    EXPECT_EQ(test::passwordChecks() - checks, 4) << "one guess for each day the clock was set on";
-    EXPECT_EQ(adminFailures(), 9) << "each counted";
+    setClock(3 * Day);
+    EXPECT_FALSE(mPower().TestPwd("admin", "wrong"));
+    EXPECT_EQ(adminFailures(), 5) << "the clock set a day on forgets nothing";
 
     Clock::advanceElapsed(std::chrono::hours(23));
-    EXPECT_EQ(mPower().LoginWait("admin"), 900);
-    Clock::advanceElapsed(std::chrono::hours(1));
-    EXPECT_EQ(mPower().LoginWait("admin"), 0);
+    EXPECT_FALSE(mPower().TestPwd("admin", "wrong"));
+    EXPECT_EQ(adminFailures(), 6) << "kept for 23 hours";
+    Clock::advanceElapsed(std::chrono::hours(24));
     EXPECT_FALSE(mPower().TestPwd("admin", "wrong"));
     EXPECT_EQ(adminFailures(), 1) << "forgotten by the desk that watched it unchanged a day";
+}
+
+// A desk measured the wait of a count it had stored itself by its clock: each
+// time the clock was set on by the wait (no time passing) it got one more
+// checked guess, four for four days, six for six moves of twenty minutes. The
+// wait it saw begin runs on the time it has seen pass.
+TEST_F(LoginTest, ADeskWhoseClockIsSetOnAgainAndAgainGetsNoMoreGuesses) {
+    constexpr std::int64_t Day = 86400, Minute = 60;
+    for (const auto& [move, moves] : {std::pair<std::int64_t, int>{Day, 4}, {20 * Minute, 6}}) {
+        SCOPED_TRACE(move);
+        exec("DELETE FROM login_failure");
+        const int checks = test::passwordChecks();
+        for (int i = 0; i < 5; ++i)
+            mPower().TestPwd("admin", "wrong");
+        for (int n = 0; n < moves; ++n) {
+            setClock(deskClock + move);
+            for (int i = 0; i < 5; ++i)
+                mPower().TestPwd("admin", "wrong");
+        }
+        EXPECT_EQ(test::passwordChecks() - checks, 5) << "none for the clock set on";
+        EXPECT_EQ(mPower().LoginWait("admin"), 60);
+        at(deskClock + 59);
+        EXPECT_EQ(mPower().LoginWait("admin"), 1);
+        at(deskClock + 1);
+        for (int i = 0; i < 5; ++i)
+            mPower().TestPwd("admin", "wrong");
+        EXPECT_EQ(test::passwordChecks() - checks, 6) << "one once the wait has passed";
+        EXPECT_EQ(adminFailures(), 6);
+    }
 }
 
 // A desk whose clock was set back measured a wait it had seen from the time
@@ -544,11 +572,11 @@ TEST_F(LoginTest, ADeskWhoseClockIsSetBackWaitsNoLongerThanDesigned) {
     setPassword("admin", "right");
     for (const std::int64_t back : {3600, 365 * 86400}) {
         SCOPED_TRACE(back);
-        at(0);
+        setClock(0);
         for (int i = 0; i < 5; ++i)
             EXPECT_FALSE(mPower().TestPwd("admin", "wrong"));
         EXPECT_EQ(mPower().LoginWait("admin"), 60);
-        at(-back);
+        setClock(-back);
         EXPECT_EQ(mPower().LoginWait("admin"), 60);
         at(-back + 59);
         EXPECT_FALSE(mPower().TestPwd("admin", "right"));

@@ -3,9 +3,12 @@
 // A folder on a disk that is full: a file system of its own, small and
 // filled to the last byte, as a desk meets one. Needs a test running as root
 // (here and in CI); elsewhere mounted() is false, and the test skips.
+// Without root: FileSizeLimit, below.
 
 #include <sys/mount.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -38,6 +41,30 @@ public:
 private:
     std::string folder_;
     bool mounted_ = false;
+};
+
+// While it lives, no write of this process takes a file past `bytes`: the
+// write is cut short there (the engine's "database or disk is full") or,
+// right at the limit, refused (EFBIG), as a disk refuses it; no root needed.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &before_);
+        rlimit limited = before_;
+        limited.rlim_cur = bytes;
+        signalled_ = std::signal(SIGXFSZ, SIG_IGN);
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &before_);
+        std::signal(SIGXFSZ, signalled_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit before_{};
+    void (*signalled_)(int) = SIG_DFL;
 };
 
 } // namespace tavik::test

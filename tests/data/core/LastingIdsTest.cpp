@@ -114,6 +114,33 @@ TEST_F(LastingIdsTest, NoIdIsHandedOutAgainInANewFileNorInAnOlderOneOpenedOrRest
     EXPECT_TRUE(messages().empty());
 }
 
+// A restore over a live file that no desk has upgraded yet (a file made
+// before IDs were kept, restored before anyone opened it): the live file kept
+// no high-water marks, so the restored content took the backup's, and the
+// next row of each table took an ID the live file had handed out (11 after
+// 15). Its marks are its highest IDs, as its upgrade would take them.
+TEST_F(LastingIdsTest, ARestoreOverAnOlderLiveFileHandsOutNoIdItHandedOut) {
+    const std::string backup = (fs::path(path()).parent_path() / "backup.db").string();
+    makeOlderFile(path());
+    addTwoRowsToEachTable(path());
+    db::backupDatabase(path(), backup);
+    addTwoRowsToEachTable(path());
+    std::vector<std::pair<std::string, std::int64_t>> handedOut;
+    for (const auto& table : idTables())
+        handedOut.emplace_back(table, count("SELECT max(rowid) FROM " + table));
+    ASSERT_FALSE(db::tablesReusingIds(db::Connection(path())).empty()) << "the live file is not upgraded";
+
+    db::restoreDatabase(backup, path());
+    std::string reusing;
+    for (const auto& [table, newest] : handedOut) {
+        exec("INSERT INTO " + table + " DEFAULT VALUES");
+        if (count("SELECT max(rowid) FROM " + table) <= newest)
+            reusing += table + " ";
+    }
+    EXPECT_EQ(reusing, "");
+    EXPECT_EQ(scalar("PRAGMA integrity_check"), "ok");
+}
+
 // Four desks open an older file at the same moment: one upgrades it, the
 // others find it upgraded; every row, index and trigger stays.
 TEST_F(LastingIdsTest, DesksOpeningAnOlderFileAtOnceUpgradeItOnceKeepingEveryRowIndexAndTrigger) {

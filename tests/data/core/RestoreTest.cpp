@@ -6,18 +6,25 @@
 #include "db/DatabaseCopy.h"
 #include "db/DbError.h"
 #include "db/FileIdentity.h"
+#include "db/NewFiles.h"
 #include "db/RecordSet.h"
+#include "db/ThreadConnection.h"
 #include "facade/eTavecDBCall.h"
+#include "support/Desks.h"
+#include "support/FullDisk.h"
 #include "support/OtherUser.h"
 #include "support/TestDatabase.h"
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace tavik {
 namespace {
@@ -44,6 +51,18 @@ protected:
             if (entry.path().filename().string().starts_with("tavik.db.before-restore-"))
                 copies.push_back(entry.path().string());
         return copies;
+    }
+    // The files beside the database but it, its kept copies and the backups'
+    // folder: what a restore or backup made and left.
+    std::vector<std::string> leftBeside() const {
+        std::vector<std::string> left;
+        for (const auto& entry : fs::directory_iterator(folder())) {
+            const std::string name = entry.path().filename().string();
+            if (name != "tavik.db" && name != "backups" && !name.starts_with("tavik.db.before-restore-"))
+                left.push_back(name);
+        }
+        std::sort(left.begin(), left.end());
+        return left;
     }
     // A restore that must be refused: the reason, with the live data untouched.
     std::string refusedRestore(const std::string& file) {
@@ -242,6 +261,134 @@ TEST_F(RestoreTest, OnlyAGroupOfTheOwnersOwnSharesTheFiles) {
                 << file;
         }
     }
+}
+
+// The copy a restore keeps checked its name was free, then took it with a
+// rename that replaced whatever had taken it meanwhile. It takes its name
+// replacing nothing: the next free one.
+TEST_F(RestoreTest, TheKeptCopyReplacesNoFileThatTookItsNameMeanwhile) {
+    db::backupDatabase(path(), backupPath());
+    const std::string dated = path() + ".before-restore-20100527-090503";
+    int made = 0;
+    db::steerNewFileNames([&] {
+        if (made == 0)
+            std::ofstream(dated) << "someone else's";
+        return "steered" + std::to_string(++made);
+    });
+    const std::string copy = db::restoreDatabase(backupPath(), path());
+    db::steerNewFileNames({});
+    EXPECT_EQ(copy, dated + "-2");
+    std::ifstream planted(dated);
+    EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(planted), {}) == "someone else's") << "replaced";
+    EXPECT_EQ(leftBeside(), std::vector<std::string>{});
+}
+
+// A restore refused for a full disk left its copy of the live data on that
+// disk, another at each retry, and was named "备份数据库" though the clerk
+// pressed 还原. It leaves nothing, and is named as the restore.
+TEST_F(RestoreTest, ARestoreRefusedForAFullDiskLeavesNothingAndIsNamedTheRestore) {
+    exec("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 2000) "
+         "INSERT INTO city (cityname, ProvinceID) SELECT '城市' || x, 1 FROM n");
+    db::backupDatabase(path(), backupPath());
+    exec("DELETE FROM city; VACUUM");
+    const auto live = static_cast<rlim_t>(fs::file_size(path()));
+    const auto backup = static_cast<rlim_t>(fs::file_size(backupPath()));
+    ASSERT_LT(live + 8192, backup);
+    // Room for no copy of the live data; room for that copy but not the
+    // backup's content.
+    for (const rlim_t room : {live / 2 + 100, live + 4096 + 100}) {
+        SCOPED_TRACE(room);
+        for (int attempt = 1; attempt <= 2; ++attempt) {
+            std::string operation;
+            {
+                const test::FileSizeLimit disk(room);
+                try {
+                    db::restoreDatabase(backupPath(), path());
+                } catch (const db::DbError& error) {
+                    operation = error.operation();
+                }
+            }
+            EXPECT_EQ(operation, "还原数据库");
+            EXPECT_EQ(leftBeside(), std::vector<std::string>{});
+            EXPECT_TRUE(keptCopies().empty());
+            EXPECT_EQ(count("SELECT count(*) FROM city"), 0) << "the live data as it was";
+        }
+    }
+}
+
+// A restore killed part-way left "<db>.part-…" and
+// "<db>.before-restore-….part-…" files (a 64 MB club two full copies each
+// time), and nothing ever removed them. The next opening, backup or restore
+// removes the files whose maker is gone, journals included, and keeps one
+// another desk is still writing.
+TEST_F(RestoreTest, FilesLeftByADeskKilledWhileMakingThemGoAtTheNextOpeningBackupOrRestore) {
+    db::backupDatabase(path(), backupPath());
+    const std::vector<std::pair<const char*, std::function<void()>>> nextActions = {
+        {"an opening",
+         [&] {
+             db::releaseThreadConnection();
+             eTavecDBCall().ShowProvince();
+         }},
+        {"a backup", [&] { db::backupDatabase(path(), backupPath()); }},
+        {"a restore", [&] { db::restoreDatabase(backupPath(), path()); }},
+    };
+    const auto killedAt = [](const std::function<void()>& work) {
+        const pid_t child = fork();
+        if (child == 0) {
+            try {
+                work();
+            } catch (...) {
+            }
+            std::_Exit(0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    };
+    for (const auto& [next, act] : nextActions) {
+        SCOPED_TRACE(next);
+        // A restore killed as it makes its second file: the copy of the live
+        // data is made, the backup's content about to be.
+        ASSERT_TRUE(killedAt([&] {
+            int made = 0;
+            db::steerNewFileNames([&] {
+                if (++made == 2)
+                    std::raise(SIGKILL);
+                return std::string("killedBefore");
+            });
+            db::restoreDatabase(backupPath(), path());
+        }));
+        // A desk killed while it wrote a scratch database: its journal is left too.
+        ASSERT_TRUE(killedAt([&] {
+            db::steerNewFileNames([] { return std::string("killedWrite1"); });
+            const db::NewFile file = db::createFileBeside(path(), "备份数据库");
+            db::Connection copy(file.path());
+            copy.exec("BEGIN; CREATE TABLE t (x); INSERT INTO t VALUES (randomblob(100000))");
+            std::raise(SIGKILL);
+        }));
+        ASSERT_EQ(leftBeside(),
+                  (std::vector<std::string>{"tavik.db.part-killedBefore", "tavik.db.part-killedWrite1",
+                                            "tavik.db.part-killedWrite1-journal"}));
+        // Another desk writing a file beside the database meanwhile.
+        test::DeskBarrier writing(2);
+        const pid_t desk = fork();
+        if (desk == 0) {
+            {
+                db::steerNewFileNames([] { return std::string("stillWriting"); });
+                const db::NewFile file = db::createFileBeside(path(), "备份数据库");
+                writing.arriveAndWait(); // made
+                writing.arriveAndWait(); // until the next action is done
+            }
+            std::_Exit(0);
+        }
+        writing.arriveAndWait();
+        act();
+        EXPECT_EQ(leftBeside(), std::vector<std::string>{"tavik.db.part-stillWriting"});
+        writing.arriveAndWait();
+        waitpid(desk, nullptr, 0);
+        EXPECT_EQ(leftBeside(), std::vector<std::string>{}) << "removed by its maker as it ends";
+    }
+    EXPECT_EQ(scalar("PRAGMA integrity_check"), "ok");
 }
 
 } // namespace
