@@ -39,6 +39,8 @@ protected:
         exec("INSERT INTO fwnr (FWNRID, lx, mc, price) VALUES (1, '团课', '瑜伽', 50)");
         exec("INSERT INTO xlxm (XLXMID, mc, bh) VALUES (1, '跑步', 'XM1')");
         exec("INSERT INTO hyhd (HYHDID, MC, BH) VALUES (1, '年会', 'HD1')");
+        for (const char* table : {"cgdd", "cgth", "lsthd"})
+            exec(std::string("INSERT INTO ") + table + " (BH, MC) VALUES ('D1', '供应商')");
         exec("DELETE FROM employee");
         exec("INSERT INTO employee (EmployeeID, EmployeeName, BZ) VALUES (1, '王教练', '')");
         exec("INSERT INTO ys (YSID, wldw, SumFee, status) VALUES (1, 'C1', 10, '未完成')");
@@ -48,8 +50,9 @@ protected:
              "'总库')");
         // A column that no list shows and that fails whenever it is read (its
         // value overflows): a list that selects every column stops on it.
-        for (const char* table : {"cus", "lsdd", "pb", "qjtb", "cq", "sjgm", "sjxf", "czjl", "sp", "CW",
-                                  "Dealer", "fwnr", "xlxm", "hyhd", "employee", "ys", "yf", "dqkc"})
+        for (const char* table :
+             {"cus",  "lsdd", "pb",   "qjtb",     "cq", "sjgm", "sjxf", "czjl", "sp",   "CW",   "Dealer",
+              "fwnr", "xlxm", "hyhd", "employee", "ys", "yf",   "dqkc", "cgdd", "cgth", "lsthd"})
             exec(std::string("ALTER TABLE ") + table +
                  " ADD COLUMN unshown AS (abs(-9223372036854775807 - 1)) VIRTUAL");
     }
@@ -124,6 +127,12 @@ TEST_F(ListColumnsTest, LargeListsReadNoColumnTheyDoNotShow) {
          [](eTavecDBCall& d) { return rowsOf([&](Sink r) { return d.ShowYSRows(r); }); }},
         {"payables row by row",
          [](eTavecDBCall& d) { return rowsOf([&](Sink r) { return d.ShowYFRows(r); }); }},
+        {"purchase orders row by row",
+         [](eTavecDBCall& d) { return rowsOf([&](Sink r) { return d.ShowCGRows({&CGDD::BH}, r); }); }},
+        {"purchase returns row by row",
+         [](eTavecDBCall& d) { return rowsOf([&](Sink r) { return d.ShowTH1Rows({&CGTH::BH}, r); }); }},
+        {"retail returns row by row",
+         [](eTavecDBCall& d) { return rowsOf([&](Sink r) { return d.ShowLSTHDRows({&LSTHD::BH}, r); }); }},
         {"current stock row by row",
          [](eTavecDBCall& d) { return rowsOf([&](Sink r) { return d.ShowDQKCRows(r); }); }},
     };
