@@ -4,8 +4,10 @@
 // its peak memory (Screens.h); `--tavik-resident=<name>` measures what one
 // small list keeps resident (ResidentBench.cpp); `--tavik-startup=<kind>`
 // starts as the program does, with an application of its own
-// (OpeningBench.cpp).
+// (OpeningBench.cpp). $TAVIK_BENCH_BUSY=N runs the benchmarks on a busy
+// machine (BusyMachine.h).
 
+#include "BusyMachine.h"
 #include "Screens.h"
 
 #include <QApplication>
@@ -32,6 +34,7 @@ int main(int argc, char** argv) {
     constexpr std::string_view Resident = "--tavik-resident=";
     if (argc == 2 && std::string_view(argv[1]).starts_with(Resident))
         return tavik::bench::runResidentChild(std::string(std::string_view(argv[1]).substr(Resident.size())));
+    const tavik::bench::BusyMachine busy;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

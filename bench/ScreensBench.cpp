@@ -4,6 +4,8 @@
 //   Screen/<window or list>    every registered window and every list frame
 //                              of the main window, on the large club;
 //                              Screen/Toolbar2#2 is the member list's "查询"
+//   Screen4x/<...>             the same screens on the large club at four
+//                              times its rows (LargeClub::club(4))
 //   Screen1M/<...>             the member picker, the member list, its "查询"
 //                              and the points list with 1,000,000 members
 //   Peak1M/<...>               the same screens' peak memory, each in a
@@ -14,10 +16,16 @@
 // The bars: a screen a person waits for (100 ms or more, or 50 ms of SQL)
 // within 1.5x its SQL; the member and points lists at 1,000,000 members
 // within 1.3x, and every Screen1M screen under 400 MB at its peak; a
-// document list at 4x the rows within 5x its time at 1x, on both sides.
+// document list at 4x the rows within 5x its time at 1x, on both sides;
+// every screen at 4x the rows at most 1.5x what it costs beyond its SQL
+// at 1x (or beyond 1 ms, where it costs less), and every list whose SQL
+// takes 2 ms or more within 1.2x its SQL at 1x and at 4x, on a quiet and
+// on a busy machine ($TAVIK_BENCH_BUSY, BusyMachine.h).
 //
 // Run one family at a time, e.g.
 //   tavik_bench --benchmark_filter='^Screen/' --benchmark_counters_tabular=true
+// and the lists at 1x and 4x on a busy machine:
+//   TAVIK_BENCH_BUSY=6 tavik_bench --benchmark_filter='^Screen(4x)?/lst'
 //
 // The peaks depend on the machine: GLIBC_TUNABLES=glibc.malloc.hugetlb=1
 // gives the heap huge pages wherever it can, as a kernel that backs every
@@ -44,6 +52,9 @@ using File = void (*)();
 
 void largeClub() {
     LargeClub::club();
+}
+void largeClubFourTimes() {
+    LargeClub::club(4);
 }
 void millionMembers() {
     ClubDatabase::withMembers(1'000'000);
@@ -98,13 +109,16 @@ void registerScreenBenchmarks() {
                               .target = QStringLiteral("Toolbar2#2"),
                               .prefill = ui::Refresh::ShowCustomerEnp};
 
-    // Every screen of the large club.
-    for (const QString& name : ui::registeredWindows())
-        addTimed("Screen/" + name.toStdString(), window(name), largeClub, 5);
-    for (const ui::FrameSpec& spec : ui::frameSpecs())
-        if (spec.presence == ui::Presence::Shown && ui::findRefresher(spec.refresher))
-            addTimed(std::string("Screen/") + spec.list, listScreen(spec.list), largeClub, 5);
-    addTimed("Screen/Toolbar2#2", memberSearch, largeClub, 5);
+    // Every screen of the large club, and of the club at four times its rows.
+    for (const auto& [family, file] : {std::pair<std::string, File>{"Screen/", largeClub},
+                                       std::pair<std::string, File>{"Screen4x/", largeClubFourTimes}}) {
+        for (const QString& name : ui::registeredWindows())
+            addTimed(family + name.toStdString(), window(name), file, 5);
+        for (const ui::FrameSpec& spec : ui::frameSpecs())
+            if (spec.presence == ui::Presence::Shown && ui::findRefresher(spec.refresher))
+                addTimed(family + spec.list, listScreen(spec.list), file, 5);
+        addTimed(family + "Toolbar2#2", memberSearch, file, 5);
+    }
 
     // A million members.
     const std::pair<std::string, Screen> million[] = {

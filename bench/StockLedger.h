@@ -27,8 +27,9 @@ inline std::string productCode(int p) {
     return "P" + std::to_string(100000 + p);
 }
 
-// The movements, inside the caller's transaction.
-inline void fillLedgerRows(sqlite3* db) {
+// The movements, inside the caller's transaction; `scale` times as many
+// products, each with as many movements.
+inline void fillLedgerRows(sqlite3* db, int scale = 1) {
     sqlite3_stmt* insert = nullptr;
     sqlite3_prepare_v2(
         db,
@@ -36,7 +37,7 @@ inline void fillLedgerRows(sqlite3* db) {
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 5, 500, ?, ?)",
         -1, &insert, nullptr);
     const int perProduct = Movements / Products;
-    for (int p = 0; p < Products; ++p) {
+    for (int p = 0; p < Products * scale; ++p) {
         const std::string type = "类型" + std::to_string(p % 20);
         const std::string name = "产品" + std::to_string(p);
         const std::string brand = "品牌" + std::to_string(p % 37);

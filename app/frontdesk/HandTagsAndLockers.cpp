@@ -41,9 +41,9 @@ void refreshList(NumberKind kind) {
         main->refresh(refresherOf(kind));
 }
 
-template <class R> void fillNumbers(ListFrame& frame, const Records<R>& found) {
-    frame.fillColumns(found, {&R::Rshop, &R::BH, &R::Status});
-}
+// The outlet, the number and the status, in the list's order.
+template <class R>
+constexpr std::initializer_list<RecordText R::*> NumberColumns = {&R::Rshop, &R::BH, &R::Status};
 
 // A range bound: a whole number the counter can step through.
 std::optional<int> bound(const QString& text) {
@@ -226,10 +226,16 @@ void NumberModifyDialog::save() {
 
 namespace {
 void registerNumbers() {
-    registerRefresher(Refresh::SPShow,
-                      [](MainWindow&, ListFrame& frame) { fillNumbers(frame, newFacade()->ShowSP()); });
-    registerRefresher(Refresh::CWShow,
-                      [](MainWindow&, ListFrame& frame) { fillNumbers(frame, newFacade()->ShowCW()); });
+    registerRefresher(Refresh::SPShow, [](MainWindow&, ListFrame& frame) {
+        frame.fillRows([](const eTavecDBCall::RowSink& row) {
+            return newFacade()->ShowSPRows(NumberColumns<SPRecord>, row);
+        });
+    });
+    registerRefresher(Refresh::CWShow, [](MainWindow&, ListFrame& frame) {
+        frame.fillRows([](const eTavecDBCall::RowSink& row) {
+            return newFacade()->ShowCWRows(NumberColumns<CWRecord>, row);
+        });
+    });
     registerToolbarHandler(QStringLiteral("Toolbar15"),
                            [](MainWindow& main, ListFrame& frame, Button button) {
                                numberToolbar(main, frame, button, NumberKind::HandTag);

@@ -190,8 +190,10 @@ void ServiceItemDialog::save() {
 namespace {
 void registerServiceItems() {
     registerRefresher(Refresh::ShowFW, [](MainWindow&, ListFrame& frame) {
-        frame.fillColumns(newFacade()->ShowFW(),
-                          {&FWNR::LX, &FWNR::MC, &FWNR::Price, &FWNR::DateOn, &FWNR::Descri});
+        frame.fillRows([](const eTavecDBCall::RowSink& row) {
+            return newFacade()->ShowFWRows({&FWNR::LX, &FWNR::MC, &FWNR::Price, &FWNR::DateOn, &FWNR::Descri},
+                                           row);
+        });
     });
     registerToolbarHandler(QStringLiteral("Toolbar39"), serviceToolbar);
     registerWindow(QStringLiteral("frmFWNRUpdate"), [](QWidget* parent) {

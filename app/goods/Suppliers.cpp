@@ -16,8 +16,11 @@ namespace tavik::ui {
 
 namespace {
 void refreshSuppliers(MainWindow&, ListFrame& frame) {
-    frame.fillColumns(newFacade()->ShowDealer(), {&Dealer::DealerName, &Dealer::Address, &Dealer::Phone,
-                                                  &Dealer::Email, &Dealer::Contract, &Dealer::Descri});
+    frame.fillRows([](const eTavecDBCall::RowSink& row) {
+        return newFacade()->ShowDealerRows({&Dealer::DealerName, &Dealer::Address, &Dealer::Phone,
+                                            &Dealer::Email, &Dealer::Contract, &Dealer::Descri},
+                                           row);
+    });
 }
 
 void supplierToolbar(MainWindow& main, ListFrame& frame, Button button) {

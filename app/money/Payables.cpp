@@ -22,7 +22,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <array>
 #include <cmath>
+#include <functional>
 
 namespace tavik::ui {
 
@@ -318,19 +320,19 @@ void AccountDialog::save() {
 // ---------------------------------------------------------------- main window lists
 
 namespace {
-// The total of the status panel: rounded to a whole number after every row,
-// halves to the even one.
-template <class R> void showOutstanding(ListFrame& frame, const Records<R>& rows, const QString& caption) {
-    frame.beginRefresh();
+// What is owed by each card or party (`read`: a row reader handing the card
+// or party, then the sum). The total of the status panel is rounded to a
+// whole number after every row, halves to the even one.
+void showOutstanding(ListFrame& frame, const std::function<bool(const eTavecDBCall::RowSink&)>& read,
+                     const QString& caption) {
     double total = 0;
-    if (rows)
-        for (const auto& r : *rows) {
-            // Keyed "e" and the card number or party, the texts straight from
-            // the record.
-            frame.list()->addRecordRow(r.DW.view(), {r.DW.view(), r.YE.view()});
-            total = std::nearbyint(total + numberOfUtf8(r.YE.view()).value_or(0));
-        }
-    frame.endRefresh();
+    frame.fillRows([&](const eTavecDBCall::RowSink& add) {
+        return read([&](eTavecDBCall::RowTexts owed) {
+            // Keyed "e" and the card number or party, shown with the sum.
+            add(std::array{owed[0], owed[0], owed[1]});
+            total = std::nearbyint(total + numberOfUtf8(owed[1]).value_or(0));
+        });
+    });
     frame.setCountText(caption + QString::number(static_cast<long long>(total)));
 }
 
@@ -338,10 +340,14 @@ void registerPayables() {
     registerDialog<PaymentVoucher>(QStringLiteral("frmFKD"));
     registerDialog<AccountsWindow>(QStringLiteral("frmZW"));
     registerRefresher(Refresh::YSShow, [](MainWindow&, ListFrame& frame) {
-        showOutstanding(frame, newFacade()->ShowYS(), QStringLiteral("总金额:"));
+        showOutstanding(
+            frame, [](const eTavecDBCall::RowSink& row) { return newFacade()->ShowYSRows(row); },
+            QStringLiteral("总金额:"));
     });
     registerRefresher(Refresh::YFShow, [](MainWindow&, ListFrame& frame) {
-        showOutstanding(frame, newFacade()->ShowYF(), QStringLiteral("总金额："));
+        showOutstanding(
+            frame, [](const eTavecDBCall::RowSink& row) { return newFacade()->ShowYFRows(row); },
+            QStringLiteral("总金额："));
     });
 }
 TAVIK_REGISTER(registerPayables);

@@ -280,24 +280,24 @@ void EmployeeWindow::store() {
 namespace {
 
 // One person per row of the staff list (every employee row) or the coach list
-// (the rows with a work group).
-void fillPeople(ListFrame& frame, const Records<EmployeeRecord>& people, bool withPosition) {
-    using E = Employee;
-    if (withPosition)
-        frame.fillColumns(people,
-                          {&E::EmployeeName, &E::Sex, &E::Age, &E::Posi, &E::License, &E::Card, &E::Address,
-                           &E::Phone, &E::PyTime, &E::Degreen, &E::EType, &E::Status, &E::Descri});
-    else
-        frame.fillColumns(people, {&E::EmployeeName, &E::Sex, &E::Age, &E::Posi, &E::License, &E::Card,
-                                   &E::Address, &E::Phone, &E::PyTime, &E::Degreen, &E::Status, &E::Descri});
-}
-
+// (the rows with a work group), which shows no staff type.
+using E = Employee;
 void refreshStaff(MainWindow&, ListFrame& frame) {
-    fillPeople(frame, newFacade()->ShowEmployee(), true);
+    frame.fillRows([](const eTavecDBCall::RowSink& row) {
+        return newFacade()->ShowEmployeeRows({&E::EmployeeName, &E::Sex, &E::Age, &E::Posi, &E::License,
+                                              &E::Card, &E::Address, &E::Phone, &E::PyTime, &E::Degreen,
+                                              &E::EType, &E::Status, &E::Descri},
+                                             row);
+    });
 }
 
 void refreshCoaches(MainWindow&, ListFrame& frame) {
-    fillPeople(frame, newFacade()->ShowWXG(), false);
+    frame.fillRows([](const eTavecDBCall::RowSink& row) {
+        return newFacade()->ShowWXGRows({&E::EmployeeName, &E::Sex, &E::Age, &E::Posi, &E::License, &E::Card,
+                                         &E::Address, &E::Phone, &E::PyTime, &E::Degreen, &E::Status,
+                                         &E::Descri},
+                                        row);
+    });
 }
 
 void deletePerson(MainWindow& main, Id id) {

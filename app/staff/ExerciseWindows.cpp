@@ -18,7 +18,9 @@ namespace tavik::ui {
 namespace {
 
 void refreshExercises(MainWindow&, ListFrame& frame) {
-    frame.fillColumns(newFacade()->XLXMSerach(), {&XLXM::BH, &XLXM::MC, &XLXM::ZJM, &XLXM::Descri});
+    frame.fillRows([](const eTavecDBCall::RowSink& row) {
+        return newFacade()->XLXMSerachRows({&XLXM::BH, &XLXM::MC, &XLXM::ZJM, &XLXM::Descri}, row);
+    });
 }
 
 void openExercise(QWidget* parent) {

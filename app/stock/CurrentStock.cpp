@@ -17,6 +17,10 @@
 
 #include <QCheckBox>
 
+#include <algorithm>
+#include <array>
+#include <string>
+
 namespace tavik::ui::stock {
 
 namespace {
@@ -28,7 +32,17 @@ constexpr int CodeColumn = 0, TypeColumn = 1, NameColumn = 2, BrandColumn = 3, S
 // One stock group per row: the product in one warehouse with its summed
 // quantity and value. A group has no record ID, so rows are keyed by position.
 void refreshStock(MainWindow&, ListFrame& frame) {
-    fillStock(frame, newFacade()->ShowDQKC());
+    frame.fillRows([](const eTavecDBCall::RowSink& add) {
+        int position = 0;
+        std::string key;
+        std::array<std::string_view, 12> keyed;
+        return newFacade()->ShowDQKCRows([&](eTavecDBCall::RowTexts group) {
+            key = std::to_string(++position);
+            keyed[0] = key;
+            std::copy_n(group.begin(), std::min(group.size(), keyed.size() - 1), keyed.begin() + 1);
+            add(keyed);
+        });
+    });
 }
 
 void stockToolbar(MainWindow& main, ListFrame& frame, Button button) {

@@ -155,6 +155,25 @@ bool eTavecDBCall::selectRows(std::string_view sql, const db::Params& params,
 }
 
 template <class R>
+bool eTavecDBCall::selectShown(std::string_view rest, const db::Params& params,
+                               std::initializer_list<Fill<R>> fills, Shown<R> shown, const RowSink& row,
+                               std::string_view operation) {
+    std::string sql = "SELECT ";
+    const auto add = [&](RecordText R::*property) {
+        const auto fill = std::find_if(fills.begin(), fills.end(),
+                                       [&](const Fill<R>& f) { return f.property == property; });
+        sql.append(fill == fills.end() ? std::string_view("NULL") : fill->column);
+    };
+    add(&R::ID);
+    for (const auto property : shown) {
+        sql.append(", ");
+        add(property);
+    }
+    sql.append(" ").append(rest);
+    return eachRow(sql, params, row, operation);
+}
+
+template <class R>
 Records<R> eTavecDBCall::selectQuery(const std::string& sql, const db::Params& params,
                                      std::initializer_list<std::string_view> tables,
                                      std::initializer_list<Fill<R>> fills, std::string_view operation) {

@@ -114,6 +114,24 @@ public:
     bool ShowDQRows(Id sTS, Shown<CusRecord> shown, const RowSink& row);       // -> ShowDQ
     bool ShowSRRows(Id sTS, Shown<CusRecord> shown, const RowSink& row);       // -> ShowSR
     bool ShowSKJLByAllRows(Shown<YSRecord> shown, const RowSink& row);         // -> ShowSKJLByAll
+    // Main-window lists that select only the columns they show: the ID,
+    // then the columns that fill `shown`, from the rows and in the order of
+    // their reader (named after the arrow).
+    bool ShowSPRows(Shown<SPRecord> shown, const RowSink& row);             // -> ShowSP
+    bool ShowCWRows(Shown<CWRecord> shown, const RowSink& row);             // -> ShowCW
+    bool ShowDealerRows(Shown<DealerRecord> shown, const RowSink& row);     // -> ShowDealer
+    bool ShowFWRows(Shown<FWNRRecord> shown, const RowSink& row);           // -> ShowFW
+    bool ShowEmployeeRows(Shown<EmployeeRecord> shown, const RowSink& row); // -> ShowEmployee
+    bool ShowWXGRows(Shown<EmployeeRecord> shown, const RowSink& row);      // -> ShowWXG
+    bool XLXMSerachRows(Shown<XLXMRecord> shown, const RowSink& row);       // -> XLXMSerach
+    // Sums, read row by row as their readers read them: what is owed, by
+    // card (ShowYS) or by counterparty (ShowYF): the card or party, the sum.
+    bool ShowYSRows(const RowSink& row);
+    bool ShowYFRows(const RowSink& row);
+    // Every product's stock per warehouse as ShowDQKC: code, type, name,
+    // brand, series, quantity, selling price, value, warehouse, low and high
+    // alert lines (no ID: a group is no record).
+    bool ShowDQKCRows(const RowSink& row);
 
     // Logs that grow by the day (rota, leave, training, recharges), in the
     // order of their record readers (by ID), read row by row for their
@@ -155,6 +173,14 @@ private:
     template <class R>
     bool selectRows(std::string_view sql, const db::Params& params, std::initializer_list<Fill<R>> fills,
                     Shown<R> shown, const RowSink& row, std::string_view operation = "查询");
+    // A reader's rows read row by row, selecting only the columns that fill
+    // the record's ID and the properties `shown` (Fill::column, so each a
+    // column of the table), in that order; a property no fill names reads
+    // as empty. `rest` is the statement after its SELECT list
+    // ("FROM fwnr ORDER BY FWNRID").
+    template <class R>
+    bool selectShown(std::string_view rest, const db::Params& params, std::initializer_list<Fill<R>> fills,
+                     Shown<R> shown, const RowSink& row, std::string_view operation = "查询");
     // Runs a fixed SELECT (its text parameters trimmed) and hands its open
     // record set to `read`; false when the object is not connected.
     bool readStatement(std::string_view sql, const db::Params& params, std::string_view operation,

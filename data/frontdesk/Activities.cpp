@@ -16,14 +16,14 @@ const std::initializer_list<Fill<HYHD>>& activityFills() {
 }
 } // namespace
 
-constexpr std::string_view ActivityList = "SELECT * FROM hyhd ORDER BY HYHDID";
+constexpr std::string_view ActivityList = "FROM hyhd ORDER BY HYHDID";
 
 Records<HYHDRecord> eTavecDBCall::ShowHYHD() {
-    return select<HYHD>(ActivityList, {}, activityFills(), "查询会员活动");
+    return select<HYHD>("SELECT * " + std::string(ActivityList), {}, activityFills(), "查询会员活动");
 }
 
 bool eTavecDBCall::ShowHYHDRows(Shown<HYHDRecord> shown, const RowSink& row) {
-    return selectRows<HYHD>(ActivityList, {}, activityFills(), shown, row, "查询会员活动");
+    return selectShown<HYHD>(ActivityList, {}, activityFills(), shown, row, "查询会员活动");
 }
 
 Records<HYHDRecord> eTavecDBCall::ShowHYHDByID(Id sHYHDID) {

@@ -3,11 +3,17 @@
 namespace tavik {
 
 namespace {
-// Hand tags (SP) and lockers (CW) share their shape; the statements name
-// their key "ID".
-template <class R> const std::initializer_list<Fill<R>>& numberedFills() {
-    static const std::initializer_list<Fill<R>> fills = {
-        {"ID", &R::ID}, {"Rshop", &R::Rshop}, {"BH", &R::BH}, {"status", &R::Status}};
+// Hand tags (SP) and lockers (CW) share their shape; only their keys'
+// names differ.
+template <class R> const std::initializer_list<Fill<R>>& numberedFills();
+template <> const std::initializer_list<Fill<SP>>& numberedFills() {
+    static const std::initializer_list<Fill<SP>> fills = {
+        {"spID", &SP::ID}, {"Rshop", &SP::Rshop}, {"BH", &SP::BH}, {"status", &SP::Status}};
+    return fills;
+}
+template <> const std::initializer_list<Fill<CW>>& numberedFills() {
+    static const std::initializer_list<Fill<CW>> fills = {
+        {"CWID", &CW::ID}, {"Rshop", &CW::Rshop}, {"BH", &CW::BH}, {"status", &CW::Status}};
     return fills;
 }
 
@@ -18,16 +24,21 @@ const std::string InUseStatus = "使用";
 // By the value of the number (tag 2 before tag 10, "007" as 7); numbers that
 // are not numbers come after all others, by their text, so one bad row does
 // not make the whole list unreadable.
+constexpr std::string_view HandTagList =
+    "FROM sp ORDER BY is_number(BH) DESC, CASE WHEN is_number(BH) THEN CAST(trim(BH) AS REAL) END, BH, spID";
+
 Records<SPRecord> eTavecDBCall::ShowSP() {
-    return select<SP>("SELECT spID AS ID, BH, Rshop, status FROM sp "
-                      "ORDER BY is_number(BH) DESC, CASE WHEN is_number(BH) THEN CAST(trim(BH) AS REAL) END, "
-                      "BH, spID",
-                      {}, numberedFills<SP>(), "查询手牌");
+    return select<SP>("SELECT spID, BH, Rshop, status " + std::string(HandTagList), {}, numberedFills<SP>(),
+                      "查询手牌");
+}
+
+bool eTavecDBCall::ShowSPRows(Shown<SPRecord> shown, const RowSink& row) {
+    return selectShown<SP>(HandTagList, {}, numberedFills<SP>(), shown, row, "查询手牌");
 }
 
 Records<SPRecord> eTavecDBCall::ShowSPByID(Id sSPID) {
-    return select<SP>("SELECT spID AS ID, BH, Rshop, status FROM sp WHERE spID = ?", {sSPID},
-                      numberedFills<SP>(), "查询手牌");
+    return select<SP>("SELECT spID, BH, Rshop, status FROM sp WHERE spID = ?", {sSPID}, numberedFills<SP>(),
+                      "查询手牌");
 }
 
 Rows eTavecDBCall::AddSP(Text sBH, Text sRshop, Text sStatus) {
@@ -48,14 +59,20 @@ Rows eTavecDBCall::RemoveSP(Id sSPID) {
 }
 
 // Lockers sort by their number as text: "10" before "9".
+constexpr std::string_view LockerList = "FROM CW ORDER BY BH, CWID";
+
 Records<CWRecord> eTavecDBCall::ShowCW() {
-    return select<CW>("SELECT CWID AS ID, BH, Rshop, status FROM CW ORDER BY BH, CWID", {},
-                      numberedFills<CW>(), "查询储物柜");
+    return select<CW>("SELECT CWID, BH, Rshop, status " + std::string(LockerList), {}, numberedFills<CW>(),
+                      "查询储物柜");
+}
+
+bool eTavecDBCall::ShowCWRows(Shown<CWRecord> shown, const RowSink& row) {
+    return selectShown<CW>(LockerList, {}, numberedFills<CW>(), shown, row, "查询储物柜");
 }
 
 Records<CWRecord> eTavecDBCall::ShowCWByID(Id sCWID) {
-    return select<CW>("SELECT CWID AS ID, BH, Rshop, status FROM CW WHERE CWID = ?", {sCWID},
-                      numberedFills<CW>(), "查询储物柜");
+    return select<CW>("SELECT CWID, BH, Rshop, status FROM CW WHERE CWID = ?", {sCWID}, numberedFills<CW>(),
+                      "查询储物柜");
 }
 
 Rows eTavecDBCall::AddCW(Text sBH, Text sRshop, Text sStatus) {
@@ -81,7 +98,7 @@ Rows eTavecDBCall::RemoveCW(Id sCWID) {
 }
 
 Records<CWRecord> eTavecDBCall::ShowCWKX() {
-    return select<CW>("SELECT CWID AS ID, BH, Rshop, status FROM CW WHERE status = ? ORDER BY BH, CWID",
+    return select<CW>("SELECT CWID, BH, Rshop, status FROM CW WHERE status = ? ORDER BY BH, CWID",
                       {FreeStatus}, numberedFills<CW>(), "查询空闲储物柜");
 }
 

@@ -26,8 +26,14 @@ Rows eTavecDBCall::RemoveFW(Id sFWNRID) {
     return write("DELETE FROM fwnr WHERE FWNRID = ?", {sFWNRID}, "删除训练项目");
 }
 
+constexpr std::string_view ServiceItemList = "FROM fwnr ORDER BY FWNRID";
+
 Records<FWNRRecord> eTavecDBCall::ShowFW() {
-    return select<FWNR>("SELECT * FROM fwnr ORDER BY FWNRID", {}, serviceItemFills(), "查询训练项目");
+    return select<FWNR>("SELECT * " + std::string(ServiceItemList), {}, serviceItemFills(), "查询训练项目");
+}
+
+bool eTavecDBCall::ShowFWRows(Shown<FWNRRecord> shown, const RowSink& row) {
+    return selectShown<FWNR>(ServiceItemList, {}, serviceItemFills(), shown, row, "查询训练项目");
 }
 
 // The items of one type and name, as stored: the checkout's service line

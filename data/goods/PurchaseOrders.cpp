@@ -68,14 +68,14 @@ Records<CGDDRecord> eTavecDBCall::ShowCGByID(Id sCGDDID) {
                         "查询采购订单");
 }
 
-constexpr std::string_view OrderList = "SELECT * FROM cgdd ORDER BY DateOn, cgddID";
+constexpr std::string_view OrderList = "FROM cgdd ORDER BY DateOn, cgddID";
 
 Records<CGDDRecord> eTavecDBCall::ShowCG() {
-    return select<CGDD>(OrderList, {}, {TAVIK_ORDER_COLUMNS}, "查询采购订单");
+    return select<CGDD>("SELECT * " + std::string(OrderList), {}, {TAVIK_ORDER_COLUMNS}, "查询采购订单");
 }
 
 bool eTavecDBCall::ShowCGRows(Shown<CGDDRecord> shown, const RowSink& row) {
-    return selectRows<CGDD>(OrderList, {}, {TAVIK_ORDER_COLUMNS}, shown, row, "查询采购订单");
+    return selectShown<CGDD>(OrderList, {}, {TAVIK_ORDER_COLUMNS}, shown, row, "查询采购订单");
 }
 
 Records<CGDDRecord> eTavecDBCall::ShowCGByWN(Text sStr, const db::Params& sParams) {

@@ -43,14 +43,14 @@ Records<CGTHRecord> eTavecDBCall::ShowTH() {
                         {TAVIK_RETURN_COLUMNS}, "查询采购退货单");
 }
 
-constexpr std::string_view ReturnList = "SELECT * FROM cgth ORDER BY DateOn, cgthID";
+constexpr std::string_view ReturnList = "FROM cgth ORDER BY DateOn, cgthID";
 
 Records<CGTHRecord> eTavecDBCall::ShowTH1() {
-    return select<CGTH>(ReturnList, {}, {TAVIK_RETURN_COLUMNS}, "查询采购退货单");
+    return select<CGTH>("SELECT * " + std::string(ReturnList), {}, {TAVIK_RETURN_COLUMNS}, "查询采购退货单");
 }
 
 bool eTavecDBCall::ShowTH1Rows(Shown<CGTHRecord> shown, const RowSink& row) {
-    return selectRows<CGTH>(ReturnList, {}, {TAVIK_RETURN_COLUMNS}, shown, row, "查询采购退货单");
+    return selectShown<CGTH>(ReturnList, {}, {TAVIK_RETURN_COLUMNS}, shown, row, "查询采购退货单");
 }
 
 Records<CGTHRecord> eTavecDBCall::ShowTHByWN(Text sStr, const db::Params& sParams) {

@@ -24,15 +24,16 @@ Rows eTavecDBCall::AddLSTHD(Text sBH, Text sMC, Text sCK, Text sDateOn, Text sEm
                  "添加零售退货单");
 }
 
-constexpr std::string_view RetailReturnList = "SELECT * FROM lsthd ORDER BY DateOn, lsthdID";
+constexpr std::string_view RetailReturnList = "FROM lsthd ORDER BY DateOn, lsthdID";
 
 Records<LSTHDRecord> eTavecDBCall::ShowLSTHD() {
-    return select<LSTHD>(RetailReturnList, {}, {TAVIK_RETAIL_RETURN_COLUMNS}, "查询零售退货单");
+    return select<LSTHD>("SELECT * " + std::string(RetailReturnList), {}, {TAVIK_RETAIL_RETURN_COLUMNS},
+                         "查询零售退货单");
 }
 
 bool eTavecDBCall::ShowLSTHDRows(Shown<LSTHDRecord> shown, const RowSink& row) {
-    return selectRows<LSTHD>(RetailReturnList, {}, {TAVIK_RETAIL_RETURN_COLUMNS}, shown, row,
-                             "查询零售退货单");
+    return selectShown<LSTHD>(RetailReturnList, {}, {TAVIK_RETAIL_RETURN_COLUMNS}, shown, row,
+                              "查询零售退货单");
 }
 
 Records<LSTHDRecord> eTavecDBCall::ShowLSTHDByWN(Text sStr, const db::Params& sParams) {

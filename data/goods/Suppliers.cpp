@@ -11,9 +11,16 @@ namespace tavik {
     {"Email", &Dealer::Email}, {"Contract", &Dealer::Contract}, {"Descri", &Dealer::Descri}
 // clang-format on
 
+constexpr std::string_view SupplierList = "FROM Dealer ORDER BY DealerID";
+
 Records<DealerRecord> eTavecDBCall::ShowDealer() {
-    return select<Dealer>("SELECT * FROM Dealer ORDER BY DealerID", {},
+    return select<Dealer>("SELECT * " + std::string(SupplierList), {},
                           {{"DealerID", &Dealer::ID}, TAVIK_DEALER_FIELDS}, "查询供应商");
+}
+
+bool eTavecDBCall::ShowDealerRows(Shown<DealerRecord> shown, const RowSink& row) {
+    return selectShown<Dealer>(SupplierList, {}, {{"DealerID", &Dealer::ID}, TAVIK_DEALER_FIELDS}, shown, row,
+                               "查询供应商");
 }
 
 // The one caller knows the ID it asked for, so the record leaves it empty.

@@ -47,12 +47,17 @@ Records<YSRecord> eTavecDBCall::ShowSKJLByMC(Text sCustomerName) {
 
 // The open total of every member card that has open lines, in card order,
 // rounded to the fen.
+constexpr std::string_view Receivables =
+    "SELECT wldw AS dw, round(sum(SumFee), 2) AS ye FROM ys "
+    "WHERE status <> '完成' AND EXISTS (SELECT 1 FROM cus WHERE cus.CustomerNumber = ys.wldw) "
+    "GROUP BY wldw ORDER BY wldw";
+
 Records<YSRecord> eTavecDBCall::ShowYS() {
-    return select<YS>(
-        "SELECT wldw AS dw, round(sum(SumFee), 2) AS ye FROM ys "
-        "WHERE status <> '完成' AND EXISTS (SELECT 1 FROM cus WHERE cus.CustomerNumber = ys.wldw) "
-        "GROUP BY wldw ORDER BY wldw",
-        {}, {{"dw", &YS::DW}, {"ye", &YS::YE}}, "查询应收款");
+    return select<YS>(Receivables, {}, {{"dw", &YS::DW}, {"ye", &YS::YE}}, "查询应收款");
+}
+
+bool eTavecDBCall::ShowYSRows(const RowSink& row) {
+    return eachRow(Receivables, {}, row, "查询应收款");
 }
 
 // Checkout records of one card, one record per charge line each settled

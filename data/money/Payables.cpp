@@ -9,10 +9,15 @@ namespace tavik {
 
 // What is still owed to each counterparty, in counterparty order, rounded to
 // the fen. A group whose rows all lack an amount has no sum and an empty YE.
+constexpr std::string_view Payables = "SELECT WLDW AS dw, round(sum(SumFee - YF), 2) AS ye FROM yf "
+                                      "WHERE Status <> '完成' GROUP BY WLDW ORDER BY WLDW";
+
 Records<YFRecord> eTavecDBCall::ShowYF() {
-    return select<YF>("SELECT WLDW AS dw, round(sum(SumFee - YF), 2) AS ye FROM yf WHERE Status <> '完成' "
-                      "GROUP BY WLDW ORDER BY WLDW",
-                      {}, {{"dw", &YF::DW}, {"ye", &YF::YE}}, "查询应付款");
+    return select<YF>(Payables, {}, {{"dw", &YF::DW}, {"ye", &YF::YE}}, "查询应付款");
+}
+
+bool eTavecDBCall::ShowYFRows(const RowSink& row) {
+    return eachRow(Payables, {}, row, "查询应付款");
 }
 
 // The open payables of one counterparty (exact name).

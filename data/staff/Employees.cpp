@@ -87,8 +87,15 @@ Rows eTavecDBCall::DeleteEmployee(Id sEmployeeID) {
     return write("DELETE FROM employee WHERE EmployeeID = ?", {sEmployeeID}, "删除员工");
 }
 
+constexpr std::string_view StaffList = "FROM employee ORDER BY EmployeeID";
+
 Records<EmployeeRecord> eTavecDBCall::ShowEmployee() {
-    return select<Employee>(staffSelect("ORDER BY EmployeeID"), {}, staffFills(), "查询员工");
+    return select<Employee>("SELECT " + std::string(staffColumns) + " " + std::string(StaffList), {},
+                            staffFills(), "查询员工");
+}
+
+bool eTavecDBCall::ShowEmployeeRows(Shown<EmployeeRecord> shown, const RowSink& row) {
+    return selectShown<Employee>(StaffList, {}, staffFills(), shown, row, "查询员工");
 }
 
 // Names that contain the text; '%' and '_' typed by the operator are plain characters.
@@ -113,9 +120,15 @@ bool eTavecDBCall::EmployeeIsOperator(Id sEmployeeID) {
 }
 
 // A coach is a row with a work group: BZ not NULL, even when it is empty text.
+constexpr std::string_view CoachList = "FROM employee WHERE BZ IS NOT NULL ORDER BY EmployeeID";
+
 Records<EmployeeRecord> eTavecDBCall::ShowWXG() {
-    return select<Employee>(staffSelect("WHERE BZ IS NOT NULL ORDER BY EmployeeID"), {}, staffFills(),
-                            "查询教练");
+    return select<Employee>("SELECT " + std::string(staffColumns) + " " + std::string(CoachList), {},
+                            staffFills(), "查询教练");
+}
+
+bool eTavecDBCall::ShowWXGRows(Shown<EmployeeRecord> shown, const RowSink& row) {
+    return selectShown<Employee>(CoachList, {}, staffFills(), shown, row, "查询教练");
 }
 
 Rows eTavecDBCall::AddWXG(Text sEmployeeName, Text sAddress, Text sLicense, Text sCard, Text sPhone,

@@ -47,8 +47,14 @@ Rows eTavecDBCall::AddXLXM(Text sMC, Text sBH, Text sZJM, Text sDescri) {
                  "添加训练项目");
 }
 
+constexpr std::string_view ExerciseList = "FROM xlxm ORDER BY XLXMID";
+
 Records<XLXMRecord> eTavecDBCall::XLXMSerach() {
-    return select<XLXM>("SELECT * FROM xlxm ORDER BY XLXMID", {}, exerciseFills(), "查询训练项目");
+    return select<XLXM>("SELECT * " + std::string(ExerciseList), {}, exerciseFills(), "查询训练项目");
+}
+
+bool eTavecDBCall::XLXMSerachRows(Shown<XLXMRecord> shown, const RowSink& row) {
+    return selectShown<XLXM>(ExerciseList, {}, exerciseFills(), shown, row, "查询训练项目");
 }
 
 Records<XLXMRecord> eTavecDBCall::XLXMSerach1(Text sXLXMID) {

@@ -35,6 +35,10 @@ Records<DQKCRecord> eTavecDBCall::ShowDQKC() {
     return select<DQKCRecord>(stock::currentStockQuery, {}, stockLineFills(), "查询库存");
 }
 
+bool eTavecDBCall::ShowDQKCRows(const RowSink& row) {
+    return eachRow(stock::currentStockQuery, {}, row, "查询库存");
+}
+
 Records<DQKCRecord> eTavecDBCall::ShowDQKCByCK(Text sCK) {
     return select<DQKCRecord>("SELECT lxmc, MC, fac, jxtype, bh, ck, djj, gjj, " TAVIK_STOCK_SUMS
                               " FROM dqkc "

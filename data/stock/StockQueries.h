@@ -16,10 +16,11 @@ namespace tavik::stock {
 // so that neither the grouping nor the order needs a sort.
 #define TAVIK_STOCK_LINE "lxmc, MC, fac, jxtype, bh, ck, djj, gjj, xsjg"
 
-// Every product's stock per warehouse.
+// Every product's stock per warehouse, its columns in the order the list
+// shows them.
 inline constexpr std::string_view currentStockQuery =
-    "SELECT " TAVIK_STOCK_LINE ", " TAVIK_STOCK_SUMS " FROM dqkc GROUP BY " TAVIK_STOCK_LINE
-    " ORDER BY " TAVIK_STOCK_LINE;
+    "SELECT bh, lxmc, MC, fac, jxtype, round(sum(sl), 6) AS sl, xsjg, round(sum(JSumFee), 2) AS JSumFee, ck, "
+    "djj, gjj FROM dqkc GROUP BY " TAVIK_STOCK_LINE " ORDER BY " TAVIK_STOCK_LINE;
 
 // The stock of one product code in one warehouse (the warehouse is not returned).
 inline constexpr std::string_view codeInWarehouseQuery =

@@ -1,7 +1,7 @@
 // The lists that grow with the club (members, retail orders, the rota, leave,
-// attendance, training and recharge logs) read only the columns they show,
-// never every column of their table: a row of a list of a million carries no
-// more than the list needs.
+// attendance, training and recharge logs, and the main window's lists read
+// row by row) read only the columns they show, never every column of their
+// table: a row of a list of a million carries no more than the list needs.
 
 #include "db/DbError.h"
 #include "facade/eTavecDBCall.h"
@@ -33,9 +33,26 @@ protected:
              "VALUES (1, 'XFD1', '张三', 'C1', '王教练', 1, '2010-05-27 00:00:00')");
         exec("INSERT INTO czjl (czjlID, JE, DateOn, CusBH, CusName, BH) "
              "VALUES (1, 100, '2010-05-27 00:00:00', 'C1', '张三', 'SKD1')");
+        exec("INSERT INTO sp (spID, BH, Rshop, status) VALUES (1, '1', '总店', '空闲')");
+        exec("INSERT INTO CW (CWID, BH, Rshop, status) VALUES (1, '1', '总店', '空闲')");
+        exec("INSERT INTO Dealer (DealerID, DealerName) VALUES (1, '供应商')");
+        exec("INSERT INTO fwnr (FWNRID, lx, mc, price) VALUES (1, '团课', '瑜伽', 50)");
+        exec("INSERT INTO xlxm (XLXMID, mc, bh) VALUES (1, '跑步', 'XM1')");
+        exec("INSERT INTO hyhd (HYHDID, MC, BH) VALUES (1, '年会', 'HD1')");
+        for (const char* table : {"cgdd", "cgth", "lsthd"})
+            exec(std::string("INSERT INTO ") + table + " (BH, MC) VALUES ('D1', '供应商')");
+        exec("DELETE FROM employee");
+        exec("INSERT INTO employee (EmployeeID, EmployeeName, BZ) VALUES (1, '王教练', '')");
+        exec("INSERT INTO ys (YSID, wldw, SumFee, status) VALUES (1, 'C1', 10, '未完成')");
+        exec("INSERT INTO yf (YFID, WLDW, SumFee, YF, Status) VALUES (1, '供应商', 10, 0, '未完成')");
+        exec("DELETE FROM dqkc");
+        exec("INSERT INTO dqkc (dqKCID, bh, lxmc, MC, sl, JSumFee, ck) VALUES (1, 'P1', '饮料', '水', 1, 2, "
+             "'总库')");
         // A column that no list shows and that fails whenever it is read (its
         // value overflows): a list that selects every column stops on it.
-        for (const char* table : {"cus", "lsdd", "pb", "qjtb", "cq", "sjgm", "sjxf", "czjl"})
+        for (const char* table :
+             {"cus",  "lsdd", "pb",   "qjtb",     "cq", "sjgm", "sjxf", "czjl", "sp",   "CW",   "Dealer",
+              "fwnr", "xlxm", "hyhd", "employee", "ys", "yf",   "dqkc", "cgdd", "cgth", "lsthd"})
             exec(std::string("ALTER TABLE ") + table +
                  " ADD COLUMN unshown AS (abs(-9223372036854775807 - 1)) VIRTUAL");
     }
@@ -78,6 +95,46 @@ TEST_F(ListColumnsTest, LargeListsReadNoColumnTheyDoNotShow) {
         {"training purchases", [](eTavecDBCall& d) { return rowsOf(d.ShowSJGMByBH("C1")); }},
         {"training consumptions", [](eTavecDBCall& d) { return rowsOf(d.ShowSJXF()); }},
         {"recharges", [](eTavecDBCall& d) { return rowsOf(d.ShowCZJLBH("C")); }},
+        {"hand tags row by row",
+         [](eTavecDBCall& d) {
+             return rowsOf([&](Sink r) { return d.ShowSPRows({&SP::BH, &SP::Status}, r); });
+         }},
+        {"lockers row by row",
+         [](eTavecDBCall& d) { return rowsOf([&](Sink r) { return d.ShowCWRows({&CW::Rshop}, r); }); }},
+        {"suppliers row by row",
+         [](eTavecDBCall& d) {
+             return rowsOf([&](Sink r) {
+                 return d.ShowDealerRows({&Dealer::DealerName, &Dealer::Phone}, r);
+             });
+         }},
+        {"service items row by row",
+         [](eTavecDBCall& d) {
+             return rowsOf([&](Sink r) { return d.ShowFWRows({&FWNR::MC, &FWNR::Price}, r); });
+         }},
+        {"exercises row by row",
+         [](eTavecDBCall& d) { return rowsOf([&](Sink r) { return d.XLXMSerachRows({&XLXM::MC}, r); }); }},
+        {"activities row by row",
+         [](eTavecDBCall& d) { return rowsOf([&](Sink r) { return d.ShowHYHDRows({&HYHD::MC}, r); }); }},
+        {"staff row by row",
+         [](eTavecDBCall& d) {
+             return rowsOf([&](Sink r) { return d.ShowEmployeeRows({&Employee::EmployeeName}, r); });
+         }},
+        {"coaches row by row",
+         [](eTavecDBCall& d) {
+             return rowsOf([&](Sink r) { return d.ShowWXGRows({&Employee::EmployeeName}, r); });
+         }},
+        {"receivables row by row",
+         [](eTavecDBCall& d) { return rowsOf([&](Sink r) { return d.ShowYSRows(r); }); }},
+        {"payables row by row",
+         [](eTavecDBCall& d) { return rowsOf([&](Sink r) { return d.ShowYFRows(r); }); }},
+        {"purchase orders row by row",
+         [](eTavecDBCall& d) { return rowsOf([&](Sink r) { return d.ShowCGRows({&CGDD::BH}, r); }); }},
+        {"purchase returns row by row",
+         [](eTavecDBCall& d) { return rowsOf([&](Sink r) { return d.ShowTH1Rows({&CGTH::BH}, r); }); }},
+        {"retail returns row by row",
+         [](eTavecDBCall& d) { return rowsOf([&](Sink r) { return d.ShowLSTHDRows({&LSTHD::BH}, r); }); }},
+        {"current stock row by row",
+         [](eTavecDBCall& d) { return rowsOf([&](Sink r) { return d.ShowDQKCRows(r); }); }},
     };
     eTavecDBCall dbc;
     for (const auto& l : lists) {
