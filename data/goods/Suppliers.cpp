@@ -16,6 +16,10 @@ Records<DealerRecord> eTavecDBCall::ShowDealer() {
                           {{"DealerID", &Dealer::ID}, TAVIK_DEALER_FIELDS}, "查询供应商");
 }
 
+bool eTavecDBCall::SupplierNameRows(const RowSink& row) {
+    return eachRow("SELECT DealerID, DealerName FROM Dealer ORDER BY DealerID", {}, row, "查询供应商");
+}
+
 // The one caller knows the ID it asked for, so the record leaves it empty.
 Records<DealerRecord> eTavecDBCall::DealerSerach1(Id sDealerID) {
     return select<Dealer>("SELECT * FROM Dealer WHERE DealerID = ?", {sDealerID}, {TAVIK_DEALER_FIELDS},

@@ -91,6 +91,10 @@ Records<EmployeeRecord> eTavecDBCall::ShowEmployee() {
     return select<Employee>(staffSelect("ORDER BY EmployeeID"), {}, staffFills(), "查询员工");
 }
 
+bool eTavecDBCall::StaffNameRows(const RowSink& row) {
+    return eachRow("SELECT EmployeeID, EmployeeName FROM employee ORDER BY EmployeeID", {}, row, "查询员工");
+}
+
 // Names that contain the text; '%' and '_' typed by the operator are plain characters.
 Records<EmployeeRecord> eTavecDBCall::ShowEmployeeByName(Text sEmployeeName) {
     return select<Employee>(staffSelect("WHERE EmployeeName LIKE ? ESCAPE '\\' ORDER BY EmployeeID"),

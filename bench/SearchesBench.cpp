@@ -1,0 +1,191 @@
+// The lists' search windows and the member picker's search by name, each
+// beside its own statements in plain SQLite (Screens.h, StatementLog.h):
+//
+//   Searches/<toolbar>         a list's "查询" window opened over the large
+//                              club (LargeClub.h)
+//   SearchLists1x|4x/<toolbar> the same windows over a club holding what
+//                              they offer (staff and suppliers) at one and
+//                              four times the large club's
+//   NameSearch1x|4x            the member picker's search by name finding
+//                              every one of 100,000 and 400,000 members
+//
+// The bar: nothing per row beyond the SQL -- a window costs at four times
+// the rows at most 1.5 times what it costs beyond its SQL at one time (at
+// least 1 ms allowed).
+//
+//   tavik_bench --benchmark_filter='^(Searches|SearchLists|NameSearch)' --benchmark_counters_tabular=true
+
+#include "ClubDatabase.h"
+#include "LargeClub.h"
+#include "Screens.h"
+#include "main/Navigation.h"
+#include "ui/Controls.h"
+#include "ui/MemberPicker.h"
+
+#include <QRadioButton>
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace tavik::bench {
+
+namespace {
+
+// The "查询" of each list that has one, by its toolbar.
+constexpr const char* SearchToolbars[] = {"Toolbar19", "Toolbar27", "Toolbar28", "Toolbar30",
+                                          "Toolbar31", "Toolbar32", "Toolbar34"};
+
+// A list toolbar's "查询" (its second button), over that list's frame.
+Screen searchWindow(const std::string& toolbar) {
+    Screen screen{.kind = Screen::Kind::Action, .target = QString::fromStdString(toolbar + "#2")};
+    for (const ui::FrameSpec& spec : ui::frameSpecs())
+        if (toolbar == spec.toolbar)
+            screen.frame = QString::fromUtf8(spec.frame);
+    return screen;
+}
+
+// What the search windows offer, at `scale` times the large club's: 200
+// staff and 1,000 suppliers each time.
+class PickListClub {
+public:
+    static void made(int scale) {
+        static std::map<int, std::unique_ptr<PickListClub>> files;
+        auto& file = files[scale];
+        if (!file)
+            file.reset(new PickListClub(scale));
+        setenv("TAVIK_DB", file->database_.path().c_str(), 1);
+    }
+
+private:
+    explicit PickListClub(int scale) : database_("pick-lists-" + std::to_string(scale) + "-1.db") {
+        if (!database_.reused())
+            fillInChildProcess([&] { fill(scale); }, "the pick lists' database could not be made");
+    }
+
+    void fill(int scale) const {
+        db::Connection connection(database_.path());
+        sqlite3* db = connection.handle();
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        exec(db, "INSERT INTO employee (EmployeeName, UserN, Powers) VALUES (?, ?, '')", 200 * scale,
+             [](int i) {
+                 return db::Params{"员工" + std::to_string(i), "user" + std::to_string(i)};
+             });
+        exec(db,
+             "INSERT INTO Dealer (DealerName, address, Phone, Email, Contract, Descri) "
+             "VALUES (?, ?, ?, '', '张三', '')",
+             1000 * scale, [](int i) {
+                 return db::Params{"供应商" + std::to_string(i), "工业路" + std::to_string(i) + "号",
+                                   std::to_string(13'700'000'000LL + i)};
+             });
+        sqlite3_exec(db, "COMMIT; ANALYZE", nullptr, nullptr, nullptr);
+    }
+
+    template <class Values> static void exec(sqlite3* db, const char* sql, int rows, Values values) {
+        sqlite3_stmt* insert = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &insert, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(db));
+        for (int i = 0; i < rows; ++i) {
+            const db::Params row = values(i);
+            for (std::size_t c = 0; c < row.size(); ++c) {
+                const auto& text = std::get<std::string>(row[c]);
+                sqlite3_bind_text(insert, static_cast<int>(c + 1), text.data(), static_cast<int>(text.size()),
+                                  SQLITE_TRANSIENT);
+            }
+            sqlite3_step(insert);
+            sqlite3_reset(insert);
+        }
+        sqlite3_finalize(insert);
+    }
+
+    BenchDatabase database_;
+};
+
+// Times `action` beside the statements it ran (logged at a first run)
+// replayed in plain SQLite, with the counters of timeScreen.
+void timeBesideSql(benchmark::State& state, const std::function<void()>& action) {
+    const auto connection = db::threadConnection(db::databasePath());
+    std::vector<LoggedStatement> statements;
+    {
+        StatementLog log(connection->handle());
+        action();
+        statements = log.statements();
+    }
+    PlainSqlite plain(db::databasePath());
+    plain.sameSettingsAs(connection->handle());
+    std::size_t rows = replay(plain, statements);
+    double seconds = 0, plainSeconds = 0, cpu = 0, plainCpu = 0;
+    for (auto _ : state) {
+        double startCpu = threadCpuSeconds();
+        auto start = std::chrono::steady_clock::now();
+        action();
+        const double took = secondsSince(start);
+        state.SetIterationTime(took);
+        seconds += took;
+        cpu += threadCpuSeconds() - startCpu;
+        startCpu = threadCpuSeconds();
+        start = std::chrono::steady_clock::now();
+        rows = replay(plain, statements);
+        plainSeconds += secondsSince(start);
+        plainCpu += threadCpuSeconds() - startCpu;
+    }
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["sql_ms"] = plainSeconds / iterations * 1e3;
+    state.counters["ratio"] = plainSeconds > 0 ? seconds / plainSeconds : 0;
+    state.counters["beyond_ms"] = (seconds - plainSeconds) / iterations * 1e3;
+    state.counters["cpu_ms"] = cpu / iterations * 1e3;
+    state.counters["sql_cpu_ms"] = plainCpu / iterations * 1e3;
+    state.counters["cpu_ratio"] = plainCpu > 0 ? cpu / plainCpu : 0;
+    state.counters["statements"] = static_cast<double>(statements.size());
+    state.counters["rows"] = static_cast<double>(rows);
+}
+
+// The picker's search by name for "会员", which every member's name holds.
+void nameSearch(benchmark::State& state, int members) {
+    ClubDatabase::withMembers(members);
+    BenchMainWindow main(state, QStringLiteral("fraCustomer"));
+    if (!main.window())
+        return;
+    ui::MemberPicker picker(
+        main.window(), {.objectName = QStringLiteral("frmCuEnpSerach2"), .listOpenChargesFirst = false}, {});
+    picker.findChild<QRadioButton*>(QStringLiteral("Option2"))->setChecked(true);
+    picker.findChild<ui::TextCombo*>(QStringLiteral("Combo2"))->setText(QStringLiteral("会员"), true);
+    timeBesideSql(state, [&] { picker.search(); });
+    state.counters["listed"] = picker.list()->count();
+}
+
+void addTimed(const std::string& name, const std::function<void(benchmark::State&)>& run, int iterations) {
+    benchmark::RegisterBenchmark(name.c_str(), run)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(iterations);
+}
+
+const bool registered = [] {
+    for (const std::string toolbar : SearchToolbars) {
+        addTimed(
+            "Searches/" + toolbar,
+            [toolbar](benchmark::State& state) {
+                LargeClub::club();
+                timeScreen(state, searchWindow(toolbar));
+            },
+            10);
+        for (const int scale : {1, 4})
+            addTimed(
+                "SearchLists" + std::to_string(scale) + "x/" + toolbar,
+                [toolbar, scale](benchmark::State& state) {
+                    PickListClub::made(scale);
+                    timeScreen(state, searchWindow(toolbar));
+                },
+                10);
+    }
+    for (const int scale : {1, 4})
+        addTimed(
+            "NameSearch" + std::to_string(scale) + "x",
+            [scale](benchmark::State& state) { nameSearch(state, 100'000 * scale); }, 5);
+    return true;
+}();
+
+} // namespace
+
+} // namespace tavik::bench
