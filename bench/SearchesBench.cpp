@@ -8,6 +8,8 @@
 //                              four times the large club's
 //   NameSearch1x|4x            the member picker's search by name finding
 //                              every one of 100,000 and 400,000 members
+//   MonthStatistics1x|4x       the month statistics (frmYTJ) listing a
+//                              month's 20,000 and 80,000 settled lines
 //
 // The bar: nothing per row beyond the SQL -- a window costs at four times
 // the rows at most 1.5 times what it costs beyond its SQL at one time (at
@@ -19,9 +21,11 @@
 #include "LargeClub.h"
 #include "Screens.h"
 #include "main/Navigation.h"
+#include "money/MoneyWindows.h"
 #include "ui/Controls.h"
 #include "ui/MemberPicker.h"
 
+#include <QLineEdit>
 #include <QRadioButton>
 
 #include <benchmark/benchmark.h>
@@ -101,6 +105,49 @@ private:
     BenchDatabase database_;
 };
 
+// A month of settled lines of members' cards, at `scale` times 20,000 lines
+// of 10,000 members, all in May 2010.
+class StatisticsClub {
+public:
+    static void made(int scale) {
+        static std::map<int, std::unique_ptr<StatisticsClub>> files;
+        auto& file = files[scale];
+        if (!file)
+            file.reset(new StatisticsClub(scale));
+        setenv("TAVIK_DB", file->database_.path().c_str(), 1);
+    }
+
+private:
+    explicit StatisticsClub(int scale) : database_("month-statistics-" + std::to_string(scale) + "-1.db") {
+        if (!database_.reused())
+            fillInChildProcess([&] { fill(scale); }, "the statistics' database could not be made");
+    }
+
+    void fill(int scale) const {
+        db::Connection connection(database_.path());
+        sqlite3* db = connection.handle();
+        const int members = 10'000 * scale, lines = 20'000 * scale;
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        ClubDatabase::insertMembers(db, members, false);
+        const std::string sql =
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+            std::to_string(lines - 1) +
+            ") INSERT INTO ys (YSBH, BH, wldw, SumFee, FK, DateOn, FKSJ, ZH, Employee, Descri, status) "
+            "SELECT 'SKD' || i, 'B' || (i % 50), CAST(10000000 + i % " +
+            std::to_string(members) +
+            " AS TEXT), 100 + i % 7, 100 + i % 7, printf('2010-05-%02d %02d:%02d:00', 1 + i % 28, i % 24, i "
+            "% 60), "
+            "printf('2010-05-%02d %02d:%02d:00', 1 + i % 28, i % 24, i % 60), '现金', '员工' || (i % 5), "
+            "'会费', "
+            "'完成' FROM n";
+        if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(db));
+        sqlite3_exec(db, "COMMIT; ANALYZE", nullptr, nullptr, nullptr);
+    }
+
+    BenchDatabase database_;
+};
+
 // Times `action` beside the statements it ran (logged at a first run)
 // replayed in plain SQLite, with the counters of timeScreen.
 void timeBesideSql(benchmark::State& state, const std::function<void()>& action) {
@@ -154,6 +201,19 @@ void nameSearch(benchmark::State& state, int members) {
     state.counters["listed"] = picker.list()->count();
 }
 
+// The month statistics of May 2010, listed again.
+void monthStatistics(benchmark::State& state, int scale) {
+    StatisticsClub::made(scale);
+    BenchMainWindow main(state, QStringLiteral("fraCustomer"));
+    if (!main.window())
+        return;
+    ui::MonthlyIncome window(main.window());
+    window.findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QStringLiteral("2010"));
+    window.findChild<QLineEdit*>(QStringLiteral("Text2"))->setText(QStringLiteral("5"));
+    timeBesideSql(state, [&] { window.refresh(); });
+    state.counters["listed"] = window.findChild<ui::ReportList*>(QStringLiteral("lstYFByDW"))->count();
+}
+
 void addTimed(const std::string& name, const std::function<void(benchmark::State&)>& run, int iterations) {
     benchmark::RegisterBenchmark(name.c_str(), run)
         ->UseManualTime()
@@ -179,6 +239,10 @@ const bool registered = [] {
                 },
                 10);
     }
+    for (const int scale : {1, 4})
+        addTimed(
+            "MonthStatistics" + std::to_string(scale) + "x",
+            [scale](benchmark::State& state) { monthStatistics(state, scale); }, 10);
     for (const int scale : {1, 4})
         addTimed(
             "NameSearch" + std::to_string(scale) + "x",
