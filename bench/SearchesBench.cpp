@@ -49,104 +49,64 @@ Screen searchWindow(const std::string& toolbar) {
     return screen;
 }
 
+// Runs SQL on a file being made; throws with the engine's message.
+void run(sqlite3* db, const std::string& sql) {
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(db));
+}
+
+// Rows 0 to `rows` - 1 for an INSERT ... SELECT ... FROM n.
+std::string numbered(int rows) {
+    return "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+           std::to_string(rows - 1) + ") ";
+}
+
 // What the search windows offer, at `scale` times the large club's: 200
 // staff and 1,000 suppliers each time.
-class PickListClub {
-public:
-    static void made(int scale) {
-        static std::map<int, std::unique_ptr<PickListClub>> files;
-        auto& file = files[scale];
-        if (!file)
-            file.reset(new PickListClub(scale));
-        setenv("TAVIK_DB", file->database_.path().c_str(), 1);
-    }
-
-private:
-    explicit PickListClub(int scale) : database_("pick-lists-" + std::to_string(scale) + "-1.db") {
-        if (!database_.reused())
-            fillInChildProcess([&] { fill(scale); }, "the pick lists' database could not be made");
-    }
-
-    void fill(int scale) const {
-        db::Connection connection(database_.path());
-        sqlite3* db = connection.handle();
-        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        exec(db, "INSERT INTO employee (EmployeeName, UserN, Powers) VALUES (?, ?, '')", 200 * scale,
-             [](int i) {
-                 return db::Params{"员工" + std::to_string(i), "user" + std::to_string(i)};
-             });
-        exec(db,
-             "INSERT INTO Dealer (DealerName, address, Phone, Email, Contract, Descri) "
-             "VALUES (?, ?, ?, '', '张三', '')",
-             1000 * scale, [](int i) {
-                 return db::Params{"供应商" + std::to_string(i), "工业路" + std::to_string(i) + "号",
-                                   std::to_string(13'700'000'000LL + i)};
-             });
-        sqlite3_exec(db, "COMMIT; ANALYZE", nullptr, nullptr, nullptr);
-    }
-
-    template <class Values> static void exec(sqlite3* db, const char* sql, int rows, Values values) {
-        sqlite3_stmt* insert = nullptr;
-        if (sqlite3_prepare_v2(db, sql, -1, &insert, nullptr) != SQLITE_OK)
-            throw std::runtime_error(sqlite3_errmsg(db));
-        for (int i = 0; i < rows; ++i) {
-            const db::Params row = values(i);
-            for (std::size_t c = 0; c < row.size(); ++c) {
-                const auto& text = std::get<std::string>(row[c]);
-                sqlite3_bind_text(insert, static_cast<int>(c + 1), text.data(), static_cast<int>(text.size()),
-                                  SQLITE_TRANSIENT);
-            }
-            sqlite3_step(insert);
-            sqlite3_reset(insert);
-        }
-        sqlite3_finalize(insert);
-    }
-
-    BenchDatabase database_;
-};
+void pickLists(sqlite3* db, int scale) {
+    run(db,
+        numbered(200 * scale) +
+            "INSERT INTO employee (EmployeeName, UserN, Powers) SELECT '员工' || i, 'user' || i, '' FROM n");
+    run(db, numbered(1000 * scale) +
+                "INSERT INTO Dealer (DealerName, address, Phone, Email, Contract, Descri) "
+                "SELECT '供应商' || i, '工业路' || i || '号', 13700000000 + i, '', '张三', '' FROM n");
+}
 
 // A month of settled lines of members' cards, at `scale` times 20,000 lines
 // of 10,000 members, all in May 2010.
-class StatisticsClub {
-public:
-    static void made(int scale) {
-        static std::map<int, std::unique_ptr<StatisticsClub>> files;
-        auto& file = files[scale];
-        if (!file)
-            file.reset(new StatisticsClub(scale));
-        setenv("TAVIK_DB", file->database_.path().c_str(), 1);
-    }
-
-private:
-    explicit StatisticsClub(int scale) : database_("month-statistics-" + std::to_string(scale) + "-1.db") {
-        if (!database_.reused())
-            fillInChildProcess([&] { fill(scale); }, "the statistics' database could not be made");
-    }
-
-    void fill(int scale) const {
-        db::Connection connection(database_.path());
-        sqlite3* db = connection.handle();
-        const int members = 10'000 * scale, lines = 20'000 * scale;
-        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        ClubDatabase::insertMembers(db, members, false);
-        const std::string sql =
-            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-            std::to_string(lines - 1) +
-            ") INSERT INTO ys (YSBH, BH, wldw, SumFee, FK, DateOn, FKSJ, ZH, Employee, Descri, status) "
+void monthOfLines(sqlite3* db, int scale) {
+    const int members = 10'000 * scale;
+    ClubDatabase::insertMembers(db, members, false);
+    run(db,
+        numbered(20'000 * scale) +
+            "INSERT INTO ys (YSBH, BH, wldw, SumFee, FK, DateOn, FKSJ, ZH, Employee, Descri, status) "
             "SELECT 'SKD' || i, 'B' || (i % 50), CAST(10000000 + i % " +
             std::to_string(members) +
-            " AS TEXT), 100 + i % 7, 100 + i % 7, printf('2010-05-%02d %02d:%02d:00', 1 + i % 28, i % 24, i "
-            "% 60), "
-            "printf('2010-05-%02d %02d:%02d:00', 1 + i % 28, i % 24, i % 60), '现金', '员工' || (i % 5), "
-            "'会费', "
-            "'完成' FROM n";
-        if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
-            throw std::runtime_error(sqlite3_errmsg(db));
-        sqlite3_exec(db, "COMMIT; ANALYZE", nullptr, nullptr, nullptr);
-    }
+            " AS TEXT), 100 + i % 7, 100 + i % 7, printf('2010-05-%02d %02d:%02d:00', 1 + i % 28, i % 24, "
+            "i % 60), printf('2010-05-%02d %02d:%02d:00', 1 + i % 28, i % 24, i % 60), '现金', "
+            "'员工' || (i % 5), '会费', '完成' FROM n");
+}
 
-    BenchDatabase database_;
-};
+// Points TAVIK_DB at the file `fill` makes at `scale`, made once per run
+// (and kept where $TAVIK_BENCH_DATA says).
+void useFile(const std::string& name, int scale, void (*fill)(sqlite3*, int)) {
+    static std::map<std::string, std::unique_ptr<BenchDatabase>> files;
+    const std::string kept = name + "-" + std::to_string(scale) + "-1.db";
+    auto& file = files[kept];
+    if (!file) {
+        file = std::make_unique<BenchDatabase>(kept);
+        if (!file->reused())
+            fillInChildProcess(
+                [&] {
+                    db::Connection connection(file->path());
+                    run(connection.handle(), "BEGIN");
+                    fill(connection.handle(), scale);
+                    run(connection.handle(), "COMMIT; ANALYZE");
+                },
+                "the benchmark's database " + kept + " could not be made");
+    }
+    setenv("TAVIK_DB", file->path().c_str(), 1);
+}
 
 // Times `action` beside the statements it ran (logged at a first run)
 // replayed in plain SQLite, with the counters of timeScreen.
@@ -203,7 +163,7 @@ void nameSearch(benchmark::State& state, int members) {
 
 // The month statistics of May 2010, listed again.
 void monthStatistics(benchmark::State& state, int scale) {
-    StatisticsClub::made(scale);
+    useFile("month-statistics", scale, monthOfLines);
     BenchMainWindow main(state, QStringLiteral("fraCustomer"));
     if (!main.window())
         return;
@@ -234,7 +194,7 @@ const bool registered = [] {
             addTimed(
                 "SearchLists" + std::to_string(scale) + "x/" + toolbar,
                 [toolbar, scale](benchmark::State& state) {
-                    PickListClub::made(scale);
+                    useFile("pick-lists", scale, pickLists);
                     timeScreen(state, searchWindow(toolbar));
                 },
                 10);
