@@ -10,6 +10,9 @@
 //                              every one of 100,000 and 400,000 members
 //   MonthStatistics1x|4x       the month statistics (frmYTJ) listing a
 //                              month's 20,000 and 80,000 settled lines
+//   Found/<window>             a search window's "确定" with nothing chosen,
+//                              filling its list with every document (or
+//                              attendance row) of the large club
 //
 // The bar: nothing per row beyond the SQL -- a window costs at four times
 // the rows at most 1.5 times what it costs beyond its SQL at one time (at
@@ -20,12 +23,17 @@
 #include "ClubDatabase.h"
 #include "LargeClub.h"
 #include "Screens.h"
+#include "goods/GoodsWindows.h"
 #include "main/Navigation.h"
 #include "money/MoneyWindows.h"
+#include "staff/StaffWindows.h"
+#include "stock/StockWindows.h"
 #include "ui/Controls.h"
 #include "ui/MemberPicker.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 
 #include <benchmark/benchmark.h>
@@ -174,6 +182,19 @@ void monthStatistics(benchmark::State& state, int scale) {
     state.counters["listed"] = window.findChild<ui::ReportList*>(QStringLiteral("lstYFByDW"))->count();
 }
 
+// A search window's "确定" with no date range: every row of its list.
+void everyRowFound(benchmark::State& state, const std::function<ui::Dialog*(QWidget*)>& open) {
+    LargeClub::club();
+    BenchMainWindow main(state, QStringLiteral("fraCustomer"));
+    if (!main.window())
+        return;
+    std::unique_ptr<ui::Dialog> window(open(main.window()));
+    if (auto* dates = window->findChild<QCheckBox*>(QStringLiteral("Check1")); dates && dates->isChecked())
+        dates->click();
+    auto* ok = window->findChild<QPushButton*>(QStringLiteral("Command1"));
+    timeBesideSql(state, [&] { ok->click(); });
+}
+
 void addTimed(const std::string& name, const std::function<void(benchmark::State&)>& run, int iterations) {
     benchmark::RegisterBenchmark(name.c_str(), run)
         ->UseManualTime()
@@ -199,6 +220,34 @@ const bool registered = [] {
                 },
                 10);
     }
+    const std::pair<const char*, ui::Dialog* (*)(QWidget*)> searches[] = {
+        {"frmCQSe", [](QWidget* main) -> ui::Dialog* { return new ui::AttendanceSearchWindow(main); }},
+        {"frmCGSe",
+         [](QWidget* main) -> ui::Dialog* {
+             return new ui::DocumentSearch(ui::DocumentSearch::PurchaseOrders, main);
+         }},
+        {"frmTHSe",
+         [](QWidget* main) -> ui::Dialog* {
+             return new ui::DocumentSearch(ui::DocumentSearch::PurchaseReturns, main);
+         }},
+        {"frmLSTHSe",
+         [](QWidget* main) -> ui::Dialog* {
+             return new ui::DocumentSearch(ui::DocumentSearch::RetailReturns, main);
+         }},
+        {"frmRKDSe",
+         [](QWidget* main) -> ui::Dialog* {
+             return new ui::stock::NoteSearchWindow(main, ui::stock::Document::Receipt);
+         }},
+        {"frmCKDSe",
+         [](QWidget* main) -> ui::Dialog* {
+             return new ui::stock::NoteSearchWindow(main, ui::stock::Document::Issue);
+         }},
+        {"frmDQKCTZSe",
+         [](QWidget* main) -> ui::Dialog* { return new ui::stock::AdjustmentSearchWindow(main); }},
+    };
+    for (const auto& [name, open] : searches)
+        addTimed(
+            std::string("Found/") + name, [open](benchmark::State& state) { everyRowFound(state, open); }, 5);
     for (const int scale : {1, 4})
         addTimed(
             "MonthStatistics" + std::to_string(scale) + "x",
