@@ -91,7 +91,7 @@ DocumentSearch::DocumentSearch(Kind kind, QWidget* parent)
     guarded(this, [this] {
         fillStaff(handler_);
         if (kind_ != RetailReturns)
-            setComboItems(party_, goods::supplierNames());
+            fillSuppliers(party_);
     });
 }
 
@@ -110,18 +110,18 @@ void DocumentSearch::search() {
     if (!frame)
         return;
     guarded(this, [&] {
-        auto dbc = newFacade();
-        switch (kind_) {
-        case PurchaseOrders:
-            frame->fillColumns(dbc->ShowCGByWN(sql, params), goods::DocumentColumns<CGDDRecord>);
-            break;
-        case PurchaseReturns:
-            frame->fillColumns(dbc->ShowTHByWN(sql, params), goods::DocumentColumns<CGTHRecord>);
-            break;
-        case RetailReturns:
-            frame->fillColumns(dbc->ShowLSTHDByWN(sql, params), goods::RetailReturnColumns);
-            break;
-        }
+        frame->fillRows([&](const eTavecDBCall::RowSink& row) {
+            auto dbc = newFacade();
+            switch (kind_) {
+            case PurchaseOrders:
+                return dbc->ShowCGByWNRows(sql, params, goods::DocumentColumns<CGDDRecord>, row);
+            case PurchaseReturns:
+                return dbc->ShowTHByWNRows(sql, params, goods::DocumentColumns<CGTHRecord>, row);
+            case RetailReturns:
+                break;
+            }
+            return dbc->ShowLSTHDByWNRows(sql, params, goods::RetailReturnColumns, row);
+        });
     });
 }
 

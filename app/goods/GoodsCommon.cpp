@@ -17,14 +17,6 @@
 
 namespace tavik::ui::goods {
 
-QStringList supplierNames() {
-    QStringList names;
-    if (auto suppliers = newFacade()->ShowDealer())
-        for (const auto& supplier : *suppliers)
-            names << q(supplier.DealerName);
-    return names;
-}
-
 // ---------------------------------------------------------------- header
 
 void HeaderBoxes::build(QWidget* owner, FormGrid& grid, const QString& numberCaption,
@@ -41,7 +33,7 @@ void HeaderBoxes::build(QWidget* owner, FormGrid& grid, const QString& numberCap
 }
 
 void HeaderBoxes::fillLists() {
-    setComboItems(supplier, supplierNames());
+    fillSuppliers(supplier);
     setComboItems(warehouse, warehouseNames());
     fillStaff(handler);
 }

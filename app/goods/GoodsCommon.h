@@ -31,8 +31,6 @@ class MainWindow;
 
 namespace goods {
 
-QStringList supplierNames();
-
 // The header boxes of a purchase order or return: the number "Text2", the
 // supplier "Combo2", the warehouse "Combo3", the handler "Combo1", the date
 // "DTPicker1", the status "Text1" (windows of a stored document only) and the

@@ -69,9 +69,7 @@ RetailReturnWindow::RetailReturnWindow(QWidget* parent, Id retailReturn, bool au
     } else {
         // Entering a box offers its names; what is picked or typed is only shown.
         onEnter(handler, [this, handler] { guarded(this, [handler] { fillStaff(handler); }); });
-        onEnter(customer, [this, customer] {
-            guarded(this, [customer] { setComboItems(customer, goods::supplierNames()); });
-        });
+        onEnter(customer, [this, customer] { guarded(this, [customer] { fillSuppliers(customer); }); });
         onEnter(warehouse, [this, warehouse] {
             guarded(this, [warehouse] { setComboItems(warehouse, warehouseNames()); });
         });

@@ -293,9 +293,9 @@ public:
 
 protected:
     GroupedView(QWidget* parent, const QString& caption, const QString& keyTitle, const QString& exportTitle);
-    // Runs a grouped query whose rows carry the group in `keyOf` and the sum as "we".
-    void fillGrouped(const std::string& sql, const db::Params& params,
-                     const std::function<QString(const YSRecord&)>& keyOf);
+    // Runs a grouped query whose rows carry the group in the property `key`
+    // and the sum as "we".
+    void fillGrouped(const std::string& sql, const db::Params& params, RecordText YSRecord::*key);
 
     QGroupBox* frame_;         // Frame2, the list and its buttons
     QVBoxLayout* frameLayout_; // the frame's layout, for a view's own fields above the list

@@ -88,33 +88,49 @@ StatisticsList makeStatisticsList(QWidget* parent, QVBoxLayout* into, const char
     return out;
 }
 
-// Fills a list from records: `texts` gives the columns, `amountColumn` the
-// column added to the total. Returns the total.
-template <class R, class Column>
-Money fillList(StatisticsList& out, const Records<R>& records,
-               const std::function<QStringList(const R&)>& texts, Column amountColumn) {
+// A statistics query read row by row (the line's ID, then the list's texts).
+using StatisticsRows = std::function<bool(const eTavecDBCall::RowSink&)>;
+
+// What keys a list's rows: the line's ID, or the group in its first column.
+enum class KeyedBy { Id, FirstColumn };
+
+// Fills a list from a statistics query, the texts going from the
+// statement's rows straight into the list, and adds the column
+// `amountColumn` to the total. Returns the total.
+template <class Column>
+Money fillList(StatisticsList& out, const StatisticsRows& read, Column amountColumn,
+               KeyedBy keyedBy = KeyedBy::Id) {
     Money total;
-    out.list->beginFill();
-    if (records)
-        for (const auto& r : *records) {
-            QStringList row = texts(r);
-            total += amountOf(row.value(static_cast<int>(amountColumn))).value_or(Money());
-            out.list->addRow(toKey(q(r.ID)), row);
-        }
-    out.list->endFill();
+    const auto amount = static_cast<std::size_t>(amountColumn) + 1; // after the ID
+    const std::size_t key = keyedBy == KeyedBy::Id ? 0 : 1;
+    out.count->clear();
+    out.total->clear();
+    out.list->fillRecordRows([&](const eTavecDBCall::RowSink&) {
+        return read([&](eTavecDBCall::RowTexts row) {
+            if (row.size() <= amount)
+                return;
+            total += amountOfUtf8(row[amount]).value_or(Money());
+            out.list->addRecordRow(row[key], row.subspan(1));
+        });
+    });
     out.count->setText(QString::number(out.list->count()));
     out.total->setText(amountText(total));
     return total;
 }
 
-QStringList incomeRow(const YSRecord& r) {
-    return {q(r.YSBH), q(r.BH), q(r.CustomerName), q(r.FK), q(r.Descri), q(r.ZH), q(r.Employee), q(r.FKSJ)};
-}
+// The income lists' columns, in the order of IncomeColumn.
+const std::initializer_list<RecordText YS::*> IncomeShown = {
+    &YS::YSBH, &YS::BH, &YS::CustomerName, &YS::FK, &YS::Descri, &YS::ZH, &YS::Employee, &YS::FKSJ};
 
 // A statement that fails (it cannot: every value is bound) still only empties the list.
 void showIncome(QWidget* window, StatisticsList& out, const std::string& sql, const db::Params& params) {
     guarded(window, [&] {
-        fillList<YSRecord>(out, newFacade()->ShowSRWN(sql, params), incomeRow, IncomeColumn::Amount);
+        fillList(
+            out,
+            [&](const eTavecDBCall::RowSink& row) {
+                return newFacade()->ShowSRWNRows(sql, params, IncomeShown, row);
+            },
+            IncomeColumn::Amount);
     });
 }
 
@@ -314,11 +330,13 @@ void ExpenseStatistics::query() {
     query.contains("yfbh", filters_.number->text());
     query.contains("bh", filters_.code->text());
     guarded(this, [&] {
-        fillList<YFRecord>(
-            out_, newFacade()->ShowZCWN(query.text(), query.values()),
-            [](const YFRecord& r) {
-                return QStringList{q(r.YFBH), q(r.BH),       q(r.WLDW), q(r.FK),
-                                   q(r.ZH),   q(r.Employee), q(r.FKSJ), q(r.Descri)};
+        fillList(
+            out_,
+            [&](const eTavecDBCall::RowSink& row) {
+                return newFacade()->ShowZCWNRows(
+                    query.text(), query.values(),
+                    {&YF::YFBH, &YF::BH, &YF::WLDW, &YF::FK, &YF::ZH, &YF::Employee, &YF::FKSJ, &YF::Descri},
+                    row);
             },
             ExpenseColumn::Amount);
     });
@@ -505,16 +523,18 @@ void ProfitStatement::compute() {
         query->between("fksj", db::date(bound(from_)), db::date(bound(to_)));
     guarded(this, [&] {
         auto dbc = newFacade();
-        const Money in = fillList<YSRecord>(
-            income_, dbc->ShowSRWN(income.text(), income.values()),
-            [](const YSRecord& r) {
-                return QStringList{q(r.YSBH), q(r.FK), q(r.FKSJ)};
+        const Money in = fillList(
+            income_,
+            [&](const eTavecDBCall::RowSink& row) {
+                return dbc->ShowSRWNRows(income.text(), income.values(), {&YS::YSBH, &YS::FK, &YS::FKSJ},
+                                         row);
             },
             SideColumn::Amount);
-        const Money out = fillList<YFRecord>(
-            expense_, dbc->ShowZCWN(expense.text(), expense.values()),
-            [](const YFRecord& r) {
-                return QStringList{q(r.YFBH), q(r.FK), q(r.FKSJ)};
+        const Money out = fillList(
+            expense_,
+            [&](const eTavecDBCall::RowSink& row) {
+                return dbc->ShowZCWNRows(expense.text(), expense.values(), {&YF::YFBH, &YF::FK, &YF::FKSJ},
+                                         row);
             },
             SideColumn::Amount);
         profit_->setText(amountText(in - out));
@@ -593,27 +613,20 @@ GroupedView::GroupedView(Grouping grouping, bool daily, const std::optional<Peri
     SearchQuery query = incomeQuery("SELECT " + column + ", round(sum(fk), 2) AS we");
     query.wholeDays("fksj", period->first, period->last);
     fillGrouped(query.text() + " GROUP BY " + column + " ORDER BY sum(fk), " + column, query.values(),
-                [grouping](const YSRecord& r) {
-                    return q(grouping == Grouping::Handler  ? r.Employee
-                             : grouping == Grouping::Member ? r.WLDW
-                                                            : r.Descri);
-                });
+                grouping == Grouping::Handler  ? &YS::Employee
+                : grouping == Grouping::Member ? &YS::WLDW
+                                               : &YS::Descri);
 }
 
 // The list, its figures and the chart: one bar per group, labelled with it.
-void GroupedView::fillGrouped(const std::string& sql, const db::Params& params,
-                              const std::function<QString(const YSRecord&)>& keyOf) {
-    Money total;
+void GroupedView::fillGrouped(const std::string& sql, const db::Params& params, RecordText YSRecord::*key) {
     guarded(this, [&] {
-        auto records = newFacade()->ShowSRWN(sql, params);
-        out_.list->beginFill();
-        if (records)
-            for (const auto& r : *records) {
-                const QString key = keyOf(r);
-                out_.list->addRow(toKey(key), {key, q(r.FK)});
-                total += amountOf(q(r.FK)).value_or(Money());
-            }
-        out_.list->endFill();
+        fillList(
+            out_,
+            [&](const eTavecDBCall::RowSink& row) {
+                return newFacade()->ShowSRWNRows(sql, params, {key, &YS::FK}, row);
+            },
+            GroupColumn::Amount, KeyedBy::FirstColumn);
     });
     auto* chart = chart_->chart();
     chart->removeAllSeries();
@@ -638,8 +651,6 @@ void GroupedView::fillGrouped(const std::string& sql, const db::Params& params,
     auto* axisY = new QValueAxis;
     chart->addAxis(axisY, Qt::AlignLeft);
     series->attachAxis(axisY);
-    out_.count->setText(QString::number(out_.list->count()));
-    out_.total->setText(amountText(total));
 }
 
 // ---------------------------------------------------------------- receipt time
@@ -715,7 +726,7 @@ void ReceiptTimeView::group(const char* part, const std::optional<Period>& days)
         query.wholeDays("fksj", days->first, days->last);
     addFilters(query, filters_());
     fillGrouped(query.text() + " GROUP BY " + datePart + " ORDER BY sum(fk), " + datePart, query.values(),
-                [](const YSRecord& r) { return q(r.FKSJ); });
+                &YS::FKSJ);
 }
 
 namespace {

@@ -27,10 +27,6 @@ namespace {
 const std::initializer_list<RecordText CQ::*> AttendanceColumns = {
     &CQ::Rshop, &CQ::BH, &CQ::Employee, &CQ::DateOn, &CQ::CD, &CQ::ZT, &CQ::QJ, &CQ::KG};
 
-void fillAttendance(ListFrame& frame, const Records<CQRecord>& rows) {
-    frame.fillColumns(rows, AttendanceColumns);
-}
-
 void refreshAttendance(MainWindow&, ListFrame& frame) {
     frame.fillRows(
         [](const eTavecDBCall::RowSink& row) { return newFacade()->CQSerachRows(AttendanceColumns, row); });
@@ -198,8 +194,8 @@ AttendanceSearchWindow::AttendanceSearchWindow(QWidget* parent)
     layout->addLayout(dates);
     layout->addLayout(okLeaveRow(this, [this] { search(); }));
     guarded(this, [this] {
-        setComboItems(outlet_, outletNames());
-        setComboItems(employee_, staffNames());
+        fillOutlets(outlet_);
+        fillStaff(employee_);
     });
 }
 
@@ -214,7 +210,10 @@ void AttendanceSearchWindow::search() {
     if (!frame)
         return;
     guarded(this, [&] {
-        fillAttendance(*frame, newFacade()->CQSerachByWN(query.text() + " ORDER BY CQID", query.values()));
+        frame->fillRows([&](const eTavecDBCall::RowSink& row) {
+            return newFacade()->CQSerachByWNRows(query.text() + " ORDER BY CQID", query.values(),
+                                                 AttendanceColumns, row);
+        });
     });
 }
 

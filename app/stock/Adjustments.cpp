@@ -100,8 +100,10 @@ StockLine lineOf(const TZNRRecord& r) {
 
 TAVIK_REGISTER(registerAdjustments);
 
-void fillAdjustments(ListFrame& frame, const Records<KCTZRecord>& adjustments) {
-    frame.fillColumns(adjustments, AdjustmentColumns);
+void fillAdjustments(ListFrame& frame, const std::string& sql, const db::Params& values) {
+    frame.fillRows([&](const eTavecDBCall::RowSink& row) {
+        return newFacade()->ShowKCTZByWNRows(sql, values, AdjustmentColumns, row);
+    });
 }
 
 // An adjustment books its lines into its warehouse (Combo3), in or out by

@@ -18,10 +18,6 @@ template <class R>
 const std::initializer_list<RecordText R::*> NoteColumns = {&R::BH,     &R::DDBH,     &R::DateOn, &R::LX,
                                                             &R::Status, &R::Employee, &R::Descri};
 
-template <class R> void fillNotes(ListFrame& frame, const Records<R>& notes) {
-    frame.fillColumns(notes, NoteColumns<R>);
-}
-
 // What tells the two lists apart.
 struct NoteList {
     Document kind;
@@ -127,12 +123,16 @@ void registerNoteLists() {
 
 } // namespace
 
-void fillReceipts(ListFrame& frame, const Records<RKDRecord>& receipts) {
-    fillNotes(frame, receipts);
+void fillReceipts(ListFrame& frame, const std::string& sql, const db::Params& values) {
+    frame.fillRows([&](const eTavecDBCall::RowSink& row) {
+        return newFacade()->ShowRKDByWNRows(sql, values, NoteColumns<RKDRecord>, row);
+    });
 }
 
-void fillIssues(ListFrame& frame, const Records<CKDRecord>& issues) {
-    fillNotes(frame, issues);
+void fillIssues(ListFrame& frame, const std::string& sql, const db::Params& values) {
+    frame.fillRows([&](const eTavecDBCall::RowSink& row) {
+        return newFacade()->ShowCKDByWNRows(sql, values, NoteColumns<CKDRecord>, row);
+    });
 }
 
 TAVIK_REGISTER(registerNoteLists);

@@ -60,7 +60,7 @@ NoteSearchWindow::NoteSearchWindow(QWidget* parent, Document kind)
                         &from_, &to_);
     grid.addWide(okLeaveRow(this, [this] { search(); }));
     setLayout(grid.layout());
-    guarded(this, [this] { setComboItems(handler_, staffNames()); });
+    guarded(this, [this] { fillStaff(handler_); });
 }
 
 void NoteSearchWindow::search() {
@@ -80,11 +80,10 @@ void NoteSearchWindow::search() {
     if (!frame)
         return;
     guarded(this, [&] {
-        auto dbc = newFacade();
         if (receipts)
-            fillReceipts(*frame, dbc->ShowRKDByWN(sql, query.values()));
+            fillReceipts(*frame, sql, query.values());
         else
-            fillIssues(*frame, dbc->ShowCKDByWN(sql, query.values()));
+            fillIssues(*frame, sql, query.values());
     });
 }
 
@@ -99,7 +98,7 @@ AdjustmentSearchWindow::AdjustmentSearchWindow(QWidget* parent)
     byDate_->setChecked(true);
     grid.addWide(okLeaveRow(this, [this] { search(); }));
     setLayout(grid.layout());
-    guarded(this, [this] { setComboItems(handler_, staffNames()); });
+    guarded(this, [this] { fillStaff(handler_); });
 }
 
 void AdjustmentSearchWindow::search() {
@@ -112,9 +111,7 @@ void AdjustmentSearchWindow::search() {
     ListFrame* frame = MainWindow::openFrameOfList(QStringLiteral("lstKCTZ"));
     if (!frame)
         return;
-    guarded(this, [&] {
-        fillAdjustments(*frame, newFacade()->ShowKCTZByWN(query.text() + " ORDER BY kctzID", query.values()));
-    });
+    guarded(this, [&] { fillAdjustments(*frame, query.text() + " ORDER BY kctzID", query.values()); });
 }
 
 } // namespace tavik::ui::stock

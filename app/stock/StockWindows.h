@@ -363,11 +363,11 @@ private:
 
 // --- The main window's stock lists ----------------------------------------
 
-// Fill a list frame with documents or stock groups; the refreshes and the
-// searches share them.
-void fillReceipts(ListFrame& frame, const Records<RKDRecord>& receipts);
-void fillIssues(ListFrame& frame, const Records<CKDRecord>& issues);
-void fillAdjustments(ListFrame& frame, const Records<KCTZRecord>& adjustments);
+// Fill a list frame with the documents a search's statement (and the values
+// of its markers) finds, read row by row, or with stock groups.
+void fillReceipts(ListFrame& frame, const std::string& sql, const db::Params& values);
+void fillIssues(ListFrame& frame, const std::string& sql, const db::Params& values);
+void fillAdjustments(ListFrame& frame, const std::string& sql, const db::Params& values);
 void fillStock(ListFrame& frame, const Records<DQKCRecord>& groups);
 
 } // namespace stock

@@ -26,13 +26,18 @@ std::optional<Records<CusRecord>> findMembers(QWidget* window, bool byNumber, co
 }
 
 namespace {
-// The lookup from a box: an empty box is refused and gets the focus.
+// An empty box is refused and gets the focus.
+bool refusedEmpty(QWidget* window, bool byNumber, QWidget* box, const QString& text) {
+    if (!text.isEmpty())
+        return false;
+    refuse(window, byNumber ? QStringLiteral("会员编号不能为空") : QStringLiteral("会员名称不能为空"), box);
+    return true;
+}
+
+// The lookup from a box.
 std::optional<Records<CusRecord>> lookUp(QWidget* window, bool byNumber, QWidget* box, const QString& text) {
-    if (text.isEmpty()) {
-        refuse(window, byNumber ? QStringLiteral("会员编号不能为空") : QStringLiteral("会员名称不能为空"),
-               box);
+    if (refusedEmpty(window, byNumber, box, text))
         return std::nullopt;
-    }
     return findMembers(window, byNumber, text);
 }
 } // namespace
@@ -140,11 +145,7 @@ MemberPicker::MemberPicker(QWidget* parent, Options options, HandOver handOver)
         if (options_.listOpenChargesFirst) {
             list_->beginFill();
             try {
-                loadMemberPickLists(*numbers_, *names_, [&](eTavecDBCall::RowTexts member) {
-                    const std::string_view number = member[1], name = member[2];
-                    list_->addRecordRow(member[0], {options_.numberFirst ? number : name,
-                                                    options_.numberFirst ? name : number});
-                });
+                loadMemberPickLists(*numbers_, *names_, memberRows());
             } catch (...) {
                 list_->abandonFill();
                 throw;
@@ -160,21 +161,26 @@ MemberPicker::MemberPicker(QWidget* parent, Options options, HandOver handOver)
 
 bool MemberPicker::search() {
     const bool byNumber = byNumber_->isChecked();
-    auto found = findMembers(this, byNumber, byNumber ? numberBox_ : nameBox_);
-    if (found)
-        fill(*found);
-    return found.has_value();
+    TextCombo* box = byNumber ? numberBox_ : nameBox_;
+    const QString text = box->text();
+    if (refusedEmpty(this, byNumber, box, text))
+        return false;
+    // The members found go from the statement's rows straight into the list.
+    return guarded(this, [&] {
+        list_->fillRecordRows([&](const eTavecDBCall::RowSink&) {
+            auto dbc = newFacade();
+            return byNumber ? dbc->ShowCustomersEnpByNumberRows(s(text.trimmed()), memberRows())
+                            : dbc->ShowCustomersEnpByKeyRows(s(text), memberRows());
+        });
+    });
 }
 
-void MemberPicker::fill(const Records<CusRecord>& found) {
-    list_->beginFill();
-    if (found)
-        for (const auto& member : *found) {
-            const QString number = q(member.CustomerNumber), name = q(member.CustomerName);
-            list_->addRow(toKey(q(member.ID)),
-                          options_.numberFirst ? QStringList{number, name} : QStringList{name, number});
-        }
-    list_->endFill();
+eTavecDBCall::RowSink MemberPicker::memberRows() {
+    return [this](eTavecDBCall::RowTexts member) {
+        const std::string_view number = member[1], name = member[2];
+        list_->addRecordRow(member[0],
+                            {options_.numberFirst ? number : name, options_.numberFirst ? name : number});
+    };
 }
 
 void MemberPicker::handOverRow(int row) {

@@ -69,7 +69,8 @@ public:
     bool search();
 
 private:
-    void fill(const Records<CusRecord>& found);
+    // Adds a member's row (ID, card number, name) to the list, in its columns' order.
+    eTavecDBCall::RowSink memberRows();
     void handOverRow(int row);
     int numberColumn() const { return options_.numberFirst ? 0 : 1; }
 

@@ -3,9 +3,13 @@
 #include "core/NumberText.h"
 #include "ui/Controls.h"
 #include "ui/Library.h"
+#include "ui/TextListModel.h"
 #include "ui/Texts.h"
 
 #include <QComboBox>
+
+#include <functional>
+#include <memory>
 
 namespace tavik::ui {
 
@@ -74,8 +78,33 @@ QStringList seriesOf(const QString& brand) {
     return {};
 }
 
+namespace {
+// The names a row reader hands (each row: an ID, then the name).
+using NameReader = std::function<bool(const eTavecDBCall::RowSink&)>;
+void fillPickList(QComboBox* combo, const NameReader& read) {
+    // A list of its own, made whole before the box takes it (the box gives
+    // up the one it had): the box shows its entries as they were until then.
+    auto names = std::make_unique<TextListModel>(combo);
+    names->beginFill();
+    read([&names](eTavecDBCall::RowTexts row) {
+        if (row.size() > 1)
+            names->append(row[1]);
+    });
+    names->endFill();
+    setComboList(combo, names.release());
+}
+} // namespace
+
 void fillStaff(QComboBox* combo) {
-    setComboItems(combo, staffNames());
+    fillPickList(combo, [](const eTavecDBCall::RowSink& row) { return newFacade()->StaffNameRows(row); });
+}
+
+void fillOutlets(QComboBox* combo) {
+    fillPickList(combo, [](const eTavecDBCall::RowSink& row) { return newFacade()->OutletNameRows(row); });
+}
+
+void fillSuppliers(QComboBox* combo) {
+    fillPickList(combo, [](const eTavecDBCall::RowSink& row) { return newFacade()->SupplierNameRows(row); });
 }
 
 } // namespace tavik::ui

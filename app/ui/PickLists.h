@@ -23,7 +23,14 @@ QStringList productNames(const QString& type);
 QStringList brands();
 QStringList seriesOf(const QString& brand);
 
-// Replaces a combo box's list with the staff names, keeping what it shows.
+// Replace a combo box's list with the staff names (handlers, 经办人), the
+// outlets' or the suppliers' names, in the order the library returns them,
+// keeping what the box shows and raising nothing. The names go from the
+// statement's rows straight into the box's compact list (TextListModel): a
+// pick list costs the reading of its rows and nothing per name beyond it. A
+// read that fails leaves the box's list as it was.
 void fillStaff(QComboBox* combo);
+void fillOutlets(QComboBox* combo);
+void fillSuppliers(QComboBox* combo);
 
 } // namespace tavik::ui

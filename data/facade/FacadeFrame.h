@@ -111,6 +111,40 @@ std::vector<R> readRecords(db::RecordSet& rs, std::initializer_list<Fill<R>> fil
     return records;
 }
 
+// Hands the rows of an open statement to `row` as they are stepped: for each,
+// the record's ID and the properties `shown`, each text as readRecords would
+// fill it from `fills` (the last column of a property holding a value wins).
+// `countRows`, when given, counts each row before it is read.
+template <class R>
+void readRows(db::RecordSet& rs, std::initializer_list<Fill<R>> fills,
+              std::initializer_list<RecordText R::*> shown, const eTavecDBCall::RowSink& row,
+              db::CallerQuery* countRows = nullptr) {
+    // For each text handed on (the ID, then `shown`), the columns that fill
+    // its property, in the order of `fills`.
+    std::vector<RecordText R::*> properties{&R::ID};
+    properties.insert(properties.end(), shown.begin(), shown.end());
+    std::vector<std::vector<int>> columns(properties.size());
+    const std::vector<int> matched = fillColumns(rs, fills);
+    auto column = matched.begin();
+    for (const auto& f : fills)
+        if (const int c = *column++; c >= 0)
+            for (std::size_t i = 0; i < properties.size(); ++i)
+                if (properties[i] == f.property)
+                    columns[i].push_back(c);
+    std::vector<std::string_view> texts(properties.size());
+    std::vector<std::string> scratch(static_cast<std::size_t>(std::max(rs.columnCount(), 0)));
+    for (; !rs.eof(); rs.moveNext()) {
+        if (countRows)
+            countRows->countRow();
+        for (std::size_t i = 0; i < properties.size(); ++i) {
+            texts[i] = {};
+            for (auto c = columns[i].rbegin(); c != columns[i].rend() && texts[i].empty(); ++c)
+                texts[i] = rs.textView(*c, scratch[static_cast<std::size_t>(*c)]);
+        }
+        row(texts);
+    }
+}
+
 } // namespace frame
 
 template <class R>
@@ -128,30 +162,8 @@ template <class R>
 bool eTavecDBCall::selectRows(std::string_view sql, const db::Params& params,
                               std::initializer_list<Fill<R>> fills, Shown<R> shown, const RowSink& row,
                               std::string_view operation) {
-    return readStatement(sql, params, operation, [&](db::RecordSet& rs) {
-        // For each text handed on (the ID, then `shown`), the columns that fill
-        // its property, in the order of `fills`.
-        std::vector<RecordText R::*> properties{&R::ID};
-        properties.insert(properties.end(), shown.begin(), shown.end());
-        std::vector<std::vector<int>> columns(properties.size());
-        const std::vector<int> matched = frame::fillColumns(rs, fills);
-        auto column = matched.begin();
-        for (const auto& f : fills)
-            if (const int c = *column++; c >= 0)
-                for (std::size_t i = 0; i < properties.size(); ++i)
-                    if (properties[i] == f.property)
-                        columns[i].push_back(c);
-        std::vector<std::string_view> texts(properties.size());
-        std::vector<std::string> scratch(static_cast<std::size_t>(std::max(rs.columnCount(), 0)));
-        for (; !rs.eof(); rs.moveNext()) {
-            for (std::size_t i = 0; i < properties.size(); ++i) {
-                texts[i] = {};
-                for (auto c = columns[i].rbegin(); c != columns[i].rend() && texts[i].empty(); ++c)
-                    texts[i] = rs.textView(*c, scratch[static_cast<std::size_t>(*c)]);
-            }
-            row(texts);
-        }
-    });
+    return readStatement(sql, params, operation,
+                         [&](db::RecordSet& rs) { frame::readRows(rs, fills, shown, row); });
 }
 
 template <class R>
@@ -186,6 +198,23 @@ Records<R> eTavecDBCall::selectQuery(const std::string& sql, const db::Params& p
         auto rs = command.open();
         return frame::readRecords(rs, fills, &query);
     });
+}
+
+template <class R>
+bool eTavecDBCall::selectQueryRows(const std::string& sql, const db::Params& params,
+                                   std::initializer_list<std::string_view> tables,
+                                   std::initializer_list<Fill<R>> fills, Shown<R> shown, const RowSink& row,
+                                   std::string_view operation) {
+    if (!connectOK_)
+        return false;
+    db::CallerQuery query(connection(), std::vector<std::string>(tables.begin(), tables.end()),
+                          std::string(operation));
+    db::Command command = query.prepare(sql, params);
+    query.read([&] {
+        auto rs = command.open();
+        frame::readRows(rs, fills, shown, row, &query);
+    });
+    return true;
 }
 
 // Parameter helpers for writers: each turns what a window typed into the value

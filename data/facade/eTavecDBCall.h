@@ -132,6 +132,38 @@ public:
     // brand, series, quantity, selling price, value, warehouse, low and high
     // alert lines (no ID: a group is no record).
     bool ShowDQKCRows(const RowSink& row);
+    // The pick lists of a window's boxes, in their readers' order (the
+    // reader after the arrow): ID, name.
+    bool StaffNameRows(const RowSink& row);    // -> ShowEmployee
+    bool OutletNameRows(const RowSink& row);   // -> RShopSearch
+    bool SupplierNameRows(const RowSink& row); // -> ShowDealer
+    // The member picker's lookups, as their readers find and order them: ID,
+    // card number, name.
+    bool ShowCustomersEnpByNumberRows(Text sCustomerNumber,
+                                      const RowSink& row);                  // -> ShowCustomersEnpByNumber
+    bool ShowCustomersEnpByKeyRows(Text sCustomerName, const RowSink& row); // -> ShowCustomersEnpByKey
+    // The lists' searches (a window's statement and its values, run as the
+    // reader after the arrow runs it) read row by row.
+    bool CQSerachByWNRows(Text sStr, const db::Params& params, Shown<CQRecord> shown,
+                          const RowSink& row); // -> CQSerachByWN
+    bool ShowCGByWNRows(Text sStr, const db::Params& params, Shown<CGDDRecord> shown,
+                        const RowSink& row); // -> ShowCGByWN
+    bool ShowTHByWNRows(Text sStr, const db::Params& params, Shown<CGTHRecord> shown,
+                        const RowSink& row); // -> ShowTHByWN
+    bool ShowLSTHDByWNRows(Text sStr, const db::Params& params, Shown<LSTHDRecord> shown,
+                           const RowSink& row); // -> ShowLSTHDByWN
+    bool ShowRKDByWNRows(Text sStr, const db::Params& params, Shown<RKDRecord> shown,
+                         const RowSink& row); // -> ShowRKDByWN
+    bool ShowCKDByWNRows(Text sStr, const db::Params& params, Shown<CKDRecord> shown,
+                         const RowSink& row); // -> ShowCKDByWN
+    bool ShowKCTZByWNRows(Text sStr, const db::Params& params, Shown<KCTZRecord> shown,
+                          const RowSink& row); // -> ShowKCTZByWN
+    // The statistics windows' queries read row by row, under the rules of
+    // their readers (the tables, the caller's-query limits).
+    bool ShowSRWNRows(Text sStr, const db::Params& params, Shown<YSRecord> shown,
+                      const RowSink& row); // -> ShowSRWN
+    bool ShowZCWNRows(Text sStr, const db::Params& params, Shown<YFRecord> shown,
+                      const RowSink& row); // -> ShowZCWN
 
     // Logs that grow by the day (rota, leave, training, recharges), in the
     // order of their record readers (by ID), read row by row for their
@@ -167,6 +199,11 @@ private:
     Records<R> selectQuery(const std::string& sql, const db::Params& params,
                            std::initializer_list<std::string_view> tables,
                            std::initializer_list<Fill<R>> fills, std::string_view operation = "查询");
+    // selectQuery read row by row, as selectRows reads a fixed statement.
+    template <class R>
+    bool selectQueryRows(const std::string& sql, const db::Params& params,
+                         std::initializer_list<std::string_view> tables, std::initializer_list<Fill<R>> fills,
+                         Shown<R> shown, const RowSink& row, std::string_view operation = "查询");
     // A reader's statement read row by row: for each row, the record's ID
     // and the properties `shown` as readRecords would fill them from `fills`
     // (the last column of a property holding a value wins).

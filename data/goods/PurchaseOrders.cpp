@@ -82,6 +82,11 @@ Records<CGDDRecord> eTavecDBCall::ShowCGByWN(Text sStr, const db::Params& sParam
     return selectQuery<CGDD>(sStr, sParams, {"cgdd"}, {TAVIK_ORDER_COLUMNS}, "查询采购订单");
 }
 
+bool eTavecDBCall::ShowCGByWNRows(Text sStr, const db::Params& sParams, Shown<CGDDRecord> shown,
+                                  const RowSink& row) {
+    return selectQueryRows<CGDD>(sStr, sParams, {"cgdd"}, {TAVIK_ORDER_COLUMNS}, shown, row, "查询采购订单");
+}
+
 // The audited orders a stock receipt can be made from, oldest first.
 Records<CGDDRecord> eTavecDBCall::ShowCG1() {
     return select<CGDD>("SELECT * FROM cgdd WHERE Status = ? ORDER BY DateOn, cgddID", {goods::Audited},

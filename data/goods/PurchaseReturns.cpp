@@ -57,6 +57,12 @@ Records<CGTHRecord> eTavecDBCall::ShowTHByWN(Text sStr, const db::Params& sParam
     return selectQuery<CGTH>(sStr, sParams, {"cgth"}, {TAVIK_RETURN_COLUMNS}, "查询采购退货单");
 }
 
+bool eTavecDBCall::ShowTHByWNRows(Text sStr, const db::Params& sParams, Shown<CGTHRecord> shown,
+                                  const RowSink& row) {
+    return selectQueryRows<CGTH>(sStr, sParams, {"cgth"}, {TAVIK_RETURN_COLUMNS}, shown, row,
+                                 "查询采购退货单");
+}
+
 // A stock issue takes the warehouse of the return it is made from.
 Records<CGTHRecord> eTavecDBCall::ShowCKByBH1(Text sBH) {
     return select<CGTH>("SELECT cgthID, MC, BH, CK FROM cgth WHERE BH = ? ORDER BY cgthID", {sBH},

@@ -40,6 +40,12 @@ Records<LSTHDRecord> eTavecDBCall::ShowLSTHDByWN(Text sStr, const db::Params& sP
     return selectQuery<LSTHD>(sStr, sParams, {"lsthd"}, {TAVIK_RETAIL_RETURN_COLUMNS}, "查询零售退货单");
 }
 
+bool eTavecDBCall::ShowLSTHDByWNRows(Text sStr, const db::Params& sParams, Shown<LSTHDRecord> shown,
+                                     const RowSink& row) {
+    return selectQueryRows<LSTHD>(sStr, sParams, {"lsthd"}, {TAVIK_RETAIL_RETURN_COLUMNS}, shown, row,
+                                  "查询零售退货单");
+}
+
 Records<LSTHDRecord> eTavecDBCall::ShowLSTHDByID(Id sLSTHDID) {
     return select<LSTHD>("SELECT * FROM lsthd WHERE lsthdID = ?", {sLSTHDID}, {TAVIK_RETAIL_RETURN_COLUMNS},
                          "查询零售退货单");

@@ -23,6 +23,10 @@ bool eTavecDBCall::ShowDealerRows(Shown<DealerRecord> shown, const RowSink& row)
                                "查询供应商");
 }
 
+bool eTavecDBCall::SupplierNameRows(const RowSink& row) {
+    return eachRow("SELECT DealerID, DealerName " + std::string(SupplierList), {}, row, "查询供应商");
+}
+
 // The one caller knows the ID it asked for, so the record leaves it empty.
 Records<DealerRecord> eTavecDBCall::DealerSerach1(Id sDealerID) {
     return select<Dealer>("SELECT * FROM Dealer WHERE DealerID = ?", {sDealerID}, {TAVIK_DEALER_FIELDS},

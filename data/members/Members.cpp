@@ -200,6 +200,12 @@ Records<CusRecord> eTavecDBCall::ShowCustomersEnpByNumber(Text sCustomerNumber) 
         {sCustomerNumber}, memberColumns(), "查询会员");
 }
 
+bool eTavecDBCall::ShowCustomersEnpByNumberRows(Text sCustomerNumber, const RowSink& row) {
+    return eachRow(
+        "SELECT cusID, CustomerNumber, CustomerName FROM cus WHERE CustomerNumber = ? ORDER BY cusID",
+        {sCustomerNumber}, row, "查询会员");
+}
+
 Records<CusRecord> eTavecDBCall::ShowCustomersFWByNumber(Text sCustomerNumber) {
     return select<Cus>("SELECT CustomerName, LXR, Phone, CType, JSSJ, SSFB, RHSJ, Status FROM cus "
                        "WHERE CustomerNumber = ? ORDER BY cusID",
@@ -212,6 +218,13 @@ Records<CusRecord> eTavecDBCall::ShowCustomersEnpByKey(Text sCustomerName) {
         "SELECT cusID, CustomerNumber, CustomerName, HJGE, LXR, Phone, address, Employee, CType, "
         "SSFB, Status FROM cus WHERE CustomerName LIKE ? ESCAPE '\\' ORDER BY cusID",
         {containsPattern(sCustomerName)}, memberColumns(), "查询会员");
+}
+
+bool eTavecDBCall::ShowCustomersEnpByKeyRows(Text sCustomerName, const RowSink& row) {
+    return eachRow(
+        "SELECT cusID, CustomerNumber, CustomerName FROM cus WHERE CustomerName LIKE ? ESCAPE '\\' "
+        "ORDER BY cusID",
+        {containsPattern(sCustomerName)}, row, "查询会员");
 }
 
 // The IDs of the members of exactly that name.

@@ -6,42 +6,55 @@ namespace tavik {
 // SELECT over the tables of their side (income: charge lines and members;
 // expense: payables), with the values bound to their `?` markers.
 
+namespace {
 // Settled income. A grouped query returns its sum as `we` (into FK) and its
 // date part as `SJ`, `yea`, `mo` or `da` (into FKSJ); a later column of the
 // map overwrites what an earlier one set.
-Records<YSRecord> eTavecDBCall::ShowSRWN(Text sStr, const db::Params& params) {
-    return selectQuery<YS>(sStr, params, {"ys", "cus"},
-                           {{"YSID", &YS::ID},
-                            {"YSBH", &YS::YSBH},
-                            {"BH", &YS::BH},
-                            {"CustomerName", &YS::CustomerName},
-                            {"FK", &YS::FK},
-                            {"ZH", &YS::ZH},
-                            {"Employee", &YS::Employee},
-                            {"FKSJ", &YS::FKSJ},
-                            {"Descri", &YS::Descri},
-                            {"WLDW", &YS::WLDW},
-                            {"we", &YS::FK},
-                            {"SJ", &YS::FKSJ},
-                            {"yea", &YS::FKSJ},
-                            {"mo", &YS::FKSJ},
-                            {"da", &YS::FKSJ}},
-                           "收入统计");
+const std::initializer_list<Fill<YS>>& incomeFills() {
+    static const std::initializer_list<Fill<YS>> fills = {{"YSID", &YS::ID},
+                                                          {"YSBH", &YS::YSBH},
+                                                          {"BH", &YS::BH},
+                                                          {"CustomerName", &YS::CustomerName},
+                                                          {"FK", &YS::FK},
+                                                          {"ZH", &YS::ZH},
+                                                          {"Employee", &YS::Employee},
+                                                          {"FKSJ", &YS::FKSJ},
+                                                          {"Descri", &YS::Descri},
+                                                          {"WLDW", &YS::WLDW},
+                                                          {"we", &YS::FK},
+                                                          {"SJ", &YS::FKSJ},
+                                                          {"yea", &YS::FKSJ},
+                                                          {"mo", &YS::FKSJ},
+                                                          {"da", &YS::FKSJ}};
+    return fills;
 }
 
 // Paid payables.
+const std::initializer_list<Fill<YF>>& expenseFills() {
+    static const std::initializer_list<Fill<YF>> fills = {
+        {"YFID", &YF::ID},           {"YFBH", &YF::YFBH}, {"BH", &YF::BH},
+        {"wldw", &YF::WLDW},         {"FK", &YF::FK},     {"ZH", &YF::ZH},
+        {"Employee", &YF::Employee}, {"FKSJ", &YF::FKSJ}, {"Descri", &YF::Descri}};
+    return fills;
+}
+} // namespace
+
+Records<YSRecord> eTavecDBCall::ShowSRWN(Text sStr, const db::Params& params) {
+    return selectQuery<YS>(sStr, params, {"ys", "cus"}, incomeFills(), "收入统计");
+}
+
+bool eTavecDBCall::ShowSRWNRows(Text sStr, const db::Params& params, Shown<YSRecord> shown,
+                                const RowSink& row) {
+    return selectQueryRows<YS>(sStr, params, {"ys", "cus"}, incomeFills(), shown, row, "收入统计");
+}
+
 Records<YFRecord> eTavecDBCall::ShowZCWN(Text sStr, const db::Params& params) {
-    return selectQuery<YF>(sStr, params, {"yf"},
-                           {{"YFID", &YF::ID},
-                            {"YFBH", &YF::YFBH},
-                            {"BH", &YF::BH},
-                            {"wldw", &YF::WLDW},
-                            {"FK", &YF::FK},
-                            {"ZH", &YF::ZH},
-                            {"Employee", &YF::Employee},
-                            {"FKSJ", &YF::FKSJ},
-                            {"Descri", &YF::Descri}},
-                           "支出统计");
+    return selectQuery<YF>(sStr, params, {"yf"}, expenseFills(), "支出统计");
+}
+
+bool eTavecDBCall::ShowZCWNRows(Text sStr, const db::Params& params, Shown<YFRecord> shown,
+                                const RowSink& row) {
+    return selectQueryRows<YF>(sStr, params, {"yf"}, expenseFills(), shown, row, "支出统计");
 }
 
 // Print staging: the rows of the list as it was printed. The time is the

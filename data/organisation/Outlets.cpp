@@ -17,6 +17,10 @@ Records<RshopRecord> eTavecDBCall::RShopSearch() {
     return select<Rshop>("SELECT * FROM rshop ORDER BY RShopID", {}, outletFills(), "查询网点");
 }
 
+bool eTavecDBCall::OutletNameRows(const RowSink& row) {
+    return eachRow("SELECT RShopID, RShopName FROM rshop ORDER BY RShopID", {}, row, "查询网点");
+}
+
 Records<RshopRecord> eTavecDBCall::RShopSearchByID(Id sRShopID) {
     return select<Rshop>("SELECT * FROM rshop WHERE RShopID = ?", {sRShopID}, outletFills(), "查询网点");
 }

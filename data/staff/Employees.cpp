@@ -98,6 +98,10 @@ bool eTavecDBCall::ShowEmployeeRows(Shown<EmployeeRecord> shown, const RowSink& 
     return selectShown<Employee>(StaffList, {}, staffFills(), shown, row, "查询员工");
 }
 
+bool eTavecDBCall::StaffNameRows(const RowSink& row) {
+    return eachRow("SELECT EmployeeID, EmployeeName " + std::string(StaffList), {}, row, "查询员工");
+}
+
 // Names that contain the text; '%' and '_' typed by the operator are plain characters.
 Records<EmployeeRecord> eTavecDBCall::ShowEmployeeByName(Text sEmployeeName) {
     return select<Employee>(staffSelect("WHERE EmployeeName LIKE ? ESCAPE '\\' ORDER BY EmployeeID"),

@@ -209,4 +209,9 @@ Records<CQRecord> eTavecDBCall::CQSerachByWN(Text sStr, const db::Params& params
     return selectQuery<CQ>(sStr, params, {"cq"}, attendanceFills(), "查询出勤");
 }
 
+bool eTavecDBCall::CQSerachByWNRows(Text sStr, const db::Params& params, Shown<CQRecord> shown,
+                                    const RowSink& row) {
+    return selectQueryRows<CQ>(sStr, params, {"cq"}, attendanceFills(), shown, row, "查询出勤");
+}
+
 } // namespace tavik

@@ -88,6 +88,12 @@ Records<KCTZRecord> eTavecDBCall::ShowKCTZByWN(Text sStr, const db::Params& valu
     return selectQuery<KCTZRecord>(sStr, values, {"kctz"}, adjustmentFills(), "查询库存调整单");
 }
 
+bool eTavecDBCall::ShowKCTZByWNRows(Text sStr, const db::Params& values, Shown<KCTZRecord> shown,
+                                    const RowSink& row) {
+    return selectQueryRows<KCTZRecord>(sStr, values, {"kctz"}, adjustmentFills(), shown, row,
+                                       "查询库存调整单");
+}
+
 Records<KCTZRecord> eTavecDBCall::ShowKCTZByID(Id skctzID) {
     return select<KCTZRecord>("SELECT * FROM kctz WHERE kctzID = ?", {skctzID}, adjustmentFills(),
                               "查询库存调整单");

@@ -121,6 +121,12 @@ Records<RKDRecord> eTavecDBCall::ShowRKDByWN(Text sStr, const db::Params& values
     return selectQuery<RKDRecord>(sStr, values, {"rkd"}, listFills<RKDRecord>(), "查询入库单");
 }
 
+bool eTavecDBCall::ShowRKDByWNRows(Text sStr, const db::Params& values, Shown<RKDRecord> shown,
+                                   const RowSink& row) {
+    return selectQueryRows<RKDRecord>(sStr, values, {"rkd"}, listFills<RKDRecord>(), shown, row,
+                                      "查询入库单");
+}
+
 // Stock issues --------------------------------------------------------------
 
 Records<CKDRecord> eTavecDBCall::ShowCKD() {
@@ -163,6 +169,12 @@ Rows eTavecDBCall::SHENHECKDCX(Text sBH) {
 
 Records<CKDRecord> eTavecDBCall::ShowCKDByWN(Text sStr, const db::Params& values) {
     return selectQuery<CKDRecord>(sStr, values, {"ckd"}, listFills<CKDRecord>(), "查询出库单");
+}
+
+bool eTavecDBCall::ShowCKDByWNRows(Text sStr, const db::Params& values, Shown<CKDRecord> shown,
+                                   const RowSink& row) {
+    return selectQueryRows<CKDRecord>(sStr, values, {"ckd"}, listFills<CKDRecord>(), shown, row,
+                                      "查询出库单");
 }
 
 } // namespace tavik

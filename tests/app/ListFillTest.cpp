@@ -14,15 +14,23 @@
 #include "main/MainWindow.h"
 #include "main/Navigation.h"
 #include "members/MemberWindows.h"
+#include "money/MoneyWindows.h"
+#include "staff/StaffWindows.h"
+#include "stock/StockWindows.h"
 #include "ui/Library.h"
+#include "ui/MemberPicker.h"
 #include "ui/ReportList.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace tavik::test {
@@ -107,6 +115,19 @@ QStringList expectedRow(const QStringList& columns, int row) {
                   : column.startsWith(u'=')     ? column.mid(1)
                                                 : column + QString::number(row));
     return texts;
+}
+
+// Each case's list holds rows 1 and 2, keyed by their IDs, in the case's columns.
+void expectEachShown(MainWindow& main, std::span<const Case> cases) {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<ListRow> rows = c.fill(main);
+        ASSERT_EQ(rows.size(), 2u);
+        for (int row = 1; row <= 2; ++row) {
+            EXPECT_EQ(rows[row - 1].key, QStringLiteral("e%1").arg(row));
+            EXPECT_EQ(rows[row - 1].texts, expectedRow(c.columns, row)) << "row " << row;
+        }
+    }
 }
 
 TEST_F(ListFillTest, EveryListShowsItsRecordsPropertiesInItsColumns) {
@@ -234,15 +255,95 @@ TEST_F(ListFillTest, EveryListShowsItsRecordsPropertiesInItsColumns) {
          },
          rentals},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::vector<ListRow> rows = c.fill(*main_);
-        ASSERT_EQ(rows.size(), 2u);
-        for (int row = 1; row <= 2; ++row) {
-            EXPECT_EQ(rows[row - 1].key, QStringLiteral("e%1").arg(row));
-            EXPECT_EQ(rows[row - 1].texts, expectedRow(c.columns, row)) << "row " << row;
-        }
-    }
+    expectEachShown(*main_, cases);
+    EXPECT_TRUE(boxes().empty());
+}
+
+// The member picker's lists, the statistics windows' lists read from their
+// query's rows, and the search windows' pick lists read from their names'.
+TEST_F(ListFillTest, PickerStatisticsAndPickListsShowTheirRowsInTheirColumns) {
+    fillTables({"ys", "yf", "cq", "rkd", "kctz"});
+    // Settled lines of the members' cards and paid payables, of one amount.
+    exec("UPDATE ys SET status = '完成', FK = 10, wldw = 'CustomerNumber' || YSID");
+    exec("UPDATE yf SET Status = '完成', FK = 10");
+    // A member picker's list after the operator typed into its chosen box.
+    const auto picked = [](MemberPicker::Options options, const char* option, const char* box,
+                           const QString& typed) {
+        options.objectName = QStringLiteral("frmCuEnpSerach2");
+        options.listOpenChargesFirst = false;
+        MemberPicker picker(nullptr, options, {});
+        child<QRadioButton>(&picker, option)->click();
+        QTest::keyClicks(child<QComboBox>(&picker, box)->lineEdit(), typed);
+        return picker.list()->rows();
+    };
+    // A statistics window's list for every date ("确定" with the dates unticked).
+    const auto listed = [](Dialog&& window) {
+        child<QCheckBox>(&window, "Check1")->click();
+        child<QPushButton>(&window, "Command2")->click();
+        return child<ReportList>(&window, "lstYFByDW")->rows();
+    };
+    // A search window's "确定" with its dates unticked.
+    const auto undated = [](MainWindow& m, Dialog&& search, const char* list) {
+        if (auto* dates = search.findChild<QCheckBox*>(QStringLiteral("Check1")); dates->isChecked())
+            dates->click();
+        return searched(m, search, list);
+    };
+    const Case cases[] = {
+        {"attendance searched",
+         [&](MainWindow& m) { return undated(m, AttendanceSearchWindow(&m), "lstCQ"); },
+         {QStringLiteral("rshop"), QStringLiteral("bh"), QStringLiteral("employee"), QStringLiteral("@"),
+          QStringLiteral("cd"), QStringLiteral("zt"), QStringLiteral("QJ"), QStringLiteral("kg")}},
+        {"receipts searched",
+         [&](MainWindow& m) {
+             return undated(m, stock::NoteSearchWindow(&m, stock::Document::Receipt), "lstRKD");
+         },
+         {QStringLiteral("BH"), QStringLiteral("ddbh"), QStringLiteral("@"), QStringLiteral("lx"),
+          QStringLiteral("Status"), QStringLiteral("Employee"), QStringLiteral("Descri")}},
+        {"adjustments searched",
+         [&](MainWindow& m) { return undated(m, stock::AdjustmentSearchWindow(&m), "lstKCTZ"); },
+         {QStringLiteral("BH"), QStringLiteral("LX"), QStringLiteral("@"), QStringLiteral("Employee"),
+          QStringLiteral("CK"), QStringLiteral("Status"), QStringLiteral("Descri")}},
+        {"members picked by name",
+         [&](MainWindow&) { return picked({}, "Option2", "Combo2", QStringLiteral("CustomerName")); },
+         {QStringLiteral("CustomerNumber"), QStringLiteral("CustomerName")}},
+        {"income",
+         [&](MainWindow& m) { return listed(IncomeStatistics(&m)); },
+         {QStringLiteral("YSBH"), QStringLiteral("BH"), QStringLiteral("CustomerName"), QStringLiteral("=10"),
+          QStringLiteral("Descri"), QStringLiteral("ZH"), QStringLiteral("Employee"), QStringLiteral("@")}},
+        {"expense",
+         [&](MainWindow& m) { return listed(ExpenseStatistics(&m)); },
+         {QStringLiteral("YFBH"), QStringLiteral("BH"), QStringLiteral("WLDW"), QStringLiteral("=10"),
+          QStringLiteral("ZH"), QStringLiteral("Employee"), QStringLiteral("@"), QStringLiteral("Descri")}},
+    };
+    expectEachShown(*main_, cases);
+
+    // The lookup by the whole card number, in a picker showing names first.
+    MemberPicker::Options namesFirst;
+    namesFirst.numberFirst = false;
+    const auto byNumber = picked(namesFirst, "Option1", "Combo1", QStringLiteral("CustomerNumber2"));
+    ASSERT_EQ(byNumber.size(), 1u);
+    EXPECT_EQ(byNumber[0].key, QStringLiteral("e2"));
+    EXPECT_EQ(byNumber[0].texts,
+              expectedRow({QStringLiteral("CustomerName"), QStringLiteral("CustomerNumber")}, 2));
+
+    // The pick lists offer each name of their table, in its order.
+    const auto offered = [](QWidget* window, const char* box) {
+        QStringList names;
+        auto* combo = child<QComboBox>(window, box);
+        for (int i = 0; i < combo->count(); ++i)
+            names << combo->itemText(i);
+        return names;
+    };
+    const auto both = [](const char* column) {
+        return QStringList{QString::fromUtf8(column) + u'1', QString::fromUtf8(column) + u'2'};
+    };
+    const QStringList staff = both("EmployeeName");
+    DocumentSearch orders(DocumentSearch::PurchaseOrders, main_.get());
+    EXPECT_EQ(offered(&orders, "Combo2"), both("DealerName"));
+    EXPECT_EQ(offered(&orders, "Combo1"), staff);
+    AttendanceSearchWindow attendance(main_.get());
+    EXPECT_EQ(offered(&attendance, "Combo1"), both("RShopName"));
+    EXPECT_EQ(offered(&attendance, "Combo2"), staff);
     EXPECT_TRUE(boxes().empty());
 }
 

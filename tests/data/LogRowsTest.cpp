@@ -1,8 +1,12 @@
-// The logs that grow by the day (rota, leave, training, recharges) fill their
-// windows row by row: each row reader hands the same rows, in the same order
-// and the same texts, as the record reader the lists were filled from, its
-// columns in the order the list shows them.
+// The logs that grow by the day (rota, leave, training, recharges), the
+// windows' pick lists, the member picker's lookups and the statistics queries
+// fill their lists row by row: each row reader hands the same rows, in the
+// same order and the same texts, as the record reader beside it, its columns
+// in the order the list shows them; and a statistics query keeps the rules
+// of a caller's query.
 
+#include "db/CallerQuery.h"
+#include "db/DbError.h"
 #include "facade/eTavecDBCall.h"
 #include "support/TestDatabase.h"
 
@@ -15,6 +19,7 @@ namespace {
 
 using Row = std::vector<std::string>;
 using Rows = std::vector<Row>;
+using Sink = const eTavecDBCall::RowSink&;
 
 Rows readRows(const std::function<bool(const eTavecDBCall::RowSink&)>& read) {
     Rows rows;
@@ -72,7 +77,6 @@ TEST_F(LogRowsTest, EachLogReadRowByRowShowsWhatItsRecordsShow) {
     const auto recharge = [](const HYCZ& r) {
         return Row{r.ID, r.CusBH, r.CusName, r.JE, r.DateOn, r.Employee, r.Descri};
     };
-    using Sink = const eTavecDBCall::RowSink&;
     const struct {
         const char* log;
         Rows rows;
@@ -118,6 +122,164 @@ TEST_F(LogRowsTest, EachLogReadRowByRowShowsWhatItsRecordsShow) {
     eTavecDBCall unconnected;
     EXPECT_FALSE(unconnected.PBRows([](eTavecDBCall::RowTexts) { ADD_FAILURE(); }));
     EXPECT_FALSE(unconnected.ShowCZJLBHRows("1", [](eTavecDBCall::RowTexts) { ADD_FAILURE(); }));
+}
+
+class SearchRowsTest : public test::TestDatabase {
+protected:
+    void SetUp() override {
+        TestDatabase::SetUp();
+        // Blanks to trim, NULLs, a wildcard in a name, and IDs out of their
+        // insertion order (the lists go by ID).
+        exec("DELETE FROM employee WHERE UserN <> 'admin'");
+        exec("DELETE FROM rshop");
+        exec("INSERT INTO employee (EmployeeID, EmployeeName, UserN, Powers, address) VALUES "
+             "(90, ' 张三 ', 'u90', '', '人民路'), (40, NULL, 'u40', '', NULL), (70, '李%四', 'u70', '', "
+             "'x')");
+        exec("INSERT INTO rshop (RShopID, RShopName, address) VALUES (9, '总店', '人民路'), (4, ' 分店 ', "
+             "NULL)");
+        exec("INSERT INTO Dealer (DealerID, DealerName, address) VALUES (8, '供应商甲', '工业路'), (3, NULL, "
+             "'x'), (5, '供应商乙 ', NULL)");
+        exec("INSERT INTO cus (cusID, CustomerNumber, CustomerName, Phone) VALUES "
+             "(7, 'C001', '张三', '1390'), (3, 'C0%1', '李%四', NULL), (5, 'C002', ' 王五 ', '1391'), "
+             "(6, 'C003', '张三丰', '1392')");
+        exec("INSERT INTO ys (YSID, YSBH, BH, wldw, FK, FKSJ, ZH, Employee, Descri, status) VALUES "
+             "(11, 'SK11', 'B1', 'C001', 100.5, '2010-05-27 09:05:03', '现金', '甲', ' 会费 ', '完成'), "
+             "(10, 'SK10', 'B2', 'C002', 30, '2010-05-28 00:00:00', NULL, NULL, NULL, '完成'), "
+             "(12, 'SK12', 'B3', 'C002', 0.1, '2010-05-28 10:00:00', '现金', '乙', '私教', '完成'), "
+             "(13, 'SK13', 'B4', 'C002', 99, NULL, NULL, NULL, NULL, '未完成')");
+        exec("INSERT INTO yf (YFID, YFBH, BH, WLDW, FK, FKSJ, ZH, Employee, Descri, Status) VALUES "
+             "(6, 'FK6', 'B6', '供应商甲', 12.25, '2010-05-27 09:05:03', '现金', '甲', '货款', '完成'), "
+             "(2, 'FK2', NULL, ' 供应商乙 ', 8, '2010-05-28 00:00:00', NULL, NULL, NULL, '完成')");
+    }
+};
+
+TEST_F(SearchRowsTest, EachReadRowByRowHandsWhatItsRecordsHold) {
+    eTavecDBCall dbc;
+    const auto member = [](const Cus& c) { return Row{c.ID, c.CustomerNumber, c.CustomerName}; };
+    const auto income = [](const YS& r) {
+        return Row{r.ID, r.YSBH, r.BH, r.CustomerName, r.FK, r.Descri, r.ZH, r.Employee, r.FKSJ};
+    };
+    const auto expense = [](const YF& r) {
+        return Row{r.ID, r.YFBH, r.BH, r.WLDW, r.FK, r.ZH, r.Employee, r.FKSJ, r.Descri};
+    };
+    const std::string incomeSql =
+        "SELECT ysid, ysbh, bh, wldw, CustomerName, fk, fksj, zh, ys.employee, "
+        "ys.Descri FROM ys, cus WHERE ys.wldw = cus.customernumber AND ys.status = ? "
+        "ORDER BY fksj";
+    // A grouping's sum ("we") and date part ("da") fill the amount and the date.
+    const std::string groupedSql = "SELECT DATEPART('d', fksj) AS da, round(sum(fk), 2) AS we FROM ys, cus "
+                                   "WHERE ys.wldw = cus.customernumber AND ys.status = ? "
+                                   "GROUP BY DATEPART('d', fksj) ORDER BY sum(fk)";
+    const std::string expenseSql = "SELECT * FROM yf WHERE yf.status = ? ORDER BY YFBH";
+    const db::Params settled{std::string("完成")};
+    const struct {
+        const char* read;
+        Rows rows;
+        Rows records;
+        std::size_t count;
+    } cases[] = {
+        {"staff", readRows([&](Sink row) { return dbc.StaffNameRows(row); }),
+         recordRows<Employee>(dbc.ShowEmployee(),
+                              [](const Employee& e) {
+                                  return Row{e.ID, e.EmployeeName};
+                              }),
+         4},
+        {"outlets", readRows([&](Sink row) { return dbc.OutletNameRows(row); }),
+         recordRows<Rshop>(dbc.RShopSearch(),
+                           [](const Rshop& r) {
+                               return Row{r.ID, r.RShopName};
+                           }),
+         2},
+        {"suppliers", readRows([&](Sink row) { return dbc.SupplierNameRows(row); }),
+         recordRows<Dealer>(dbc.ShowDealer(),
+                            [](const Dealer& d) {
+                                return Row{d.ID, d.DealerName};
+                            }),
+         3},
+        {"members by name", readRows([&](Sink row) { return dbc.ShowCustomersEnpByKeyRows("张三", row); }),
+         recordRows<Cus>(dbc.ShowCustomersEnpByKey("张三"), member), 2},
+        {"members by a name holding a wildcard",
+         readRows([&](Sink row) { return dbc.ShowCustomersEnpByKeyRows("%", row); }),
+         recordRows<Cus>(dbc.ShowCustomersEnpByKey("%"), member), 1},
+        {"members by card number",
+         readRows([&](Sink row) { return dbc.ShowCustomersEnpByNumberRows(" C001 ", row); }),
+         recordRows<Cus>(dbc.ShowCustomersEnpByNumber(" C001 "), member), 1},
+        {"income", readRows([&](Sink row) {
+             return dbc.ShowSRWNRows(incomeSql, settled,
+                                     {&YS::YSBH, &YS::BH, &YS::CustomerName, &YS::FK, &YS::Descri, &YS::ZH,
+                                      &YS::Employee, &YS::FKSJ},
+                                     row);
+         }),
+         recordRows<YS>(dbc.ShowSRWN(incomeSql, settled), income), 3},
+        {"income grouped by day", readRows([&](Sink row) {
+             return dbc.ShowSRWNRows(groupedSql, settled, {&YS::FKSJ, &YS::FK}, row);
+         }),
+         recordRows<YS>(dbc.ShowSRWN(groupedSql, settled),
+                        [](const YS& r) {
+                            return Row{r.ID, r.FKSJ, r.FK};
+                        }),
+         2},
+        {"expense", readRows([&](Sink row) {
+             return dbc.ShowZCWNRows(
+                 expenseSql, settled,
+                 {&YF::YFBH, &YF::BH, &YF::WLDW, &YF::FK, &YF::ZH, &YF::Employee, &YF::FKSJ, &YF::Descri},
+                 row);
+         }),
+         recordRows<YF>(dbc.ShowZCWN(expenseSql, settled), expense), 2},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.rows.size(), c.count) << c.read;
+        EXPECT_EQ(c.rows, c.records) << c.read;
+    }
+
+    // The texts themselves, as the lists show them.
+    EXPECT_EQ(cases[0].rows[1], (Row{"40", ""}));
+    EXPECT_EQ(cases[0].rows[3], (Row{"90", "张三"}));
+    EXPECT_EQ(cases[1].rows[0], (Row{"4", "分店"}));
+    EXPECT_EQ(cases[3].rows, (Rows{{"6", "C003", "张三丰"}, {"7", "C001", "张三"}}));
+    EXPECT_EQ(cases[4].rows, (Rows{{"3", "C0%1", "李%四"}}));
+    EXPECT_EQ(cases[6].rows[0],
+              (Row{"11", "SK11", "B1", "张三", "100.5", "会费", "现金", "甲", "2010-5-27 9:05:03"}));
+    EXPECT_EQ(cases[7].rows, (Rows{{"", "28", "30.1"}, {"", "27", "100.5"}}));
+    EXPECT_EQ(cases[8].rows[1],
+              (Row{"6", "FK6", "B6", "供应商甲", "12.25", "现金", "甲", "2010-5-27 9:05:03", "货款"}));
+
+    useMissingDatabase();
+    eTavecDBCall unconnected;
+    EXPECT_FALSE(unconnected.StaffNameRows([](eTavecDBCall::RowTexts) { ADD_FAILURE(); }));
+    EXPECT_FALSE(unconnected.ShowSRWNRows(incomeSql, settled, {&YS::FK},
+                                          [](eTavecDBCall::RowTexts) { ADD_FAILURE(); }));
+}
+
+// A statistics query read row by row runs under the rules of a caller's
+// query as its record reader does: only its side's tables, and no more rows
+// than the limit.
+TEST_F(SearchRowsTest, AStatisticsQueryReadRowByRowKeepsTheCallersRules) {
+    eTavecDBCall dbc;
+    const auto refused = [&](const std::string& sql, bool income) {
+        int rows = 0;
+        const auto count = [&](eTavecDBCall::RowTexts) { ++rows; };
+        try {
+            if (income)
+                dbc.ShowSRWNRows(sql, {}, {&YS::FK}, count);
+            else
+                dbc.ShowZCWNRows(sql, {}, {&YF::FK}, count);
+        } catch (const db::DbError& error) {
+            return error.number();
+        }
+        ADD_FAILURE() << "ran: " << sql << " (" << rows << " rows)";
+        return 0;
+    };
+    EXPECT_EQ(refused("SELECT Password AS FK FROM employee", true), db::LibraryError::BadQuery);
+    EXPECT_EQ(refused("SELECT FK FROM ys", false), db::LibraryError::BadQuery);
+    EXPECT_EQ(refused("DELETE FROM ys", true), db::LibraryError::BadQuery);
+    db::CallerQuery::setLimits({std::chrono::seconds(10), 2});
+    EXPECT_EQ(refused("SELECT FK FROM ys", true), db::LibraryError::QueryTooLarge);
+    db::CallerQuery::setLimits(db::CallerQuery::DefaultLimits);
+    EXPECT_EQ(readRows([&](Sink row) {
+                  return dbc.ShowSRWNRows("SELECT YSID, FK FROM ys", {}, {&YS::FK}, row);
+              }).size(),
+              4u);
 }
 
 } // namespace

@@ -134,6 +134,8 @@ TEST_F(StatisticsWindowsTest, GroupedViewsAndReceiptTimeChartTheSums) {
         ASSERT_EQ(list->count(), 2);
         EXPECT_EQ(list->rows()[0].texts, (QStringList{QStringLiteral("B02"), QStringLiteral("0.1")}));
         EXPECT_EQ(list->rows()[1].texts, (QStringList{QStringLiteral("A01"), QStringLiteral("49")}));
+        // A group's row is keyed by the group (it has no line's ID).
+        EXPECT_EQ(list->rows()[1].key, QStringLiteral("eA01"));
         EXPECT_EQ(text(w, "Label4"), QStringLiteral("49.1"));
         auto* chart = field<QChartView>(w, "MSChart1")->chart();
         ASSERT_EQ(chart->series().size(), 1);
