@@ -73,7 +73,18 @@ Command::Command(Command&& other) noexcept
 void Command::fail() const {
     sqlite3* db = connection_->handle();
     const int code = sqlite3_extended_errcode(db);
-    throw engineError(operation_, code, sqlite3_errmsg(db));
+    const std::string engineText = sqlite3_errmsg(db);
+    // The library's statements name the schema's tables and columns, which
+    // every file a desk serves holds (requireClubTables): one missing is the
+    // file changed under the connection (a copy caught half done), said in
+    // the words a fresh opening would use. A caller's statement may misname one.
+    if (code == SQLITE_ERROR && connection_->openCallerQueries() == 0 &&
+        (engineText.starts_with("no such table: ") || engineText.starts_with("no such column: "))) {
+        connection_->doubtSchema();
+        throw DbError(operation_, LibraryError::NotClubDatabase,
+                      describeFileFault(FileFault::NotClubDatabase, connection_->path()), engineText);
+    }
+    throw engineError(operation_, code, engineText);
 }
 
 Command& Command::bind(const Params& params) {
@@ -114,6 +125,7 @@ std::int64_t Command::execute() {
     int rc;
     while ((rc = step(stmt_)) == SQLITE_ROW) {
     }
+    connection_->statementEnded();
     if (rc != SQLITE_DONE) {
         sqlite3_reset(stmt_);
         fail();

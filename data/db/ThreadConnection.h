@@ -21,9 +21,17 @@ namespace tavik::db {
 // served at the path (FileIdentity.h): a file of another identity found
 // there, by a fresh opening or when another connection wrote the file, is
 // refused (DatabaseReplaced) before anything is written, and so is every
-// later call for that path. An older file that could not take its upgrade
-// when opened (LastingIds.h) is given it as soon as it can, at a later call.
+// later call for that path; a file that cannot tell (no identity, or cut
+// short: caught while being copied in) fails the call (DatabaseInDoubt).
 ConnectionPtr threadConnection(const std::string& path);
+
+// The connection for a unit of work on `path` (threadConnection's), inside
+// a transaction begun with BEGIN IMMEDIATE: the check is made under the write
+// lock, so no other desk's commit comes between it and the unit's writes. A
+// file whose content was replaced under the kept connection (copied over in
+// place: its stamp moved while SQLite saw no commit) is opened afresh. An
+// older file not upgraded yet is given its upgrade first, if it can take it.
+ConnectionPtr beginThreadUnit(const std::string& path);
 
 // Lets go of this thread's connection and of what the process remembers of
 // the files it served: the next call opens the file afresh and takes it as
