@@ -212,9 +212,13 @@ TEST_F(ThreadConnectionTest, AFileDamagedInPlaceFailsAsAFreshConnectionWould) {
 TEST_F(ThreadConnectionTest, AnotherClubsFileWithTheSameHeaderCopiedInPlaceIsRefused) {
     const std::string served = otherDatabase("served.db", "甲");
     const std::string another = otherDatabase("another.db", "乙");
-    ASSERT_EQ(comparedHeader(served), comparedHeader(another));
+    // Each opened by a desk once (which gathers their statistics).
+    setenv("TAVIK_DB", another.c_str(), 1);
+    EXPECT_EQ(provinces(), "乙");
+    db::releaseThreadConnection();
     setenv("TAVIK_DB", served.c_str(), 1);
     EXPECT_EQ(provinces(), "甲");
+    ASSERT_EQ(comparedHeader(served), comparedHeader(another));
     pause();
     copyInPlace(another, served);
     EXPECT_EQ(provinces(), "-");
