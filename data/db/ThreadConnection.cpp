@@ -155,38 +155,46 @@ Versions versionsOf(const Connection& connection, std::optional<std::int64_t> se
 }
 
 // The versions (versionsOf) as of one moment of the file, with its stamp
-// then: the stamp is taken before the read and again after it, and the read
-// made again while they differ (another desk committed meanwhile), so that
-// a change after the moment always moves the stamp from the one known with
-// them. The pages the connection keeps are dropped first when the stamp is
-// not the one it knows (`moved`). None when the file at the path is gone,
-// is another file, or kept changing.
+// then: the stamp is taken inside the read's transaction, where no commit
+// can come between the two, so that a change after the moment always moves
+// the stamp from the one known with them. `before` is the stamp as found
+// before the read: when it is not the one the connection knows, the pages
+// the connection keeps are dropped first (SQLite has dropped them already
+// when another desk's commit moved it: this costs the few read since, which
+// a copy may have followed). `moved`: the stamp is not the one known, or
+// changed between the two (whatever did that came before the read). None
+// when the file at the path is gone or is another file.
 struct Reading {
     Versions versions;
     Connection::FileStamp stamp;
     bool moved = false;
 };
 std::optional<Reading> readAtOneMoment(const Connection& connection, std::optional<std::int64_t> seen,
-                                       Connection::FileStamp stamp) {
-    constexpr int Rounds = 8;
-    bool moved = false;
-    for (int round = 0; round < Rounds; ++round) {
-        if (!moved && stamp != connection.knownStamp()) {
-            // SQLite has dropped them already when another desk's commit
-            // moved the stamp: this costs the few pages read since, which a
-            // copy may have followed.
-            moved = true;
-            connection.dropPageCache();
-        }
-        Versions versions = versionsOf(connection, seen);
-        const auto after = connection.fileStamp();
-        if (!after || !connection.opens(*after))
-            return std::nullopt;
-        if (*after == stamp)
-            return Reading{std::move(versions), stamp, moved};
-        stamp = *after;
+                                       const Connection::FileStamp& before) {
+    const bool movedBefore = before != connection.knownStamp();
+    if (movedBefore)
+        connection.dropPageCache();
+    const bool ownTransaction = !connection.inTransaction();
+    if (ownTransaction)
+        Command::cached(connection, "BEGIN", OpenOperation).execute();
+    std::optional<Versions> versions;
+    std::optional<Connection::FileStamp> stamp;
+    try {
+        versions = versionsOf(connection, seen);
+        stamp = connection.fileStamp();
+    } catch (const DbError&) {
+        if (ownTransaction)
+            Command::cached(connection, "ROLLBACK", OpenOperation).execute();
+        throw;
     }
-    return std::nullopt;
+    if (ownTransaction)
+        Command::cached(connection, "COMMIT", OpenOperation).execute();
+    if (!stamp || !connection.opens(*stamp))
+        return std::nullopt;
+    const bool movedSince = *stamp != before;
+    if (movedSince && !movedBefore)
+        connection.dropPageCache();
+    return Reading{std::move(*versions), *stamp, movedBefore || movedSince};
 }
 
 // Whether the kept connection may serve `path` again, before its file is
