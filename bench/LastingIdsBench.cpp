@@ -12,7 +12,9 @@
 //   the ledger, through plain SQLite: reusing IDs (the older file), with
 //   AUTOINCREMENT (the upgraded file), and with the ID taken from a kept
 //   high-water table (the other way to keep IDs from reuse); and the charge
-//   lines through the library (AddYS2 in one unit of work) on the upgraded file.
+//   lines through the library (AddYS2 in one unit of work) on the upgraded file;
+// - reads on an older file that cannot take the upgrade (its folder takes no
+//   journal), against a current file in the same kind of folder.
 //
 // The older file is made once (about a minute; kept with $TAVIK_BENCH_DATA);
 // each upgrade runs on a fresh copy of it.
@@ -23,6 +25,7 @@
 #include "StockLedger.h"
 #include "db/Connection.h"
 #include "db/LastingIds.h"
+#include "db/ThreadConnection.h"
 #include "db/UnitOfWork.h"
 #include "facade/eTavecDBCall.h"
 
@@ -33,9 +36,11 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
+#include <linux/fs.h>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <sys/ioctl.h>
 #include <unistd.h>
 #include <vector>
 
@@ -337,8 +342,68 @@ void ChargeLineInserts1000_LastingIds_Library(benchmark::State& state) {
     state.counters["rows"] = Inserts;
 }
 
+// A folder that takes no new file (so no journal) while it lives: made
+// immutable, which root can (elsewhere made() is false).
+class FolderTakingNoJournal {
+public:
+    explicit FolderTakingNoJournal(const std::string& folder)
+        : descriptor_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        made_ = descriptor_ >= 0 && setImmutable(true);
+    }
+    ~FolderTakingNoJournal() {
+        if (made_)
+            setImmutable(false);
+        if (descriptor_ >= 0)
+            ::close(descriptor_);
+    }
+    FolderTakingNoJournal(const FolderTakingNoJournal&) = delete;
+    FolderTakingNoJournal& operator=(const FolderTakingNoJournal&) = delete;
+    bool made() const { return made_; }
+
+private:
+    bool setImmutable(bool on) {
+        int flags = 0;
+        if (::ioctl(descriptor_, FS_IOC_GETFLAGS, &flags) != 0)
+            return false;
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        return ::ioctl(descriptor_, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    int descriptor_;
+    bool made_ = false;
+};
+
+// Reads through facade objects (each hands out the thread's kept
+// connection) on a small file this desk can write in a folder that takes no
+// journal: an older file, whose upgrade could not run when it was opened,
+// against a current file.
+void ReadsInAFolderTakingNoJournal(benchmark::State& state, bool older) {
+    BenchDatabase database({}, older ? olderSchema() : std::string());
+    db::releaseThreadConnection();
+    FolderTakingNoJournal folder(std::filesystem::path(database.path()).parent_path().string());
+    if (!folder.made()) {
+        state.SkipWithError("the folder could not be made immutable (needs root)");
+        return;
+    }
+    db::threadConnection(database.path()); // the opening: the upgrade fails
+    if (older != !db::tablesReusingIds(db::Connection(database.path())).empty()) {
+        state.SkipWithError("the older file was upgraded, or the current one is not");
+        return;
+    }
+    for (auto _ : state) {
+        eTavecDBCall dbc;
+        benchmark::DoNotOptimize(dbc.ShowProvince());
+    }
+    db::releaseThreadConnection();
+}
+
 } // namespace
 
+BENCHMARK_CAPTURE(ReadsInAFolderTakingNoJournal, OlderFile, true)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(200);
+BENCHMARK_CAPTURE(ReadsInAFolderTakingNoJournal, CurrentFile, false)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(200);
 BENCHMARK(IdUpgrade_Library)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(IdUpgrade_TableRebuild_PlainSqlite)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(IdCheckAtOpening_Library)->Unit(benchmark::kMicrosecond);

@@ -27,6 +27,10 @@
 //   it); and a kept connection handed out after its own write (the stamp
 //   moved, the data version did not: the identity is not read), against a
 //   plain read of the two versions.
+// - A unit of work's check that the file was not replaced under the kept
+//   connection (its stamp, under the write lock), in an empty unit and in
+//   one that writes a row at a person's pace, against plain SQLite's
+//   BEGIN IMMEDIATE and COMMIT; and the stat alone.
 
 #include "BenchDatabase.h"
 #include "LargeClub.h"
@@ -35,10 +39,12 @@
 #include "admin/LoginWindow.h"
 #include "admin/Program.h"
 #include "db/ClubSchema.h"
+#include "db/Command.h"
 #include "db/Connection.h"
 #include "db/DatabaseLocation.h"
 #include "db/FileIdentity.h"
 #include "db/ThreadConnection.h"
+#include "db/UnitOfWork.h"
 #include "ui/Application.h"
 #include "ui/Language.h"
 
@@ -52,6 +58,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <time.h>
 
 namespace {
@@ -247,6 +254,97 @@ void KeptConnectionAfterItsOwnWrite_PlainVersions(benchmark::State& state) {
     sqlite3_close_v2(db);
 }
 
+// A unit of work that takes the write lock and writes nothing: the
+// library's (the kept connection checked under the lock, one stat of the
+// file while its stamp stands, and its stamp known again after the commit)
+// against plain SQLite's BEGIN IMMEDIATE and COMMIT, prepared once, on the
+// same file. And the stat alone.
+void EmptyUnit_Library(benchmark::State& state) {
+    const std::string& file = clubFile();
+    db::releaseThreadConnection();
+    db::threadConnection(file);
+    for (auto _ : state) {
+        db::UnitOfWork work(file);
+        work.commit();
+    }
+    db::releaseThreadConnection();
+}
+
+// Steps a prepared statement to its end and resets it.
+void run(sqlite3* db, sqlite3_stmt* statement) {
+    if (sqlite3_step(statement) != SQLITE_DONE)
+        throw std::runtime_error(sqlite3_errmsg(db));
+    sqlite3_reset(statement);
+}
+
+sqlite3_stmt* prepared(sqlite3* db, const char* sql) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(db));
+    return statement;
+}
+
+void EmptyUnit_PlainSqlite(benchmark::State& state) {
+    sqlite3* db = plainOpen(clubFile());
+    sqlite3_stmt* begin = prepared(db, "BEGIN IMMEDIATE");
+    sqlite3_stmt* commit = prepared(db, "COMMIT");
+    for (auto _ : state) {
+        run(db, begin);
+        run(db, commit);
+    }
+    sqlite3_finalize(begin);
+    sqlite3_finalize(commit);
+    sqlite3_close_v2(db);
+}
+
+void FileStamp_Stat(benchmark::State& state) {
+    db::Connection connection(clubFile());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(connection.fileStamp());
+}
+
+// A unit of work that writes a row (synced to the disk), at a person's pace
+// rather than back to back (each starts with the file's stamp older than a
+// clock tick), the library's against plain SQLite's, on the same file.
+constexpr auto PersonsPace = std::chrono::milliseconds(60);
+constexpr int PacedUnits = 200;
+
+void WritingUnit_Library(benchmark::State& state) {
+    const std::string& file = clubFile();
+    db::releaseThreadConnection();
+    db::threadConnection(file);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::this_thread::sleep_for(PersonsPace);
+        state.ResumeTiming();
+        db::UnitOfWork work(file);
+        db::Command::cached(*work.connection(), DesksWrite).execute();
+        work.commit();
+    }
+    db::threadConnection(file)->exec(DesksRowsRemoved);
+    db::releaseThreadConnection();
+}
+
+void WritingUnit_PlainSqlite(benchmark::State& state) {
+    sqlite3* db = plainOpen(clubFile());
+    sqlite3_stmt* begin = prepared(db, "BEGIN IMMEDIATE");
+    sqlite3_stmt* write = prepared(db, DesksWrite);
+    sqlite3_stmt* commit = prepared(db, "COMMIT");
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::this_thread::sleep_for(PersonsPace);
+        state.ResumeTiming();
+        run(db, begin);
+        run(db, write);
+        run(db, commit);
+    }
+    sqlite3_finalize(begin);
+    sqlite3_finalize(write);
+    sqlite3_finalize(commit);
+    stepAll(db, DesksRowsRemoved);
+    sqlite3_close_v2(db);
+}
+
 // The monotonic clock's reading, which the start-up's child and its parent share.
 std::int64_t monotonicNanoseconds() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -351,6 +449,11 @@ BENCHMARK(KeptConnectionAfterItsOwnWrite_Library)->Unit(benchmark::kMicrosecond)
 BENCHMARK(KeptConnectionAfterItsOwnWrite_PlainVersions)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(WrittenRounds);
+BENCHMARK(EmptyUnit_Library)->Unit(benchmark::kMicrosecond);
+BENCHMARK(EmptyUnit_PlainSqlite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FileStamp_Stat)->Unit(benchmark::kMicrosecond);
+BENCHMARK(WritingUnit_Library)->Unit(benchmark::kMicrosecond)->Iterations(PacedUnits);
+BENCHMARK(WritingUnit_PlainSqlite)->Unit(benchmark::kMicrosecond)->Iterations(PacedUnits);
 BENCHMARK_CAPTURE(VersionsAfterAnotherDesksWrite, PlainSqlite, VersionsRead)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(WrittenRounds);

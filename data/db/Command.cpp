@@ -70,10 +70,38 @@ Command::Command(Command&& other) noexcept
     other.kept_ = nullptr;
 }
 
+namespace {
+// Whether the engine's text says a table or column of the schema is missing
+// ("no such table: main.czjl"), not one of the engine's own ("sqlite_stat1").
+bool namesMissingSchemaPart(std::string_view engineText) {
+    for (const std::string_view missing : {"no such table: ", "no such column: "}) {
+        if (!engineText.starts_with(missing))
+            continue;
+        std::string_view name = engineText.substr(missing.size());
+        if (name.starts_with("main."))
+            name.remove_prefix(5);
+        return !name.starts_with("sqlite_");
+    }
+    return false;
+}
+} // namespace
+
 void Command::fail() const {
     sqlite3* db = connection_->handle();
     const int code = sqlite3_extended_errcode(db);
-    throw engineError(operation_, code, sqlite3_errmsg(db));
+    const std::string engineText = sqlite3_errmsg(db);
+    // The library's statements name the schema's tables and columns, which
+    // every file a desk serves holds (requireClubTables): one missing is the
+    // file changed under the connection (a copy caught half done), said in
+    // the words a fresh opening would use. A caller's statement may misname
+    // one, and the engine's own tables (statistics, high-water marks) come
+    // with their first use: the library asks for them knowing that.
+    if (code == SQLITE_ERROR && connection_->openCallerQueries() == 0 && namesMissingSchemaPart(engineText)) {
+        connection_->doubtSchema();
+        throw DbError(operation_, LibraryError::NotClubDatabase,
+                      describeFileFault(FileFault::NotClubDatabase, connection_->path()), engineText);
+    }
+    throw engineError(operation_, code, engineText);
 }
 
 Command& Command::bind(const Params& params) {
@@ -114,6 +142,7 @@ std::int64_t Command::execute() {
     int rc;
     while ((rc = step(stmt_)) == SQLITE_ROW) {
     }
+    connection_->statementEnded();
     if (rc != SQLITE_DONE) {
         sqlite3_reset(stmt_);
         fail();

@@ -109,6 +109,9 @@ template <class BusyWait> int waitForLock(void* state, int attempts) {
 } // namespace
 
 Connection::Connection(const std::string& path, Mode mode) : path_(path) {
+    // The file as it is before anything of it is read: whatever changes it
+    // from here on moves its stamp.
+    const auto before = fileStamp();
     sqlite3* db = nullptr;
     const int flags =
         (mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
@@ -123,12 +126,21 @@ Connection::Connection(const std::string& path, Mode mode) : path_(path) {
     registerSqlFunctions(db);
     const std::string cache = "PRAGMA cache_size = -" + std::to_string(PageCacheKiB);
     sqlite3_exec(db, cache.c_str(), nullptr, nullptr, nullptr);
-    // The file just opened, to tell later whether another has taken its place.
-    struct stat info {};
-    if (::stat(path.c_str(), &info) == 0) {
-        device_ = info.st_dev;
-        inode_ = info.st_ino;
+    // The file just opened, to tell later whether another has taken its place
+    // (one renamed there meanwhile differs, and is opened afresh at its first check).
+    if (before) {
+        device_ = before->device;
+        inode_ = before->inode;
+        knowStamp(before);
     }
+    // A commit of this connection's own leaves a stamp it knows (statementEnded).
+    sqlite3_commit_hook(
+        db,
+        [](void* self) {
+            static_cast<const Connection*>(self)->committing_ = true;
+            return 0;
+        },
+        this);
     db_ = db;
     statements_ = std::make_unique<StatementCache>(db_);
 }
@@ -160,6 +172,43 @@ bool Connection::settledStamp(const FileStamp& stamp) {
     return stamp.changed + Tick < nowNs && stamp.modified + Tick < nowNs;
 }
 
+void Connection::knowStamp(const std::optional<FileStamp>& stamp) const {
+    knownStamp_ = stamp;
+    knownSettled_ = stamp && settledStamp(*stamp);
+}
+
+void Connection::noteOwnCommit() const {
+    if (inTransaction())
+        return; // the commit failed, and the transaction goes on
+    committing_ = false;
+    knowStamp(fileStamp());
+}
+
+void Connection::dropPageCache() const {
+    sqlite3_db_release_memory(db_);
+}
+
+namespace {
+// Bytes of the file's header, read through the connection's own descriptor.
+void readHeader(sqlite3* db, unsigned char* bytes, int count, int offset, const std::string& operation) {
+    sqlite3_file* file = nullptr;
+    int rc = sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file);
+    if (rc == SQLITE_OK && (!file || !file->pMethods))
+        rc = SQLITE_CANTOPEN;
+    if (rc == SQLITE_OK)
+        rc = file->pMethods->xRead(file, bytes, count, offset);
+    if (rc != SQLITE_OK)
+        throw engineError(operation, rc, sqlite3_errstr(rc));
+}
+} // namespace
+
+std::uint32_t Connection::changeCounter(const std::string& operation) const {
+    unsigned char counter[4] = {};
+    readHeader(db_, counter, sizeof counter, 24, operation);
+    return std::uint32_t{counter[0]} << 24 | std::uint32_t{counter[1]} << 16 |
+           std::uint32_t{counter[2]} << 8 | counter[3];
+}
+
 bool Connection::inTransaction() const {
     return sqlite3_get_autocommit(db_) == 0;
 }
@@ -177,6 +226,7 @@ bool Connection::runWithin(const std::string& sql, std::chrono::milliseconds wai
         return false;
     busy_.limit = wait;
     const bool ran = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    statementEnded();
     busy_.limit = std::chrono::milliseconds(-1);
     return ran;
 }
@@ -213,7 +263,9 @@ void Connection::createFile(const std::string& path, const std::string& schemaSq
 
 void Connection::exec(const std::string& sql) {
     char* error = nullptr;
-    if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+    const int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error);
+    statementEnded();
+    if (rc != SQLITE_OK) {
         const int code = sqlite3_extended_errcode(db_);
         DbError failure = engineError("执行语句", code, error ? error : sqlite3_errmsg(db_));
         sqlite3_free(error);

@@ -69,6 +69,35 @@ public:
     // tick, so a file written a moment ago may be written again within the
     // same tick and keep its stamp.
     static bool settledStamp(const FileStamp& stamp);
+    // The file's stamp as this connection last knew its content whole: taken
+    // before its opening's first read, after each commit of its own (so its
+    // own writes never look like another's) and at each check of a kept
+    // connection (ThreadConnection.cpp), with whether it was settled then.
+    // A stamp that moved since, while no commit of another connection was
+    // seen, is a change no commit of SQLite's makes: the file was copied over.
+    const std::optional<FileStamp>& knownStamp() const { return knownStamp_; }
+    bool knownStampSettled() const { return knownSettled_; }
+    void knowStamp(const std::optional<FileStamp>& stamp) const;
+    // Called after each statement of this connection ends: after a commit of
+    // its own, the stamp it left is known.
+    void statementEnded() const {
+        if (committing_)
+            noteOwnCommit();
+    }
+    // Lets go of every page this connection keeps of the file (outside a
+    // transaction: all of them), so that the next statement reads the file
+    // as it is now.
+    void dropPageCache() const;
+    // The file's change counter (its header's bytes 24-27: every commit of
+    // every desk moves it on), read through the connection's own descriptor
+    // (one opened and closed would drop this process's locks on the file).
+    // Throws DbError naming `operation`.
+    std::uint32_t changeCounter(const std::string& operation) const;
+    // A statement of the library named a table or column the schema SQLite
+    // holds for this connection lacks: the file changed under it (a copy
+    // caught half done); the thread's kept connection is not used again.
+    void doubtSchema() const { schemaInDoubt_ = true; }
+    bool schemaInDoubt() const { return schemaInDoubt_; }
     // Whether a transaction is open (BEGIN without its COMMIT or ROLLBACK yet).
     bool inTransaction() const;
     // Whether the file itself cannot be written through this connection: SQLite
@@ -122,6 +151,12 @@ private:
     BusyWait busy_;
     std::unique_ptr<StatementCache> statements_;
     mutable int callerQueries_ = 0;
+    mutable std::optional<FileStamp> knownStamp_;
+    mutable bool knownSettled_ = false;
+    mutable bool committing_ = false; // a commit of this connection began and its stamp is not known yet
+    mutable bool schemaInDoubt_ = false;
+
+    void noteOwnCommit() const;
 };
 
 using ConnectionPtr = std::shared_ptr<Connection>;

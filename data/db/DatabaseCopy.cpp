@@ -75,23 +75,6 @@ void copyContent(const Connection& from, const Connection& to, const char* opera
     PageCopy(from, to, operation).all();
 }
 
-// The file's change counter (bytes 24-27 of its header), which every commit
-// of every desk moves on, read through the connection's own descriptor: one
-// opened and closed here would drop this process's locks on the file.
-std::uint32_t changeCounterOf(const Connection& connection) {
-    sqlite3_file* file = nullptr;
-    int rc = sqlite3_file_control(connection.handle(), "main", SQLITE_FCNTL_FILE_POINTER, &file);
-    unsigned char counter[4] = {};
-    if (rc == SQLITE_OK && (!file || !file->pMethods))
-        rc = SQLITE_CANTOPEN;
-    if (rc == SQLITE_OK)
-        rc = file->pMethods->xRead(file, counter, sizeof counter, 24);
-    if (rc != SQLITE_OK)
-        throw engineError(RestoreOperation, rc, sqlite3_errstr(rc));
-    return std::uint32_t{counter[0]} << 24 | std::uint32_t{counter[1]} << 16 |
-           std::uint32_t{counter[2]} << 8 | counter[3];
-}
-
 // Puts the restored content in place of the live database's in one step,
 // with what of the live file outlives a restore: its identity, so that the
 // desks serving it carry on, and each table's high-water mark where it is
@@ -110,7 +93,7 @@ void replaceContent(Connection& content, Connection& live, const std::function<v
         try {
             const auto identity = fileIdentityOf(live);
             const HighWaterMarks marks = highWaterMarksOf(live);
-            counter = changeCounterOf(live);
+            counter = live.changeCounter(RestoreOperation);
             content.exec("BEGIN IMMEDIATE");
             if (identity)
                 setIdentityWithin(content, *identity);
@@ -125,7 +108,7 @@ void replaceContent(Connection& content, Connection& live, const std::function<v
         live.exec("ROLLBACK"); // it wrote nothing
         PageCopy copy(content, live, RestoreOperation);
         copy.lock();
-        if (changeCounterOf(live) == counter) {
+        if (live.changeCounter(RestoreOperation) == counter) {
             beforeWriting();
             copy.all();
             return;

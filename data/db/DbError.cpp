@@ -76,6 +76,9 @@ std::string describeFileFault(FileFault fault, const std::string& file) {
         return "数据库文件 " + file + " 不是本系统的数据库，请联系管理员换回正确的数据库文件";
     case FileFault::Replaced:
         return "数据库文件 " + file + " 已被换成另一个数据库，请联系管理员确认该文件后重新启动本程序";
+    case FileFault::InDoubt:
+        return "数据库文件 " + file +
+               " 正被复制或替换，本次操作没有进行，请稍后再试；如果一直如此，请联系管理员检查该文件";
     }
     return file;
 }
@@ -87,6 +90,11 @@ std::string describeError(int code, const std::string& engineText) {
                 return std::string(key.description);
         return "编号重复"; // the engine's text names the key
     }
+    // The file renamed or replaced under the connection: no permission is
+    // wrong, and the desk opens the file at the path afresh next time.
+    if (code == SQLITE_READONLY_DBMOVED)
+        return "数据库文件已被移动或替换，本次操作没有保存，请再试一次；如果仍不成功，请联系管理员检查数据库"
+               "文件";
     for (const auto& failure : PlainFailures)
         if ((code & 0xFF) == failure.code)
             return std::string(failure.description);

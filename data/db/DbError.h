@@ -38,6 +38,7 @@ enum LibraryError : int {
     BadBackup = 10008,        // a file offered for a restore
     NotClubDatabase = 10009,  // a database file without this system's tables and columns
     DatabaseReplaced = 10010, // another club's file in place of the one this desk served
+    DatabaseInDoubt = 10011,  // a file that cannot tell whose it is now: caught while being copied in
 };
 
 // What is wrong with the club's database file, as opening it finds out.
@@ -52,6 +53,7 @@ enum class FileFault {
     Damaged,         // a database whose header or schema is damaged
     NotClubDatabase, // another program's database, or tables of other columns
     Replaced,        // another database (another identity) in place of the one this desk served
+    InDoubt,         // a file caught while being copied in: no identity, or replaced at each try
 };
 // One sentence naming the file, saying what is wrong and what to do.
 std::string describeFileFault(FileFault fault, const std::string& path);

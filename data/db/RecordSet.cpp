@@ -33,6 +33,7 @@ void RecordSet::moveNext() {
         return;
     eof_ = true;
     sqlite3_reset(stmt_);
+    command_->connection().statementEnded();
     if (rc != SQLITE_DONE)
         command_->fail();
 }

@@ -24,20 +24,21 @@ namespace {
 struct KeptConnection {
     ConnectionPtr connection;
     pid_t process = 0; // the process that opened it
-    // The file as it was when it last passed the check: while it is so,
-    // the check would find the same.
-    std::optional<Connection::FileStamp> checked;
-    // Its schema's version (SQLite's schema cookie) then: while the cookie
-    // is the same the tables are, as SQLite itself assumes -- unless another
-    // file was copied over this one in place, keeping the version.
+    // Its schema's version (SQLite's schema cookie) when it last passed the
+    // check: while the cookie is the same the tables are, as SQLite itself
+    // assumes -- unless another file was copied over this one in place,
+    // keeping the version.
     std::optional<std::int64_t> checkedSchema;
     // The schema's rows then, and the connection's data version (which
-    // changes when anything but this connection writes the file, a copy
-    // over it included): while that is the same, no other schema came in.
+    // changes when SQLite finds the file's header changed by anything but
+    // this connection).
     SchemaRows checkedRows;
     std::int64_t checkedData = 0;
+    // The highest change counter its checks read: the counter never goes
+    // back but by another file (an older copy) put in place.
+    std::uint32_t highestCounter = 0;
     // The file could not take its upgrade when opened (LastingIds.h): tried
-    // again each time the connection is handed out, until it has.
+    // again at each unit of work's start, until it has.
     bool upgradePending = false;
 
     ~KeptConnection() { abandonIfInherited(); }
@@ -68,21 +69,27 @@ public:
             throw replaced(path, served->second);
     }
     // The identity the file at `path` has now: remembered while none is; one
-    // that differs from the remembered (or none where one was: no file loses
-    // its identity) is another file, and the path is refused from then on.
+    // that differs from the remembered is another file, and the path is
+    // refused from then on. None where one was (no file loses its identity)
+    // is a file caught while being copied in (one cut short SQLite finds
+    // damaged before this): that cannot tell, and only the action is refused.
     void confirm(const std::string& path, const std::optional<FileIdentity>& found) {
         const std::lock_guard lock(mutex_);
         Served& served = byPath_[path];
+        if (served.replaced)
+            throw replaced(path, served);
         if (!served.identity) {
             served.identity = found;
             return;
         }
-        if (found == served.identity && !served.replaced)
+        if (found == served.identity)
             return;
-        if (!served.replaced) {
-            served.replaced = true;
-            served.found = found.value_or("无");
-        }
+        if (!found)
+            throw DbError(OpenOperation, LibraryError::DatabaseInDoubt,
+                          describeFileFault(FileFault::InDoubt, path),
+                          "本工作站使用的数据库标识为 " + *served.identity + "，该文件的为 无");
+        served.replaced = true;
+        served.found = *found;
         throw replaced(path, served);
     }
     void forget() {
@@ -148,17 +155,58 @@ Versions versionsOf(const Connection& connection, std::optional<std::int64_t> se
     return versions;
 }
 
-// Whether the kept connection may serve `path` again.
-bool keptServes(const std::string& path) {
-    Connection& connection = *kept.connection;
-    if (connection.path() != path)
-        return false;
-    const auto stamp = connection.fileStamp();
+// The versions (versionsOf) as of one moment of the file, with its stamp
+// then: the stamp is taken inside the read's transaction, where no commit
+// can come between the two, so that a change after the moment always moves
+// the stamp from the one known with them. `before` is the stamp as found
+// before the read: when it is not the one the connection knows, the pages
+// the connection keeps are dropped first (SQLite has dropped them already
+// when another desk's commit moved it: this costs the few read since, which
+// a copy may have followed). `moved`: the stamp is not the one known, or
+// changed between the two (whatever did that came before the read). None
+// when the file at the path is gone or is another file.
+struct Reading {
+    Versions versions;
+    Connection::FileStamp stamp;
+    bool moved = false;
+};
+std::optional<Reading> readAtOneMoment(const Connection& connection, std::optional<std::int64_t> seen,
+                                       const Connection::FileStamp& before) {
+    const bool movedBefore = before != connection.knownStamp();
+    if (movedBefore)
+        connection.dropPageCache();
+    const bool ownTransaction = !connection.inTransaction();
+    if (ownTransaction)
+        Command::cached(connection, "BEGIN", OpenOperation).execute();
+    std::optional<Versions> versions;
+    std::optional<Connection::FileStamp> stamp;
+    try {
+        versions = versionsOf(connection, seen);
+        stamp = connection.fileStamp();
+    } catch (const DbError&) {
+        if (ownTransaction)
+            Command::cached(connection, "ROLLBACK", OpenOperation).execute();
+        throw;
+    }
+    if (ownTransaction)
+        Command::cached(connection, "COMMIT", OpenOperation).execute();
     if (!stamp || !connection.opens(*stamp))
+        return std::nullopt;
+    const bool movedSince = *stamp != before;
+    if (movedSince && !movedBefore)
+        connection.dropPageCache();
+    return Reading{std::move(*versions), *stamp, movedBefore || movedSince};
+}
+
+// Whether the kept connection may serve `path` again, before its file is
+// looked at: the same path, no schema in doubt, and no transaction no unit
+// of work owns any more (its rollback failed): that is ended, or the
+// connection given up.
+bool keptMayServe(const std::string& path) {
+    Connection& connection = *kept.connection;
+    if (connection.path() != path || connection.schemaInDoubt())
         return false;
     if (connection.inTransaction()) {
-        // A transaction no unit of work owns any more (its rollback failed):
-        // end it, or give the connection up.
         try {
             connection.exec("ROLLBACK");
         } catch (const DbError&) {
@@ -166,44 +214,66 @@ bool keptServes(const std::string& path) {
         if (connection.inTransaction())
             return false;
     }
-    // Reading the schema again costs more than many an everyday statement:
-    // a file nothing wrote to since it passed is not checked again.
-    if (kept.checked == stamp)
+    return true;
+}
+
+// Whether the kept connection still sees the file as it is, so it may serve
+// it (the check a new connection makes when it opens, asked again of a kept
+// one). A file nothing wrote to since this connection last knew it (its
+// stamp, Connection::knownStamp) is not read at all. Otherwise the versions
+// are read from the file's header: a stamp that moved while SQLite found no
+// other commit (the data version stood) is content put in place by no
+// commit of SQLite's -- a file copied over this one in place, whose header
+// may even carry the very counter SQLite compares -- and the pages this
+// connection keeps may be of the content replaced: false, and the file is
+// opened afresh. So is a change counter below the highest seen (older
+// content put back). Else the tables are read again when the schema's
+// version changed, the schema's rows and the identity when another commit
+// was seen; whatever fails there (another club's file, one that cannot tell
+// whose it is) has the file opened afresh too, which fails in its own
+// words. Throws DbError only for a lock held past the busy timeout.
+bool keptUnchanged(const std::string& path) {
+    Connection& connection = *kept.connection;
+    const auto stamp = connection.fileStamp();
+    if (!stamp || !connection.opens(*stamp))
+        return false;
+    if (stamp == connection.knownStamp() && connection.knownStampSettled())
         return true;
-    // The check a new connection makes when it opens, asked again of a kept
-    // one: the file is (still) a database of this system that can be read.
-    // Reading the versions reads the file's header; its tables are read
-    // again only when the schema has changed (another desk's later index, a
-    // file copied over this one), and the schema's rows only when something
-    // else wrote the file, to tell a file copied over this one that kept
-    // the version.
+    std::optional<Reading> reading;
     try {
-        const Versions now = versionsOf(connection, kept.checkedData);
+        reading = readAtOneMoment(connection, kept.checkedData, *stamp);
+        if (!reading)
+            return false;
+        const Versions& now = reading->versions;
+        const bool otherCommit = now.data != kept.checkedData;
+        if (reading->moved && !otherCommit)
+            return false;
+        if (otherCommit) {
+            const std::uint32_t counter = connection.changeCounter(OpenOperation);
+            if (counter < kept.highestCounter)
+                return false;
+            kept.highestCounter = counter;
+        }
         if (kept.checkedSchema != now.schema) {
             kept.checkedRows = requireClubTables(connection);
             kept.checkedSchema = now.schema;
-        } else if (kept.checkedData != now.data && schemaRows(connection) != kept.checkedRows) {
-            kept = {}; // its schema is not the file's: the file is opened afresh
-            return false;
+        } else if (otherCommit && schemaRows(connection) != kept.checkedRows) {
+            return false; // its schema is not the file's
         }
         // Only something but this connection can have put another file in
         // place: while the data version stands, the identity is not read.
-        if (kept.checkedData != now.data)
+        if (otherCommit)
             servedFiles().confirm(path, now.identity);
         kept.checkedData = now.data;
     } catch (const DbError& error) {
-        kept = {};
-        // The file is opened afresh and fails, if it does, as it would for a
-        // fresh connection, in the same words; a lock held past the busy
-        // timeout is not waited for twice.
+        // A lock held past the busy timeout is not waited for twice; the
+        // file is otherwise opened afresh and fails, if it does, as it would
+        // for a fresh connection, in the same words.
         if ((error.number() & 0xFF) == SQLITE_BUSY && error.number() < LibraryError::BadDate)
             throw;
         return false;
     }
-    if (Connection::settledStamp(*stamp))
-        kept.checked = stamp;
-    else
-        kept.checked.reset();
+    connection.knowStamp(reading->stamp);
     return true;
 }
 
@@ -218,15 +288,8 @@ void retryUpgrade(const std::string& path) {
         servedFiles().confirm(path, fileIdentityOf(connection));
 }
 
-} // namespace
-
-ConnectionPtr threadConnection(const std::string& path) {
-    kept.abandonIfInherited();
-    if (kept.connection && keptServes(path)) {
-        if (kept.upgradePending)
-            retryUpgrade(path);
-        return kept.connection;
-    }
+// The file at `path` opened afresh and kept.
+void openAfresh(const std::string& path) {
     kept = {};
     servedFiles().refuseIfReplaced(path);
     auto connection = std::make_shared<Connection>(path);
@@ -234,9 +297,16 @@ ConnectionPtr threadConnection(const std::string& path) {
     // program's is refused as it is, and left as it was; so is another
     // club's file where this desk served one. What passed is kept, so the
     // connection's first use after this compares with it as later ones do.
-    const Versions opened = versionsOf(*connection, std::nullopt);
+    const auto reading = readAtOneMoment(*connection, std::nullopt,
+                                         connection->knownStamp().value_or(Connection::FileStamp{}));
+    if (!reading)
+        throw DbError(OpenOperation, LibraryError::DatabaseInDoubt,
+                      describeFileFault(FileFault::InDoubt, path), "数据库文件在打开时被替换");
+    const Versions& opened = reading->versions;
+    connection->knowStamp(reading->stamp);
     SchemaRows rows = requireClubTables(*connection);
     servedFiles().confirm(path, opened.identity);
+    const std::uint32_t counter = connection->changeCounter(OpenOperation);
     const FileUpgrade upgrade = upgradeOlderFile(*connection);
     addLaterIndexes(*connection);
     gatherMissingStatistics(*connection);
@@ -248,8 +318,69 @@ ConnectionPtr threadConnection(const std::string& path) {
     kept.checkedSchema = opened.schema;
     kept.checkedData = opened.data;
     kept.checkedRows = std::move(rows);
+    kept.highestCounter = counter;
     kept.upgradePending = upgrade == FileUpgrade::NotNow;
-    return connection;
+}
+
+void rollbackQuietly(Connection& connection) {
+    try {
+        connection.exec("ROLLBACK");
+    } catch (const DbError&) {
+    }
+}
+
+} // namespace
+
+ConnectionPtr threadConnection(const std::string& path) {
+    kept.abandonIfInherited();
+    try {
+        if (kept.connection && keptMayServe(path) && keptUnchanged(path))
+            return kept.connection;
+    } catch (const DbError&) {
+        kept = {};
+        throw;
+    }
+    openAfresh(path);
+    return kept.connection;
+}
+
+ConnectionPtr beginThreadUnit(const std::string& path) {
+    kept.abandonIfInherited();
+    // The check is made under the write lock, where no other desk's commit
+    // can come between it and the unit's writes. A file replaced under the
+    // kept connection is opened afresh and checked again; one replaced again
+    // and again is being copied in right now.
+    constexpr int Tries = 3;
+    for (int attempt = 1;; ++attempt) {
+        if (kept.connection && keptMayServe(path)) {
+            // Before the unit hands out any ID, and never for a read: an
+            // older file's upgrade (its own connection, a scratch schema, a
+            // journal) costs milliseconds even when it fails.
+            if (kept.upgradePending)
+                retryUpgrade(path);
+        } else {
+            openAfresh(path);
+        }
+        const ConnectionPtr connection = kept.connection;
+        // IMMEDIATE takes the write lock now, so a second desk waits here
+        // (busy timeout) instead of failing halfway through the unit.
+        Command::cached(*connection, "BEGIN IMMEDIATE", "执行语句").execute();
+        bool unchanged = false;
+        try {
+            unchanged = keptUnchanged(path);
+        } catch (const DbError&) {
+            rollbackQuietly(*connection);
+            kept = {};
+            throw;
+        }
+        if (unchanged)
+            return connection;
+        rollbackQuietly(*connection);
+        kept = {};
+        if (attempt == Tries)
+            throw DbError(OpenOperation, LibraryError::DatabaseInDoubt,
+                          describeFileFault(FileFault::InDoubt, path), "数据库文件在打开后又被替换");
+    }
 }
 
 void releaseThreadConnection() {

@@ -12,8 +12,10 @@ namespace tavik::db {
 //
 // The connection for `path`: the one kept, when it is to that path, still
 // opens the file found there (not removed or replaced, as by a copy renamed
-// over it) and passes the check a fresh connection makes (the file is a
-// database and can be read); otherwise a new one, which is then kept. A
+// over it), sees the file as it is (its stamp did not move without a commit
+// of SQLite's: no file was copied over it in place) and passes the check a
+// fresh connection makes (the file is a database and can be read);
+// otherwise a new one, which is then kept. A
 // file that fails throws DbError exactly as opening it afresh does, and is
 // tried again at the next call, so a file that appears later is picked up.
 // A connection left inside a transaction that no unit of work owns is never
@@ -21,9 +23,17 @@ namespace tavik::db {
 // served at the path (FileIdentity.h): a file of another identity found
 // there, by a fresh opening or when another connection wrote the file, is
 // refused (DatabaseReplaced) before anything is written, and so is every
-// later call for that path. An older file that could not take its upgrade
-// when opened (LastingIds.h) is given it as soon as it can, at a later call.
+// later call for that path; a file that cannot tell (no identity: caught
+// while being copied in) fails the call only (DatabaseInDoubt).
 ConnectionPtr threadConnection(const std::string& path);
+
+// The connection for a unit of work on `path` (threadConnection's), inside
+// a transaction begun with BEGIN IMMEDIATE: the check is made under the write
+// lock, so no other desk's commit comes between it and the unit's writes. A
+// file whose content was replaced under the kept connection (copied over in
+// place: its stamp moved while SQLite saw no commit) is opened afresh. An
+// older file not upgraded yet is given its upgrade first, if it can take it.
+ConnectionPtr beginThreadUnit(const std::string& path);
 
 // Lets go of this thread's connection and of what the process remembers of
 // the files it served: the next call opens the file afresh and takes it as

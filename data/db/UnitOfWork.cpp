@@ -24,11 +24,7 @@ UnitOfWork::UnitOfWork() : UnitOfWork(databasePath()) {}
 
 UnitOfWork::UnitOfWork(const std::string& path) {
     if (openDepth == 0) {
-        auto connection = threadConnection(path);
-        // IMMEDIATE takes the write lock now, so a second desk waits here
-        // (busy timeout) instead of failing halfway through the unit.
-        run(*connection, "BEGIN IMMEDIATE");
-        openConnection = std::move(connection);
+        openConnection = beginThreadUnit(path);
     } else {
         run(*openConnection, "SAVEPOINT " + savepoint(openDepth));
     }

@@ -5,6 +5,7 @@
 #include "support/Desks.h"
 #include "core/MessageHook.h"
 #include "db/Connection.h"
+#include "db/DatabaseCopy.h"
 #include "db/DbError.h"
 #include "db/EditableRecordSet.h"
 #include "db/ThreadConnection.h"
@@ -14,6 +15,7 @@
 #include "support/TestDatabase.h"
 
 #include <sqlite3.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <atomic>
@@ -21,6 +23,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 
 namespace tavik {
 namespace {
@@ -257,6 +260,99 @@ TEST_F(DesksTest, ADeskFindingAnotherClubsFileInPlaceOfItsOwnWritesNothingAndSay
         EXPECT_TRUE(test::readTextFile(served) == otherClubBytes)
             << "nothing was written into the other club's file";
     }
+}
+
+// The club's own backup copied back by hand over the database, in place,
+// while two desks recharge. The second desk's recharges then bring the
+// file's change counter back to the one the first desk saw last, so that
+// SQLite, comparing the header alone, would let the first desk write from
+// the pages it kept of the content replaced.
+TEST_F(DesksTest, ABackupCopiedInPlaceWhileDesksRunLosesNoUnitADeskAnsweredAsDone) {
+    namespace fs = std::filesystem;
+    const std::string backup = (fs::path(path()).parent_path() / "backup.db").string();
+    db::backupDatabase(path(), backup);
+    const auto counterOf = [](const std::string& file) {
+        unsigned char bytes[4] = {};
+        std::ifstream(file, std::ios::binary).seekg(24).read(reinterpret_cast<char*>(bytes), 4);
+        return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 | std::uint32_t{bytes[2]} << 8 |
+               bytes[3];
+    };
+    constexpr int After = 10; // the first desk's recharges after the copy
+    constexpr int MostOfTheOther = 40;
+    enum Outcome : int { NotTried, Done, Refused, Failed };
+    struct Shared {
+        std::uint32_t lastSeen = 0;  // the counter after the first desk's last recharge before the copy
+        std::uint32_t broughtTo = 0; // the counter after the other desk's recharges that follow the copy
+        int first[After] = {};
+        int other[MostOfTheOther + 1] = {};
+        int refusalNumber = 0;
+    };
+    void* memory = mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(memory, MAP_FAILED);
+    auto& shared = *new (memory) Shared;
+    const std::string file = path();
+    // A unit's outcome: done, or refused by the library in a sentence of its own.
+    const auto unit = [&shared](const std::string& handler) {
+        try {
+            return recharge("C1", "1", handler) ? Done : Failed;
+        } catch (const db::DbError& error) {
+            shared.refusalNumber = error.number();
+            return error.number() >= db::LibraryError::BadDate ? Refused : Failed;
+        }
+    };
+    test::DeskBarrier step(2);
+    test::runDesks(2, [&](int desk) {
+        if (desk == 0) {
+            for (int i = 0; i < 3; ++i)
+                unit("甲前" + std::to_string(i));
+            step.arriveAndWait();
+            step.arriveAndWait(); // the other desk's recharges
+            unit("甲前末");
+            shared.lastSeen = counterOf(file);
+            step.arriveAndWait();
+            step.arriveAndWait(); // the backup copied in, the counter brought back
+            for (int i = 0; i < After; ++i)
+                shared.first[i] = unit("甲后" + std::to_string(i));
+            step.arriveAndWait();
+            return 0;
+        }
+        step.arriveAndWait();
+        for (int i = 0; i < 3; ++i)
+            unit("乙前" + std::to_string(i));
+        step.arriveAndWait();
+        step.arriveAndWait(); // the first desk's last recharge
+        // A person copying the file: some time after the desk's last write.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::ofstream(file, std::ios::binary) << test::readTextFile(backup); // in place: the same inode
+        for (int i = 0; i < MostOfTheOther && counterOf(file) < shared.lastSeen; ++i)
+            shared.other[i] = unit("乙后" + std::to_string(i));
+        shared.broughtTo = counterOf(file);
+        step.arriveAndWait();
+        step.arriveAndWait(); // the first desk's recharges
+        shared.other[MostOfTheOther] = unit("乙后末");
+        return 0;
+    });
+    ASSERT_EQ(shared.broughtTo, shared.lastSeen) << "the counter came back to the one the first desk saw";
+    EXPECT_EQ(scalar("PRAGMA integrity_check"), "ok");
+    const auto kept = [this](const std::string& handler) {
+        return count("SELECT count(*) FROM czjl WHERE Employee = '" + handler + "'") == 1;
+    };
+    for (int i = 0; i < After; ++i) {
+        EXPECT_EQ(shared.first[i], Done)
+            << "the desk serves on with the club's own backup; refused: " << shared.refusalNumber;
+        if (shared.first[i] == Done) {
+            EXPECT_TRUE(kept("甲后" + std::to_string(i))) << i;
+        }
+    }
+    for (int i = 0; i <= MostOfTheOther; ++i) {
+        EXPECT_NE(shared.other[i], Failed) << i;
+        if (shared.other[i] == Done) {
+            EXPECT_TRUE(kept(i == MostOfTheOther ? "乙后末" : "乙后" + std::to_string(i))) << i;
+        }
+    }
+    // The balance is the sum of the recharges the file holds.
+    EXPECT_EQ(scalar("SELECT ZHYE = (SELECT total(JE) FROM czjl) FROM jf WHERE CustomerNumber = 'C1'"), "1");
+    munmap(memory, sizeof(Shared));
 }
 
 } // namespace

@@ -201,12 +201,14 @@ TEST_F(LastingIdsTest, AFileThatCannotTakeTheUpgradeNowOpensAndTakesItLater) {
 
 // Another desk held the lock while this desk opened an older file: the desk
 // upgrades it at its next unit of work once the lock is free, not at its
-// next opening, so its own connection hands out no ID again meanwhile.
+// next opening, so its own connection hands out no ID again meanwhile. A
+// read does not try (the try costs milliseconds, even where it cannot
+// succeed: a folder that takes no journal, a full disk).
 TEST_F(LastingIdsTest, ADeskThatOpenedAnOlderFileItCouldNotUpgradeUpgradesItAsSoonAsItCan) {
     makeOlderFile(path());
     exec("INSERT INTO province (provincename) VALUES ('浙江'), ('江苏')");
     enum Desk { Holder, Opener };
-    enum Status { Upgraded, UpgradedAtOpening, ReusedAnId, NotUpgraded };
+    enum Status { Upgraded, UpgradedAtOpening, ReusedAnId, NotUpgraded, UpgradedByARead };
     test::DeskBarrier step(2);
     const auto statuses = test::runDesks(2, [&](int desk) -> int {
         if (desk == Holder) {
@@ -225,6 +227,9 @@ TEST_F(LastingIdsTest, ADeskThatOpenedAnOlderFileItCouldNotUpgradeUpgradesItAsSo
         step.arriveAndWait();
         if (upgradedAtOpening)
             return UpgradedAtOpening;
+        eTavecDBCall().ShowProvince();
+        if (db::tablesReusingIds(db::Connection(path())).empty())
+            return UpgradedByARead;
         db::UnitOfWork work; // the newest row removed and a row added, in one unit
         work.connection()->exec("DELETE FROM province WHERE ProvinceID = 2");
         eTavecDBCall().AddProvince("上海");

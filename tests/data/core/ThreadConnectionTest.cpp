@@ -14,6 +14,8 @@
 #include "support/Desks.h"
 #include "support/TestDatabase.h"
 
+#include <sqlite3.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -40,13 +42,26 @@ protected:
             names += (names.empty() ? "" : ",") + p.ProvinceName.str();
         return names;
     }
-    // A second database file with one province, beside the test's.
+    // A second database file with its identity and one province, beside the test's.
     std::string otherDatabase(const std::string& name, const std::string& province) {
         const std::string other = (fs::path(path()).parent_path() / name).string();
         db::Connection::createFile(other, test::readTextFile(TAVIK_SCHEMA_FILE),
-                                   "INSERT INTO province (provincename) VALUES ('" + province + "');");
+                                   "INSERT INTO file_identity DEFAULT VALUES; INSERT INTO province "
+                                   "(provincename) VALUES ('" +
+                                       province + "');");
         return other;
     }
+    // `from`'s bytes written over `to` in place (the same inode), as cp does.
+    static void copyInPlace(const std::string& from, const std::string& to) {
+        std::ofstream(to, std::ios::binary) << test::readTextFile(from);
+    }
+    // The header's bytes SQLite compares to tell whether another connection
+    // wrote the file: its change counter, page count and free-list.
+    static std::string comparedHeader(const std::string& file) {
+        return test::readTextFile(file).substr(24, 16);
+    }
+    // Some time after the last write, as a person copying a file would be.
+    static void pause() { std::this_thread::sleep_for(std::chrono::milliseconds(100)); }
 };
 
 TEST_F(ThreadConnectionTest, ObjectsAndUnitsOfAThreadShareOneConnection) {
@@ -189,6 +204,112 @@ TEST_F(ThreadConnectionTest, AFileDamagedInPlaceFailsAsAFreshConnectionWould) {
         ASSERT_EQ(messages().size(), 2u);
         EXPECT_EQ(messages()[0], freshFailure);
     }
+}
+
+// Two clubs' files of the same history differ in their rows and identity
+// alone: SQLite, finding the header it compares unchanged, would go on
+// reading (and writing) the first club's pages it kept.
+TEST_F(ThreadConnectionTest, AnotherClubsFileWithTheSameHeaderCopiedInPlaceIsRefused) {
+    const std::string served = otherDatabase("served.db", "甲");
+    const std::string another = otherDatabase("another.db", "乙");
+    // Each opened by a desk once (which gathers their statistics).
+    setenv("TAVIK_DB", another.c_str(), 1);
+    EXPECT_EQ(provinces(), "乙");
+    db::releaseThreadConnection();
+    setenv("TAVIK_DB", served.c_str(), 1);
+    EXPECT_EQ(provinces(), "甲");
+    ASSERT_EQ(comparedHeader(served), comparedHeader(another));
+    pause();
+    copyInPlace(another, served);
+    EXPECT_EQ(provinces(), "-");
+    EXPECT_EQ(eTavecDBCall().AddProvince("丙"), 0);
+    ASSERT_EQ(messages().size(), 4u);
+    EXPECT_EQ(messages()[0],
+              connectionFailureMessage(db::LibraryError::DatabaseReplaced,
+                                       db::describeFileFault(db::FileFault::Replaced, served)));
+    EXPECT_EQ(test::readTextFile(served), test::readTextFile(another)) << "nothing was written into it";
+}
+
+// A file caught while it is being copied in may read no identity (a file
+// cut short SQLite itself calls damaged): that cannot tell which file it
+// is. The action is refused, and the desk serves its file again once the
+// copy is whole -- at its kept connection and at a fresh opening alike.
+TEST_F(ThreadConnectionTest, AFileReadWithoutItsIdentityRefusesTheActionAndMarksNothing) {
+    const std::string served = otherDatabase("served.db", "甲");
+    const std::string club = served + ".copy";
+    fs::copy_file(served, club);
+    const std::string noIdentity = otherDatabase("no-identity.db", "甲");
+    db::Connection(noIdentity).exec("DELETE FROM file_identity");
+    const std::string inDoubt = connectionFailureMessage(
+        db::LibraryError::DatabaseInDoubt, db::describeFileFault(db::FileFault::InDoubt, served));
+    setenv("TAVIK_DB", served.c_str(), 1);
+    for (const bool kept : {true, false}) {
+        SCOPED_TRACE(kept ? "the kept connection" : "a fresh opening");
+        messages().clear();
+        EXPECT_EQ(provinces(), "甲");
+        pause();
+        copyInPlace(noIdentity, served);
+        std::string found;
+        if (kept)
+            found = provinces();
+        else // a thread without a connection yet: a fresh opening
+            std::thread([&found] { found = provinces(); }).join();
+        EXPECT_EQ(found, "-");
+        ASSERT_FALSE(messages().empty());
+        EXPECT_EQ(messages()[0], inDoubt);
+        copyInPlace(club, served);
+        EXPECT_EQ(provinces(), "甲") << "the desk's own file serves on";
+    }
+}
+
+// A copy caught half done may have SQLite read a schema lacking a table
+// after the kept connection passed its check: the file's own sentence, not
+// the engine's "no such table", and the next action opens it afresh.
+TEST_F(ThreadConnectionTest, AStatementMeetingATableTheFileLacksSaysSoInTheFilesSentence) {
+    const std::string served = otherDatabase("served.db", "甲");
+    const std::string club = served + ".copy";
+    fs::copy_file(served, club);
+    const std::string lacking = otherDatabase("lacking.db", "甲");
+    db::Connection(lacking).exec("DROP TABLE province");
+    setenv("TAVIK_DB", served.c_str(), 1);
+    EXPECT_EQ(provinces(), "甲");
+    const std::string sentence = db::describeFileFault(db::FileFault::NotClubDatabase, served);
+    {
+        eTavecDBCall checked; // the file passed the check a moment ago
+        copyInPlace(lacking, served);
+        try {
+            checked.ShowProvince();
+            ADD_FAILURE() << "read a table the file lacks";
+        } catch (const db::DbError& error) {
+            EXPECT_EQ(error.number(), db::LibraryError::NotClubDatabase);
+            EXPECT_EQ(error.description(), sentence);
+        }
+    }
+    EXPECT_EQ(provinces(), "-");
+    ASSERT_FALSE(messages().empty());
+    EXPECT_EQ(messages()[0], connectionFailureMessage(db::LibraryError::NotClubDatabase, sentence));
+    copyInPlace(club, served);
+    EXPECT_EQ(provinces(), "甲");
+}
+
+// A file renamed over the one a connection has open: SQLite refuses the
+// write as it would a file it may not write, but no permission is wrong.
+TEST_F(ThreadConnectionTest, AWriteToAFileRenamedOverSaysItWasMovedAndTheNextOpensTheNewFile) {
+    EXPECT_EQ(provinces(), "");
+    {
+        eTavecDBCall connected;
+        fs::copy_file(path(), path() + ".new");
+        fs::rename(path() + ".new", path());
+        try {
+            connected.AddProvince("旧");
+            ADD_FAILURE() << "wrote into the file moved away";
+        } catch (const db::DbError& error) {
+            EXPECT_EQ(error.number(), SQLITE_READONLY_DBMOVED);
+            EXPECT_TRUE(error.description().starts_with("数据库文件已被移动或替换")) << error.description();
+        }
+    }
+    EXPECT_EQ(eTavecDBCall().AddProvince("新"), 1);
+    EXPECT_EQ(provinces(), "新");
 }
 
 TEST_F(ThreadConnectionTest, ATransactionNoUnitOwnsIsEndedBeforeTheConnectionServesAgain) {
