@@ -63,11 +63,6 @@ int folderError(const std::string& folder) {
     return 0;
 }
 
-std::string folderOf(const std::string& path) {
-    const std::string folder = std::filesystem::path(path).parent_path().string();
-    return folder.empty() ? std::string(".") : folder;
-}
-
 // The content written to a new file beside `target`, on the disk: that file,
 // to be placed, or why it could not be written (no file is left then).
 std::variant<db::NewFile, QString> writeBeside(const std::string& target, const FileContent& write) {
@@ -75,8 +70,8 @@ std::variant<db::NewFile, QString> writeBeside(const std::string& target, const 
     try {
         file = db::createFileBeside(target, Operation);
     } catch (const db::DbError& error) {
-        if (const int seen = folderError(folderOf(target)))
-            return unusableFolder(folderOf(target), seen);
+        if (const int seen = folderError(db::folderOf(target)))
+            return unusableFolder(db::folderOf(target), seen);
         return QString::fromStdString(error.description());
     }
     bool written = false;

@@ -13,22 +13,36 @@
 
 namespace tavik::ui {
 
-QStringList staffNames() {
+namespace {
+// The names a row reader hands (each row: an ID, then the name).
+using NameReader = std::function<bool(const eTavecDBCall::RowSink&)>;
+
+bool readStaffNames(const eTavecDBCall::RowSink& row) {
+    return newFacade()->StaffNameRows(row);
+}
+bool readOutletNames(const eTavecDBCall::RowSink& row) {
+    return newFacade()->OutletNameRows(row);
+}
+bool readSupplierNames(const eTavecDBCall::RowSink& row) {
+    return newFacade()->SupplierNameRows(row);
+}
+
+QStringList namesFrom(const NameReader& read) {
     QStringList names;
-    auto dbc = newFacade();
-    if (auto staff = dbc->ShowEmployee())
-        for (const auto& employee : *staff)
-            names << q(employee.EmployeeName);
+    read([&names](eTavecDBCall::RowTexts row) {
+        if (row.size() > 1)
+            names << q(row[1]);
+    });
     return names;
+}
+} // namespace
+
+QStringList staffNames() {
+    return namesFrom(readStaffNames);
 }
 
 QStringList outletNames() {
-    QStringList names;
-    auto dbc = newFacade();
-    if (auto outlets = dbc->RShopSearch())
-        for (const auto& outlet : *outlets)
-            names << q(outlet.RShopName);
-    return names;
+    return namesFrom(readOutletNames);
 }
 
 QStringList warehouseNames() {
@@ -79,8 +93,6 @@ QStringList seriesOf(const QString& brand) {
 }
 
 namespace {
-// The names a row reader hands (each row: an ID, then the name).
-using NameReader = std::function<bool(const eTavecDBCall::RowSink&)>;
 void fillPickList(QComboBox* combo, const NameReader& read) {
     // A list of its own, made whole before the box takes it (the box gives
     // up the one it had): the box shows its entries as they were until then.
@@ -96,15 +108,15 @@ void fillPickList(QComboBox* combo, const NameReader& read) {
 } // namespace
 
 void fillStaff(QComboBox* combo) {
-    fillPickList(combo, [](const eTavecDBCall::RowSink& row) { return newFacade()->StaffNameRows(row); });
+    fillPickList(combo, readStaffNames);
 }
 
 void fillOutlets(QComboBox* combo) {
-    fillPickList(combo, [](const eTavecDBCall::RowSink& row) { return newFacade()->OutletNameRows(row); });
+    fillPickList(combo, readOutletNames);
 }
 
 void fillSuppliers(QComboBox* combo) {
-    fillPickList(combo, [](const eTavecDBCall::RowSink& row) { return newFacade()->SupplierNameRows(row); });
+    fillPickList(combo, readSupplierNames);
 }
 
 } // namespace tavik::ui

@@ -38,11 +38,6 @@ bool ownGroup(gid_t group) {
     return listed > 0 && std::find(groups.begin(), groups.begin() + listed, group) != groups.begin() + listed;
 }
 
-std::string folderOf(const std::string& path) {
-    const std::string folder = std::filesystem::path(path).parent_path().string();
-    return folder.empty() ? std::string(".") : folder;
-}
-
 constexpr const char* Scratch = ".part-";
 constexpr std::size_t RandomLetters = 12;
 constexpr const char* Journal = "-journal"; // SQLite's, beside a scratch database
@@ -191,6 +186,11 @@ void removeIfAbandoned(const std::string& path) {
 
 } // namespace
 
+std::string folderOf(const std::string& path) {
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    return folder.empty() ? std::string(".") : folder;
+}
+
 unsigned newFileMode(const std::string& folder, gid_t group) {
     struct stat info {};
     if (::stat(folder.empty() ? "." : folder.c_str(), &info) == 0 && (info.st_mode & S_ISGID) &&
@@ -208,8 +208,7 @@ int createExclusive(const std::string& path) {
     // as it was at this very moment) decides, not the folder's as seen
     // before; then exactly these bits, whatever the umask.
     struct stat info {};
-    if (::fstat(file, &info) != 0 ||
-        ::fchmod(file, newFileMode(std::filesystem::path(path).parent_path().string(), info.st_gid)) != 0) {
+    if (::fstat(file, &info) != 0 || ::fchmod(file, newFileMode(folderOf(path), info.st_gid)) != 0) {
         const int error = errno;
         ::close(file);
         ::unlink(path.c_str());

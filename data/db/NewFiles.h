@@ -14,6 +14,9 @@
 
 namespace tavik::db {
 
+// The folder holding `path` ("." for a name without one).
+std::string folderOf(const std::string& path);
+
 // The permissions of a file the library creates in `folder` (a database, a
 // backup, the copy a restore keeps, every file the program writes), given
 // `group`, the group the file was made with: 0600, its owner's only (it
