@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -70,13 +71,39 @@ std::optional<FileFault> faultOfFile(const std::string& path, int code, int syst
     }
 }
 
+// The file's header, read through the connection's own descriptor (one
+// opened and closed would drop this process's locks on the file).
+std::optional<Connection::Header> headerThrough(sqlite3* db) noexcept {
+    Connection::Header header{};
+    sqlite3_file* file = nullptr;
+    if (!db || sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+        !file->pMethods)
+        return std::nullopt;
+    const int rc = file->pMethods->xRead(file, header.data(), Connection::HeaderBytes, 0);
+    if (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ)
+        return std::nullopt;
+    return header;
+}
+
 // A file that failed to open: what is wrong with it, in a sentence naming it,
-// with the engine's text as the details.
+// with the engine's text as the details. A database whose size disagrees with
+// its own header (a copy caught between its first page and its last, or cut
+// short) is said to be being copied, not damaged.
 [[noreturn]] void failOpen(sqlite3* db, const std::string& path) {
     const int code = db ? sqlite3_extended_errcode(db) : SQLITE_NOMEM;
     const std::string engineText = db ? sqlite3_errmsg(db) : sqlite3_errstr(SQLITE_NOMEM);
-    const auto fault = faultOfFile(path, code, db ? sqlite3_system_errno(db) : 0);
+    auto fault = faultOfFile(path, code, db ? sqlite3_system_errno(db) : 0);
+    std::optional<std::string> disagreement;
+    if (fault == FileFault::Damaged) {
+        const auto header = headerThrough(db);
+        const auto stamp = Connection::stampOf(path);
+        if (header && stamp)
+            disagreement = Connection::disagreement(*header, stamp->size);
+    }
     sqlite3_close_v2(db);
+    if (disagreement)
+        throw DbError(OpenOperation, LibraryError::DatabaseInDoubt,
+                      describeFileFault(FileFault::InDoubt, path), engineText + "；" + *disagreement);
     if (fault)
         throw DbError(OpenOperation, code, describeFileFault(*fault, path), engineText);
     throw engineError(OpenOperation, code, engineText);
@@ -106,6 +133,105 @@ template <class BusyWait> int waitForLock(void* state, int attempts) {
     return 1;
 }
 
+// The system's file layer, with one difference: the writes into a
+// database file pass its connection's commit guard first
+// (Connection::withholdsWrite), which may hold back every write of a commit
+// whose file was copied over just before them. Every other call goes to the
+// system's layer as it is.
+struct GuardedFile {
+    sqlite3_file base;
+    const Connection* owner; // the connection of a main database file, once it is set up
+    sqlite3_file* system() { return reinterpret_cast<sqlite3_file*>(this + 1); }
+};
+static_assert(sizeof(GuardedFile) % alignof(std::max_align_t) == 0); // the system's file follows
+
+GuardedFile& guarded(sqlite3_file* file) {
+    return *reinterpret_cast<GuardedFile*>(file);
+}
+sqlite3_file* system(sqlite3_file* file) {
+    return guarded(file).system();
+}
+bool withheld(sqlite3_file* file) {
+    const Connection* owner = guarded(file).owner;
+    return owner && owner->withholdsWrite();
+}
+
+const sqlite3_io_methods guardedMethods = {
+    3,
+    [](sqlite3_file* f) {
+        const int rc = system(f)->pMethods->xClose(system(f));
+        guarded(f).owner = nullptr;
+        return rc;
+    },
+    [](sqlite3_file* f, void* data, int amount, sqlite3_int64 offset) {
+        return system(f)->pMethods->xRead(system(f), data, amount, offset);
+    },
+    [](sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset) {
+        return withheld(f) ? SQLITE_OK : system(f)->pMethods->xWrite(system(f), data, amount, offset);
+    },
+    [](sqlite3_file* f, sqlite3_int64 size) {
+        return withheld(f) ? SQLITE_OK : system(f)->pMethods->xTruncate(system(f), size);
+    },
+    [](sqlite3_file* f, int flags) {
+        return withheld(f) ? SQLITE_OK : system(f)->pMethods->xSync(system(f), flags);
+    },
+    [](sqlite3_file* f, sqlite3_int64* size) { return system(f)->pMethods->xFileSize(system(f), size); },
+    [](sqlite3_file* f, int lock) { return system(f)->pMethods->xLock(system(f), lock); },
+    [](sqlite3_file* f, int lock) { return system(f)->pMethods->xUnlock(system(f), lock); },
+    [](sqlite3_file* f, int* held) { return system(f)->pMethods->xCheckReservedLock(system(f), held); },
+    [](sqlite3_file* f, int op, void* argument) {
+        return system(f)->pMethods->xFileControl(system(f), op, argument);
+    },
+    [](sqlite3_file* f) { return system(f)->pMethods->xSectorSize(system(f)); },
+    [](sqlite3_file* f) { return system(f)->pMethods->xDeviceCharacteristics(system(f)); },
+    [](sqlite3_file* f, int page, int size, int extend, void volatile** memory) {
+        return system(f)->pMethods->xShmMap(system(f), page, size, extend, memory);
+    },
+    [](sqlite3_file* f, int offset, int n, int flags) {
+        return system(f)->pMethods->xShmLock(system(f), offset, n, flags);
+    },
+    [](sqlite3_file* f) { system(f)->pMethods->xShmBarrier(system(f)); },
+    [](sqlite3_file* f, int remove) { return system(f)->pMethods->xShmUnmap(system(f), remove); },
+    [](sqlite3_file* f, sqlite3_int64 offset, int amount, void** data) {
+        return system(f)->pMethods->xFetch(system(f), offset, amount, data);
+    },
+    [](sqlite3_file* f, sqlite3_int64 offset, void* data) {
+        return system(f)->pMethods->xUnfetch(system(f), offset, data);
+    },
+};
+
+// The file layer every connection of the library opens its files through
+// (registered once, not as the default).
+const char* guardedVfs() {
+    static const char* name = [] {
+        static sqlite3_vfs* systemVfs = sqlite3_vfs_find(nullptr);
+        static sqlite3_vfs vfs = *systemVfs;
+        vfs.zName = "tavik-guarded";
+        vfs.pNext = nullptr;
+        vfs.szOsFile = static_cast<int>(sizeof(GuardedFile)) + systemVfs->szOsFile;
+        vfs.xOpen = [](sqlite3_vfs*, sqlite3_filename file, sqlite3_file* opened, int flags, int* outFlags) {
+            GuardedFile& g = guarded(opened);
+            g.owner = nullptr;
+            const int rc = systemVfs->xOpen(systemVfs, file, g.system(), flags, outFlags);
+            // Only a file the system's layer opened has methods, ours included.
+            g.base.pMethods = g.system()->pMethods ? &guardedMethods : nullptr;
+            return rc;
+        };
+        sqlite3_vfs_register(&vfs, 0);
+        return vfs.zName;
+    }();
+    return name;
+}
+
+// Sets the connection whose commit guard the writes into its main database
+// file pass (none: plain writes).
+void attachGuard(sqlite3* db, const Connection* owner) {
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK && file &&
+        file->pMethods == &guardedMethods)
+        guarded(file).owner = owner;
+}
+
 } // namespace
 
 Connection::Connection(const std::string& path, Mode mode) : path_(path) {
@@ -115,8 +241,9 @@ Connection::Connection(const std::string& path, Mode mode) : path_(path) {
     sqlite3* db = nullptr;
     const int flags =
         (mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
-    if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK)
+    if (sqlite3_open_v2(path.c_str(), &db, flags, guardedVfs()) != SQLITE_OK)
         failOpen(db, path);
+    attachGuard(db, this);
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_handler(db, &waitForLock<BusyWait>, &busy_);
     // Opening is lazy in SQLite: touch the schema so that a file which is not a
@@ -133,26 +260,27 @@ Connection::Connection(const std::string& path, Mode mode) : path_(path) {
         inode_ = before->inode;
         knowStamp(before);
     }
-    // A commit of this connection's own leaves a stamp it knows (statementEnded).
+    // A commit of this connection's own leaves a stamp it knows
+    // (statementEnded); a guarded unit's is refused when the file moved.
     sqlite3_commit_hook(
-        db,
-        [](void* self) {
-            static_cast<const Connection*>(self)->committing_ = true;
-            return 0;
-        },
-        this);
+        db, [](void* self) { return static_cast<const Connection*>(self)->beforeCommit(); }, this);
     db_ = db;
     statements_ = std::make_unique<StatementCache>(db_);
 }
 
 Connection::~Connection() {
     statements_.reset();
+    attachGuard(db_, nullptr);
     sqlite3_close_v2(db_);
 }
 
 std::optional<Connection::FileStamp> Connection::fileStamp() const {
+    return stampOf(path_);
+}
+
+std::optional<Connection::FileStamp> Connection::stampOf(const std::string& path) {
     struct stat info {};
-    if (::stat(path_.c_str(), &info) != 0)
+    if (::stat(path.c_str(), &info) != 0)
         return std::nullopt;
     const auto nanoseconds = [](const timespec& t) {
         return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
@@ -177,11 +305,63 @@ void Connection::knowStamp(const std::optional<FileStamp>& stamp) const {
     knownSettled_ = stamp && settledStamp(*stamp);
 }
 
+// SQLite's commit hook: after the transaction's last statement, before
+// any of its pages is written. Only reads the file's stamp and header, which
+// changes nothing SQLite keeps.
+int Connection::beforeCommit() const noexcept {
+    if (guard_) {
+        if (movedFromGuard()) {
+            refuseCommit();
+            return 1; // SQLite rolls the transaction back
+        }
+        adoptCommitStamp_ = true; // the guard's stamp is the one known
+    } else {
+        const auto stamp = fileStamp();
+        adoptCommitStamp_ = stamp && stamp == knownStamp_;
+    }
+    committing_ = true;
+    return 0;
+}
+
+bool Connection::movedFromGuard() const noexcept {
+    return fileStamp() != guard_->stamp || (guard_->header && fileHeader() != guard_->header);
+}
+
+void Connection::refuseCommit() const noexcept {
+    commitRefused_ = true;
+    retired_ = true;
+}
+
+bool Connection::withholdsWrite() const noexcept {
+    if (!guard_)
+        return false;
+    if (!guard_->writesLookedAt) {
+        guard_->writesLookedAt = true;
+        if (movedFromGuard()) {
+            guard_->withholding = true;
+            refuseCommit();
+        }
+    }
+    return guard_->withholding;
+}
+
 void Connection::noteOwnCommit() const {
     if (inTransaction())
         return; // the commit failed, and the transaction goes on
     committing_ = false;
-    knowStamp(fileStamp());
+    if (adoptCommitStamp_ && !commitRefused_)
+        knowStamp(fileStamp());
+}
+
+void Connection::guardCommit() const {
+    commitRefused_ = false;
+    if (!knownStamp_) {
+        guard_.reset();
+        return;
+    }
+    guard_ = CommitGuard{*knownStamp_, std::nullopt};
+    if (!knownSettled_)
+        guard_->header = fileHeader();
 }
 
 void Connection::dropPageCache() const {
@@ -202,11 +382,40 @@ void readHeader(sqlite3* db, unsigned char* bytes, int count, int offset, const 
 }
 } // namespace
 
+std::optional<Connection::Header> Connection::fileHeader() const noexcept {
+    return headerThrough(db_);
+}
+
+namespace {
+std::uint32_t bigEndian(const unsigned char* bytes) {
+    return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 | std::uint32_t{bytes[2]} << 8 |
+           bytes[3];
+}
+} // namespace
+
+std::optional<std::string> Connection::disagreement(const Header& header, off_t size) {
+    constexpr char Start[] = "SQLite format 3"; // with its NUL, the first 16 bytes
+    if (std::memcmp(header.data(), Start, sizeof Start) != 0)
+        return std::nullopt; // no database's header: SQLite itself says what the file is
+    const std::uint32_t stored = std::uint32_t{header[16]} << 8 | header[17];
+    const std::int64_t pageSize = stored == 1 ? 65536 : stored;
+    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0)
+        return "文件头的页大小 " + std::to_string(stored) + " 不是数据库的页大小";
+    if (size % pageSize != 0)
+        return "文件大小 " + std::to_string(size) + " 字节不是整页（每页 " + std::to_string(pageSize) +
+               " 字节）";
+    const bool pageCountValid = std::memcmp(&header[92], &header[24], 4) == 0;
+    const std::int64_t pages = bigEndian(&header[28]);
+    if (pageCountValid && pages * pageSize != size)
+        return "文件头记录 " + std::to_string(pages) + " 页，文件却有 " + std::to_string(size / pageSize) +
+               " 页";
+    return std::nullopt;
+}
+
 std::uint32_t Connection::changeCounter(const std::string& operation) const {
     unsigned char counter[4] = {};
     readHeader(db_, counter, sizeof counter, 24, operation);
-    return std::uint32_t{counter[0]} << 24 | std::uint32_t{counter[1]} << 16 |
-           std::uint32_t{counter[2]} << 8 | counter[3];
+    return bigEndian(counter);
 }
 
 bool Connection::inTransaction() const {

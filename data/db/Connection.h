@@ -2,6 +2,7 @@
 
 #include "db/StatementCache.h"
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -61,6 +62,7 @@ public:
         bool operator==(const FileStamp&) const = default;
     };
     std::optional<FileStamp> fileStamp() const;
+    static std::optional<FileStamp> stampOf(const std::string& path);
     // Whether a stamp is of the file this connection opened (not another file
     // renamed over it: while this connection holds the file open its inode
     // cannot be reused, so another file differs in device or inode).
@@ -79,11 +81,62 @@ public:
     bool knownStampSettled() const { return knownSettled_; }
     void knowStamp(const std::optional<FileStamp>& stamp) const;
     // Called after each statement of this connection ends: after a commit of
-    // its own, the stamp it left is known.
+    // its own, the stamp it left is known -- but only when the file's stamp
+    // just before the commit was the one known: a file copied over it
+    // meanwhile is not taken for this connection's own write.
     void statementEnded() const {
         if (committing_)
             noteOwnCommit();
     }
+
+    // The first bytes of the file, its header, read through the
+    // connection's own descriptor; none when they cannot be read. A file
+    // shorter than that reads as zeros past its end.
+    static constexpr int HeaderBytes = 100;
+    using Header = std::array<unsigned char, HeaderBytes>;
+    std::optional<Header> fileHeader() const noexcept;
+    // What the file format itself says against a file of `size` bytes whose
+    // header is `header` (a copy caught between its first page and its last,
+    // or cut short): its page size is none SQLite writes, its size is no
+    // whole number of pages, or differs from the page count the header gives
+    // (bytes 28-31, valid while bytes 92-95 repeat the change counter);
+    // nothing when they agree or the file does not start as a database.
+    static std::optional<std::string> disagreement(const Header& header, off_t size);
+
+    // A unit of work's commit, guarded (db::beginThreadUnit): from the unit's
+    // check under its write lock, where the file's stamp is known, nothing
+    // but this connection's COMMIT may write the file. Just before the
+    // commit's pages are written (SQLite's commit hook, after the unit's last
+    // statement) the stamp is taken again, and the header too when the
+    // known stamp was taken within a clock tick of a write; a file that moved
+    // meanwhile (copied over in place while the unit ran) has the commit
+    // refused, which SQLite turns into a rollback before any page is written:
+    // the unit's COMMIT fails and commitRefused() says why. The pages a unit
+    // changes stay in memory until then (the thread's connection keeps
+    // SQLite from spilling them into the file early). The commit's first
+    // write into the file looks once more, after the commit has waited for
+    // other desks' readers and synced its journal: a file that moved by then
+    // gets none of the commit's writes, and the commit, which SQLite then
+    // takes as made, is refused all the same. A refused commit retires the
+    // connection (its pages are no longer the file's). A backup's copy onto
+    // this connection never meets the guard (SQLite's backup commits without
+    // the hook, and no guard is armed then).
+    void guardCommit() const;
+    void unguardCommit() const noexcept { guard_.reset(); }
+    bool commitRefused() const { return commitRefused_; }
+    // Whether the file's write at hand is held back (the guarded commit's
+    // file moved): for the file layer, before each write into the file.
+    bool withholdsWrite() const noexcept;
+
+    // The thread's kept connection no longer serves its file (ThreadConnection.cpp):
+    // another has been opened in its place. Objects still holding it take the
+    // thread's connection again before their next statement.
+    void retire() const { retired_ = true; }
+    bool retired() const { return retired_; }
+    // Whether the thread keeps (or kept) this connection, so that the check
+    // of its file applies to it.
+    void markThreadKept() const { threadKept_ = true; }
+    bool threadKept() const { return threadKept_; }
     // Lets go of every page this connection keeps of the file (outside a
     // transaction: all of them), so that the next statement reads the file
     // as it is now.
@@ -154,8 +207,22 @@ private:
     mutable std::optional<FileStamp> knownStamp_;
     mutable bool knownSettled_ = false;
     mutable bool committing_ = false; // a commit of this connection began and its stamp is not known yet
+    mutable bool adoptCommitStamp_ = false; // the stamp before that commit was the one known
     mutable bool schemaInDoubt_ = false;
+    struct CommitGuard {
+        FileStamp stamp;
+        std::optional<Header> header; // when the stamp was taken within a clock tick of a write
+        bool writesLookedAt = false;  // the commit's first write looked at the file
+        bool withholding = false;     // the file had moved by then: nothing is written
+    };
+    mutable std::optional<CommitGuard> guard_;
+    mutable bool commitRefused_ = false;
+    mutable bool retired_ = false;
+    mutable bool threadKept_ = false;
 
+    int beforeCommit() const noexcept;
+    bool movedFromGuard() const noexcept;
+    void refuseCommit() const noexcept;
     void noteOwnCommit() const;
 };
 

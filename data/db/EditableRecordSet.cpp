@@ -8,6 +8,7 @@
 #include "db/Command.h"
 #include "db/DbError.h"
 #include "db/RecordSet.h"
+#include "db/ThreadConnection.h"
 
 #include <sqlite3.h>
 
@@ -211,10 +212,20 @@ void EditableRecordSet::addNew() {
     edit_ = Edit::Add;
 }
 
+// The rows were read through connection_, as it saw the file then: written
+// back only while it still serves the file (db::checkedAgain). A file
+// copied over or renamed over since has another connection serve it, and
+// the rows held here may be of the content replaced.
+void EditableRecordSet::requireFileAsRead() const {
+    if (checkedAgain(connection_) != connection_)
+        refuse(LibraryError::DatabaseInDoubt, describeFileFault(FileFault::InDoubt, connection_->path()));
+}
+
 void EditableRecordSet::update() {
     requireOpen();
     if (edit_ == Edit::None)
         return; // nothing pending: as a record set without edits, Update changes nothing
+    requireFileAsRead();
     std::string names, markers, assignments;
     Params params;
     for (std::size_t i = 0; i < columns_.size(); ++i) {
@@ -253,6 +264,7 @@ void EditableRecordSet::update() {
 void EditableRecordSet::deleteCurrent() {
     requireRow();
     requireUpdatable();
+    requireFileAsRead();
     edit_ = Edit::None;
     const std::string sql =
         "DELETE FROM " + quoteIdentifier(table_) + " WHERE " + quoteIdentifier(columns_[keyColumn_]) + "=?";

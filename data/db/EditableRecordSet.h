@@ -20,7 +20,9 @@ namespace tavik::db {
 // only `tables`. Secret columns (operator passwords, card passwords) never
 // leave the library: they read as NULL (the empty text), and assigning one
 // stores a salted hash of the value. Text assigned to any other column is
-// stored without leading and trailing blanks, as it is read.
+// stored without leading and trailing blanks, as it is read. A write is
+// refused (DatabaseInDoubt) when the file the rows were read from was
+// replaced since (copied over or renamed over): they may be of its content.
 class EditableRecordSet {
 public:
     EditableRecordSet() = default;
@@ -64,6 +66,7 @@ private:
     void requireRow() const;
     int column(std::string_view name) const;
     void requireUpdatable() const;
+    void requireFileAsRead() const;
     void beginChange();
 
     ConnectionPtr connection_;

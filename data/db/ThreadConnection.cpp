@@ -9,12 +9,15 @@
 #include "db/NewFiles.h"
 #include "db/RecordSet.h"
 #include "db/Statistics.h"
+#include "db/UnitOfWork.h"
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <unistd.h>
 
 namespace tavik::db {
@@ -43,6 +46,15 @@ struct KeptConnection {
 
     ~KeptConnection() { abandonIfInherited(); }
 
+    // Lets go of the connection: objects still holding it take the thread's
+    // connection again before their next statement (Connection::retired).
+    void drop() {
+        abandonIfInherited();
+        if (connection)
+            connection->retire();
+        *this = {};
+    }
+
     // A connection must never be used, nor closed, by a child process that
     // inherited it through fork(): its file locks belong to the parent.
     void abandonIfInherited() {
@@ -54,6 +66,38 @@ struct KeptConnection {
 thread_local KeptConnection kept;
 
 constexpr const char* OpenOperation = "打开数据库";
+
+std::atomic<std::int64_t> stillMs{CopyWait{}.still.count()};
+std::atomic<std::int64_t> patienceMs{CopyWait{}.patience.count()};
+
+DbError inDoubt(const std::string& path, const std::string& details) {
+    return DbError(OpenOperation, LibraryError::DatabaseInDoubt, describeFileFault(FileFault::InDoubt, path),
+                   details);
+}
+
+// Waits until the file at `path` has stood still (its stamp unchanged) for
+// CopyWait::still, looking every few milliseconds: a copy under way writes
+// it far more often. The stamp it stood still at; none when it was still
+// changing at `deadline`.
+std::optional<std::optional<Connection::FileStamp>>
+awaitStill(const std::string& path, std::chrono::steady_clock::time_point deadline) {
+    using Clock = std::chrono::steady_clock;
+    const std::chrono::milliseconds still{stillMs.load()};
+    auto last = Connection::stampOf(path);
+    auto since = Clock::now();
+    for (;;) {
+        const auto now = Clock::now();
+        if (now - since >= still)
+            return last;
+        if (now >= deadline)
+            return std::nullopt;
+        std::this_thread::sleep_for(std::min<Clock::duration>(std::chrono::milliseconds(10), deadline - now));
+        if (auto stamp = Connection::stampOf(path); stamp != last) {
+            last = stamp;
+            since = Clock::now();
+        }
+    }
+}
 
 // What this process has served at each path: the identity of the file
 // (FileIdentity.h), and whether another was since found in its place. Kept
@@ -169,6 +213,9 @@ struct Reading {
     Versions versions;
     Connection::FileStamp stamp;
     bool moved = false;
+    // What the file's header says against its size then (a copy caught half
+    // done); nothing when they agree.
+    std::optional<std::string> disagreement;
 };
 std::optional<Reading> readAtOneMoment(const Connection& connection, std::optional<std::int64_t> seen,
                                        const Connection::FileStamp& before) {
@@ -180,9 +227,11 @@ std::optional<Reading> readAtOneMoment(const Connection& connection, std::option
         Command::cached(connection, "BEGIN", OpenOperation).execute();
     std::optional<Versions> versions;
     std::optional<Connection::FileStamp> stamp;
+    std::optional<Connection::Header> header;
     try {
         versions = versionsOf(connection, seen);
         stamp = connection.fileStamp();
+        header = connection.fileHeader();
     } catch (const DbError&) {
         if (ownTransaction)
             Command::cached(connection, "ROLLBACK", OpenOperation).execute();
@@ -195,16 +244,17 @@ std::optional<Reading> readAtOneMoment(const Connection& connection, std::option
     const bool movedSince = *stamp != before;
     if (movedSince && !movedBefore)
         connection.dropPageCache();
-    return Reading{std::move(*versions), *stamp, movedBefore || movedSince};
+    return Reading{std::move(*versions), *stamp, movedBefore || movedSince,
+                   header ? Connection::disagreement(*header, stamp->size) : "文件头无法读取"};
 }
 
 // Whether the kept connection may serve `path` again, before its file is
-// looked at: the same path, no schema in doubt, and no transaction no unit
-// of work owns any more (its rollback failed): that is ended, or the
-// connection given up.
+// looked at: the same path, no schema in doubt, no commit refused (its file
+// moved under a unit), and no transaction no unit of work owns any more (its
+// rollback failed): that is ended, or the connection given up.
 bool keptMayServe(const std::string& path) {
     Connection& connection = *kept.connection;
-    if (connection.path() != path || connection.schemaInDoubt())
+    if (connection.path() != path || connection.schemaInDoubt() || connection.commitRefused())
         return false;
     if (connection.inTransaction()) {
         try {
@@ -231,34 +281,40 @@ bool keptMayServe(const std::string& path) {
 // version changed, the schema's rows and the identity when another commit
 // was seen; whatever fails there (another club's file, one that cannot tell
 // whose it is) has the file opened afresh too, which fails in its own
-// words. Throws DbError only for a lock held past the busy timeout.
-bool keptUnchanged(const std::string& path) {
+// words. The file's header disagreeing with its size is a copy caught half
+// done. Throws DbError only for a lock held past the busy timeout.
+enum class KeptFile {
+    Serves,   // the kept connection may serve the file
+    Other,    // no file at the path, or another file renamed there
+    Replaced, // content put in place by no commit: a copy, perhaps still under way
+};
+KeptFile keptUnchanged(const std::string& path) {
     Connection& connection = *kept.connection;
     const auto stamp = connection.fileStamp();
     if (!stamp || !connection.opens(*stamp))
-        return false;
+        return KeptFile::Other;
     if (stamp == connection.knownStamp() && connection.knownStampSettled())
-        return true;
+        return KeptFile::Serves;
     std::optional<Reading> reading;
     try {
         reading = readAtOneMoment(connection, kept.checkedData, *stamp);
         if (!reading)
-            return false;
+            return KeptFile::Other;
         const Versions& now = reading->versions;
         const bool otherCommit = now.data != kept.checkedData;
-        if (reading->moved && !otherCommit)
-            return false;
+        if ((reading->moved && !otherCommit) || reading->disagreement)
+            return KeptFile::Replaced;
         if (otherCommit) {
             const std::uint32_t counter = connection.changeCounter(OpenOperation);
             if (counter < kept.highestCounter)
-                return false;
+                return KeptFile::Replaced;
             kept.highestCounter = counter;
         }
         if (kept.checkedSchema != now.schema) {
             kept.checkedRows = requireClubTables(connection);
             kept.checkedSchema = now.schema;
         } else if (otherCommit && schemaRows(connection) != kept.checkedRows) {
-            return false; // its schema is not the file's
+            return KeptFile::Replaced; // its schema is not the file's
         }
         // Only something but this connection can have put another file in
         // place: while the data version stands, the identity is not read.
@@ -271,10 +327,10 @@ bool keptUnchanged(const std::string& path) {
         // for a fresh connection, in the same words.
         if ((error.number() & 0xFF) == SQLITE_BUSY && error.number() < LibraryError::BadDate)
             throw;
-        return false;
+        return KeptFile::Replaced;
     }
     connection.knowStamp(reading->stamp);
-    return true;
+    return KeptFile::Serves;
 }
 
 // The kept connection's file given its upgrade, if it can take it now.
@@ -288,20 +344,20 @@ void retryUpgrade(const std::string& path) {
         servedFiles().confirm(path, fileIdentityOf(connection));
 }
 
-// The file at `path` opened afresh and kept.
-void openAfresh(const std::string& path) {
-    kept = {};
-    servedFiles().refuseIfReplaced(path);
+// The file at `path` opened and kept, if it passes.
+void openOnce(const std::string& path) {
     auto connection = std::make_shared<Connection>(path);
     // Before anything writes: a file of no tables (empty) or of another
     // program's is refused as it is, and left as it was; so is another
-    // club's file where this desk served one. What passed is kept, so the
-    // connection's first use after this compares with it as later ones do.
+    // club's file where this desk served one, and one whose header disagrees
+    // with its size. What passed is kept, so the connection's first use after
+    // this compares with it as later ones do.
     const auto reading = readAtOneMoment(*connection, std::nullopt,
                                          connection->knownStamp().value_or(Connection::FileStamp{}));
     if (!reading)
-        throw DbError(OpenOperation, LibraryError::DatabaseInDoubt,
-                      describeFileFault(FileFault::InDoubt, path), "数据库文件在打开时被替换");
+        throw inDoubt(path, "数据库文件在打开时被替换");
+    if (reading->disagreement)
+        throw inDoubt(path, *reading->disagreement);
     const Versions& opened = reading->versions;
     connection->knowStamp(reading->stamp);
     SchemaRows rows = requireClubTables(*connection);
@@ -313,6 +369,12 @@ void openAfresh(const std::string& path) {
     removeAbandonedFiles(path);
     if (upgrade == FileUpgrade::Made)
         servedFiles().confirm(path, fileIdentityOf(*connection));
+    // A unit's pages stay in memory until its commit has checked the file
+    // (Connection::guardCommit): written earlier, they would be in a copy put
+    // in place meanwhile, and its rollback would write the pages it replaced
+    // back over that copy.
+    connection->exec("PRAGMA cache_spill = OFF");
+    connection->markThreadKept();
     kept.connection = connection;
     kept.process = ::getpid();
     kept.checkedSchema = opened.schema;
@@ -322,6 +384,47 @@ void openAfresh(const std::string& path) {
     kept.upgradePending = upgrade == FileUpgrade::NotNow;
 }
 
+// Whether an opening's failure may be a copy caught half done: a file
+// that is empty, damaged, lacks the tables, cannot tell its identity or
+// disagrees with its header -- as a file being written by a copy is for a
+// moment. Not a file missing, locked or of another club.
+bool mayBeACopy(const DbError& error) {
+    switch (error.number()) {
+    case LibraryError::DatabaseInDoubt:
+    case LibraryError::NotClubDatabase:
+        return true;
+    default:
+        return (error.number() & 0xFF) == SQLITE_CORRUPT || (error.number() & 0xFF) == SQLITE_NOTADB ||
+               error.number() == SQLITE_IOERR_SHORT_READ;
+    }
+}
+
+// The file at `path` opened afresh and kept. A file whose content was put in
+// place by no commit (`replaced`: a copy, perhaps still under way) is first
+// waited for until it stands still, and so is one whose opening fails as a
+// copy caught half done would, when it is still changing: the action goes on
+// once the copy is whole, or is refused (DatabaseInDoubt) when the file is
+// still changing after CopyWait::patience. A still file fails in its own words.
+void openAfresh(const std::string& path, bool replaced) {
+    kept.drop();
+    servedFiles().refuseIfReplaced(path);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(patienceMs.load());
+    std::optional<std::optional<Connection::FileStamp>> stillAt;
+    if (replaced && !(stillAt = awaitStill(path, deadline)))
+        throw inDoubt(path, "数据库文件一直在被改写");
+    for (;;) {
+        try {
+            openOnce(path);
+            return;
+        } catch (const DbError& error) {
+            if (!mayBeACopy(error) || (stillAt && Connection::stampOf(path) == *stillAt))
+                throw;
+        }
+        if (!(stillAt = awaitStill(path, deadline)))
+            throw inDoubt(path, "数据库文件一直在被改写");
+    }
+}
+
 void rollbackQuietly(Connection& connection) {
     try {
         connection.exec("ROLLBACK");
@@ -329,18 +432,29 @@ void rollbackQuietly(Connection& connection) {
     }
 }
 
+// Whether the kept connection's file was found moved under a unit of its
+// (its commit refused): content put in place by no commit.
+bool keptFoundReplaced() {
+    return kept.connection && kept.connection->commitRefused();
+}
+
 } // namespace
 
 ConnectionPtr threadConnection(const std::string& path) {
     kept.abandonIfInherited();
+    bool replaced = keptFoundReplaced();
     try {
-        if (kept.connection && keptMayServe(path) && keptUnchanged(path))
-            return kept.connection;
+        if (kept.connection && keptMayServe(path)) {
+            const KeptFile file = keptUnchanged(path);
+            if (file == KeptFile::Serves)
+                return kept.connection;
+            replaced = file == KeptFile::Replaced;
+        }
     } catch (const DbError&) {
-        kept = {};
+        kept.drop();
         throw;
     }
-    openAfresh(path);
+    openAfresh(path, replaced);
     return kept.connection;
 }
 
@@ -348,9 +462,10 @@ ConnectionPtr beginThreadUnit(const std::string& path) {
     kept.abandonIfInherited();
     // The check is made under the write lock, where no other desk's commit
     // can come between it and the unit's writes. A file replaced under the
-    // kept connection is opened afresh and checked again; one replaced again
-    // and again is being copied in right now.
+    // kept connection is opened afresh, once it stands still, and checked
+    // again; one replaced again and again is being copied in right now.
     constexpr int Tries = 3;
+    bool replaced = keptFoundReplaced();
     for (int attempt = 1;; ++attempt) {
         if (kept.connection && keptMayServe(path)) {
             // Before the unit hands out any ID, and never for a read: an
@@ -359,33 +474,47 @@ ConnectionPtr beginThreadUnit(const std::string& path) {
             if (kept.upgradePending)
                 retryUpgrade(path);
         } else {
-            openAfresh(path);
+            openAfresh(path, replaced);
         }
         const ConnectionPtr connection = kept.connection;
         // IMMEDIATE takes the write lock now, so a second desk waits here
         // (busy timeout) instead of failing halfway through the unit.
         Command::cached(*connection, "BEGIN IMMEDIATE", "执行语句").execute();
-        bool unchanged = false;
+        KeptFile file = KeptFile::Other;
         try {
-            unchanged = keptUnchanged(path);
+            file = keptUnchanged(path);
         } catch (const DbError&) {
             rollbackQuietly(*connection);
-            kept = {};
+            kept.drop();
             throw;
         }
-        if (unchanged)
+        if (file == KeptFile::Serves) {
+            connection->guardCommit();
             return connection;
+        }
         rollbackQuietly(*connection);
-        kept = {};
+        kept.drop();
+        replaced = file == KeptFile::Replaced;
         if (attempt == Tries)
-            throw DbError(OpenOperation, LibraryError::DatabaseInDoubt,
-                          describeFileFault(FileFault::InDoubt, path), "数据库文件在打开后又被替换");
+            throw inDoubt(path, "数据库文件在打开后又被替换");
     }
 }
 
+ConnectionPtr checkedAgain(const ConnectionPtr& held) {
+    if (auto unit = UnitOfWork::current())
+        return unit;
+    if (!held || !held->threadKept())
+        return held;
+    return threadConnection(held->path());
+}
+
+void setCopyWait(CopyWait wait) {
+    stillMs.store(wait.still.count());
+    patienceMs.store(wait.patience.count());
+}
+
 void releaseThreadConnection() {
-    kept.abandonIfInherited();
-    kept = {};
+    kept.drop();
     servedFiles().forget();
 }
 

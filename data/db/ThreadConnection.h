@@ -2,6 +2,7 @@
 
 #include "db/Connection.h"
 
+#include <chrono>
 #include <string>
 
 namespace tavik::db {
@@ -29,11 +30,33 @@ ConnectionPtr threadConnection(const std::string& path);
 
 // The connection for a unit of work on `path` (threadConnection's), inside
 // a transaction begun with BEGIN IMMEDIATE: the check is made under the write
-// lock, so no other desk's commit comes between it and the unit's writes. A
+// lock, so no other desk's commit comes between it and the unit's writes,
+// and its commit is guarded (Connection::guardCommit): a file copied over in
+// place while the unit ran has the unit rolled back, not written into. A
 // file whose content was replaced under the kept connection (copied over in
 // place: its stamp moved while SQLite saw no commit) is opened afresh. An
 // older file not upgraded yet is given its upgrade first, if it can take it.
 ConnectionPtr beginThreadUnit(const std::string& path);
+
+// A file whose content was put in place by no desk's commit (a copy over it,
+// perhaps still under way), or that fails to open as a copy caught half done
+// would, is served only once it has stood still for `still`; an action waits
+// for that at most `patience`, then is refused (DatabaseInDoubt).
+// Process-wide; tests shorten them.
+struct CopyWait {
+    std::chrono::milliseconds still{200};
+    std::chrono::milliseconds patience{3000};
+};
+void setCopyWait(CopyWait wait);
+
+// The connection an object that has kept `held` for a while (a window's
+// facade object, a record set) uses for its next statement: the connection
+// of the unit of work open on this thread, if any; else, for a connection
+// the thread keeps or kept, the thread's connection as threadConnection()
+// checks it now -- `held` itself while it still serves the file, another when
+// the file was replaced or renamed over meanwhile; any other connection as
+// it is. Throws DbError as threadConnection() does.
+ConnectionPtr checkedAgain(const ConnectionPtr& held);
 
 // Lets go of this thread's connection and of what the process remembers of
 // the files it served: the next call opens the file afresh and takes it as

@@ -2,6 +2,7 @@
 
 #include "db/Command.h"
 #include "db/DatabaseLocation.h"
+#include "db/DbError.h"
 #include "db/ThreadConnection.h"
 
 namespace tavik::db {
@@ -46,6 +47,8 @@ UnitOfWork::~UnitOfWork() {
             // transaction still open and ends it (threadConnection).
         }
     }
+    if (depth_ == 0)
+        connection_->unguardCommit();
     --openDepth;
     if (openDepth == 0)
         openConnection.reset();
@@ -54,7 +57,22 @@ UnitOfWork::~UnitOfWork() {
 void UnitOfWork::commit() {
     if (done_)
         return;
-    run(*connection_, depth_ == 0 ? "COMMIT" : "RELEASE " + savepoint(depth_));
+    if (depth_ > 0) {
+        run(*connection_, "RELEASE " + savepoint(depth_));
+    } else {
+        try {
+            run(*connection_, "COMMIT");
+        } catch (const DbError&) {
+            if (!connection_->commitRefused())
+                throw;
+            // The file moved under the unit (copied over in place): SQLite
+            // rolled it back before writing any of its pages.
+            done_ = true;
+            throw DbError("执行语句", LibraryError::DatabaseInDoubt,
+                          describeFileFault(FileFault::InDoubt, connection_->path()),
+                          "数据库文件在本次操作进行中被改写，本次操作已撤销");
+        }
+    }
     done_ = true;
 }
 

@@ -24,6 +24,10 @@ public:
     UnitOfWork(const UnitOfWork&) = delete;
     UnitOfWork& operator=(const UnitOfWork&) = delete;
 
+    // Throws DbError when the commit fails, and DatabaseInDoubt when the
+    // file was copied over while the unit ran: nothing of the unit is
+    // written then, and the window says so (the operator tries again once
+    // the copy is done).
     void commit();
     const ConnectionPtr& connection() const { return connection_; }
 

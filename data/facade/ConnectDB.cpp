@@ -16,11 +16,13 @@ void ConnectDBObject::ConnectDB() {
     connection_.reset();
     if (auto shared = db::UnitOfWork::current()) {
         connection_ = std::move(shared);
+        checkedAt_ = std::chrono::steady_clock::now();
         errConnect_ = false;
         return;
     }
     try {
         connection_ = db::threadConnection(db::databasePath());
+        checkedAt_ = std::chrono::steady_clock::now();
         errConnect_ = false;
     } catch (const db::DbError& error) {
         errConnect_ = true;
@@ -29,6 +31,21 @@ void ConnectDBObject::ConnectDB() {
         errConnect_ = true;
         showLibraryMessage(connectionFailureMessage(-1, error.what()));
     }
+}
+
+const db::ConnectionPtr& ConnectDBObject::current() {
+    if (!connection_)
+        return connection_;
+    const auto now = std::chrono::steady_clock::now();
+    if (!db::UnitOfWork::current() && !connection_->retired() && now - checkedAt_ < RecheckAfter)
+        return connection_;
+    auto checked = db::checkedAgain(connection_);
+    checkedAt_ = now;
+    if (checked != connection_) {
+        replaced_.push_back(std::move(connection_));
+        connection_ = std::move(checked);
+    }
+    return connection_;
 }
 
 } // namespace tavik

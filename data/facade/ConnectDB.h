@@ -2,6 +2,9 @@
 
 #include "db/Connection.h"
 
+#include <chrono>
+#include <vector>
+
 namespace tavik {
 
 // One facade object's connection to the club's database. Opening failures are
@@ -26,15 +29,35 @@ public:
     void ConnectDB();
 
     const db::ConnectionPtr& DBConnect() const { return connection_; }
-    void DBConnect(db::ConnectionPtr connection) { connection_ = std::move(connection); }
+    void DBConnect(db::ConnectionPtr connection) {
+        connection_ = std::move(connection);
+        checkedAt_ = std::chrono::steady_clock::now();
+    }
+
+    // The connection for the object's next statement. Inside a unit of work
+    // its connection; otherwise the one held, but an object kept longer than
+    // RecheckAfter since it last took the connection (a window's, kept
+    // across the window's life), or whose connection the thread has since
+    // replaced, takes it again through the check a new object makes
+    // (db::checkedAgain): it never writes from pages of content copied over
+    // meanwhile. Throws DbError as that check does; none when not connected.
+    const db::ConnectionPtr& current();
+    static constexpr std::chrono::milliseconds RecheckAfter{50};
 
     // Lets go of the connection (the thread's connection stays open for the
     // thread's other objects). Never throws.
-    void DBConnClose() noexcept { connection_.reset(); }
+    void DBConnClose() noexcept {
+        connection_.reset();
+        replaced_.clear();
+    }
 
 private:
     bool errConnect_ = false;
     db::ConnectionPtr connection_;
+    std::chrono::steady_clock::time_point checkedAt_;
+    // Connections this object used before current() took another: kept until
+    // it ends, for a statement of its own still reading from one.
+    std::vector<db::ConnectionPtr> replaced_;
 };
 
 using ConnectDB = ConnectDBObject;

@@ -35,9 +35,12 @@ void eTavecDBCall::ExecuteSql(const std::string& SqlStr, const db::Params& param
     sqlResultRs_.close();
     if (!connectOK_)
         return;
+    // A file found in doubt says so, as every member does; only the query's
+    // own failures are swallowed.
+    const db::ConnectionPtr connection = connectDB_.current();
     try {
         // Its callers edit operators; no other table is theirs to read.
-        sqlResultRs_.open(connectDB_.DBConnect(), SqlStr, params, {"employee"});
+        sqlResultRs_.open(connection, SqlStr, params, {"employee"});
     } catch (const std::exception&) {
         sqlResultRs_.close();
     }

@@ -34,6 +34,8 @@ template <class R> struct Fill {
 // Create one per operation; it joins the unit of work open on this thread, or
 // else takes the thread's connection (db::threadConnection), and lets go of it
 // when destroyed. Its fixed statements are kept prepared on that connection.
+// One kept longer (a window's) checks the file again before a statement as a
+// new object would, once its last check is a moment old.
 //
 // Readers return no collection when the object is not connected, else one
 // record per row. Writers return how many rows they changed (0 when not
@@ -233,8 +235,10 @@ private:
     // DbError (BadArgument) naming `number`. Defined with the goods members.
     Rows writeOwnNumber(std::string_view sql, const db::Params& params, std::string_view operation,
                         std::string_view number);
-    const db::Connection& connection() const {
-        return *connectDB_.DBConnect();
+    // The connection for the next statement: checked again when the object
+    // has been kept a while (ConnectDBObject::current).
+    const db::Connection& connection() {
+        return *connectDB_.current();
     }
 
     ConnectDB connectDB_;

@@ -60,6 +60,7 @@ void TestDatabase::SetUp() {
 void TestDatabase::TearDown() {
     db::releaseThreadConnection();
     db::Connection::setBusyTimeout(db::Connection::DefaultBusyTimeout);
+    db::setCopyWait({});
     db::CallerQuery::setLimits(db::CallerQuery::DefaultLimits);
     setMessageHook(nullptr);
     Clock::setFixed(std::nullopt);

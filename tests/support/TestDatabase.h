@@ -14,8 +14,8 @@ namespace tavik::test {
 // its own under testFolderBase(), which every facade object of the test opens
 // ($TAVIK_DB points at it). Library message boxes are captured in messages();
 // the clock is fixed at 2010-05-27 09:05:03.
-// A test may shorten the busy timeout and the limits of caller queries: they
-// are set back when it ends.
+// A test may shorten the busy timeout, the wait for a file being copied in
+// and the limits of caller queries: they are set back when it ends.
 class TestDatabase : public ::testing::Test {
 protected:
     void SetUp() override;
