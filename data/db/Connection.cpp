@@ -306,15 +306,12 @@ void Connection::knowStamp(const std::optional<FileStamp>& stamp) const {
 }
 
 // SQLite's commit hook: after the transaction's last statement, before
-// any of its pages is written. Only reads the file's stamp and header, which
-// changes nothing SQLite keeps.
+// any of its pages is written. Only reads the file's stamp, which changes
+// nothing SQLite keeps. A guarded unit's commit looks at the file at its
+// first write instead (withholdsWrite), which comes later.
 int Connection::beforeCommit() const noexcept {
     if (guard_) {
-        if (movedFromGuard()) {
-            refuseCommit();
-            return 1; // SQLite rolls the transaction back
-        }
-        adoptCommitStamp_ = true; // the guard's stamp is the one known
+        adoptCommitStamp_ = false; // until the commit's first write finds the file as known
     } else {
         const auto stamp = fileStamp();
         adoptCommitStamp_ = stamp && stamp == knownStamp_;
@@ -323,23 +320,17 @@ int Connection::beforeCommit() const noexcept {
     return 0;
 }
 
-bool Connection::movedFromGuard() const noexcept {
-    return fileStamp() != guard_->stamp || (guard_->header && fileHeader() != guard_->header);
-}
-
-void Connection::refuseCommit() const noexcept {
-    commitRefused_ = true;
-    retired_ = true;
-}
-
 bool Connection::withholdsWrite() const noexcept {
     if (!guard_)
         return false;
     if (!guard_->writesLookedAt) {
         guard_->writesLookedAt = true;
-        if (movedFromGuard()) {
+        if (fileStamp() != guard_->stamp || (guard_->header && fileHeader() != guard_->header)) {
             guard_->withholding = true;
-            refuseCommit();
+            commitRefused_ = true;
+            retired_ = true; // its pages are the unit's, not the file's
+        } else {
+            adoptCommitStamp_ = true;
         }
     }
     return guard_->withholding;

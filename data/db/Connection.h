@@ -82,8 +82,9 @@ public:
     void knowStamp(const std::optional<FileStamp>& stamp) const;
     // Called after each statement of this connection ends: after a commit of
     // its own, the stamp it left is known -- but only when the file's stamp
-    // just before the commit was the one known: a file copied over it
-    // meanwhile is not taken for this connection's own write.
+    // just before the commit (a guarded unit's: before its first write) was
+    // the one known: a file copied over it meanwhile is not taken for this
+    // connection's own write.
     void statementEnded() const {
         if (committing_)
             noteOwnCommit();
@@ -105,27 +106,25 @@ public:
 
     // A unit of work's commit, guarded (db::beginThreadUnit): from the unit's
     // check under its write lock, where the file's stamp is known, nothing
-    // but this connection's COMMIT may write the file. Just before the
-    // commit's pages are written (SQLite's commit hook, after the unit's last
-    // statement) the stamp is taken again, and the header too when the
-    // known stamp was taken within a clock tick of a write; a file that moved
-    // meanwhile (copied over in place while the unit ran) has the commit
-    // refused, which SQLite turns into a rollback before any page is written:
-    // the unit's COMMIT fails and commitRefused() says why. The pages a unit
-    // changes stay in memory until then (the thread's connection keeps
-    // SQLite from spilling them into the file early). The commit's first
-    // write into the file looks once more, after the commit has waited for
-    // other desks' readers and synced its journal: a file that moved by then
-    // gets none of the commit's writes, and the commit, which SQLite then
-    // takes as made, is refused all the same. A refused commit retires the
-    // connection (its pages are no longer the file's). A backup's copy onto
-    // this connection never meets the guard (SQLite's backup commits without
-    // the hook, and no guard is armed then).
+    // but this connection's commit may write the file. Just before the
+    // commit's first page is written -- after the unit's last statement, the
+    // wait for other desks' readers and the sync of its journal -- the stamp
+    // is taken again, and the header too when the known stamp was taken
+    // within a clock tick of a write. A file that moved meanwhile (copied
+    // over in place, or renamed over, while the unit ran) gets none of the
+    // commit's writes; SQLite takes the commit as made (its journal is
+    // removed as after any commit), and it is refused all the same:
+    // commitRefused() says so, and the connection is retired (its pages are
+    // the unit's, not the file's). The pages a unit changes stay in memory
+    // until then (the thread's connection keeps SQLite from spilling them into
+    // the file early: their rollback would write the pages they replaced back
+    // over a copy). A backup's copy onto this connection never meets the
+    // guard, which is armed only for a unit.
     void guardCommit() const;
     void unguardCommit() const noexcept { guard_.reset(); }
     bool commitRefused() const { return commitRefused_; }
-    // Whether the file's write at hand is held back (the guarded commit's
-    // file moved): for the file layer, before each write into the file.
+    // Whether the write at hand into the file is held back (the guarded
+    // commit's file moved): asked by the file layer before each write.
     bool withholdsWrite() const noexcept;
 
     // The thread's kept connection no longer serves its file (ThreadConnection.cpp):
@@ -221,8 +220,6 @@ private:
     mutable bool threadKept_ = false;
 
     int beforeCommit() const noexcept;
-    bool movedFromGuard() const noexcept;
-    void refuseCommit() const noexcept;
     void noteOwnCommit() const;
 };
 

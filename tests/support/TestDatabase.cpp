@@ -75,7 +75,11 @@ void TestDatabase::exec(const std::string& sql) {
 }
 
 std::string TestDatabase::scalar(const std::string& sql) {
-    db::Connection connection(path_);
+    return scalarIn(path_, sql);
+}
+
+std::string TestDatabase::scalarIn(const std::string& file, const std::string& sql) {
+    db::Connection connection(file);
     db::Command command(connection, sql);
     auto rs = command.open();
     return rs.eof() || rs.isNull(0) ? std::string() : rs.rawText(0);

@@ -12,8 +12,10 @@
 #include "db/UnitOfWork.h"
 #include "facade/ConnectDB.h"
 #include "facade/eTavecDBCall.h"
+#include "support/FileCopies.h"
 #include "support/TestDatabase.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/mman.h>
 
@@ -40,16 +42,46 @@ protected:
     static void countBoxes(std::atomic<int>& boxes) {
         setMessageHook([&boxes](const std::string&) { ++boxes; });
     }
+
+    // A file the desks serve, made from the test's, which the test keeps as
+    // it is: $TAVIK_DB names it, and no connection is open to it yet.
+    std::string servedCopy(const std::string& name) {
+        const std::string served = (std::filesystem::path(path()).parent_path() / name).string();
+        std::filesystem::copy_file(path(), served, std::filesystem::copy_options::overwrite_existing);
+        setenv("TAVIK_DB", served.c_str(), 1);
+        db::releaseThreadConnection();
+        return served;
+    }
+    // The test's file backed up by the club's own backup, then written to
+    // once more, so that the backup differs from what the desks serve.
+    std::string backupThenRecharge() {
+        const std::string backup = (std::filesystem::path(path()).parent_path() / "backup.db").string();
+        db::backupDatabase(path(), backup);
+        exec("INSERT INTO czjl (JE, Employee, CusBH) VALUES (5, '备份后', 'C1'); "
+             "UPDATE jf SET ZHYE = ZHYE + 5 WHERE CustomerNumber = 'C1'");
+        return backup;
+    }
 };
 
+// Memory the desk processes of a test share, zeroed.
+template <class T> T& sharedByDesks() {
+    void* memory = mmap(nullptr, sizeof(T), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED)
+        throw std::bad_alloc();
+    return *new (memory) T{};
+}
+
 // One recharge as the recharge window makes it: the log row and the balance
-// together or not at all.
-bool recharge(const std::string& card, const std::string& amount, const std::string& handler) {
+// together or not at all. `beforeCommit` runs after its last statement.
+bool recharge(const std::string& card, const std::string& amount, const std::string& handler,
+              const std::function<void()>& beforeCommit = {}) {
     db::UnitOfWork work;
     eTavecDBCall dbc;
     dbc.AddCZJL(amount, "2010-5-27 9:05:03", handler, card, "甲", "");
     if (dbc.ChZ(card, amount) != 1)
         return false;
+    if (beforeCommit)
+        beforeCommit();
     work.commit();
     return true;
 }
@@ -187,6 +219,147 @@ TEST_F(DesksTest, ALockHeldPastTheBusyTimeoutIsToldPlainly) {
     EXPECT_TRUE(recharge("C1", "5", "甲"));
 }
 
+enum Outcome : int { NotTried, Done, Refused, Failed };
+
+// A unit's outcome: done, refused with the sentence of a file being copied
+// in (`inDoubt`), or anything else.
+Outcome outcomeOf(const std::function<bool()>& unit, const std::string& inDoubt) {
+    try {
+        return unit() ? Done : Failed;
+    } catch (const db::DbError& error) {
+        return error.number() == db::LibraryError::DatabaseInDoubt && error.description() == inDoubt ? Refused
+                                                                                                     : Failed;
+    } catch (...) {
+        return Failed;
+    }
+}
+
+// The club's backup put over the database, each way a person copies a file,
+// while a desk is inside a unit of work that writes more than its
+// connection keeps in memory: the unit is refused in a sentence and not a
+// byte of it reaches the copy (neither pages written early nor the rollback
+// of them); the desk's next unit goes into the file as it now is.
+TEST_F(DesksTest, ACopyLandingWhileADeskIsInsideAUnitIsNeverWrittenInto) {
+    using namespace std::chrono_literals;
+    db::setCopyWait({.still = 100ms, .patience = 10s});
+    const std::string backup = backupThenRecharge();
+    const std::string filler(1000, 'x');
+    for (const auto way : {test::CopyWay::Truncating, test::CopyWay::KeepingTimes,
+                           test::CopyWay::WithoutTruncating, test::CopyWay::Renamed}) {
+        SCOPED_TRACE(test::nameOf(way));
+        const std::string served = servedCopy("served.db");
+        const std::string inDoubt = db::describeFileFault(db::FileFault::InDoubt, served);
+        struct Shared {
+            Outcome inside, after;
+            bool fileIsTheCopy;
+        };
+        auto& shared = sharedByDesks<Shared>();
+        test::DeskBarrier step(2);
+        test::runDesks(2, [&](int desk) {
+            if (desk == 1) {
+                step.arriveAndWait(); // the desk inside its unit
+                test::copyOver(backup, served, way);
+                step.arriveAndWait();
+                step.arriveAndWait(); // the unit ended
+                shared.fileIsTheCopy = test::readTextFile(served) == test::readTextFile(backup);
+                step.arriveAndWait();
+                return 0;
+            }
+            // Pages of 4 KB, 20 kept: the unit's 200 rows of 1 KB are more.
+            db::threadConnection(served)->exec("PRAGMA cache_size = 20");
+            shared.inside = outcomeOf(
+                [&] {
+                    db::UnitOfWork work;
+                    eTavecDBCall dbc;
+                    for (int i = 0; i < 200; ++i)
+                        dbc.AddCZJL("1", "2010-5-27 9:05:03", "单元中", "C1", "甲", filler);
+                    step.arriveAndWait();
+                    step.arriveAndWait(); // the copy in place
+                    if (dbc.ChZ("C1", "200") != 1)
+                        return false;
+                    work.commit();
+                    return true;
+                },
+                inDoubt);
+            step.arriveAndWait();
+            step.arriveAndWait(); // the file compared with the copy
+            shared.after = outcomeOf([] { return recharge("C1", "1", "单元后"); }, inDoubt);
+            return 0;
+        });
+        EXPECT_EQ(shared.inside, Refused);
+        EXPECT_TRUE(shared.fileIsTheCopy) << "nothing of the refused unit reached the copy";
+        EXPECT_EQ(shared.after, Done);
+        EXPECT_EQ(scalarIn(served, "PRAGMA integrity_check"), "ok");
+        EXPECT_EQ(scalarIn(served, "SELECT group_concat(DISTINCT Employee) FROM czjl"), "单元后");
+        EXPECT_EQ(scalarIn(served,
+                           "SELECT ZHYE = (SELECT total(JE) FROM czjl) FROM jf WHERE CustomerNumber = 'C1'"),
+                  "1");
+        EXPECT_FALSE(std::filesystem::exists(served + "-journal"));
+        munmap(&shared, sizeof(Shared));
+    }
+}
+
+// Whether a desk holds SQLite's pending lock on the file (its commit waits
+// for other desks' readers to finish): asked of the system, without a lock.
+bool pendingLockHeld(const std::string& file) {
+    const int descriptor = ::open(file.c_str(), O_RDONLY);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0x40000000; // SQLite's pending byte
+    lock.l_len = 1;
+    const bool held = descriptor >= 0 && ::fcntl(descriptor, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+    ::close(descriptor);
+    return held;
+}
+
+// The copy lands after the unit's last statement, while its commit waits
+// for another desk's reader: the commit's writes, which come after that
+// wait, are held back, and the unit is refused all the same.
+TEST_F(DesksTest, ACopyLandingWhileAUnitsCommitWaitsForAReaderGetsNoneOfItsPages) {
+    using namespace std::chrono_literals;
+    db::setCopyWait({.still = 100ms, .patience = 10s});
+    const std::string backup = backupThenRecharge();
+    const std::string served = servedCopy("served.db");
+    const std::string inDoubt = db::describeFileFault(db::FileFault::InDoubt, served);
+    struct Shared {
+        Outcome unit;
+        bool copied;
+    };
+    auto& shared = sharedByDesks<Shared>();
+    test::DeskBarrier started(3);
+    test::DeskBarrier copied(2);
+    test::runDesks(3, [&](int desk) {
+        if (desk == 0) { // a reader, its read transaction open
+            db::Connection reader(served);
+            reader.exec("BEGIN; SELECT count(*) FROM czjl");
+            started.arriveAndWait();
+            copied.arriveAndWait();
+            reader.exec("COMMIT");
+            return 0;
+        }
+        if (desk == 1) { // the copy, once the unit's commit waits
+            started.arriveAndWait();
+            const auto until = std::chrono::steady_clock::now() + 20s;
+            while (!pendingLockHeld(served) && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(1ms);
+            shared.copied = pendingLockHeld(served);
+            test::copyOver(backup, served, test::CopyWay::Truncating);
+            copied.arriveAndWait();
+            return 0;
+        }
+        shared.unit = outcomeOf(
+            [&] { return recharge("C1", "1", "提交中", [&] { started.arriveAndWait(); }); }, inDoubt);
+        return 0;
+    });
+    ASSERT_TRUE(shared.copied) << "the copy landed while the commit waited";
+    EXPECT_EQ(shared.unit, Refused);
+    EXPECT_TRUE(test::readTextFile(served) == test::readTextFile(backup))
+        << "not a page of the unit in the copy";
+    EXPECT_FALSE(std::filesystem::exists(served + "-journal"));
+    munmap(&shared, sizeof(Shared));
+}
+
 // Another club's file (the same schema, other members, one of them with the
 // served member's card number) put in place of the one a desk serves while
 // the desk runs, by a copy over it or by a rename: the desk's next recharge
@@ -279,7 +452,6 @@ TEST_F(DesksTest, ABackupCopiedInPlaceWhileDesksRunLosesNoUnitADeskAnsweredAsDon
     };
     constexpr int After = 10; // the first desk's recharges after the copy
     constexpr int MostOfTheOther = 40;
-    enum Outcome : int { NotTried, Done, Refused, Failed };
     struct Shared {
         std::uint32_t lastSeen = 0;  // the counter after the first desk's last recharge before the copy
         std::uint32_t broughtTo = 0; // the counter after the other desk's recharges that follow the copy

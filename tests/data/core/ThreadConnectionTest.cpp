@@ -292,6 +292,73 @@ TEST_F(ThreadConnectionTest, AStatementMeetingATableTheFileLacksSaysSoInTheFiles
     EXPECT_EQ(provinces(), "甲");
 }
 
+// A write outside a unit of work (one statement of a facade object) lands
+// in a copy put in place just after its object's check, with the header
+// SQLite knew: SQLite writes from the pages it kept. The stamp that write
+// leaves is not taken for the desk's own, so the desk then reads the file
+// as it is, not the pages it kept.
+TEST_F(ThreadConnectionTest, AWriteRightAfterACopyDoesNotTakeTheCopyForItsOwnWrite) {
+    using namespace std::chrono_literals;
+    db::setCopyWait({.still = 20ms, .patience = 5s});
+    const std::string served = otherDatabase("served.db", "甲");
+    const std::string copy = served + ".copy";
+    fs::copy_file(served, copy);
+    db::Connection(served).exec("UPDATE province SET provincename = '乙'");
+    db::Connection(copy).exec("UPDATE province SET provincename = '丙'");
+    setenv("TAVIK_DB", served.c_str(), 1);
+    EXPECT_EQ(provinces(), "乙");
+    pause();
+    {
+        eTavecDBCall writer;
+        ASSERT_EQ(comparedHeader(served), comparedHeader(copy));
+        copyInPlace(copy, served);
+        EXPECT_EQ(writer.AddCity("杭州", 1), 1);
+    }
+    EXPECT_EQ(provinces(), "丙");
+    EXPECT_EQ(scalarIn(served, "PRAGMA integrity_check"), "ok");
+}
+
+// A window's facade object and the record set of its query, kept across a
+// copy put in place with the header SQLite knew (another desk's commits may
+// bring it back): the object's next write goes into the file as it is, not
+// from the pages its connection kept, and the record set's write is
+// refused, since its rows are of the content replaced.
+TEST_F(ThreadConnectionTest, AnObjectAndARecordSetKeptAcrossACopyWriteNothingFromTheContentReplaced) {
+    using namespace std::chrono_literals;
+    db::setCopyWait({.still = 20ms, .patience = 5s});
+    const std::string served = otherDatabase("served.db", "甲");
+    db::Connection(served).exec("INSERT INTO employee (UserN) VALUES ('admin')");
+    setenv("TAVIK_DB", served.c_str(), 1);
+    EXPECT_EQ(provinces(), "甲"); // opened by the desk once (which gathers its statistics)
+    const std::string copy = served + ".copy";
+    fs::copy_file(served, copy);
+    db::Connection(served).exec(
+        "BEGIN; UPDATE province SET provincename = '乙'; UPDATE employee SET PMiaoShu = '本店'; COMMIT");
+    db::Connection(copy).exec(
+        "BEGIN; UPDATE province SET provincename = '丙'; UPDATE employee SET PMiaoShu = '复本'; COMMIT");
+    eTavecDBCall window;
+    ASSERT_EQ(window.ShowProvince()->size(), 1u);
+    window.ExecuteSql("SELECT EmployeeID, PMiaoShu FROM employee");
+    auto& rs = window.SqlResultRs();
+    ASSERT_TRUE(rs.isOpen());
+    EXPECT_EQ(rs.field("PMiaoShu"), "本店");
+    pause(); // as a person uses a window
+    ASSERT_EQ(comparedHeader(served), comparedHeader(copy));
+    copyInPlace(copy, served);
+    EXPECT_EQ(window.AddProvince("丁"), 1);
+    rs.setField("PMiaoShu", "改");
+    try {
+        rs.update();
+        ADD_FAILURE() << "wrote rows read from the content replaced";
+    } catch (const db::DbError& error) {
+        EXPECT_EQ(error.number(), db::LibraryError::DatabaseInDoubt);
+        EXPECT_EQ(error.description(), db::describeFileFault(db::FileFault::InDoubt, served));
+    }
+    EXPECT_EQ(scalarIn(served, "SELECT group_concat(provincename) FROM province"), "丙,丁");
+    EXPECT_EQ(scalarIn(served, "SELECT group_concat(PMiaoShu) FROM employee"), "复本");
+    EXPECT_EQ(scalarIn(served, "PRAGMA integrity_check"), "ok");
+}
+
 // A file renamed over the one a connection has open: SQLite refuses the
 // write as it would a file it may not write, but no permission is wrong.
 TEST_F(ThreadConnectionTest, AWriteToAFileRenamedOverSaysItWasMovedAndTheNextOpensTheNewFile) {

@@ -1,0 +1,66 @@
+#pragma once
+
+// A file put over the database the ways a person does it with the usual
+// commands, whole or cut short, byte for byte as those commands leave it.
+
+#include "support/TestDatabase.h"
+
+#include <fcntl.h>
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tavik::test {
+
+enum class CopyWay {
+    Truncating,        // cp, cat >: the file emptied, then written from its start
+    KeepingTimes,      // cp -p: the same, then the source's modification time put back
+    WithoutTruncating, // dd conv=notrunc, rsync --inplace: written over from its start, never emptied
+    Renamed,           // mv: another file renamed over it
+};
+
+inline const char* nameOf(CopyWay way) {
+    switch (way) {
+    case CopyWay::Truncating:
+        return "cp";
+    case CopyWay::KeepingTimes:
+        return "cp -p";
+    case CopyWay::WithoutTruncating:
+        return "dd conv=notrunc";
+    case CopyWay::Renamed:
+        return "mv";
+    }
+    return "";
+}
+
+// Puts the first `bytes` of `from` (all of it by default) over `to` in
+// `way`. Call it from a process that keeps no connection to `to`: closing a
+// descriptor of a file drops the locks the process holds on it.
+inline void copyOver(const std::string& from, const std::string& to, CopyWay way,
+                     std::size_t bytes = std::string::npos) {
+    const std::string content = readTextFile(from).substr(0, bytes);
+    const std::string target = way == CopyWay::Renamed ? to + ".new" : to;
+    const int flags = O_WRONLY | O_CREAT | (way == CopyWay::WithoutTruncating ? 0 : O_TRUNC);
+    const int file = ::open(target.c_str(), flags, 0600);
+    if (file < 0)
+        return;
+    for (std::size_t written = 0; written < content.size();) {
+        const ssize_t n =
+            ::pwrite(file, content.data() + written, content.size() - written, static_cast<off_t>(written));
+        if (n <= 0)
+            break;
+        written += static_cast<std::size_t>(n);
+    }
+    if (way == CopyWay::KeepingTimes) {
+        struct stat source {};
+        ::stat(from.c_str(), &source);
+        const timespec times[2] = {source.st_atim, source.st_mtim};
+        ::futimens(file, times);
+    }
+    ::close(file);
+    if (way == CopyWay::Renamed)
+        std::filesystem::rename(target, to);
+}
+
+} // namespace tavik::test
