@@ -477,16 +477,20 @@ ConnectionPtr beginThreadUnit(const std::string& path) {
             openAfresh(path, replaced);
         }
         const ConnectionPtr connection = kept.connection;
-        // IMMEDIATE takes the write lock now, so a second desk waits here
-        // (busy timeout) instead of failing halfway through the unit.
-        Command::cached(*connection, "BEGIN IMMEDIATE", "执行语句").execute();
         KeptFile file = KeptFile::Other;
         try {
+            // IMMEDIATE takes the write lock now, so a second desk waits here
+            // (busy timeout) instead of failing halfway through the unit.
+            // SQLite reads the file's first page for it: one cut short by a
+            // copy fails here.
+            Command::cached(*connection, "BEGIN IMMEDIATE", "执行语句").execute();
             file = keptUnchanged(path);
-        } catch (const DbError&) {
+        } catch (const DbError& error) {
             rollbackQuietly(*connection);
             kept.drop();
-            throw;
+            if (!mayBeACopy(error))
+                throw;
+            file = KeptFile::Replaced;
         }
         if (file == KeptFile::Serves) {
             connection->guardCommit();

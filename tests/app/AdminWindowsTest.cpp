@@ -3,9 +3,12 @@
 #include "admin/AdminWindows.h"
 #include "db/Connection.h"
 #include "db/DatabaseCopy.h"
+#include "db/ThreadConnection.h"
 #include "facade/mPower.h"
 #include "main/MainWindow.h"
 #include "main/Permissions.h"
+#include "support/Desks.h"
+#include "support/FileCopies.h"
 #include "ui/Library.h"
 #include "ui/Settings.h"
 
@@ -22,6 +25,8 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QUrl>
+
+#include <thread>
 
 namespace tavik::test {
 
@@ -151,6 +156,44 @@ TEST_F(OperatorsEditorTest, AStaffMemberBecomesAnOperatorOnlyWithAPassword) {
     child<QComboBox>(&editor, "Combo1")->setEditText(QStringLiteral(""));
     press(editor, "Command3");
     EXPECT_EQ(count("SELECT count(*) FROM employee"), 1);
+}
+
+// The header bytes SQLite compares to tell whether another connection wrote
+// the file: its change counter, page count and free-list.
+std::string comparedHeader(const std::string& file) {
+    return readTextFile(file).substr(24, 16);
+}
+
+// The window open while the club's file is copied back over the database in
+// place, and another desk adds an operator to the copy, bringing back the
+// header the window's connection last read: 新增 adds into the file as it is
+// now, and the other desk's operator stays.
+TEST_F(OperatorsEditorTest, AddsIntoTheFileAsItIsAfterACopyInPlaceWhileItWasOpen) {
+    using namespace std::chrono_literals;
+    db::setCopyWait({.still = 20ms, .patience = 5s});
+    OperatorsEditor editor;
+    const std::string copy = path() + ".copy";
+    std::filesystem::copy_file(path(), copy);
+    exec("INSERT INTO province (provincename) VALUES ('浙江')");
+    std::this_thread::sleep_for(100ms);
+    type(child<QComboBox>(&editor, "Combo1"), QStringLiteral("admin")); // the window reads the file again
+    const std::string seen = comparedHeader(path());
+    test::copyOver(copy, path(), test::CopyWay::Truncating);
+    test::runDesks(1, [this](int) {
+        db::Connection(path()).exec("INSERT INTO employee (UserN, EmployeeName) VALUES ('other', '他')");
+        return 0;
+    });
+    ASSERT_EQ(comparedHeader(path()), seen) << "SQLite would find the file unchanged";
+    std::this_thread::sleep_for(100ms);
+
+    child<QComboBox>(&editor, "Combo2")->setEditText(QStringLiteral("新人"));
+    child<QComboBox>(&editor, "Combo1")->setEditText(QStringLiteral("new"));
+    child<QLineEdit>(&editor, "Text1(0)")->setText(QStringLiteral("pw"));
+    press(editor, "Command1");
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("操作完成")});
+    EXPECT_EQ(scalar("SELECT group_concat(UserN) FROM (SELECT UserN FROM employee ORDER BY UserN)"),
+              "admin,new,other");
+    EXPECT_EQ(scalar("PRAGMA integrity_check"), "ok");
 }
 
 class PasswordChangeTest : public UiTest {

@@ -5,6 +5,7 @@
 
 #include "support/TestDatabase.h"
 
+#include <algorithm>
 #include <fcntl.h>
 #include <filesystem>
 #include <string>
@@ -34,20 +35,22 @@ inline const char* nameOf(CopyWay way) {
     return "";
 }
 
-// Puts the first `bytes` of `from` (all of it by default) over `to` in
-// `way`. Call it from a process that keeps no connection to `to`: closing a
-// descriptor of a file drops the locks the process holds on it.
-inline void copyOver(const std::string& from, const std::string& to, CopyWay way,
-                     std::size_t bytes = std::string::npos) {
-    const std::string content = readTextFile(from).substr(0, bytes);
+// Puts the bytes of `from` from `begin` to `end` (all of it by default) at
+// the same place of `to`, in `way`: a copy's first part truncates `to` if
+// the way does. Call it from a process that keeps no connection to `to`:
+// closing a descriptor of a file drops the locks the process holds on it.
+inline void copyOver(const std::string& from, const std::string& to, CopyWay way, std::size_t begin = 0,
+                     std::size_t end = std::string::npos) {
+    const std::string content = readTextFile(from);
+    end = std::min(end, content.size());
     const std::string target = way == CopyWay::Renamed ? to + ".new" : to;
-    const int flags = O_WRONLY | O_CREAT | (way == CopyWay::WithoutTruncating ? 0 : O_TRUNC);
-    const int file = ::open(target.c_str(), flags, 0600);
+    const bool truncates = begin == 0 && way != CopyWay::WithoutTruncating;
+    const int file = ::open(target.c_str(), O_WRONLY | O_CREAT | (truncates ? O_TRUNC : 0), 0600);
     if (file < 0)
         return;
-    for (std::size_t written = 0; written < content.size();) {
+    for (std::size_t written = begin; written < end;) {
         const ssize_t n =
-            ::pwrite(file, content.data() + written, content.size() - written, static_cast<off_t>(written));
+            ::pwrite(file, content.data() + written, end - written, static_cast<off_t>(written));
         if (n <= 0)
             break;
         written += static_cast<std::size_t>(n);

@@ -360,6 +360,125 @@ TEST_F(DesksTest, ACopyLandingWhileAUnitsCommitWaitsForAReaderGetsNoneOfItsPages
     munmap(&shared, sizeof(Shared));
 }
 
+// The club's backup being copied over the database, a part every 10 ms,
+// while a desk starts a unit of work: the unit waits until the file has
+// stood still (the copy is whole) and then goes into it. Copied either way,
+// the file is the backup with that unit after it.
+TEST_F(DesksTest, AFileStillBeingCopiedIsWrittenOnlyOnceItStandsStill) {
+    using namespace std::chrono_literals;
+    db::setCopyWait({.still = 300ms, .patience = 20s});
+    const std::string backup = backupThenRecharge();
+    for (const auto way : {test::CopyWay::Truncating, test::CopyWay::WithoutTruncating}) {
+        SCOPED_TRACE(test::nameOf(way));
+        const std::string served = servedCopy("served.db");
+        // Written over without truncating, a copy of another size would leave the file in doubt.
+        ASSERT_EQ(std::filesystem::file_size(served), std::filesystem::file_size(backup));
+        const std::string inDoubt = db::describeFileFault(db::FileFault::InDoubt, served);
+        struct Shared {
+            Outcome unit;
+            std::chrono::steady_clock::time_point copied, unitEnded;
+        };
+        auto& shared = sharedByDesks<Shared>();
+        test::DeskBarrier step(2);
+        test::runDesks(2, [&](int desk) {
+            const std::size_t size = test::readTextFile(backup).size();
+            constexpr std::size_t Parts = 16;
+            if (desk == 1) {
+                step.arriveAndWait(); // the desk served its file
+                test::copyOver(backup, served, way, 0, size / Parts);
+                step.arriveAndWait();
+                for (std::size_t part = 1; part < Parts; ++part) {
+                    std::this_thread::sleep_for(10ms);
+                    test::copyOver(backup, served, way, part * size / Parts, (part + 1) * size / Parts);
+                }
+                shared.copied = std::chrono::steady_clock::now();
+                return 0;
+            }
+            recharge("C1", "1", "复制前");
+            step.arriveAndWait();
+            step.arriveAndWait(); // the copy's first part in place
+            shared.unit = outcomeOf([] { return recharge("C1", "1", "复制中"); }, inDoubt);
+            shared.unitEnded = std::chrono::steady_clock::now();
+            return 0;
+        });
+        EXPECT_EQ(shared.unit, Done);
+        EXPECT_GT(shared.unitEnded, shared.copied) << "the unit waited for the copy";
+        EXPECT_EQ(scalarIn(served, "PRAGMA integrity_check"), "ok");
+        EXPECT_EQ(scalarIn(served, "SELECT group_concat(DISTINCT Employee) FROM czjl"), "复制中");
+        munmap(&shared, sizeof(Shared));
+    }
+}
+
+// A copy that stops half done and stays so, however it was copied: a desk
+// that served the file and one that opens it afresh refuse their action in
+// the sentence of a file being copied in (the file's size disagrees with
+// the page count its header gives), not the damaged file's; one left empty
+// is said to be empty. Once the copy is whole the desk serves it.
+TEST_F(DesksTest, ACopyThatStopsHalfDoneIsSaidToBeBeingCopied) {
+    using namespace std::chrono_literals;
+    db::setCopyWait({.still = 100ms, .patience = 20s});
+    const std::string backup = backupThenRecharge();
+    // The database grows past the backup: written over without truncating,
+    // the backup leaves the database's end in place.
+    exec("BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+         "INSERT INTO czjl (JE, Employee, CusBH, Descri) SELECT 0, '备份后', 'C1', printf('%.1000c', 'x') "
+         "FROM n; COMMIT");
+    const std::size_t size = test::readTextFile(backup).size();
+    ASSERT_GT(std::filesystem::file_size(path()), size);
+    struct Case {
+        test::CopyWay way;
+        std::size_t bytes;
+        db::FileFault said;
+    };
+    for (const auto& [way, bytes, said] :
+         {Case{test::CopyWay::Truncating, size / 2, db::FileFault::InDoubt},
+          Case{test::CopyWay::WithoutTruncating, size / 2, db::FileFault::InDoubt},
+          Case{test::CopyWay::Truncating, 0, db::FileFault::Empty}}) {
+        SCOPED_TRACE(std::string(test::nameOf(way)) + ", bytes " + std::to_string(bytes));
+        const std::string served = servedCopy("served.db");
+        const std::string sentence = db::describeFileFault(said, served);
+        struct Shared {
+            char kept[400], fresh[400];
+            Outcome whole;
+        };
+        auto& shared = sharedByDesks<Shared>();
+        const auto saidOf = [](const std::function<bool()>& unit, char(&text)[400]) {
+            try {
+                unit();
+            } catch (const db::DbError& error) {
+                std::snprintf(text, sizeof text, "%s", error.description().c_str());
+            }
+        };
+        test::DeskBarrier step(3);
+        test::runDesks(3, [&](int desk) {
+            if (desk == 1) {
+                step.arriveAndWait(); // the first desk served its file
+                test::copyOver(backup, served, way, 0, bytes);
+                step.arriveAndWait();
+                step.arriveAndWait(); // both desks tried
+                test::copyOver(backup, served, test::CopyWay::Truncating);
+                step.arriveAndWait();
+                return 0;
+            }
+            if (desk == 0)
+                recharge("C1", "1", "复制前");
+            step.arriveAndWait();
+            step.arriveAndWait(); // the copy stopped half done
+            saidOf([] { return recharge("C1", "1", "半"); }, desk == 0 ? shared.kept : shared.fresh);
+            step.arriveAndWait();
+            step.arriveAndWait(); // the copy made whole
+            if (desk == 0)
+                shared.whole = outcomeOf([] { return recharge("C1", "1", "整"); }, "");
+            return 0;
+        });
+        EXPECT_EQ(std::string(shared.kept), sentence) << "a desk that served the file";
+        EXPECT_EQ(std::string(shared.fresh), sentence) << "a desk opening it afresh";
+        EXPECT_EQ(shared.whole, Done);
+        EXPECT_EQ(scalarIn(served, "SELECT group_concat(DISTINCT Employee) FROM czjl"), "整");
+        munmap(&shared, sizeof(Shared));
+    }
+}
+
 // Another club's file (the same schema, other members, one of them with the
 // served member's card number) put in place of the one a desk serves while
 // the desk runs, by a copy over it or by a rename: the desk's next recharge
