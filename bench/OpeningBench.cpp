@@ -28,9 +28,10 @@
 //   moved, the data version did not: the identity is not read), against a
 //   plain read of the two versions.
 // - A unit of work's check that the file was not replaced under the kept
-//   connection (its stamp, under the write lock), in an empty unit and in
-//   one that writes a row at a person's pace, against plain SQLite's
-//   BEGIN IMMEDIATE and COMMIT; and the stat alone.
+//   connection (its stamp, under the write lock) and its commit's look at
+//   the file before its first write, in an empty unit and in one that
+//   writes a row at a person's pace or back to back, against plain SQLite's
+//   BEGIN IMMEDIATE and COMMIT; and the stat and the header's read alone.
 
 #include "BenchDatabase.h"
 #include "LargeClub.h"
@@ -303,19 +304,30 @@ void FileStamp_Stat(benchmark::State& state) {
         benchmark::DoNotOptimize(connection.fileStamp());
 }
 
+// The file's header read through the connection's descriptor, as a unit's
+// commit reads it when the unit began within a clock tick of a write.
+void FileHeader_Read(benchmark::State& state) {
+    db::Connection connection(clubFile());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(connection.fileHeader());
+}
+
 // A unit of work that writes a row (synced to the disk), at a person's pace
 // rather than back to back (each starts with the file's stamp older than a
 // clock tick), the library's against plain SQLite's, on the same file.
 constexpr auto PersonsPace = std::chrono::milliseconds(60);
 constexpr int PacedUnits = 200;
 
-void WritingUnit_Library(benchmark::State& state) {
+// `pace`: the pause before each unit (none: back to back, each unit
+// starting within a clock tick of the last one's write, so that its check
+// reads the versions and its commit's look reads the header too).
+void writingUnits(benchmark::State& state, std::chrono::milliseconds pace) {
     const std::string& file = clubFile();
     db::releaseThreadConnection();
     db::threadConnection(file);
     for (auto _ : state) {
         state.PauseTiming();
-        std::this_thread::sleep_for(PersonsPace);
+        std::this_thread::sleep_for(pace);
         state.ResumeTiming();
         db::UnitOfWork work(file);
         db::Command::cached(*work.connection(), DesksWrite).execute();
@@ -325,14 +337,22 @@ void WritingUnit_Library(benchmark::State& state) {
     db::releaseThreadConnection();
 }
 
-void WritingUnit_PlainSqlite(benchmark::State& state) {
+void WritingUnit_Library(benchmark::State& state) {
+    writingUnits(state, PersonsPace);
+}
+
+void WritingUnitBackToBack_Library(benchmark::State& state) {
+    writingUnits(state, std::chrono::milliseconds(0));
+}
+
+void writingUnitsPlain(benchmark::State& state, std::chrono::milliseconds pace) {
     sqlite3* db = plainOpen(clubFile());
     sqlite3_stmt* begin = prepared(db, "BEGIN IMMEDIATE");
     sqlite3_stmt* write = prepared(db, DesksWrite);
     sqlite3_stmt* commit = prepared(db, "COMMIT");
     for (auto _ : state) {
         state.PauseTiming();
-        std::this_thread::sleep_for(PersonsPace);
+        std::this_thread::sleep_for(pace);
         state.ResumeTiming();
         run(db, begin);
         run(db, write);
@@ -343,6 +363,14 @@ void WritingUnit_PlainSqlite(benchmark::State& state) {
     sqlite3_finalize(commit);
     stepAll(db, DesksRowsRemoved);
     sqlite3_close_v2(db);
+}
+
+void WritingUnit_PlainSqlite(benchmark::State& state) {
+    writingUnitsPlain(state, PersonsPace);
+}
+
+void WritingUnitBackToBack_PlainSqlite(benchmark::State& state) {
+    writingUnitsPlain(state, std::chrono::milliseconds(0));
 }
 
 // The monotonic clock's reading, which the start-up's child and its parent share.
@@ -452,8 +480,11 @@ BENCHMARK(KeptConnectionAfterItsOwnWrite_PlainVersions)
 BENCHMARK(EmptyUnit_Library)->Unit(benchmark::kMicrosecond);
 BENCHMARK(EmptyUnit_PlainSqlite)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FileStamp_Stat)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FileHeader_Read)->Unit(benchmark::kMicrosecond);
 BENCHMARK(WritingUnit_Library)->Unit(benchmark::kMicrosecond)->Iterations(PacedUnits);
 BENCHMARK(WritingUnit_PlainSqlite)->Unit(benchmark::kMicrosecond)->Iterations(PacedUnits);
+BENCHMARK(WritingUnitBackToBack_Library)->Unit(benchmark::kMicrosecond)->Iterations(PacedUnits);
+BENCHMARK(WritingUnitBackToBack_PlainSqlite)->Unit(benchmark::kMicrosecond)->Iterations(PacedUnits);
 BENCHMARK_CAPTURE(VersionsAfterAnotherDesksWrite, PlainSqlite, VersionsRead)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(WrittenRounds);

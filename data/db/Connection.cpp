@@ -305,13 +305,17 @@ void Connection::knowStamp(const std::optional<FileStamp>& stamp) const {
     knownSettled_ = stamp && settledStamp(*stamp);
 }
 
-// SQLite's commit hook: after the transaction's last statement, before
-// any of its pages is written. Only reads the file's stamp, which changes
-// nothing SQLite keeps. A guarded unit's commit looks at the file at its
-// first write instead (withholdsWrite), which comes later.
+// SQLite's commit hook: after the transaction's last statement and the
+// wait for other desks' readers (SQLite takes the file's exclusive lock
+// first), before the commit makes its journal whole and writes. Only reads
+// the file's stamp (and header), which changes nothing SQLite keeps.
 int Connection::beforeCommit() const noexcept {
     if (guard_) {
-        adoptCommitStamp_ = false; // until the commit's first write finds the file as known
+        if (movedFromGuard()) {
+            refuseCommit();
+            return 1; // SQLite rolls the unit back
+        }
+        adoptCommitStamp_ = false; // until its first write finds the file as known
     } else {
         const auto stamp = fileStamp();
         adoptCommitStamp_ = stamp && stamp == knownStamp_;
@@ -320,15 +324,23 @@ int Connection::beforeCommit() const noexcept {
     return 0;
 }
 
+bool Connection::movedFromGuard() const noexcept {
+    return fileStamp() != guard_->stamp || (guard_->header && fileHeader() != guard_->header);
+}
+
+void Connection::refuseCommit() const noexcept {
+    commitRefused_ = true;
+    retired_ = true; // its pages are the unit's, not the file's
+}
+
 bool Connection::withholdsWrite() const noexcept {
     if (!guard_)
         return false;
     if (!guard_->writesLookedAt) {
         guard_->writesLookedAt = true;
-        if (fileStamp() != guard_->stamp || (guard_->header && fileHeader() != guard_->header)) {
+        if (movedFromGuard()) {
             guard_->withholding = true;
-            commitRefused_ = true;
-            retired_ = true; // its pages are the unit's, not the file's
+            refuseCommit();
         } else {
             adoptCommitStamp_ = true;
         }
@@ -407,6 +419,15 @@ std::uint32_t Connection::changeCounter(const std::string& operation) const {
     unsigned char counter[4] = {};
     readHeader(db_, counter, sizeof counter, 24, operation);
     return bigEndian(counter);
+}
+
+bool Connection::othersWriting() const noexcept {
+    sqlite3_file* file = nullptr;
+    int held = 0;
+    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+        !file->pMethods || file->pMethods->xCheckReservedLock(file, &held) != SQLITE_OK)
+        return false;
+    return held != 0;
 }
 
 bool Connection::inTransaction() const {

@@ -106,20 +106,24 @@ public:
 
     // A unit of work's commit, guarded (db::beginThreadUnit): from the unit's
     // check under its write lock, where the file's stamp is known, nothing
-    // but this connection's commit may write the file. Just before the
-    // commit's first page is written -- after the unit's last statement, the
-    // wait for other desks' readers and the sync of its journal -- the stamp
-    // is taken again, and the header too when the known stamp was taken
-    // within a clock tick of a write. A file that moved meanwhile (copied
-    // over in place, or renamed over, while the unit ran) gets none of the
-    // commit's writes; SQLite takes the commit as made (its journal is
-    // removed as after any commit), and it is refused all the same:
-    // commitRefused() says so, and the connection is retired (its pages are
-    // the unit's, not the file's). The pages a unit changes stay in memory
-    // until then (the thread's connection keeps SQLite from spilling them into
-    // the file early: their rollback would write the pages they replaced back
-    // over a copy). A backup's copy onto this connection never meets the
-    // guard, which is armed only for a unit.
+    // but this connection's commit may write the file. The commit looks at
+    // the file twice: after the unit's last statement and the wait for other
+    // desks' readers (SQLite's commit hook), and just before its first page
+    // is written, after the sync of its journal. Each takes the stamp again,
+    // and the header too when the known stamp was taken within a clock tick
+    // of a write. A file that moved (copied over in place, or renamed over,
+    // while the unit ran) has the commit refused: at the hook SQLite rolls
+    // it back before its journal is whole (a whole one, named after the path,
+    // would for a moment look to a desk opening a file renamed there like
+    // one a crashed desk left for it); at the first write none of the
+    // commit's writes reaches the file, SQLite takes the commit as made and
+    // removes its journal as after any commit. commitRefused() says so, and
+    // the connection is retired (its pages are the unit's, not the file's).
+    // The pages a unit changes stay in memory until then (the thread's
+    // connection keeps SQLite from spilling them into the file early: their
+    // rollback would write the pages they replaced back over a copy). A
+    // backup's copy onto this connection never meets the guard, which is
+    // armed only for a unit (and SQLite's backup commits without the hook).
     void guardCommit() const;
     void unguardCommit() const noexcept { guard_.reset(); }
     bool commitRefused() const { return commitRefused_; }
@@ -150,6 +154,10 @@ public:
     // caught half done); the thread's kept connection is not used again.
     void doubtSchema() const { schemaInDoubt_ = true; }
     bool schemaInDoubt() const { return schemaInDoubt_; }
+    // Whether another connection holds a write lock on the file this
+    // connection has open (asked through its own descriptor: of a file
+    // renamed over since, the file it replaced).
+    bool othersWriting() const noexcept;
     // Whether a transaction is open (BEGIN without its COMMIT or ROLLBACK yet).
     bool inTransaction() const;
     // Whether the file itself cannot be written through this connection: SQLite
@@ -220,6 +228,8 @@ private:
     mutable bool threadKept_ = false;
 
     int beforeCommit() const noexcept;
+    bool movedFromGuard() const noexcept;
+    void refuseCommit() const noexcept;
     void noteOwnCommit() const;
 };
 

@@ -75,9 +75,10 @@ DbError inDoubt(const std::string& path, const std::string& details) {
                    details);
 }
 
-// Waits until the file at `path` has stood still (its stamp unchanged) for
-// CopyWait::still, looking every few milliseconds: a copy under way writes
-// it far more often. The stamp it stood still at; none when it was still
+// Waits until the file at `path` has stood still (its stamp unchanged, or
+// no file there) for CopyWait::still, looking every few milliseconds: a copy
+// under way writes it far more often, and a commit's journal goes within
+// milliseconds. The stamp it stood still at; none when it was still
 // changing at `deadline`.
 std::optional<std::optional<Connection::FileStamp>>
 awaitStill(const std::string& path, std::chrono::steady_clock::time_point deadline) {
@@ -87,7 +88,7 @@ awaitStill(const std::string& path, std::chrono::steady_clock::time_point deadli
     auto since = Clock::now();
     for (;;) {
         const auto now = Clock::now();
-        if (now - since >= still)
+        if (!last || now - since >= still)
             return last;
         if (now >= deadline)
             return std::nullopt;
@@ -285,14 +286,17 @@ bool keptMayServe(const std::string& path) {
 // done. Throws DbError only for a lock held past the busy timeout.
 enum class KeptFile {
     Serves,   // the kept connection may serve the file
-    Other,    // no file at the path, or another file renamed there
+    Other,    // no file at the path
+    Renamed,  // another file renamed there
     Replaced, // content put in place by no commit: a copy, perhaps still under way
 };
 KeptFile keptUnchanged(const std::string& path) {
     Connection& connection = *kept.connection;
     const auto stamp = connection.fileStamp();
-    if (!stamp || !connection.opens(*stamp))
+    if (!stamp)
         return KeptFile::Other;
+    if (!connection.opens(*stamp))
+        return KeptFile::Renamed;
     if (stamp == connection.knownStamp() && connection.knownStampSettled())
         return KeptFile::Serves;
     std::optional<Reading> reading;
@@ -399,18 +403,33 @@ bool mayBeACopy(const DbError& error) {
     }
 }
 
-// The file at `path` opened afresh and kept. A file whose content was put in
-// place by no commit (`replaced`: a copy, perhaps still under way) is first
-// waited for until it stands still, and so is one whose opening fails as a
-// copy caught half done would, when it is still changing: the action goes on
-// once the copy is whole, or is refused (DatabaseInDoubt) when the file is
-// still changing after CopyWait::patience. A still file fails in its own words.
-void openAfresh(const std::string& path, bool replaced) {
+// The file at `path` opened afresh and kept, as the kept connection found
+// it (`found`). A file whose content was put in place by no commit (a copy,
+// perhaps still under way) is first waited for until it stands still, and
+// so is one whose opening fails as a copy caught half done would, while it
+// is changing: the action goes on once the copy is whole, or is refused
+// (DatabaseInDoubt) when the file is still changing after
+// CopyWait::patience; a still file fails in its own words. Before a file
+// renamed over the one the kept connection has open is opened, a
+// transaction another desk may have under way on the file replaced is
+// waited for (its lock on that file, seen through the kept connection's
+// descriptor): SQLite names its journal after the path, and an opening of
+// the new file would take that journal for one a crashed desk left and
+// roll it into the new file.
+void openAfresh(const std::string& path, KeptFile found) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(patienceMs.load());
+    if (found == KeptFile::Renamed && kept.connection) {
+        while (kept.connection->othersWriting() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (kept.connection->othersWriting()) {
+            kept.drop();
+            throw inDoubt(path, "被替换的数据库文件上仍有其他工作站在写入");
+        }
+    }
     kept.drop();
     servedFiles().refuseIfReplaced(path);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(patienceMs.load());
     std::optional<std::optional<Connection::FileStamp>> stillAt;
-    if (replaced && !(stillAt = awaitStill(path, deadline)))
+    if (found == KeptFile::Replaced && !(stillAt = awaitStill(path, deadline)))
         throw inDoubt(path, "数据库文件一直在被改写");
     for (;;) {
         try {
@@ -442,19 +461,18 @@ bool keptFoundReplaced() {
 
 ConnectionPtr threadConnection(const std::string& path) {
     kept.abandonIfInherited();
-    bool replaced = keptFoundReplaced();
+    KeptFile found = keptFoundReplaced() ? KeptFile::Replaced : KeptFile::Other;
     try {
-        if (kept.connection && keptMayServe(path)) {
-            const KeptFile file = keptUnchanged(path);
-            if (file == KeptFile::Serves)
+        if (found == KeptFile::Other && kept.connection && keptMayServe(path)) {
+            found = keptUnchanged(path);
+            if (found == KeptFile::Serves)
                 return kept.connection;
-            replaced = file == KeptFile::Replaced;
         }
     } catch (const DbError&) {
         kept.drop();
         throw;
     }
-    openAfresh(path, replaced);
+    openAfresh(path, found);
     return kept.connection;
 }
 
@@ -462,45 +480,47 @@ ConnectionPtr beginThreadUnit(const std::string& path) {
     kept.abandonIfInherited();
     // The check is made under the write lock, where no other desk's commit
     // can come between it and the unit's writes. A file replaced under the
-    // kept connection is opened afresh, once it stands still, and checked
-    // again; one replaced again and again is being copied in right now.
+    // kept connection is opened afresh, as openAfresh() waits for it, and
+    // checked again; one replaced again and again is being copied in right now.
     constexpr int Tries = 3;
-    bool replaced = keptFoundReplaced();
+    std::optional<KeptFile> found; // what the last check found, once one failed
+    if (keptFoundReplaced())
+        found = KeptFile::Replaced;
     for (int attempt = 1;; ++attempt) {
-        if (kept.connection && keptMayServe(path)) {
+        if (!found && kept.connection && keptMayServe(path)) {
             // Before the unit hands out any ID, and never for a read: an
             // older file's upgrade (its own connection, a scratch schema, a
             // journal) costs milliseconds even when it fails.
             if (kept.upgradePending)
                 retryUpgrade(path);
         } else {
-            openAfresh(path, replaced);
+            openAfresh(path, found.value_or(KeptFile::Other));
         }
         const ConnectionPtr connection = kept.connection;
-        KeptFile file = KeptFile::Other;
         try {
             // IMMEDIATE takes the write lock now, so a second desk waits here
             // (busy timeout) instead of failing halfway through the unit.
             // SQLite reads the file's first page for it: one cut short by a
             // copy fails here.
             Command::cached(*connection, "BEGIN IMMEDIATE", "执行语句").execute();
-            file = keptUnchanged(path);
+            found = keptUnchanged(path);
         } catch (const DbError& error) {
-            rollbackQuietly(*connection);
-            kept.drop();
-            if (!mayBeACopy(error))
+            if (!mayBeACopy(error)) {
+                rollbackQuietly(*connection);
+                kept.drop();
                 throw;
-            file = KeptFile::Replaced;
+            }
+            found = KeptFile::Replaced;
         }
-        if (file == KeptFile::Serves) {
+        if (found == KeptFile::Serves) {
             connection->guardCommit();
             return connection;
         }
         rollbackQuietly(*connection);
-        kept.drop();
-        replaced = file == KeptFile::Replaced;
-        if (attempt == Tries)
+        if (attempt == Tries) {
+            kept.drop();
             throw inDoubt(path, "数据库文件在打开后又被替换");
+        }
     }
 }
 

@@ -57,11 +57,21 @@ UnitOfWork::~UnitOfWork() {
 void UnitOfWork::commit() {
     if (done_)
         return;
-    run(*connection_, depth_ == 0 ? "COMMIT" : "RELEASE " + savepoint(depth_));
+    if (depth_ > 0) {
+        run(*connection_, "RELEASE " + savepoint(depth_));
+        done_ = true;
+        return;
+    }
+    try {
+        run(*connection_, "COMMIT");
+    } catch (const DbError&) {
+        if (!connection_->commitRefused())
+            throw;
+    }
     done_ = true;
     // The file moved under the unit (copied over, or renamed over, while it
     // ran): not one of its writes reached the file (Connection::guardCommit).
-    if (depth_ == 0 && connection_->commitRefused())
+    if (connection_->commitRefused())
         throw DbError("执行语句", LibraryError::DatabaseInDoubt,
                       describeFileFault(FileFault::InDoubt, connection_->path()),
                       "数据库文件在本次操作进行中被改写，本次操作没有写入");

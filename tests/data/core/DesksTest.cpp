@@ -360,6 +360,65 @@ TEST_F(DesksTest, ACopyLandingWhileAUnitsCommitWaitsForAReaderGetsNoneOfItsPages
     munmap(&shared, sizeof(Shared));
 }
 
+// Another file renamed over the database while another desk's commit on
+// the file it replaced is under way, its journal beside them (a long one
+// here, spilling pages as it writes): a desk that finds the file renamed
+// waits until that commit is over before it opens the new file, where
+// SQLite would take the journal for a crashed desk's and roll it in.
+TEST_F(DesksTest, ADeskFindingItsFileRenamedOverWaitsForACommitOnTheFileReplaced) {
+    using namespace std::chrono_literals;
+    db::setCopyWait({.still = 300ms, .patience = 20s});
+    const std::string backup = backupThenRecharge();
+    const std::string served = servedCopy("served.db");
+    const std::string staged = served + ".staged";
+    std::filesystem::copy_file(backup, staged);
+    const std::string inDoubt = db::describeFileFault(db::FileFault::InDoubt, served);
+    struct Shared {
+        Outcome unit;
+        std::atomic<bool> writing;
+    };
+    auto& shared = sharedByDesks<Shared>();
+    test::DeskBarrier step(2);
+    test::runDesks(2, [&](int desk) {
+        if (desk == 1) {          // a long commit on the file about to be replaced
+            step.arriveAndWait(); // the desk served its file
+            db::Connection writer(served);
+            writer.exec("PRAGMA cache_size = 20; BEGIN IMMEDIATE");
+            const std::string row =
+                "INSERT INTO czjl (JE, Employee, CusBH, Descri) VALUES (0, '长事务', 'C1', "
+                "printf('%.1000c', 'x'))";
+            for (int i = 0; i < 100; ++i)
+                writer.exec(row);
+            step.arriveAndWait(); // its journal whole: pages spilled into the file
+            step.arriveAndWait(); // renamed over
+            const auto until = std::chrono::steady_clock::now() + 1s;
+            while (std::chrono::steady_clock::now() < until)
+                writer.exec(row);
+            writer.exec("COMMIT");
+            return 0;
+        }
+        recharge("C1", "1", "改名前");
+        step.arriveAndWait();
+        step.arriveAndWait();
+        std::filesystem::rename(staged, served);
+        step.arriveAndWait();
+        shared.unit = outcomeOf(
+            [] {
+                // A look at the card first, as the recharge window does: a
+                // read waits for no lock on the file replaced.
+                return eTavecDBCall().ShowCustomersZHByNumber("C1").has_value() &&
+                       recharge("C1", "1", "改名后");
+            },
+            inDoubt);
+        return 0;
+    });
+    EXPECT_EQ(shared.unit, Done);
+    EXPECT_EQ(scalarIn(served, "PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(scalarIn(served, "SELECT group_concat(DISTINCT Employee) FROM czjl"), "改名后")
+        << "nothing of the replaced file's journal in the new file";
+    munmap(&shared, sizeof(Shared));
+}
+
 // The club's backup being copied over the database, a part every 10 ms,
 // while a desk starts a unit of work: the unit waits until the file has
 // stood still (the copy is whole) and then goes into it. Copied either way,
