@@ -133,15 +133,28 @@ template <class BusyWait> int waitForLock(void* state, int attempts) {
     return 1;
 }
 
-// The system's file layer, with one difference: the writes into a
-// database file pass its connection's commit guard first
+// The system's file layer, with two differences for a database file: its
+// writes pass its connection's commit guard first
 // (Connection::withholdsWrite), which may hold back every write of a commit
-// whose file was copied over just before them. Every other call goes to the
-// system's layer as it is.
-struct GuardedFile {
+// whose file was copied over just before them; and once another file has
+// been renamed to its path, no journal found there is taken for its own.
+// SQLite names a journal after the path alone and, asking whether another
+// connection holds a write lock on the file it has open, would roll a
+// journal of a commit under way on the new file into this one, taking it
+// away from that commit. Every other call goes to the system's layer as it
+// is.
+struct alignas(16) GuardedFile {
     sqlite3_file base;
     const Connection* owner; // the connection of a main database file, once it is set up
+    const char* path;        // a main database file's, as opened; none for other files
+    dev_t device;
+    ino_t inode;
     sqlite3_file* system() { return reinterpret_cast<sqlite3_file*>(this + 1); }
+    // Whether the path names another file than this one now (or none).
+    bool renamedOver() const {
+        struct stat now {};
+        return path && (::stat(path, &now) != 0 || now.st_dev != device || now.st_ino != inode);
+    }
 };
 static_assert(sizeof(GuardedFile) % alignof(std::max_align_t) == 0); // the system's file follows
 
@@ -178,7 +191,12 @@ const sqlite3_io_methods guardedMethods = {
     [](sqlite3_file* f, sqlite3_int64* size) { return system(f)->pMethods->xFileSize(system(f), size); },
     [](sqlite3_file* f, int lock) { return system(f)->pMethods->xLock(system(f), lock); },
     [](sqlite3_file* f, int lock) { return system(f)->pMethods->xUnlock(system(f), lock); },
-    [](sqlite3_file* f, int* held) { return system(f)->pMethods->xCheckReservedLock(system(f), held); },
+    [](sqlite3_file* f, int* held) {
+        const int rc = system(f)->pMethods->xCheckReservedLock(system(f), held);
+        if (rc == SQLITE_OK && !*held && guarded(f).renamedOver())
+            *held = 1; // a journal at the path is the other file's
+        return rc;
+    },
     [](sqlite3_file* f, int op, void* argument) {
         return system(f)->pMethods->xFileControl(system(f), op, argument);
     },
@@ -212,7 +230,14 @@ const char* guardedVfs() {
         vfs.xOpen = [](sqlite3_vfs*, sqlite3_filename file, sqlite3_file* opened, int flags, int* outFlags) {
             GuardedFile& g = guarded(opened);
             g.owner = nullptr;
+            g.path = nullptr;
             const int rc = systemVfs->xOpen(systemVfs, file, g.system(), flags, outFlags);
+            struct stat info {};
+            if (rc == SQLITE_OK && (flags & SQLITE_OPEN_MAIN_DB) && file && ::stat(file, &info) == 0) {
+                g.path = file; // SQLite keeps the name while the file is open
+                g.device = info.st_dev;
+                g.inode = info.st_ino;
+            }
             // Only a file the system's layer opened has methods, ours included.
             g.base.pMethods = g.system()->pMethods ? &guardedMethods : nullptr;
             return rc;
@@ -423,11 +448,12 @@ std::uint32_t Connection::changeCounter(const std::string& operation) const {
 
 bool Connection::othersWriting() const noexcept {
     sqlite3_file* file = nullptr;
-    int held = 0;
     if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
-        !file->pMethods || file->pMethods->xCheckReservedLock(file, &held) != SQLITE_OK)
+        file->pMethods != &guardedMethods)
         return false;
-    return held != 0;
+    int held = 0; // asked of the system's layer: of this very file, renamed over or not
+    sqlite3_file* opened = system(file);
+    return opened->pMethods->xCheckReservedLock(opened, &held) == SQLITE_OK && held != 0;
 }
 
 bool Connection::inTransaction() const {

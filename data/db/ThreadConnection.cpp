@@ -410,15 +410,16 @@ bool mayBeACopy(const DbError& error) {
 // is changing: the action goes on once the copy is whole, or is refused
 // (DatabaseInDoubt) when the file is still changing after
 // CopyWait::patience; a still file fails in its own words. Before a file
-// renamed over the one the kept connection has open is opened, a
-// transaction another desk may have under way on the file replaced is
-// waited for (its lock on that file, seen through the kept connection's
-// descriptor): SQLite names its journal after the path, and an opening of
-// the new file would take that journal for one a crashed desk left and
-// roll it into the new file.
+// renamed over the one the kept connection has open is opened (however the
+// kept connection came to be given up), a transaction another desk may
+// have under way on the file replaced is waited for (its lock on that file,
+// seen through the kept connection's descriptor): SQLite names its journal
+// after the path, and an opening of the new file would take that journal
+// for one a crashed desk left and roll it into the new file.
 void openAfresh(const std::string& path, KeptFile found) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(patienceMs.load());
-    if (found == KeptFile::Renamed && kept.connection) {
+    const auto now = Connection::stampOf(path);
+    if (kept.connection && now && !kept.connection->opens(*now)) {
         while (kept.connection->othersWriting() && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         if (kept.connection->othersWriting()) {

@@ -419,6 +419,56 @@ TEST_F(DesksTest, ADeskFindingItsFileRenamedOverWaitsForACommitOnTheFileReplaced
     munmap(&shared, sizeof(Shared));
 }
 
+// Another file renamed over the database, and a long commit (spilling pages
+// as it writes, its journal whole) under way on the new file: a desk still
+// on the file replaced does not take that journal, named after the path
+// alone, for one of its own file's and roll it back there -- taking it from
+// the commit, which would then fail after writing.
+TEST_F(DesksTest, ADeskOnTheFileReplacedLeavesTheJournalOfACommitOnTheNewFileAlone) {
+    using namespace std::chrono_literals;
+    db::setCopyWait({.still = 100ms, .patience = 20s});
+    const std::string backup = backupThenRecharge();
+    const std::string served = servedCopy("served.db");
+    const std::string staged = served + ".staged";
+    std::filesystem::copy_file(backup, staged);
+    const std::string inDoubt = db::describeFileFault(db::FileFault::InDoubt, served);
+    struct Shared {
+        Outcome unit;
+        bool committed;
+    };
+    auto& shared = sharedByDesks<Shared>();
+    test::DeskBarrier step(2);
+    test::runDesks(2, [&](int desk) {
+        if (desk == 1) {
+            step.arriveAndWait(); // the first desk served the file
+            std::filesystem::rename(staged, served);
+            db::Connection writer(served);
+            writer.exec("PRAGMA cache_size = 20; BEGIN IMMEDIATE; "
+                        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100) "
+                        "INSERT INTO czjl (JE, Employee, CusBH, Descri) "
+                        "SELECT 0, '长事务', 'C1', printf('%.1000c', 'x') FROM n");
+            step.arriveAndWait();
+            std::this_thread::sleep_for(300ms);
+            try {
+                writer.exec("COMMIT");
+                shared.committed = true;
+            } catch (const db::DbError&) {
+            }
+            return 0;
+        }
+        recharge("C1", "1", "改名前");
+        step.arriveAndWait();
+        step.arriveAndWait(); // renamed over, and the commit on the new file under way
+        shared.unit = outcomeOf([] { return recharge("C1", "1", "改名后"); }, inDoubt);
+        return 0;
+    });
+    EXPECT_TRUE(shared.committed) << "the commit on the new file kept its journal";
+    EXPECT_EQ(shared.unit, Done);
+    EXPECT_EQ(scalarIn(served, "PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(scalarIn(served, "SELECT group_concat(DISTINCT Employee) FROM czjl"), "长事务,改名后");
+    munmap(&shared, sizeof(Shared));
+}
+
 // The club's backup being copied over the database, a part every 10 ms,
 // while a desk starts a unit of work: the unit waits until the file has
 // stood still (the copy is whole) and then goes into it. Copied either way,
