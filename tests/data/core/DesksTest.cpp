@@ -52,6 +52,29 @@ protected:
         db::releaseThreadConnection();
         return served;
     }
+    // The backup and the served copy, with the backup beside the served
+    // file, ready to be renamed over it.
+    struct Renaming {
+        std::string backup, served, staged, inDoubt;
+    };
+    Renaming backupToRename() {
+        const std::string backup = backupThenRecharge();
+        const std::string served = servedCopy("served.db");
+        std::filesystem::copy_file(backup, served + ".staged");
+        return {.backup = backup,
+                .served = served,
+                .staged = served + ".staged",
+                .inDoubt = db::describeFileFault(db::FileFault::InDoubt, served)};
+    }
+    // A long transaction's writes: more than its connection keeps in memory
+    // (20 pages), so that SQLite spills pages into the file and its journal
+    // is whole before the commit.
+    static void writeSpilling(db::Connection& writer) {
+        writer.exec("PRAGMA cache_size = 20; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                    "WHERE i < 100) INSERT INTO czjl (JE, Employee, CusBH, Descri) "
+                    "SELECT 0, '长事务', 'C1', printf('%.1000c', 'x') FROM n");
+    }
+
     // The test's file backed up by the club's own backup, then written to
     // once more, so that the backup differs from what the desks serve.
     std::string backupThenRecharge() {
@@ -368,55 +391,43 @@ TEST_F(DesksTest, ACopyLandingWhileAUnitsCommitWaitsForAReaderGetsNoneOfItsPages
 TEST_F(DesksTest, ADeskFindingItsFileRenamedOverWaitsForACommitOnTheFileReplaced) {
     using namespace std::chrono_literals;
     db::setCopyWait({.still = 300ms, .patience = 20s});
-    const std::string backup = backupThenRecharge();
-    const std::string served = servedCopy("served.db");
-    const std::string staged = served + ".staged";
-    std::filesystem::copy_file(backup, staged);
-    const std::string inDoubt = db::describeFileFault(db::FileFault::InDoubt, served);
-    struct Shared {
-        Outcome unit;
-        std::atomic<bool> writing;
-    };
-    auto& shared = sharedByDesks<Shared>();
+    const auto files = backupToRename();
+    auto& unit = sharedByDesks<Outcome>();
     test::DeskBarrier step(2);
     test::runDesks(2, [&](int desk) {
         if (desk == 1) {          // a long commit on the file about to be replaced
             step.arriveAndWait(); // the desk served its file
-            db::Connection writer(served);
-            writer.exec("PRAGMA cache_size = 20; BEGIN IMMEDIATE");
-            const std::string row =
-                "INSERT INTO czjl (JE, Employee, CusBH, Descri) VALUES (0, '长事务', 'C1', "
-                "printf('%.1000c', 'x'))";
-            for (int i = 0; i < 100; ++i)
-                writer.exec(row);
-            step.arriveAndWait(); // its journal whole: pages spilled into the file
+            db::Connection writer(files.served);
+            writer.exec("BEGIN IMMEDIATE");
+            writeSpilling(writer);
+            step.arriveAndWait();
             step.arriveAndWait(); // renamed over
             const auto until = std::chrono::steady_clock::now() + 1s;
             while (std::chrono::steady_clock::now() < until)
-                writer.exec(row);
+                writeSpilling(writer);
             writer.exec("COMMIT");
             return 0;
         }
         recharge("C1", "1", "改名前");
         step.arriveAndWait();
         step.arriveAndWait();
-        std::filesystem::rename(staged, served);
+        std::filesystem::rename(files.staged, files.served);
         step.arriveAndWait();
-        shared.unit = outcomeOf(
+        unit = outcomeOf(
             [] {
                 // A look at the card first, as the recharge window does: a
                 // read waits for no lock on the file replaced.
                 return eTavecDBCall().ShowCustomersZHByNumber("C1").has_value() &&
                        recharge("C1", "1", "改名后");
             },
-            inDoubt);
+            files.inDoubt);
         return 0;
     });
-    EXPECT_EQ(shared.unit, Done);
-    EXPECT_EQ(scalarIn(served, "PRAGMA integrity_check"), "ok");
-    EXPECT_EQ(scalarIn(served, "SELECT group_concat(DISTINCT Employee) FROM czjl"), "改名后")
+    EXPECT_EQ(unit, Done);
+    EXPECT_EQ(scalarIn(files.served, "PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(scalarIn(files.served, "SELECT group_concat(DISTINCT Employee) FROM czjl"), "改名后")
         << "nothing of the replaced file's journal in the new file";
-    munmap(&shared, sizeof(Shared));
+    munmap(&unit, sizeof(Outcome));
 }
 
 // Another file renamed over the database, and a long commit (spilling pages
@@ -427,11 +438,7 @@ TEST_F(DesksTest, ADeskFindingItsFileRenamedOverWaitsForACommitOnTheFileReplaced
 TEST_F(DesksTest, ADeskOnTheFileReplacedLeavesTheJournalOfACommitOnTheNewFileAlone) {
     using namespace std::chrono_literals;
     db::setCopyWait({.still = 100ms, .patience = 20s});
-    const std::string backup = backupThenRecharge();
-    const std::string served = servedCopy("served.db");
-    const std::string staged = served + ".staged";
-    std::filesystem::copy_file(backup, staged);
-    const std::string inDoubt = db::describeFileFault(db::FileFault::InDoubt, served);
+    const auto files = backupToRename();
     struct Shared {
         Outcome unit;
         bool committed;
@@ -441,12 +448,10 @@ TEST_F(DesksTest, ADeskOnTheFileReplacedLeavesTheJournalOfACommitOnTheNewFileAlo
     test::runDesks(2, [&](int desk) {
         if (desk == 1) {
             step.arriveAndWait(); // the first desk served the file
-            std::filesystem::rename(staged, served);
-            db::Connection writer(served);
-            writer.exec("PRAGMA cache_size = 20; BEGIN IMMEDIATE; "
-                        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100) "
-                        "INSERT INTO czjl (JE, Employee, CusBH, Descri) "
-                        "SELECT 0, '长事务', 'C1', printf('%.1000c', 'x') FROM n");
+            std::filesystem::rename(files.staged, files.served);
+            db::Connection writer(files.served);
+            writer.exec("BEGIN IMMEDIATE");
+            writeSpilling(writer);
             step.arriveAndWait();
             std::this_thread::sleep_for(300ms);
             try {
@@ -459,13 +464,13 @@ TEST_F(DesksTest, ADeskOnTheFileReplacedLeavesTheJournalOfACommitOnTheNewFileAlo
         recharge("C1", "1", "改名前");
         step.arriveAndWait();
         step.arriveAndWait(); // renamed over, and the commit on the new file under way
-        shared.unit = outcomeOf([] { return recharge("C1", "1", "改名后"); }, inDoubt);
+        shared.unit = outcomeOf([] { return recharge("C1", "1", "改名后"); }, files.inDoubt);
         return 0;
     });
     EXPECT_TRUE(shared.committed) << "the commit on the new file kept its journal";
     EXPECT_EQ(shared.unit, Done);
-    EXPECT_EQ(scalarIn(served, "PRAGMA integrity_check"), "ok");
-    EXPECT_EQ(scalarIn(served, "SELECT group_concat(DISTINCT Employee) FROM czjl"), "长事务,改名后");
+    EXPECT_EQ(scalarIn(files.served, "PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(scalarIn(files.served, "SELECT group_concat(DISTINCT Employee) FROM czjl"), "长事务,改名后");
     munmap(&shared, sizeof(Shared));
 }
 
