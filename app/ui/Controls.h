@@ -84,7 +84,8 @@ QRadioButton* makeOption(QWidget* parent, const QString& objectName, const QStri
 // whole date or time sets the whole value wherever a click left the cursor
 // ("19:00", "930" is 9:30, "7:5" 7:05, "2026-12-14 08:00", "26-12-15",
 // "12-15" in the year shown, "2026年12月15日"), other figures go into the
-// section clicked ("20" on the day sets the day), keys that type nothing
+// section clicked and no further ("20" on the day sets the day, "75" on the
+// minute keeps the 7 and refuses the 5), keys that type nothing
 // (Shift held for ":") are no keys, and what cannot be read whole is refused
 // with a beep, the value kept as it was.
 //

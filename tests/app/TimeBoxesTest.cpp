@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include <deque>
+#include <optional>
 
 namespace tavik::test {
 namespace {
@@ -239,14 +240,26 @@ TEST(TimeBoxTest, TakesWhatIsTypedOrPastedWholeOrKeepsItsValue) {
         {Date, Anywhere, Either, "2026-13-15", "2010-5-27"},
         {Date, Anywhere, Either, "2026-12-15 8:00", "2010-5-27"}, // no time in a date box
         {Date, Anywhere, Either, "明天", "2010-5-27"},
-        {Date, QDateTimeEdit::DaySection, Either, "2026", "2010-5-27"}, // a year with no month and day
+        {Date, QDateTimeEdit::DaySection, Pasted, "2026", "2010-5-27"}, // a year with no month and day
         {Date, QDateTimeEdit::YearSection, Either, "26", "2010-5-27"},
         // Figures that make no whole one go into the section clicked.
         {Time, QDateTimeEdit::HourSection, Either, "9", "9:00"},
         {Time, QDateTimeEdit::HourSection, Either, "25", "0:00"},  // no hour 25
         {Time, QDateTimeEdit::HourSection, Typed, "25\b", "2:00"}, // the refused 5 taken back
         {Time, QDateTimeEdit::MinuteSection, Either, "45", "0:45"},
-        {Time, QDateTimeEdit::MinuteSection, Either, "99", "0:00"}, // no minute 99
+        // A figure the clicked section cannot take once full moves into no
+        // other section: typed, the section keeps what it took and the rest
+        // is refused; pasted, the whole is refused. More figures may still
+        // make a whole time ("753" is 7:53).
+        {Time, QDateTimeEdit::MinuteSection, Typed, "99", "0:09"}, // no minute 99
+        {Time, QDateTimeEdit::MinuteSection, Pasted, "99", "0:00"},
+        {TimeWithSeconds, QDateTimeEdit::MinuteSection, Typed, "75", "14:07:00"}, // never 14:07:05
+        {TimeWithSeconds, QDateTimeEdit::MinuteSection, Pasted, "75", "14:20:00"},
+        {TimeWithSeconds, QDateTimeEdit::HourSection, Typed, "75", "7:20:00"}, // never 7:05:00
+        {TimeWithSeconds, QDateTimeEdit::MinuteSection, Typed, "753", "7:53:00"},
+        {DateAndTime, QDateTimeEdit::MinuteSection, Typed, "75", "2010-5-27 9:07:03"},
+        {Date, QDateTimeEdit::YearSection, Typed, "202712", "2027-5-27"}, // never 2027-12-27
+        {Date, QDateTimeEdit::DaySection, Typed, "2026", "2010-5-20"},
         {TimeWithSeconds, QDateTimeEdit::MinuteSection, Either, "45", "14:45:00"},
         {TimeWithSeconds, QDateTimeEdit::SecondSection, Either, "7", "14:20:07"},
         {DateAndTime, QDateTimeEdit::DaySection, Either, "20", "2010-5-20 9:05:03"},
@@ -361,7 +374,8 @@ TEST(TimeBoxTest, AClickOrAKeyOfItsOwnStartsTheTimeAgain) {
 // ("2011-2-30", "25:00", and "12-45" and "23:60", whose figures would spill
 // into the next section), which leaves its value; "24:00", midnight in a box
 // of a time of day and refused beside a date; and after a click on the day
-// "20" (in a time box, on the minute "45"). Each box is put back as it was.
+// "20" (in a time box, on the minute "45"); on the minute "75", of which the
+// minute keeps the 7 typed and a paste nothing. Each box is put back as it was.
 QStringList enteredIntoDateAndTimeBoxes(QWidget* window, QStringList& enteredInto) {
     QStringList faults;
     for (auto* box : window->findChildren<QDateTimeEdit*>()) {
@@ -382,6 +396,7 @@ QStringList enteredIntoDateAndTimeBoxes(QWidget* window, QStringList& enteredInt
             int at;
             QString entered;
             QDateTime expected;
+            std::optional<QDateTime> pasted{}; // when a paste gives another value
         };
         std::vector<Case> cases;
         for (const int at : clickPlaces(box)) {
@@ -407,12 +422,17 @@ QStringList enteredIntoDateAndTimeBoxes(QWidget* window, QStringList& enteredInt
         else
             cases.push_back({placeOf(box, QDateTimeEdit::MinuteSection), QStringLiteral("45"),
                              QDateTime(start.date(), QTime(14, 45, 10))});
+        if (timed)
+            cases.push_back({placeOf(box, QDateTimeEdit::MinuteSection), QStringLiteral("75"),
+                             QDateTime(start.date(), QTime(14, 7, 10)), start});
         for (const Entry entry : {Entry::Typed, Entry::Pasted})
             for (const Case& c : cases) {
                 box->setDateTime(start);
                 clickAndEnter(box, c.at, c.entered, entry);
+                leave(box);
+                const QDateTime meant = entry == Entry::Pasted ? c.pasted.value_or(c.expected) : c.expected;
                 // A date of birth takes no day after today: a later one is refused too.
-                const QDateTime taken = c.expected > box->maximumDateTime() ? start : c.expected;
+                const QDateTime taken = meant > box->maximumDateTime() ? start : meant;
                 const QString expected = box->locale().toString(taken, box->displayFormat());
                 if (shownBy(box) != expected || valueOf(box) != expected)
                     faults << QStringLiteral("%1 clicked at %2 shows %3 after \"%4\" %5")
@@ -577,14 +597,20 @@ TEST_F(TimeBoxStoredTest, TheDatesAndTimesEnteredAreTheOnesStored) {
         this->press(w, "Command1");
     });
     EXPECT_EQ(scalar("SELECT sj || '-' || sj1 FROM pk"), "19：0-20：0");
-    // 活动报名: the time with its seconds; "23:60" after it is refused, never 23:06:00.
-    reach(QStringLiteral("frmHYHDShow"), {add("Toolbar2")}, [this](QWidget* w) {
-        set(w, "Text1", QStringLiteral("A01"));
-        set(w, "Combo3", QStringLiteral("李四"));
-        typeAfterAClick(w, {{"DTPicker3", "9:30:15"}, {"DTPicker3", "23:60"}});
-        this->press(w, "Command1");
-    });
-    EXPECT_EQ(scalar("SELECT DateOn FROM bm"), "2012-03-15 09:30:15");
+    // 活动报名: the time with its seconds, then after a click in its minutes
+    // "23:60", refused (never 23:06:00), or "75", of which the minute keeps
+    // the 7 and the seconds stay (never 9:07:05).
+    for (const auto& [typed, stored] :
+         {std::pair{"23:60", "2012-03-15 09:30:15"}, std::pair{"75", "2012-03-15 09:07:15"}}) {
+        exec("DELETE FROM bm");
+        reach(QStringLiteral("frmHYHDShow"), {add("Toolbar2")}, [this, typed = typed](QWidget* w) {
+            set(w, "Text1", QStringLiteral("A01"));
+            set(w, "Combo3", QStringLiteral("李四"));
+            typeAfterAClick(w, {{"DTPicker3", "9:30:15"}, {"DTPicker3", typed}});
+            this->press(w, "Command1");
+        });
+        EXPECT_EQ(scalar("SELECT DateOn FROM bm"), stored) << typed;
+    }
     // 私教预约: the member's appointment with the coach.
     reach(QStringLiteral("frmSJYY"),
           {[this](QWidget* w) {
