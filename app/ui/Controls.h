@@ -89,7 +89,10 @@ QRadioButton* makeOption(QWidget* parent, const QString& objectName, const QStri
 // (Shift held for ":") are no keys, and what cannot be read whole is refused
 // with a beep, the value kept as it was.
 //
-// A date picker with a drop-down calendar ("2010-5-27"), showing today by the library's clock.
+// A date picker with a drop-down calendar ("2010-5-27"), showing today by the
+// library's clock. In the open calendar figures do nothing (Qt's calendar
+// would read them into a date of its own); the arrows, Enter and a click pick
+// the day shown, within the box's range.
 QDateEdit* makeDatePicker(QWidget* parent, const QString& objectName);
 // A date of birth: a date picker that never holds a day after today (by the
 // library's clock; a later one typed is refused), and reads a year of two

@@ -6,6 +6,7 @@
 #include "WindowWalk.h"
 #include "frontdesk/FrontDeskFixture.h"
 #include "main/ListFrame.h"
+#include "members/MemberWindows.h"
 #include "ui/Controls.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QTimer>
 
@@ -661,6 +663,99 @@ TEST_F(TimeBoxStoredTest, TheDatesAndTimesEnteredAreTheOnesStored) {
         });
     EXPECT_EQ(scalar("SELECT group_concat(XKH || ' ' || DateOn, '|') FROM (SELECT * FROM hk ORDER BY XKH)"),
               "NA01 2026-12-15 00:00:00|NB02 2012-12-15 00:00:00|NC03 2026-12-16 00:00:00");
+}
+
+// Opens a date box's calendar as a person does: a click on the box's arrow.
+void openCalendar(QDateTimeEdit* box) {
+    QStyleOptionComboBox arrow; // the box finds its arrow as a combo box's
+    arrow.initFrom(box);
+    arrow.editable = true;
+    arrow.subControls = QStyle::SC_All;
+    const QRect at = box->style()->subControlRect(QStyle::CC_ComboBox, &arrow, QStyle::SC_ComboBoxArrow, box);
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, at.center());
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "no calendar opened";
+}
+
+// Keys as the keyboard sends them to a window: with a calendar open, to the calendar.
+void pressKeys(QWidget* window, const QString& figures, std::initializer_list<Qt::Key> then) {
+    for (const QChar c : figures)
+        QTest::keyClick(window->windowHandle(), Qt::Key(c.unicode()));
+    for (const Qt::Key key : then)
+        QTest::keyClick(window->windowHandle(), key);
+}
+
+// Figures typed into a date box's open calendar once went into the
+// calendar's own small editor: "45" and Enter gave 2045, "2027" in a date of
+// birth today. They change nothing; the arrows and Enter pick the day shown,
+// and the window stores it.
+TEST_F(TimeBoxStoredTest, FiguresTypedIntoAnOpenCalendarChangeNothing) {
+    reach(QStringLiteral("frmYSHK"), {}, [this](QWidget* w) {
+        set(w, "Text1", QStringLiteral("A01"));
+        set(w, "Text2", QStringLiteral("NA01"));
+        pick(w, "Combo1", QStringLiteral("张三"));
+        auto* picker = child<QDateEdit>(w, "DTPicker1");
+        ASSERT_EQ(picker->date(), QDate(2012, 3, 15));
+        for (const char* typed : {"45", "7", "2027", "20261216"}) {
+            openCalendar(picker);
+            pressKeys(w, QString::fromUtf8(typed), {Qt::Key_Return});
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << typed << ": the calendar stayed open";
+            EXPECT_EQ(picker->date(), QDate(2012, 3, 15)) << typed;
+        }
+        openCalendar(picker);
+        pressKeys(w, {}, {Qt::Key_Right, Qt::Key_Down, Qt::Key_Return});
+        EXPECT_EQ(picker->date(), QDate(2012, 3, 23));
+        this->press(w, "Command2"); // 确定
+    });
+    EXPECT_EQ(scalar("SELECT XKH || ' ' || DateOn FROM hk"), "NA01 2012-03-23 00:00:00");
+}
+
+// Every date of birth, the front desk's and the courses' member frame among
+// them (once a plain date box, which no test told apart), follows the
+// library's clock, here at a day other than the machine's: a year of two
+// figures is the latest such year not after the library's, a day after the
+// library's today is refused, typed or picked in the calendar.
+TEST_F(TimeBoxStoredTest, EveryDateOfBirthIsNeverAfterTheLibrarysToday) {
+    Clock::setFixed(DateTime{2019, 6, 20, 10, 0, 0});
+    const QDate kept(1980, 5, 6);
+    const auto check = [&](QWidget* w) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        auto* born = child<QDateEdit>(w, "DTPicker4");
+        ASSERT_NE(born, nullptr);
+        const struct {
+            const char* typed;
+            QDate born;
+        } cases[] = {
+            {"20-1-1", QDate(1920, 1, 1)},   // 2020 is after the library's year
+            {"19-6-20", QDate(2019, 6, 20)}, // the library's today
+            {"2019-6-21", kept},             // its tomorrow, refused
+            {"2026-1-1", kept},
+        };
+        for (const auto& c : cases) {
+            born->setDate(kept);
+            clickAndEnter(born, 0, QString::fromUtf8(c.typed));
+            leave(born);
+            EXPECT_EQ(born->date(), c.born) << c.typed;
+        }
+        // In the calendar the library's today is the latest day too, and
+        // figures change nothing: Enter picks the day shown.
+        for (const auto& [from, figures, key] :
+             {std::tuple{QDate(2019, 6, 20), "", Qt::Key_Right}, std::tuple{kept, "2027", Qt::Key_Return}}) {
+            born->setDate(from);
+            openCalendar(born);
+            pressKeys(w, QString::fromUtf8(figures), {key, Qt::Key_Return});
+            EXPECT_EQ(born->date(), from) << figures << " and " << QKeySequence(key).toString().toStdString();
+        }
+    };
+    for (const char* window : {"frmJC", "frmJSJL", "frmYY"})
+        reach(QString::fromUtf8(window), {}, check);
+    ui::MemberAddWindow add(&main());
+    add.show();
+    check(&add);
+    ui::MemberEditWindow edit(&main(),
+                              std::stoll(scalar("SELECT cusID FROM cus WHERE CustomerNumber = 'A01'")));
+    edit.show();
+    openTab(&edit, "SSTab1", 0); // it opens on the charges not settled
+    check(&edit);
 }
 
 } // namespace

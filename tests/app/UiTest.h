@@ -3,6 +3,7 @@
 #include "support/TestDatabase.h"
 #include "ui/Buttons.h"
 
+#include <QDate>
 #include <QMessageBox>
 #include <QString>
 #include <QTemporaryDir>
@@ -17,9 +18,12 @@
 
 class QAction;
 
-// Test failures print texts as text.
+// Test failures print texts as text, dates as dates.
 inline void PrintTo(const QString& text, std::ostream* out) {
     *out << '"' << text.toStdString() << '"';
+}
+inline void PrintTo(const QDate& date, std::ostream* out) {
+    *out << date.toString(Qt::ISODate).toStdString();
 }
 
 namespace tavik::test {
