@@ -86,6 +86,7 @@ void LineDialog::followDiscount() {
         recompute();
     });
     discount_->setText(checkoutRate());
+    markDefault(discount_);
 }
 
 void LineDialog::addLine(const QString& code, const QString& item, const QString& added) {
@@ -115,8 +116,8 @@ ProductLineDialog::ProductLineDialog(CheckoutWindow& checkout, QWidget* parent)
     name_ = grid.add(QStringLiteral("产品名称"), new TextCombo(this, QStringLiteral("Combo3")));
     brand_ = grid.add(QStringLiteral("产品品牌"), new TextCombo(this, QStringLiteral("Combo5")));
     series_ = grid.add(QStringLiteral("产品系列"), new TextCombo(this, QStringLiteral("Combo4")));
-    quantity_ =
-        grid.add(QStringLiteral("数量"), makeEdit(this, QStringLiteral("Text2"), QStringLiteral("1"), 30));
+    quantity_ = grid.add(QStringLiteral("数量"),
+                         markDefault(makeEdit(this, QStringLiteral("Text2"), QStringLiteral("1"), 30)));
     price_ =
         grid.add(QStringLiteral("单价"), makeEdit(this, QStringLiteral("Text1"), QStringLiteral("0.00"), 30));
     discount_ =
@@ -233,8 +234,8 @@ ServiceLineDialog::ServiceLineDialog(CheckoutWindow& checkout, QWidget* parent)
     name_ = grid.add(QStringLiteral("服务名称"), makeCombo(this, QStringLiteral("Combo2"), {}, {}, false));
     price_ =
         grid.add(QStringLiteral("收费金额"), makeEdit(this, QStringLiteral("Text8"), QStringLiteral("0")));
-    quantity_ =
-        grid.add(QStringLiteral("数量"), makeEdit(this, QStringLiteral("Text1"), QStringLiteral("1")));
+    quantity_ = grid.add(QStringLiteral("数量"),
+                         markDefault(makeEdit(this, QStringLiteral("Text1"), QStringLiteral("1"))));
     discount_ =
         grid.add(QStringLiteral("折扣率"), makeEdit(this, QStringLiteral("Text2"), QStringLiteral("0")));
     amount_ =

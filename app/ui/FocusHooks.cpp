@@ -1,7 +1,6 @@
 #include "ui/FocusHooks.h"
 
 #include <QAbstractSpinBox>
-#include <QComboBox>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QWidget>
@@ -44,6 +43,9 @@ private:
 } // namespace
 
 namespace {
+// The property holding the default figure of a box (markDefault).
+constexpr const char* DefaultFigure = "tavikDefault";
+
 // "0", "0.0", "0.00": a zero as a box shows it before anything is typed.
 bool isPlaceholderZero(QStringView text) {
     if (!text.startsWith(u'0'))
@@ -74,14 +76,13 @@ protected:
     }
 
 private:
-    // A zero, or in a text box (not a combo box's, whose text may be the
-    // operator's pick) a text the window put there that the operator has not
-    // edited since: QLineEdit counts typing, pasting and deleting as edits,
-    // and a text set by code as none.
+    // A zero, or the box's default untouched: QLineEdit counts typing,
+    // pasting and deleting as edits, and a text set by code as none.
     bool replacedByTyping() const {
         const QString text = box_->text();
+        const QVariant figure = box_->property(DefaultFigure);
         return isPlaceholderZero(text) ||
-               (!text.isEmpty() && !box_->isModified() && !qobject_cast<QComboBox*>(box_->parentWidget()));
+               (figure.isValid() && !text.isEmpty() && text == figure.toString() && !box_->isModified());
     }
 
     QLineEdit* box_;
@@ -97,6 +98,11 @@ void selectPlaceholderOnEntry(QWidget* widget) {
     if (std::none_of(children.begin(), children.end(),
                      [](const QObject* child) { return dynamic_cast<const PlaceholderEntry*>(child); }))
         new PlaceholderEntry(box);
+}
+
+QLineEdit* markDefault(QLineEdit* box) {
+    box->setProperty(DefaultFigure, box->text());
+    return box;
 }
 
 void onLeave(QWidget* widget, std::function<void()> action) {

@@ -5,6 +5,7 @@
 #include "admin/LoginWindow.h"
 #include "frontdesk/FrontDeskFixture.h"
 #include "goods/GoodsWindows.h"
+#include "members/MemberWindows.h"
 #include "money/MoneyWindows.h"
 #include "ui/Controls.h"
 
@@ -253,9 +254,7 @@ TEST_F(KeysTest, AValueTheWindowPutInIsReplacedByWhatIsTypedAfterAClick) {
     ui::CheckoutWindow checkout;
     checkout.setCard(QStringLiteral("A01"));
     ui::ProductLineDialog line(checkout, &main());
-    line.show();
-    line.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&line));
+    ASSERT_TRUE(showActive(&line));
     ASSERT_EQ(textOf(&line, "Text2"), QStringLiteral("1"));
     clickAndType(&line, "Text2", "2");
     ASSERT_EQ(textOf(&line, "Text7"), QStringLiteral("1"));
@@ -266,6 +265,85 @@ TEST_F(KeysTest, AValueTheWindowPutInIsReplacedByWhatIsTypedAfterAClick) {
         ASSERT_EQ(textOf(w, "Text12"), QStringLiteral("2"));
         clickAndType(w, "Text12", "5");
     });
+}
+
+// A click into a text a window shows puts the cursor where it falls, so what
+// is typed goes in there, in a record's name, address, remark, fee or rate
+// alike: the first click once selected the whole text, and "8" typed after
+// "望京路" in "望京路1号" stored "8". A rate stored as "1" is the record's, not
+// the "1" a new category starts from. Tab still selects the whole, as the
+// desktop does, and what is typed then replaces it.
+TEST_F(KeysTest, AClickIntoAStoredTextPutsTheCursorWhereItFalls) {
+    exec("INSERT INTO province (ProvinceID, provincename) VALUES (1, '北京')");
+    exec("INSERT INTO city (cityname, ProvinceID) VALUES ('北京', 1)");
+    exec("UPDATE rshop SET provincename = '北京', cityname = '北京', Address = '望京路1号', Phone = "
+         "'5550000', "
+         "Descri = '周一闭馆' WHERE RShopName = '总店'");
+    const Id outlet = std::stoll(scalar("SELECT RShopID FROM rshop WHERE RShopName = '总店'"));
+    exec("INSERT INTO hy (HName, Price, zq, zkl, SFXS) VALUES ('银卡', 300, 12, '1', '包时')");
+    const Id category = std::stoll(scalar("SELECT hyID FROM hy WHERE HName = '银卡'"));
+    const Id member = std::stoll(scalar("SELECT cusID FROM cus WHERE CustomerNumber = 'A01'"));
+    ui::CategoryListWindow categories(&main());
+    struct Typed {
+        const char* box;
+        int at; // the character the click falls before; -1: Tab from the box before
+        const char* typed;
+        const char* shown;
+    };
+    const struct {
+        const char* window;
+        std::function<QDialog*()> open;
+        std::vector<Typed> typed;
+        const char* stored; // a statement reading what 确定 stored, if it is pressed
+        const char* expected;
+    } cases[] = {
+        {"服务网络 修改",
+         [&] { return new ui::OutletDialog(&main(), outlet); },
+         {{"Text1", 1, "分", "总分店"},
+          {"Text2", 3, "8", "望京路81号"},
+          {"Text3", -1, "5551234", "5551234"},
+          {"Text6", 2, "不", "周一不闭馆"}},
+         "SELECT RShopName || '|' || Address || '|' || Phone || '|' || Descri FROM rshop WHERE RShopID = "
+         "(SELECT max(RShopID) FROM rshop WHERE RShopName = '总分店')",
+         "总分店|望京路81号|5551234|周一不闭馆"},
+        {"会员类别 修改",
+         [&] { return new ui::CategoryDialog(&categories, category); },
+         {{"Text2", 1, "5", "3500"}, {"Text5", 0, "0.", "0.1"}},
+         "SELECT Price || '|' || zkl FROM hy WHERE HName = '银卡'",
+         "3500.0|0.1"},
+        {"会员 修改",
+         [&] {
+             auto* edit = new ui::MemberEditWindow(&main(), member);
+             edit->show();
+             openTab(edit, "SSTab1", 0); // it opens on the charges not settled
+             return edit;
+         },
+         {{"Text1", 1, "小", "王小五"}},
+         nullptr,
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        std::unique_ptr<QDialog> window(c.open());
+        ASSERT_TRUE(showActive(window.get()));
+        for (const Typed& t : c.typed) {
+            auto* box = child<QLineEdit>(window.get(), t.box);
+            if (t.at < 0)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            else
+                clickInText(box, t.at);
+            ASSERT_TRUE(box->hasFocus()) << t.box;
+            typeAsKeyboard(box, QString::fromUtf8(t.typed));
+            EXPECT_EQ(box->text(), QString::fromUtf8(t.shown)) << t.box;
+        }
+        if (c.stored) {
+            boxes().clear();
+            press(window.get(), "Command1");
+            EXPECT_EQ(boxTexts(), QStringList());
+            EXPECT_EQ(scalar(c.stored), c.expected);
+        }
+        window->hide();
+    }
 }
 
 // The login's "离开" ends the program, and so does Esc, from either box.
@@ -407,9 +485,7 @@ TEST_F(KeysTest, TabbingThroughPickBoxesEmptiesNone) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.window);
         std::unique_ptr<QDialog> window(c.open());
-        window->show();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ASSERT_TRUE(showActive(window.get()));
         if (c.before)
             c.before(window.get());
         typeInto(window.get(), c.first, c.typed);

@@ -42,15 +42,7 @@ enum class Entry { Typed, Pasted, PastedWithShiftInsert, PastedFromMenu };
 void clickAt(QDateTimeEdit* box, int at) {
     auto* edit = box->findChild<QLineEdit*>();
     ASSERT_NE(edit, nullptr);
-    const int y = edit->height() / 2;
-    const int position = at < 0 ? int(edit->text().size()) : at;
-    QPoint point(edit->width() - 1, y);
-    for (int x = 0; x < edit->width(); ++x)
-        if (edit->cursorPositionAt(QPoint(x, y)) == position) {
-            point.setX(x);
-            break;
-        }
-    QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, point);
+    clickInText(edit, at);
 }
 
 // Puts `text` on the clipboard, opens the box's menu with a right click and
