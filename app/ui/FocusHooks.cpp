@@ -1,11 +1,13 @@
 #include "ui/FocusHooks.h"
 
 #include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QWidget>
 
 #include <algorithm>
+#include <optional>
 
 namespace tavik::ui {
 
@@ -39,6 +41,46 @@ protected:
 private:
     QEvent::Type type_;
     std::function<void()> action_;
+};
+
+// What a box shows: a text box's text, a combo box's.
+QString textOf(const QWidget* box) {
+    if (const auto* edit = qobject_cast<const QLineEdit*>(box))
+        return edit->text();
+    if (const auto* combo = qobject_cast<const QComboBox*>(box))
+        return combo->currentText();
+    return {};
+}
+
+class ChangedLeave : public QObject {
+public:
+    ChangedLeave(QWidget* box, std::function<void()> action)
+        : QObject(box), box_(box), action_(std::move(action)) {
+        box->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            // Back from the box's list, a message box or another window, the
+            // operator is still in the box.
+            if (!entered_ || (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason))
+                entered_ = textOf(box_);
+        } else if (event->type() == QEvent::FocusOut && movedByOperator(static_cast<QFocusEvent*>(event))) {
+            // A leave whose entry went unseen counts as a change.
+            const bool changed = !entered_ || textOf(box_) != *entered_;
+            entered_.reset();
+            if (changed)
+                action_();
+        }
+        return false;
+    }
+
+private:
+    QWidget* box_;
+    std::function<void()> action_;
+    std::optional<QString> entered_;
 };
 } // namespace
 
@@ -111,6 +153,10 @@ void onLeave(QWidget* widget, std::function<void()> action) {
 
 void onEnter(QWidget* widget, std::function<void()> action) {
     new FocusHook(widget, QEvent::FocusIn, std::move(action));
+}
+
+void onLeaveChanged(QWidget* widget, std::function<void()> action) {
+    new ChangedLeave(widget, std::move(action));
 }
 
 } // namespace tavik::ui

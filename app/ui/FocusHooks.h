@@ -23,6 +23,17 @@ namespace tavik::ui {
 void onLeave(QWidget* widget, std::function<void()> action);
 // Runs `action` when the focus moves to `widget` from another control.
 void onEnter(QWidget* widget, std::function<void()> action);
+// Runs `action` when the focus moves from `widget` (a text box or a combo
+// box) to another control with a text other than the one the box showed as
+// the focus came into it: what a leave fills in the boxes after it (a type's
+// names, a category's price) is filled again only when the box was changed,
+// so passing through a box left as it was, as Tab through a changed
+// record's boxes does, empties and reloads nothing. The text it is measured
+// against is taken as the focus comes in, whoever moved it there (a window
+// opening on the box, a failed check), but for the focus coming back from
+// the box's own popup, a message box or another window; a leave whose
+// entry went unseen counts as a change.
+void onLeaveChanged(QWidget* widget, std::function<void()> action);
 
 // A click into a text box puts the cursor where it falls, as on any
 // desktop, but for a figure that stands for what the operator has not typed
