@@ -348,33 +348,38 @@ TEST_F(PlatformTest, OnlyAnEntryChosenFromTheListIsAPick) {
     EXPECT_EQ(box->currentText(), QStringLiteral("甲"));
 }
 
-// What a box shows that the operator has not touched -- a zero ("0",
-// "0.00") or any text the window put there ("1", "250") -- is replaced by
-// what is typed once the operator clicks into the box or tabs to it: "100",
-// where the cursor the click left after "0" made "0100" and after "1" "1100".
-// A text the operator typed, a later click in a box already entered, and a
-// click that drags over part of the text keep the cursor or selection the
-// mouse made.
+// A figure that stands for nothing typed yet -- a zero ("0", "0.00") or the
+// box's default ("1", "250", markDefault) untouched -- is replaced by what is
+// typed once the operator clicks into the box or tabs to it: "100", where
+// the cursor the click left after "0" made "0100" and after "1" "1100". Any
+// other figure, one a record stored or the operator typed (the default's
+// own figure too), keeps the cursor where the click put it, as does a later
+// click in a box already entered and a click that drags over part of the
+// text; Tab selects the whole of any box.
 TEST_F(PlatformTest, AValueTheOperatorHasNotTouchedIsReplacedByWhatIsTyped) {
     enum class Way { Click, Tab, ClickTwice, DragOverTheLastTwo };
+    enum class From { Window, Default, Operator }; // who put the figure there
     const struct {
         const char* shown;
-        bool typed; // by the operator, else put there by the window
+        From from;
         Way way;
         const char* after; // "100" typed
     } cases[] = {
-        {"0", false, Way::Click, "100"},
-        {"0.00", false, Way::Click, "100"},
-        {"0", false, Way::Tab, "100"},
-        {"0.00", false, Way::Tab, "100"},
-        {"1", false, Way::Click, "100"},
-        {"250", false, Way::Click, "100"},
-        {"250", false, Way::Tab, "100"},
-        {"250", true, Way::Click, "250100"},
-        {"10", true, Way::Click, "10100"},
-        {"0", true, Way::Click, "100"}, // a zero, whoever typed it
-        {"250", false, Way::ClickTwice, "250100"},
-        {"0.00", false, Way::DragOverTheLastTwo, "0.100"},
+        {"0", From::Window, Way::Click, "100"},
+        {"0.00", From::Window, Way::Click, "100"},
+        {"0", From::Window, Way::Tab, "100"},
+        {"0.00", From::Window, Way::Tab, "100"},
+        {"1", From::Default, Way::Click, "100"},
+        {"250", From::Default, Way::Click, "100"},
+        {"250", From::Default, Way::Tab, "100"},
+        {"250", From::Window, Way::Click, "250100"}, // a record's figure
+        {"250", From::Window, Way::Tab, "100"},
+        {"250", From::Operator, Way::Click, "250100"},
+        {"250", From::Operator, Way::Tab, "100"},
+        {"1", From::Operator, Way::Click, "1100"}, // the default's figure, typed
+        {"0", From::Operator, Way::Click, "100"},  // a zero, whoever typed it
+        {"250", From::Default, Way::ClickTwice, "250100"},
+        {"0.00", From::Window, Way::DragOverTheLastTwo, "0.100"},
     };
     QWidget window;
     FormGrid form(&window, 1);
@@ -393,14 +398,18 @@ TEST_F(PlatformTest, AValueTheOperatorHasNotTouchedIsReplacedByWhatIsTyped) {
         return QPoint(amount->width() - 4, y);
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.shown) + (c.typed ? " typed" : " shown") + " way " +
+        SCOPED_TRACE(std::string(c.shown) + " from " + std::to_string(int(c.from)) + " way " +
                      std::to_string(int(c.way)));
-        if (c.typed) {
+        amount->setText(QStringLiteral("1"));
+        markDefault(amount);
+        if (c.from == From::Operator) {
             amount->setFocus(Qt::MouseFocusReason);
             QTest::keyClick(amount, Qt::Key_A, Qt::ControlModifier);
             typeAsKeyboard(amount, QString::fromUtf8(c.shown));
         } else {
             amount->setText(QString::fromUtf8(c.shown));
+            if (c.from == From::Default)
+                markDefault(amount);
         }
         remark->setFocus(Qt::MouseFocusReason);
         // Painted, as the operator sees it: a box places its right-aligned
