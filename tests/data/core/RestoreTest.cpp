@@ -499,21 +499,33 @@ TEST_F(RestoreTest, AUnitCommittedWhileTheRestoreCopiesTheLiveDataIsInTheKeptCop
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     db::restoreDatabase(backupPath(), path());
     EXPECT_TRUE(keptHolds("备份后"));
-    fs::remove(keptCopies().at(0));
-    exec("INSERT INTO province (provincename) VALUES ('备份后')");
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     // The restore stopped as it writes its copy, a unit committed meanwhile.
-    const int status = test::whenSeen(
-        [&] { db::restoreDatabase(backupPath(), path()); }, folder().string(),
-        [](std::string_view name) { return name.starts_with("tavik.db.before-restore-"); }, IN_MODIFY,
-        [&](pid_t restoring) {
-            kill(restoring, SIGSTOP);
-            db::UnitOfWork work;
-            eTavecDBCall().AddProvince("复制时");
-            work.commit();
-            kill(restoring, SIGCONT);
-        });
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    // Seen late (a busy machine), the restore has its lock already: the unit
+    // waits in vain, and it is tried again.
+    db::Connection::setBusyTimeout(std::chrono::milliseconds(300));
+    bool committed = false;
+    for (int attempt = 0; attempt < 5 && !committed; ++attempt) {
+        fs::remove(keptCopies().at(0));
+        exec("INSERT INTO province (provincename) VALUES ('备份后')");
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const int status = test::whenSeen(
+            [&] { db::restoreDatabase(backupPath(), path()); }, folder().string(),
+            [](std::string_view name) { return name.starts_with("tavik.db.before-restore-"); }, IN_MODIFY,
+            [&](pid_t restoring) {
+                kill(restoring, SIGSTOP);
+                try {
+                    db::UnitOfWork work;
+                    eTavecDBCall().AddProvince("复制时");
+                    work.commit();
+                    committed = true;
+                } catch (const db::DbError&) {
+                    db::releaseThreadConnection();
+                }
+                kill(restoring, SIGCONT);
+            });
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    ASSERT_TRUE(committed);
     EXPECT_EQ(count("SELECT count(*) FROM province WHERE provincename = '复制时'"), 0) << "restored";
     EXPECT_TRUE(keptHolds("复制时"));
     EXPECT_TRUE(keptHolds("备份后"));
