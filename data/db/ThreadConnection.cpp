@@ -2,11 +2,11 @@
 
 #include "db/ClubSchema.h"
 #include "db/Command.h"
+#include "db/DatabaseCopy.h"
 #include "db/DbError.h"
 #include "db/FileIdentity.h"
 #include "db/LastingIds.h"
 #include "db/LaterIndexes.h"
-#include "db/NewFiles.h"
 #include "db/RecordSet.h"
 #include "db/Statistics.h"
 
@@ -310,7 +310,7 @@ void openAfresh(const std::string& path) {
     const FileUpgrade upgrade = upgradeOlderFile(*connection);
     addLaterIndexes(*connection);
     gatherMissingStatistics(*connection);
-    removeAbandonedFiles(path);
+    settleAbandonedFiles(*connection);
     if (upgrade == FileUpgrade::Made)
         servedFiles().confirm(path, fileIdentityOf(*connection));
     kept.connection = connection;
