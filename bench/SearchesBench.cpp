@@ -10,9 +10,11 @@
 //                              every one of 100,000 and 400,000 members
 //   MonthStatistics1x|4x       the month statistics (frmYTJ) listing a
 //                              month's 20,000 and 80,000 settled lines
-//   Found/<window>             a search window's "确定" with nothing chosen,
-//                              filling its list with every document (or
-//                              attendance row) of the large club
+//   Found1x|4x/<window>        a search window's "确定" with nothing chosen,
+//                              filling its list with every document,
+//                              attendance row, points account or stock group
+//                              of the large club at one and four times its
+//                              rows (LargeClub::club(4))
 //
 // The bar: nothing per row beyond the SQL -- a window costs at four times
 // the rows at most 1.5 times what it costs beyond its SQL at one time (at
@@ -25,6 +27,7 @@
 #include "Screens.h"
 #include "goods/GoodsWindows.h"
 #include "main/Navigation.h"
+#include "members/MemberWindows.h"
 #include "money/MoneyWindows.h"
 #include "staff/StaffWindows.h"
 #include "stock/StockWindows.h"
@@ -182,9 +185,10 @@ void monthStatistics(benchmark::State& state, int scale) {
     state.counters["listed"] = window.findChild<ui::ReportList*>(QStringLiteral("lstYFByDW"))->count();
 }
 
-// A search window's "确定" with no date range: every row of its list.
-void everyRowFound(benchmark::State& state, const std::function<ui::Dialog*(QWidget*)>& open) {
-    LargeClub::club();
+// A search window's "确定" with no date range: every row of its list, on the
+// large club at `scale` times its rows.
+void everyRowFound(benchmark::State& state, const std::function<ui::Dialog*(QWidget*)>& open, int scale) {
+    LargeClub::club(scale);
     BenchMainWindow main(state, QStringLiteral("fraCustomer"));
     if (!main.window())
         return;
@@ -244,10 +248,14 @@ const bool registered = [] {
          }},
         {"frmDQKCTZSe",
          [](QWidget* main) -> ui::Dialog* { return new ui::stock::AdjustmentSearchWindow(main); }},
+        {"frmJFSe", [](QWidget* main) -> ui::Dialog* { return new ui::PointsSearchWindow(main); }},
+        {"frmDQKCSe", [](QWidget* main) -> ui::Dialog* { return new ui::stock::StockQueryWindow(main); }},
     };
-    for (const auto& [name, open] : searches)
-        addTimed(
-            std::string("Found/") + name, [open](benchmark::State& state) { everyRowFound(state, open); }, 5);
+    for (const int scale : {1, 4})
+        for (const auto& [name, open] : searches)
+            addTimed(
+                "Found" + std::to_string(scale) + "x/" + name,
+                [open, scale](benchmark::State& state) { everyRowFound(state, open, scale); }, 5);
     for (const int scale : {1, 4})
         addTimed(
             "MonthStatistics" + std::to_string(scale) + "x",

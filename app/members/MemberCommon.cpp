@@ -85,20 +85,11 @@ std::optional<float> singleOf(std::string_view text) {
 }
 } // namespace
 
-void fillPointsList(ListFrame& frame, const Records<CusRecord>& found) {
-    const auto remaining = [](const Cus& m) {
-        return remainingPoints(singleOf(m.JF.view()), singleOf(m.JF1.view()), singleOf(m.JF2.view()))
-            .toStdString();
-    };
-    frame.fillColumns(found, {&Cus::CustomerNumber, &Cus::CType, &Cus::CustomerName, &Cus::JF, &Cus::JF1,
-                              &Cus::JF2, remaining, &Cus::SSFB});
-}
-
-void fillPointsList(ListFrame& frame) {
-    frame.fillRows([](const auto& rows) {
+void fillPointsList(ListFrame& frame, const PointsRows& read) {
+    frame.fillRows([&](const eTavecDBCall::RowSink& rows) {
         // ID, card number, category, name, JF, JF1, JF2, outlet; the
         // remainder goes in before the outlet.
-        return newFacade()->ShowJF1Rows([&](eTavecDBCall::RowTexts row) {
+        return read([&](eTavecDBCall::RowTexts row) {
             const QByteArray remaining =
                 remainingPoints(singleOf(row[4]), singleOf(row[5]), singleOf(row[6])).toUtf8();
             const std::string_view texts[] = {
@@ -110,6 +101,10 @@ void fillPointsList(ListFrame& frame) {
             rows(texts);
         });
     });
+}
+
+void fillPointsList(ListFrame& frame) {
+    fillPointsList(frame, [](const eTavecDBCall::RowSink& row) { return newFacade()->ShowJF1Rows(row); });
 }
 
 } // namespace tavik::ui::members
