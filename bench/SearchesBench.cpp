@@ -14,17 +14,20 @@
 //                              filling its list with every document,
 //                              attendance row, points account or stock group
 //                              of the large club at one and four times its
-//                              rows (LargeClub::club(4))
+//                              rows (LargeClub::club(4)), the caller's-query
+//                              limits of rows and time lifted
 //
 // The bar: nothing per row beyond the SQL -- a window costs at four times
 // the rows at most 1.5 times what it costs beyond its SQL at one time (at
 // least 1 ms allowed).
 //
-//   tavik_bench --benchmark_filter='^(Searches|SearchLists|NameSearch)' --benchmark_counters_tabular=true
+//   tavik_bench --benchmark_filter='^(Searches|SearchLists|NameSearch|Found)'
+//   --benchmark_counters_tabular=true
 
 #include "ClubDatabase.h"
 #include "LargeClub.h"
 #include "Screens.h"
+#include "db/CallerQuery.h"
 #include "goods/GoodsWindows.h"
 #include "main/Navigation.h"
 #include "members/MemberWindows.h"
@@ -41,6 +44,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <limits>
 #include <string>
 
 namespace tavik::bench {
@@ -196,7 +201,13 @@ void everyRowFound(benchmark::State& state, const std::function<ui::Dialog*(QWid
     if (auto* dates = window->findChild<QCheckBox*>(QStringLiteral("Check1")); dates && dates->isChecked())
         dates->click();
     auto* ok = window->findChild<QPushButton*>(QStringLiteral("Command1"));
+    // The caller's-query limits lifted (their checks still run on every
+    // row): at four times the club the attendance and points searches find
+    // more rows than a desk may list, and under a profiler a search runs
+    // longer than a desk may wait.
+    db::CallerQuery::setLimits({std::chrono::hours(1), std::numeric_limits<std::int64_t>::max()});
     timeBesideSql(state, [&] { ok->click(); });
+    db::CallerQuery::setLimits(db::CallerQuery::DefaultLimits);
 }
 
 void addTimed(const std::string& name, const std::function<void(benchmark::State&)>& run, int iterations) {
