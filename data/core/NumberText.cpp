@@ -5,12 +5,44 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 namespace tavik {
+
+namespace {
+// A number of whole fen as yuan: "12.5", "-0.05", "30".
+std::string fenText(std::int64_t fen) {
+    char digits[24];
+    const auto whole = static_cast<std::uint64_t>(fen < 0 ? -fen : fen);
+    const std::size_t length =
+        static_cast<std::size_t>(std::to_chars(digits, digits + 24, whole).ptr - digits);
+    std::string text = fen < 0 ? "-" : "";
+    if (length > 2)
+        text.append(digits, length - 2);
+    else
+        text += '0';
+    const char tenths = length >= 2 ? digits[length - 2] : '0', hundredths = digits[length - 1];
+    if (hundredths != '0')
+        text.append({'.', tenths, hundredths});
+    else if (tenths != '0')
+        text.append({'.', tenths});
+    return text;
+}
+} // namespace
 
 std::string formatNumber(double value) {
     if (value == 0)
         return "0"; // also for -0
+    // Most values are amounts of whole fen: the double nearest a number of
+    // fen below 1e15, whose fifteen significant digits (the general form
+    // below) show that number exactly. Written from the number of fen, such
+    // a value costs a tenth of the general form's conversion -- a list of
+    // amounts writes one for each row.
+    if (std::fabs(value) < 1e13) {
+        const double fen = std::nearbyint(value * 100);
+        if (fen / 100 == value)
+            return fenText(static_cast<std::int64_t>(fen));
+    }
     // Only a broken file or a broken computation holds these: shown as such,
     // and refused when typed back.
     if (std::isnan(value))

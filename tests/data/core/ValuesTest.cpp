@@ -6,7 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <limits>
+#include <random>
+#include <string>
 
 namespace tavik {
 namespace {
@@ -105,6 +110,34 @@ TEST(NumberText, ShowsNumbersInPlainForm) {
     EXPECT_EQ(formatNumber(std::numeric_limits<double>::infinity()), "inf");
     EXPECT_EQ(formatNumber(-std::numeric_limits<double>::infinity()), "-inf");
     EXPECT_EQ(formatNumber(std::numeric_limits<double>::quiet_NaN()), "nan");
+}
+
+// An amount of whole fen is written straight from its number of fen; its
+// text is the general form's fifteen significant digits all the same, for
+// amounts, for values a hair off one, and for any other value.
+TEST(NumberText, AnAmountIsWrittenAsTheGeneralFormWritesIt) {
+    // The general form without its trailing zeros, for values it writes
+    // without an exponent.
+    const auto general = [](double value) {
+        char text[64];
+        return std::string(text, std::to_chars(text, text + 64, value, std::chars_format::general, 15).ptr);
+    };
+    std::mt19937_64 random(27);
+    std::uniform_int_distribution<std::int64_t> fen(-99'999'999'999'999'999, 99'999'999'999'999'999);
+    std::uniform_real_distribution<double> amount(-1e6, 1e6);
+    for (int i = 0; i < 200'000; ++i) {
+        for (const double value :
+             {static_cast<double>(fen(random) >> (i % 48)) / 100,
+              std::nextafter(static_cast<double>(fen(random) >> (i % 48)) / 100, 0.0), amount(random)}) {
+            const std::string expected = general(value);
+            if (value == 0 || expected.find('e') != std::string::npos)
+                continue;
+            ASSERT_EQ(formatNumber(value), expected) << std::hexfloat << value;
+        }
+    }
+    EXPECT_EQ(formatNumber(0.05), "0.05");
+    EXPECT_EQ(formatNumber(-0.5), "-0.5");
+    EXPECT_EQ(formatNumber(9999999999999.99), "9999999999999.99");
 }
 
 TEST(NumberText, ReadsOnlyPlainDecimals) {
