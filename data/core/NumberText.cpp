@@ -105,8 +105,45 @@ bool plainDecimal(std::string_view t, bool allowPoint) {
 }
 } // namespace
 
+namespace {
+// A plain amount ("-12.5", "30", "0.05": at most two digits after the point,
+// below 2^53 hundredths) read as its number of hundredths: their quotient by
+// 100 is rounded once, as from_chars rounds the decimal, so the value is the
+// same, at half the cost -- a list's total reads one from each row.
+// Nothing for any other text.
+std::optional<double> plainAmount(std::string_view t) {
+    std::size_t i = 0;
+    const bool negative = !t.empty() && t[0] == '-';
+    if (!t.empty() && (t[0] == '-' || t[0] == '+'))
+        ++i;
+    std::int64_t hundredths = 0;
+    int digits = 0, decimals = -1; // -1 before the point
+    for (; i < t.size(); ++i) {
+        if (t[i] >= '0' && t[i] <= '9') {
+            if (++digits > 15 || (decimals >= 0 && ++decimals > 2))
+                return std::nullopt;
+            hundredths = hundredths * 10 + (t[i] - '0');
+        } else if (t[i] == '.' && decimals < 0) {
+            decimals = 0;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (digits == 0 || decimals == 0)
+        return std::nullopt;
+    for (int d = std::max(decimals, 0); d < 2; ++d)
+        hundredths *= 10;
+    if (hundredths >= std::int64_t{1} << 53)
+        return std::nullopt;
+    const double value = static_cast<double>(hundredths) / 100;
+    return negative ? -value : value;
+}
+} // namespace
+
 std::optional<double> parseNumber(std::string_view text) {
     auto t = trimBlanks(text);
+    if (const auto amount = plainAmount(t))
+        return amount;
     if (!plainDecimal(t, true))
         return std::nullopt;
     if (t.front() == '+')

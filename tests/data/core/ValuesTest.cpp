@@ -140,6 +140,36 @@ TEST(NumberText, AnAmountIsWrittenAsTheGeneralFormWritesIt) {
     EXPECT_EQ(formatNumber(9999999999999.99), "9999999999999.99");
 }
 
+// A plain amount is read straight as its number of hundredths; its value is
+// the one from_chars reads, to the bit and the sign of a zero, for amounts
+// and for the plain decimals just beyond them.
+TEST(NumberText, AnAmountIsReadAsFromCharsReadsIt) {
+    std::mt19937_64 random(15);
+    const auto digitsOf = [&](int count) {
+        std::string digits;
+        for (int i = 0; i < count; ++i)
+            digits += static_cast<char>('0' + random() % 10);
+        return digits;
+    };
+    for (int i = 0; i < 300'000; ++i) {
+        const int whole = static_cast<int>(random() % 18), decimals = static_cast<int>(random() % 5) - 1;
+        std::string text = std::string(i % 3 == 0 ? "-" : "") + digitsOf(whole);
+        if (decimals >= 0)
+            text += "." + digitsOf(decimals);
+        double expected = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), expected);
+        if (error != std::errc() || end != text.data() + text.size())
+            continue; // no number at all, or not all of it ("5.")
+        const auto read = parseNumber(text);
+        ASSERT_TRUE(read.has_value()) << text;
+        ASSERT_EQ(std::signbit(*read), std::signbit(expected)) << text;
+        ASSERT_EQ(*read, expected) << text;
+    }
+    EXPECT_EQ(parseNumber(" +12.5 "), 12.5);
+    EXPECT_EQ(parseNumber("-0.05"), -0.05);
+    EXPECT_EQ(parseNumber("9007199254740991"), 9007199254740991.0); // 2^53 - 1, read by from_chars
+}
+
 TEST(NumberText, ReadsOnlyPlainDecimals) {
     EXPECT_EQ(parseNumber(" 42.5 "), 42.5);
     EXPECT_EQ(parseNumber("-3"), -3);
