@@ -13,8 +13,10 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -22,8 +24,13 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <functional>
@@ -307,45 +314,78 @@ TEST_F(PlatformTest, FocusHooksFireOnlyWhenTheOperatorMovesOn) {
 }
 
 // A pick is an entry chosen from the list: in the open list, or stepped to
-// with an arrow key. An editable box left by Tab, or Enter pressed in it,
-// with a text an entry has is no pick, though Qt reports both as one.
+// with an arrow key or the mouse wheel. An editable box left by Tab, or
+// Enter pressed in it, with a text an entry has is no pick, though Qt
+// reports both as one. A TextCombo hears its picks (Click) through onPick,
+// and typing as its Change, never as a Click.
 TEST_F(PlatformTest, OnlyAnEntryChosenFromTheListIsAPick) {
     QWidget window;
     FormGrid form(&window, 1);
-    QComboBox* box = form.add(QStringLiteral("类型"),
-                              makeCombo(&window, QStringLiteral("Combo1"),
-                                        {QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙")}));
-    QLineEdit* next = form.add(QStringLiteral("备注"), makeEdit(&window, QStringLiteral("Text1")));
-    QStringList picked;
-    onPick(box, [&](int index) { picked << box->itemText(index); });
+    const QStringList entries = {QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙")};
+    QComboBox* combo =
+        form.add(QStringLiteral("类型"), makeCombo(&window, QStringLiteral("Combo1"), entries));
+    auto* textCombo = form.add(QStringLiteral("品牌"), new TextCombo(&window, QStringLiteral("Combo2")));
+    textCombo->setItems(entries);
+    form.add(QStringLiteral("备注"), makeEdit(&window, QStringLiteral("Text1")));
+    QStringList picked, typed;
+    onPick(combo, [&](int index) { picked << combo->itemText(index); });
+    textCombo->setClickHandler([&](const QString& text) { picked << text; });
+    textCombo->setChangeHandler([&](const QString& text) { typed << text; });
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    const auto typeOver = [box](const char* text) {
-        box->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-        typeAsKeyboard(box, QString::fromUtf8(text));
-    };
 
-    typeOver("乙");
-    QTest::keyClick(box, Qt::Key_Tab);
-    ASSERT_TRUE(next->hasFocus());
-    typeOver("丙");
-    QTest::keyClick(box, Qt::Key_Return);
-    EXPECT_EQ(picked, QStringList()) << "typed, then left or Enter";
-    EXPECT_EQ(box->currentText(), QStringLiteral("丙"));
+    for (QComboBox* box : {combo, static_cast<QComboBox*>(textCombo)}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        picked.clear();
+        typed.clear();
+        const auto typeOver = [box](const char* text) {
+            box->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            typeAsKeyboard(box, QString::fromUtf8(text));
+        };
+        typeOver("乙");
+        QTest::keyClick(box, Qt::Key_Tab);
+        ASSERT_FALSE(box->hasFocus());
+        typeOver("丙");
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(picked, QStringList()) << "typed, then left or Enter";
+        EXPECT_EQ(box->currentText(), QStringLiteral("丙"));
 
-    QTest::keyClick(box, Qt::Key_Up);
-    EXPECT_EQ(picked, QStringList{QStringLiteral("乙")}) << "an arrow key";
-    box->showPopup();
-    QAbstractItemView* list = box->view();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
-    const QRect first = list->visualRect(list->model()->index(0, 0));
-    QTest::mouseMove(list->viewport(), first.center());
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, first.center());
-    EXPECT_EQ(picked, (QStringList{QStringLiteral("乙"), QStringLiteral("甲")}))
-        << "a click in the open list";
-    EXPECT_EQ(box->currentText(), QStringLiteral("甲"));
+        QTest::keyClick(box, Qt::Key_Up);
+        EXPECT_EQ(picked, QStringList{QStringLiteral("乙")}) << "an arrow key";
+        box->showPopup();
+        QAbstractItemView* list = box->view();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+        const QRect first = list->visualRect(list->model()->index(0, 0));
+        QTest::mouseMove(list->viewport(), first.center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, first.center());
+        EXPECT_EQ(picked, (QStringList{QStringLiteral("乙"), QStringLiteral("甲")}))
+            << "a click in the open list";
+        EXPECT_EQ(box->currentText(), QStringLiteral("甲"));
+
+        // The wheel turned one notch towards the operator over the closed
+        // box's arrow (where the box itself, not its text, is under the
+        // pointer) steps to the next entry.
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        option.editable = true;
+        const QPointF arrow =
+            box->style()
+                ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, box)
+                .center();
+        ASSERT_EQ(box->childAt(arrow.toPoint()), nullptr);
+        QWheelEvent wheel(arrow, box->mapToGlobal(arrow), QPoint(),
+                          QPoint(0, -QWheelEvent::DefaultDeltasPerStep), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(box, &wheel);
+        EXPECT_EQ(picked, (QStringList{QStringLiteral("乙"), QStringLiteral("甲"), QStringLiteral("乙")}))
+            << "the wheel";
+        EXPECT_EQ(box->currentText(), QStringLiteral("乙"));
+        if (box == textCombo)
+            EXPECT_EQ(typed, (QStringList{QStringLiteral("乙"), QStringLiteral("丙")}))
+                << "typing is its Change, a pick is not";
+    }
 }
 
 // A figure that stands for nothing typed yet -- a zero ("0", "0.00") or the
@@ -448,6 +488,23 @@ TEST(LanguageTest, QtsOwnButtonsSpeakChinese) {
     EXPECT_TRUE(box.button(QMessageBox::No)->text().startsWith(QStringLiteral("否")));
     QMessageBox ok(QMessageBox::Information, QStringLiteral("提示"), QStringLiteral("!"), QMessageBox::Ok);
     EXPECT_TRUE(ok.button(QMessageBox::Ok)->text().startsWith(QStringLiteral("确定")));
+}
+
+// A date box's calendar names its month and days in Chinese, whatever the
+// machine's locale.
+TEST(LanguageTest, TheCalendarNamesItsMonthAndDaysInChinese) {
+    std::unique_ptr<QDateEdit> picker(makeDatePicker(nullptr, QStringLiteral("DTPicker1")));
+    picker->setDate(QDate(2010, 5, 27));
+    const QCalendarWidget* calendar = picker->calendarWidget();
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_EQ(calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"))->text(),
+              QStringLiteral("五月"));
+    const auto* days = calendar->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
+    ASSERT_NE(days, nullptr);
+    QStringList names;
+    for (int column = 0; column < days->model()->columnCount(); ++column)
+        names << days->model()->index(0, column).data().toString();
+    EXPECT_TRUE(names.contains(QStringLiteral("周一"))) << names.join(u' ').toStdString();
 }
 
 } // namespace
