@@ -10,21 +10,27 @@
 //                              every one of 100,000 and 400,000 members
 //   MonthStatistics1x|4x       the month statistics (frmYTJ) listing a
 //                              month's 20,000 and 80,000 settled lines
-//   Found/<window>             a search window's "确定" with nothing chosen,
-//                              filling its list with every document (or
-//                              attendance row) of the large club
+//   Found1x|4x/<window>        a search window's "确定" with nothing chosen,
+//                              filling its list with every document,
+//                              attendance row, points account or stock group
+//                              of the large club at one and four times its
+//                              rows (LargeClub::club(4)), the caller's-query
+//                              limits of rows and time lifted
 //
 // The bar: nothing per row beyond the SQL -- a window costs at four times
 // the rows at most 1.5 times what it costs beyond its SQL at one time (at
 // least 1 ms allowed).
 //
-//   tavik_bench --benchmark_filter='^(Searches|SearchLists|NameSearch)' --benchmark_counters_tabular=true
+//   tavik_bench --benchmark_filter='^(Searches|SearchLists|NameSearch|Found)'
+//   --benchmark_counters_tabular=true
 
 #include "ClubDatabase.h"
 #include "LargeClub.h"
 #include "Screens.h"
+#include "db/CallerQuery.h"
 #include "goods/GoodsWindows.h"
 #include "main/Navigation.h"
+#include "members/MemberWindows.h"
 #include "money/MoneyWindows.h"
 #include "staff/StaffWindows.h"
 #include "stock/StockWindows.h"
@@ -38,6 +44,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <limits>
 #include <string>
 
 namespace tavik::bench {
@@ -182,9 +190,10 @@ void monthStatistics(benchmark::State& state, int scale) {
     state.counters["listed"] = window.findChild<ui::ReportList*>(QStringLiteral("lstYFByDW"))->count();
 }
 
-// A search window's "确定" with no date range: every row of its list.
-void everyRowFound(benchmark::State& state, const std::function<ui::Dialog*(QWidget*)>& open) {
-    LargeClub::club();
+// A search window's "确定" with no date range: every row of its list, on the
+// large club at `scale` times its rows.
+void everyRowFound(benchmark::State& state, const std::function<ui::Dialog*(QWidget*)>& open, int scale) {
+    LargeClub::club(scale);
     BenchMainWindow main(state, QStringLiteral("fraCustomer"));
     if (!main.window())
         return;
@@ -192,7 +201,13 @@ void everyRowFound(benchmark::State& state, const std::function<ui::Dialog*(QWid
     if (auto* dates = window->findChild<QCheckBox*>(QStringLiteral("Check1")); dates && dates->isChecked())
         dates->click();
     auto* ok = window->findChild<QPushButton*>(QStringLiteral("Command1"));
+    // The caller's-query limits lifted (their checks still run on every
+    // row): at four times the club the attendance and points searches find
+    // more rows than a desk may list, and under a profiler a search runs
+    // longer than a desk may wait.
+    db::CallerQuery::setLimits({std::chrono::hours(1), std::numeric_limits<std::int64_t>::max()});
     timeBesideSql(state, [&] { ok->click(); });
+    db::CallerQuery::setLimits(db::CallerQuery::DefaultLimits);
 }
 
 void addTimed(const std::string& name, const std::function<void(benchmark::State&)>& run, int iterations) {
@@ -244,10 +259,14 @@ const bool registered = [] {
          }},
         {"frmDQKCTZSe",
          [](QWidget* main) -> ui::Dialog* { return new ui::stock::AdjustmentSearchWindow(main); }},
+        {"frmJFSe", [](QWidget* main) -> ui::Dialog* { return new ui::PointsSearchWindow(main); }},
+        {"frmDQKCSe", [](QWidget* main) -> ui::Dialog* { return new ui::stock::StockQueryWindow(main); }},
     };
-    for (const auto& [name, open] : searches)
-        addTimed(
-            std::string("Found/") + name, [open](benchmark::State& state) { everyRowFound(state, open); }, 5);
+    for (const int scale : {1, 4})
+        for (const auto& [name, open] : searches)
+            addTimed(
+                "Found" + std::to_string(scale) + "x/" + name,
+                [open, scale](benchmark::State& state) { everyRowFound(state, open, scale); }, 5);
     for (const int scale : {1, 4})
         addTimed(
             "MonthStatistics" + std::to_string(scale) + "x",

@@ -7,10 +7,10 @@
 #include "db/DatabaseLocation.h"
 #include "main/Registry.h"
 #include "ui/Form.h"
+#include "ui/Language.h"
 #include "ui/Messages.h"
 #include "ui/Texts.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -83,9 +83,7 @@ QString BackupWindow::fileNameOf(const QString& path) {
 }
 
 QString BackupWindow::chooseFolder() {
-    QFileDialog dialog(this, QStringLiteral("选择..."));
-    dialog.setObjectName(QStringLiteral("FolderBrowser"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    FileDialog dialog(this, QStringLiteral("选择..."), QStringLiteral("FolderBrowser"));
     dialog.setOption(QFileDialog::ShowDirsOnly);
     dialog.setFileMode(QFileDialog::Directory);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -5,6 +5,7 @@
 #include "core/Clock.h"
 #include "main/Registry.h"
 #include "ui/ExcelExport.h"
+#include "ui/FocusHooks.h"
 #include "ui/Form.h"
 #include "ui/Library.h"
 #include "ui/LockerRentalList.h"
@@ -42,7 +43,7 @@ RemindersWindow::RemindersWindow(QWidget* parent) : Dialog(parent, QStringLitera
     auto* caption = new QLabel(QStringLiteral("提前提醒时间"), this);
     caption->setObjectName(QStringLiteral("Label2"));
     top->addWidget(caption);
-    leadDaysBox_ = makeEdit(this, QStringLiteral("Text1"), QString::number(leadDays_));
+    leadDaysBox_ = markDefault(makeEdit(this, QStringLiteral("Text1"), QString::number(leadDays_)));
     top->addWidget(leadDaysBox_);
     top->addStretch();
     layout->addLayout(top);

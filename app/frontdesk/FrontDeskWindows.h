@@ -224,7 +224,9 @@ private:
     void removeName();
     void clearNames();
     QComboBox *types_, *names_;
-    std::optional<Id> typeId_, lastNameId_, nameId_;
+    // The type picked, the type whose names are listed, the last of them
+    // and the name picked.
+    std::optional<Id> typeId_, namesOf_, lastNameId_, nameId_;
 };
 
 // Adds service items (no ID, "frmFWNRAdd") or changes one ("frmFWNRUpdate").

@@ -80,7 +80,8 @@ LockerRentalWindow::LockerRentalWindow(QWidget* parent)
 
     end_->setDate(qdate(Clock::today().addDays(1)));
     category_->setClickHandler([this](const QString&) { categoryChosen(); });
-    onLeave(category_, [this] { categoryChosen(); });
+    // A category typed counts once its box is left; passing through it keeps a rent typed.
+    onLeaveChanged(category_, [this] { categoryChosen(); });
     for (QLineEdit* box : {rent_, deposit_})
         onChange(box, [this, box](const QString&) { amountsChanged(box); });
     guarded(this, [this] {

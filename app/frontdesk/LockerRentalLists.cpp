@@ -2,6 +2,7 @@
 
 #include "frontdesk/FrontDeskWindows.h"
 #include "main/Registry.h"
+#include "ui/FocusHooks.h"
 #include "ui/Form.h"
 #include "ui/Library.h"
 #include "ui/LockerRentalList.h"
@@ -31,7 +32,7 @@ LockerRentalListWindow::LockerRentalListWindow(QWidget* parent, Kind kind)
     if (kind == Kind::EndingSoon) {
         auto* row = new QHBoxLayout;
         row->addWidget(new QLabel(QStringLiteral("提前时间"), this));
-        days_ = makeAmount(this, QStringLiteral("Text1"), QStringLiteral("7"));
+        days_ = markDefault(makeAmount(this, QStringLiteral("Text1"), QStringLiteral("7")));
         row->addWidget(days_);
         row->addStretch();
         layout->addLayout(row);

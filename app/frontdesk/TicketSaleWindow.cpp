@@ -2,6 +2,7 @@
 
 #include "frontdesk/FrontDeskWindows.h"
 #include "main/Registry.h"
+#include "ui/FocusHooks.h"
 #include "ui/Form.h"
 #include "ui/Library.h"
 #include "ui/Messages.h"
@@ -81,8 +82,8 @@ TicketSaleWindow::TicketSaleWindow(QWidget* parent) : Dialog(parent, QStringLite
     auto* run = new QWidget(tabs);
     FormGrid many(run, 1);
     firstTicket_ = many.add(QStringLiteral("门票编号"), makeEdit(run, QStringLiteral("Text10")));
-    count_ =
-        many.add(QStringLiteral("连续张数"), makeAmount(run, QStringLiteral("Text12"), QStringLiteral("2")));
+    count_ = many.add(QStringLiteral("连续张数"),
+                      markDefault(makeAmount(run, QStringLiteral("Text12"), QStringLiteral("2"))));
     unitPrice_ = many.add(QStringLiteral("单价"), makeAmount(run, QStringLiteral("Text6"), Zero));
     runRemark_ = many.add(QStringLiteral("备注"), makeEdit(run, QStringLiteral("Text7"), DefaultRemark));
     due_ = many.add(QStringLiteral("应收"), makeAmount(run, QStringLiteral("Text11"), Zero));

@@ -57,13 +57,17 @@ TrainingCatalogueWindow::TrainingCatalogueWindow(QWidget* parent) : Dialog(paren
     layout->addWidget(frame);
     setLeastSizeTwips(6000, 1500);
 
-    // Picking a type empties the names; they are listed once the type list is left.
+    // Picking another type than the one whose names are listed empties the
+    // names; they are listed once the type list is left. Passing through the
+    // list, or picking the listed type again, keeps the names and the name
+    // chosen.
     onPick(types_, [this](int index) {
-        clearNames();
         typeId_ = idIn(types_, index);
+        if (typeId_ != namesOf_)
+            clearNames();
     });
     onLeave(types_, [this] {
-        if (typeId_)
+        if (typeId_ && typeId_ != namesOf_)
             guarded(this, [this] { fillNames(*typeId_); });
     });
     onPick(names_, [this](int index) { nameId_ = idIn(names_, index); });
@@ -72,6 +76,7 @@ TrainingCatalogueWindow::TrainingCatalogueWindow(QWidget* parent) : Dialog(paren
 
 void TrainingCatalogueWindow::clearNames() {
     names_->clear();
+    namesOf_.reset();
     lastNameId_.reset();
     nameId_.reset();
 }
@@ -89,6 +94,7 @@ void TrainingCatalogueWindow::fillTypes() {
 
 void TrainingCatalogueWindow::fillNames(Id typeId) {
     clearNames();
+    namesOf_ = typeId;
     if (auto names = newFacade()->MCID(typeId))
         for (const auto& name : *names) {
             names_->addItem(q(name.MC), q(name.ID).toLongLong());

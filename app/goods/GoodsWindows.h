@@ -65,9 +65,11 @@ public:
 
 private:
     void load();
-    // The types (or brands) offered; the names of the type (or the series of the brand) offered.
+    // The types (or brands) offered; the names of the type (or the series of
+    // the brand) offered, the name (or series) box emptied or kept.
+    enum Shown { EmptyShown, KeepShown };
     void offerParents(bool types);
-    void offerChildren(bool ofType);
+    void offerChildren(bool ofType, Shown shown = EmptyShown);
     void codeChanged();
     void checkPlanned(QLineEdit* box);
     void save();

@@ -119,9 +119,10 @@ OrderLineDialog::OrderLineDialog(OrderLineOwner& owner, std::optional<Id> line, 
         TextCombo* box = ofType ? type_ : brand_;
         if (line_) {
             // Entering the box offers the whole catalogue again; leaving it
-            // offers the names or series of what it shows.
+            // changed offers the names or series of what it shows (and
+            // empties the name or series), leaving it as it was keeps them.
             onEnter(box, [this, ofType] { offerParents(ofType); });
-            onLeave(box, [this, ofType] { offerChildren(ofType); });
+            onLeaveChanged(box, [this, ofType] { offerChildren(ofType); });
         } else {
             box->setClickHandler([this, ofType](const QString&) { offerChildren(ofType); });
         }
@@ -152,6 +153,9 @@ void OrderLineDialog::load() {
                 brand_->setText(q(l.PP), true);
                 series_->setText(q(l.XL), true);
             }
+        // The stored line's name and series are offered with the others of its type and brand.
+        for (const bool ofType : {true, false})
+            offerChildren(ofType, KeepShown);
     });
 }
 
@@ -167,18 +171,22 @@ void OrderLineDialog::offerParents(bool types) {
 
 // The names of the type, or the series of the brand, that its box shows (the
 // last catalogue entry of that name wins); a text that names no entry offers
-// none.
-void OrderLineDialog::offerChildren(bool ofType) {
+// none. The name or series box is emptied, unless `shown` keeps its text.
+void OrderLineDialog::offerChildren(bool ofType, Shown shown) {
     TextCombo* child = ofType ? name_ : series_;
     QLabel* id = ofType ? typeId_ : brandId_;
     guarded(this, [&] {
         auto dbc = newFacade();
         id->setText(ofType ? lastId(dbc->ShowCPLXID(s(type_->text())))
                            : lastId(dbc->ShowFacID(s(brand_->text()))));
-        child->clear();
-        child->setText({}, true);
-        if (auto parent = parseInteger(s(id->text())))
-            child->setItems(ofType ? namesOf(dbc->ShowCPMC(*parent)) : namesOf(dbc->ShowJX(*parent)));
+        if (shown == EmptyShown) {
+            child->clear();
+            child->setText({}, true);
+        }
+        const auto parent = parseInteger(s(id->text()));
+        child->setItems(!parent  ? QStringList()
+                        : ofType ? namesOf(dbc->ShowCPMC(*parent))
+                                 : namesOf(dbc->ShowJX(*parent)));
     });
 }
 

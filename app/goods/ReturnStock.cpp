@@ -4,6 +4,7 @@
 
 #include "goods/GoodsWindows.h"
 
+#include "ui/FocusHooks.h"
 #include "ui/Library.h"
 #include "ui/Messages.h"
 
@@ -124,8 +125,8 @@ ReturnQuantityDialog::ReturnQuantityDialog(ReturnLineOwner& owner, const QString
     series_ = grid.add(QStringLiteral("产品系列"), shownCombo("Combo4", StockColumn::Series));
     stock_ = grid.add(QStringLiteral("当前数量"),
                       makeShown(this, QStringLiteral("Text2"), cell(product, StockColumn::Quantity)));
-    quantity_ =
-        grid.add(QStringLiteral("退货数量"), makeAmount(this, QStringLiteral("Text1"), QStringLiteral("1")));
+    quantity_ = grid.add(QStringLiteral("退货数量"),
+                         markDefault(makeAmount(this, QStringLiteral("Text1"), QStringLiteral("1"))));
     price_ = grid.add(QStringLiteral("单价"), makeAmount(this, QStringLiteral("Text3"), QStringLiteral("0")));
     amount_ =
         grid.add(QStringLiteral("总金额"), makeShown(this, QStringLiteral("Text4"), QStringLiteral("0")));

@@ -82,7 +82,10 @@ CategoryDialog::CategoryDialog(CategoryListWindow* owner, std::optional<Id> id)
     grid.addWide(okLeaveRow(this, [this] { save(); }));
     setLayout(grid.layout());
     onLeave(discount_, [this] { discountInRange(); });
-    if (id_)
+    // A new category is at full price until told otherwise; a stored one shows its own rate.
+    if (!id_)
+        markDefault(discount_);
+    else
         guarded(this, [this] {
             if (auto found = newFacade()->HYSearchByID(*id_))
                 for (const auto& c : *found) {

@@ -49,7 +49,20 @@ void fillMemberList(ListFrame& frame);
 void showMemberRow(Id id);
 // The main window's points list (frame "Frame24", list "lstJFGL").
 ListFrame* pointsFrame();
-void fillPointsList(ListFrame& frame, const Records<CusRecord>& found);
+// The points list filled from a row reader handing each account's ID, card
+// number, category, name, consumption, reward and used points and outlet
+// (the points search's ShowJFByWNRows with PointsShown); the remaining
+// points are worked out for each row.
+using PointsRows = std::function<bool(const eTavecDBCall::RowSink&)>;
+void fillPointsList(ListFrame& frame, const PointsRows& read);
+// What a points search reads for the list, in that order.
+inline const std::initializer_list<RecordText CusRecord::*> PointsShown = {&CusRecord::CustomerNumber,
+                                                                           &CusRecord::CType,
+                                                                           &CusRecord::CustomerName,
+                                                                           &CusRecord::JF,
+                                                                           &CusRecord::JF1,
+                                                                           &CusRecord::JF2,
+                                                                           &CusRecord::SSFB};
 // The whole points list, read row by row into the frame's list.
 void fillPointsList(ListFrame& frame);
 

@@ -107,11 +107,12 @@ void PointsSearchWindow::search() {
         query.between("jf.JF", static_cast<double>(*low), static_cast<double>(*high));
     }
     query.equal("jf.CustomerNumber", card_->text().trimmed());
-    guarded(this, [&] {
-        auto found = newFacade()->ShowJFByWN(query.text(), query.values());
-        if (ListFrame* frame = members::pointsFrame())
-            members::fillPointsList(*frame, found);
-    });
+    if (ListFrame* frame = members::pointsFrame())
+        guarded(this, [&] {
+            members::fillPointsList(*frame, [&](const eTavecDBCall::RowSink& row) {
+                return newFacade()->ShowJFByWNRows(query.text(), query.values(), members::PointsShown, row);
+            });
+        });
 }
 
 PointsViewWindow::PointsViewWindow(QWidget* parent, const QString& card)

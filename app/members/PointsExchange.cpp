@@ -6,6 +6,7 @@
 #include "members/MemberWindows.h"
 #include "ui/Controls.h"
 #include "ui/ExcelExport.h"
+#include "ui/FocusHooks.h"
 #include "ui/Library.h"
 #include "ui/Messages.h"
 #include "ui/NewFiles.h"
@@ -267,8 +268,8 @@ ExchangeDialog::ExchangeDialog(PointsExchangeWindow* owner)
     FormGrid grid(this, 2);
     code_ = grid.add(QStringLiteral("商品编号"), makeShown(this, QStringLiteral("Text1")));
     name_ = grid.add(QStringLiteral("商品名称"), makeShown(this, QStringLiteral("Text2")));
-    quantity_ =
-        grid.add(QStringLiteral("数量"), makeEdit(this, QStringLiteral("Text3"), QStringLiteral("1")));
+    quantity_ = grid.add(QStringLiteral("数量"),
+                         markDefault(makeEdit(this, QStringLiteral("Text3"), QStringLiteral("1"))));
     used_ =
         grid.add(QStringLiteral("使用积分"), makeShown(this, QStringLiteral("Text6"), QStringLiteral("0")));
     left_ =

@@ -86,6 +86,7 @@ void LineDialog::followDiscount() {
         recompute();
     });
     discount_->setText(checkoutRate());
+    markDefault(discount_);
 }
 
 void LineDialog::addLine(const QString& code, const QString& item, const QString& added) {
@@ -115,8 +116,8 @@ ProductLineDialog::ProductLineDialog(CheckoutWindow& checkout, QWidget* parent)
     name_ = grid.add(QStringLiteral("产品名称"), new TextCombo(this, QStringLiteral("Combo3")));
     brand_ = grid.add(QStringLiteral("产品品牌"), new TextCombo(this, QStringLiteral("Combo5")));
     series_ = grid.add(QStringLiteral("产品系列"), new TextCombo(this, QStringLiteral("Combo4")));
-    quantity_ =
-        grid.add(QStringLiteral("数量"), makeEdit(this, QStringLiteral("Text2"), QStringLiteral("1"), 30));
+    quantity_ = grid.add(QStringLiteral("数量"),
+                         markDefault(makeEdit(this, QStringLiteral("Text2"), QStringLiteral("1"), 30)));
     price_ =
         grid.add(QStringLiteral("单价"), makeEdit(this, QStringLiteral("Text1"), QStringLiteral("0.00"), 30));
     discount_ =
@@ -147,7 +148,9 @@ ProductLineDialog::ProductLineDialog(CheckoutWindow& checkout, QWidget* parent)
         });
     });
     onChange(code_, [this](const QString&) { codeChanged(); });
-    onLeave(name_, [this] { nameLeft(); });
+    // Leaving the name or the price changed fills the boxes after it; passed
+    // through as it was, it leaves them as they are (a code's selling price).
+    onLeaveChanged(name_, [this] { nameLeft(); });
     onChange(quantity_, [this](const QString& text) {
         const auto value = numberOf(text);
         if (!value || *value < 0) {
@@ -157,7 +160,7 @@ ProductLineDialog::ProductLineDialog(CheckoutWindow& checkout, QWidget* parent)
         }
         recompute();
     });
-    onLeave(price_, [this] {
+    onLeaveChanged(price_, [this] {
         const auto value = numberOf(price_->text());
         if (!value || *value < 0) {
             infoBox(this, TypeError);
@@ -233,8 +236,8 @@ ServiceLineDialog::ServiceLineDialog(CheckoutWindow& checkout, QWidget* parent)
     name_ = grid.add(QStringLiteral("服务名称"), makeCombo(this, QStringLiteral("Combo2"), {}, {}, false));
     price_ =
         grid.add(QStringLiteral("收费金额"), makeEdit(this, QStringLiteral("Text8"), QStringLiteral("0")));
-    quantity_ =
-        grid.add(QStringLiteral("数量"), makeEdit(this, QStringLiteral("Text1"), QStringLiteral("1")));
+    quantity_ = grid.add(QStringLiteral("数量"),
+                         markDefault(makeEdit(this, QStringLiteral("Text1"), QStringLiteral("1"))));
     discount_ =
         grid.add(QStringLiteral("折扣率"), makeEdit(this, QStringLiteral("Text2"), QStringLiteral("0")));
     amount_ =
@@ -259,19 +262,19 @@ ServiceLineDialog::ServiceLineDialog(CheckoutWindow& checkout, QWidget* parent)
             typeId_->setText(lastOf(dbc->TypeID(s(type_->itemText(index))), &LXRecord::ID));
         });
     });
-    // The names follow the type once the type box is left (leaving it again
-    // without picking another type keeps the chosen name).
-    onLeave(type_, [this] {
+    // The names follow the type once the type box is left with another type
+    // (leaving it as it was keeps the chosen name), the price the name once
+    // its box is left with another name (passing through keeps a price typed).
+    onLeaveChanged(type_, [this] {
         const auto id = parseInteger(s(typeId_->text()));
-        if (!id || name_->property("typeId").toString() == typeId_->text())
+        if (!id)
             return;
-        name_->setProperty("typeId", typeId_->text());
         QStringList names;
         guarded(this, [&] { names = textsOf(newFacade()->MCID(*id), &MCRecord::MC); });
         setComboItems(name_, names);
         name_->setCurrentIndex(-1);
     });
-    onLeave(name_, [this] {
+    onLeaveChanged(name_, [this] {
         guarded(this, [this] {
             auto dbc = newFacade();
             auto items = dbc->ShowFWByLN(s(type_->currentText()), s(name_->currentText()));

@@ -97,7 +97,8 @@ PaymentVoucher::PaymentVoucher(QWidget* parent) : Dialog(parent, QStringLiteral(
             accountNumber_->setItems(numbers);
         });
     });
-    onLeave(accountNumber_, [this] {
+    // Its balance follows the number once the box is left with another one.
+    onLeaveChanged(accountNumber_, [this] {
         balance_->clear();
         guarded(this, [this] {
             auto dbc = newFacade();

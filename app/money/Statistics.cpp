@@ -8,6 +8,7 @@
 #include "main/Registry.h"
 #include "money/Reversal.h"
 #include "ui/ExcelExport.h"
+#include "ui/FocusHooks.h"
 #include "ui/Form.h"
 #include "ui/Library.h"
 #include "ui/Messages.h"
@@ -428,8 +429,8 @@ MonthlyIncome::MonthlyIncome(QWidget* parent) : Dialog(parent, QStringLiteral("ๆ
     top->addStretch();
     const DateTime now = Clock::now();
     // A year of four figures, a month of two.
-    year_ = makeEdit(this, QStringLiteral("Text1"), QString::number(now.year), 4);
-    month_ = makeEdit(this, QStringLiteral("Text2"), QString::number(now.month), 2);
+    year_ = markDefault(makeEdit(this, QStringLiteral("Text1"), QString::number(now.year), 4));
+    month_ = markDefault(makeEdit(this, QStringLiteral("Text2"), QString::number(now.month), 2));
     top->addWidget(year_);
     top->addWidget(new QLabel(QStringLiteral("ๅนด"), this));
     top->addWidget(month_);
@@ -709,6 +710,8 @@ ReceiptTimeView::ReceiptTimeView(std::function<IncomeFilters()> filters, QWidget
     });
     month_->setText(QString::number(now.month));
     year_->setText(QString::number(now.year));
+    markDefault(month_);
+    markDefault(year_);
     byDay();
 }
 

@@ -111,7 +111,7 @@ CoachAppointmentsDialog::CoachAppointmentsDialog(AppointmentWindow* owner)
                                      [this](Button button) { toolbar(button); });
     layout->addLayout(leaveRow(this));
     coach_->setClickHandler([this](const QString& coach) { showCoachAppointments(coach); });
-    onLeave(coach_, [this] { showCoachAppointments(coach()); });
+    onLeaveChanged(coach_, [this] { showCoachAppointments(coach()); });
     guarded(this, [this] { coach_->setItems(staff::coachNames()); });
     showAllAppointments();
 }

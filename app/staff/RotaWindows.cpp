@@ -4,6 +4,7 @@
 #include "staff/StaffSequences.h"
 #include "staff/StaffWindows.h"
 #include "ui/DocumentNumbers.h"
+#include "ui/FocusHooks.h"
 #include "ui/Library.h"
 #include "ui/Messages.h"
 #include "ui/PickLists.h"
@@ -146,7 +147,11 @@ ShiftDialog::ShiftDialog(ShiftsWindow* owner, std::optional<Id> id)
     remark_ = grid.add(QStringLiteral("备注"), makeEdit(this, QStringLiteral("Text3")));
     layout->addLayout(grid.layout());
     layout->addLayout(okLeaveRow(this, [this] { save(); }));
-    if (id_)
+    // A new shift starts from the club's usual minutes; a stored one shows its own.
+    if (!id_)
+        for (QLineEdit* minutes : {late_, early_, absent_})
+            markDefault(minutes);
+    else
         guarded(this, [this] {
             auto found = newFacade()->BCSZSerachByID(std::to_string(*id_));
             if (!found || found->empty())

@@ -87,8 +87,9 @@ ScheduleDialog::ScheduleDialog(QWidget* parent, const QString& group)
     buttons->addWidget(leaveButton(this));
     layout->addLayout(buttons);
 
-    // The student count follows the classroom named when the operator leaves its box.
-    onLeave(room_, [this] { showCapacity(); });
+    // The student count follows the classroom named when the operator leaves
+    // its box with another classroom; passing through keeps a count typed.
+    onLeaveChanged(room_, [this] { showCapacity(); });
     guarded(this, [this] {
         setComboItems(teacher_, staff::coachNames());
         setComboItems(room_, staff::classroomNames());

@@ -5,6 +5,7 @@
 #include "staff/StaffSequences.h"
 #include "staff/StaffWindows.h"
 #include "ui/DocumentNumbers.h"
+#include "ui/FocusHooks.h"
 #include "ui/Library.h"
 #include "ui/Messages.h"
 #include "ui/PickLists.h"
@@ -201,7 +202,8 @@ TrainingEntryDialog::TrainingEntryDialog(TrainingLedgerWindow* owner, Kind kind)
     if (purchase)
         price_ =
             grid.add(QStringLiteral("单价"), makeAmount(this, QStringLiteral("Text3"), QStringLiteral("0")));
-    hours_ = grid.add(QStringLiteral("小时"), makeAmount(this, QStringLiteral("Text2"), QStringLiteral("1")));
+    hours_ = grid.add(QStringLiteral("小时"),
+                      markDefault(makeAmount(this, QStringLiteral("Text2"), QStringLiteral("1"))));
     if (purchase) {
         amount_ = grid.add(QStringLiteral("总金额"),
                            makeAmount(this, QStringLiteral("Text4"), QStringLiteral("0")));

@@ -30,19 +30,9 @@ constexpr int CodeColumn = 0, TypeColumn = 1, NameColumn = 2, BrandColumn = 3, S
               WarehouseColumn = 8;
 
 // One stock group per row: the product in one warehouse with its summed
-// quantity and value. A group has no record ID, so rows are keyed by position.
+// quantity and value.
 void refreshStock(MainWindow&, ListFrame& frame) {
-    frame.fillRows([](const eTavecDBCall::RowSink& add) {
-        int position = 0;
-        std::string key;
-        std::array<std::string_view, 12> keyed;
-        return newFacade()->ShowDQKCRows([&](eTavecDBCall::RowTexts group) {
-            key = std::to_string(++position);
-            keyed[0] = key;
-            std::copy_n(group.begin(), std::min(group.size(), keyed.size() - 1), keyed.begin() + 1);
-            add(keyed);
-        });
-    });
+    fillStock(frame, [](const eTavecDBCall::RowSink& group) { return newFacade()->ShowDQKCRows(group); });
 }
 
 void stockToolbar(MainWindow& main, ListFrame& frame, Button button) {
@@ -86,16 +76,19 @@ void registerCurrentStock() {
 
 TAVIK_REGISTER(registerCurrentStock);
 
-void fillStock(ListFrame& frame, const Records<DQKCRecord>& groups) {
-    frame.beginRefresh();
-    if (groups) {
+void fillStock(ListFrame& frame, const StockRows& read) {
+    frame.fillRows([&](const eTavecDBCall::RowSink& add) {
+        // Keyed by place: a group has no record ID.
         int position = 0;
-        // Keyed by place: a group is no record of its own.
-        for (const auto& g : *groups)
-            frame.list()->addRecordRow(std::to_string(++position), {g.BH, g.LXMC, g.MC, g.FAC, g.JXType, g.SL,
-                                                                    g.XSJG, g.JSumFee, g.CK, g.DJJ, g.GJJ});
-    }
-    frame.endRefresh();
+        std::string key;
+        std::array<std::string_view, 12> keyed;
+        return read([&](eTavecDBCall::RowTexts group) {
+            key = std::to_string(++position);
+            keyed[0] = key;
+            std::copy_n(group.begin(), std::min(group.size(), keyed.size() - 1), keyed.begin() + 1);
+            add(keyed);
+        });
+    });
 }
 
 // --- the query ---
@@ -159,7 +152,16 @@ void StockQueryWindow::query() {
         sql += " HAVING round(sum(sl), 6) >= gjj";
     sql += " ORDER BY lxmc, MC, fac, jxtype, bh, ck, djj, gjj, xsjg";
     if (ListFrame* frame = MainWindow::openFrameOfList(QStringLiteral("lstDQKC")))
-        guarded(this, [&] { fillStock(*frame, newFacade()->ShowDQKCByWN(sql, query.values())); });
+        guarded(this, [&] {
+            fillStock(*frame, [&](const eTavecDBCall::RowSink& add) {
+                return newFacade()->ShowDQKCByWNRows(
+                    sql, query.values(),
+                    {&DQKCRecord::BH, &DQKCRecord::LXMC, &DQKCRecord::MC, &DQKCRecord::FAC,
+                     &DQKCRecord::JXType, &DQKCRecord::SL, &DQKCRecord::XSJG, &DQKCRecord::JSumFee,
+                     &DQKCRecord::CK, &DQKCRecord::DJJ, &DQKCRecord::GJJ},
+                    [&](eTavecDBCall::RowTexts group) { add(group.subspan(1)); }); // no ID
+            });
+        });
 }
 
 // --- the editor ---

@@ -364,11 +364,15 @@ private:
 // --- The main window's stock lists ----------------------------------------
 
 // Fill a list frame with the documents a search's statement (and the values
-// of its markers) finds, read row by row, or with stock groups.
+// of its markers) finds, read row by row, or with stock groups: `read` hands
+// each group's texts in the list's column order (code, type, name, brand,
+// series, quantity, selling price, value, warehouse, low and high alert
+// lines), as ShowDQKCRows does.
 void fillReceipts(ListFrame& frame, const std::string& sql, const db::Params& values);
 void fillIssues(ListFrame& frame, const std::string& sql, const db::Params& values);
 void fillAdjustments(ListFrame& frame, const std::string& sql, const db::Params& values);
-void fillStock(ListFrame& frame, const Records<DQKCRecord>& groups);
+using StockRows = std::function<bool(const eTavecDBCall::RowSink&)>;
+void fillStock(ListFrame& frame, const StockRows& read);
 
 } // namespace stock
 } // namespace tavik::ui

@@ -7,6 +7,7 @@
 
 #include <QAbstractSpinBox>
 #include <QAction>
+#include <QCalendarWidget>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
@@ -357,6 +358,36 @@ QDate libraryToday() {
     return QDate(today.year, today.month, today.day);
 }
 
+// Figures typed into Qt's open calendar go into its own small date editor,
+// which starts from the machine's today whatever the box shows, keeps the
+// figures it can in each section and is then held to the box's range ("45"
+// and Enter gave 2045-12-15, "2027" in a date of birth today): a value nobody
+// typed. In the open calendar figures do nothing; the arrows, Enter and a
+// click pick the day shown. The calendar is made as the box is first pressed
+// or typed into, before it can open, so that a window with date boxes makes
+// none it does not show.
+class CalendarTakesNoFigures : public QObject {
+public:
+    explicit CalendarTakesNoFigures(QDateEdit* picker) : QObject(picker), picker_(picker) {
+        picker->installEventFilter(this);
+        if (auto* edit = picker->findChild<QLineEdit*>())
+            edit->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (!done_ && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress)) {
+            done_ = true;
+            picker_->calendarWidget()->setDateEditEnabled(false);
+        }
+        return false;
+    }
+
+private:
+    QDateEdit* picker_;
+    bool done_ = false;
+};
+
 QDateEdit* datePicker(QWidget* parent, const QString& objectName, TwoFigureYears years) {
     auto* picker = new QDateEdit(parent);
     picker->setObjectName(objectName);
@@ -364,6 +395,7 @@ QDateEdit* datePicker(QWidget* parent, const QString& objectName, TwoFigureYears
     picker->setDisplayFormat(QStringLiteral("yyyy-M-d"));
     picker->setDate(libraryToday());
     readTypedEntries(picker, years);
+    new CalendarTakesNoFigures(picker);
     return picker;
 }
 } // namespace

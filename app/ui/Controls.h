@@ -84,11 +84,15 @@ QRadioButton* makeOption(QWidget* parent, const QString& objectName, const QStri
 // whole date or time sets the whole value wherever a click left the cursor
 // ("19:00", "930" is 9:30, "7:5" 7:05, "2026-12-14 08:00", "26-12-15",
 // "12-15" in the year shown, "2026年12月15日"), other figures go into the
-// section clicked ("20" on the day sets the day), keys that type nothing
+// section clicked and no further ("20" on the day sets the day, "75" on the
+// minute keeps the 7 and refuses the 5), keys that type nothing
 // (Shift held for ":") are no keys, and what cannot be read whole is refused
 // with a beep, the value kept as it was.
 //
-// A date picker with a drop-down calendar ("2010-5-27"), showing today by the library's clock.
+// A date picker with a drop-down calendar ("2010-5-27"), showing today by the
+// library's clock. In the open calendar figures do nothing (Qt's calendar
+// would read them into a date of its own); the arrows, Enter and a click pick
+// the day shown, within the box's range.
 QDateEdit* makeDatePicker(QWidget* parent, const QString& objectName);
 // A date of birth: a date picker that never holds a day after today (by the
 // library's clock; a later one typed is refused), and reads a year of two

@@ -3,11 +3,11 @@
 #include "core/DateText.h"
 #include "core/Money.h"
 #include "core/NumberText.h"
+#include "ui/Language.h"
 #include "ui/NewFiles.h"
 #include "ui/Settings.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -254,9 +254,7 @@ bool writeListWorkbook(const QString& path, const std::vector<ListRow>& rows, co
 
 QString chooseSaveFile(QWidget* parent, const QString& title, const QString& typeFilter,
                        const QString& suffix, const QString& folder) {
-    QFileDialog dialog(parent, QStringLiteral("文件保存为:"));
-    dialog.setObjectName(QStringLiteral("CommonDialog1"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    FileDialog dialog(parent, QStringLiteral("文件保存为:"), QStringLiteral("CommonDialog1"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters({QStringLiteral("所有文件 (*)"), typeFilter});

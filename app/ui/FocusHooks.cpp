@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <optional>
 
 namespace tavik::ui {
 
@@ -41,9 +42,52 @@ private:
     QEvent::Type type_;
     std::function<void()> action_;
 };
+
+// What a box shows: a text box's text, a combo box's.
+QString textOf(const QWidget* box) {
+    if (const auto* edit = qobject_cast<const QLineEdit*>(box))
+        return edit->text();
+    if (const auto* combo = qobject_cast<const QComboBox*>(box))
+        return combo->currentText();
+    return {};
+}
+
+class ChangedLeave : public QObject {
+public:
+    ChangedLeave(QWidget* box, std::function<void()> action)
+        : QObject(box), box_(box), action_(std::move(action)) {
+        box->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            // Back from the box's list, a message box or another window, the
+            // operator is still in the box.
+            if (!entered_ || (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason))
+                entered_ = textOf(box_);
+        } else if (event->type() == QEvent::FocusOut && movedByOperator(static_cast<QFocusEvent*>(event))) {
+            // A leave whose entry went unseen counts as a change.
+            const bool changed = !entered_ || textOf(box_) != *entered_;
+            entered_.reset();
+            if (changed)
+                action_();
+        }
+        return false;
+    }
+
+private:
+    QWidget* box_;
+    std::function<void()> action_;
+    std::optional<QString> entered_;
+};
 } // namespace
 
 namespace {
+// The property holding the default figure of a box (markDefault).
+constexpr const char* DefaultFigure = "tavikDefault";
+
 // "0", "0.0", "0.00": a zero as a box shows it before anything is typed.
 bool isPlaceholderZero(QStringView text) {
     if (!text.startsWith(u'0'))
@@ -74,14 +118,13 @@ protected:
     }
 
 private:
-    // A zero, or in a text box (not a combo box's, whose text may be the
-    // operator's pick) a text the window put there that the operator has not
-    // edited since: QLineEdit counts typing, pasting and deleting as edits,
-    // and a text set by code as none.
+    // A zero, or the box's default untouched: QLineEdit counts typing,
+    // pasting and deleting as edits, and a text set by code as none.
     bool replacedByTyping() const {
         const QString text = box_->text();
+        const QVariant figure = box_->property(DefaultFigure);
         return isPlaceholderZero(text) ||
-               (!text.isEmpty() && !box_->isModified() && !qobject_cast<QComboBox*>(box_->parentWidget()));
+               (figure.isValid() && !text.isEmpty() && text == figure.toString() && !box_->isModified());
     }
 
     QLineEdit* box_;
@@ -99,12 +142,21 @@ void selectPlaceholderOnEntry(QWidget* widget) {
         new PlaceholderEntry(box);
 }
 
+QLineEdit* markDefault(QLineEdit* box) {
+    box->setProperty(DefaultFigure, box->text());
+    return box;
+}
+
 void onLeave(QWidget* widget, std::function<void()> action) {
     new FocusHook(widget, QEvent::FocusOut, std::move(action));
 }
 
 void onEnter(QWidget* widget, std::function<void()> action) {
     new FocusHook(widget, QEvent::FocusIn, std::move(action));
+}
+
+void onLeaveChanged(QWidget* widget, std::function<void()> action) {
+    new ChangedLeave(widget, std::move(action));
 }
 
 } // namespace tavik::ui

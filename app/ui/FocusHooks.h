@@ -14,6 +14,7 @@
 
 #include <functional>
 
+class QLineEdit;
 class QWidget;
 
 namespace tavik::ui {
@@ -22,19 +23,39 @@ namespace tavik::ui {
 void onLeave(QWidget* widget, std::function<void()> action);
 // Runs `action` when the focus moves to `widget` from another control.
 void onEnter(QWidget* widget, std::function<void()> action);
+// Runs `action` when the focus moves from `widget` (a text box or a combo
+// box) to another control with a text other than the one the box showed as
+// the focus came into it: what a leave fills in the boxes after it (a type's
+// names, a category's price) is filled again only when the box was changed,
+// so passing through a box left as it was, as Tab through a changed
+// record's boxes does, empties and reloads nothing. The text it is measured
+// against is taken as the focus comes in, whoever moved it there (a window
+// opening on the box, a failed check), but for the focus coming back from
+// the box's own popup, a message box or another window; a leave whose
+// entry went unseen counts as a change.
+void onLeaveChanged(QWidget* widget, std::function<void()> action);
 
-// A text box showing a value the operator has not touched -- the "0" or
-// "0.00" an amount or count box shows until something is typed, or any text
-// its window put there ("1" in a quantity, a stored value) and the operator
-// has not edited since -- has it selected whole when the operator enters
-// the box by a click (once the button is let go, unless the click dragged
-// over part of it) or by Tab, so that what is typed replaces it: "100", not
-// "0100"; "2", not "12". A box holding a text the operator typed, and a
-// later click in a box already entered, keep the cursor where the click put
-// it. In a combo box's text (which may be the operator's pick) only a zero
-// is selected so. The application gives every text box this as it is first
-// shown; nothing for other widgets, nor for the box inside a date or time
-// box.
+// A click into a text box puts the cursor where it falls, as on any
+// desktop, but for a figure that stands for what the operator has not typed
+// yet: a zero ("0", "0.00", what an amount or count box shows until
+// something is typed, the window's or a record's alike), or the box's
+// default (markDefault) while it shows it untouched. Such a figure is
+// selected whole as the operator clicks into the box (once the button is let
+// go, unless the click dragged over part of it), so that what is typed
+// replaces it: "100", not "0100"; "2", not "12". Any other text -- a name,
+// an address, a figure a record stored, a text the operator typed -- keeps
+// the cursor where the click put it, so "8" typed after "望京路" in "望京路1号"
+// makes "望京路81号". Tab selects the whole text of any box, as Qt does. In a
+// combo box's text (perhaps the operator's pick) only a zero is selected so.
+// The application gives every text box this as it is first shown; nothing
+// for other widgets, nor for the box inside a date or time box.
 void selectPlaceholderOnEntry(QWidget* widget);
+
+// Marks the figure `box` shows as its window's default for a new entry (a
+// quantity's "1", a rate's "1", a run's 2 tickets): whenever the box shows
+// that figure untouched by the operator (put there again after a refused
+// entry too), a click selects it whole as it does a zero. A window showing a
+// stored record marks nothing: its figures are the record's. Returns `box`.
+QLineEdit* markDefault(QLineEdit* box);
 
 } // namespace tavik::ui

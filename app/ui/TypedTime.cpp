@@ -144,7 +144,9 @@ private:
     // How far an entry reads: to a value, not yet to one (more characters
     // may make one), or to none whatever follows.
     enum class Reads { Value, NotYet, Nothing };
-    // How far an entry reads, and the value it shows with the cursor in a section.
+    // How far an entry reads, and the value it shows with the cursor in a
+    // section: its own, or (not yet a value) what the clicked section took
+    // before figures went past it, if any.
     struct Outcome {
         Reads reads = Reads::Nothing;
         QDateTime value{};
@@ -477,8 +479,10 @@ private:
                     reading && whole(*reading, part))
                     if (const Outcome found = outcome(*reading, true); found.reads == Reads::Value)
                         return found;
+        // Figures alone go into the clicked section only: one it cannot take
+        // once full moves into no other section.
         if (!separated)
-            if (const auto reading = read(entry, clicked_, endOf(clicked)))
+            if (const auto reading = read(entry, clicked_, clicked_ + 1))
                 if (const Outcome found = outcome(*reading, false); found.reads == Reads::Value)
                     return found;
         bool notYet = false;
@@ -490,13 +494,29 @@ private:
                         return found;
                     notYet = notYet || found.reads != Reads::Nothing;
                 }
-        return {notYet ? Reads::NotYet : Reads::Nothing};
+        if (!notYet)
+            return {};
+        Outcome kept = separated ? Outcome{} : keptByClickedSection(entry);
+        kept.reads = Reads::NotYet;
+        return kept;
     }
 
-    // Shows what the entry reads as: its value, or the box's value before it.
+    // Figures that went past the clicked section once it was full: the
+    // section keeps what it took ("7" of "75" on the minute), if anything.
+    Outcome keptByClickedSection(const QString& entry) const {
+        for (qsizetype taken = entry.size() - 1; taken > 0; --taken)
+            if (const auto reading = read(entry.left(taken), clicked_, clicked_ + 1);
+                reading && reading->next > clicked_)
+                if (const Outcome kept = outcome(*reading, false); kept.reads == Reads::Value)
+                    return kept;
+        return {};
+    }
+
+    // Shows what the entry reads as: its value, what the clicked section
+    // keeps of it, or the box's value before it.
     Reads showEntry() {
         const Outcome found = interpret(typed_);
-        if (found.reads == Reads::Value)
+        if (found.value.isValid())
             show(found.value, found.section);
         else
             show(before_, sections_[clicked_]);

@@ -67,29 +67,39 @@
 //      ("9:30" in a box with seconds is 9:30:00) and keep their value before
 //      it (the year of "12-15"), and a part it did not type into keeps its
 //      value ("19:30" typed into a date-and-time box changes only its time).
-//   2. Figures alone that make no whole one go into the clicked section and
-//      on into the next ones of its part, as a plain box takes them: "20"
-//      after a click on the day sets the day, "2027" on the year sets the
-//      year with the month and day kept, "45" on the minute sets the minute.
+//   2. Figures alone that make no whole one go into the clicked section, and
+//      into it only: "20" after a click on the day sets the day, "2027" on
+//      the year sets the year with the month and day kept, "45" on the
+//      minute sets the minute. A figure the section cannot take once it is
+//      full (after a 7 in the minute, after four figures in the year) goes
+//      into no other section: the section keeps what it took and the rest is
+//      refused (4), so "75" on the minute is 7 minutes with the seconds
+//      kept, never 7 min 5 s, and "75" on the hour 7 o'clock, never 7:05,
+//      unless more figures make a whole one ("753" is 7:53, by 1).
 //   3. An entry with a separator that makes no whole one yet is read from
 //      where a whole one would be: the sections it reached take their figures
 //      and the others keep their values ("19:" is 19 o'clock with the minute
 //      kept, "2027-6" June 2027).
 //   4. Not yet a value: figures that fit none of these but start a whole one
-//      read from the part's first section (a year typed after a click on the
-//      day), a year short of its figures, "24" before its minutes.
+//      read from the part's first section (figures gone past the clicked
+//      section once it was full, a year typed after a click on the day), a
+//      year short of its figures, "24" before its minutes.
 //   5. Nothing: the entry is readable in none of these ways, or makes a
 //      value outside the box's range.
-// After each typed character the box shows the value the entry reads as, or
-// (4, 5) its value before the entry. A character that makes the entry read
-// as nothing is refused: the box beeps, keeps its value before the entry and
-// shows its text again, and so does every character after it until
-// Backspace takes it back or the entry ends ("25" on the hour leaves 0:00
-// as it was, never 2:00; "24:00" in a box with a date leaves it unchanged).
-// An entry that ends not yet a value is refused the same way. A paste that
-// reads as no value (4 or 5) is refused: the value stays as it was. So an
-// entry leaves the box with what it says or with the value it had, never a
-// third.
+// After each typed character the box shows the value the entry reads as;
+// not yet a value (4), what the clicked section kept when figures went past
+// it ("7" of "75" on the minute, "20" of "2026" on the day), else its value
+// before the entry; nothing (5), its value before the entry. A character
+// that makes the entry read as nothing is refused: the box beeps, keeps its
+// value before the entry and shows its text again, and so does every
+// character after it until Backspace takes it back or the entry ends ("25"
+// on the hour leaves 0:00 as it was, never 2:00; "24:00" in a box with a
+// date leaves it unchanged). An entry that ends not yet a value is refused
+// with the beep, the box keeping what it shows: what the clicked section
+// took, or its value before the entry. A paste that reads as no value (4 or
+// 5) is refused whole: the value stays as it was. So an entry leaves the box
+// with what it says, with the value it had, or with what the clicked section
+// took of it, never a value read into sections it did not type into.
 
 class QDateTimeEdit;
 

@@ -494,18 +494,21 @@ std::unique_ptr<Connection> Connection::createNew(const std::string& path) {
 
 void Connection::createFile(const std::string& path, const std::string& schemaSql,
                             const std::string& seedSql) {
+    constexpr const char* Operation = "创建数据库";
     if (std::filesystem::exists(std::filesystem::symlink_status(path)))
-        throw DbError("创建数据库", SQLITE_CANTOPEN, "文件已存在: " + path);
-    auto connection = createNew(path);
+        throw DbError(Operation, SQLITE_CANTOPEN, "文件已存在: " + path);
+    removeAbandonedFiles(path);
+    NewFile file = createFileBeside(path, Operation);
     try {
-        connection->exec("BEGIN;\n" + schemaSql + "\n" + seedSql + "\nCOMMIT;");
-        gatherMissingStatistics(*connection);
+        Connection connection(file.path());
+        connection.exec("BEGIN;\n" + schemaSql + "\n" + seedSql + "\nCOMMIT;");
+        gatherMissingStatistics(connection);
     } catch (const DbError& error) {
-        connection.reset();
-        std::error_code ignored;
-        std::filesystem::remove(path, ignored);
-        throw DbError("创建数据库", error.number(), error.description(), error.details());
+        throw DbError(Operation, error.number(), error.description(), error.details());
     }
+    if (const int error = file.placeNew(path))
+        throw DbError(Operation, SQLITE_CANTOPEN,
+                      (error == EEXIST ? std::string("文件已存在") : std::strerror(error)) + ": " + path);
 }
 
 void Connection::exec(const std::string& sql) {

@@ -38,8 +38,11 @@ public:
     // Creates a new, empty database file (see newFileMode() for who may read
     // it) and opens it. Refuses to touch an existing file or a symbolic link.
     static std::unique_ptr<Connection> createNew(const std::string& path);
-    // Creates a new database file from SQL scripts (the schema, then its rows).
-    // Refuses to overwrite an existing file.
+    // Creates a new database file from SQL scripts (the schema, then its rows):
+    // made whole under a scratch name beside `path` and put there replacing
+    // nothing (NewFiles.h), so that a maker killed part-way leaves nothing
+    // that passes for a database (its scratch file goes at the next making,
+    // opening, backup or restore). Refuses an existing file.
     static void createFile(const std::string& path, const std::string& schemaSql, const std::string& seedSql);
 
     sqlite3* handle() const { return db_; }

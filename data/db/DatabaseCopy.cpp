@@ -15,6 +15,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -22,7 +23,12 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <thread>
+#include <vector>
+
+#include <unistd.h>
 
 namespace tavik::db {
 
@@ -75,62 +81,174 @@ void copyContent(const Connection& from, const Connection& to, const char* opera
     PageCopy(from, to, operation).all();
 }
 
-// Puts the restored content in place of the live database's in one step,
-// with what of the live file outlives a restore: its identity, so that the
-// desks serving it carry on, and each table's high-water mark where it is
-// the larger, so that no ID the live file handed out after the backup was
-// made is handed out again. Those are read and carried into the content
-// under the live file's write lock, which is then given up for the copy's
-// own: when another desk committed in between (its change counter moved),
-// they are read again.
-// `beforeWriting` runs once, holding the live file's write lock, just before
-// its pages are written.
-void replaceContent(Connection& content, Connection& live, const std::function<void()>& beforeWriting) {
-    const auto deadline = std::chrono::steady_clock::now() + Connection::busyTimeout();
-    for (;;) {
-        std::uint32_t counter = 0;
-        live.exec("BEGIN IMMEDIATE");
-        try {
-            const auto identity = fileIdentityOf(live);
-            const HighWaterMarks marks = highWaterMarksOf(live);
-            counter = live.changeCounter(RestoreOperation);
-            content.exec("BEGIN IMMEDIATE");
-            if (identity)
-                setIdentityWithin(content, *identity);
-            raiseHighWaterMarksWithin(content, marks);
-            content.exec("COMMIT");
-        } catch (...) {
-            if (content.inTransaction())
-                content.exec("ROLLBACK");
-            live.exec("ROLLBACK");
-            throw;
+// The file a connection has open, read through the connection's own
+// descriptor: one opened and closed would drop the process's locks on it.
+sqlite3_file* openFileOf(const Connection& connection) {
+    sqlite3_file* file = nullptr;
+    const int rc = sqlite3_file_control(connection.handle(), "main", SQLITE_FCNTL_FILE_POINTER, &file);
+    if (rc != SQLITE_OK || !file || !file->pMethods)
+        throw engineError(RestoreOperation, rc == SQLITE_OK ? SQLITE_CANTOPEN : rc, "no file");
+    return file;
+}
+
+// The header's four bytes at `offset`, as SQLite keeps them (big-endian).
+std::uint32_t headerNumber(const Connection& connection, int offset) {
+    sqlite3_file* file = openFileOf(connection);
+    unsigned char bytes[4] = {};
+    if (const int rc = file->pMethods->xRead(file, bytes, sizeof bytes, offset))
+        throw engineError(RestoreOperation, rc, sqlite3_errstr(rc));
+    return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 | std::uint32_t{bytes[2]} << 8 |
+           bytes[3];
+}
+
+[[noreturn]] void failWriting(int error, const std::string& path) {
+    const bool full = error == ENOSPC || error == EFBIG || error == EDQUOT;
+    throw engineError(RestoreOperation, full ? SQLITE_FULL : SQLITE_IOERR_WRITE,
+                      std::string(std::strerror(error)) + ": " + path);
+}
+
+// The database file copied byte for byte into `to` and written to the disk:
+// whole only while nothing writes the file (under its lock, or checked by
+// its stamp). False when the file grew shorter while it was read.
+bool copyBytes(const Connection& from, const NewFile& to) {
+    sqlite3_file* file = openFileOf(from);
+    sqlite3_int64 size = 0;
+    if (const int rc = file->pMethods->xFileSize(file, &size))
+        throw engineError(RestoreOperation, rc, sqlite3_errstr(rc));
+    std::vector<char> buffer(1 << 20);
+    for (sqlite3_int64 at = 0; at < size;) {
+        const int count = static_cast<int>(std::min<sqlite3_int64>(size - at, std::ssize(buffer)));
+        const int rc = file->pMethods->xRead(file, buffer.data(), count, at);
+        if (rc == SQLITE_IOERR_SHORT_READ)
+            return false;
+        if (rc != SQLITE_OK)
+            throw engineError(RestoreOperation, rc, sqlite3_errstr(rc));
+        for (int written = 0; written < count;) {
+            const ssize_t n = ::pwrite(to.descriptor(), buffer.data() + written,
+                                       static_cast<std::size_t>(count - written), at + written);
+            if (n < 0 && errno != EINTR)
+                failWriting(errno, to.path());
+            written += static_cast<int>(std::max<ssize_t>(n, 0));
         }
-        live.exec("ROLLBACK"); // it wrote nothing
-        PageCopy copy(content, live, RestoreOperation);
-        copy.lock();
-        if (live.changeCounter(RestoreOperation) == counter) {
-            beforeWriting();
-            copy.all();
-            return;
-        }
-        if (std::chrono::steady_clock::now() >= deadline)
-            throw engineError(RestoreOperation, SQLITE_BUSY, sqlite3_errstr(SQLITE_BUSY));
+        at += count;
     }
+    if (::ftruncate(to.descriptor(), size) != 0)
+        failWriting(errno, to.path());
+    if (const int error = to.sync())
+        failWriting(error, to.path());
+    return true;
 }
 
-[[noreturn]] void refuse(const std::string& reason) {
-    throw DbError(CheckOperation, LibraryError::BadBackup, reason);
+// The mark a restore leaves in the content it puts in place: the header's
+// user version (which SQLite leaves to the application), drawn from the
+// scratch name of the copy the restore keeps. A copy left by a restore
+// killed after it replaced the content is told by it from one left by a
+// restore that never did (killed before, or rolled back).
+std::uint32_t restoreMarkOf(const std::string& keptCopy) {
+    std::uint32_t hash = 2166136261u; // FNV-1a
+    for (const unsigned char c : std::filesystem::path(keptCopy).filename().string())
+        hash = (hash ^ c) * 16777619u;
+    hash &= 0x7fffffffu; // SQLite reads the user version as a signed number
+    return hash == 0 ? 1 : hash;
 }
+constexpr int UserVersionOffset = 60;
 
-// "<database>.before-restore-20100527-090503", then with "-2", "-3" ...
-// after it.
-std::function<std::string(int n)> datedCopyNames(const std::string& database) {
+// "<database>.before-restore-20100527-090503": the name a restore's kept
+// copy takes, then with "-2", "-3" ... after it.
+std::string keptCopyBase(const std::string& database) {
     const DateTime now = Clock::now();
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", now.year, now.month, now.day, now.hour,
                   now.minute, now.second);
-    const std::string base = database + ".before-restore-" + stamp;
+    return database + ".before-restore-" + stamp;
+}
+std::function<std::string(int n)> keptCopyNames(const std::string& base) {
     return [base](int n) { return n == 1 ? base : base + "-" + std::to_string(n); };
+}
+
+// Settles the files left beside the database by makers that are gone: a
+// restore's kept copy (made for "<database>.before-restore-…") takes its
+// name when the live file bears its restore's mark, which `liveMark` reads
+// (only when such a copy is found); every other file is removed.
+void settleFilesLeft(const std::string& database, const std::function<std::uint32_t()>& liveMark) noexcept {
+    const std::string keptPrefix = std::filesystem::path(database).filename().string() + ".before-restore-";
+    std::optional<std::uint32_t> mark;
+    removeAbandonedFiles(database, [&](const std::string& path, const std::string& madeFor) {
+        std::function<std::string(int)> names;
+        if (std::filesystem::path(madeFor).filename().string().starts_with(keptPrefix)) {
+            if (!mark)
+                mark = liveMark();
+            if (*mark == restoreMarkOf(path))
+                names = keptCopyNames(madeFor);
+        }
+        return names;
+    });
+}
+
+std::uint32_t userVersionOf(const Connection& connection) {
+    return static_cast<std::uint32_t>(
+        Command(connection, "PRAGMA user_version", RestoreOperation).open().integer(0));
+}
+
+// The live file's content replaced by `content`'s, keeping in `kept` a copy
+// of all it replaced: the copy taken under the same write lock as the
+// replacement, so that every unit committed before the lock is in the copy
+// and every one after in the restored file. The copy is first made while
+// the desks work; it stands when the file's stamp shows nothing wrote the
+// file since (a unit committed or rolled back, a desk's journal rolled
+// back), and is made again under the lock otherwise. What of the live file
+// outlives a restore is read from the copy and carried into the content
+// under the lock too: its identity, so that the desks serving it carry on,
+// and each table's high-water mark where it is the larger, so that no ID
+// the live file handed out after the backup was made is handed out again;
+// with them, the restore's mark. Copies kept by earlier restores killed
+// after they replaced the content take their names before the mark is
+// replaced.
+void replaceKeepingCopy(Connection& content, Connection& live, const NewFile& kept) {
+    struct Copied {
+        Connection::FileStamp stamp;
+        std::uint32_t counter;
+    };
+    std::optional<Copied> copied;
+    // A stamp a write within the same clock tick could keep tells nothing.
+    if (const auto before = live.fileStamp(); before && Connection::settledStamp(*before)) {
+        const std::uint32_t counter = live.changeCounter(RestoreOperation);
+        if (copyBytes(live, kept))
+            copied = Copied{*before, counter};
+    }
+    PageCopy copy(content, live, RestoreOperation);
+    copy.lock();
+    if (!copied || live.fileStamp() != copied->stamp ||
+        live.changeCounter(RestoreOperation) != copied->counter) {
+        if (!copyBytes(live, kept))
+            throw engineError(RestoreOperation, SQLITE_IOERR_SHORT_READ,
+                              sqlite3_errstr(SQLITE_IOERR_SHORT_READ));
+    }
+    std::optional<FileIdentity> identity;
+    HighWaterMarks marks;
+    {
+        const Connection replaced(kept.path(), Connection::Mode::ReadOnly);
+        identity = fileIdentityOf(replaced);
+        marks = highWaterMarksOf(replaced);
+    }
+    content.exec("BEGIN IMMEDIATE");
+    try {
+        if (identity)
+            setIdentityWithin(content, *identity);
+        raiseHighWaterMarksWithin(content, marks);
+        content.exec("PRAGMA user_version = " + std::to_string(restoreMarkOf(kept.path())));
+        content.exec("COMMIT");
+    } catch (...) {
+        if (content.inTransaction())
+            content.exec("ROLLBACK");
+        throw;
+    }
+    settleFilesLeft(live.path(), [&] { return headerNumber(live, UserVersionOffset); });
+    copy.all();
+}
+
+[[noreturn]] void refuse(const std::string& reason) {
+    throw DbError(CheckOperation, LibraryError::BadBackup, reason);
 }
 
 // The database's content copied with SQLite's backup facility into a new
@@ -145,8 +263,20 @@ NewFile copyBeside(const std::string& database, const std::string& target, const
 
 } // namespace
 
+void settleAbandonedFiles(const Connection& database) noexcept {
+    settleFilesLeft(database.path(), [&] { return userVersionOf(database); });
+}
+
+void settleAbandonedFiles(const std::string& database) noexcept {
+    std::unique_ptr<Connection> live;
+    settleFilesLeft(database, [&] {
+        live = std::make_unique<Connection>(database);
+        return userVersionOf(*live);
+    });
+}
+
 void backupDatabase(const std::string& database, const std::string& target) {
-    removeAbandonedFiles(database);
+    settleAbandonedFiles(database);
     removeAbandonedFiles(target);
     NewFile copy = copyBeside(database, target, BackupOperation);
     if (const int error = copy.replace(target))
@@ -196,10 +326,11 @@ void verifyBackup(const std::string& backup) {
     }
 }
 
-std::string restoreDatabase(const std::string& backup, const std::string& database) {
+namespace {
+
+std::string restore(const std::string& backup, const std::string& database) {
     verifyBackup(backup);
-    removeAbandonedFiles(database);
-    NewFile before = copyBeside(database, database, RestoreOperation);
+    settleAbandonedFiles(database);
     // The backup's content made ready beside the database before anything is
     // locked: upgraded if it was made before IDs were kept from reuse (or
     // before identities), and analysed if it was made before its tables were
@@ -212,23 +343,34 @@ std::string restoreDatabase(const std::string& backup, const std::string& databa
     }
     upgradeOlderFile(content);
     gatherMissingStatistics(content);
-    // The copy of the data replaced takes its name only now: a restore
-    // killed before leaves no file but scratch files, which the next desk
-    // to open the database removes; one that fails removes it.
-    std::string copy;
-    try {
-        Connection target(database);
-        replaceContent(content, target, [&] {
-            copy = before.placeNew(datedCopyNames(database));
-            if (copy.empty())
-                throw DbError(RestoreOperation, SQLITE_CANTOPEN,
-                              std::string(std::strerror(errno)) + ": " + database);
-        });
-    } catch (...) {
-        before.discard();
-        throw;
+    // The copy of the data replaced is made under a scratch name, and takes
+    // its own only once the content is replaced: a restore that fails
+    // removes it; one killed before leaves scratch files, which the next
+    // desk to open the database removes; one killed after leaves its copy,
+    // which that desk names.
+    const std::string base = keptCopyBase(database);
+    NewFile kept = createFileBeside(base, RestoreOperation);
+    Connection live(database);
+    replaceKeepingCopy(content, live, kept);
+    std::string copy = kept.placeNew(keptCopyNames(base));
+    if (copy.empty()) {
+        // The content is replaced: the copy stays, for the next opening to name.
+        copy = kept.path();
+        kept.leave();
     }
     return copy;
+}
+
+} // namespace
+
+std::string restoreDatabase(const std::string& backup, const std::string& database) {
+    try {
+        return restore(backup, database);
+    } catch (const DbError& error) {
+        if (error.operation() == RestoreOperation)
+            throw;
+        throw DbError(RestoreOperation, error.number(), error.description(), error.details());
+    }
 }
 
 } // namespace tavik::db

@@ -166,20 +166,43 @@ bool scratchNameOf(std::string_view name, std::string_view base) {
                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 
-// Removes the scratch file at `path` (and its journal) unless its maker still
-// holds it: a desk that takes the maker's lock knows no maker is left, and
-// removes the file while holding it, so a maker that created the file a
-// moment before and waits for the lock finds its file gone.
-void removeIfAbandoned(const std::string& path) {
+// Puts `file` under the first of nameOf(1), nameOf(2) ... that nothing
+// has: the name it took, or empty with errno set.
+std::string placeUnderFirstFree(const std::string& file, const std::function<std::string(int n)>& nameOf) {
+    // No look before: a name taken, even by a link leading nowhere, refuses
+    // the placing itself, whenever it was taken; then the next one.
+    for (int n = 1;; ++n) {
+        std::string target = nameOf(n);
+        if (placeWithoutReplacing(file, target))
+            return target;
+        if (errno != EEXIST)
+            return {};
+    }
+}
+
+// Removes the scratch file at `path` (and its journal), made for `madeFor`,
+// unless its maker still holds it, or puts it where `keep` says: a desk
+// that takes the maker's lock knows no maker is left, and settles the file
+// while holding it, so a maker that created the file a moment before and
+// waits for the lock finds its file gone.
+void settleIfAbandoned(const std::string& path, const std::string& madeFor, const AbandonedFileNames& keep) {
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || making().holds(info))
         return;
     const int file = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (file < 0)
         return;
-    if (lockFirstByte(file, F_RDLCK, false) && names(path, file)) {
-        ::unlink((path + Journal).c_str());
-        ::unlink(path.c_str());
+    try {
+        if (lockFirstByte(file, F_RDLCK, false) && names(path, file)) {
+            if (const auto nameOf = keep ? keep(path, madeFor) : nullptr) {
+                placeUnderFirstFree(path, nameOf);
+            } else {
+                ::unlink((path + Journal).c_str());
+                ::unlink(path.c_str());
+            }
+        }
+    } catch (const std::exception&) {
+        // left as it is, for the next desk that cleans up
     }
     ::close(file);
 }
@@ -276,23 +299,32 @@ int NewFile::replace(const std::string& target) {
     return 0;
 }
 
+int NewFile::placeNew(const std::string& target) {
+    if (!stillNamed())
+        return EEXIST;
+    if (!placeWithoutReplacing(path_, target))
+        return errno;
+    path_ = target;
+    finished_ = true;
+    return 0;
+}
+
 std::string NewFile::placeNew(const std::function<std::string(int n)>& nameOf) {
     if (!stillNamed()) {
         errno = EEXIST;
         return {};
     }
-    // No look before: a name taken, even by a link leading nowhere, refuses
-    // the placing itself, whenever it was taken; then the next one.
-    for (int n = 1;; ++n) {
-        const std::string target = nameOf(n);
-        if (placeWithoutReplacing(path_, target)) {
-            path_ = target;
-            finished_ = true;
-            return target;
-        }
-        if (errno != EEXIST)
-            return {};
+    std::string placed = placeUnderFirstFree(path_, nameOf);
+    if (!placed.empty()) {
+        path_ = placed;
+        finished_ = true;
     }
+    return placed;
+}
+
+void NewFile::leave() noexcept {
+    finished_ = true;
+    end();
 }
 
 std::string firstFreeName(const std::function<std::string(int n)>& nameOf, int& n) {
@@ -342,7 +374,7 @@ NewFile createFileBeside(const std::string& target, const std::string& operation
     throw DbError(operation, SQLITE_CANTOPEN, std::string(std::strerror(errno)) + ": " + target);
 }
 
-void removeAbandonedFiles(const std::string& target) noexcept {
+void removeAbandonedFiles(const std::string& target, const AbandonedFileNames& keep) noexcept {
     try {
         const std::string folder = folderOf(target);
         const std::string base = std::filesystem::path(target).filename().string();
@@ -360,7 +392,8 @@ void removeAbandonedFiles(const std::string& target) noexcept {
         for (const std::string& name : found) {
             const std::string path = folder + '/' + name;
             if (!name.ends_with(Journal)) {
-                removeIfAbandoned(path);
+                const std::size_t scratch = name.rfind(Scratch);
+                settleIfAbandoned(path, folder + '/' + name.substr(0, scratch), keep);
                 continue;
             }
             // A journal whose database is gone: its maker removed that

@@ -63,15 +63,21 @@ public:
     // names it: something swapped in under that name is removed, never
     // placed (EEXIST).
     int replace(const std::string& target);
-    // Puts it under the first of nameOf(1), nameOf(2) ... that nothing has
-    // (a link leading nowhere counts), replacing nothing, whenever another
-    // took the name: the placing itself refuses a taken name (renameat2
-    // RENAME_NOREPLACE, or where the file system cannot, a hard link). The
-    // name it took, or empty with errno set. Only while its own name names
-    // it, as replace().
+    // Puts it at `target` unless something has that name (a link leading
+    // nowhere counts): the placing itself refuses a taken name (renameat2
+    // RENAME_NOREPLACE, or where the file system cannot, a hard link). 0, or
+    // the errno (EEXIST for a name taken). Only while its own name names it,
+    // as replace().
+    int placeNew(const std::string& target);
+    // Puts it under the first of nameOf(1), nameOf(2) ... that nothing has,
+    // as placeNew(target), taking the next whenever another took the name.
+    // The name it took, or empty with errno set.
     std::string placeNew(const std::function<std::string(int n)>& nameOf);
     // Removes it, placed or not (a placed one while the name still names it).
     void discard() noexcept;
+    // Lets go of it unplaced, as a maker killed would: it stays under its
+    // name, unlocked, for removeAbandonedFiles() to settle.
+    void leave() noexcept;
 
 private:
     friend NewFile createFileBeside(const std::string& target, const std::string& operation);
@@ -93,11 +99,19 @@ std::string firstFreeName(const std::function<std::string(int n)>& nameOf, int& 
 // `operation`.
 NewFile createFileBeside(const std::string& target, const std::string& operation);
 
+// What becomes of a file left by a maker that is gone, given its path and
+// the target it was made for (its path without ".part-…"): the names to put
+// it under (as NewFile::placeNew takes them), or none to remove it. Throwing
+// leaves it as it is, for another time.
+using AbandonedFileNames =
+    std::function<std::function<std::string(int n)>(const std::string& path, const std::string& madeFor)>;
+
 // Removes the files left beside `target` by makers that are gone (a desk
 // killed, or one whose disk failed as it cleaned up): "<target>.part-…" and
-// "<target>.<anything>.part-…", with their journals. A file whose maker still
-// holds it is kept. Never throws.
-void removeAbandonedFiles(const std::string& target) noexcept;
+// "<target>.<anything>.part-…", with their journals, but those `keep` gives
+// names to, which are put there instead. A file whose maker still holds it
+// is kept. Never throws.
+void removeAbandonedFiles(const std::string& target, const AbandonedFileNames& keep = {}) noexcept;
 
 // For tests: the part of new files' names after ".part-" comes from `names`
 // (an empty function: from the random source again), so that a test can

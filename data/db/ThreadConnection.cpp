@@ -2,11 +2,11 @@
 
 #include "db/ClubSchema.h"
 #include "db/Command.h"
+#include "db/DatabaseCopy.h"
 #include "db/DbError.h"
 #include "db/FileIdentity.h"
 #include "db/LastingIds.h"
 #include "db/LaterIndexes.h"
-#include "db/NewFiles.h"
 #include "db/RecordSet.h"
 #include "db/Statistics.h"
 #include "db/UnitOfWork.h"
@@ -370,7 +370,7 @@ void openOnce(const std::string& path) {
     const FileUpgrade upgrade = upgradeOlderFile(*connection);
     addLaterIndexes(*connection);
     gatherMissingStatistics(*connection);
-    removeAbandonedFiles(path);
+    settleAbandonedFiles(*connection);
     if (upgrade == FileUpgrade::Made)
         servedFiles().confirm(path, fileIdentityOf(*connection));
     // A unit's pages stay in memory until its commit has checked the file

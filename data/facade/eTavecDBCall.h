@@ -160,6 +160,11 @@ public:
                          const RowSink& row); // -> ShowCKDByWN
     bool ShowKCTZByWNRows(Text sStr, const db::Params& params, Shown<KCTZRecord> shown,
                           const RowSink& row); // -> ShowKCTZByWN
+    bool ShowJFByWNRows(Text sStr, const db::Params& params, Shown<CusRecord> shown,
+                        const RowSink& row); // -> ShowJFByWN
+    // A stock group has no record ID: its first text is empty.
+    bool ShowDQKCByWNRows(Text sStr, const db::Params& params, Shown<DQKCRecord> shown,
+                          const RowSink& row); // -> ShowDQKCByWN
     // The statistics windows' queries read row by row, under the rules of
     // their readers (the tables, the caller's-query limits).
     bool ShowSRWNRows(Text sStr, const db::Params& params, Shown<YSRecord> shown,

@@ -167,6 +167,11 @@ Records<CusRecord> eTavecDBCall::ShowJFByWN(Text sStr, const db::Params& sValues
     return selectQuery<Cus>(sStr, sValues, {"cus", "jf"}, pointsListFills(), "查询会员积分");
 }
 
+bool eTavecDBCall::ShowJFByWNRows(Text sStr, const db::Params& sValues, Shown<CusRecord> shown,
+                                  const RowSink& row) {
+    return selectQueryRows<Cus>(sStr, sValues, {"cus", "jf"}, pointsListFills(), shown, row, "查询会员积分");
+}
+
 // ---- lost-card replacement --------------------------------------------------
 
 Rows eTavecDBCall::AddHK(Text sYKH, Text sXKH, Text sMC, Text sDateOn, Text sEmployee, Text sDescri) {

@@ -51,6 +51,11 @@ Records<DQKCRecord> eTavecDBCall::ShowDQKCByWN(Text sStr, const db::Params& valu
     return selectQuery<DQKCRecord>(sStr, values, {"dqkc"}, stockLineFills(), "查询库存");
 }
 
+bool eTavecDBCall::ShowDQKCByWNRows(Text sStr, const db::Params& values, Shown<DQKCRecord> shown,
+                                    const RowSink& row) {
+    return selectQueryRows<DQKCRecord>(sStr, values, {"dqkc"}, stockLineFills(), shown, row, "查询库存");
+}
+
 // The warehouse was given, so the record leaves CK empty.
 Records<DQKCRecord> eTavecDBCall::ShowDQKCByID(Text sBH, Text sCK) {
     return select<DQKCRecord>(stock::codeInWarehouseQuery, {sBH, sCK}, stockLineFills(), "查询库存");

@@ -5,7 +5,10 @@
 #include "admin/LoginWindow.h"
 #include "frontdesk/FrontDeskFixture.h"
 #include "goods/GoodsWindows.h"
+#include "members/MemberWindows.h"
 #include "money/MoneyWindows.h"
+#include "staff/StaffWindows.h"
+#include "stock/StockWindows.h"
 #include "ui/Controls.h"
 
 #include <QAbstractSpinBox>
@@ -253,9 +256,7 @@ TEST_F(KeysTest, AValueTheWindowPutInIsReplacedByWhatIsTypedAfterAClick) {
     ui::CheckoutWindow checkout;
     checkout.setCard(QStringLiteral("A01"));
     ui::ProductLineDialog line(checkout, &main());
-    line.show();
-    line.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&line));
+    ASSERT_TRUE(showActive(&line));
     ASSERT_EQ(textOf(&line, "Text2"), QStringLiteral("1"));
     clickAndType(&line, "Text2", "2");
     ASSERT_EQ(textOf(&line, "Text7"), QStringLiteral("1"));
@@ -266,6 +267,85 @@ TEST_F(KeysTest, AValueTheWindowPutInIsReplacedByWhatIsTypedAfterAClick) {
         ASSERT_EQ(textOf(w, "Text12"), QStringLiteral("2"));
         clickAndType(w, "Text12", "5");
     });
+}
+
+// A click into a text a window shows puts the cursor where it falls, so what
+// is typed goes in there, in a record's name, address, remark, fee or rate
+// alike: the first click once selected the whole text, and "8" typed after
+// "望京路" in "望京路1号" stored "8". A rate stored as "1" is the record's, not
+// the "1" a new category starts from. Tab still selects the whole, as the
+// desktop does, and what is typed then replaces it.
+TEST_F(KeysTest, AClickIntoAStoredTextPutsTheCursorWhereItFalls) {
+    exec("INSERT INTO province (ProvinceID, provincename) VALUES (1, '北京')");
+    exec("INSERT INTO city (cityname, ProvinceID) VALUES ('北京', 1)");
+    exec("UPDATE rshop SET provincename = '北京', cityname = '北京', Address = '望京路1号', Phone = "
+         "'5550000', "
+         "Descri = '周一闭馆' WHERE RShopName = '总店'");
+    const Id outlet = std::stoll(scalar("SELECT RShopID FROM rshop WHERE RShopName = '总店'"));
+    exec("INSERT INTO hy (HName, Price, zq, zkl, SFXS) VALUES ('银卡', 300, 12, '1', '包时')");
+    const Id category = std::stoll(scalar("SELECT hyID FROM hy WHERE HName = '银卡'"));
+    const Id member = std::stoll(scalar("SELECT cusID FROM cus WHERE CustomerNumber = 'A01'"));
+    ui::CategoryListWindow categories(&main());
+    struct Typed {
+        const char* box;
+        int at; // the character the click falls before; -1: Tab from the box before
+        const char* typed;
+        const char* shown;
+    };
+    const struct {
+        const char* window;
+        std::function<QDialog*()> open;
+        std::vector<Typed> typed;
+        const char* stored; // a statement reading what 确定 stored, if it is pressed
+        const char* expected;
+    } cases[] = {
+        {"服务网络 修改",
+         [&] { return new ui::OutletDialog(&main(), outlet); },
+         {{"Text1", 1, "分", "总分店"},
+          {"Text2", 3, "8", "望京路81号"},
+          {"Text3", -1, "5551234", "5551234"},
+          {"Text6", 2, "不", "周一不闭馆"}},
+         "SELECT RShopName || '|' || Address || '|' || Phone || '|' || Descri FROM rshop WHERE RShopID = "
+         "(SELECT max(RShopID) FROM rshop WHERE RShopName = '总分店')",
+         "总分店|望京路81号|5551234|周一不闭馆"},
+        {"会员类别 修改",
+         [&] { return new ui::CategoryDialog(&categories, category); },
+         {{"Text2", 1, "5", "3500"}, {"Text5", 0, "0.", "0.1"}},
+         "SELECT Price || '|' || zkl FROM hy WHERE HName = '银卡'",
+         "3500.0|0.1"},
+        {"会员 修改",
+         [&] {
+             auto* edit = new ui::MemberEditWindow(&main(), member);
+             edit->show();
+             openTab(edit, "SSTab1", 0); // it opens on the charges not settled
+             return edit;
+         },
+         {{"Text1", 1, "小", "王小五"}},
+         nullptr,
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        std::unique_ptr<QDialog> window(c.open());
+        ASSERT_TRUE(showActive(window.get()));
+        for (const Typed& t : c.typed) {
+            auto* box = child<QLineEdit>(window.get(), t.box);
+            if (t.at < 0)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            else
+                clickInText(box, t.at);
+            ASSERT_TRUE(box->hasFocus()) << t.box;
+            typeAsKeyboard(box, QString::fromUtf8(t.typed));
+            EXPECT_EQ(box->text(), QString::fromUtf8(t.shown)) << t.box;
+        }
+        if (c.stored) {
+            boxes().clear();
+            press(window.get(), "Command1");
+            EXPECT_EQ(boxTexts(), QStringList());
+            EXPECT_EQ(scalar(c.stored), c.expected);
+        }
+        window->hide();
+    }
 }
 
 // The login's "离开" ends the program, and so does Esc, from either box.
@@ -342,59 +422,221 @@ std::map<QString, QString> textsOf(QWidget* window) {
     return texts;
 }
 
-// Leaving a pick box, with a text that an entry of its list has, is no pick
-// of that entry: a product line's code filled its type, name, brand and
-// series, and Tab out of the type emptied the name, the next Tab the code,
-// brand, series and price; the outlet's change lost its city as its
-// province was tabbed through, the service item's change its name, the
-// region editor the city typed. Each window is filled by a code typed, by
-// its record or by a pick, then its boxes are tabbed through.
-TEST_F(KeysTest, TabbingThroughPickBoxesEmptiesNone) {
+// Puts the focus in a box as a person does, with a click: at the start of a
+// text box's or an editable combo box's text; on a fixed combo box, whose
+// list the click opens, then Esc, which closes the list.
+void clickInto(QWidget* window, const char* name) {
+    QWidget* box = window->findChild<QWidget*>(QString::fromUtf8(name));
+    ASSERT_NE(box, nullptr) << name;
+    auto* combo = qobject_cast<QComboBox*>(box);
+    if (combo && !combo->isEditable()) {
+        QTest::mouseClick(combo, Qt::LeftButton, {}, combo->rect().center());
+        if (QWidget* list = QApplication::activePopupWidget())
+            QTest::keyClick(list, Qt::Key_Escape);
+    } else {
+        QWidget* edit = combo ? combo->lineEdit() : box;
+        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(4, edit->height() / 2));
+    }
+    ASSERT_TRUE(box->hasFocus()) << name;
+}
+
+// Keys as the keyboard sends them to the box that has the focus.
+void pressTabs(int tabs) {
+    for (int i = 0; i < tabs; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+}
+
+// Leaving a box with the text it had when it was entered runs none of what
+// its leave fills in the boxes after it: Tab through a purchase-order line's
+// 修改 emptied its 产品名称 and 产品系列, and 确定 then said "产品名称不能为空";
+// a product line's 单价 went from the code's selling price to the retail
+// price, a service line's 收费金额 typed back to the item's fee, a locker
+// rental's rent typed back to the category's, a class's student count typed
+// back to the room's, the training catalogue's chosen name was emptied; a
+// pick box left with a text an entry of its list has is no pick either (the
+// outlet's city, the service item's name, the region editor's city). Each
+// window is filled by a code typed, by its record or by picks and typing,
+// its boxes are tabbed through from one clicked, as a person does, and 确定
+// stores what they show. A box left changed still fills the boxes after it.
+TEST_F(KeysTest, TabbingThroughBoxesLeftAsTheyWereChangesNothing) {
     exec("INSERT INTO cplx (cplxID, mc) VALUES (1, '饮料'), (2, '器材')");
     exec("INSERT INTO cpmc (mc, cplxID) VALUES ('矿泉水', 1), ('果汁', 1), ('哑铃', 2)");
     exec("INSERT INTO fac (FacID, mc) VALUES (1, '康师傅')");
     exec("INSERT INTO jxtype (mc, facID) VALUES ('500ml', 1)");
-    exec("INSERT INTO ck (mc) VALUES ('一号库')");
+    exec("INSERT INTO ck (mc) VALUES ('一号库'), ('二号库')");
     exec("INSERT INTO dqkc (lxmc, MC, fac, jxtype, bh, sl, JSumFee, xsjg, LSJ, ck) "
          "VALUES ('饮料', '矿泉水', '康师傅', '500ml', 'P01', 10, 30, 5, 6, '一号库')");
     exec("INSERT INTO province (ProvinceID, provincename) VALUES (1, '广东'), (2, '河北')");
     exec("INSERT INTO city (cityname, ProvinceID) VALUES ('广州', 1), ('深圳', 1), ('石家庄', 2)");
-    exec("UPDATE rshop SET provincename = '广东', cityname = '深圳' WHERE RShopName = '总店'");
+    exec("UPDATE rshop SET provincename = '广东', cityname = '深圳', Address = '深南路1号', Phone = "
+         "'5550000' WHERE RShopName = "
+         "'总店'");
     const Id outlet = std::stoll(scalar("SELECT RShopID FROM rshop WHERE RShopName = '总店'"));
     exec("INSERT INTO lx (lxID, lx) VALUES (1, '私教'), (2, '团课')");
     exec("INSERT INTO mc (lxid, mc) VALUES (1, '单节课'), (2, '单车')");
     exec("INSERT INTO fwnr (lx, mc, price, dateon) VALUES ('私教', '单节课', 80, '2012-03-01 00:00:00')");
     const Id service = std::stoll(scalar("SELECT FWNRID FROM fwnr"));
+    exec("INSERT INTO cgdd (BH, MC, CK, DateOn, Employee) VALUES ('CGD1', '远方商贸', '一号库', "
+         "'2012-03-15 00:00:00', '张三')");
+    exec("INSERT INTO ddnr (lx, mc, pp, xl, jhsl, jhdj, jhsumfee, sjsl, sjdj, sjsumfee, color, bh) "
+         "VALUES ('饮料', '矿泉水', '康师傅', '500ml', 3, 2.5, 7.5, 0, 0, 0, '无', 'CGD1')");
+    const std::string orderLine = "SELECT lx || '|' || mc || '|' || pp || '|' || xl || '|' || jhsl FROM ddnr";
+    ui::PurchaseOrderWindow order(&main(), std::stoll(scalar("SELECT cgddID FROM cgdd")),
+                                  ui::PurchaseOrderWindow::Modify);
+    exec("INSERT INTO zkd (BH, ckc, CKr, dateon, Employee) VALUES ('ZKD1', '一号库', '二号库', "
+         "'2012-03-15 00:00:00', '张三')");
+    exec("INSERT INTO zkdnr (lxmc, mc, fac, JXType, sl, jhj, jsumfee, bh, color) "
+         "VALUES ('饮料', '矿泉水', '康师傅', '500ml', 2, 3, 6, 'ZKD1', '无')");
+    ui::stock::LinesWindow transfer(&main(), ui::stock::transferForm(),
+                                    std::stoll(scalar("SELECT zkdID FROM zkd")));
+    exec("INSERT INTO cwjg (mc, ys, yj, Price) VALUES ('月租', 1, 20, 100)");
+    exec("INSERT INTO js (BH, mc, sl) VALUES ('J1', '一号厅', '30')");
     ui::CheckoutWindow checkout;
     checkout.setCard(QStringLiteral("A01"));
 
     const auto typeInto = [](QWidget* window, const char* name, const char* text) {
-        QWidget* box = window->findChild<QWidget*>(QString::fromUtf8(name));
-        ASSERT_NE(box, nullptr) << name;
-        auto* combo = qobject_cast<QComboBox*>(box);
-        QWidget* edit = combo ? combo->lineEdit() : box;
-        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(4, edit->height() / 2));
-        ASSERT_TRUE(box->hasFocus()) << name;
-        if (text) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-            typeAsKeyboard(QApplication::focusWidget(), QString::fromUtf8(text));
-        }
+        clickInto(window, name);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        typeAsKeyboard(QApplication::focusWidget(), QString::fromUtf8(text));
+    };
+    // 确定 says `said` (nothing: no box), and the statement reads `stored`.
+    const auto ok = [this](const char* button, const char* said, std::string statement = {},
+                           std::string stored = {}) {
+        return [=, this](QWidget* w) {
+            boxes().clear();
+            press(w, button);
+            EXPECT_EQ(boxTexts(), said ? QStringList{QString::fromUtf8(said)} : QStringList());
+            if (!statement.empty()) {
+                EXPECT_EQ(scalar(statement), stored);
+            }
+        };
     };
     const struct {
         const char* window;
         std::function<QDialog*()> open;
-        std::function<void(QWidget*)> before; // what fills the window, if more than a record
-        const char* first;                    // the box clicked first
+        std::function<void(QWidget*)> before; // what a person does first, if anything
+        const char* first;                    // the box clicked then
         const char* typed;                    // and what is typed into it, if anything
         int tabs;
-        const char* saved = nullptr; // what 确定 says then, if it is pressed
+        std::map<QString, QString> changed{}; // boxes the tabbing changes, and to what
+        std::function<void(QWidget*)> saved = nullptr;
     } cases[] = {
-        {"消费产品", [&] { return new ui::ProductLineDialog(checkout, &main()); }, nullptr, "Text4", "P01", 5,
-         "商品已添加"},
+        {"采购订单明细 修改",
+         [&] { return new ui::OrderLineDialog(order, 1, true, &order); },
+         nullptr,
+         "Combo2",
+         nullptr,
+         5,
+         {},
+         [&](QWidget* w) {
+             // The name still offered with the others of its type.
+             EXPECT_EQ(child<QComboBox>(w, "Combo3")->count(), 2);
+             ok("Command1", nullptr, orderLine, "饮料|矿泉水|康师傅|500ml|3.0")(w);
+         }},
+        // Another type: its names offered, the name emptied.
+        {"采购订单明细 修改, another type",
+         [&] { return new ui::OrderLineDialog(order, 1, true, &order); },
+         nullptr,
+         "Combo2",
+         "器材",
+         1,
+         {{QStringLiteral("Combo3"), QString()}},
+         ok("Command1", "产品名称不能为空")},
+        {"转库单明细 修改",
+         [&] {
+             return new ui::stock::LineDialog(transfer, QStringLiteral("frmZKNRUpdate1"),
+                                              std::stoll(scalar("SELECT zkdnrID FROM zkdnr")));
+         },
+         nullptr,
+         "Combo2",
+         nullptr,
+         5,
+         {},
+         ok("Command1", nullptr,
+            "SELECT lxmc || '|' || mc || '|' || fac || '|' || JXType || '|' || sl FROM zkdnr",
+            "饮料|矿泉水|康师傅|500ml|2.0")},
+        {"当前库存 查询",
+         [&] { return new ui::stock::StockQueryWindow(&main()); },
+         [&](QWidget* w) {
+             pick(w, "Combo2", QStringLiteral("饮料"));
+             pick(w, "Combo3", QStringLiteral("矿泉水"));
+         },
+         "Combo2",
+         nullptr,
+         3,
+         {},
+         [&](QWidget* w) {
+             press(w, "Command1");
+             EXPECT_EQ(mainList("lstDQKC")->count(), 1);
+         }},
+        {"消费产品",
+         [&] { return new ui::ProductLineDialog(checkout, &main()); },
+         nullptr,
+         "Text4",
+         "P01",
+         5,
+         {},
+         ok("Command1", "商品已添加")},
+        // An amount typed by hand stays as the price is passed through.
+        {"消费产品, its amount typed",
+         [&] { return new ui::ProductLineDialog(checkout, &main()); },
+         [&](QWidget* w) {
+             typeInto(w, "Text4", "P01");
+             typeInto(w, "Text6", "4.5");
+         },
+         "Text1",
+         nullptr,
+         3,
+         {},
+         ok("Command1", "商品已添加")},
+        {"消费服务",
+         [&] { return new ui::ServiceLineDialog(checkout, &main()); },
+         [&](QWidget* w) {
+             clickInto(w, "Combo1");
+             pick(w, "Combo1", QStringLiteral("私教"));
+             pressTabs(1); // the type's names
+             pick(w, "Combo2", QStringLiteral("单节课"));
+             pressTabs(1); // its fee
+             typeAsKeyboard(QApplication::focusWidget(), QStringLiteral("90"));
+         },
+         "Combo1",
+         nullptr,
+         3,
+         {},
+         ok("Command4", "服务项目已添加")},
+        {"储物柜租用", [&] { return new ui::LockerRentalWindow(&main()); },
+         [&](QWidget* w) {
+             pick(w, "Combo5", QStringLiteral("月租"));
+             typeInto(w, "Text8", "80");
+         },
+         "Combo5", nullptr, 2},
+        {"排课", [&] { return new ui::ScheduleDialog(&main(), QStringLiteral("星期一")); },
+         [&](QWidget* w) {
+             clickInto(w, "Combo2");
+             pick(w, "Combo2", QStringLiteral("一号厅"));
+             pressTabs(1); // the room's capacity
+             typeAsKeyboard(QApplication::focusWidget(), QStringLiteral("12"));
+         },
+         "Combo2", nullptr, 1},
+        {"训练项目", [&] { return new ui::TrainingCatalogueWindow(&main()); },
+         [&](QWidget* w) {
+             clickInto(w, "Combo1");
+             pick(w, "Combo1", QStringLiteral("私教"));
+             clickInto(w, "Combo2"); // the type's names
+             pick(w, "Combo2", QStringLiteral("单节课"));
+         },
+         "Combo1", nullptr, 1},
         // The province's list is read as the operator enters the box, which
         // holds the focus as the window opens: entered from the name.
-        {"服务网络 修改", [&] { return new ui::OutletDialog(&main(), outlet); },
-         [&](QWidget* w) { typeInto(w, "Text1", nullptr); }, "Combo1", nullptr, 2},
+        {"服务网络 修改",
+         [&] { return new ui::OutletDialog(&main(), outlet); },
+         [&](QWidget* w) { clickInto(w, "Text1"); },
+         "Combo1",
+         nullptr,
+         2,
+         {},
+         ok("Command1", nullptr, "SELECT provincename || cityname FROM rshop WHERE RShopName = '总店'",
+            "广东深圳")},
         {"服务项目 修改", [&] { return new ui::ServiceItemDialog(&main(), service); }, nullptr, "Combo1",
          nullptr, 2},
         {"地区维护", [&] { return new ui::PickListEditor(ui::PickListEditor::Regions, &main()); },
@@ -407,22 +649,20 @@ TEST_F(KeysTest, TabbingThroughPickBoxesEmptiesNone) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.window);
         std::unique_ptr<QDialog> window(c.open());
-        window->show();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ASSERT_TRUE(showActive(window.get()));
         if (c.before)
             c.before(window.get());
-        typeInto(window.get(), c.first, c.typed);
-        const std::map<QString, QString> filled = textsOf(window.get());
-        for (int i = 0; i < c.tabs; ++i)
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        for (const auto& [box, text] : textsOf(window.get()))
-            EXPECT_FALSE(text.isEmpty() && !filled.at(box).isEmpty()) << box.toStdString() << " emptied";
-        if (c.saved) {
-            boxes().clear();
-            press(window.get(), "Command1");
-            EXPECT_EQ(boxTexts(), QStringList{QString::fromUtf8(c.saved)});
-        }
+        if (c.typed)
+            typeInto(window.get(), c.first, c.typed);
+        else
+            clickInto(window.get(), c.first);
+        std::map<QString, QString> expected = textsOf(window.get());
+        for (const auto& [box, text] : c.changed)
+            expected[box] = text;
+        pressTabs(c.tabs);
+        EXPECT_EQ(textsOf(window.get()), expected);
+        if (c.saved)
+            c.saved(window.get());
         window->hide();
     }
 }

@@ -11,6 +11,7 @@
 #include "db/RecordSet.h"
 #include "frontdesk/FrontDeskWindows.h"
 #include "goods/GoodsWindows.h"
+#include "main/ListFrame.h"
 #include "main/MainWindow.h"
 #include "main/Navigation.h"
 #include "members/MemberWindows.h"
@@ -349,57 +350,66 @@ TEST_F(ListFillTest, PickerStatisticsAndPickListsShowTheirRowsInTheirColumns) {
 
 // The lists of sums show each card, party or stock group with its sums in
 // their columns (each a value of its own, so a swap or a column lost shows),
-// and the money lists write their rounded total.
+// rounded to the fen ("0.1", never the "0.0999999999999996" that 10.1 less
+// 10 makes), and the money lists write their rounded total. The stock
+// search's groups show as the list's.
 TEST_F(ListFillTest, TheListsOfSumsShowEachGroupInItsColumns) {
+    exec("INSERT INTO cus (CustomerNumber) VALUES ('CustomerNumber3')");
     exec("INSERT INTO ys (wldw, SumFee, status) VALUES ('CustomerNumber1', 12.25, '未完成'), "
          "('CustomerNumber1', 0.25, '未完成'), ('CustomerNumber2', 3, '未完成'), ('CustomerNumber2', 50, "
-         "'完成')");
+         "'完成'), ('CustomerNumber3', 10.1, '未完成'), ('CustomerNumber3', -10, '未完成')");
     exec("INSERT INTO yf (WLDW, SumFee, YF, Status) VALUES ('供应商1', 30, 10, '未完成'), "
-         "('供应商2', 5.5, 0, '未完成'), ('供应商2', 7, 0, '完成')");
+         "('供应商2', 5.5, 0, '未完成'), ('供应商2', 7, 0, '完成'), ('供应商3', 10.1, 10, '未完成')");
     exec("DELETE FROM dqkc");
     exec("INSERT INTO dqkc (bh, lxmc, MC, fac, jxtype, sl, xsjg, JSumFee, ck, djj, gjj) VALUES "
          "('BH1', 'lxmc1', 'MC1', 'fac1', 'jxtype1', 1, 7, 4.5, 'ck1', 8, 9), "
          "('BH1', 'lxmc1', 'MC1', 'fac1', 'jxtype1', 2, 7, 1, 'ck1', 8, 9), "
          "('BH2', 'lxmc2', 'MC2', 'fac2', 'jxtype2', 6, 17, 40, 'ck2', 18, 19)");
+    const std::vector<ListRow> stock = {
+        {QStringLiteral("e1"),
+         {QStringLiteral("BH1"), QStringLiteral("lxmc1"), QStringLiteral("MC1"), QStringLiteral("fac1"),
+          QStringLiteral("jxtype1"), QStringLiteral("3"), QStringLiteral("7"), QStringLiteral("5.5"),
+          QStringLiteral("ck1"), QStringLiteral("8"), QStringLiteral("9")}},
+        {QStringLiteral("e2"),
+         {QStringLiteral("BH2"), QStringLiteral("lxmc2"), QStringLiteral("MC2"), QStringLiteral("fac2"),
+          QStringLiteral("jxtype2"), QStringLiteral("6"), QStringLiteral("17"), QStringLiteral("40"),
+          QStringLiteral("ck2"), QStringLiteral("18"), QStringLiteral("19")}}};
     const struct {
         const char* name;
-        Refresh refresher;
-        const char* list;
+        std::function<std::vector<ListRow>(MainWindow&)> fill;
         std::vector<ListRow> rows;
         StatusPanel panel;
         QString count;
     } cases[] = {
         {"receivables",
-         Refresh::YSShow,
-         "lstYS",
+         [](MainWindow& m) { return refreshed(m, Refresh::YSShow, "lstYS"); },
          {{QStringLiteral("eCustomerNumber1"), {QStringLiteral("CustomerNumber1"), QStringLiteral("12.5")}},
-          {QStringLiteral("eCustomerNumber2"), {QStringLiteral("CustomerNumber2"), QStringLiteral("3")}}},
+          {QStringLiteral("eCustomerNumber2"), {QStringLiteral("CustomerNumber2"), QStringLiteral("3")}},
+          {QStringLiteral("eCustomerNumber3"), {QStringLiteral("CustomerNumber3"), QStringLiteral("0.1")}}},
          StatusPanel::Count,
          QStringLiteral("总金额:15")},
         {"payables",
-         Refresh::YFShow,
-         "lstYF",
+         [](MainWindow& m) { return refreshed(m, Refresh::YFShow, "lstYF"); },
          {{QStringLiteral("e供应商1"), {QStringLiteral("供应商1"), QStringLiteral("20")}},
-          {QStringLiteral("e供应商2"), {QStringLiteral("供应商2"), QStringLiteral("5.5")}}},
+          {QStringLiteral("e供应商2"), {QStringLiteral("供应商2"), QStringLiteral("5.5")}},
+          {QStringLiteral("e供应商3"), {QStringLiteral("供应商3"), QStringLiteral("0.1")}}},
          StatusPanel::Count,
          QStringLiteral("总金额：26")},
-        {"current stock",
-         Refresh::DQKCShow,
-         "lstDQKC",
-         {{QStringLiteral("e1"),
-           {QStringLiteral("BH1"), QStringLiteral("lxmc1"), QStringLiteral("MC1"), QStringLiteral("fac1"),
-            QStringLiteral("jxtype1"), QStringLiteral("3"), QStringLiteral("7"), QStringLiteral("5.5"),
-            QStringLiteral("ck1"), QStringLiteral("8"), QStringLiteral("9")}},
-          {QStringLiteral("e2"),
-           {QStringLiteral("BH2"), QStringLiteral("lxmc2"), QStringLiteral("MC2"), QStringLiteral("fac2"),
-            QStringLiteral("jxtype2"), QStringLiteral("6"), QStringLiteral("17"), QStringLiteral("40"),
-            QStringLiteral("ck2"), QStringLiteral("18"), QStringLiteral("19")}}},
-         StatusPanel::WideCount,
-         QStringLiteral("总数：2")},
+        {"current stock", [](MainWindow& m) { return refreshed(m, Refresh::DQKCShow, "lstDQKC"); }, stock,
+         StatusPanel::WideCount, QStringLiteral("总数：2")},
+        {"current stock searched",
+         [](MainWindow& m) {
+             ListFrame* frame = m.frameOfList(QStringLiteral("lstDQKC"));
+             frame->list()->clearRows();
+             frame->setCountText({});
+             stock::StockQueryWindow search(&m);
+             return searched(m, search, "lstDQKC");
+         },
+         stock, StatusPanel::WideCount, QStringLiteral("总数：2")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::vector<ListRow> rows = refreshed(*main_, c.refresher, c.list);
+        const std::vector<ListRow> rows = c.fill(*main_);
         ASSERT_EQ(rows.size(), c.rows.size());
         for (std::size_t i = 0; i < rows.size(); ++i) {
             EXPECT_EQ(rows[i].key, c.rows[i].key) << "row " << i;

@@ -13,8 +13,10 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -22,8 +24,13 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <functional>
@@ -307,74 +314,113 @@ TEST_F(PlatformTest, FocusHooksFireOnlyWhenTheOperatorMovesOn) {
 }
 
 // A pick is an entry chosen from the list: in the open list, or stepped to
-// with an arrow key. An editable box left by Tab, or Enter pressed in it,
-// with a text an entry has is no pick, though Qt reports both as one.
+// with an arrow key or the mouse wheel. An editable box left by Tab, or
+// Enter pressed in it, with a text an entry has is no pick, though Qt
+// reports both as one. A TextCombo hears its picks (Click) through onPick,
+// and typing as its Change, never as a Click.
 TEST_F(PlatformTest, OnlyAnEntryChosenFromTheListIsAPick) {
     QWidget window;
     FormGrid form(&window, 1);
-    QComboBox* box = form.add(QStringLiteral("类型"),
-                              makeCombo(&window, QStringLiteral("Combo1"),
-                                        {QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙")}));
-    QLineEdit* next = form.add(QStringLiteral("备注"), makeEdit(&window, QStringLiteral("Text1")));
-    QStringList picked;
-    onPick(box, [&](int index) { picked << box->itemText(index); });
+    const QStringList entries = {QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙")};
+    QComboBox* combo =
+        form.add(QStringLiteral("类型"), makeCombo(&window, QStringLiteral("Combo1"), entries));
+    auto* textCombo = form.add(QStringLiteral("品牌"), new TextCombo(&window, QStringLiteral("Combo2")));
+    textCombo->setItems(entries);
+    form.add(QStringLiteral("备注"), makeEdit(&window, QStringLiteral("Text1")));
+    QStringList picked, typed;
+    onPick(combo, [&](int index) { picked << combo->itemText(index); });
+    textCombo->setClickHandler([&](const QString& text) { picked << text; });
+    textCombo->setChangeHandler([&](const QString& text) { typed << text; });
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    const auto typeOver = [box](const char* text) {
-        box->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-        typeAsKeyboard(box, QString::fromUtf8(text));
-    };
 
-    typeOver("乙");
-    QTest::keyClick(box, Qt::Key_Tab);
-    ASSERT_TRUE(next->hasFocus());
-    typeOver("丙");
-    QTest::keyClick(box, Qt::Key_Return);
-    EXPECT_EQ(picked, QStringList()) << "typed, then left or Enter";
-    EXPECT_EQ(box->currentText(), QStringLiteral("丙"));
+    for (QComboBox* box : {combo, static_cast<QComboBox*>(textCombo)}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        picked.clear();
+        typed.clear();
+        const auto typeOver = [box](const char* text) {
+            box->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            typeAsKeyboard(box, QString::fromUtf8(text));
+        };
+        typeOver("乙");
+        QTest::keyClick(box, Qt::Key_Tab);
+        ASSERT_FALSE(box->hasFocus());
+        typeOver("丙");
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(picked, QStringList()) << "typed, then left or Enter";
+        EXPECT_EQ(box->currentText(), QStringLiteral("丙"));
 
-    QTest::keyClick(box, Qt::Key_Up);
-    EXPECT_EQ(picked, QStringList{QStringLiteral("乙")}) << "an arrow key";
-    box->showPopup();
-    QAbstractItemView* list = box->view();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
-    const QRect first = list->visualRect(list->model()->index(0, 0));
-    QTest::mouseMove(list->viewport(), first.center());
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, first.center());
-    EXPECT_EQ(picked, (QStringList{QStringLiteral("乙"), QStringLiteral("甲")}))
-        << "a click in the open list";
-    EXPECT_EQ(box->currentText(), QStringLiteral("甲"));
+        QTest::keyClick(box, Qt::Key_Up);
+        EXPECT_EQ(picked, QStringList{QStringLiteral("乙")}) << "an arrow key";
+        box->showPopup();
+        QAbstractItemView* list = box->view();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+        const QRect first = list->visualRect(list->model()->index(0, 0));
+        QTest::mouseMove(list->viewport(), first.center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, first.center());
+        EXPECT_EQ(picked, (QStringList{QStringLiteral("乙"), QStringLiteral("甲")}))
+            << "a click in the open list";
+        EXPECT_EQ(box->currentText(), QStringLiteral("甲"));
+
+        // The wheel turned one notch towards the operator over the closed
+        // box's arrow (where the box itself, not its text, is under the
+        // pointer) steps to the next entry.
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        option.editable = true;
+        const QPointF arrow =
+            box->style()
+                ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, box)
+                .center();
+        ASSERT_EQ(box->childAt(arrow.toPoint()), nullptr);
+        QWheelEvent wheel(arrow, box->mapToGlobal(arrow), QPoint(),
+                          QPoint(0, -QWheelEvent::DefaultDeltasPerStep), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(box, &wheel);
+        EXPECT_EQ(picked, (QStringList{QStringLiteral("乙"), QStringLiteral("甲"), QStringLiteral("乙")}))
+            << "the wheel";
+        EXPECT_EQ(box->currentText(), QStringLiteral("乙"));
+        if (box == textCombo) {
+            EXPECT_EQ(typed, (QStringList{QStringLiteral("乙"), QStringLiteral("丙")}))
+                << "typing is its Change, a pick is not";
+        }
+    }
 }
 
-// What a box shows that the operator has not touched -- a zero ("0",
-// "0.00") or any text the window put there ("1", "250") -- is replaced by
-// what is typed once the operator clicks into the box or tabs to it: "100",
-// where the cursor the click left after "0" made "0100" and after "1" "1100".
-// A text the operator typed, a later click in a box already entered, and a
-// click that drags over part of the text keep the cursor or selection the
-// mouse made.
+// A figure that stands for nothing typed yet -- a zero ("0", "0.00") or the
+// box's default ("1", "250", markDefault) untouched -- is replaced by what is
+// typed once the operator clicks into the box or tabs to it: "100", where
+// the cursor the click left after "0" made "0100" and after "1" "1100". Any
+// other figure, one a record stored or the operator typed (the default's
+// own figure too), keeps the cursor where the click put it, as does a later
+// click in a box already entered and a click that drags over part of the
+// text; Tab selects the whole of any box.
 TEST_F(PlatformTest, AValueTheOperatorHasNotTouchedIsReplacedByWhatIsTyped) {
     enum class Way { Click, Tab, ClickTwice, DragOverTheLastTwo };
+    enum class From { Window, Default, Operator }; // who put the figure there
     const struct {
         const char* shown;
-        bool typed; // by the operator, else put there by the window
+        From from;
         Way way;
         const char* after; // "100" typed
     } cases[] = {
-        {"0", false, Way::Click, "100"},
-        {"0.00", false, Way::Click, "100"},
-        {"0", false, Way::Tab, "100"},
-        {"0.00", false, Way::Tab, "100"},
-        {"1", false, Way::Click, "100"},
-        {"250", false, Way::Click, "100"},
-        {"250", false, Way::Tab, "100"},
-        {"250", true, Way::Click, "250100"},
-        {"10", true, Way::Click, "10100"},
-        {"0", true, Way::Click, "100"}, // a zero, whoever typed it
-        {"250", false, Way::ClickTwice, "250100"},
-        {"0.00", false, Way::DragOverTheLastTwo, "0.100"},
+        {"0", From::Window, Way::Click, "100"},
+        {"0.00", From::Window, Way::Click, "100"},
+        {"0", From::Window, Way::Tab, "100"},
+        {"0.00", From::Window, Way::Tab, "100"},
+        {"1", From::Default, Way::Click, "100"},
+        {"250", From::Default, Way::Click, "100"},
+        {"250", From::Default, Way::Tab, "100"},
+        {"250", From::Window, Way::Click, "250100"}, // a record's figure
+        {"250", From::Window, Way::Tab, "100"},
+        {"250", From::Operator, Way::Click, "250100"},
+        {"250", From::Operator, Way::Tab, "100"},
+        {"1", From::Operator, Way::Click, "1100"}, // the default's figure, typed
+        {"0", From::Operator, Way::Click, "100"},  // a zero, whoever typed it
+        {"250", From::Default, Way::ClickTwice, "250100"},
+        {"0.00", From::Window, Way::DragOverTheLastTwo, "0.100"},
     };
     QWidget window;
     FormGrid form(&window, 1);
@@ -393,14 +439,18 @@ TEST_F(PlatformTest, AValueTheOperatorHasNotTouchedIsReplacedByWhatIsTyped) {
         return QPoint(amount->width() - 4, y);
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.shown) + (c.typed ? " typed" : " shown") + " way " +
+        SCOPED_TRACE(std::string(c.shown) + " from " + std::to_string(int(c.from)) + " way " +
                      std::to_string(int(c.way)));
-        if (c.typed) {
+        amount->setText(QStringLiteral("1"));
+        markDefault(amount);
+        if (c.from == From::Operator) {
             amount->setFocus(Qt::MouseFocusReason);
             QTest::keyClick(amount, Qt::Key_A, Qt::ControlModifier);
             typeAsKeyboard(amount, QString::fromUtf8(c.shown));
         } else {
             amount->setText(QString::fromUtf8(c.shown));
+            if (c.from == From::Default)
+                markDefault(amount);
         }
         remark->setFocus(Qt::MouseFocusReason);
         // Painted, as the operator sees it: a box places its right-aligned
@@ -439,6 +489,23 @@ TEST(LanguageTest, QtsOwnButtonsSpeakChinese) {
     EXPECT_TRUE(box.button(QMessageBox::No)->text().startsWith(QStringLiteral("否")));
     QMessageBox ok(QMessageBox::Information, QStringLiteral("提示"), QStringLiteral("!"), QMessageBox::Ok);
     EXPECT_TRUE(ok.button(QMessageBox::Ok)->text().startsWith(QStringLiteral("确定")));
+}
+
+// A date box's calendar names its month and days in Chinese, whatever the
+// machine's locale.
+TEST(LanguageTest, TheCalendarNamesItsMonthAndDaysInChinese) {
+    std::unique_ptr<QDateEdit> picker(makeDatePicker(nullptr, QStringLiteral("DTPicker1")));
+    picker->setDate(QDate(2010, 5, 27));
+    const QCalendarWidget* calendar = picker->calendarWidget();
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_EQ(calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"))->text(),
+              QStringLiteral("五月"));
+    const auto* days = calendar->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
+    ASSERT_NE(days, nullptr);
+    QStringList names;
+    for (int column = 0; column < days->model()->columnCount(); ++column)
+        names << days->model()->index(0, column).data().toString();
+    EXPECT_TRUE(names.contains(QStringLiteral("周一"))) << names.join(u' ').toStdString();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
-// The search-query builder, run on a real database through a window-query
-// member: typed LIKE characters match themselves, whole days take every
-// second of both ends and nothing beyond, and an empty box adds nothing.
+// The search-query builder, run on a real database through the attendance
+// search's row reader: typed LIKE characters match themselves, whole days
+// take every second of both ends and nothing beyond, and an empty box adds
+// nothing.
 
 #include "support/TestDatabase.h"
 
@@ -17,14 +18,13 @@ using ui::SearchQuery;
 
 class SearchQueryTest : public TestDatabase {
 protected:
-    // The employees of the attendance rows the query finds, in order.
+    // The employees of the attendance rows the query finds, in order, read
+    // as the attendance search reads them.
     std::vector<std::string> found(const SearchQuery& query) {
         eTavecDBCall dbc;
-        auto rows = dbc.CQSerachByWN(query.text() + " ORDER BY CQID", query.values());
         std::vector<std::string> names;
-        if (rows)
-            for (const auto& row : *rows)
-                names.emplace_back(row.Employee);
+        EXPECT_TRUE(dbc.CQSerachByWNRows(query.text() + " ORDER BY CQID", query.values(), {&CQ::Employee},
+                                         [&](eTavecDBCall::RowTexts row) { names.emplace_back(row[1]); }));
         return names;
     }
 };

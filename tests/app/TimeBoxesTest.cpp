@@ -6,6 +6,7 @@
 #include "WindowWalk.h"
 #include "frontdesk/FrontDeskFixture.h"
 #include "main/ListFrame.h"
+#include "members/MemberWindows.h"
 #include "ui/Controls.h"
 
 #include <QApplication>
@@ -14,10 +15,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QTimer>
 
 #include <deque>
+#include <optional>
 
 namespace tavik::test {
 namespace {
@@ -39,15 +42,7 @@ enum class Entry { Typed, Pasted, PastedWithShiftInsert, PastedFromMenu };
 void clickAt(QDateTimeEdit* box, int at) {
     auto* edit = box->findChild<QLineEdit*>();
     ASSERT_NE(edit, nullptr);
-    const int y = edit->height() / 2;
-    const int position = at < 0 ? int(edit->text().size()) : at;
-    QPoint point(edit->width() - 1, y);
-    for (int x = 0; x < edit->width(); ++x)
-        if (edit->cursorPositionAt(QPoint(x, y)) == position) {
-            point.setX(x);
-            break;
-        }
-    QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, point);
+    clickInText(edit, at);
 }
 
 // Puts `text` on the clipboard, opens the box's menu with a right click and
@@ -239,14 +234,26 @@ TEST(TimeBoxTest, TakesWhatIsTypedOrPastedWholeOrKeepsItsValue) {
         {Date, Anywhere, Either, "2026-13-15", "2010-5-27"},
         {Date, Anywhere, Either, "2026-12-15 8:00", "2010-5-27"}, // no time in a date box
         {Date, Anywhere, Either, "明天", "2010-5-27"},
-        {Date, QDateTimeEdit::DaySection, Either, "2026", "2010-5-27"}, // a year with no month and day
+        {Date, QDateTimeEdit::DaySection, Pasted, "2026", "2010-5-27"}, // a year with no month and day
         {Date, QDateTimeEdit::YearSection, Either, "26", "2010-5-27"},
         // Figures that make no whole one go into the section clicked.
         {Time, QDateTimeEdit::HourSection, Either, "9", "9:00"},
         {Time, QDateTimeEdit::HourSection, Either, "25", "0:00"},  // no hour 25
         {Time, QDateTimeEdit::HourSection, Typed, "25\b", "2:00"}, // the refused 5 taken back
         {Time, QDateTimeEdit::MinuteSection, Either, "45", "0:45"},
-        {Time, QDateTimeEdit::MinuteSection, Either, "99", "0:00"}, // no minute 99
+        // A figure the clicked section cannot take once full moves into no
+        // other section: typed, the section keeps what it took and the rest
+        // is refused; pasted, the whole is refused. More figures may still
+        // make a whole time ("753" is 7:53).
+        {Time, QDateTimeEdit::MinuteSection, Typed, "99", "0:09"}, // no minute 99
+        {Time, QDateTimeEdit::MinuteSection, Pasted, "99", "0:00"},
+        {TimeWithSeconds, QDateTimeEdit::MinuteSection, Typed, "75", "14:07:00"}, // never 14:07:05
+        {TimeWithSeconds, QDateTimeEdit::MinuteSection, Pasted, "75", "14:20:00"},
+        {TimeWithSeconds, QDateTimeEdit::HourSection, Typed, "75", "7:20:00"}, // never 7:05:00
+        {TimeWithSeconds, QDateTimeEdit::MinuteSection, Typed, "753", "7:53:00"},
+        {DateAndTime, QDateTimeEdit::MinuteSection, Typed, "75", "2010-5-27 9:07:03"},
+        {Date, QDateTimeEdit::YearSection, Typed, "202712", "2027-5-27"}, // never 2027-12-27
+        {Date, QDateTimeEdit::DaySection, Typed, "2026", "2010-5-20"},
         {TimeWithSeconds, QDateTimeEdit::MinuteSection, Either, "45", "14:45:00"},
         {TimeWithSeconds, QDateTimeEdit::SecondSection, Either, "7", "14:20:07"},
         {DateAndTime, QDateTimeEdit::DaySection, Either, "20", "2010-5-20 9:05:03"},
@@ -361,7 +368,8 @@ TEST(TimeBoxTest, AClickOrAKeyOfItsOwnStartsTheTimeAgain) {
 // ("2011-2-30", "25:00", and "12-45" and "23:60", whose figures would spill
 // into the next section), which leaves its value; "24:00", midnight in a box
 // of a time of day and refused beside a date; and after a click on the day
-// "20" (in a time box, on the minute "45"). Each box is put back as it was.
+// "20" (in a time box, on the minute "45"); on the minute "75", of which the
+// minute keeps the 7 typed and a paste nothing. Each box is put back as it was.
 QStringList enteredIntoDateAndTimeBoxes(QWidget* window, QStringList& enteredInto) {
     QStringList faults;
     for (auto* box : window->findChildren<QDateTimeEdit*>()) {
@@ -382,6 +390,7 @@ QStringList enteredIntoDateAndTimeBoxes(QWidget* window, QStringList& enteredInt
             int at;
             QString entered;
             QDateTime expected;
+            std::optional<QDateTime> pasted{}; // when a paste gives another value
         };
         std::vector<Case> cases;
         for (const int at : clickPlaces(box)) {
@@ -407,12 +416,17 @@ QStringList enteredIntoDateAndTimeBoxes(QWidget* window, QStringList& enteredInt
         else
             cases.push_back({placeOf(box, QDateTimeEdit::MinuteSection), QStringLiteral("45"),
                              QDateTime(start.date(), QTime(14, 45, 10))});
+        if (timed)
+            cases.push_back({placeOf(box, QDateTimeEdit::MinuteSection), QStringLiteral("75"),
+                             QDateTime(start.date(), QTime(14, 7, 10)), start});
         for (const Entry entry : {Entry::Typed, Entry::Pasted})
             for (const Case& c : cases) {
                 box->setDateTime(start);
                 clickAndEnter(box, c.at, c.entered, entry);
+                leave(box);
+                const QDateTime meant = entry == Entry::Pasted ? c.pasted.value_or(c.expected) : c.expected;
                 // A date of birth takes no day after today: a later one is refused too.
-                const QDateTime taken = c.expected > box->maximumDateTime() ? start : c.expected;
+                const QDateTime taken = meant > box->maximumDateTime() ? start : meant;
                 const QString expected = box->locale().toString(taken, box->displayFormat());
                 if (shownBy(box) != expected || valueOf(box) != expected)
                     faults << QStringLiteral("%1 clicked at %2 shows %3 after \"%4\" %5")
@@ -577,14 +591,20 @@ TEST_F(TimeBoxStoredTest, TheDatesAndTimesEnteredAreTheOnesStored) {
         this->press(w, "Command1");
     });
     EXPECT_EQ(scalar("SELECT sj || '-' || sj1 FROM pk"), "19：0-20：0");
-    // 活动报名: the time with its seconds; "23:60" after it is refused, never 23:06:00.
-    reach(QStringLiteral("frmHYHDShow"), {add("Toolbar2")}, [this](QWidget* w) {
-        set(w, "Text1", QStringLiteral("A01"));
-        set(w, "Combo3", QStringLiteral("李四"));
-        typeAfterAClick(w, {{"DTPicker3", "9:30:15"}, {"DTPicker3", "23:60"}});
-        this->press(w, "Command1");
-    });
-    EXPECT_EQ(scalar("SELECT DateOn FROM bm"), "2012-03-15 09:30:15");
+    // 活动报名: the time with its seconds, then after a click in its minutes
+    // "23:60", refused (never 23:06:00), or "75", of which the minute keeps
+    // the 7 and the seconds stay (never 9:07:05).
+    for (const auto& [typed, stored] :
+         {std::pair{"23:60", "2012-03-15 09:30:15"}, std::pair{"75", "2012-03-15 09:07:15"}}) {
+        exec("DELETE FROM bm");
+        reach(QStringLiteral("frmHYHDShow"), {add("Toolbar2")}, [this, typed = typed](QWidget* w) {
+            set(w, "Text1", QStringLiteral("A01"));
+            set(w, "Combo3", QStringLiteral("李四"));
+            typeAfterAClick(w, {{"DTPicker3", "9:30:15"}, {"DTPicker3", typed}});
+            this->press(w, "Command1");
+        });
+        EXPECT_EQ(scalar("SELECT DateOn FROM bm"), stored) << typed;
+    }
     // 私教预约: the member's appointment with the coach.
     reach(QStringLiteral("frmSJYY"),
           {[this](QWidget* w) {
@@ -635,6 +655,99 @@ TEST_F(TimeBoxStoredTest, TheDatesAndTimesEnteredAreTheOnesStored) {
         });
     EXPECT_EQ(scalar("SELECT group_concat(XKH || ' ' || DateOn, '|') FROM (SELECT * FROM hk ORDER BY XKH)"),
               "NA01 2026-12-15 00:00:00|NB02 2012-12-15 00:00:00|NC03 2026-12-16 00:00:00");
+}
+
+// Opens a date box's calendar as a person does: a click on the box's arrow.
+void openCalendar(QDateTimeEdit* box) {
+    QStyleOptionComboBox arrow; // the box finds its arrow as a combo box's
+    arrow.initFrom(box);
+    arrow.editable = true;
+    arrow.subControls = QStyle::SC_All;
+    const QRect at = box->style()->subControlRect(QStyle::CC_ComboBox, &arrow, QStyle::SC_ComboBoxArrow, box);
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, at.center());
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "no calendar opened";
+}
+
+// Keys as the keyboard sends them to a window: with a calendar open, to the calendar.
+void pressKeys(QWidget* window, const QString& figures, std::initializer_list<Qt::Key> then) {
+    for (const QChar c : figures)
+        QTest::keyClick(window->windowHandle(), Qt::Key(c.unicode()));
+    for (const Qt::Key key : then)
+        QTest::keyClick(window->windowHandle(), key);
+}
+
+// Figures typed into a date box's open calendar once went into the
+// calendar's own small editor: "45" and Enter gave 2045, "2027" in a date of
+// birth today. They change nothing; the arrows and Enter pick the day shown,
+// and the window stores it.
+TEST_F(TimeBoxStoredTest, FiguresTypedIntoAnOpenCalendarChangeNothing) {
+    reach(QStringLiteral("frmYSHK"), {}, [this](QWidget* w) {
+        set(w, "Text1", QStringLiteral("A01"));
+        set(w, "Text2", QStringLiteral("NA01"));
+        pick(w, "Combo1", QStringLiteral("张三"));
+        auto* picker = child<QDateEdit>(w, "DTPicker1");
+        ASSERT_EQ(picker->date(), QDate(2012, 3, 15));
+        for (const char* typed : {"45", "7", "2027", "20261216"}) {
+            openCalendar(picker);
+            pressKeys(w, QString::fromUtf8(typed), {Qt::Key_Return});
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << typed << ": the calendar stayed open";
+            EXPECT_EQ(picker->date(), QDate(2012, 3, 15)) << typed;
+        }
+        openCalendar(picker);
+        pressKeys(w, {}, {Qt::Key_Right, Qt::Key_Down, Qt::Key_Return});
+        EXPECT_EQ(picker->date(), QDate(2012, 3, 23));
+        this->press(w, "Command2"); // 确定
+    });
+    EXPECT_EQ(scalar("SELECT XKH || ' ' || DateOn FROM hk"), "NA01 2012-03-23 00:00:00");
+}
+
+// Every date of birth, the front desk's and the courses' member frame among
+// them (once a plain date box, which no test told apart), follows the
+// library's clock, here at a day other than the machine's: a year of two
+// figures is the latest such year not after the library's, a day after the
+// library's today is refused, typed or picked in the calendar.
+TEST_F(TimeBoxStoredTest, EveryDateOfBirthIsNeverAfterTheLibrarysToday) {
+    Clock::setFixed(DateTime{2019, 6, 20, 10, 0, 0});
+    const QDate kept(1980, 5, 6);
+    const auto check = [&](QWidget* w) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        auto* born = child<QDateEdit>(w, "DTPicker4");
+        ASSERT_NE(born, nullptr);
+        const struct {
+            const char* typed;
+            QDate born;
+        } cases[] = {
+            {"20-1-1", QDate(1920, 1, 1)},   // 2020 is after the library's year
+            {"19-6-20", QDate(2019, 6, 20)}, // the library's today
+            {"2019-6-21", kept},             // its tomorrow, refused
+            {"2026-1-1", kept},
+        };
+        for (const auto& c : cases) {
+            born->setDate(kept);
+            clickAndEnter(born, 0, QString::fromUtf8(c.typed));
+            leave(born);
+            EXPECT_EQ(born->date(), c.born) << c.typed;
+        }
+        // In the calendar the library's today is the latest day too, and
+        // figures change nothing: Enter picks the day shown.
+        for (const auto& [from, figures, key] :
+             {std::tuple{QDate(2019, 6, 20), "", Qt::Key_Right}, std::tuple{kept, "2027", Qt::Key_Return}}) {
+            born->setDate(from);
+            openCalendar(born);
+            pressKeys(w, QString::fromUtf8(figures), {key, Qt::Key_Return});
+            EXPECT_EQ(born->date(), from) << figures << " and " << QKeySequence(key).toString().toStdString();
+        }
+    };
+    for (const char* window : {"frmJC", "frmJSJL", "frmYY"})
+        reach(QString::fromUtf8(window), {}, check);
+    ui::MemberAddWindow add(&main());
+    add.show();
+    check(&add);
+    ui::MemberEditWindow edit(&main(),
+                              std::stoll(scalar("SELECT cusID FROM cus WHERE CustomerNumber = 'A01'")));
+    edit.show();
+    openTab(&edit, "SSTab1", 0); // it opens on the charges not settled
+    check(&edit);
 }
 
 } // namespace

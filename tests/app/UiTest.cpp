@@ -121,6 +121,24 @@ void typeAsKeyboard(QWidget* target, const QString& text, Figures figures) {
     }
 }
 
+bool showActive(QWidget* window) {
+    window->show();
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window);
+}
+
+void clickInText(QLineEdit* box, int at) {
+    const int y = box->height() / 2;
+    const int position = at < 0 ? int(box->text().size()) : at;
+    QPoint point(box->width() - 1, y);
+    for (int x = 0; x < box->width(); ++x)
+        if (box->cursorPositionAt(QPoint(x, y)) == position) {
+            point.setX(x);
+            break;
+        }
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, point);
+}
+
 void pasteAsKeyboard(QWidget* target, const QString& text, PasteKeys keys) {
     QGuiApplication::clipboard()->setText(text);
     if (keys == PasteKeys::CtrlV)

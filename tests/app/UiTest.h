@@ -3,6 +3,7 @@
 #include "support/TestDatabase.h"
 #include "ui/Buttons.h"
 
+#include <QDate>
 #include <QMessageBox>
 #include <QString>
 #include <QTemporaryDir>
@@ -16,10 +17,14 @@
 #include <vector>
 
 class QAction;
+class QLineEdit;
 
-// Test failures print texts as text.
+// Test failures print texts as text, dates as dates.
 inline void PrintTo(const QString& text, std::ostream* out) {
     *out << '"' << text.toStdString() << '"';
+}
+inline void PrintTo(const QDate& date, std::ostream* out) {
+    *out << date.toString(Qt::ISODate).toStdString();
 }
 
 namespace tavik::test {
@@ -111,6 +116,15 @@ enum class Figures { Row, Keypad };
 // (the full-width "：") as the input method's committed text, Shift held
 // around it where its key needs Shift.
 void typeAsKeyboard(QWidget* target, const QString& text, Figures figures = Figures::Row);
+// Shows a window as the desktop does for a person to use it: shown and
+// active, so that clicks and keys reach it. False if it never became active.
+bool showActive(QWidget* window);
+
+// Clicks a text box before its `at`th character (-1: after its end), where
+// a person points at that place of the text as the box last showed it (a
+// right-aligned text is placed once the box is painted).
+void clickInText(QLineEdit* box, int at);
+
 // The keys a person pastes with.
 enum class PasteKeys { CtrlV, ShiftInsert };
 // Pastes `text` into `target` as a person does with the keyboard: the text

@@ -5,10 +5,12 @@
 #include "db/Command.h"
 #include "db/Connection.h"
 #include "db/RecordSet.h"
+#include "support/Killing.h"
 #include "support/TestDatabase.h"
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -90,6 +92,33 @@ TEST_F(FirstStartTest, TheDefaultDatabaseIsMadeOnceWhenThereIsNone) {
         EXPECT_EQ(start(given, defaultPath), FirstStart::Present);
         EXPECT_EQ(count(defaultPath, "SELECT count(*) FROM rshop"), 1) << "a later start keeps it as it is";
     }
+}
+
+// A first start killed while it wrote the database left a partial file at
+// the database's own name, which the next start took for the club's file
+// (tavik-createdb --if-missing made nothing). The database is made under a
+// scratch name and takes its own only whole: the next start makes it, and
+// the scratch file is gone.
+TEST_F(FirstStartTest, AFirstStartKilledWhileMakingTheDatabaseLeavesNothingThatPassesForIt) {
+    const fs::path defaultPath = folder() / "default" / "tavik2009.db";
+    fs::create_directories(defaultPath.parent_path());
+    const auto listing = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(defaultPath.parent_path()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    // At its first write: the database's, its journal's, or a scratch file's.
+    ASSERT_TRUE(killedWhen([&] { start(nullptr, defaultPath); }, defaultPath.parent_path().string(),
+                           [](std::string_view name) { return name.starts_with("tavik2009.db"); },
+                           IN_MODIFY));
+    EXPECT_FALSE(fs::exists(defaultPath));
+    EXPECT_EQ(start(nullptr, defaultPath), FirstStart::Created);
+    db::Connection made(defaultPath.string());
+    db::Command admin(made, "SELECT count(*) FROM employee WHERE UserN = 'admin'");
+    EXPECT_EQ(admin.open().integer(0), 1) << "a database of the shipped schema and rows";
+    EXPECT_EQ(listing(), std::vector<std::string>{"tavik2009.db"});
 }
 
 } // namespace

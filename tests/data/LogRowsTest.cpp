@@ -282,5 +282,76 @@ TEST_F(SearchRowsTest, AStatisticsQueryReadRowByRowKeepsTheCallersRules) {
               4u);
 }
 
+// Every search window's row reader runs the window's statement under the
+// rules of a caller's query, as its record reader does: past the row cap,
+// or the time limit, it stops with the message that says which, and it
+// reads no table but its own.
+TEST_F(SearchRowsTest, EverySearchReadRowByRowKeepsTheCallersRules) {
+    using Read = std::function<bool(eTavecDBCall&, const std::string&, Sink)>;
+    const struct {
+        const char* search;
+        Read read;
+    } searches[] = {
+        {"attendance", [](eTavecDBCall& d, const std::string& sql,
+                          Sink row) { return d.CQSerachByWNRows(sql, {}, {&CQ::BH}, row); }},
+        {"purchase orders", [](eTavecDBCall& d, const std::string& sql,
+                               Sink row) { return d.ShowCGByWNRows(sql, {}, {&CGDD::BH}, row); }},
+        {"purchase returns", [](eTavecDBCall& d, const std::string& sql,
+                                Sink row) { return d.ShowTHByWNRows(sql, {}, {&CGTH::BH}, row); }},
+        {"retail returns", [](eTavecDBCall& d, const std::string& sql,
+                              Sink row) { return d.ShowLSTHDByWNRows(sql, {}, {&LSTHD::BH}, row); }},
+        {"stock receipts", [](eTavecDBCall& d, const std::string& sql,
+                              Sink row) { return d.ShowRKDByWNRows(sql, {}, {&RKDRecord::BH}, row); }},
+        {"stock issues", [](eTavecDBCall& d, const std::string& sql,
+                            Sink row) { return d.ShowCKDByWNRows(sql, {}, {&CKDRecord::BH}, row); }},
+        {"stock adjustments", [](eTavecDBCall& d, const std::string& sql,
+                                 Sink row) { return d.ShowKCTZByWNRows(sql, {}, {&KCTZRecord::BH}, row); }},
+        {"points", [](eTavecDBCall& d, const std::string& sql,
+                      Sink row) { return d.ShowJFByWNRows(sql, {}, {&Cus::CustomerNumber}, row); }},
+        {"current stock", [](eTavecDBCall& d, const std::string& sql,
+                             Sink row) { return d.ShowDQKCByWNRows(sql, {}, {&DQKCRecord::BH}, row); }},
+    };
+    // Three rows, and three million steps of work for one row.
+    const std::string threeRows =
+        "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 3) SELECT x FROM n";
+    const std::string longWork = "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n "
+                                 "WHERE x < 3000000) SELECT count(*) FROM n";
+    const struct {
+        const char* rule;
+        db::CallerQuery::Limits limits;
+        const std::string& sql;
+        db::LibraryError error;
+        std::string message;
+    } rules[] = {
+        {"the row cap",
+         {std::chrono::seconds(10), 2},
+         threeRows,
+         db::LibraryError::QueryTooLarge,
+         "查询结果超过 2 行，已停止。请缩小查询范围。"},
+        {"the time limit",
+         {std::chrono::milliseconds(50), 200'000},
+         longWork,
+         db::LibraryError::QueryTooLarge,
+         "查询运行超过 0.05 秒，已停止。请缩小查询范围。"},
+        {"its own tables", db::CallerQuery::DefaultLimits, "SELECT EmployeeName FROM employee",
+         db::LibraryError::BadQuery, "查询不能读取表 employee"},
+    };
+    eTavecDBCall dbc;
+    for (const auto& search : searches)
+        for (const auto& rule : rules) {
+            SCOPED_TRACE(std::string(search.search) + ", " + rule.rule);
+            db::CallerQuery::setLimits(rule.limits);
+            int rows = 0;
+            try {
+                search.read(dbc, rule.sql, [&](eTavecDBCall::RowTexts) { ++rows; });
+                ADD_FAILURE() << "ran to its end (" << rows << " rows)";
+            } catch (const db::DbError& error) {
+                EXPECT_EQ(error.number(), rule.error);
+                EXPECT_EQ(error.description(), rule.message);
+            }
+            db::CallerQuery::setLimits(db::CallerQuery::DefaultLimits);
+        }
+}
+
 } // namespace
 } // namespace tavik

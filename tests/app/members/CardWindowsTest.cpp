@@ -4,6 +4,7 @@
 
 #include "core/Clock.h"
 #include "facade/eTavecDBCall.h"
+#include "members/MemberCommon.h"
 #include "ui/Library.h"
 #include "ui/Settings.h"
 
@@ -17,6 +18,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <limits>
 
 namespace tavik::test {
 namespace {
@@ -222,6 +224,35 @@ TEST_F(PointsTest, ListShowsRemainingPointsAndSearchFilters) {
     set(&search, "Text1", QStringLiteral("40000"));
     press(&search, "Command1");
     EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("类型错误")});
+}
+
+// Points are written in single precision with at most seven significant
+// digits, as the desk has always shown and stored them; a value exactly
+// half-way at the eighth digit rounds away from zero.
+TEST(PointsTextTest, SinglePrecisionWithAtMostSevenDigits) {
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {
+        {0, "0"},
+        {12, "12"},
+        {1.5, "1.5"},
+        {0.1, "0.1"},
+        {-3, "-3"},
+        {123456.7, "123456.7"},
+        {1234567, "1234567"},
+        {12345678, "1.234568E+07"},
+        {16777217, "1.677722E+07"},
+        {0.00001, "1E-05"},
+        {1488734.5, "1488735"},
+        {-1707434.5, "-1707435"},
+        {674676.25, "674676.3"},
+        {15790105, "1.579011E+07"},
+        {std::numeric_limits<double>::infinity(), "INF"},
+        {std::numeric_limits<double>::quiet_NaN(), "0"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(members::singleText(c.value), QString::fromUtf8(c.text)) << c.value;
 }
 
 TEST_F(PointsTest, AwardAddsToTheRewardPointsAndTheRateIsSaved) {

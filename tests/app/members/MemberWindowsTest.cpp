@@ -161,10 +161,11 @@ TEST_F(EnrolmentTest, EveryBoxIsStoredInItsOwnColumnAndAnUntouchedChangeKeepsThe
 // A date of birth is in the past: a year of two figures typed into it is
 // the latest such year not after today's ("85-3-12" once stored
 // 2085-03-12), and a day after today is refused, the date kept. The joining
-// date still reads two figures as this century's.
+// date still reads two figures as this century's. Today is the library's,
+// here a day other than the machine's.
 TEST_F(EnrolmentTest, ADateOfBirthTypedIsInThePast) {
     struct FixedClock {
-        FixedClock() { Clock::setFixed(DateTime{2026, 12, 15, 12, 0, 0}); }
+        FixedClock() { Clock::setFixed(DateTime{2019, 6, 20, 12, 0, 0}); }
         ~FixedClock() { Clock::setFixed(std::nullopt); }
     } today;
     // Typed after a click at the box's start, and the box left.
@@ -184,10 +185,10 @@ TEST_F(EnrolmentTest, ADateOfBirthTypedIsInThePast) {
         const char* typed;
         QDate born;
     } cases[] = {
-        {"85-3-12", QDate(1985, 3, 12)}, {"99-1-1", QDate(1999, 1, 1)},     {"30-6-1", QDate(1930, 6, 1)},
-        {"05-6-1", QDate(2005, 6, 1)},   {"26-12-15", QDate(2026, 12, 15)}, // today
-        {"26-12-16", QDate(1980, 5, 6)},                                    // tomorrow: refused
-        {"2027-1-1", QDate(1980, 5, 6)},
+        {"85-3-12", QDate(1985, 3, 12)}, {"99-1-1", QDate(1999, 1, 1)},   {"30-6-1", QDate(1930, 6, 1)},
+        {"05-6-1", QDate(2005, 6, 1)},   {"19-6-20", QDate(2019, 6, 20)}, // today
+        {"20-1-1", QDate(1920, 1, 1)},   {"19-6-21", QDate(1980, 5, 6)},  // tomorrow: refused
+        {"2020-1-1", QDate(1980, 5, 6)},
     };
     for (const auto& c : cases) {
         born->setDate(QDate(1980, 5, 6));

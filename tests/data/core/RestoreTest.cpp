@@ -9,22 +9,30 @@
 #include "db/NewFiles.h"
 #include "db/RecordSet.h"
 #include "db/ThreadConnection.h"
+#include "db/UnitOfWork.h"
 #include "facade/eTavecDBCall.h"
 #include "support/Desks.h"
 #include "support/FullDisk.h"
+#include "support/Killing.h"
 #include "support/OtherUser.h"
 #include "support/TestDatabase.h"
 
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
+#include <thread>
 
 namespace tavik {
 namespace {
@@ -50,6 +58,7 @@ protected:
         for (const auto& entry : fs::directory_iterator(folder()))
             if (entry.path().filename().string().starts_with("tavik.db.before-restore-"))
                 copies.push_back(entry.path().string());
+        std::sort(copies.begin(), copies.end());
         return copies;
     }
     // The files beside the database but it, its kept copies and the backups'
@@ -285,8 +294,9 @@ TEST_F(RestoreTest, TheKeptCopyReplacesNoFileThatTookItsNameMeanwhile) {
 
 // A restore refused for a full disk left its copy of the live data on that
 // disk, another at each retry, and was named "备份数据库" though the clerk
-// pressed 还原. It leaves nothing, and is named as the restore.
-TEST_F(RestoreTest, ARestoreRefusedForAFullDiskLeavesNothingAndIsNamedTheRestore) {
+// pressed 还原; one refused because another desk held the lock past the
+// wait was named "执行语句". Each leaves nothing, and is named as the restore.
+TEST_F(RestoreTest, ARestoreThatFailsLeavesNothingAndIsNamedTheRestore) {
     exec("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 2000) "
          "INSERT INTO city (cityname, ProvinceID) SELECT '城市' || x, 1 FROM n");
     db::backupDatabase(path(), backupPath());
@@ -294,26 +304,45 @@ TEST_F(RestoreTest, ARestoreRefusedForAFullDiskLeavesNothingAndIsNamedTheRestore
     const auto live = static_cast<rlim_t>(fs::file_size(path()));
     const auto backup = static_cast<rlim_t>(fs::file_size(backupPath()));
     ASSERT_LT(live + 8192, backup);
+    const auto failedRestore = [&](const std::function<void()>& meanwhile) {
+        std::string operation;
+        try {
+            meanwhile();
+        } catch (const db::DbError& error) {
+            operation = error.operation();
+        }
+        EXPECT_EQ(operation, "还原数据库");
+        EXPECT_EQ(leftBeside(), std::vector<std::string>{});
+        EXPECT_TRUE(keptCopies().empty());
+        EXPECT_EQ(count("SELECT count(*) FROM city"), 0) << "the live data as it was";
+    };
     // Room for no copy of the live data; room for that copy but not the
     // backup's content.
     for (const rlim_t room : {live / 2 + 100, live + 4096 + 100}) {
         SCOPED_TRACE(room);
-        for (int attempt = 1; attempt <= 2; ++attempt) {
-            std::string operation;
-            {
+        for (int attempt = 1; attempt <= 2; ++attempt)
+            failedRestore([&] {
                 const test::FileSizeLimit disk(room);
-                try {
-                    db::restoreDatabase(backupPath(), path());
-                } catch (const db::DbError& error) {
-                    operation = error.operation();
-                }
-            }
-            EXPECT_EQ(operation, "还原数据库");
-            EXPECT_EQ(leftBeside(), std::vector<std::string>{});
-            EXPECT_TRUE(keptCopies().empty());
-            EXPECT_EQ(count("SELECT count(*) FROM city"), 0) << "the live data as it was";
-        }
+                db::restoreDatabase(backupPath(), path());
+            });
     }
+    SCOPED_TRACE("another desk holding the lock");
+    db::Connection::setBusyTimeout(std::chrono::milliseconds(300));
+    test::DeskBarrier holding(2);
+    const pid_t desk = fork();
+    if (desk == 0) {
+        {
+            db::Connection other(path());
+            other.exec("BEGIN IMMEDIATE");
+            holding.arriveAndWait(); // holds the lock
+            holding.arriveAndWait(); // until the restore gave up
+        }
+        std::_Exit(0);
+    }
+    holding.arriveAndWait();
+    failedRestore([&] { db::restoreDatabase(backupPath(), path()); });
+    holding.arriveAndWait();
+    waitpid(desk, nullptr, 0);
 }
 
 // A restore killed part-way left "<db>.part-…" and
@@ -333,17 +362,7 @@ TEST_F(RestoreTest, FilesLeftByADeskKilledWhileMakingThemGoAtTheNextOpeningBacku
         {"a restore", [&] { db::restoreDatabase(backupPath(), path()); }},
     };
     const auto killedAt = [](const std::function<void()>& work) {
-        const pid_t child = fork();
-        if (child == 0) {
-            try {
-                work();
-            } catch (...) {
-            }
-            std::_Exit(0);
-        }
-        int status = 0;
-        waitpid(child, &status, 0);
-        return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        return test::killedBy(test::statusOf(test::startChild(work)), SIGKILL);
     };
     for (const auto& [next, act] : nextActions) {
         SCOPED_TRACE(next);
@@ -389,6 +408,208 @@ TEST_F(RestoreTest, FilesLeftByADeskKilledWhileMakingThemGoAtTheNextOpeningBacku
         EXPECT_EQ(leftBeside(), std::vector<std::string>{}) << "removed by its maker as it ends";
     }
     EXPECT_EQ(scalar("PRAGMA integrity_check"), "ok");
+}
+
+// Desks committing while 数据恢复 runs lost the units committed between the
+// copy of the live data and the restore's lock (3-11 of them): in neither
+// the restored file nor the copy kept to undo it. Every unit a desk was
+// answered as done is now in one of them.
+TEST_F(RestoreTest, EveryUnitTheDesksCommittedIsInTheRestoredFileOrItsKeptCopy) {
+    exec("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 40000) "
+         "INSERT INTO city (cityname, ProvinceID) SELECT hex(randomblob(40)), 1 FROM n");
+    db::backupDatabase(path(), backupPath());
+    constexpr int Desks = 3, MaxUnits = 4000;
+    struct Shared {
+        std::atomic<bool> done[Desks][MaxUnits];
+        std::atomic<int> units{0};
+        std::atomic<bool> stop{false};
+    };
+    void* memory = mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(memory, MAP_FAILED);
+    auto* shared = new (memory) Shared{};
+    const auto statuses = test::runDesks(Desks + 1, [&](int desk) {
+        if (desk == Desks) { // the administrator, restoring while the desks work
+            while (shared->units.load() < 20)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            db::restoreDatabase(backupPath(), path());
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            shared->stop.store(true);
+            return 0;
+        }
+        for (int unit = 0; unit < MaxUnits && !shared->stop.load(); ++unit) {
+            try {
+                db::UnitOfWork work;
+                eTavecDBCall().AddProvince("desk" + std::to_string(desk) + "-" + std::to_string(unit));
+                work.commit();
+                shared->done[desk][unit].store(true);
+                shared->units.fetch_add(1);
+            } catch (const db::DbError&) {
+                // not answered as done
+            }
+        }
+        return 0;
+    });
+    EXPECT_EQ(statuses, std::vector<int>(Desks + 1, 0));
+    const auto provincesOf = [](const std::string& file) {
+        std::set<std::string> names;
+        db::Connection connection(file, db::Connection::Mode::ReadOnly);
+        db::Command read(connection, "SELECT provincename FROM province");
+        for (auto rs = read.open(); !rs.eof(); rs.moveNext())
+            names.insert(rs.rawText(0));
+        EXPECT_EQ(db::Command(connection, "PRAGMA integrity_check").open().rawText(0), "ok") << file;
+        return names;
+    };
+    ASSERT_EQ(keptCopies().size(), 1u);
+    const auto restored = provincesOf(path());
+    const auto kept = provincesOf(keptCopies()[0]);
+    int before = 0, after = 0, lost = 0;
+    for (int desk = 0; desk < Desks; ++desk)
+        for (int unit = 0; unit < MaxUnits; ++unit) {
+            if (!shared->done[desk][unit].load())
+                continue;
+            const std::string name = "desk" + std::to_string(desk) + "-" + std::to_string(unit);
+            before += kept.contains(name) ? 1 : 0;
+            after += restored.contains(name) ? 1 : 0;
+            lost += kept.contains(name) || restored.contains(name) ? 0 : 1;
+        }
+    EXPECT_EQ(lost, 0) << before << " in the kept copy, " << after << " in the restored file";
+    EXPECT_GT(before, 0);
+    EXPECT_GT(after, 0) << "the desks carry on after the restore";
+    EXPECT_EQ(leftBeside(), std::vector<std::string>{});
+    munmap(memory, sizeof(Shared));
+}
+
+// The copy kept by a restore is first made while the desks work, and stands
+// only when nothing wrote the file until the restore's lock: a unit that
+// commits while it is made is in the copy (made again under the lock), whole.
+TEST_F(RestoreTest, AUnitCommittedWhileTheRestoreCopiesTheLiveDataIsInTheKeptCopy) {
+    exec("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 40000) "
+         "INSERT INTO city (cityname, ProvinceID) SELECT hex(randomblob(40)), 1 FROM n");
+    db::backupDatabase(path(), backupPath());
+    exec("INSERT INTO province (provincename) VALUES ('备份后')");
+    const auto keptHolds = [&](const char* province) {
+        EXPECT_EQ(keptCopies().size(), 1u);
+        db::Connection kept(keptCopies().at(0), db::Connection::Mode::ReadOnly);
+        EXPECT_EQ(db::Command(kept, "PRAGMA integrity_check").open().rawText(0), "ok");
+        db::Command read(kept, "SELECT count(*) FROM province WHERE provincename = ?");
+        read.bind({std::string(province)});
+        return read.open().integer(0) == 1;
+    };
+    // The file still a while, as after hours: the copy made first stands.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    db::restoreDatabase(backupPath(), path());
+    EXPECT_TRUE(keptHolds("备份后"));
+    // The restore stopped as it writes its copy, a unit committed meanwhile.
+    // Seen late (a busy machine), the restore has its lock already: the unit
+    // waits in vain, and it is tried again.
+    db::Connection::setBusyTimeout(std::chrono::milliseconds(300));
+    bool committed = false;
+    for (int attempt = 0; attempt < 5 && !committed; ++attempt) {
+        fs::remove(keptCopies().at(0));
+        exec("INSERT INTO province (provincename) VALUES ('备份后')");
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const int status = test::whenSeen(
+            [&] { db::restoreDatabase(backupPath(), path()); }, folder().string(),
+            [](std::string_view name) { return name.starts_with("tavik.db.before-restore-"); }, IN_MODIFY,
+            [&](pid_t restoring) {
+                kill(restoring, SIGSTOP);
+                try {
+                    db::UnitOfWork work;
+                    eTavecDBCall().AddProvince("复制时");
+                    work.commit();
+                    committed = true;
+                } catch (const db::DbError&) {
+                    db::releaseThreadConnection();
+                }
+                kill(restoring, SIGCONT);
+            });
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    ASSERT_TRUE(committed);
+    EXPECT_EQ(count("SELECT count(*) FROM province WHERE provincename = '复制时'"), 0) << "restored";
+    EXPECT_TRUE(keptHolds("复制时"));
+    EXPECT_TRUE(keptHolds("备份后"));
+    EXPECT_EQ(leftBeside(), std::vector<std::string>{});
+}
+
+// A restore killed while it wrote the live file's pages (SQLite then rolls
+// the file back) left a whole "before-restore-…" copy of a restore that
+// never happened, kept through later openings and backups. The copy takes
+// its name only once the content is replaced; a restore killed right after
+// that leaves it under its scratch name, and the next opening, backup or
+// restore names it. Killed before, it is removed.
+TEST_F(RestoreTest, ARestoreKilledLeavesItsKeptCopyExactlyWhenItReplacedTheContent) {
+    exec("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 40000) "
+         "INSERT INTO city (cityname, ProvinceID) SELECT hex(randomblob(40)), 1 FROM n");
+    db::backupDatabase(path(), backupPath());
+    exec("INSERT INTO province (provincename) VALUES ('备份后')");
+    const std::string dated = path() + ".before-restore-20100527-090503";
+    const auto restore = [&] { db::restoreDatabase(backupPath(), path()); };
+    const auto restored = [&] {
+        return count("SELECT count(*) FROM province WHERE provincename = '备份后'") == 0;
+    };
+    const auto holdsReplacedData = [](const std::string& copy) {
+        if (!fs::exists(copy))
+            return false;
+        db::Connection kept(copy, db::Connection::Mode::ReadOnly);
+        return db::Command(kept, "SELECT count(*) FROM province WHERE provincename = '备份后'")
+                   .open()
+                   .integer(0) == 1;
+    };
+    enum class Killed { WritingTheLivePages, AfterReplacing };
+    const auto killRestore = [&](Killed when) {
+        if (when == Killed::AfterReplacing)
+            return test::killedAtSystemCall(restore, SYS_renameat2); // as it names its copy
+        // As SQLite writes the file's first pages; a kill that came after
+        // the commit all the same is tried again.
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            if (!test::killedWhen(
+                    restore, folder().string(), [](std::string_view name) { return name == "tavik.db"; },
+                    IN_MODIFY))
+                return false;
+            if (!restored())
+                return true;
+            for (const auto& copy : keptCopies())
+                fs::remove(copy);
+            exec("INSERT INTO province (provincename) VALUES ('备份后')");
+        }
+        return false;
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> nextActions = {
+        {"an opening",
+         [&] {
+             db::releaseThreadConnection();
+             eTavecDBCall().ShowProvince();
+         }},
+        {"a backup", [&] { db::backupDatabase(path(), backupPath() + "2"); }},
+        {"a restore", restore},
+    };
+    for (const Killed when : {Killed::WritingTheLivePages, Killed::AfterReplacing}) {
+        for (const auto& [next, act] : nextActions) {
+            const bool replaced = when == Killed::AfterReplacing;
+            SCOPED_TRACE(std::string(next) + (replaced ? ", killed after replacing" : ", killed writing"));
+            ASSERT_TRUE(killRestore(when));
+            EXPECT_EQ(restored(), replaced);
+            act();
+            const bool restoredAgain = next == std::string("a restore");
+            std::vector<std::string> expected;
+            if (replaced || restoredAgain)
+                expected.push_back(dated); // the killed restore's, or else the next one's
+            if (replaced && restoredAgain)
+                expected.push_back(dated + "-2");
+            EXPECT_EQ(keptCopies(), expected);
+            if (!expected.empty()) {
+                EXPECT_TRUE(holdsReplacedData(dated)) << "the copy holds the data replaced";
+            }
+            EXPECT_EQ(leftBeside(), std::vector<std::string>{});
+            EXPECT_EQ(scalar("PRAGMA integrity_check"), "ok");
+            // Back to the data before the restore, for the next case.
+            for (const auto& copy : keptCopies())
+                fs::remove(copy);
+            if (restored())
+                exec("INSERT INTO province (provincename) VALUES ('备份后')");
+        }
+    }
 }
 
 } // namespace

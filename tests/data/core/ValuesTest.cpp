@@ -6,7 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <limits>
+#include <random>
+#include <string>
 
 namespace tavik {
 namespace {
@@ -105,6 +110,64 @@ TEST(NumberText, ShowsNumbersInPlainForm) {
     EXPECT_EQ(formatNumber(std::numeric_limits<double>::infinity()), "inf");
     EXPECT_EQ(formatNumber(-std::numeric_limits<double>::infinity()), "-inf");
     EXPECT_EQ(formatNumber(std::numeric_limits<double>::quiet_NaN()), "nan");
+}
+
+// An amount of whole fen is written straight from its number of fen; its
+// text is the general form's fifteen significant digits all the same, for
+// amounts, for values a hair off one, and for any other value.
+TEST(NumberText, AnAmountIsWrittenAsTheGeneralFormWritesIt) {
+    // The general form without its trailing zeros, for values it writes
+    // without an exponent.
+    const auto general = [](double value) {
+        char text[64];
+        return std::string(text, std::to_chars(text, text + 64, value, std::chars_format::general, 15).ptr);
+    };
+    std::mt19937_64 random(27);
+    std::uniform_int_distribution<std::int64_t> fen(-99'999'999'999'999'999, 99'999'999'999'999'999);
+    std::uniform_real_distribution<double> amount(-1e6, 1e6);
+    for (int i = 0; i < 200'000; ++i) {
+        for (const double value :
+             {static_cast<double>(fen(random) >> (i % 48)) / 100,
+              std::nextafter(static_cast<double>(fen(random) >> (i % 48)) / 100, 0.0), amount(random)}) {
+            const std::string expected = general(value);
+            if (value == 0 || expected.find('e') != std::string::npos)
+                continue;
+            ASSERT_EQ(formatNumber(value), expected) << std::hexfloat << value;
+        }
+    }
+    EXPECT_EQ(formatNumber(0.05), "0.05");
+    EXPECT_EQ(formatNumber(-0.5), "-0.5");
+    EXPECT_EQ(formatNumber(9999999999999.99), "9999999999999.99");
+}
+
+// A plain amount is read straight as its number of hundredths; its value is
+// the one from_chars reads, to the bit and the sign of a zero, for amounts
+// and for the plain decimals just beyond them.
+TEST(NumberText, AnAmountIsReadAsFromCharsReadsIt) {
+    std::mt19937_64 random(15);
+    const auto digitsOf = [&](int count) {
+        std::string digits;
+        for (int i = 0; i < count; ++i)
+            digits += static_cast<char>('0' + random() % 10);
+        return digits;
+    };
+    for (int i = 0; i < 300'000; ++i) {
+        const int whole = static_cast<int>(random() % 18), decimals = static_cast<int>(random() % 5) - 1;
+        std::string text = std::string(i % 3 == 0 ? "-" : "") + digitsOf(whole);
+        if (decimals >= 0)
+            text += "." + digitsOf(decimals);
+        double expected = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), expected);
+        if (error != std::errc() || end != text.data() + text.size())
+            continue; // no number at all, or not all of it ("5.")
+        const auto read = parseNumber(text);
+        ASSERT_TRUE(read.has_value()) << text;
+        ASSERT_EQ(std::signbit(*read), std::signbit(expected)) << text;
+        ASSERT_EQ(*read, expected) << text;
+    }
+    EXPECT_EQ(parseNumber(" +12.5 "), 12.5);
+    EXPECT_EQ(parseNumber("-0.05"), -0.05);
+    EXPECT_EQ(parseNumber("9007199254740991"), 9007199254740991.0); // 2^53 - 1, read by from_chars
 }
 
 TEST(NumberText, ReadsOnlyPlainDecimals) {

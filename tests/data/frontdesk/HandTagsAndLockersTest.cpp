@@ -2,6 +2,11 @@
 
 #include "db/DbError.h"
 
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace tavik {
 namespace {
 
@@ -53,6 +58,43 @@ TEST_F(HandTagsAndLockersTest, LockersSortByNumberAsTextAndFreeListShowsOnlyFree
     EXPECT_EQ(locker.Rshop + "|" + locker.BH + "|" + locker.Status, "C店|11|空闲");
     EXPECT_EQ(dbc.RemoveCW(ten), 1);
     EXPECT_TRUE(dbc.ShowCWByID(ten)->empty());
+}
+
+// The main window's lists show hand tags and lockers as their record readers
+// order them: tags by the value of their number, lockers by their number as
+// text, and two of one number (in two outlets) by ID.
+TEST_F(HandTagsAndLockersTest, TheListsShowTheRecordReadersOrder) {
+    eTavecDBCall dbc;
+    for (const auto& [number, outlet] :
+         {std::pair{"2", "A店"}, {"10", "A店"}, {"3", "B店"}, {"1", "B店"}, {"9", "B店"}, {"3", "A店"}}) {
+        dbc.AddSP(number, outlet, "空闲");
+        dbc.AddCW(number, outlet, "空闲");
+    }
+    // Each row's number and outlet, as the list's reader hands them.
+    using Read = std::function<bool(const eTavecDBCall::RowSink&)>;
+    const auto listed = [](const Read& read) {
+        std::vector<std::string> rows;
+        EXPECT_TRUE(read([&](eTavecDBCall::RowTexts row) {
+            rows.push_back(std::string(row[1]) + " " + std::string(row[2]));
+        }));
+        return rows;
+    };
+    const auto recorded = [](const auto& records) {
+        std::vector<std::string> rows;
+        for (const auto& r : *records)
+            rows.push_back(std::string(r.BH) + " " + std::string(r.Rshop));
+        return rows;
+    };
+    const auto tags = listed([&](const eTavecDBCall::RowSink& row) {
+        return dbc.ShowSPRows({&SP::BH, &SP::Rshop}, row);
+    });
+    EXPECT_EQ(tags, (std::vector<std::string>{"1 B店", "2 A店", "3 B店", "3 A店", "9 B店", "10 A店"}));
+    EXPECT_EQ(tags, recorded(dbc.ShowSP()));
+    const auto lockers = listed([&](const eTavecDBCall::RowSink& row) {
+        return dbc.ShowCWRows({&CW::BH, &CW::Rshop}, row);
+    });
+    EXPECT_EQ(lockers, (std::vector<std::string>{"1 B店", "10 A店", "2 A店", "3 B店", "3 A店", "9 B店"}));
+    EXPECT_EQ(lockers, recorded(dbc.ShowCW()));
 }
 
 TEST_F(HandTagsAndLockersTest, RentingMarksOnlyThePickedLockerOfItsOutlet) {
