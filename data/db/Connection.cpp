@@ -71,13 +71,22 @@ std::optional<FileFault> faultOfFile(const std::string& path, int code, int syst
     }
 }
 
-// The file's header, read through the connection's own descriptor (one
-// opened and closed would drop this process's locks on the file).
-std::optional<Connection::Header> headerThrough(sqlite3* db) noexcept {
-    Connection::Header header{};
+// The main database file a connection has open, to be read through its own
+// descriptor (one opened and closed would drop this process's locks on the
+// file); none when it has none open.
+sqlite3_file* openFileOf(sqlite3* db) noexcept {
     sqlite3_file* file = nullptr;
     if (!db || sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
         !file->pMethods)
+        return nullptr;
+    return file;
+}
+
+// The file's header, read through the connection's own descriptor.
+std::optional<Connection::Header> headerThrough(sqlite3* db) noexcept {
+    Connection::Header header{};
+    sqlite3_file* file = openFileOf(db);
+    if (!file)
         return std::nullopt;
     const int rc = file->pMethods->xRead(file, header.data(), Connection::HeaderBytes, 0);
     if (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ)
@@ -251,9 +260,7 @@ const char* guardedVfs() {
 // Sets the connection whose commit guard the writes into its main database
 // file pass (none: plain writes).
 void attachGuard(sqlite3* db, const Connection* owner) {
-    sqlite3_file* file = nullptr;
-    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK && file &&
-        file->pMethods == &guardedMethods)
+    if (sqlite3_file* file = openFileOf(db); file && file->pMethods == &guardedMethods)
         guarded(file).owner = owner;
 }
 
@@ -396,19 +403,12 @@ void Connection::dropPageCache() const {
     sqlite3_db_release_memory(db_);
 }
 
-namespace {
-// Bytes of the file's header, read through the connection's own descriptor.
-void readHeader(sqlite3* db, unsigned char* bytes, int count, int offset, const std::string& operation) {
-    sqlite3_file* file = nullptr;
-    int rc = sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file);
-    if (rc == SQLITE_OK && (!file || !file->pMethods))
-        rc = SQLITE_CANTOPEN;
-    if (rc == SQLITE_OK)
-        rc = file->pMethods->xRead(file, bytes, count, offset);
-    if (rc != SQLITE_OK)
-        throw engineError(operation, rc, sqlite3_errstr(rc));
+sqlite3_file* Connection::openFile(const std::string& operation) const {
+    sqlite3_file* file = openFileOf(db_);
+    if (!file)
+        throw engineError(operation, SQLITE_CANTOPEN, sqlite3_errstr(SQLITE_CANTOPEN));
+    return file;
 }
-} // namespace
 
 std::optional<Connection::Header> Connection::fileHeader() const noexcept {
     return headerThrough(db_);
@@ -440,16 +440,21 @@ std::optional<std::string> Connection::disagreement(const Header& header, off_t 
     return std::nullopt;
 }
 
+std::uint32_t Connection::headerNumber(int offset, const std::string& operation) const {
+    sqlite3_file* file = openFile(operation);
+    unsigned char bytes[4] = {};
+    if (const int rc = file->pMethods->xRead(file, bytes, sizeof bytes, offset))
+        throw engineError(operation, rc, sqlite3_errstr(rc));
+    return bigEndian(bytes);
+}
+
 std::uint32_t Connection::changeCounter(const std::string& operation) const {
-    unsigned char counter[4] = {};
-    readHeader(db_, counter, sizeof counter, 24, operation);
-    return bigEndian(counter);
+    return headerNumber(24, operation);
 }
 
 bool Connection::othersWriting() const noexcept {
-    sqlite3_file* file = nullptr;
-    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
-        file->pMethods != &guardedMethods)
+    sqlite3_file* file = openFileOf(db_);
+    if (!file || file->pMethods != &guardedMethods)
         return false;
     int held = 0; // asked of the system's layer: of this very file, renamed over or not
     sqlite3_file* opened = system(file);

@@ -11,6 +11,7 @@
 #include <sys/types.h>
 
 struct sqlite3;
+struct sqlite3_file;
 
 namespace tavik::db {
 
@@ -147,10 +148,15 @@ public:
     // transaction: all of them), so that the next statement reads the file
     // as it is now.
     void dropPageCache() const;
+    // The database file this connection has open, to be read through its
+    // own descriptor (one opened and closed would drop this process's locks
+    // on the file). Throws DbError naming `operation`.
+    sqlite3_file* openFile(const std::string& operation) const;
+    // The header's four bytes at `offset` (big-endian, as SQLite keeps its
+    // numbers), read through openFile(). Throws DbError naming `operation`.
+    std::uint32_t headerNumber(int offset, const std::string& operation) const;
     // The file's change counter (its header's bytes 24-27: every commit of
-    // every desk moves it on), read through the connection's own descriptor
-    // (one opened and closed would drop this process's locks on the file).
-    // Throws DbError naming `operation`.
+    // every desk moves it on). Throws DbError naming `operation`.
     std::uint32_t changeCounter(const std::string& operation) const;
     // A statement of the library named a table or column the schema SQLite
     // holds for this connection lacks: the file changed under it (a copy

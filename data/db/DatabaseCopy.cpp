@@ -81,26 +81,6 @@ void copyContent(const Connection& from, const Connection& to, const char* opera
     PageCopy(from, to, operation).all();
 }
 
-// The file a connection has open, read through the connection's own
-// descriptor: one opened and closed would drop the process's locks on it.
-sqlite3_file* openFileOf(const Connection& connection) {
-    sqlite3_file* file = nullptr;
-    const int rc = sqlite3_file_control(connection.handle(), "main", SQLITE_FCNTL_FILE_POINTER, &file);
-    if (rc != SQLITE_OK || !file || !file->pMethods)
-        throw engineError(RestoreOperation, rc == SQLITE_OK ? SQLITE_CANTOPEN : rc, "no file");
-    return file;
-}
-
-// The header's four bytes at `offset`, as SQLite keeps them (big-endian).
-std::uint32_t headerNumber(const Connection& connection, int offset) {
-    sqlite3_file* file = openFileOf(connection);
-    unsigned char bytes[4] = {};
-    if (const int rc = file->pMethods->xRead(file, bytes, sizeof bytes, offset))
-        throw engineError(RestoreOperation, rc, sqlite3_errstr(rc));
-    return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 | std::uint32_t{bytes[2]} << 8 |
-           bytes[3];
-}
-
 [[noreturn]] void failWriting(int error, const std::string& path) {
     const bool full = error == ENOSPC || error == EFBIG || error == EDQUOT;
     throw engineError(RestoreOperation, full ? SQLITE_FULL : SQLITE_IOERR_WRITE,
@@ -111,7 +91,7 @@ std::uint32_t headerNumber(const Connection& connection, int offset) {
 // whole only while nothing writes the file (under its lock, or checked by
 // its stamp). False when the file grew shorter while it was read.
 bool copyBytes(const Connection& from, const NewFile& to) {
-    sqlite3_file* file = openFileOf(from);
+    sqlite3_file* file = from.openFile(RestoreOperation);
     sqlite3_int64 size = 0;
     if (const int rc = file->pMethods->xFileSize(file, &size))
         throw engineError(RestoreOperation, rc, sqlite3_errstr(rc));
@@ -243,7 +223,7 @@ void replaceKeepingCopy(Connection& content, Connection& live, const NewFile& ke
             content.exec("ROLLBACK");
         throw;
     }
-    settleFilesLeft(live.path(), [&] { return headerNumber(live, UserVersionOffset); });
+    settleFilesLeft(live.path(), [&] { return live.headerNumber(UserVersionOffset, RestoreOperation); });
     copy.all();
 }
 
