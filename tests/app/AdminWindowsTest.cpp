@@ -192,9 +192,13 @@ TEST_F(OperatorsEditorTest, AddsIntoTheFileAsItIsAfterACopyInPlaceWhileItWasOpen
     ASSERT_EQ(comparedHeader(path()), seen) << "SQLite would find the file unchanged";
     std::this_thread::sleep_for(100ms);
 
-    child<QComboBox>(&editor, "Combo2")->setEditText(QStringLiteral("新人"));
-    child<QComboBox>(&editor, "Combo1")->setEditText(QStringLiteral("new"));
-    child<QLineEdit>(&editor, "Text1(0)")->setText(QStringLiteral("pw"));
+    for (const auto& [box, text] :
+         {std::pair{"Combo2", QStringLiteral("新人")}, std::pair{"Combo1", QStringLiteral("new")}}) {
+        QLineEdit* edit = child<QComboBox>(&editor, box)->lineEdit();
+        edit->selectAll();
+        typeAsKeyboard(edit, text);
+    }
+    typeAsKeyboard(child<QLineEdit>(&editor, "Text1(0)"), QStringLiteral("pw"));
     press(editor, "Command1");
     EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("操作完成")});
     EXPECT_EQ(scalar("SELECT group_concat(UserN) FROM (SELECT UserN FROM employee ORDER BY UserN)"),
