@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 #include "ui/BoxText.h"
+#include "ui/FocusHooks.h"
 #include "ui/Texts.h"
 #include "ui/TypedTime.h"
 
@@ -507,7 +508,7 @@ void onReturn(QWidget* box, std::function<void()> action) {
 void keepNumeric(QLineEdit* edit, const QString& reset) {
     onChange(edit, [edit, reset](const QString& text) {
         if (!isNumeric(text))
-            edit->setText(reset);
+            putBack(edit, reset);
     });
 }
 

@@ -135,7 +135,8 @@ void onChange(QLineEdit* edit, std::function<void(const QString&)> action);
 // window's default button: in a card or lookup box it looks the member up.
 void onReturn(QWidget* box, std::function<void()> action);
 // A box that holds a number while typing: a text that is none (an emptied box
-// too) is replaced by `reset` at once, without a word.
+// too) is replaced by `reset` at once, without a word, put back so that the
+// next key replaces it (putBack).
 void keepNumeric(QLineEdit* edit, const QString& reset);
 
 // A combo box with free text whose typing (Change) and picking from its list

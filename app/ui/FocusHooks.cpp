@@ -147,6 +147,12 @@ QLineEdit* markDefault(QLineEdit* box) {
     return box;
 }
 
+void putBack(QLineEdit* box, const QString& figure) {
+    box->setText(figure);
+    box->setProperty(DefaultFigure, figure);
+    box->selectAll();
+}
+
 void onLeave(QWidget* widget, std::function<void()> action) {
     new FocusHook(widget, QEvent::FocusOut, std::move(action));
 }

@@ -15,6 +15,7 @@
 #include <functional>
 
 class QLineEdit;
+class QString;
 class QWidget;
 
 namespace tavik::ui {
@@ -57,5 +58,11 @@ void selectPlaceholderOnEntry(QWidget* widget);
 // entry too), a click selects it whole as it does a zero. A window showing a
 // stored record marks nothing: its figures are the record's. Returns `box`.
 QLineEdit* markDefault(QLineEdit* box);
+
+// Puts `figure` back into `box` after an entry the window refused as it was
+// typed ("类型错误"): the figure becomes the box's default (markDefault) and
+// is selected whole, so that the next key or a click replaces it -- "3" typed
+// after a quantity put back to "1" makes "3", never "13".
+void putBack(QLineEdit* box, const QString& figure);
 
 } // namespace tavik::ui

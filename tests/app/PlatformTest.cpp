@@ -481,6 +481,34 @@ TEST_F(PlatformTest, AValueTheOperatorHasNotTouchedIsReplacedByWhatIsTyped) {
     }
 }
 
+// A figure put back after an entry refused as it was typed is replaced by
+// the next key, as by a click: Backspace over "2" puts "1" back, and the "3"
+// typed next makes "3", never "13".
+TEST_F(PlatformTest, AFigurePutBackIsReplacedByTheNextKeyOrAClick) {
+    QWidget window;
+    FormGrid form(&window, 1);
+    QLineEdit* remark = form.add(QStringLiteral("备注"), makeEdit(&window, QStringLiteral("Text1")));
+    QLineEdit* count = form.add(QStringLiteral("数量"), makeEdit(&window, QStringLiteral("Text2")));
+    keepNumeric(count, QStringLiteral("1"));
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    count->setFocus(Qt::TabFocusReason);
+    typeAsKeyboard(count, QStringLiteral("2"));
+    QTest::keyClick(count, Qt::Key_Backspace);
+    EXPECT_EQ(count->text(), QStringLiteral("1"));
+    typeAsKeyboard(count, QStringLiteral("3"));
+    EXPECT_EQ(count->text(), QStringLiteral("3")) << "the next key";
+
+    QTest::keyClick(count, Qt::Key_Backspace);
+    remark->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    QTest::mouseClick(count, Qt::LeftButton, {}, QPoint(count->width() - 4, count->height() / 2));
+    ASSERT_TRUE(count->hasFocus());
+    typeAsKeyboard(count, QStringLiteral("4"));
+    EXPECT_EQ(count->text(), QStringLiteral("4")) << "a click";
+}
+
 TEST(LanguageTest, QtsOwnButtonsSpeakChinese) {
     QMessageBox box(QMessageBox::Question, QStringLiteral("提示"), QStringLiteral("?"),
                     QMessageBox::Yes | QMessageBox::No);
