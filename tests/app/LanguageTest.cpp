@@ -27,7 +27,8 @@ namespace {
 
 using namespace tavik::ui;
 
-const QDateTime Modified(QDate(2010, 5, 27), QTime(9, 5));
+// A date as wide as any: two figures in each part.
+const QDateTime Modified(QDate(2010, 12, 25), QTime(19, 55));
 
 // A file or folder in `folder`, last modified at Modified; a file holds `bytes`.
 void place(const QString& folder, const QString& name, const QByteArray& bytes, bool isFolder = false) {
@@ -114,7 +115,7 @@ class FileDialogTest : public UiTest {};
 TEST_F(FileDialogTest, TheFolderChooserShowsItsFoldersInChineseAndEveryColumnWholeOnFirstOpening) {
     const QString folder = tempPath(QStringLiteral("backups"));
     place(folder, QStringLiteral("备份"), {}, true);
-    place(folder, QStringLiteral("2010年5月27日的备份"), {}, true);
+    place(folder, QStringLiteral("2010年12月25日俱乐部数据库的完整备份（前台与后台）"), {}, true);
     place(folder, QStringLiteral("tavik.db"), "SQLite"); // a folder chooser lists no file
     BackupWindow window;
     ShownFiles shown;
@@ -127,9 +128,10 @@ TEST_F(FileDialogTest, TheFolderChooserShowsItsFoldersInChineseAndEveryColumnWho
     });
     child<QPushButton>(&window, "Browsedestination")->click();
     ASSERT_EQ(shown.rows.size(), 2u);
-    const QString date = QStringLiteral("2010/5/27 09:05");
+    const QString date = QStringLiteral("2010/12/25 19:55");
     EXPECT_EQ(date, QLocale(QLocale::Chinese, QLocale::China).toString(Modified, QLocale::ShortFormat));
-    for (const QString& name : {QStringLiteral("备份"), QStringLiteral("2010年5月27日的备份")})
+    for (const QString& name :
+         {QStringLiteral("备份"), QStringLiteral("2010年12月25日俱乐部数据库的完整备份（前台与后台）")})
         EXPECT_EQ(shown[name], (QStringList{name, {}, QStringLiteral("文件夹"), date}));
     EXPECT_EQ(shown.cut, QStringList());
 }
@@ -155,7 +157,7 @@ TEST_F(FileDialogTest, TheSaveDialogWritesDatesSizesAndTypesInChineseAndShowsEve
                              QStringLiteral("xlsx"), folder),
               QString());
     ASSERT_EQ(shown.rows.size(), 4u);
-    const QString date = QStringLiteral("2010/5/27 09:05");
+    const QString date = QStringLiteral("2010/12/25 19:55");
     EXPECT_EQ(shown[QStringLiteral("备份")],
               (QStringList{QStringLiteral("备份"), {}, QStringLiteral("文件夹"), date}));
     for (const QStringList& row : shown.rows) {
