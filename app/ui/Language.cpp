@@ -99,11 +99,12 @@ void FileDialog::showEvent(QShowEvent* event) {
 }
 
 void FileDialog::fitColumns() {
+    // The detail list (the dialog's other view shows names alone).
     auto* list = findChild<QTreeView*>(QStringLiteral("treeView"));
-    if (!list || !isVisible())
+    if (!list || !list->isVisible())
         return;
     QHeaderView* header = list->header();
-    // The widest a column's texts are (of the rows the list has), its header's
+    // The widest a column's texts are (of the rows in sight), its header's
     // caption too; QTreeView keeps its own measure protected.
     const auto needed = [list, header](int column) {
         return std::max(static_cast<const QAbstractItemView*>(list)->sizeHintForColumn(column),
