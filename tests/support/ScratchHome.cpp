@@ -6,12 +6,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
 namespace tavik::test {
 
 namespace {
+// Names the home of a test program to the test programs it starts.
+constexpr const char* InheritedHome = "TAVIK_TEST_HOME";
+
 std::filesystem::path scratch;
 std::filesystem::path starting;
 pid_t maker = 0;
@@ -39,6 +43,14 @@ void useScratchHome() {
     if (!scratch.empty())
         return;
     const char* home = std::getenv("HOME");
+    // A test program that a test started (the test binary run again as
+    // another desk) keeps that program's home, which ends with it.
+    if (const char* inherited = std::getenv(InheritedHome); inherited && home && *inherited &&
+                                                            std::string_view(inherited) == home &&
+                                                            std::filesystem::is_directory(inherited)) {
+        scratch = inherited;
+        return;
+    }
     starting = home && *home ? std::filesystem::path(home) : usersHome();
     std::error_code error;
     std::string pattern = (std::filesystem::temp_directory_path(error) / "tavik-home-XXXXXX").string();
@@ -48,6 +60,7 @@ void useScratchHome() {
     }
     scratch = pattern;
     maker = ::getpid();
+    ::setenv(InheritedHome, scratch.c_str(), 1);
     std::atexit(removeScratchHome);
     const auto point = [](const char* variable, const std::filesystem::path& folder) {
         ::setenv(variable, folder.c_str(), 1);

@@ -21,14 +21,16 @@ namespace tavik::test {
 // Called first thing in main(), before any Qt object reads them. The folder
 // goes when the program ends (not when a child process of a test does).
 // A program that cannot make one ends at once rather than run in the
-// user's home.
+// user's home. A test program started by another (a test running its own
+// binary again) keeps the home of the one that started it.
 void useScratchHome();
 
 // That folder.
 const std::filesystem::path& scratchHome();
 
 // The home the program was started with ($HOME, else the user database's),
-// which no test may write into.
+// which no test may write into; empty in a program that kept the home of
+// the test program that started it.
 const std::filesystem::path& startingHome();
 
 // The user's home as the user database gives it.
