@@ -3,18 +3,43 @@
 #include "db/DbError.h"
 #include "ui/Controls.h"
 
+#include <QApplication>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 #include <QWidget>
 
 #include <algorithm>
 
 namespace tavik::ui {
 
+int leastWidthForTitle(const QString& title) {
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    const int bar =
+        std::max(QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight), metrics.height() * 3 / 2);
+    return metrics.horizontalAdvance(title) + 6 * bar;
+}
+
 namespace {
 const QString Prompt = QStringLiteral("提示");
+
+// A message box is as wide as its text and buttons need, which for a short
+// text ("!") leaves the window manager too little of the title bar for the
+// title: a row of no height across the box makes it wide enough.
+void keepTitleWhole(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    const QMargins margins = grid->contentsMargins();
+    const int width = leastWidthForTitle(box.windowTitle()) - margins.left() - margins.right();
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
 
 QMessageBox::StandardButton showBox(QWidget* parent, QMessageBox::Icon icon, const QString& title,
                                     const QString& text, QMessageBox::StandardButtons buttons,
@@ -26,6 +51,7 @@ QMessageBox::StandardButton showBox(QWidget* parent, QMessageBox::Icon icon, con
     box.setDefaultButton(defaultButton);
     if (buttons.testFlag(QMessageBox::No))
         box.setEscapeButton(QMessageBox::No);
+    keepTitleWhole(box);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 } // namespace

@@ -11,6 +11,21 @@ class QWidget;
 
 namespace tavik::ui {
 
+// Every box below is at least as wide as its title needs
+// (leastWidthForTitle), so the window manager shows the title whole.
+
+// The least width of a window whose title is `title`, in pixels. The window
+// manager draws the title in its title bar beside the frame's buttons and
+// cuts it ("…") where the bar leaves it too little room. Neither its font
+// nor its buttons are the program's to know, so the rule estimates both on
+// the generous side: the title in the application's title-bar font, bold;
+// the bar as high as the style's title bar (PM_TitleBarHeight) or one and a
+// half of that font's lines, whichever is more; each frame button (the
+// window's icon, minimise, maximise, close) a square of that height; and
+// room for three on either side of the title, so that a title centred
+// between a group on the left and one on the right shows whole too.
+int leastWidthForTitle(const QString& title);
+
 // Information icon, title "提示", OK; `details` (if any) in the box's
 // "详细信息" part.
 void infoBox(QWidget* parent, const QString& text, const QString& details = {});

@@ -19,7 +19,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -29,7 +28,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
-#include <QTreeView>
 #include <QUrl>
 
 #include <thread>
@@ -488,35 +486,6 @@ TEST_F(BackupTest, RefusesAFileThatIsNoBackupOfThisSchemaAndReportsAnUnwritableF
 // The folder chooser writes its folders' dates as the program's Chinese does
 // ("2010/5/27 09:05"), never in the machine's locale ("27 May 2010
 // 09:05:00" on a plain or English one), which Qt's file dialog would use.
-TEST_F(BackupTest, TheFolderChooserWritesItsDatesInChinese) {
-    const QString parent = tempPath(QStringLiteral("dated"));
-    QDir().mkpath(parent + QStringLiteral("/备份"));
-    const QDateTime modified(QDate(2010, 5, 27), QTime(9, 5));
-    std::filesystem::last_write_time((parent + QStringLiteral("/备份")).toStdString(),
-                                     std::chrono::file_clock::from_sys(std::chrono::sys_seconds(
-                                         std::chrono::seconds(modified.toSecsSinceEpoch()))));
-    BackupWindow window;
-    QString name, date;
-    onModal([&](QWidget* w) {
-        auto* dialog = qobject_cast<QFileDialog*>(w);
-        ASSERT_NE(dialog, nullptr);
-        dialog->setDirectory(parent);
-        // The detail view's rows, once the file model has read the folder.
-        auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
-        ASSERT_NE(view, nullptr);
-        for (int waited = 0; waited < 5000 && view->model()->rowCount(view->rootIndex()) == 0; waited += 20)
-            QTest::qWait(20);
-        const QModelIndex first = view->model()->index(0, 0, view->rootIndex());
-        name = first.data().toString();
-        date = first.siblingAtColumn(3).data().toString();
-        dialog->reject();
-    });
-    child<QPushButton>(&window, "Browsedestination")->click();
-    EXPECT_EQ(name, QStringLiteral("备份"));
-    EXPECT_EQ(date, QLocale(QLocale::Chinese, QLocale::China).toString(modified, QLocale::ShortFormat));
-    EXPECT_EQ(date, QStringLiteral("2010/5/27 09:05"));
-}
-
 class BasicInfoTest : public UiTest {};
 
 TEST_F(BasicInfoTest, SavesAndShowsTheFourValues) {

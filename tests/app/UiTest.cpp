@@ -181,7 +181,7 @@ void UiTest::poll() {
     if (!modal || !modal->isVisible())
         return;
     if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-        boxes_.push_back({box->windowTitle(), box->text(), box->icon(), box->detailedText()});
+        boxes_.push_back({box->windowTitle(), box->text(), box->icon(), box->detailedText(), box->width()});
         QAbstractButton* button = nullptr;
         if (!answers_.empty()) {
             button = box->button(answers_.front());

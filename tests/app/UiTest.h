@@ -34,6 +34,7 @@ struct SeenBox {
     QString text;
     QMessageBox::Icon icon;
     QString details; // the box's "详细信息" part
+    int width;       // as it was shown
 };
 
 // A window test: a fresh database, a private settings folder, and a person at

@@ -1,9 +1,12 @@
+#include "support/ScratchHome.h"
 #include "ui/Application.h"
 #include "ui/Language.h"
 
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
+    // Before Qt reads where the user's folders are (ScratchHome.h).
+    tavik::test::useScratchHome();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // The program's own application object, with its last-resort handler.
     tavik::ui::Application app(argc, argv);
