@@ -153,6 +153,39 @@ void putBack(QLineEdit* box, const QString& figure) {
     box->selectAll();
 }
 
+namespace {
+class WheelInUse : public QObject {
+public:
+    explicit WheelInUse(QWidget* box) : QObject(box), box_(box) { box->installEventFilter(this); }
+
+protected:
+    // An event left ignored goes on to the box's parent, and so up to what
+    // scrolls.
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::Wheel || box_->hasFocus())
+            return false;
+        event->ignore();
+        return true;
+    }
+
+private:
+    QWidget* box_;
+};
+} // namespace
+
+void wheelOnlyInUse(QWidget* widget) {
+    if (!qobject_cast<QComboBox*>(widget) && !qobject_cast<QAbstractSpinBox*>(widget))
+        return;
+    const QObjectList& children = widget->children();
+    if (std::any_of(children.begin(), children.end(),
+                    [](const QObject* child) { return dynamic_cast<const WheelInUse*>(child); }))
+        return;
+    // Qt gives these boxes the focus as the wheel turns over them.
+    if (widget->focusPolicy() == Qt::WheelFocus)
+        widget->setFocusPolicy(Qt::StrongFocus);
+    new WheelInUse(widget);
+}
+
 void onLeave(QWidget* widget, std::function<void()> action) {
     new FocusHook(widget, QEvent::FocusOut, std::move(action));
 }

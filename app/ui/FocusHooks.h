@@ -52,6 +52,15 @@ void onLeaveChanged(QWidget* widget, std::function<void()> action);
 // for other widgets, nor for the box inside a date or time box.
 void selectPlaceholderOnEntry(QWidget* widget);
 
+// The wheel moves only the box in use: a combo box, or a date, time or
+// number box (a spin box), takes the wheel only while it holds the focus.
+// Over any other such box the wheel goes on to what holds it (a scrolled
+// form, a list, the window), as if the box were not there, and gives the box
+// no focus: a box the operator never clicked keeps its value (a sex, a
+// handler, a date's month) however the wheel turns over it. The application
+// gives every such box this as it is first shown; nothing for other widgets.
+void wheelOnlyInUse(QWidget* widget);
+
 // Marks the figure `box` shows as its window's default for a new entry (a
 // quantity's "1", a rate's "1", a run's 2 tickets): whenever the box shows
 // that figure untouched by the operator (put there again after a refused

@@ -24,12 +24,17 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTableView>
 #include <QTest>
+#include <QTimeEdit>
 #include <QTimer>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -386,6 +391,64 @@ TEST_F(PlatformTest, OnlyAnEntryChosenFromTheListIsAPick) {
             EXPECT_EQ(typed, (QStringList{QStringLiteral("乙"), QStringLiteral("丙")}))
                 << "typing is its Change, a pick is not";
         }
+    }
+}
+
+// The wheel moves only the box in use. Over a combo, date, time or number box
+// the operator is not in, it scrolls what holds the box, as if the box were
+// not there, and leaves the focus where it was; in the box with the focus it
+// steps the box as before.
+TEST_F(PlatformTest, TheWheelMovesOnlyTheBoxInUse) {
+    QScrollArea area;
+    auto* form = new QWidget;
+    auto* column = new QVBoxLayout(form);
+    FormGrid grid(form, 1);
+    QLineEdit* remark = grid.add(QStringLiteral("备注"), makeEdit(form, QStringLiteral("Text1")));
+    const std::vector<QWidget*> boxes = {
+        grid.add(QStringLiteral("性别"),
+                 makeCombo(form, QStringLiteral("Combo1"), {QStringLiteral("男"), QStringLiteral("女")},
+                           QStringLiteral("男"), false)),
+        grid.add(QStringLiteral("来源渠道"),
+                 makeCombo(form, QStringLiteral("Combo2"),
+                           {QStringLiteral("报纸杂志"), QStringLiteral("路过看到"), QStringLiteral("网络")},
+                           QStringLiteral("报纸杂志"), true)),
+        grid.add(QStringLiteral("出生日期"), makeBirthDatePicker(form, QStringLiteral("DTPicker1"))),
+        grid.add(QStringLiteral("上课时间"), makeTimePicker(form, QStringLiteral("DTPicker2"))),
+        grid.add(QStringLiteral("付款时间"), makeDateTimePicker(form, QStringLiteral("DTPicker3"))),
+        grid.add(QStringLiteral("数量"), new QSpinBox(form)),
+    };
+    // Each can step down from where it stands.
+    static_cast<QTimeEdit*>(boxes[3])->setTime(QTime(9, 0));
+    static_cast<QSpinBox*>(boxes[5])->setValue(5);
+    column->addLayout(grid.layout());
+    column->addStretch();
+    form->setMinimumSize(400, 3000);
+    area.setWidget(form);
+    area.resize(500, 300);
+    ASSERT_TRUE(showActive(&area));
+    const auto shown = [](QWidget* box) {
+        if (auto* combo = qobject_cast<QComboBox*>(box))
+            return combo->currentText();
+        return static_cast<QAbstractSpinBox*>(box)->text();
+    };
+    QScrollBar* bar = area.verticalScrollBar();
+    for (QWidget* box : boxes) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        remark->setFocus(Qt::MouseFocusReason);
+        bar->setValue(0);
+        QApplication::processEvents();
+        const QString before = shown(box);
+        turnWheel(box, -1);
+        EXPECT_EQ(shown(box), before) << "a box the operator is not in";
+        EXPECT_GT(bar->value(), 0) << "what holds it scrolls";
+        EXPECT_TRUE(remark->hasFocus()) << "the wheel gives no focus";
+
+        bar->setValue(0);
+        box->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        turnWheel(box, -1);
+        EXPECT_NE(shown(box), before) << "the box in use";
+        EXPECT_EQ(bar->value(), 0);
     }
 }
 
