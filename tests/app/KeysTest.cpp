@@ -277,7 +277,7 @@ TEST_F(KeysTest, AValueTheWindowPutInIsReplacedByWhatIsTypedAfterAClick) {
 // made "25" of the ticket run's "2", "05" of the recharge's "0", "12" of the
 // receipt-time month "1" put back after "13", and "13" of the goods' stock
 // put back after a refused save. A rate a record stored keeps the click's
-// cursor: "8" typed after "0.9" of a stored 0.95 makes 0.985.
+// cursor: a click after "0.9" of a stored 0.95, Backspace and "8" make 0.85.
 TEST_F(KeysTest, ADefaultOrAFigurePutBackIsReplacedByWhatIsTypedAStoredOneIsNot) {
     exec("INSERT INTO hy (HName, Price, zq, zkl, SFXS) VALUES ('银卡', 300, 12, '0.95', '包时')");
     const Id category = std::stoll(scalar("SELECT hyID FROM hy WHERE HName = '银卡'"));
@@ -326,9 +326,9 @@ TEST_F(KeysTest, ADefaultOrAFigurePutBackIsReplacedByWhatIsTypedAStoredOneIsNot)
          {{"Text1", -1, "132", "2"}}},
         {"会员类别 修改",
          [&] { return new ui::CategoryDialog(&categories, category); },
-         {{"Text5", 3, "8", "0.985"}, {"Command1"}},
+         {{"Text5", 3, "\b8", "0.85"}, {"Command1"}},
          "SELECT zkl FROM hy WHERE HName = '银卡'",
-         "0.985"},
+         "0.85"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.window);
