@@ -62,17 +62,29 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::FocusIn) {
-            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            // Back from the box's list, a message box or another window, the
-            // operator is still in the box.
-            if (!entered_ || (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason))
+            // The text is kept from the entry until the operator leaves: back
+            // from the box's list, a message box or another window the
+            // operator is still in the box, and a change made before a
+            // refusal moved the focus away by code still counts when the
+            // operator comes back and leaves.
+            if (!entered_)
                 entered_ = textOf(box_);
-        } else if (event->type() == QEvent::FocusOut && movedByOperator(static_cast<QFocusEvent*>(event))) {
-            // A leave whose entry went unseen counts as a change.
-            const bool changed = !entered_ || textOf(box_) != *entered_;
-            entered_.reset();
-            if (changed)
-                action_();
+        } else if (event->type() == QEvent::FocusOut) {
+            const auto* focus = static_cast<QFocusEvent*>(event);
+            if (movedByOperator(focus)) {
+                // A leave whose entry went unseen counts as a change.
+                const bool changed = !entered_ || textOf(box_) != *entered_;
+                entered_.reset();
+                if (changed)
+                    action_();
+            } else if (focus->reason() != Qt::PopupFocusReason &&
+                       focus->reason() != Qt::ActiveWindowFocusReason && entered_ &&
+                       textOf(box_) == *entered_) {
+                // Left by code as it was entered: the next entry measures
+                // against what the box then shows (a window may fill it
+                // meanwhile).
+                entered_.reset();
+            }
         }
         return false;
     }

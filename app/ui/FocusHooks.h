@@ -31,9 +31,10 @@ void onEnter(QWidget* widget, std::function<void()> action);
 // so passing through a box left as it was, as Tab through a changed
 // record's boxes does, empties and reloads nothing. The text it is measured
 // against is taken as the focus comes in, whoever moved it there (a window
-// opening on the box, a failed check), but for the focus coming back from
-// the box's own popup, a message box or another window; a leave whose
-// entry went unseen counts as a change.
+// opening on the box, a failed check), and kept until the operator leaves:
+// coming back from the box's own popup, a message box or another window, or
+// after a refusal moved the focus away by code, a change made before still
+// counts. A leave whose entry went unseen counts as a change.
 void onLeaveChanged(QWidget* widget, std::function<void()> action);
 
 // A click into a text box puts the cursor where it falls, as on any

@@ -6,6 +6,7 @@
 
 #include "db/DbError.h"
 #include "ui/Controls.h"
+#include "ui/Dialog.h"
 #include "ui/FocusHooks.h"
 #include "ui/Form.h"
 #include "ui/Messages.h"
@@ -316,6 +317,50 @@ TEST_F(PlatformTest, FocusHooksFireOnlyWhenTheOperatorMovesOn) {
         EXPECT_EQ(left, c.fires ? 1 : 0) << "reason " << c.reason;
         EXPECT_EQ(entered, c.fires ? 1 : 0) << "reason " << c.reason;
     }
+}
+
+// A box changed and then left by a refusal fills what follows it once the
+// operator comes back and leaves it: a category typed, Enter pressed (确定)
+// and "类型错误" said of the quantity, which took the focus; back in the
+// category and on by Tab, the operator once found the price of the category
+// before, the change forgotten. Left as it was, the category fills nothing.
+TEST_F(PlatformTest, ABoxChangedBeforeARefusalFillsWhatFollowsWhenTheOperatorLeavesIt) {
+    Dialog window(nullptr, QStringLiteral("租用"));
+    FormGrid form(&window, 1);
+    QComboBox* category = form.add(QStringLiteral("租用类别"),
+                                   makeCombo(&window, QStringLiteral("Combo1"),
+                                             {QStringLiteral("月租"), QStringLiteral("年租")}, {}, true));
+    QLineEdit* price = form.add(QStringLiteral("租金"), makeAmount(&window, QStringLiteral("Text1")));
+    QLineEdit* count = form.add(QStringLiteral("数量"), makeAmount(&window, QStringLiteral("Text2")));
+    form.addWide(okLeaveRow(&window, [&] { numberAtSave(&window, count); }));
+    window.setLayout(form.layout());
+    onLeaveChanged(category, [&] {
+        price->setText(category->currentText() == QStringLiteral("年租") ? QStringLiteral("1000")
+                                                                         : QStringLiteral("100"));
+    });
+    ASSERT_TRUE(showActive(&window));
+    const auto clickIn = [](QLineEdit* box) {
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+        ASSERT_TRUE(box->hasFocus());
+    };
+    clickIn(count);
+    typeAsKeyboard(count, QStringLiteral("x"));
+    clickIn(category->lineEdit());
+    typeAsKeyboard(category, QStringLiteral("年租"));
+    QTest::keyClick(category, Qt::Key_Return);
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("类型错误")});
+    ASSERT_TRUE(showActive(&window)); // as the message box closes
+    EXPECT_TRUE(count->hasFocus());
+    EXPECT_EQ(price->text(), QString());
+
+    clickIn(category->lineEdit());
+    QTest::keyClick(category, Qt::Key_Tab);
+    EXPECT_EQ(price->text(), QStringLiteral("1000")) << "the category's change counts";
+    QTest::keyClick(price, Qt::Key_A, Qt::ControlModifier);
+    typeAsKeyboard(price, QStringLiteral("900"));
+    clickIn(category->lineEdit());
+    QTest::keyClick(category, Qt::Key_Tab);
+    EXPECT_EQ(price->text(), QStringLiteral("900")) << "the category left as it was";
 }
 
 // A pick is an entry chosen from the list: in the open list, or stepped to
