@@ -118,7 +118,7 @@ void LockerRentalWindow::categoryChosen() {
 void LockerRentalWindow::amountsChanged(QLineEdit* box) {
     if (!isNumeric(box->text())) {
         infoBox(this, QStringLiteral("类型错误"));
-        box->setText(QStringLiteral("0"));
+        putBack(box, QStringLiteral("0"));
         return;
     }
     const auto rent = numberOf(rent_->text()), deposit = numberOf(deposit_->text());

@@ -39,7 +39,7 @@ void checkWhileTyping(QWidget* window, QLineEdit* box, const QString& reset,
     onChange(box, [window, box, reset, recompute](const QString& text) {
         if (!isNumeric(text)) {
             infoBox(window, QStringLiteral("类型错误"));
-            box->setText(reset);
+            putBack(box, reset);
             return;
         }
         if (recompute)

@@ -3,6 +3,7 @@
 #include "main/Registry.h"
 #include "members/MemberWindows.h"
 #include "ui/Controls.h"
+#include "ui/FocusHooks.h"
 #include "ui/Library.h"
 #include "ui/Messages.h"
 #include "ui/ReportList.h"
@@ -87,7 +88,10 @@ GoodsDialog::GoodsDialog(GoodsWindow* owner, std::optional<Id> id)
     remark_ = grid.add(QStringLiteral("备注"), makeEdit(this, QStringLiteral("Text5")));
     grid.addWide(okLeaveRow(this, [this] { save(); }));
     setLayout(grid.layout());
-    if (id_)
+    // New goods start with one in stock; stored ones show their own count.
+    if (!id_)
+        markDefault(stock_);
+    else
         guarded(this, [this] {
             if (auto found = newFacade()->ShowSPDHByID(*id_))
                 for (const auto& g : *found) {
@@ -106,7 +110,7 @@ void GoodsDialog::save() {
     const auto refuseNumber = [this](const QString& message, QLineEdit* box, const QString& start) {
         refuse(this, message, id_ ? box : nullptr);
         if (!id_)
-            box->setText(start);
+            putBack(box, start);
     };
     if (!allFilled(
             this, {{code_, QStringLiteral("商品编号不能为空")}, {name_, QStringLiteral("商品名称不能为空")}}))

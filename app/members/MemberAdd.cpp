@@ -4,6 +4,7 @@
 #include "main/MainWindow.h"
 #include "members/Enrolment.h"
 #include "members/MemberWindows.h"
+#include "ui/FocusHooks.h"
 #include "ui/Library.h"
 #include "ui/Messages.h"
 
@@ -49,7 +50,7 @@ void MemberAddWindow::store() {
         return;
     const auto fee = amountOf(fields_.fee->text());
     if (!fee) {
-        fields_.fee->setText(QStringLiteral("0"));
+        putBack(fields_.fee, QStringLiteral("0"));
         return refuse(this, QStringLiteral("类型错误"), nullptr);
     }
     auto outcome = members::EnrolmentOutcome::Enrolled;

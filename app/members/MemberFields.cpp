@@ -1,5 +1,6 @@
 #include "members/MemberCommon.h"
 
+#include "ui/FocusHooks.h"
 #include "ui/Library.h"
 #include "ui/Messages.h"
 #include "ui/PickLists.h"
@@ -124,7 +125,7 @@ bool MemberFields::checked(QWidget* window) {
                             {category, QStringLiteral("会员类型不能为空")}}))
         return false;
     if (!isNumeric(fee->text())) {
-        fee->setText(QStringLiteral("0"));
+        putBack(fee, QStringLiteral("0"));
         refuse(window, QStringLiteral("类型错误"), nullptr);
         return false;
     }

@@ -6,6 +6,7 @@
 #include "main/Registry.h"
 #include "members/MemberWindows.h"
 #include "ui/ExcelExport.h"
+#include "ui/FocusHooks.h"
 #include "ui/Library.h"
 #include "ui/Messages.h"
 #include "ui/SearchQuery.h"
@@ -88,8 +89,8 @@ PointsSearchWindow::PointsSearchWindow(QWidget* parent) : Dialog(parent, QString
     range_->setObjectName(QStringLiteral("Check1"));
     grid.addWide(range_);
     low_ = grid.add(QStringLiteral("大于"), makeEdit(frame, QStringLiteral("Text1"), QStringLiteral("0")));
-    high_ =
-        grid.add(QStringLiteral("小于"), makeEdit(frame, QStringLiteral("Text2"), QStringLiteral("10000")));
+    high_ = grid.add(QStringLiteral("小于"),
+                     markDefault(makeEdit(frame, QStringLiteral("Text2"), QStringLiteral("10000"))));
     frame->setLayout(grid.layout());
     layout->addWidget(frame);
     layout->addLayout(okLeaveRow(this, [this] { search(); }));

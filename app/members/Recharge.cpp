@@ -6,6 +6,7 @@
 #include "members/CardRecharge.h"
 #include "members/MemberWindows.h"
 #include "ui/DocumentNumbers.h"
+#include "ui/FocusHooks.h"
 #include "ui/Library.h"
 #include "ui/Messages.h"
 #include "ui/PickLists.h"
@@ -67,13 +68,13 @@ RechargeWindow::RechargeWindow(QWidget* parent) : Dialog(parent, QStringLiteral(
     onChange(amount_, [this](const QString& amount) {
         if (!isNumeric(amount)) {
             infoBox(this, QStringLiteral("类型错误"));
-            amount_->setText(QStringLiteral("0"));
+            putBack(amount_, QStringLiteral("0"));
         }
     });
     onChange(time_, [this](const QString& time) {
         if (!dateOf(time)) {
             infoBox(this, QStringLiteral("类型错误"));
-            time_->setText(dateText(Clock::now()));
+            putBack(time_, dateText(Clock::now()));
         }
     });
 }

@@ -444,14 +444,14 @@ MonthlyIncome::MonthlyIncome(QWidget* parent) : Dialog(parent, QStringLiteral("�
         const DateTime current = Clock::now();
         const auto m = numberOf(month_->text());
         if (!m || *m < 1 || *m > 12) {
-            month_->setText(QString::number(current.month)); // refreshes through its own change
+            putBack(month_, QString::number(current.month)); // refreshes through its own change
             return;
         }
         refresh();
     };
     onChange(year_, [this, checkMonth](const QString& text) {
         if (!isNumeric(text)) {
-            year_->setText(QString::number(Clock::now().year));
+            putBack(year_, QString::number(Clock::now().year));
             return;
         }
         checkMonth();
@@ -694,7 +694,7 @@ ReceiptTimeView::ReceiptTimeView(std::function<IncomeFilters()> filters, QWidget
         const auto m = numberOf(text);
         if (!m || *m < 0 || *m > 12) {
             infoBox(this, QStringLiteral("类型错误"));
-            month_->setText(QStringLiteral("1"));
+            putBack(month_, QStringLiteral("1"));
             return;
         }
         byDay();
@@ -703,7 +703,7 @@ ReceiptTimeView::ReceiptTimeView(std::function<IncomeFilters()> filters, QWidget
         const DateTime current = Clock::now();
         if (!dateOf(QStringLiteral("%1-%2-%3").arg(text).arg(current.month).arg(current.day))) {
             infoBox(this, QStringLiteral("类型错误"));
-            year_->setText(QString::number(current.year));
+            putBack(year_, QString::number(current.year));
             return;
         }
         byMonth();

@@ -227,7 +227,7 @@ TrainingEntryDialog::TrainingEntryDialog(TrainingLedgerWindow* owner, Kind kind)
 
 void TrainingEntryDialog::recompute(QLineEdit* changed) {
     if (!isNumeric(changed->text()))
-        changed->setText(QStringLiteral("0"));
+        putBack(changed, QStringLiteral("0"));
     if (!amount_)
         return;
     const Money price = amountOf(price_->text()).value_or(Money());

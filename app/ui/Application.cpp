@@ -42,11 +42,13 @@ void Application::showEscaped(QEvent::Type during, const QString& description, c
 bool Application::notify(QObject* receiver, QEvent* event) {
     const QEvent::Type type = event->type(); // the event may be gone once handled
     // Every box, the toolkit's and Qt's own dialogs' alike, drops control
-    // characters from the moment it can first be typed into, and a zero it
-    // shows until something is typed is replaced by what is.
+    // characters from the moment it can first be typed into, a zero it
+    // shows until something is typed is replaced by what is, and the wheel
+    // turns only the box in use.
     if (type == QEvent::Polish && receiver->isWidgetType()) {
         keepControlsOut(static_cast<QWidget*>(receiver));
         selectPlaceholderOnEntry(static_cast<QWidget*>(receiver));
+        wheelOnlyInUse(static_cast<QWidget*>(receiver));
     }
     try {
         return QApplication::notify(receiver, event);

@@ -24,7 +24,8 @@ namespace tavik::ui {
 // It also gives every one-line box, as it is first shown, the validator that
 // keeps control characters out of it (BoxText.h), and every text box the
 // selection of the zero it shows until something is typed as the operator
-// enters it (FocusHooks.h).
+// enters it, and every combo, date, time and number box the wheel only
+// while it holds the focus (FocusHooks.h).
 class Application : public QApplication {
 public:
     Application(int& argc, char** argv);

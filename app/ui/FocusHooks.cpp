@@ -62,17 +62,29 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::FocusIn) {
-            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            // Back from the box's list, a message box or another window, the
-            // operator is still in the box.
-            if (!entered_ || (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason))
+            // The text is kept from the entry until the operator leaves: back
+            // from the box's list, a message box or another window the
+            // operator is still in the box, and a change made before a
+            // refusal moved the focus away by code still counts when the
+            // operator comes back and leaves.
+            if (!entered_)
                 entered_ = textOf(box_);
-        } else if (event->type() == QEvent::FocusOut && movedByOperator(static_cast<QFocusEvent*>(event))) {
-            // A leave whose entry went unseen counts as a change.
-            const bool changed = !entered_ || textOf(box_) != *entered_;
-            entered_.reset();
-            if (changed)
-                action_();
+        } else if (event->type() == QEvent::FocusOut) {
+            const auto* focus = static_cast<QFocusEvent*>(event);
+            if (movedByOperator(focus)) {
+                // A leave whose entry went unseen counts as a change.
+                const bool changed = !entered_ || textOf(box_) != *entered_;
+                entered_.reset();
+                if (changed)
+                    action_();
+            } else if (focus->reason() != Qt::PopupFocusReason &&
+                       focus->reason() != Qt::ActiveWindowFocusReason && entered_ &&
+                       textOf(box_) == *entered_) {
+                // Left by code as it was entered: the next entry measures
+                // against what the box then shows (a window may fill it
+                // meanwhile).
+                entered_.reset();
+            }
         }
         return false;
     }
@@ -151,6 +163,39 @@ void putBack(QLineEdit* box, const QString& figure) {
     box->setText(figure);
     box->setProperty(DefaultFigure, figure);
     box->selectAll();
+}
+
+namespace {
+class WheelInUse : public QObject {
+public:
+    explicit WheelInUse(QWidget* box) : QObject(box), box_(box) { box->installEventFilter(this); }
+
+protected:
+    // An event left ignored goes on to the box's parent, and so up to what
+    // scrolls.
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::Wheel || box_->hasFocus())
+            return false;
+        event->ignore();
+        return true;
+    }
+
+private:
+    QWidget* box_;
+};
+} // namespace
+
+void wheelOnlyInUse(QWidget* widget) {
+    if (!qobject_cast<QComboBox*>(widget) && !qobject_cast<QAbstractSpinBox*>(widget))
+        return;
+    const QObjectList& children = widget->children();
+    if (std::any_of(children.begin(), children.end(),
+                    [](const QObject* child) { return dynamic_cast<const WheelInUse*>(child); }))
+        return;
+    // Qt gives these boxes the focus as the wheel turns over them.
+    if (widget->focusPolicy() == Qt::WheelFocus)
+        widget->setFocusPolicy(Qt::StrongFocus);
+    new WheelInUse(widget);
 }
 
 void onLeave(QWidget* widget, std::function<void()> action) {

@@ -31,9 +31,10 @@ void onEnter(QWidget* widget, std::function<void()> action);
 // so passing through a box left as it was, as Tab through a changed
 // record's boxes does, empties and reloads nothing. The text it is measured
 // against is taken as the focus comes in, whoever moved it there (a window
-// opening on the box, a failed check), but for the focus coming back from
-// the box's own popup, a message box or another window; a leave whose
-// entry went unseen counts as a change.
+// opening on the box, a failed check), and kept until the operator leaves:
+// coming back from the box's own popup, a message box or another window, or
+// after a refusal moved the focus away by code, a change made before still
+// counts. A leave whose entry went unseen counts as a change.
 void onLeaveChanged(QWidget* widget, std::function<void()> action);
 
 // A click into a text box puts the cursor where it falls, as on any
@@ -51,6 +52,15 @@ void onLeaveChanged(QWidget* widget, std::function<void()> action);
 // The application gives every text box this as it is first shown; nothing
 // for other widgets, nor for the box inside a date or time box.
 void selectPlaceholderOnEntry(QWidget* widget);
+
+// The wheel moves only the box in use: a combo box, or a date, time or
+// number box (a spin box), takes the wheel only while it holds the focus.
+// Over any other such box the wheel goes on to what holds it (a scrolled
+// form, a list, the window), as if the box were not there, and gives the box
+// no focus: a box the operator never clicked keeps its value (a sex, a
+// handler, a date's month) however the wheel turns over it. The application
+// gives every such box this as it is first shown; nothing for other widgets.
+void wheelOnlyInUse(QWidget* widget);
 
 // Marks the figure `box` shows as its window's default for a new entry (a
 // quantity's "1", a rate's "1", a run's 2 tickets): whenever the box shows

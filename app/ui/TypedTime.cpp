@@ -12,12 +12,25 @@
 #include <QMenu>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
 
 namespace tavik::ui {
 namespace {
+
+std::function<void()>& beepListener() {
+    static std::function<void()> listener;
+    return listener;
+}
+
+// The toolkit's cue for a refusal: the desktop's beep, and the listener's.
+void beep() {
+    QApplication::beep();
+    if (beepListener())
+        beepListener()();
+}
 
 using Section = QDateTimeEdit::Section;
 
@@ -246,7 +259,7 @@ private:
     // none was refused as it was typed).
     void end() {
         if (typing() && !typed_.isEmpty() && interpret(typed_).reads == Reads::NotYet)
-            QApplication::beep();
+            beep();
         typing_ = false;
     }
 
@@ -527,7 +540,7 @@ private:
     // before the entry, and a beep.
     void refuse() {
         show(before_, sections_[clicked_]);
-        QApplication::beep();
+        beep();
     }
 
     void show(const QDateTime& value, Section section) {
@@ -549,6 +562,10 @@ private:
 
 void readTypedEntries(QDateTimeEdit* box, TwoFigureYears years) {
     new TypedEntry(box, years);
+}
+
+void setBeepListener(std::function<void()> listener) {
+    beepListener() = std::move(listener);
 }
 
 } // namespace tavik::ui

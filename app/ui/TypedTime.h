@@ -101,6 +101,8 @@
 // with what it says, with the value it had, or with what the clicked section
 // took of it, never a value read into sections it did not type into.
 
+#include <functional>
+
 class QDateTimeEdit;
 
 namespace tavik::ui {
@@ -113,5 +115,10 @@ enum class TwoFigureYears { ThisCentury, NotAfterToday };
 // these rules do not cover (a year of two figures, AM/PM, milliseconds) is
 // left to Qt.
 void readTypedEntries(QDateTimeEdit* box, TwoFigureYears years = TwoFigureYears::ThisCentury);
+
+// Every beep a box gives for what it refused is told to `listener` as well
+// as sounded (none is told while it is empty): a test hears the beeps the
+// offscreen platform makes no sound of.
+void setBeepListener(std::function<void()> listener);
 
 } // namespace tavik::ui

@@ -269,6 +269,94 @@ TEST_F(KeysTest, AValueTheWindowPutInIsReplacedByWhatIsTypedAfterAClick) {
     });
 }
 
+// A default is a default in every window: a figure a window gives a new
+// entry or a search, and one it puts back after an entry it refused, is
+// replaced by the next key or by what is typed after a click. 兑换商品设置's
+// 库存数量 "1" once stored 110 for "10", 会员积分 查询's 小于 "10000" became
+// "10000100"; a figure put back kept the cursor after it, so the next key
+// made "25" of the ticket run's "2", "05" of the recharge's "0", "12" of the
+// receipt-time month "1" put back after "13", and "13" of the goods' stock
+// put back after a refused save. A rate a record stored keeps the click's
+// cursor: a click after "0.9" of a stored 0.95, Backspace and "8" make 0.85.
+TEST_F(KeysTest, ADefaultOrAFigurePutBackIsReplacedByWhatIsTypedAStoredOneIsNot) {
+    exec("INSERT INTO hy (HName, Price, zq, zkl, SFXS) VALUES ('银卡', 300, 12, '0.95', '包时')");
+    const Id category = std::stoll(scalar("SELECT hyID FROM hy WHERE HName = '银卡'"));
+    ui::CategoryListWindow categories(&main());
+    ui::GoodsWindow goods(&main());
+    struct Step {
+        const char* box; // a box clicked into, or a button pressed ("Command…")
+        int at = -1;     // the character the click falls before; -1: after the end
+        const char* typed = "";
+        const char* shown = "";
+    };
+    const struct {
+        const char* window;
+        std::function<QDialog*()> open;
+        std::vector<Step> steps;
+        const char* stored = nullptr; // a statement reading what 确定 stored
+        const char* expected = nullptr;
+    } cases[] = {
+        {"兑换商品设置 新增",
+         [&] { return new ui::GoodsDialog(&goods, std::nullopt); },
+         {{"Text1", -1, "G1", "G1"}, {"Text2", -1, "水杯", "水杯"}, {"Text3", -1, "10", "10"}, {"Command1"}},
+         "SELECT SL FROM dhsp WHERE BH = 'G1'",
+         "10.0"},
+        {"兑换商品设置 新增, a count refused",
+         [&] { return new ui::GoodsDialog(&goods, std::nullopt); },
+         {{"Text1", -1, "G2", "G2"},
+          {"Text2", -1, "毛巾", "毛巾"},
+          {"Text3", -1, "x", "x"},
+          {"Command1"}, // "库存数量应为数字": 1 put back
+          {"Text3", -1, "3", "3"},
+          {"Command1"}},
+         "SELECT SL FROM dhsp WHERE BH = 'G2'",
+         "3.0"},
+        {"会员积分 查询", [&] { return new ui::PointsSearchWindow(&main()); }, {{"Text2", -1, "100", "100"}}},
+        {"会员充值", [&] { return new ui::RechargeWindow(&main()); }, {{"Text6", -1, "a5", "5"}}},
+        {"散客售票 多张销售",
+         [&] {
+             auto* sale = new ui::TicketSaleWindow(&main());
+             sale->show();
+             openTab(sale, "SSTab1", 1);
+             return sale;
+         },
+         {{"Text12", -1, "x5", "5"}}},
+        {"按收款时间归类统计",
+         [&] { return new ui::ReceiptTimeView([] { return ui::IncomeFilters{}; }, &main()); },
+         {{"Text1", -1, "132", "2"}}},
+        {"会员类别 修改",
+         [&] { return new ui::CategoryDialog(&categories, category); },
+         {{"Text5", 3, "\b8", "0.85"}, {"Command1"}},
+         "SELECT zkl FROM hy WHERE HName = '银卡'",
+         "0.85"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        std::unique_ptr<QDialog> window(c.open());
+        ASSERT_TRUE(showActive(window.get()));
+        for (const Step& step : c.steps) {
+            if (QByteArray(step.box).startsWith("Command")) {
+                clickWithMouse(window.get(), step.box);
+                // The desktop makes the window active again as its message box closes.
+                if (window->isVisible()) {
+                    ASSERT_TRUE(showActive(window.get()));
+                }
+                continue;
+            }
+            auto* box = child<QLineEdit>(window.get(), step.box);
+            QApplication::processEvents(); // painted: a right-aligned text placed where a click finds it
+            clickInText(box, step.at);
+            ASSERT_TRUE(box->hasFocus()) << step.box;
+            typeAsKeyboard(box, QString::fromUtf8(step.typed));
+            EXPECT_EQ(box->text(), QString::fromUtf8(step.shown)) << step.box;
+        }
+        if (c.stored) {
+            EXPECT_EQ(scalar(c.stored), c.expected);
+        }
+        window->hide();
+    }
+}
+
 // A click into a text a window shows puts the cursor where it falls, so what
 // is typed goes in there, in a record's name, address, remark, fee or rate
 // alike: the first click once selected the whole text, and "8" typed after

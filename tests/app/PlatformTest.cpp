@@ -6,6 +6,7 @@
 
 #include "db/DbError.h"
 #include "ui/Controls.h"
+#include "ui/Dialog.h"
 #include "ui/FocusHooks.h"
 #include "ui/Form.h"
 #include "ui/Messages.h"
@@ -24,12 +25,17 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTableView>
 #include <QTest>
+#include <QTimeEdit>
 #include <QTimer>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -313,6 +319,50 @@ TEST_F(PlatformTest, FocusHooksFireOnlyWhenTheOperatorMovesOn) {
     }
 }
 
+// A box changed and then left by a refusal fills what follows it once the
+// operator comes back and leaves it: a category typed, Enter pressed (确定)
+// and "类型错误" said of the quantity, which took the focus; back in the
+// category and on by Tab, the operator once found the price of the category
+// before, the change forgotten. Left as it was, the category fills nothing.
+TEST_F(PlatformTest, ABoxChangedBeforeARefusalFillsWhatFollowsWhenTheOperatorLeavesIt) {
+    Dialog window(nullptr, QStringLiteral("租用"));
+    FormGrid form(&window, 1);
+    QComboBox* category = form.add(QStringLiteral("租用类别"),
+                                   makeCombo(&window, QStringLiteral("Combo1"),
+                                             {QStringLiteral("月租"), QStringLiteral("年租")}, {}, true));
+    QLineEdit* price = form.add(QStringLiteral("租金"), makeAmount(&window, QStringLiteral("Text1")));
+    QLineEdit* count = form.add(QStringLiteral("数量"), makeAmount(&window, QStringLiteral("Text2")));
+    form.addWide(okLeaveRow(&window, [&] { numberAtSave(&window, count); }));
+    window.setLayout(form.layout());
+    onLeaveChanged(category, [&] {
+        price->setText(category->currentText() == QStringLiteral("年租") ? QStringLiteral("1000")
+                                                                         : QStringLiteral("100"));
+    });
+    ASSERT_TRUE(showActive(&window));
+    const auto clickIn = [](QLineEdit* box) {
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+        ASSERT_TRUE(box->hasFocus());
+    };
+    clickIn(count);
+    typeAsKeyboard(count, QStringLiteral("x"));
+    clickIn(category->lineEdit());
+    typeAsKeyboard(category, QStringLiteral("年租"));
+    QTest::keyClick(category, Qt::Key_Return);
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("类型错误")});
+    ASSERT_TRUE(showActive(&window)); // as the message box closes
+    EXPECT_TRUE(count->hasFocus());
+    EXPECT_EQ(price->text(), QString());
+
+    clickIn(category->lineEdit());
+    QTest::keyClick(category, Qt::Key_Tab);
+    EXPECT_EQ(price->text(), QStringLiteral("1000")) << "the category's change counts";
+    QTest::keyClick(price, Qt::Key_A, Qt::ControlModifier);
+    typeAsKeyboard(price, QStringLiteral("900"));
+    clickIn(category->lineEdit());
+    QTest::keyClick(category, Qt::Key_Tab);
+    EXPECT_EQ(price->text(), QStringLiteral("900")) << "the category left as it was";
+}
+
 // A pick is an entry chosen from the list: in the open list, or stepped to
 // with an arrow key or the mouse wheel. An editable box left by Tab, or
 // Enter pressed in it, with a text an entry has is no pick, though Qt
@@ -386,6 +436,64 @@ TEST_F(PlatformTest, OnlyAnEntryChosenFromTheListIsAPick) {
             EXPECT_EQ(typed, (QStringList{QStringLiteral("乙"), QStringLiteral("丙")}))
                 << "typing is its Change, a pick is not";
         }
+    }
+}
+
+// The wheel moves only the box in use. Over a combo, date, time or number box
+// the operator is not in, it scrolls what holds the box, as if the box were
+// not there, and leaves the focus where it was; in the box with the focus it
+// steps the box as before.
+TEST_F(PlatformTest, TheWheelMovesOnlyTheBoxInUse) {
+    QScrollArea area;
+    auto* form = new QWidget;
+    auto* column = new QVBoxLayout(form);
+    FormGrid grid(form, 1);
+    QLineEdit* remark = grid.add(QStringLiteral("备注"), makeEdit(form, QStringLiteral("Text1")));
+    const std::vector<QWidget*> boxes = {
+        grid.add(QStringLiteral("性别"),
+                 makeCombo(form, QStringLiteral("Combo1"), {QStringLiteral("男"), QStringLiteral("女")},
+                           QStringLiteral("男"), false)),
+        grid.add(QStringLiteral("来源渠道"),
+                 makeCombo(form, QStringLiteral("Combo2"),
+                           {QStringLiteral("报纸杂志"), QStringLiteral("路过看到"), QStringLiteral("网络")},
+                           QStringLiteral("报纸杂志"), true)),
+        grid.add(QStringLiteral("出生日期"), makeBirthDatePicker(form, QStringLiteral("DTPicker1"))),
+        grid.add(QStringLiteral("上课时间"), makeTimePicker(form, QStringLiteral("DTPicker2"))),
+        grid.add(QStringLiteral("付款时间"), makeDateTimePicker(form, QStringLiteral("DTPicker3"))),
+        grid.add(QStringLiteral("数量"), new QSpinBox(form)),
+    };
+    // Each can step down from where it stands.
+    static_cast<QTimeEdit*>(boxes[3])->setTime(QTime(9, 0));
+    static_cast<QSpinBox*>(boxes[5])->setValue(5);
+    column->addLayout(grid.layout());
+    column->addStretch();
+    form->setMinimumSize(400, 3000);
+    area.setWidget(form);
+    area.resize(500, 300);
+    ASSERT_TRUE(showActive(&area));
+    const auto shown = [](QWidget* box) {
+        if (auto* combo = qobject_cast<QComboBox*>(box))
+            return combo->currentText();
+        return static_cast<QAbstractSpinBox*>(box)->text();
+    };
+    QScrollBar* bar = area.verticalScrollBar();
+    for (QWidget* box : boxes) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        remark->setFocus(Qt::MouseFocusReason);
+        bar->setValue(0);
+        QApplication::processEvents();
+        const QString before = shown(box);
+        turnWheel(box, -1);
+        EXPECT_EQ(shown(box), before) << "a box the operator is not in";
+        EXPECT_GT(bar->value(), 0) << "what holds it scrolls";
+        EXPECT_TRUE(remark->hasFocus()) << "the wheel gives no focus";
+
+        bar->setValue(0);
+        box->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        turnWheel(box, -1);
+        EXPECT_NE(shown(box), before) << "the box in use";
+        EXPECT_EQ(bar->value(), 0);
     }
 }
 

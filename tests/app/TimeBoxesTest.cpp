@@ -8,6 +8,7 @@
 #include "main/ListFrame.h"
 #include "members/MemberWindows.h"
 #include "ui/Controls.h"
+#include "ui/TypedTime.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -259,6 +260,8 @@ TEST(TimeBoxTest, TakesWhatIsTypedOrPastedWholeOrKeepsItsValue) {
         {DateAndTime, QDateTimeEdit::DaySection, Either, "20", "2010-5-20 9:05:03"},
         {DateAndTime, QDateTimeEdit::YearSection, Either, "2027", "2027-5-27 9:05:03"},
         {Date, QDateTimeEdit::DaySection, Either, "20", "2010-5-20"},
+        {Date, QDateTimeEdit::DaySection, Either, "32", "2010-5-27"}, // no day 32: the day kept
+        {DateAndTime, QDateTimeEdit::DaySection, Either, "32", "2010-5-27 9:05:03"},
         {Date, QDateTimeEdit::YearSection, Either, "2027", "2027-5-27"},
         {Date, QDateTimeEdit::MonthSection, Either, "2", "2010-2-27"},
     };
@@ -312,6 +315,53 @@ TEST(TimeBoxTest, TakesWhatIsTypedOrPastedWholeOrKeepsItsValue) {
                 EXPECT_EQ(valueOf(box), QString::fromUtf8(c.shown)) << c.entered << how << at;
             }
     }
+}
+
+// Each entry a box refuses beeps once, typed or pasted: a figure the clicked
+// section cannot take once full ("75" on the minute: the 7 kept, the 5
+// refused), a figure past the section's largest value ("32" on the day, "25"
+// on the hour), a time that cannot be read whole. What the box takes makes
+// no sound, "753" on the minute too, whose 5 went on to make 7:53.
+TEST(TimeBoxTest, EachEntryRefusedBeepsOnce) {
+    enum Box { Time, TimeWithSeconds, Date };
+    const struct {
+        Box box;
+        QDateTimeEdit::Section into;
+        Entry entry;
+        const char* entered;
+        int beeps;
+    } cases[] = {
+        {TimeWithSeconds, QDateTimeEdit::MinuteSection, Entry::Typed, "75", 1},
+        {TimeWithSeconds, QDateTimeEdit::MinuteSection, Entry::Pasted, "75", 1},
+        {TimeWithSeconds, QDateTimeEdit::HourSection, Entry::Typed, "75", 1},
+        {Date, QDateTimeEdit::DaySection, Entry::Typed, "32", 1},
+        {Date, QDateTimeEdit::DaySection, Entry::Pasted, "32", 1},
+        {Time, QDateTimeEdit::HourSection, Entry::Typed, "25", 1},
+        {Time, QDateTimeEdit::HourSection, Entry::Typed, "25\b", 1},
+        {TimeWithSeconds, QDateTimeEdit::HourSection, Entry::Typed, "23:60", 1},
+        {TimeWithSeconds, QDateTimeEdit::MinuteSection, Entry::Typed, "753", 0},
+        {TimeWithSeconds, QDateTimeEdit::MinuteSection, Entry::Typed, "45", 0},
+        {Date, QDateTimeEdit::DaySection, Entry::Typed, "20", 0},
+        {Time, QDateTimeEdit::HourSection, Entry::Typed, "19:00", 0},
+    };
+    int beeps = 0;
+    setBeepListener([&beeps] { ++beeps; });
+    for (const auto& c : cases) {
+        QWidget window;
+        QDateTimeEdit* box = nullptr;
+        if (c.box == Date)
+            box = makeDatePicker(&window, QStringLiteral("DTPicker1"));
+        else
+            box = makeTimePicker(&window, QStringLiteral("DTPicker1"),
+                                 c.box == Time ? TimeShown::Minutes : TimeShown::Seconds);
+        window.show();
+        beeps = 0;
+        clickAt(box, placeOf(box, c.into));
+        enter(box, QString::fromUtf8(c.entered), c.entry);
+        leave(box);
+        EXPECT_EQ(beeps, c.beeps) << c.entered << (c.entry == Entry::Typed ? " typed" : " pasted");
+    }
+    setBeepListener({});
 }
 
 // A key pressed and released alone, as a keyboard sends it.

@@ -14,11 +14,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QSpontaneKeyEvent>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <zlib.h>
 
@@ -137,6 +139,17 @@ void clickInText(QLineEdit* box, int at) {
             break;
         }
     QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, point);
+}
+
+void turnWheel(QWidget* over, int notches, std::optional<QPoint> at) {
+    const QPoint point = at.value_or(over->rect().center());
+    QWidget* window = over->window();
+    QWheelEvent wheel(over->mapTo(window, QPointF(point)), over->mapToGlobal(QPointF(point)), QPoint(),
+                      QPoint(0, notches * QWheelEvent::DefaultDeltasPerStep), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    // Sent as the platform sends it: spontaneous, which sendEvent would undo.
+    QApplication::instance()->notify(window->windowHandle(), &wheel);
 }
 
 void pasteAsKeyboard(QWidget* target, const QString& text, PasteKeys keys) {

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QMessageBox>
+#include <QPoint>
 #include <QString>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -12,6 +13,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -125,6 +127,12 @@ bool showActive(QWidget* window);
 // a person points at that place of the text as the box last showed it (a
 // right-aligned text is placed once the box is painted).
 void clickInText(QLineEdit* box, int at);
+
+// Turns the mouse wheel `notches` notches (towards the person when negative)
+// with the pointer over `over`, at `at` (its middle when not given), as the
+// desktop delivers it: to the window, which hands it to the widget under the
+// pointer, and on to what holds that widget while none takes it.
+void turnWheel(QWidget* over, int notches, std::optional<QPoint> at = std::nullopt);
 
 // The keys a person pastes with.
 enum class PasteKeys { CtrlV, ShiftInsert };

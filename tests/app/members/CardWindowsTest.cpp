@@ -69,6 +69,26 @@ TEST_F(RechargeTest, RechargesOnceAndRefusesBadAmounts) {
         "100.0|O'Neil --|A001|甲|'; DROP TABLE jf; --");
 }
 
+// The wheel turned over 经办人 while the clerk is in another box leaves the
+// handler chosen: a recharge was once stored with admin instead of 李四.
+TEST_F(RechargeTest, TheWheelOverTheHandlerNeverClickedLeavesTheOneChosen) {
+    addMember("A001", "甲", 250);
+    RechargeWindow window(&main());
+    ASSERT_TRUE(showActive(&window));
+    set(&window, "Text1", QStringLiteral("A001"));
+    pick(&window, "Combo5", QStringLiteral("李四"));
+    auto* handler = child<QComboBox>(&window, "Combo5");
+    ASSERT_GT(handler->count(), 1);
+    auto* amount = child<QLineEdit>(&window, "Text6");
+    QTest::mouseClick(amount, Qt::LeftButton);
+    typeAsKeyboard(amount, QStringLiteral("100"));
+    turnWheel(handler, handler->currentIndex() + 1 < handler->count() ? -1 : 1);
+    EXPECT_EQ(handler->currentText(), QStringLiteral("李四"));
+    press(&window, "Command1");
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("冲值成功")});
+    EXPECT_EQ(scalar("SELECT JE || '|' || Employee FROM czjl"), "100.0|李四");
+}
+
 TEST_F(RechargeTest, ACardWithoutAccountGetsNeitherLogNorSuccess) {
     addMember("A001", "甲");
     exec("DELETE FROM jf");

@@ -158,6 +158,48 @@ TEST_F(EnrolmentTest, EveryBoxIsStoredInItsOwnColumnAndAnUntouchedChangeKeepsThe
     EXPECT_EQ(scalar(row), stored);
 }
 
+// One notch of the wheel over a box, towards an entry or a day it could step to.
+void notchOver(QWidget* box) {
+    const auto* combo = qobject_cast<QComboBox*>(box);
+    turnWheel(box, combo && combo->currentIndex() + 1 >= combo->count() ? 1 : -1);
+}
+
+// The wheel turned over boxes the clerk never clicked changes none of them:
+// it once changed 性别, 来源渠道, 联系方式, the date of birth, the joining date
+// and the consultant, and the member was stored so. The box the clerk is in
+// still takes the wheel, and its step is stored.
+TEST_F(EnrolmentTest, TheWheelOverABoxNeverClickedChangesNothingStored) {
+    MemberAddWindow add(&main());
+    ASSERT_TRUE(showActive(&add));
+    fill(add, QStringLiteral("A001"), QStringLiteral("王五"), QStringLiteral("金卡"));
+    pick(&add, "Combo13", QStringLiteral("女"));
+    pick(&add, "Combo4", QStringLiteral("朋友介绍"));
+    pick(&add, "Combo17", QStringLiteral("短信"));
+    auto* born = child<QDateEdit>(&add, "DTPicker4");
+    born->setFocus(Qt::TabFocusReason);
+    typeAsKeyboard(born, QStringLiteral("1985-3-12"));
+    const QDate joined = child<QDateEdit>(&add, "DTPicker1")->date();
+    auto* name = child<QLineEdit>(&add, "Text1");
+    QTest::mouseClick(name, Qt::LeftButton);
+    ASSERT_TRUE(name->hasFocus());
+    for (const char* box : {"Combo13", "Combo4", "Combo17", "DTPicker4", "DTPicker1", "Combo3", "Combo2"})
+        notchOver(child<QWidget>(&add, box));
+    EXPECT_TRUE(name->hasFocus());
+
+    // In the box the clerk clicked into, the wheel steps to the next entry.
+    QLineEdit* source = child<QComboBox>(&add, "Combo4")->lineEdit();
+    QTest::mouseClick(source, Qt::LeftButton);
+    turnWheel(source, -1);
+    EXPECT_EQ(source->text(), QStringLiteral("网络"));
+
+    whenOpen([](QWidget* w) { child<QPushButton>(w, "Command2")->click(); }); // no password
+    press(&add, "Command1");
+    EXPECT_EQ(scalar("SELECT sex || '|' || LYQD || '|' || LXFS || '|' || Birthdate || '|' || RHSJ || '|' || "
+                     "HJGE || '|' || Status FROM cus"),
+              "女|网络|短信|1985-03-12 00:00:00|" + joined.toString(Qt::ISODate).toStdString() +
+                  " 00:00:00|张三|使用");
+}
+
 // A date of birth is in the past: a year of two figures typed into it is
 // the latest such year not after today's ("85-3-12" once stored
 // 2085-03-12), and a day after today is refused, the date kept. The joining

@@ -1,5 +1,6 @@
 #include "StaffFixture.h"
 
+#include <QTest>
 #include <QTimeEdit>
 #include <QToolBar>
 
@@ -169,6 +170,36 @@ TEST_F(StaffTrainingTest, AnAppointmentIsMadeForTheMemberWithTheCoachAndBothList
     press(&window, "Command1");
     EXPECT_EQ(edit(&window, "Text2")->text(), QStringLiteral(""))
         << "a lookup that finds nobody shows nobody";
+}
+
+// The coach view lists every appointment until a coach is named. Passing
+// through its coach box, left as it was, empties nothing (it once listed the
+// appointments of no coach); a coach typed lists that coach's once the box
+// is left; passing through again keeps them.
+TEST_F(StaffTrainingTest, TheCoachViewListsACoachsAppointmentsOnceItsBoxIsLeftChanged) {
+    exec("INSERT INTO sjyy (BH, bh1, ls, sj, sj1, lx) VALUES "
+         "('YY1', 'A001', '孙教练', '2010-5-27 9:0', '2010-5-27 10:0', '体能'), "
+         "('YY2', 'A001', '张三', '2010-5-27 11:0', '2010-5-27 12:0', '体能')");
+    AppointmentWindow member;
+    CoachAppointmentsDialog coaches(&member);
+    ASSERT_TRUE(showActive(&coaches));
+    ReportList* appointments = list(&coaches, "lstCW");
+    const QStringList all{QStringLiteral("YY1"), QStringLiteral("YY2")};
+    ASSERT_EQ(column(appointments, 0), all);
+    QLineEdit* coach = combo(&coaches, "Combo1")->lineEdit();
+    const auto passThrough = [coach](const QString& typed) {
+        QTest::mouseClick(coach, Qt::LeftButton, {}, QPoint(4, coach->height() / 2));
+        ASSERT_TRUE(coach->hasFocus());
+        typeAsKeyboard(coach, typed);
+        QTest::keyClick(coach, Qt::Key_Tab);
+        ASSERT_FALSE(coach->hasFocus());
+    };
+    passThrough({});
+    EXPECT_EQ(column(appointments, 0), all) << "left as it was";
+    passThrough(QStringLiteral("孙教练"));
+    EXPECT_EQ(column(appointments, 0), QStringList{QStringLiteral("YY1")}) << "a coach typed";
+    passThrough({});
+    EXPECT_EQ(column(appointments, 0), QStringList{QStringLiteral("YY1")}) << "passed through again";
 }
 
 } // namespace
