@@ -1,3 +1,4 @@
+#include "AwkwardAmounts.h"
 #include "GoodsFixture.h"
 
 #include "core/Clock.h"
@@ -314,6 +315,16 @@ TEST_F(PurchaseOrderTest, TheTotalKeepsEveryFenAndSaysAnAmountThatIsNoNumber) {
     ui::PurchaseOrderWindow window(nullptr, 1, ui::PurchaseOrderWindow::Modify);
     EXPECT_EQ(list(&window)->count(), 3);
     EXPECT_EQ(text(&window, "Label5"), QStringLiteral("0.3（另有 1 行金额无法读取，未计入）"));
+}
+
+TEST_F(PurchaseOrderTest, TheTotalAddsEveryLineExactly) {
+    order(1, "CG1", "未审核");
+    for (const char* amount : Awkward)
+        exec(std::string("INSERT INTO ddnr (lx, mc, jhsl, jhdj, jhsumfee, bh) VALUES ('饮料', '茶', 1, 1, ") +
+             amount + ", 'CG1')");
+    ui::PurchaseOrderWindow window(nullptr, 1, ui::PurchaseOrderWindow::Modify);
+    EXPECT_EQ(list(&window)->count(), 8);
+    EXPECT_EQ(text(&window, "Label5"), awkwardTotal());
 }
 
 TEST_F(PurchaseOrderTest, ModifyRewritesTheHeaderAndItsLinesWhileDeleteTakesOrderAndLinesTogether) {
