@@ -48,43 +48,32 @@ ExactSum* exactSumOf(sqlite3_context* context, bool make) {
     return *state;
 }
 
-// Adds one value, or takes it away; false when it is no number. An empty
-// text or one of blanks only is no amount at all, as NULL is.
-bool addValue(ExactSum& group, sqlite3_value* value, bool subtract) {
-    DecimalSum one;
+// Adds one value to `sum`; false when it is no number (said in `unread`).
+// An empty text or one of blanks only is no amount at all, as NULL is.
+bool addValue(DecimalSum& sum, std::string& unread, sqlite3_value* value) {
     switch (sqlite3_value_type(value)) {
     case SQLITE_INTEGER:
-        one.add(static_cast<std::int64_t>(sqlite3_value_int64(value)));
-        break;
+        sum.add(static_cast<std::int64_t>(sqlite3_value_int64(value)));
+        return true;
     case SQLITE_FLOAT:
-        if (!one.add(sqlite3_value_double(value))) {
-            group.unread = formatNumber(sqlite3_value_double(value));
-            return false;
-        }
-        break;
+        if (sum.add(sqlite3_value_double(value)))
+            return true;
+        unread = formatNumber(sqlite3_value_double(value));
+        return false;
     case SQLITE_TEXT: {
         const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
         const std::string_view view(text ? text : "", static_cast<std::size_t>(sqlite3_value_bytes(value)));
-        if (trimBlanks(view).empty())
+        if (trimBlanks(view).empty() || sum.add(view))
             return true;
-        if (!one.add(view)) {
-            group.unread = headOf(view);
-            return false;
-        }
-        break;
+        unread = headOf(view);
+        return false;
     }
     case SQLITE_BLOB:
-        group.unread = "二进制数据";
+        unread = "二进制数据";
         return false;
     default:
         return true;
     }
-    if (subtract)
-        group.sum.subtract(one);
-    else
-        group.sum.add(one);
-    group.any = true;
-    return true;
 }
 
 void exactSumStep(sqlite3_context* context, int argc, sqlite3_value** argv) {
@@ -100,11 +89,16 @@ void exactSumStep(sqlite3_context* context, int argc, sqlite3_value** argv) {
     }
     if (group->unreadMet)
         return;
-    for (int i = 0; i < argc; ++i)
-        if (!addValue(*group, argv[i], i > 0)) {
-            group->unreadMet = true;
-            return;
-        }
+    if (argc == 1) {
+        group->unreadMet = !addValue(group->sum, group->unread, argv[0]);
+    } else {
+        // x less y: y summed on its own and taken away.
+        DecimalSum paid;
+        group->unreadMet =
+            !addValue(group->sum, group->unread, argv[0]) || !addValue(paid, group->unread, argv[1]);
+        group->sum.subtract(paid);
+    }
+    group->any = true;
 }
 
 void exactSumFinal(sqlite3_context* context) {
