@@ -191,8 +191,18 @@ constexpr const char* HandlerGrouping =
     "WHERE ys.wldw = cus.customernumber AND ys.status = ? AND fksj >= ? AND fksj <= ? "
     "GROUP BY ys.employee ORDER BY sum(fk), ys.employee";
 
-void throughFacade(benchmark::State& state, const char* sql, const db::Params& values) {
+// The windows sum a group exactly (exact_sum); the plain twin keeps
+// SQLite's own sum, the cheapest statement that lists the same groups.
+std::string asWindowsAsk(std::string sql) {
+    const std::string plainSum = "round(sum(fk), 2)";
+    if (const auto at = sql.find(plainSum); at != std::string::npos)
+        sql.replace(at, plainSum.size(), "exact_sum(fk)");
+    return sql;
+}
+
+void throughFacade(benchmark::State& state, const char* plainSql, const db::Params& values) {
     IncomeData::get();
+    const std::string sql = asWindowsAsk(plainSql);
     std::size_t rows = 0;
     for (auto _ : state) {
         eTavecDBCall dbc;

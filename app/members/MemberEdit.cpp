@@ -1,11 +1,11 @@
 // One member on five tabs: the record, fitness measurements and plans, and
 // the settled and open charges.
 
-#include "core/Money.h"
 #include "main/Registry.h"
 #include "members/MemberChanges.h"
 #include "members/MemberWindows.h"
 #include "ui/Library.h"
+#include "ui/ListTotal.h"
 #include "ui/Messages.h"
 #include "ui/ReportList.h"
 
@@ -45,16 +45,16 @@ QWidget* chargesTab(QWidget* owner, ReportList*& list, const QString& listName, 
     return tab;
 }
 void fillCharges(ReportList* list, QLabel* total, const Records<YSRecord>& lines) {
-    Money sum;
+    ListTotal sum;
     list->beginFill();
     if (lines)
         for (const auto& y : *lines) {
             list->addRow(toKey(q(y.ID)), {q(y.BH), q(y.Descri), q(y.YF), q(y.ZKL), q(y.SL), q(y.SumFee),
                                           q(y.DateOn), q(y.Descri1)});
-            sum += Money::fromYuan(numberOf(q(y.SumFee)).value_or(0));
+            sum.add(y.SumFee.view());
         }
     list->endFill();
-    total->setText(q(sum.text()));
+    total->setText(sum.text());
 }
 } // namespace
 

@@ -1,10 +1,10 @@
 // The recharge log: the list with its total and the reprint lookup.
 
-#include "core/Money.h"
 #include "main/Registry.h"
 #include "members/MemberWindows.h"
 #include "ui/ExcelExport.h"
 #include "ui/Library.h"
+#include "ui/ListTotal.h"
 #include "ui/Messages.h"
 #include "ui/ReportList.h"
 
@@ -63,15 +63,15 @@ RechargeRecordsWindow::RechargeRecordsWindow(QWidget* parent)
 }
 
 void RechargeRecordsWindow::fill(const std::function<bool(const eTavecDBCall::RowSink&)>& read) {
-    Money total;
+    ListTotal total;
     list_->fillRecordRows([&](auto add) {
         return read([&](eTavecDBCall::RowTexts row) {
             add(row);
-            total += Money::fromYuan(numberOfUtf8(row[3]).value_or(0));
+            total.add(row[3]);
         });
     });
     count_->setText(QString::number(list_->count()));
-    total_->setText(q(total.text()));
+    total_->setText(total.text());
 }
 
 RechargeReprintWindow::RechargeReprintWindow(QWidget* parent)

@@ -10,6 +10,7 @@
 #include "main/MainWindow.h"
 #include "main/Registry.h"
 #include "ui/Library.h"
+#include "ui/ListTotal.h"
 #include "ui/Messages.h"
 #include "ui/PickLists.h"
 #include "ui/Texts.h"
@@ -232,19 +233,18 @@ QString CheckoutWindow::discountRate() const {
 }
 
 void CheckoutWindow::showLines() {
-    Money total;
+    ListTotal total;
     auto dbc = newFacade();
     lines_->beginFill();
     if (auto list = dbc->ShowSKByMC(s(card()))) {
         for (const auto& line : *list) {
             lines_->addRow(toKey(q(line.ID)), {q(line.BH), q(line.Descri), q(line.YF), q(line.ZKL),
                                                q(line.SL), q(line.SumFee), q(line.DateOn), q(line.Descri1)});
-            if (auto amount = amountOf(q(line.SumFee)))
-                total += *amount;
+            total.add(line.SumFee.view());
         }
     }
     lines_->endFill();
-    total_->setText(amountText(total));
+    total_->setText(total.text());
     recomputeTicked();
 }
 

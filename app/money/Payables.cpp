@@ -12,6 +12,7 @@
 #include "ui/FocusHooks.h"
 #include "ui/Form.h"
 #include "ui/Library.h"
+#include "ui/ListTotal.h"
 #include "ui/Messages.h"
 #include "ui/PickLists.h"
 #include "ui/Texts.h"
@@ -23,7 +24,6 @@
 #include <QVBoxLayout>
 
 #include <array>
-#include <cmath>
 #include <functional>
 
 namespace tavik::ui {
@@ -110,29 +110,31 @@ PaymentVoucher::PaymentVoucher(QWidget* parent) : Dialog(parent, QStringLiteral(
 }
 
 void PaymentVoucher::showPayables() {
-    Money paid, total;
+    ListTotal paid, total;
     auto dbc = newFacade();
     list_->beginFill();
     if (auto rows = dbc->ShowYFByMC(s(party_->text())))
         for (const auto& r : *rows) {
             list_->addRow(toKey(q(r.ID)),
                           {q(r.BH), q(r.FK), q(r.SumFee), q(r.Employee), q(r.DateOn), q(r.Descri)});
-            paid += amountOf(q(r.FK)).value_or(Money());
-            total += amountOf(q(r.SumFee)).value_or(Money());
+            paid.add(r.FK.view());
+            total.add(r.SumFee.view());
         }
     list_->endFill();
-    paid_->setText(amountText(paid));
-    total_->setText(amountText(total));
-    due_->setText(amountText(total - paid));
+    paid_->setText(paid.text());
+    total_->setText(total.text());
+    ListTotal due = total;
+    due.subtract(paid);
+    due_->setText(due.text());
     payment_->setText(due_->text());
 }
 
 // In pay-ticked mode the payment follows the ticks and cannot be typed.
 void PaymentVoucher::listClicked() {
-    Money sum;
+    ListTotal sum;
     for (int row : list_->checkedRows())
-        sum += amountOf(list_->text(row, PayableColumn::Total)).value_or(Money());
-    payment_->setText(amountText(sum));
+        sum.add(list_->text(row, PayableColumn::Total));
+    payment_->setText(sum.text());
     if (list_->checkable())
         payment_->setEnabled(false);
 }
@@ -157,7 +159,7 @@ void PaymentVoucher::pay() {
 
     const bool payAll = !list_->checkable();
     if (payAll) {
-        const auto due = amountOf(due_->text()).value_or(Money());
+        const auto due = listAmount(due_->text()).value_or(Money());
         if (due > *payment) {
             list_->setCheckable(true);
             guarded(this, [this] { showPayables(); });
@@ -177,8 +179,16 @@ void PaymentVoucher::pay() {
     for (int row = 0; row < list_->count(); ++row) {
         if (!payAll && !list_->isChecked(row))
             continue;
-        const Money total = amountOf(list_->text(row, PayableColumn::Total)).value_or(Money());
-        const Money paidBefore = amountOf(list_->text(row, PayableColumn::Paid)).value_or(Money());
+        // A payable whose amount cannot be read is never settled as one of 0.
+        for (const auto column : {PayableColumn::Total, PayableColumn::Paid})
+            if (const QString shown = list_->text(row, column);
+                !listAmount(shown) && !shown.trimmed().isEmpty())
+                return refuse(this,
+                              QStringLiteral("业务编号 %1 的金额无法读取：%2，没有付款")
+                                  .arg(list_->text(row, PayableColumn::Number), shown),
+                              nullptr);
+        const Money total = listAmount(list_->text(row, PayableColumn::Total)).value_or(Money());
+        const Money paidBefore = listAmount(list_->text(row, PayableColumn::Paid)).value_or(Money());
         if (const auto id = list_->idAt(row))
             voucher.payables.push_back({*id, total, paidBefore, payAll ? total : total - paidBefore});
     }
@@ -323,18 +333,20 @@ void AccountDialog::save() {
 namespace {
 // What is owed by each card or party (`read`: a row reader handing the card
 // or party, then the sum). The total of the status panel is rounded to a
-// whole number after every row, halves to the even one.
+// whole number after every row, halves to the even one, every row counted
+// whatever its size; a sum the library could not make is said after it.
 void showOutstanding(ListFrame& frame, const std::function<bool(const eTavecDBCall::RowSink&)>& read,
                      const QString& caption) {
-    double total = 0;
+    ListTotal total;
     frame.fillRows([&](const eTavecDBCall::RowSink& add) {
         return read([&](eTavecDBCall::RowTexts owed) {
             // Keyed "e" and the card number or party, shown with the sum.
             add(std::array{owed[0], owed[0], owed[1]});
-            total = std::nearbyint(total + numberOfUtf8(owed[1]).value_or(0));
+            total.add(owed[1]);
+            total.roundWholeToEven();
         });
     });
-    frame.setCountText(caption + QString::number(static_cast<long long>(total)));
+    frame.setCountText(caption + total.text(0));
 }
 
 void registerPayables() {

@@ -11,6 +11,7 @@
 #include "ui/FocusHooks.h"
 #include "ui/Form.h"
 #include "ui/Library.h"
+#include "ui/ListTotal.h"
 #include "ui/Messages.h"
 #include "ui/PickLists.h"
 #include "ui/SearchQuery.h"
@@ -97,11 +98,12 @@ enum class KeyedBy { Id, FirstColumn };
 
 // Fills a list from a statistics query, the texts going from the
 // statement's rows straight into the list, and adds the column
-// `amountColumn` to the total. Returns the total.
+// `amountColumn` to the total (ListTotal: exactly, rounded once, a row it
+// cannot read said beside it). Returns the total.
 template <class Column>
-Money fillList(StatisticsList& out, const StatisticsRows& read, Column amountColumn,
-               KeyedBy keyedBy = KeyedBy::Id) {
-    Money total;
+ListTotal fillList(StatisticsList& out, const StatisticsRows& read, Column amountColumn,
+                   KeyedBy keyedBy = KeyedBy::Id) {
+    ListTotal total;
     const auto amount = static_cast<std::size_t>(amountColumn) + 1; // after the ID
     const std::size_t key = keyedBy == KeyedBy::Id ? 0 : 1;
     out.count->clear();
@@ -110,12 +112,12 @@ Money fillList(StatisticsList& out, const StatisticsRows& read, Column amountCol
         return read([&](eTavecDBCall::RowTexts row) {
             if (row.size() <= amount)
                 return;
-            total += amountOfUtf8(row[amount]).value_or(Money());
+            total.add(row[amount]);
             out.list->addRecordRow(row[key], row.subspan(1));
         });
     });
     out.count->setText(QString::number(out.list->count()));
-    out.total->setText(amountText(total));
+    out.total->setText(total.text());
     return total;
 }
 
@@ -524,21 +526,21 @@ void ProfitStatement::compute() {
         query->between("fksj", db::date(bound(from_)), db::date(bound(to_)));
     guarded(this, [&] {
         auto dbc = newFacade();
-        const Money in = fillList(
+        ListTotal profit = fillList(
             income_,
             [&](const eTavecDBCall::RowSink& row) {
                 return dbc->ShowSRWNRows(income.text(), income.values(), {&YS::YSBH, &YS::FK, &YS::FKSJ},
                                          row);
             },
             SideColumn::Amount);
-        const Money out = fillList(
+        profit.subtract(fillList(
             expense_,
             [&](const eTavecDBCall::RowSink& row) {
                 return dbc->ShowZCWNRows(expense.text(), expense.values(), {&YF::YFBH, &YF::FK, &YF::FKSJ},
                                          row);
             },
-            SideColumn::Amount);
-        profit_->setText(amountText(in - out));
+            SideColumn::Amount));
+        profit_->setText(profit.text());
     });
 }
 
@@ -611,7 +613,7 @@ GroupedView::GroupedView(Grouping grouping, bool daily, const std::optional<Peri
     if (!period) // a month that makes no date: nothing to show
         return;
     const std::string column = text.column;
-    SearchQuery query = incomeQuery("SELECT " + column + ", round(sum(fk), 2) AS we");
+    SearchQuery query = incomeQuery("SELECT " + column + ", exact_sum(fk) AS we");
     query.wholeDays("fksj", period->first, period->last);
     fillGrouped(query.text() + " GROUP BY " + column + " ORDER BY sum(fk), " + column, query.values(),
                 grouping == Grouping::Handler  ? &YS::Employee
@@ -640,7 +642,7 @@ void GroupedView::fillGrouped(const std::string& sql, const db::Params& params, 
     QStringList categories;
     for (int i = 0; i < out_.list->count(); ++i) {
         categories << out_.list->text(i, GroupColumn::Key);
-        *set << numberOf(out_.list->text(i, GroupColumn::Amount)).value_or(0);
+        *set << parseNumber(s(out_.list->text(i, GroupColumn::Amount))).value_or(0);
     }
     auto* series = new QBarSeries;
     series->append(set);
@@ -722,7 +724,7 @@ void ReceiptTimeView::group(const char* part, const std::optional<Period>& days)
     // every settled line, so it walks the members and each member's lines
     // (one index range per card) rather than probing a member for every
     // line: about twice as fast over a million lines.
-    SearchQuery query("SELECT " + datePart + " AS da, round(sum(fk), 2) AS we" +
+    SearchQuery query("SELECT " + datePart + " AS da, exact_sum(fk) AS we" +
                           (days ? IncomeFrom : IncomeFromMembersFirst),
                       {Settled});
     if (days)

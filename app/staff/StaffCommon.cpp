@@ -46,11 +46,6 @@ bool mainAllows(const QString& control) {
     return !main || main->controlEnabled(control);
 }
 
-void Total::add(std::string_view value) {
-    if (auto amount = amountOfUtf8(value))
-        sum_ += *amount;
-}
-
 void exportList(QWidget* window, const ReportList* list, const QString& title) {
     ExportSpec spec;
     spec.title = title;

@@ -45,17 +45,6 @@ QStringList exerciseNames();  // xlxm
 // menu item) may be chosen; true when the main window is not open.
 bool mainAllows(const QString& control);
 
-// Adds up a list of amounts (or hours) as the rows hold them, exact to the
-// hundredth; a text that is no number counts as nothing.
-class Total {
-public:
-    void add(std::string_view value); // as the library reads it
-    QString text() const { return amountText(sum_); }
-
-private:
-    Money sum_;
-};
-
 // Exports a list of a dialog under a title, its columns as the list shows them.
 void exportList(QWidget* window, const ReportList* list, const QString& title);
 

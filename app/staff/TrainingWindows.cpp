@@ -7,6 +7,7 @@
 #include "ui/DocumentNumbers.h"
 #include "ui/FocusHooks.h"
 #include "ui/Library.h"
+#include "ui/ListTotal.h"
 #include "ui/Messages.h"
 #include "ui/PickLists.h"
 #include "ui/ReportList.h"
@@ -119,9 +120,10 @@ void TrainingLedgerWindow::showMember(const QString& card) {
     });
 }
 
-// The total adds the rows' amounts (or hours) exactly, to the hundredth.
+// The total adds the rows' amounts (or hours) exactly, rounded once to the
+// hundredth.
 void TrainingLedgerWindow::fill(const std::function<bool(const eTavecDBCall::RowSink&)>& read) {
-    staff::Total total;
+    ListTotal total;
     // Purchases: ID, number, date, card, name, coach, price, hours, amount, ...;
     // consumptions: ID, number, date, card, name, coach, hours, ...
     const std::size_t added = kind_ == Kind::Purchases ? 8 : 6;

@@ -81,7 +81,7 @@ template <class R> QStringList plannedColumns(const R& r) {
 // Every line list holds its amount in column 7, which the total sums.
 constexpr int AmountColumn = 7;
 
-template <class R, class Columns> Money fill(ReportList* list, const Records<R>& lines, Columns columns) {
+template <class R, class Columns> ListTotal fill(ReportList* list, const Records<R>& lines, Columns columns) {
     list->beginFill();
     if (lines)
         for (const auto& line : *lines)
@@ -91,8 +91,8 @@ template <class R, class Columns> Money fill(ReportList* list, const Records<R>&
 }
 } // namespace
 
-Money showSourceLines(ReportList* list, std::optional<Source> kind, const QString& number,
-                      std::optional<ReceiptOf> receipt) {
+ListTotal showSourceLines(ReportList* list, std::optional<Source> kind, const QString& number,
+                          std::optional<ReceiptOf> receipt) {
     if (!kind) {
         list->clearRows();
         return {};
@@ -126,14 +126,14 @@ ReportList* makeLineList(QWidget* parent) {
                      QStringLiteral("单价"), QStringLiteral("金额"), QStringLiteral("备注")});
 }
 
-Money showTransferLines(ReportList* list, const QString& number) {
+ListTotal showTransferLines(ReportList* list, const QString& number) {
     return fill(list, newFacade()->ShowZKNR(s(number)), [](const ZKDNRRecord& r) {
         return QStringList{text(r.LXMC), text(r.MC),      text(r.FAC), text(r.JXType), {}, text(r.SL),
                            text(r.JHJ),  text(r.JSumFee), {}};
     });
 }
 
-Money showAdjustmentLines(ReportList* list, const QString& number) {
+ListTotal showAdjustmentLines(ReportList* list, const QString& number) {
     return fill(list, newFacade()->ShowTZNRByBH(s(number)), [](const TZNRRecord& r) {
         return QStringList{text(r.LX),   text(r.MC),   text(r.PP),       text(r.XL),    text(r.Color),
                            text(r.JHSL), text(r.JHDJ), text(r.JHSumFee), text(r.Descri)};

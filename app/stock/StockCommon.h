@@ -9,6 +9,7 @@
 #include "main/ListFrame.h"
 #include "stock/StockPosting.h"
 #include "ui/Library.h"
+#include "ui/ListTotal.h"
 #include "ui/ReportList.h"
 #include "ui/Texts.h"
 
@@ -75,15 +76,15 @@ struct ReceiptOf {
 // order's returned lines are those a receipt takes in: those no receipt
 // holds (and, for a stored receipt, those its undone audit gave back), or
 // those an audited receipt holds.
-Money showSourceLines(ReportList* list, std::optional<Source> kind, const QString& number,
-                      std::optional<ReceiptOf> receipt = std::nullopt);
+ListTotal showSourceLines(ReportList* list, std::optional<Source> kind, const QString& number,
+                          std::optional<ReceiptOf> receipt = std::nullopt);
 
 // The nine-column line list of transfers and adjustments ("lstCGNR").
 ReportList* makeLineList(QWidget* parent);
 // Fill it with the lines stored under a transfer's or an adjustment's
 // number and return the total of their amounts.
-Money showTransferLines(ReportList* list, const QString& number);
-Money showAdjustmentLines(ReportList* list, const QString& number);
+ListTotal showTransferLines(ReportList* list, const QString& number);
+ListTotal showAdjustmentLines(ReportList* list, const QString& number);
 
 // The documents' "打印" button: shown, never enabled (they print nothing).
 QPushButton* printButton(QWidget* owner, const QString& objectName);

@@ -198,7 +198,7 @@ struct LinesForm {
     Rows (eTavecDBCall::*storeHeader)(Text number, Text first, Text second, Text date, Text handler,
                                       Text remark);
     void (*changeHeader)(eTavecDBCall& dbc, Id id, const LinesHeader& header);
-    Money (*showLines)(ReportList* list, const QString& number);
+    ListTotal (*showLines)(ReportList* list, const QString& number);
     std::optional<StockLine> (*readLine)(Id line);
     Rows (*addLine)(const std::string& number, const StockLine& line, const LinesHeader* header);
     Rows (eTavecDBCall::*changeLine)(Id line, Text type, Text name, Text brand, Text series, Text quantity,

@@ -1,7 +1,7 @@
 #include "ui/ExcelExport.h"
 
 #include "core/DateText.h"
-#include "core/Money.h"
+#include "core/DecimalSum.h"
 #include "core/NumberText.h"
 #include "ui/Language.h"
 #include "ui/NewFiles.h"
@@ -173,7 +173,7 @@ bool writeSheet(lxw_worksheet* sheet, DateFormats formats, std::size_t rowCount,
     for (int c = 0; c < spec.columnTitles.size(); ++c)
         if (!cells.text(0, c + 1, spec.columnTitles[c]))
             return false;
-    Money sum;
+    DecimalSum sum; // every row exactly, rounded once
     for (std::size_t i = 0; i < rowCount; ++i) {
         const std::size_t sheetRow = i + 1;
         if (!cells.number(sheetRow, 0, static_cast<double>(i + 1)))
@@ -184,18 +184,14 @@ bool writeSheet(lxw_worksheet* sheet, DateFormats formats, std::size_t rowCount,
         for (int c = 0; c < exported; ++c) {
             if (!cells.cell(sheetRow, c + 1, kinds[static_cast<std::size_t>(c)], texts[c]))
                 return false;
-            if (sumAt && *sumAt == c + 1) {
-                auto value = parseNumber(texts[c].toStdString());
-                if (!value)
-                    return false;
-                sum += Money::fromYuan(*value);
-            }
+            if (sumAt && *sumAt == c + 1 && !sum.add(std::string_view(texts[c].toStdString())))
+                return false;
         }
     }
     if (spec.total) {
         const std::size_t totalRow = rowCount + 1;
         if (!cells.text(totalRow, *labelAt, QStringLiteral("总计金额")) ||
-            !cells.number(totalRow, *sumAt, sum.yuan()))
+            !cells.number(totalRow, *sumAt, parseNumber(sum.text()).value_or(0)))
             return false;
     }
     return cells.setWidths();
@@ -215,12 +211,7 @@ bool writeRowsWorkbook(const QString& path, std::size_t rowCount,
         DateFormats formats{workbook_add_format(book), workbook_add_format(book)};
         format_set_num_format(formats.day, "yyyy-m-d");
         format_set_num_format(formats.time, "yyyy-m-d h:mm:ss");
-        bool written = false;
-        try {
-            written = sheet && writeSheet(sheet, formats, rowCount, textsAt, spec);
-        } catch (const MoneyRangeError&) {
-            written = false; // a total beyond any amount: no workbook
-        }
+        const bool written = sheet && writeSheet(sheet, formats, rowCount, textsAt, spec);
         return workbook_close(book) == LXW_NO_ERROR && written;
     }));
 }

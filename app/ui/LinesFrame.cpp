@@ -1,6 +1,7 @@
 #include "ui/LinesFrame.h"
 
 #include "ui/Controls.h"
+#include "ui/ListTotal.h"
 #include "ui/Texts.h"
 
 #include <QGroupBox>
@@ -38,13 +39,6 @@ void LinesFrame::show(std::vector<ListRow> rows, int amountColumn) {
 
 void LinesFrame::showTotal(int amountColumn) {
     total->setText(amountText(columnTotal(list, amountColumn)));
-}
-
-Money columnTotal(const ReportList* list, int column) {
-    Money total;
-    for (int i = 0; i < list->count(); ++i)
-        total += amountOf(list->text(i, column)).value_or(Money{});
-    return total;
 }
 
 } // namespace tavik::ui

@@ -4,7 +4,7 @@
 // the line toolbar (when the window has one), the line list and below it
 // "金额总计", the total and "元".
 
-#include "core/Money.h"
+#include "ui/ListTotal.h"
 #include "ui/ReportList.h"
 
 #include <QString>
@@ -26,14 +26,11 @@ struct LinesFrame {
     // made; the caption "金额总计" is named `totalCaptionName`, "元" "Label6".
     void build(QWidget* owner, const QString& caption, ReportList* lines, QWidget* toolbar = nullptr,
                const QString& totalCaptionName = QStringLiteral("Label4"));
-    // Shows these rows and the total of their amounts in `amountColumn`.
+    // Shows these rows and the total of their amounts in `amountColumn`
+    // (columnTotal: every row added exactly, rounded once).
     void show(std::vector<ListRow> rows, int amountColumn);
     // Shows the total of the rows the list holds.
     void showTotal(int amountColumn);
 };
-
-// The sum of one column of a list, to the fen; a text that is no amount adds
-// nothing.
-Money columnTotal(const ReportList* list, int column);
 
 } // namespace tavik::ui

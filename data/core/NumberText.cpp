@@ -9,8 +9,6 @@
 
 namespace tavik {
 
-namespace {
-// A number of whole fen as yuan: "12.5", "-0.05", "30".
 std::string fenText(std::int64_t fen) {
     char digits[24];
     const auto whole = static_cast<std::uint64_t>(fen < 0 ? -fen : fen);
@@ -28,7 +26,6 @@ std::string fenText(std::int64_t fen) {
         text.append({'.', tenths});
     return text;
 }
-} // namespace
 
 std::string formatNumber(double value) {
     if (value == 0)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,9 @@ namespace tavik {
 // large value in plain digits ("100000000000000000000"), whatever its size,
 // and a value that is no number as "nan", "inf" or "-inf".
 std::string formatNumber(double value);
+// A number of whole fen as yuan, exactly, in the same form: "12.5", "-0.05",
+// "30".
+std::string fenText(std::int64_t fen);
 
 // Quantities, prices, amounts, points and counts the library stores stay
 // below this in magnitude (ten thousand million): in whole fen that is 1e12,

@@ -7,9 +7,11 @@ namespace tavik {
 // other than '完成'; a row without a status is neither open nor paid) and
 // records their payment.
 
-// What is still owed to each counterparty, in counterparty order, rounded to
-// the fen. A group whose rows all lack an amount has no sum and an empty YE.
-constexpr std::string_view Payables = "SELECT WLDW AS dw, round(sum(SumFee - YF), 2) AS ye FROM yf "
+// What is still owed to each counterparty, in counterparty order: every
+// row's amount less what was paid of it, added exactly and rounded once to
+// the fen (exact_sum). A group whose rows all lack an amount has no sum and
+// an empty YE; one holding an amount that is no number says so in YE.
+constexpr std::string_view Payables = "SELECT WLDW AS dw, exact_sum(SumFee, YF) AS ye FROM yf "
                                       "WHERE Status <> '完成' GROUP BY WLDW ORDER BY WLDW";
 
 Records<YFRecord> eTavecDBCall::ShowYF() {

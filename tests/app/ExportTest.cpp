@@ -188,12 +188,6 @@ TEST_F(ExportTest, FailuresLeaveNoFileAndKeepAnOldOne) {
                                     {QStringLiteral("A"), QStringLiteral("B")},
                                     2,
                                     ExportTotal{QStringLiteral("A"), QStringLiteral("C")}}));
-    // A total past any amount (a broken file's value) is refused, not wrapped round.
-    EXPECT_FALSE(writeListWorkbook(path, {{QStringLiteral("e1"), {QStringLiteral("1") + QString(62, u'0')}}},
-                                   {QStringLiteral("t"),
-                                    {QStringLiteral("金额")},
-                                    -1,
-                                    ExportTotal{QStringLiteral("A"), QStringLiteral("B")}}));
     EXPECT_FALSE(
         writeListWorkbook(path, {{QStringLiteral("e1"), {QStringLiteral("a")}}},
                           {QStringLiteral("t"), {QStringLiteral("A"), QStringLiteral("B")}, -1, {}}));

@@ -1,3 +1,4 @@
+#include "AwkwardAmounts.h"
 #include "GoodsFixture.h"
 
 #include "core/Clock.h"
@@ -305,7 +306,7 @@ TEST_F(PurchaseOrderTest, SearchMatchesWholeValuesAndWholeDays) {
     EXPECT_EQ(main().statusText(ui::StatusPanel::Count), QStringLiteral("总数：0"));
 }
 
-TEST_F(PurchaseOrderTest, TheTotalSkipsAmountsThatAreNoNumberAndKeepsEveryFen) {
+TEST_F(PurchaseOrderTest, TheTotalKeepsEveryFenAndSaysAnAmountThatIsNoNumber) {
     order(1, "CG1", "未审核");
     line("CG1", "矿泉水", 0.1);
     line("CG1", "果汁", 0.2);
@@ -313,7 +314,17 @@ TEST_F(PurchaseOrderTest, TheTotalSkipsAmountsThatAreNoNumberAndKeepsEveryFen) {
     exec("UPDATE ddnr SET jhsumfee = '约十元' WHERE mc = '茶'");
     ui::PurchaseOrderWindow window(nullptr, 1, ui::PurchaseOrderWindow::Modify);
     EXPECT_EQ(list(&window)->count(), 3);
-    EXPECT_EQ(text(&window, "Label5"), QStringLiteral("0.3"));
+    EXPECT_EQ(text(&window, "Label5"), QStringLiteral("0.3（另有 1 行金额无法读取，未计入）"));
+}
+
+TEST_F(PurchaseOrderTest, TheTotalAddsEveryLineExactly) {
+    order(1, "CG1", "未审核");
+    for (const char* amount : Awkward)
+        exec(std::string("INSERT INTO ddnr (lx, mc, jhsl, jhdj, jhsumfee, bh) VALUES ('饮料', '茶', 1, 1, ") +
+             amount + ", 'CG1')");
+    ui::PurchaseOrderWindow window(nullptr, 1, ui::PurchaseOrderWindow::Modify);
+    EXPECT_EQ(list(&window)->count(), 8);
+    EXPECT_EQ(text(&window, "Label5"), awkwardTotal());
 }
 
 TEST_F(PurchaseOrderTest, ModifyRewritesTheHeaderAndItsLinesWhileDeleteTakesOrderAndLinesTogether) {

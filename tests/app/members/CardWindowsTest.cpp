@@ -1,3 +1,4 @@
+#include "AwkwardAmounts.h"
 #include "MembersFixture.h"
 #include "support/FullDisk.h"
 #include "support/OtherUser.h"
@@ -139,6 +140,15 @@ TEST_F(RechargeTest, PasswordChangeAsksForTheOldOneOnceSet) {
     set(&window, "Text1", QStringLiteral("X"));
     press(&window, "Command3");
     EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("会员卡号不存在")});
+}
+
+TEST_F(RechargeTest, RecordsTotalAddsEveryRecharge) {
+    for (const char* amount : Awkward)
+        exec(std::string("INSERT INTO czjl (JE, DateOn, Employee, CusBH, CusName) VALUES (") + amount +
+             ", '2010-05-20 10:00:00', '张三', 'A001', '甲')");
+    RechargeRecordsWindow records(&main());
+    EXPECT_EQ(child<ReportList>(&records, "lstCK")->count(), 8);
+    EXPECT_EQ(child<QLabel>(&records, "Label3")->text(), awkwardTotal());
 }
 
 TEST_F(RechargeTest, RecordsListAndReprintLookupFindTheRecharges) {

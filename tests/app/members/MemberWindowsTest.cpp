@@ -1,3 +1,4 @@
+#include "AwkwardAmounts.h"
 #include "MembersFixture.h"
 
 #include "core/Clock.h"
@@ -205,6 +206,18 @@ TEST_F(EnrolmentTest, TheWheelOverABoxNeverClickedChangesNothingStored) {
 // 2085-03-12), and a day after today is refused, the date kept. The joining
 // date still reads two figures as this century's. Today is the library's,
 // here a day other than the machine's.
+TEST_F(EnrolmentTest, TheChargeTabsTotalsAddEveryLine) {
+    exec("INSERT INTO cus (CustomerNumber, CustomerName) VALUES ('A001', '甲')");
+    for (const char* status : {"未完成", "完成"})
+        for (const char* amount : Awkward)
+            exec(std::string("INSERT INTO ys (wldw, SumFee, status, Descri) VALUES ('A001', ") + amount +
+                 ", '" + status + "', '私教课')");
+    MemberEditWindow edit(&main(), std::stoll(scalar("SELECT cusID FROM cus")));
+    EXPECT_EQ(child<ReportList>(&edit, "lstYFByDW1")->count(), 8);
+    EXPECT_EQ(child<QLabel>(&edit, "Label10")->text(), awkwardTotal());
+    EXPECT_EQ(child<QLabel>(&edit, "Label11")->text(), awkwardTotal());
+}
+
 TEST_F(EnrolmentTest, ADateOfBirthTypedIsInThePast) {
     struct FixedClock {
         FixedClock() { Clock::setFixed(DateTime{2019, 6, 20, 12, 0, 0}); }

@@ -1,3 +1,4 @@
+#include "AwkwardAmounts.h"
 #include "StaffFixture.h"
 
 #include <QTest>
@@ -23,6 +24,16 @@ protected:
         return child<QLabel>(window, QString::fromUtf8(name))->text();
     }
 };
+
+TEST_F(StaffTrainingTest, EveryRecordsTotalAddsEveryPurchase) {
+    for (const char* amount : Awkward)
+        exec(std::string("INSERT INTO sjgm (BH, MC, KH, SJ, DJ, Price, SL, DateOn, Employee) VALUES "
+                         "('SKD1', '王小明', 'A001', '孙教练', 1, ") +
+             amount + ", 1, '2010-05-27 00:00:00', '李四')");
+    TrainingLedgerWindow window(nullptr, Kind::Purchases, true);
+    EXPECT_EQ(list(&window, "lstSJ")->count(), 8);
+    EXPECT_EQ(label(&window, "Label5"), awkwardTotal());
+}
 
 TEST_F(StaffTrainingTest, APurchaseShowsTheMemberWorksOutItsAmountAndTotalsExactly) {
     TrainingLedgerWindow window(nullptr, Kind::Purchases, false);

@@ -1,0 +1,70 @@
+#include "ui/ListTotal.h"
+
+#include "ui/ReportList.h"
+
+namespace tavik::ui {
+
+namespace {
+bool isBlank(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+} // namespace
+
+void ListTotal::add(std::string_view text) {
+    if (sum_.add(text))
+        return;
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    if (!text.empty())
+        ++unread_;
+}
+
+void ListTotal::add(const QString& text) {
+    const QByteArray utf8 = text.toUtf8();
+    add(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+}
+
+void ListTotal::add(const ListTotal& other) {
+    sum_.add(other.sum_);
+    unread_ += other.unread_;
+}
+
+void ListTotal::subtract(const ListTotal& other) {
+    sum_.subtract(other.sum_);
+    unread_ += other.unread_;
+}
+
+QString ListTotal::figure(int decimals) const {
+    return QString::fromStdString(sum_.text(decimals));
+}
+
+QString ListTotal::text(int decimals) const {
+    return figure(decimals) + unreadNote(unread_);
+}
+
+QString unreadNote(int count) {
+    if (count == 0)
+        return {};
+    return QStringLiteral("（另有 %1 行金额无法读取，未计入）").arg(count);
+}
+
+QString amountText(const ListTotal& total) {
+    return total.text();
+}
+
+ListTotal columnTotal(const ReportList* list, int column) {
+    ListTotal total;
+    for (int i = 0; i < list->count(); ++i)
+        total.add(list->text(i, column));
+    return total;
+}
+
+std::optional<Money> listAmount(const QString& text) {
+    DecimalSum amount;
+    const std::string utf8 = text.toStdString();
+    if (!amount.add(std::string_view(utf8)))
+        return std::nullopt;
+    return amount.money();
+}
+
+} // namespace tavik::ui

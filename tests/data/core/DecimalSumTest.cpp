@@ -1,0 +1,98 @@
+#include "core/DecimalSum.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace tavik {
+namespace {
+
+DecimalSum sumOf(const std::vector<std::string>& texts) {
+    DecimalSum sum;
+    for (const std::string& text : texts)
+        sum.add(std::string_view(text));
+    return sum;
+}
+
+// Every row added as its text says it, rounded once at the end, halves away
+// from zero; no size is too large.
+TEST(DecimalSumTest, AddsEveryTextExactlyAndRoundsOnceHalfAwayFromZero) {
+    const std::string huge = "1" + std::string(40, '0');
+    const struct {
+        std::vector<std::string> rows;
+        std::string total;
+    } cases[] = {
+        {{"0.005", "0.005"}, "0.01"},
+        {{"2.675"}, "2.68"},
+        {{"-2.675"}, "-2.68"},
+        {{"1.005"}, "1.01"},
+        {{"0.004"}, "0"},
+        {{"-0.004"}, "0"}, // never "-0"
+        {{"123456789.5"}, "123456789.5"},
+        {{"1000000000000000"}, "1000000000000000"},
+        {{"0.005", "2.675", "-2.675", "1.005", "123456789.5", "1000000000000000"}, "1000000123456790.51"},
+        {{"123456789.5", "0.005", "-123456789.5"}, "0.01"},
+        {{"20.0450000762939", "20.0450000762939"}, "40.09"},
+        {{"151520340", "165640335"}, "317160675"},
+        {{" 30 ", "+12.5", "-.5", "7."}, "49"},
+        {{huge + ".5", "-" + huge}, "0.5"},
+        {{"0.0000000000000000001", "0.0049999999999999999"}, "0.01"},
+        {std::vector<std::string>(1000, "9999999999999.99"), "9999999999999990"},
+        {{"-9999999999999.99", "-9999999999999.99"}, "-19999999999999.98"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sumOf(c.rows).text(), c.total) << c.rows.front() << " and " << c.rows.size() - 1 << " more";
+}
+
+TEST(DecimalSumTest, ATextThatIsNoPlainNumberAddsNothingAndSaysSo) {
+    DecimalSum sum;
+    for (const char* text : {"12.3元", "", "  ", "1e3", "nan", "inf", "-", ".", "1.2.3", "１２", "0x10"})
+        EXPECT_FALSE(sum.add(std::string_view(text))) << text;
+    EXPECT_TRUE(sum.isZero());
+    EXPECT_FALSE(sum.add(std::numeric_limits<double>::quiet_NaN()));
+    EXPECT_TRUE(sum.add(20.045000076293945)); // a single-precision amount, as the list writes it
+    sum.add(std::int64_t{9'000'000'000'000'000'000});
+    EXPECT_EQ(sum.exactText(), "9000000000000000020.0450000762939");
+    EXPECT_EQ(sum.text(), "9000000000000000020.05");
+}
+
+TEST(DecimalSumTest, MoneyOnlyWithinItsRange) {
+    EXPECT_EQ(sumOf({"123456789.5", "0.005"}).money(), Money::fromFen(12'345'678'951));
+    EXPECT_EQ(sumOf({"-0.005"}).money(), Money::fromFen(-1));
+    EXPECT_EQ(sumOf({"90000000000000"}).money(), Money::fromFen(Money::MaxFen));
+    EXPECT_FALSE(sumOf({"90000000000000.01"}).money());
+    EXPECT_FALSE(sumOf({"1" + std::string(30, '0')}).money());
+}
+
+// The receivable and payable lists' total: after every row, the total so
+// far rounded to a whole number, halves to the even one.
+TEST(DecimalSumTest, RoundingEveryRowToWholeHalvesToEven) {
+    const struct {
+        std::vector<std::string> rows;
+        std::string total;
+    } cases[] = {
+        {{"0.5", "1.5"}, "2"},
+        {{"2.5"}, "2"},
+        {{"3.5"}, "4"},
+        {{"-0.5"}, "0"},
+        {{"-1.5"}, "-2"},
+        {{"0.49", "0.49", "0.49"}, "0"},
+        {{"0.5000001"}, "1"},
+        {{"1000000000000000", "123456789.5", "0.5"}, "1000000123456790"},
+        {{"1" + std::string(30, '0') + ".5"}, "1" + std::string(30, '0')},
+        {{"9223372036854775.5"}, "9223372036854776"},
+    };
+    for (const auto& c : cases) {
+        DecimalSum sum;
+        for (const std::string& row : c.rows) {
+            sum.add(std::string_view(row));
+            sum.roundWholeToEven();
+        }
+        EXPECT_EQ(sum.text(0), c.total) << c.rows.front();
+    }
+}
+
+} // namespace
+} // namespace tavik
