@@ -441,6 +441,9 @@ std::optional<std::string> Connection::disagreement(const Header& header, off_t 
 }
 
 std::optional<std::string> Connection::structureFault() const {
+    // Every page passes once: kept in the connection's page cache, they
+    // would fill its 64 MB for nothing and push out the pages worth keeping.
+    sqlite3_exec(db_, "PRAGMA cache_size = -2000", nullptr, nullptr, nullptr);
     // The first finding is enough: the check then stops.
     std::vector<std::string> findings;
     sqlite3_stmt* check = nullptr;
@@ -452,6 +455,8 @@ std::optional<std::string> Connection::structureFault() const {
     const int code = sqlite3_extended_errcode(db_);
     const std::string engineText = sqlite3_errmsg(db_);
     sqlite3_finalize(check);
+    const std::string cache = "PRAGMA cache_size = -" + std::to_string(PageCacheKiB);
+    sqlite3_exec(db_, cache.c_str(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_DONE && (code & 0xFF) == SQLITE_BUSY)
         throw engineError(OpenOperation, code, engineText);
     if (rc != SQLITE_DONE) // a page it could not even read as one

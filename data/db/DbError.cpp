@@ -190,6 +190,9 @@ std::string copyNotWhole(const std::string& finding) {
 }
 
 std::string describeError(int code, const std::string& engineText) {
+    // A trigger of the schema refused the change, in the operator's words.
+    if (code == SQLITE_CONSTRAINT_TRIGGER)
+        return engineText;
     if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY) {
         for (const auto& key : UniqueKeys)
             if (engineText.ends_with(key.engineName))
@@ -210,14 +213,14 @@ std::string describeError(int code, const std::string& engineText) {
 }
 
 std::string engineMessage(int code, const std::string& engineText) {
-    const auto named = namingText(engineText);
+    const auto named = code == SQLITE_CONSTRAINT_TRIGGER ? engineText : namingText(engineText);
     return (named ? *named : std::string(meaningOf(code))) + "（SQLite " + std::to_string(code) + "）";
 }
 
 DbError engineError(std::string operation, int code, const std::string& engineText) {
     std::string description = describeError(code, engineText);
     std::string details = engineMessage(code, engineText);
-    if (details == description)
+    if (details == description || description == engineText)
         details.clear();
     return DbError(std::move(operation), code, std::move(description), std::move(details));
 }
@@ -247,42 +250,60 @@ std::string systemErrorText(int error) {
     }
 }
 
-std::string describeCheckFindings(const std::vector<std::string>& findings) {
-    if (findings.empty() || (findings.size() == 1 && findings.front() == "ok"))
-        return "检查未发现问题";
-    int count = 0;
-    std::vector<long long> pages;
+namespace {
+
+// The names a check's findings give: the numbers after "page " ("Page 7 is
+// never used", "Tree 4 page 9 cell 0", "invalid page number 12") or the
+// names after "index " ("row 5 missing from index city_name"), each once.
+std::vector<std::string> namedIn(const std::vector<std::string>& findings, std::string_view before,
+                                 bool numbers) {
+    std::vector<std::string> names;
     for (const auto& finding : findings) {
-        if (finding.starts_with("*** ")) // the name of the database checked
-            continue;
-        ++count;
-        // The pages a finding names: "Page 7 is never used", "Tree 4 page
-        // 9 cell 0: ...", "invalid page number 12".
         std::string lower = finding;
         std::transform(lower.begin(), lower.end(), lower.begin(),
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        for (auto at = lower.find("page "); at != std::string::npos; at = lower.find("page ", at + 1)) {
-            auto digits = at + 5;
-            if (lower.compare(digits, 7, "number ") == 0)
-                digits += 7;
-            auto end = digits;
-            while (end < lower.size() && std::isdigit(static_cast<unsigned char>(lower[end])))
+        for (auto at = lower.find(before); at != std::string::npos; at = lower.find(before, at + 1)) {
+            auto begin = at + before.size();
+            if (numbers && lower.compare(begin, 7, "number ") == 0)
+                begin += 7;
+            auto end = begin;
+            while (end < finding.size() &&
+                   (numbers ? std::isdigit(static_cast<unsigned char>(finding[end])) != 0
+                            : finding[end] != ' ' && finding[end] != ','))
                 ++end;
-            if (end > digits && end - digits < 12) {
-                const long long page = std::stoll(lower.substr(digits, end - digits));
-                if (std::find(pages.begin(), pages.end(), page) == pages.end())
-                    pages.push_back(page);
-            }
+            std::string name = finding.substr(begin, end - begin);
+            if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end())
+                names.push_back(std::move(name));
         }
     }
-    std::string said = "检查发现 " + std::to_string(count) + " 处问题";
-    if (pages.empty())
-        return said;
+    return names;
+}
+
+// The first few of `names` joined, "等" after them when there are more.
+std::string listed(const std::vector<std::string>& names) {
     constexpr std::size_t Named = 10;
-    said += "，涉及第 ";
-    for (std::size_t i = 0; i < std::min(pages.size(), Named); ++i)
-        said += (i ? "、" : "") + std::to_string(pages[i]);
-    return said + (pages.size() > Named ? " 页等" : " 页");
+    std::string said;
+    for (std::size_t i = 0; i < std::min(names.size(), Named); ++i)
+        said += (i ? "、" : "") + names[i];
+    return said + (names.size() > Named ? " 等" : "");
+}
+
+} // namespace
+
+std::string describeCheckFindings(const std::vector<std::string>& findings) {
+    // The check's first line names the database checked ("*** in database main ***").
+    std::vector<std::string> found;
+    for (const auto& finding : findings)
+        if (finding != "ok" && !finding.starts_with("*** "))
+            found.push_back(finding);
+    if (found.empty())
+        return "检查未发现问题";
+    std::string said = "检查发现 " + std::to_string(found.size()) + " 处问题";
+    if (const auto pages = namedIn(found, "page ", true); !pages.empty())
+        said += "，涉及第 " + listed(pages) + " 页";
+    if (const auto indexes = namedIn(found, "index ", false); !indexes.empty())
+        said += "，涉及索引 " + listed(indexes);
+    return said;
 }
 
 } // namespace tavik::db

@@ -365,6 +365,8 @@ TEST(EngineMessages, EachFailureIsSaidInChineseWithTheEnginesNumber) {
          "唯一约束冲突：cus.CustomerNumber（SQLite 2067）"},
         {SQLITE_CONSTRAINT_NOTNULL, "NOT NULL constraint failed: jf.CustomerNumber",
          "必填的列为空：jf.CustomerNumber（SQLite 1299）"},
+        {SQLITE_CONSTRAINT_TRIGGER, "入库单编号重复",
+         "入库单编号重复（SQLite 1811）"}, // the schema's own words
     };
     for (const auto& c : named) {
         SCOPED_TRACE(c.engineText);
@@ -418,11 +420,14 @@ TEST(EngineMessages, EachFailureIsSaidInChineseWithTheEnginesNumber) {
         EXPECT_FALSE(english(error.description())) << error.description();
         EXPECT_FALSE(english(error.details())) << error.details();
     }
-    // The findings of the engine's integrity check: how many, and the pages.
+    // The findings of the engine's integrity check: how many, the pages and
+    // the indexes they name.
     EXPECT_EQ(db::describeCheckFindings({"*** in database main ***", "Page 7 is never used",
                                          "Tree 4 page 9 cell 0: invalid page number 12",
-                                         "row 5 missing from index city_name"}),
-              "检查发现 3 处问题，涉及第 7、9、12 页");
+                                         "row 5 missing from index city_name",
+                                         "wrong # of entries in index city_name"}),
+              "检查发现 4 处问题，涉及第 7、9、12 页，涉及索引 city_name");
+    EXPECT_EQ(db::describeCheckFindings({"ok"}), "检查未发现问题");
 }
 
 // SQLite's LIKE reads its pattern only as far as a NUL character: "a<NUL>b"
