@@ -32,6 +32,9 @@
 //   the file before its first write, in an empty unit and in one that
 //   writes a row at a person's pace or back to back, against plain SQLite's
 //   BEGIN IMMEDIATE and COMMIT; and the stat and the header's read alone.
+// - The check of every page of a file whose content no commit put there
+//   (Connection::structureFault), against plain SQLite's quick check and
+//   the file read through once.
 
 #include "BenchDatabase.h"
 #include "LargeClub.h"
@@ -56,11 +59,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <time.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -373,6 +379,36 @@ void WritingUnitBackToBack_PlainSqlite(benchmark::State& state) {
     writingUnitsPlain(state, std::chrono::milliseconds(0));
 }
 
+// The check of a file whose content no commit put there (a copy over the
+// database, perhaps paused halfway) before anything is written into it:
+// SQLite's quick check of every page, as the library runs it, against plain
+// SQLite's quick check of the same file, and the least any check of every
+// page costs, the file read through once (1 MB at a time).
+void StructureCheck_Library(benchmark::State& state) {
+    db::Connection connection(clubFile());
+    for (auto _ : state)
+        if (connection.structureFault())
+            throw std::runtime_error("the large club's file failed its check");
+}
+
+void StructureCheck_PlainQuickCheck(benchmark::State& state) {
+    sqlite3* db = plainOpen(clubFile());
+    for (auto _ : state)
+        stepAll(db, "PRAGMA quick_check");
+    sqlite3_close_v2(db);
+}
+
+void StructureCheck_FileReadThrough(benchmark::State& state) {
+    const int file = ::open(clubFile().c_str(), O_RDONLY | O_CLOEXEC);
+    std::vector<char> buffer(1 << 20);
+    for (auto _ : state) {
+        off_t at = 0;
+        for (ssize_t n = 0; (n = ::pread(file, buffer.data(), buffer.size(), at)) > 0; at += n)
+            benchmark::DoNotOptimize(buffer.data());
+    }
+    ::close(file);
+}
+
 // The monotonic clock's reading, which the start-up's child and its parent share.
 std::int64_t monotonicNanoseconds() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -461,6 +497,9 @@ int runStartupChild(int argc, char** argv, std::string_view kind) {
 } // namespace tavik::bench
 
 BENCHMARK(FreshOpening_Library)->Unit(benchmark::kMicrosecond);
+BENCHMARK(StructureCheck_Library)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(StructureCheck_PlainQuickCheck)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(StructureCheck_FileReadThrough)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(FreshOpening_PlainSqlite)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ClubTablesCheck_Library)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ClubTablesCheck_TablesMadeOtherwise)->Unit(benchmark::kMicrosecond);

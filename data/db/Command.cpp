@@ -99,7 +99,8 @@ void Command::fail() const {
     if (code == SQLITE_ERROR && connection_->openCallerQueries() == 0 && namesMissingSchemaPart(engineText)) {
         connection_->doubtSchema();
         throw DbError(operation_, LibraryError::NotClubDatabase,
-                      describeFileFault(FileFault::NotClubDatabase, connection_->path()), engineText);
+                      describeFileFault(FileFault::NotClubDatabase, connection_->path()),
+                      engineMessage(code, engineText));
     }
     throw engineError(operation_, code, engineText);
 }

@@ -112,9 +112,9 @@ std::optional<Connection::Header> headerThrough(sqlite3* db) noexcept {
     sqlite3_close_v2(db);
     if (disagreement)
         throw DbError(OpenOperation, LibraryError::DatabaseInDoubt,
-                      describeFileFault(FileFault::InDoubt, path), engineText + "；" + *disagreement);
+                      describeFileFault(FileFault::InDoubt, path), copyNotWhole(*disagreement));
     if (fault)
-        throw DbError(OpenOperation, code, describeFileFault(*fault, path), engineText);
+        throw DbError(OpenOperation, code, describeFileFault(*fault, path), engineMessage(code, engineText));
     throw engineError(OpenOperation, code, engineText);
 }
 
@@ -440,6 +440,32 @@ std::optional<std::string> Connection::disagreement(const Header& header, off_t 
     return std::nullopt;
 }
 
+std::optional<std::string> Connection::structureFault() const {
+    // Every page passes once: kept in the connection's page cache, they
+    // would fill its 64 MB for nothing and push out the pages worth keeping.
+    sqlite3_exec(db_, "PRAGMA cache_size = -2000", nullptr, nullptr, nullptr);
+    // The first finding is enough: the check then stops.
+    std::vector<std::string> findings;
+    sqlite3_stmt* check = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check(1)", -1, &check, nullptr);
+    if (rc == SQLITE_OK)
+        while ((rc = sqlite3_step(check)) == SQLITE_ROW)
+            if (const auto* text = sqlite3_column_text(check, 0))
+                findings.emplace_back(reinterpret_cast<const char*>(text));
+    const int code = sqlite3_extended_errcode(db_);
+    const std::string engineText = sqlite3_errmsg(db_);
+    sqlite3_finalize(check);
+    const std::string cache = "PRAGMA cache_size = -" + std::to_string(PageCacheKiB);
+    sqlite3_exec(db_, cache.c_str(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_DONE && (code & 0xFF) == SQLITE_BUSY)
+        throw engineError(OpenOperation, code, engineText);
+    if (rc != SQLITE_DONE) // a page it could not even read as one
+        return "各页的内容互不相符，检查未能读完（SQLite " + std::to_string(code) + "）";
+    if (findings == std::vector<std::string>{"ok"})
+        return std::nullopt;
+    return "各页的内容互不相符，" + describeCheckFindings(findings);
+}
+
 std::uint32_t Connection::headerNumber(int offset, const std::string& operation) const {
     sqlite3_file* file = openFile(operation);
     unsigned char bytes[4] = {};
@@ -486,7 +512,7 @@ bool Connection::runWithin(const std::string& sql, std::chrono::milliseconds wai
 std::unique_ptr<Connection> Connection::createNew(const std::string& path) {
     const int file = createExclusive(path);
     if (file < 0)
-        throw DbError("创建数据库", SQLITE_CANTOPEN, std::string(std::strerror(errno)) + ": " + path);
+        throw DbError("创建数据库", SQLITE_CANTOPEN, systemErrorText(errno) + "：" + path);
     ::close(file);
     try {
         return std::make_unique<Connection>(path);
@@ -501,7 +527,7 @@ void Connection::createFile(const std::string& path, const std::string& schemaSq
                             const std::string& seedSql) {
     constexpr const char* Operation = "创建数据库";
     if (std::filesystem::exists(std::filesystem::symlink_status(path)))
-        throw DbError(Operation, SQLITE_CANTOPEN, "文件已存在: " + path);
+        throw DbError(Operation, SQLITE_CANTOPEN, systemErrorText(EEXIST) + "：" + path);
     removeAbandonedFiles(path);
     NewFile file = createFileBeside(path, Operation);
     try {
@@ -512,8 +538,7 @@ void Connection::createFile(const std::string& path, const std::string& schemaSq
         throw DbError(Operation, error.number(), error.description(), error.details());
     }
     if (const int error = file.placeNew(path))
-        throw DbError(Operation, SQLITE_CANTOPEN,
-                      (error == EEXIST ? std::string("文件已存在") : std::strerror(error)) + ": " + path);
+        throw DbError(Operation, SQLITE_CANTOPEN, systemErrorText(error) + "：" + path);
 }
 
 void Connection::exec(const std::string& sql) {

@@ -20,7 +20,6 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -83,8 +82,8 @@ void copyContent(const Connection& from, const Connection& to, const char* opera
 
 [[noreturn]] void failWriting(int error, const std::string& path) {
     const bool full = error == ENOSPC || error == EFBIG || error == EDQUOT;
-    throw engineError(RestoreOperation, full ? SQLITE_FULL : SQLITE_IOERR_WRITE,
-                      std::string(std::strerror(error)) + ": " + path);
+    const int code = full ? SQLITE_FULL : SQLITE_IOERR_WRITE;
+    throw DbError(RestoreOperation, code, describeError(code, {}), systemErrorText(error) + "：" + path);
 }
 
 // The database file copied byte for byte into `to` and written to the disk:
@@ -260,7 +259,7 @@ void backupDatabase(const std::string& database, const std::string& target) {
     removeAbandonedFiles(target);
     NewFile copy = copyBeside(database, target, BackupOperation);
     if (const int error = copy.replace(target))
-        throw DbError(BackupOperation, SQLITE_CANTOPEN, std::string(std::strerror(error)) + ": " + target);
+        throw DbError(BackupOperation, SQLITE_CANTOPEN, systemErrorText(error) + "：" + target);
 }
 
 void verifyBackup(const std::string& backup) {
@@ -270,20 +269,20 @@ void verifyBackup(const std::string& backup) {
     try {
         Connection file(backup, Connection::Mode::ReadOnly);
         {
-            // The reason on the first line; the engine's report (up to its
+            // The reason on the first line; what the check found (up to its
             // hundred findings) after it, for whoever needs the details.
             Command check(file, "PRAGMA integrity_check", CheckOperation);
-            std::string report;
+            std::vector<std::string> findings;
             try {
                 for (auto rs = check.open(); !rs.eof(); rs.moveNext())
-                    report += (report.empty() ? "" : "\n") + rs.rawText(0);
+                    findings.push_back(rs.rawText(0));
             } catch (const DbError&) {
-                if (report.empty())
+                if (findings.empty())
                     throw;
                 // A page too damaged to check further: what was found so far.
             }
-            if (report != "ok")
-                refuse("备份文件已损坏，未通过完整性检查。\n" + report);
+            if (findings != std::vector<std::string>{"ok"})
+                refuse("备份文件已损坏，未通过完整性检查。\n" + describeCheckFindings(findings));
         }
         const SchemaShape found = shapeOf(file, CheckOperation);
         for (const auto& [table, columns] : shippedShape()) {

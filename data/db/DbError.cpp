@@ -2,6 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <optional>
 #include <string_view>
 
 namespace tavik::db {
@@ -52,6 +56,104 @@ constexpr PlainFailure PlainFailures[] = {
 // bytes) fails with a general error and this text.
 constexpr std::string_view PatternTooLong = "LIKE or GLOB pattern too complex";
 
+// What each of the engine's result codes means, said in the operator's
+// language: the extended codes that say more than their primary one first.
+struct CodeMeaning {
+    int code;
+    std::string_view meaning;
+};
+constexpr CodeMeaning ExtendedMeanings[] = {
+    {SQLITE_READONLY_DBMOVED, "数据库文件已被移动或替换"},
+    {SQLITE_IOERR_SHORT_READ, "读取数据库文件时文件比应有的短"},
+    {SQLITE_IOERR_NOMEM, "读写数据库文件时内存不足"},
+    {SQLITE_CONSTRAINT_UNIQUE, "唯一约束冲突"},
+    {SQLITE_CONSTRAINT_PRIMARYKEY, "编号重复"},
+    {SQLITE_CONSTRAINT_NOTNULL, "必填的列为空"},
+    {SQLITE_CONSTRAINT_CHECK, "不符合列的检查条件"},
+    {SQLITE_CONSTRAINT_FOREIGNKEY, "外键约束冲突"},
+};
+constexpr CodeMeaning PrimaryMeanings[] = {
+    {SQLITE_ERROR, "数据库语句出错"},
+    {SQLITE_INTERNAL, "数据库引擎内部出错"},
+    {SQLITE_PERM, "没有访问数据库文件的权限"},
+    {SQLITE_ABORT, "操作被中止"},
+    {SQLITE_BUSY, "数据库被其他工作站占用"},
+    {SQLITE_LOCKED, "数据库中的表正被占用"},
+    {SQLITE_NOMEM, "内存不足"},
+    {SQLITE_READONLY, "数据库文件不能写入"},
+    {SQLITE_INTERRUPT, "操作被中断"},
+    {SQLITE_IOERR, "读写数据库文件出错"},
+    {SQLITE_CORRUPT, "数据库文件已损坏"},
+    {SQLITE_NOTFOUND, "找不到所要的内容"},
+    {SQLITE_FULL, "数据库或其所在的磁盘已满"},
+    {SQLITE_CANTOPEN, "无法打开数据库文件"},
+    {SQLITE_PROTOCOL, "数据库文件的锁出错"},
+    {SQLITE_EMPTY, "数据库为空"},
+    {SQLITE_SCHEMA, "数据库的结构已改变"},
+    {SQLITE_TOOBIG, "数据太长"},
+    {SQLITE_CONSTRAINT, "违反数据约束"},
+    {SQLITE_MISMATCH, "数据类型不符"},
+    {SQLITE_MISUSE, "数据库接口使用不当"},
+    {SQLITE_NOLFS, "文件太大，系统不支持"},
+    {SQLITE_AUTH, "语句未获准许"},
+    {SQLITE_FORMAT, "数据库格式出错"},
+    {SQLITE_RANGE, "参数序号超出范围"},
+    {SQLITE_NOTADB, "文件不是数据库"},
+    {SQLITE_NOTICE, "数据库引擎的提示"},
+    {SQLITE_WARNING, "数据库引擎的警告"},
+};
+
+std::string_view meaningOf(int code) {
+    for (const auto& meaning : ExtendedMeanings)
+        if (meaning.code == code)
+            return meaning.meaning;
+    for (const auto& meaning : PrimaryMeanings)
+        if (meaning.code == (code & 0xFF))
+            return meaning.meaning;
+    return "数据库引擎出错";
+}
+
+// The engine's texts that name what failed: their names kept, the words
+// around them said in the operator's language. `before` and `after` enclose
+// the names ("table " and " has no column named " enclose a table's).
+struct NamingText {
+    std::string_view before, middle, after;
+    std::string_view first, second; // what precedes each name in the rendering
+    std::string_view end;
+};
+constexpr NamingText NamingTexts[] = {
+    {"no such table: ", "", "", "没有表 ", "", ""},
+    {"no such column: ", "", "", "没有列 ", "", ""},
+    {"table ", " has no column named ", "", "表 ", " 没有列 ", ""},
+    {"near \"", "\": syntax error", "", "语句在“", "", "”附近有语法错误"},
+    {"UNIQUE constraint failed: ", "", "", "唯一约束冲突：", "", ""},
+    {"NOT NULL constraint failed: ", "", "", "必填的列为空：", "", ""},
+    {"CHECK constraint failed: ", "", "", "不符合列的检查条件：", "", ""},
+};
+
+// The engine's text said with its names, when it is one of NamingTexts.
+std::optional<std::string> namingText(std::string_view text) {
+    for (const auto& naming : NamingTexts) {
+        if (!text.starts_with(naming.before))
+            continue;
+        std::string_view rest = text.substr(naming.before.size());
+        if (naming.middle.empty())
+            return std::string(naming.first) + std::string(rest) + std::string(naming.end);
+        const auto middle = rest.find(naming.middle);
+        if (middle == std::string_view::npos)
+            continue;
+        std::string said = std::string(naming.first) + std::string(rest.substr(0, middle));
+        if (!naming.second.empty())
+            said += std::string(naming.second) + std::string(rest.substr(middle + naming.middle.size()));
+        return said + std::string(naming.end);
+    }
+    if (text == PatternTooLong)
+        return "查找内容太长";
+    if (text == "incomplete input")
+        return "语句不完整";
+    return std::nullopt;
+}
+
 } // namespace
 
 std::string describeFileFault(FileFault fault, const std::string& file) {
@@ -83,7 +185,14 @@ std::string describeFileFault(FileFault fault, const std::string& file) {
     return file;
 }
 
+std::string copyNotWhole(const std::string& finding) {
+    return "文件正在复制或替换，尚未完整：" + finding;
+}
+
 std::string describeError(int code, const std::string& engineText) {
+    // A trigger of the schema refused the change, in the operator's words.
+    if (code == SQLITE_CONSTRAINT_TRIGGER)
+        return engineText;
     if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY) {
         for (const auto& key : UniqueKeys)
             if (engineText.ends_with(key.engineName))
@@ -100,13 +209,101 @@ std::string describeError(int code, const std::string& engineText) {
             return std::string(failure.description);
     if (code == SQLITE_ERROR && engineText == PatternTooLong)
         return "查找内容太长，请缩短后再试";
-    return engineText;
+    return engineMessage(code, engineText);
+}
+
+std::string engineMessage(int code, const std::string& engineText) {
+    const auto named = code == SQLITE_CONSTRAINT_TRIGGER ? engineText : namingText(engineText);
+    return (named ? *named : std::string(meaningOf(code))) + "（SQLite " + std::to_string(code) + "）";
 }
 
 DbError engineError(std::string operation, int code, const std::string& engineText) {
     std::string description = describeError(code, engineText);
-    std::string details = description == engineText ? std::string() : engineText;
+    std::string details = engineMessage(code, engineText);
+    if (details == description || description == engineText)
+        details.clear();
     return DbError(std::move(operation), code, std::move(description), std::move(details));
+}
+
+std::string systemErrorText(int error) {
+    switch (error) {
+    case EACCES:
+    case EPERM:
+        return "没有权限";
+    case ENOENT:
+        return "文件或文件夹不存在";
+    case EEXIST:
+        return "文件已存在";
+    case ENOTDIR:
+        return "路径中有一项不是文件夹";
+    case EISDIR:
+        return "是文件夹";
+    case EROFS:
+        return "文件系统是只读的";
+    case ENOSPC:
+    case EDQUOT:
+        return "磁盘已满";
+    case EIO:
+        return "磁盘读写出错";
+    default:
+        return "系统错误 " + std::to_string(error);
+    }
+}
+
+namespace {
+
+// The names a check's findings give: the numbers after "page " ("Page 7 is
+// never used", "Tree 4 page 9 cell 0", "invalid page number 12") or the
+// names after "index " ("row 5 missing from index city_name"), each once.
+std::vector<std::string> namedIn(const std::vector<std::string>& findings, std::string_view before,
+                                 bool numbers) {
+    std::vector<std::string> names;
+    for (const auto& finding : findings) {
+        std::string lower = finding;
+        std::transform(lower.begin(), lower.end(), lower.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        for (auto at = lower.find(before); at != std::string::npos; at = lower.find(before, at + 1)) {
+            auto begin = at + before.size();
+            if (numbers && lower.compare(begin, 7, "number ") == 0)
+                begin += 7;
+            auto end = begin;
+            while (end < finding.size() &&
+                   (numbers ? std::isdigit(static_cast<unsigned char>(finding[end])) != 0
+                            : finding[end] != ' ' && finding[end] != ','))
+                ++end;
+            std::string name = finding.substr(begin, end - begin);
+            if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end())
+                names.push_back(std::move(name));
+        }
+    }
+    return names;
+}
+
+// The first few of `names` joined, "等" after them when there are more.
+std::string listed(const std::vector<std::string>& names) {
+    constexpr std::size_t Named = 10;
+    std::string said;
+    for (std::size_t i = 0; i < std::min(names.size(), Named); ++i)
+        said += (i ? "、" : "") + names[i];
+    return said + (names.size() > Named ? " 等" : "");
+}
+
+} // namespace
+
+std::string describeCheckFindings(const std::vector<std::string>& findings) {
+    // The check's first line names the database checked ("*** in database main ***").
+    std::vector<std::string> found;
+    for (const auto& finding : findings)
+        if (finding != "ok" && !finding.starts_with("*** "))
+            found.push_back(finding);
+    if (found.empty())
+        return "检查未发现问题";
+    std::string said = "检查发现 " + std::to_string(found.size()) + " 处问题";
+    if (const auto pages = namedIn(found, "page ", true); !pages.empty())
+        said += "，涉及第 " + listed(pages) + " 页";
+    if (const auto indexes = namedIn(found, "index ", false); !indexes.empty())
+        said += "，涉及索引 " + listed(indexes);
+    return said;
 }
 
 } // namespace tavik::db

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace tavik::db {
 
@@ -57,16 +58,30 @@ enum class FileFault {
 };
 // One sentence naming the file, saying what is wrong and what to do.
 std::string describeFileFault(FileFault fault, const std::string& path);
+// The details of a file caught while being copied in (FileFault::InDoubt):
+// the copy not yet whole, and what gave it away.
+std::string copyNotWhole(const std::string& finding);
 
 // The description of an engine error as the library reports it: one
 // sentence in the operator's words that says what to do, for the failures
 // a desk meets (a key that must be unique and is taken, a lock another desk
 // held past the busy timeout, a full disk, a file that cannot be written, is
-// damaged or cannot be opened, a search text too long); the engine's own
-// text for anything else.
+// damaged or cannot be opened, a search text too long); for anything else,
+// what the engine said (engineMessage).
 std::string describeError(int code, const std::string& engineText);
-// The error an engine failure throws: describeError's description, and the
-// engine's text as its details when the description puts it in other words.
+// What the engine said of a failure, in the operator's language, for a
+// refusal's details: what failed by its result code, with the names the
+// engine's text gives (a table, a column, a key) and the code's number for
+// whoever supports the club ("数据库文件已损坏（SQLite 11）").
+std::string engineMessage(int code, const std::string& engineText);
+// The error an engine failure throws: describeError's description, and
+// engineMessage as its details when the description puts it in other words.
 DbError engineError(std::string operation, int code, const std::string& engineText);
+// What the system said of a file it could not make, open or place (an
+// errno), in the operator's language.
+std::string systemErrorText(int error);
+// The findings of SQLite's integrity or quick check ("ok" when there are
+// none), in the operator's language: how many, and the pages they name.
+std::string describeCheckFindings(const std::vector<std::string>& findings);
 
 } // namespace tavik::db

@@ -60,7 +60,7 @@ std::string randomName(const std::string& operation) {
         if (filled > 0)
             got += static_cast<std::size_t>(filled);
         else if (errno != EINTR)
-            throw DbError(operation, SQLITE_CANTOPEN, std::string("getrandom: ") + std::strerror(errno));
+            throw DbError(operation, SQLITE_CANTOPEN, "无法取得随机数：" + systemErrorText(errno));
     }
     std::string name;
     for (const unsigned char byte : bytes)
@@ -371,7 +371,7 @@ NewFile createFileBeside(const std::string& target, const std::string& operation
         making().add(descriptor);
         return NewFile(descriptor, path);
     }
-    throw DbError(operation, SQLITE_CANTOPEN, std::string(std::strerror(errno)) + ": " + target);
+    throw DbError(operation, SQLITE_CANTOPEN, systemErrorText(errno) + "：" + target);
 }
 
 void removeAbandonedFiles(const std::string& target, const AbandonedFileNames& keep) noexcept {

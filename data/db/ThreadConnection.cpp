@@ -348,8 +348,17 @@ void retryUpgrade(const std::string& path) {
         servedFiles().confirm(path, fileIdentityOf(connection));
 }
 
-// The file at `path` opened and kept, if it passes.
-void openOnce(const std::string& path) {
+// A file whose pages do not hold together (Connection::structureFault):
+// refused, as a copy still under way, unless it changes again in time.
+struct StructureFault {
+    std::string finding;
+};
+
+// The file at `path` opened and kept, if it passes. `checkStructure`: its
+// content was put there by no commit (a copy, perhaps paused halfway), and
+// its pages must hold together before anything is written into it; throws
+// StructureFault otherwise.
+void openOnce(const std::string& path, bool checkStructure) {
     auto connection = std::make_shared<Connection>(path);
     // Before anything writes: a file of no tables (empty) or of another
     // program's is refused as it is, and left as it was; so is another
@@ -361,12 +370,15 @@ void openOnce(const std::string& path) {
     if (!reading)
         throw inDoubt(path, "数据库文件在打开时被替换");
     if (reading->disagreement)
-        throw inDoubt(path, *reading->disagreement);
+        throw inDoubt(path, copyNotWhole(*reading->disagreement));
     const Versions& opened = reading->versions;
     connection->knowStamp(reading->stamp);
     SchemaRows rows = requireClubTables(*connection);
     servedFiles().confirm(path, opened.identity);
     const std::uint32_t counter = connection->changeCounter(OpenOperation);
+    if (checkStructure)
+        if (auto fault = connection->structureFault())
+            throw StructureFault{std::move(*fault)};
     const FileUpgrade upgrade = upgradeOlderFile(*connection);
     addLaterIndexes(*connection);
     gatherMissingStatistics(*connection);
@@ -403,13 +415,34 @@ bool mayBeACopy(const DbError& error) {
     }
 }
 
+// Waits until the file at `path` is no longer as it was at `at` (a copy
+// paused halfway goes on), at most until `deadline`: whether it changed.
+bool awaitChange(const std::string& path, const std::optional<Connection::FileStamp>& at,
+                 std::chrono::steady_clock::time_point deadline) {
+    for (;;) {
+        if (Connection::stampOf(path) != at)
+            return true;
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline)
+            return false;
+        std::this_thread::sleep_for(
+            std::min<std::chrono::steady_clock::duration>(std::chrono::milliseconds(10), deadline - now));
+    }
+}
+
 // The file at `path` opened afresh and kept, as the kept connection found
 // it (`found`). A file whose content was put in place by no commit (a copy,
 // perhaps still under way) is first waited for until it stands still, and
 // so is one whose opening fails as a copy caught half done would, while it
 // is changing: the action goes on once the copy is whole, or is refused
 // (DatabaseInDoubt) when the file is still changing after
-// CopyWait::patience; a still file fails in its own words. Before a file
+// CopyWait::patience; a still file fails in its own words. Standing still
+// is not enough for such content: a copy may pause halfway over a file of
+// its own size, which then agrees with its header. Its pages must also
+// hold together (Connection::structureFault) before anything is written;
+// while they do not, the copy is taken as still under way: the action waits
+// for the file to change and stand still again, and is refused
+// (DatabaseInDoubt) when it has not by then. Before a file
 // renamed over the one the kept connection has open is opened (however the
 // kept connection came to be given up), a transaction another desk may
 // have under way on the file replaced is waited for (its lock on that file,
@@ -434,8 +467,14 @@ void openAfresh(const std::string& path, KeptFile found) {
         throw inDoubt(path, "数据库文件一直在被改写");
     for (;;) {
         try {
-            openOnce(path);
+            // Content that changed with no commit is checked whole: once
+            // the kept connection found it so, or an opening failed as a
+            // copy caught half done would and the file changed after.
+            openOnce(path, stillAt.has_value());
             return;
+        } catch (const StructureFault& fault) {
+            if (!awaitChange(path, *stillAt, deadline))
+                throw inDoubt(path, copyNotWhole(fault.finding));
         } catch (const DbError& error) {
             if (!mayBeACopy(error) || (stillAt && Connection::stampOf(path) == *stillAt))
                 throw;

@@ -40,7 +40,8 @@ ConnectionPtr beginThreadUnit(const std::string& path);
 
 // A file whose content was put in place by no desk's commit (a copy over it,
 // perhaps still under way), or that fails to open as a copy caught half done
-// would, is served only once it has stood still for `still`; an action waits
+// would, is served only once it has stood still for `still` and its pages
+// hold together (a copy paused halfway stands still too); an action waits
 // for that at most `patience`, then is refused (DatabaseInDoubt).
 // Process-wide; tests shorten them.
 struct CopyWait {

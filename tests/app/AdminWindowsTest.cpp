@@ -440,8 +440,9 @@ TEST_F(BackupTest, RefusesAFileThatIsNoBackupOfThisSchemaAndReportsAnUnwritableF
         << boxes()[0].text.toStdString();
     EXPECT_EQ(count("SELECT count(*) FROM sqlite_master WHERE name = 'hyhd'"), 1);
 
-    // A damaged file: the box gives the reason in a line; the engine's long
-    // report (once a 61-line box) is in its "详细信息" part.
+    // A damaged file: the box gives the reason in a line (the engine's long
+    // report once made a 61-line box); what the check found is in its
+    // "详细信息" part, in Chinese.
     QFile::remove(folder + QStringLiteral("/tavik.db"));
     db::backupDatabase(path(), (folder + QStringLiteral("/tavik.db")).toStdString());
     {
@@ -464,8 +465,9 @@ TEST_F(BackupTest, RefusesAFileThatIsNoBackupOfThisSchemaAndReportsAnUnwritableF
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(boxes()[0].text, QStringLiteral("所选文件不是本系统的数据库备份，没有还原：\n") + folder +
                                    QStringLiteral("/tavik.db\n备份文件已损坏，未通过完整性检查。"));
-    EXPECT_GE(boxes()[0].details.count(u'\n'), 60) << boxes()[0].details.toStdString();
-    EXPECT_TRUE(boxes()[0].details.contains(QStringLiteral("missing from index damaged")));
+    EXPECT_TRUE(boxes()[0].details.startsWith(QStringLiteral("检查发现 ")) &&
+                boxes()[0].details.endsWith(QStringLiteral(" 处问题，涉及索引 damaged")))
+        << boxes()[0].details.toStdString();
     EXPECT_EQ(count("SELECT count(*) FROM sqlite_master WHERE name = 'damaged'"), 0);
 
     // A folder that cannot be written (gone by the time of the backup): the

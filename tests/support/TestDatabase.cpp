@@ -8,6 +8,7 @@
 #include "db/RecordSet.h"
 #include "db/ThreadConnection.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <linux/magic.h>
@@ -22,6 +23,11 @@ std::string readTextFile(const std::string& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+bool holdsLatinLetters(std::string_view text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
 }
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tavik::test {
@@ -56,5 +57,9 @@ std::filesystem::path testFolderBase();
 
 // Reads a whole text file (schema, seed, exported files).
 std::string readTextFile(const std::string& path);
+
+// Whether a text holds a Latin letter: what the library says in the
+// operator's language holds none but the names it quotes.
+bool holdsLatinLetters(std::string_view text);
 
 } // namespace tavik::test

@@ -523,6 +523,14 @@ TEST_F(DesksTest, AFileStillBeingCopiedIsWrittenOnlyOnceItStandsStill) {
     }
 }
 
+// The details of a refusal of a file caught while being copied in: in the
+// operator's language, saying it is being copied, never that it is damaged.
+void expectSaidAsBeingCopied(const std::string& details) {
+    EXPECT_TRUE(details.starts_with("文件正在复制或替换，尚未完整")) << details;
+    EXPECT_FALSE(test::holdsLatinLetters(details)) << details;
+    EXPECT_EQ(details.find("损坏"), std::string::npos) << details;
+}
+
 // A copy that stops half done and stays so, however it was copied: a desk
 // that served the file and one that opens it afresh refuse their action in
 // the sentence of a file being copied in (the file's size disagrees with
@@ -551,16 +559,20 @@ TEST_F(DesksTest, ACopyThatStopsHalfDoneIsSaidToBeBeingCopied) {
         SCOPED_TRACE(std::string(test::nameOf(way)) + ", bytes " + std::to_string(bytes));
         const std::string served = servedCopy("served.db");
         const std::string sentence = db::describeFileFault(said, served);
+        struct Said {
+            char description[400], details[400];
+        };
         struct Shared {
-            char kept[400], fresh[400];
+            Said kept, fresh;
             Outcome whole;
         };
         auto& shared = sharedByDesks<Shared>();
-        const auto saidOf = [](const std::function<bool()>& unit, char(&text)[400]) {
+        const auto saidOf = [](const std::function<bool()>& unit, Said& into) {
             try {
                 unit();
             } catch (const db::DbError& error) {
-                std::snprintf(text, sizeof text, "%s", error.description().c_str());
+                std::snprintf(into.description, sizeof into.description, "%s", error.description().c_str());
+                std::snprintf(into.details, sizeof into.details, "%s", error.details().c_str());
             }
         };
         test::DeskBarrier step(3);
@@ -585,12 +597,136 @@ TEST_F(DesksTest, ACopyThatStopsHalfDoneIsSaidToBeBeingCopied) {
                 shared.whole = outcomeOf([] { return recharge("C1", "1", "整"); }, "");
             return 0;
         });
-        EXPECT_EQ(std::string(shared.kept), sentence) << "a desk that served the file";
-        EXPECT_EQ(std::string(shared.fresh), sentence) << "a desk opening it afresh";
+        EXPECT_EQ(std::string(shared.kept.description), sentence) << "a desk that served the file";
+        EXPECT_EQ(std::string(shared.fresh.description), sentence) << "a desk opening it afresh";
+        if (said == db::FileFault::InDoubt)
+            for (const std::string details : {shared.kept.details, shared.fresh.details})
+                expectSaidAsBeingCopied(details);
         EXPECT_EQ(shared.whole, Done);
         EXPECT_EQ(scalarIn(served, "SELECT group_concat(DISTINCT Employee) FROM czjl"), "整");
         munmap(&shared, sizeof(Shared));
     }
+}
+
+// The club's backup written over the database without shortening it (dd
+// conv=notrunc), pausing halfway, over a file of the backup's size: the half
+// copy agrees with its header and stands still, yet holds pages of two
+// versions of the file. A desk's unit meanwhile waits for the copy to go
+// on, then is refused in the sentence of a file being copied in, and not a
+// byte of it goes into the half copy (where the units a desk answered as
+// done would be lost once the copy went on, and the file damaged); once
+// the copy is whole, the next unit goes into it.
+TEST_F(DesksTest, AUnitMeetingACopyPausedHalfwayOverAFileOfItsSizeIsRefused) {
+    using namespace std::chrono_literals;
+    db::setCopyWait({.still = 100ms, .patience = 1500ms});
+    const auto addRecharges = [this](const std::string& handler, int rows) {
+        exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+             std::to_string(rows) + ") INSERT INTO czjl (JE, Employee, CusBH, Descri) SELECT 0, '" + handler +
+             "', 'C1', printf('%.1000c', 'x') FROM n");
+    };
+    // Free pages at the file's end, which the recharges after the backup
+    // take: the file keeps the backup's size, its pages rewritten.
+    addRecharges("作废", 300);
+    exec("DELETE FROM czjl");
+    const std::string backup = (std::filesystem::path(path()).parent_path() / "backup.db").string();
+    db::backupDatabase(path(), backup);
+    addRecharges("备份后", 200);
+    const std::size_t size = std::filesystem::file_size(backup);
+    ASSERT_EQ(std::filesystem::file_size(path()), size);
+    const std::string served = servedCopy("served.db");
+    const std::string inDoubt = db::describeFileFault(db::FileFault::InDoubt, served);
+    struct Shared {
+        Outcome half, whole;
+        bool halfUntouched;
+        char details[400];
+    };
+    auto& shared = sharedByDesks<Shared>();
+    test::DeskBarrier step(2);
+    test::runDesks(2, [&](int desk) {
+        if (desk == 1) {
+            step.arriveAndWait(); // the desk served its file
+            test::copyOver(backup, served, test::CopyWay::WithoutTruncating, 0, size / 2);
+            const std::string half = test::readTextFile(served);
+            step.arriveAndWait();
+            step.arriveAndWait(); // the desk's unit ended
+            shared.halfUntouched = test::readTextFile(served) == half;
+            test::copyOver(backup, served, test::CopyWay::WithoutTruncating, size / 2);
+            step.arriveAndWait();
+            return 0;
+        }
+        recharge("C1", "1", "复制前");
+        step.arriveAndWait();
+        step.arriveAndWait(); // the copy paused halfway
+        shared.half = outcomeOf(
+            [&] {
+                try {
+                    return recharge("C1", "1", "复制中");
+                } catch (const db::DbError& error) {
+                    std::snprintf(shared.details, sizeof shared.details, "%s", error.details().c_str());
+                    throw;
+                }
+            },
+            inDoubt);
+        step.arriveAndWait();
+        step.arriveAndWait(); // the copy whole
+        shared.whole = outcomeOf([] { return recharge("C1", "1", "复制后"); }, inDoubt);
+        return 0;
+    });
+    EXPECT_EQ(shared.half, Refused);
+    EXPECT_TRUE(shared.halfUntouched) << "nothing of the unit went into the half copy";
+    expectSaidAsBeingCopied(shared.details);
+    EXPECT_EQ(shared.whole, Done);
+    EXPECT_EQ(scalarIn(served, "PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(scalarIn(served, "SELECT group_concat(DISTINCT Employee) FROM czjl"), "复制后");
+    munmap(&shared, sizeof(Shared));
+}
+
+// A file that goes on changing, as a copy that never stands still while a
+// desk waits for it: the desk's unit waits no longer than its patience, is
+// then refused in the sentence of a file being copied in and writes
+// nothing; once the file stands still, the next unit goes into it.
+TEST_F(DesksTest, AFileThatNeverStandsStillIsRefusedOnceThePatienceIsOver) {
+    using namespace std::chrono_literals;
+    constexpr auto Patience = 1000ms;
+    db::setCopyWait({.still = 100ms, .patience = Patience});
+    const std::string served = servedCopy("served.db");
+    const std::string same = served + ".same";
+    const std::string inDoubt = db::describeFileFault(db::FileFault::InDoubt, served);
+    struct Shared {
+        Outcome changing, still;
+        std::chrono::steady_clock::duration waited;
+    };
+    auto& shared = sharedByDesks<Shared>();
+    test::DeskBarrier step(2);
+    test::runDesks(2, [&](int desk) {
+        if (desk == 1) {          // its first page written again and again, as it is
+            step.arriveAndWait(); // the desk served its file
+            std::filesystem::copy_file(served, same);
+            const auto until = std::chrono::steady_clock::now() + 4 * Patience;
+            while (std::chrono::steady_clock::now() < until) {
+                test::copyOver(same, served, test::CopyWay::WithoutTruncating, 0, 4096);
+                std::this_thread::sleep_for(20ms);
+            }
+            step.arriveAndWait();
+            return 0;
+        }
+        recharge("C1", "1", "改写前");
+        step.arriveAndWait();
+        std::this_thread::sleep_for(100ms); // the writing under way
+        const auto start = std::chrono::steady_clock::now();
+        shared.changing = outcomeOf([] { return recharge("C1", "1", "改写中"); }, inDoubt);
+        shared.waited = std::chrono::steady_clock::now() - start;
+        step.arriveAndWait(); // the writing over
+        shared.still = outcomeOf([] { return recharge("C1", "1", "改写后"); }, inDoubt);
+        return 0;
+    });
+    EXPECT_EQ(shared.changing, Refused);
+    EXPECT_GE(shared.waited, Patience);
+    EXPECT_LT(shared.waited, 2 * Patience)
+        << "refused when the patience was over, not once the file stood still";
+    EXPECT_EQ(shared.still, Done);
+    EXPECT_EQ(scalarIn(served, "SELECT group_concat(Employee) FROM czjl"), "改写前,改写后");
+    munmap(&shared, sizeof(Shared));
 }
 
 // Another club's file (the same schema, other members, one of them with the

@@ -278,13 +278,14 @@ TEST_F(FileFailuresTest, ATableLackingAColumnIsRefusedButMoreColumnsOrNoLaterTab
 }
 
 // The failures a desk meets on a real file: each one sentence saying what to
-// do, with the engine's own text kept for the box's details part.
-TEST_F(FileFailuresTest, EngineFailuresReachTheOperatorAsOneSentenceWithTheEngineTextAsDetails) {
+// do, with what the engine said kept for the box's details part, in the
+// operator's language with the engine's number.
+TEST_F(FileFailuresTest, EngineFailuresReachTheOperatorAsOneSentenceWithTheEnginesWordsAsDetails) {
     struct Case {
         const char* what;
         std::function<Failure()> fail;
         std::string description;
-        std::string engineText;
+        std::string details;
     };
     const std::vector<Case> cases = {
         {"another desk holds the write lock past the busy timeout",
@@ -294,7 +295,7 @@ TEST_F(FileFailuresTest, EngineFailuresReachTheOperatorAsOneSentenceWithTheEngin
              otherDesk.exec("BEGIN IMMEDIATE");
              return failureOf([] { eTavecDBCall().AddProvince("甲"); });
          },
-         "数据库正被其他工作站长时间占用，请稍后再试", "database is locked"},
+         "数据库正被其他工作站长时间占用，请稍后再试", "数据库被其他工作站占用（SQLite 5）"},
         {"the disk is full (the file may grow no further)",
          [&] {
              const auto connection = db::threadConnection(path());
@@ -305,20 +306,19 @@ TEST_F(FileFailuresTest, EngineFailuresReachTheOperatorAsOneSentenceWithTheEngin
                      dbc.AddProvince(std::string(2000, 'x') + std::to_string(i));
              });
          },
-         "数据库所在的磁盘已满，请清理出磁盘空间后再试", "database or disk is full"},
+         "数据库所在的磁盘已满，请清理出磁盘空间后再试", "数据库或其所在的磁盘已满（SQLite 13）"},
         {"the file may only be read",
          [&] {
              test::RestrictedFile readOnly(path(), 0444);
              return failureOf([] { eTavecDBCall().AddProvince("甲"); });
          },
-         "数据库文件不能写入，请联系管理员检查数据库文件及其文件夹的权限",
-         "attempt to write a readonly database"},
+         "数据库文件不能写入，请联系管理员检查数据库文件及其文件夹的权限", "数据库文件不能写入（SQLite 8）"},
         {"a search text past what the engine takes as a pattern (a member to compare it with)",
          [&] {
              exec("INSERT INTO cus (CustomerNumber, CustomerName) VALUES ('C1', '甲')");
              return failureOf([] { eTavecDBCall().ShowCustomersEnpByKey(std::string(50'001, 'a')); });
          },
-         "查找内容太长，请缩短后再试", "LIKE or GLOB pattern too complex"},
+         "查找内容太长，请缩短后再试", "查找内容太长（SQLite 1）"},
         {"a page of the file is damaged (the last case: the file stays so)",
          [&] {
              addCities(3000);
@@ -331,15 +331,103 @@ TEST_F(FileFailuresTest, EngineFailuresReachTheOperatorAsOneSentenceWithTheEngin
              file.close();
              return failureOf([] { eTavecDBCall().ShowCity(1); });
          },
-         "数据库文件已损坏，请停止录入并联系管理员用备份还原", "database disk image is malformed"},
+         "数据库文件已损坏，请停止录入并联系管理员用备份还原", "数据库文件已损坏（SQLite 11）"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const Failure failure = c.fail();
         EXPECT_EQ(failure.description, c.description);
-        EXPECT_EQ(failure.details, c.engineText);
+        EXPECT_EQ(failure.details, c.details);
         db::releaseThreadConnection();
     }
+}
+
+// What the engine says of each failure the library can meet, said in the
+// operator's language for a refusal's details: the names it gives kept, its
+// number after it, and no English.
+TEST(EngineMessages, EachFailureIsSaidInChineseWithTheEnginesNumber) {
+    struct Case {
+        int code;
+        std::string engineText;
+        std::string said;
+    };
+    const std::vector<Case> named = {
+        {SQLITE_CORRUPT, "database disk image is malformed", "数据库文件已损坏（SQLite 11）"},
+        {SQLITE_IOERR_SHORT_READ, "disk I/O error", "读取数据库文件时文件比应有的短（SQLite 522）"},
+        {SQLITE_READONLY_DBMOVED, "attempt to write a readonly database",
+         "数据库文件已被移动或替换（SQLite 1032）"},
+        {SQLITE_ERROR, "no such table: main.login_failure", "没有表 main.login_failure（SQLite 1）"},
+        {SQLITE_ERROR, "no such column: JE", "没有列 JE（SQLite 1）"},
+        {SQLITE_ERROR, "table czjl has no column named Amount", "表 czjl 没有列 Amount（SQLite 1）"},
+        {SQLITE_ERROR, "near \"SELEC\": syntax error", "语句在“SELEC”附近有语法错误（SQLite 1）"},
+        {SQLITE_ERROR, "some text this library has not met", "数据库语句出错（SQLite 1）"},
+        {SQLITE_CONSTRAINT_UNIQUE, "UNIQUE constraint failed: cus.CustomerNumber",
+         "唯一约束冲突：cus.CustomerNumber（SQLite 2067）"},
+        {SQLITE_CONSTRAINT_NOTNULL, "NOT NULL constraint failed: jf.CustomerNumber",
+         "必填的列为空：jf.CustomerNumber（SQLite 1299）"},
+        {SQLITE_CONSTRAINT_TRIGGER, "入库单编号重复",
+         "入库单编号重复（SQLite 1811）"}, // the schema's own words
+    };
+    for (const auto& c : named) {
+        SCOPED_TRACE(c.engineText);
+        EXPECT_EQ(db::engineMessage(c.code, c.engineText), c.said);
+    }
+    // Every code, with the engine's own text for it: nothing of that text
+    // but the number, and a description in words of the library's.
+    const auto english = [](std::string text) {
+        const auto number = text.rfind("（SQLite ");
+        if (number != std::string::npos)
+            text.erase(number);
+        return test::holdsLatinLetters(text);
+    };
+    const int codes[] = {SQLITE_ERROR,
+                         SQLITE_INTERNAL,
+                         SQLITE_PERM,
+                         SQLITE_ABORT,
+                         SQLITE_BUSY,
+                         SQLITE_LOCKED,
+                         SQLITE_NOMEM,
+                         SQLITE_READONLY,
+                         SQLITE_INTERRUPT,
+                         SQLITE_IOERR,
+                         SQLITE_CORRUPT,
+                         SQLITE_NOTFOUND,
+                         SQLITE_FULL,
+                         SQLITE_CANTOPEN,
+                         SQLITE_PROTOCOL,
+                         SQLITE_SCHEMA,
+                         SQLITE_TOOBIG,
+                         SQLITE_CONSTRAINT,
+                         SQLITE_MISMATCH,
+                         SQLITE_MISUSE,
+                         SQLITE_NOLFS,
+                         SQLITE_AUTH,
+                         SQLITE_RANGE,
+                         SQLITE_NOTADB,
+                         SQLITE_IOERR_CORRUPTFS,
+                         SQLITE_IOERR_WRITE,
+                         SQLITE_BUSY_SNAPSHOT,
+                         SQLITE_CANTOPEN_ISDIR,
+                         SQLITE_CONSTRAINT_PRIMARYKEY,
+                         SQLITE_READONLY_DBMOVED};
+    for (const int code : codes) {
+        const std::string engineText = sqlite3_errstr(code);
+        SCOPED_TRACE(engineText + " " + std::to_string(code));
+        const std::string said = db::engineMessage(code, engineText);
+        EXPECT_TRUE(said.ends_with("（SQLite " + std::to_string(code) + "）")) << said;
+        EXPECT_FALSE(english(said)) << said;
+        const db::DbError error = db::engineError("执行语句", code, engineText);
+        EXPECT_FALSE(english(error.description())) << error.description();
+        EXPECT_FALSE(english(error.details())) << error.details();
+    }
+    // The findings of the engine's integrity check: how many, the pages and
+    // the indexes they name.
+    EXPECT_EQ(db::describeCheckFindings({"*** in database main ***", "Page 7 is never used",
+                                         "Tree 4 page 9 cell 0: invalid page number 12",
+                                         "row 5 missing from index city_name",
+                                         "wrong # of entries in index city_name"}),
+              "检查发现 4 处问题，涉及第 7、9、12 页，涉及索引 city_name");
+    EXPECT_EQ(db::describeCheckFindings({"ok"}), "检查未发现问题");
 }
 
 // SQLite's LIKE reads its pattern only as far as a NUL character: "a<NUL>b"

@@ -292,6 +292,28 @@ TEST_F(RestoreTest, TheKeptCopyReplacesNoFileThatTookItsNameMeanwhile) {
     EXPECT_EQ(leftBeside(), std::vector<std::string>{});
 }
 
+// The first database (tavik-createdb, the first start) checked its name was
+// free, then is made under a scratch name: a file that took the name
+// meanwhile (another desk's first start) is never replaced, and the new
+// database is not left beside it.
+TEST_F(RestoreTest, TheFirstDatabaseReplacesNoFileThatTookItsNameMeanwhile) {
+    const std::string first = (folder() / "first.db").string();
+    db::steerNewFileNames([&] {
+        std::ofstream(first) << "someone else's";
+        return std::string("steered");
+    });
+    try {
+        db::Connection::createFile(first, test::readTextFile(TAVIK_SCHEMA_FILE),
+                                   test::readTextFile(TAVIK_SEED_FILE));
+        ADD_FAILURE() << "made a database where a file took the name";
+    } catch (const db::DbError& error) {
+        EXPECT_EQ(error.description(), "文件已存在：" + first);
+    }
+    db::steerNewFileNames({});
+    EXPECT_TRUE(test::readTextFile(first) == "someone else's") << "replaced";
+    EXPECT_EQ(leftBeside(), std::vector<std::string>{"first.db"});
+}
+
 // A restore refused for a full disk left its copy of the live data on that
 // disk, another at each retry, and was named "备份数据库" though the clerk
 // pressed 还原; one refused because another desk held the lock past the

@@ -321,8 +321,9 @@ TEST_F(ThreadConnectionTest, AWriteRightAfterACopyDoesNotTakeTheCopyForItsOwnWri
 // A window's facade object and the record set of its query, kept across a
 // copy put in place with the header SQLite knew (another desk's commits may
 // bring it back): the object's next write goes into the file as it is, not
-// from the pages its connection kept, and the record set's write is
-// refused, since its rows are of the content replaced.
+// from the pages its connection kept, and each write of the record set (a
+// change, a row added, a row deleted) is refused, since its rows are of the
+// content replaced.
 TEST_F(ThreadConnectionTest, AnObjectAndARecordSetKeptAcrossACopyWriteNothingFromTheContentReplaced) {
     using namespace std::chrono_literals;
     db::setCopyWait({.still = 20ms, .patience = 5s});
@@ -346,16 +347,37 @@ TEST_F(ThreadConnectionTest, AnObjectAndARecordSetKeptAcrossACopyWriteNothingFro
     ASSERT_EQ(comparedHeader(served), comparedHeader(copy));
     copyInPlace(copy, served);
     EXPECT_EQ(window.AddProvince("丁"), 1);
-    rs.setField("PMiaoShu", "改");
-    try {
-        rs.update();
-        ADD_FAILURE() << "wrote rows read from the content replaced";
-    } catch (const db::DbError& error) {
-        EXPECT_EQ(error.number(), db::LibraryError::DatabaseInDoubt);
-        EXPECT_EQ(error.description(), db::describeFileFault(db::FileFault::InDoubt, served));
+    const std::vector<std::pair<const char*, std::function<void()>>> writes = {
+        {"a change",
+         [&] {
+             rs.moveFirst();
+             rs.setField("PMiaoShu", "改");
+             rs.update();
+         }},
+        {"a row added",
+         [&] {
+             rs.addNew();
+             rs.setField("PMiaoShu", "新");
+             rs.update();
+         }},
+        {"a row deleted",
+         [&] {
+             rs.moveFirst();
+             rs.deleteCurrent();
+         }},
+    };
+    for (const auto& [what, write] : writes) {
+        SCOPED_TRACE(what);
+        try {
+            write();
+            ADD_FAILURE() << "wrote rows read from the content replaced";
+        } catch (const db::DbError& error) {
+            EXPECT_EQ(error.number(), db::LibraryError::DatabaseInDoubt);
+            EXPECT_EQ(error.description(), db::describeFileFault(db::FileFault::InDoubt, served));
+        }
+        EXPECT_EQ(scalarIn(served, "SELECT group_concat(PMiaoShu) FROM employee"), "复本");
     }
     EXPECT_EQ(scalarIn(served, "SELECT group_concat(provincename) FROM province"), "丙,丁");
-    EXPECT_EQ(scalarIn(served, "SELECT group_concat(PMiaoShu) FROM employee"), "复本");
     EXPECT_EQ(scalarIn(served, "PRAGMA integrity_check"), "ok");
 }
 
