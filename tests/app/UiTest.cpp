@@ -139,6 +139,17 @@ void clickInText(QLineEdit* box, int at) {
     QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, point);
 }
 
+Retyped retypeAfterRefusal(QLineEdit* box, const QString& first, const QString& then) {
+    clickInText(box, -1);
+    EXPECT_TRUE(box->hasFocus()) << box->objectName().toStdString();
+    typeAsKeyboard(box, first);
+    typeAsKeyboard(box, QStringLiteral("\b"));
+    Retyped shown{.putBack = box->text(), .after = {}};
+    typeAsKeyboard(box, then);
+    shown.after = box->text();
+    return shown;
+}
+
 void pasteAsKeyboard(QWidget* target, const QString& text, PasteKeys keys) {
     QGuiApplication::clipboard()->setText(text);
     if (keys == PasteKeys::CtrlV)
