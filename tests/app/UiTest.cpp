@@ -140,7 +140,8 @@ void clickInText(QLineEdit* box, int at) {
 }
 
 Retyped retypeAfterRefusal(QLineEdit* box, const QString& first, const QString& then) {
-    clickInText(box, -1);
+    if (!box->hasFocus())
+        clickInText(box, -1);
     EXPECT_TRUE(box->hasFocus()) << box->objectName().toStdString();
     typeAsKeyboard(box, first);
     typeAsKeyboard(box, QStringLiteral("\b"));

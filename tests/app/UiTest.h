@@ -125,9 +125,9 @@ bool showActive(QWidget* window);
 // right-aligned text is placed once the box is painted).
 void clickInText(QLineEdit* box, int at);
 
-// What a box shows as a person clicks into it after its text, types
-// `first`, takes it back with Backspace (which leaves no figure, so the
-// window says why and puts a figure back) and types `then`.
+// What a box shows as a person clicks into it after its text (unless it has
+// the focus), types `first`, takes it back with Backspace (which leaves no
+// figure, so the window says why and puts a figure back) and types `then`.
 struct Retyped {
     QString putBack; // after the Backspace and the message
     QString after;   // after `then`
