@@ -78,7 +78,7 @@ void CheckoutWindow::addMemberBoxes(QVBoxLayout* layout) {
     phone_ = top.add(QStringLiteral("联系电话"), box(this, "Text21"));
     balance_ = top.add(QStringLiteral("帐户余额"), box(this, "Text11", QStringLiteral("0")));
     points_ = top.add(QStringLiteral("当前积分"), box(this, "Text12", QStringLiteral("0")));
-    discount_ = top.add(QStringLiteral("折扣率"), markDefault(box(this, "Text23", QStringLiteral("1"))));
+    discount_ = top.add(QStringLiteral("折扣率"), box(this, "Text23", QStringLiteral("1")));
     layout->addLayout(top.layout());
     storedPassword_ = new QLabel(this);
     storedPassword_->setObjectName(QStringLiteral("Label18"));
