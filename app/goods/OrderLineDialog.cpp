@@ -38,6 +38,14 @@ QLabel* hiddenLabel(QWidget* parent, const QString& name) {
     return label;
 }
 
+// An amount box follows its quantity and unit price while both are numbers.
+void followAmount(QLineEdit* amount, const QLineEdit* quantity, const QLineEdit* price) {
+    const auto q = numberOf(quantity->text());
+    const auto p = numberOf(price->text());
+    if (q && p)
+        amount->setText(amountText(Money::fromYuan(*q * *p)));
+}
+
 QString dialogName(bool change, bool storedOrder) {
     const QString name = change ? QStringLiteral("frmDDNRUpdate") : QStringLiteral("frmDDNRAdd");
     return storedOrder ? name + u'1' : name;
@@ -115,6 +123,11 @@ OrderLineDialog::OrderLineDialog(OrderLineOwner& owner, std::optional<Id> line, 
     onChange(code_, [this](const QString&) { codeChanged(); });
     onChange(plannedQuantity_, [this](const QString&) { checkPlanned(plannedQuantity_); });
     onChange(plannedPrice_, [this](const QString&) { checkPlanned(plannedPrice_); });
+    // The actual figures are checked only on saving, but the actual amount
+    // follows them as the planned one does, so that what is stored is the
+    // quantity and price shown (a stored line's amount is loaded after them).
+    for (QLineEdit* box : {actualQuantity_, actualPrice_})
+        onChange(box, [this](const QString&) { followAmount(actualAmount_, actualQuantity_, actualPrice_); });
     for (bool ofType : {true, false}) {
         TextCombo* box = ofType ? type_ : brand_;
         if (line_) {
@@ -191,7 +204,8 @@ void OrderLineDialog::offerChildren(bool ofType, Shown shown) {
 }
 
 // A product code typed: the product of that code with its stock over every
-// warehouse and the average price of that stock.
+// warehouse and the average price of that stock; the name and series lists
+// offer those of the type and brand it shows, as if they had been chosen.
 void OrderLineDialog::codeChanged() {
     for (TextCombo* box : {type_, name_, brand_, series_})
         box->setText({}, true);
@@ -209,6 +223,8 @@ void OrderLineDialog::codeChanged() {
         stock_->setText(q(p.SL));
         average_->setText(p.JHJ.empty() ? QStringLiteral("0") : q(p.JHJ));
     });
+    for (const bool ofType : {true, false})
+        offerChildren(ofType, KeepShown);
 }
 
 // While typing, the planned quantity and unit price stay numbers of zero or
@@ -217,13 +233,10 @@ void OrderLineDialog::checkPlanned(QLineEdit* box) {
     const auto value = numberOf(box->text());
     if (!value || *value < 0) {
         infoBox(this, TypeError);
-        box->setText(QStringLiteral("0"));
+        putBack(box, QStringLiteral("0"));
         return;
     }
-    const auto quantity = numberOf(plannedQuantity_->text());
-    const auto price = numberOf(plannedPrice_->text());
-    if (quantity && price)
-        plannedAmount_->setText(amountText(Money::fromYuan(*quantity * *price)));
+    followAmount(plannedAmount_, plannedQuantity_, plannedPrice_);
 }
 
 // Quantities and prices are numbers of zero or more, amounts also whole fen

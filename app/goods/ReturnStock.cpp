@@ -136,6 +136,10 @@ ReturnQuantityDialog::ReturnQuantityDialog(ReturnLineOwner& owner, const QString
 
     onChange(quantity_, [this](const QString&) { quantityChanged(); });
     onChange(price_, [this](const QString&) { priceChanged(); });
+    // It opens on the quantity, its default selected so that the first key
+    // replaces it ("3", never "13").
+    quantity_->setFocus();
+    quantity_->selectAll();
 }
 
 // While typing, a quantity that is no number, more than the stock or less
@@ -144,7 +148,7 @@ void ReturnQuantityDialog::quantityChanged() {
     const QString problem = quantityProblem(quantity_->text(), stock_->text());
     if (!problem.isEmpty()) {
         infoBox(this, problem);
-        quantity_->setText(QStringLiteral("1"));
+        putBack(quantity_, QStringLiteral("1"));
         return;
     }
     recompute();
@@ -154,7 +158,7 @@ void ReturnQuantityDialog::priceChanged() {
     const auto price = numberOf(price_->text());
     if (!price || *price < 0) {
         infoBox(this, TypeError);
-        price_->setText(QStringLiteral("0"));
+        putBack(price_, QStringLiteral("0"));
         return;
     }
     recompute();

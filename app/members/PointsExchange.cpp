@@ -281,7 +281,7 @@ ExchangeDialog::ExchangeDialog(PointsExchangeWindow* owner)
     onChange(quantity_, [this](const QString& typed) {
         if (!isNumeric(typed)) {
             infoBox(this, QStringLiteral("类型错误"));
-            quantity_->setText(QStringLiteral("1"));
+            putBack(quantity_, QStringLiteral("1"));
             return;
         }
         recount();

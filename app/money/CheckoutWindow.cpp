@@ -2,6 +2,7 @@
 
 #include "money/MoneyWindows.h"
 #include "money/Settlement.h"
+#include "ui/FocusHooks.h"
 #include "ui/Form.h"
 #include "ui/MemberPicker.h"
 
@@ -186,7 +187,7 @@ void CheckoutWindow::followPayment() {
     onChange(tendered_, [this](const QString& text) {
         if (!amountOf(text)) {
             infoBox(this, QStringLiteral("类型错误。"));
-            tendered_->setText(QStringLiteral("0"));
+            putBack(tendered_, QStringLiteral("0"));
             return;
         }
         recomputeChange();
@@ -246,6 +247,21 @@ void CheckoutWindow::showLines() {
     lines_->endFill();
     total_->setText(total.text());
     recomputeTicked();
+    showAccount();
+}
+
+// The card's balance and points (and its password marker) as stored now:
+// read with every read of the lines, since another desk's payment or
+// recharge, or a copy put back, changes them as it changes the lines.
+void CheckoutWindow::showAccount() {
+    balance_->clear();
+    points_->clear();
+    storedPassword_->clear();
+    if (auto accounts = newFacade()->ShowCustomersZHByNumber(s(card())); accounts && !accounts->empty()) {
+        balance_->setText(q(accounts->back().ZHYE));
+        points_->setText(q(accounts->back().JF));
+        storedPassword_->setText(q(accounts->back().MM));
+    }
 }
 
 void CheckoutWindow::lookUpMember() {
@@ -253,14 +269,6 @@ void CheckoutWindow::lookUpMember() {
         const std::string number = s(card());
         showLines();
         auto dbc = newFacade();
-        balance_->clear();
-        points_->clear();
-        storedPassword_->clear();
-        if (auto accounts = dbc->ShowCustomersZHByNumber(number); accounts && !accounts->empty()) {
-            balance_->setText(q(accounts->back().ZHYE));
-            points_->setText(q(accounts->back().JF));
-            storedPassword_->setText(q(accounts->back().MM));
-        }
         for (QLineEdit* shown : {plate_, memberName_, vehicle_, address_, category_, phone_})
             shown->clear();
         if (auto members = dbc->ShowCustomersEnpByNumber(number); members && !members->empty()) {
@@ -347,7 +355,7 @@ void CheckoutWindow::settle() {
     if (!guarded(this, [&] { settled = money::settle(settlement); }))
         return;
     if (settled.refusal != money::SettlementRefusal::None)
-        return showRefusal(settled.refusal);
+        return showRefusal(settled);
     showSettled(settlement, settled.receipt);
 }
 
@@ -419,8 +427,8 @@ bool CheckoutWindow::refused(QWidget* box, const QString& message) {
     return false;
 }
 
-void CheckoutWindow::showRefusal(money::SettlementRefusal refusal) {
-    switch (refusal) {
+void CheckoutWindow::showRefusal(const money::Settled& settled) {
+    switch (settled.refusal) {
     case money::SettlementRefusal::None:
         break;
     case money::SettlementRefusal::CashShort:
@@ -433,6 +441,10 @@ void CheckoutWindow::showRefusal(money::SettlementRefusal refusal) {
     case money::SettlementRefusal::PasswordChanged:
         return refuse(this, QStringLiteral("输入的密码错误,请重新输入。"), password_);
     case money::SettlementRefusal::BalanceShort:
+        // The window shows the balance the settlement compared (and the
+        // points read with it), whatever it showed before.
+        balance_->setText(q(settled.balance));
+        points_->setText(q(settled.points));
         return refuse(this, QStringLiteral("帐户余额小于本次应收款金额。"), nullptr);
     case money::SettlementRefusal::NoSuchAccount:
         return refuse(this, QStringLiteral("账号不存在。"), account_);

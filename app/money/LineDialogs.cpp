@@ -80,7 +80,7 @@ void LineDialog::followDiscount() {
     onChange(discount_, [this](const QString& text) {
         if (!isNumeric(text)) {
             infoBox(this, TypeError);
-            discount_->setText(checkoutRate());
+            putBack(discount_, checkoutRate());
             return;
         }
         recompute();
@@ -148,26 +148,29 @@ ProductLineDialog::ProductLineDialog(CheckoutWindow& checkout, QWidget* parent)
         });
     });
     onChange(code_, [this](const QString&) { codeChanged(); });
-    // Leaving the name or the price changed fills the boxes after it; passed
+    // Leaving the name changed fills the code and price after it; passed
     // through as it was, it leaves them as they are (a code's selling price).
     onLeaveChanged(name_, [this] { nameLeft(); });
     onChange(quantity_, [this](const QString& text) {
         const auto value = numberOf(text);
         if (!value || *value < 0) {
             infoBox(this, TypeError);
-            quantity_->setText(QStringLiteral("1"));
+            putBack(quantity_, QStringLiteral("1"));
             return;
         }
         recompute();
     });
+    // The amount follows every unit price the box shows, typed or filled in
+    // (a code's selling price, a name's retail price), so what 确定 stores
+    // is what the window shows; a price that is none is answered as the box
+    // is left changed.
+    onChange(price_, [this](const QString&) { recompute(); });
     onLeaveChanged(price_, [this] {
         const auto value = numberOf(price_->text());
         if (!value || *value < 0) {
             infoBox(this, TypeError);
-            price_->setText(QStringLiteral("0"));
-            return;
+            putBack(price_, QStringLiteral("0"));
         }
-        recompute();
     });
     followDiscount();
     code_->setFocus();
@@ -212,6 +215,7 @@ void ProductLineDialog::nameLeft() {
         type_->setText(type, true);
         name_->setText(name, true);
     }
+    recompute();
 }
 
 void ProductLineDialog::add() {
@@ -285,14 +289,14 @@ ServiceLineDialog::ServiceLineDialog(CheckoutWindow& checkout, QWidget* parent)
     onChange(price_, [this](const QString& text) {
         if (!isNumeric(text)) {
             infoBox(this, TypeError);
-            price_->setText(QStringLiteral("1"));
+            putBack(price_, QStringLiteral("1"));
         }
         recompute();
     });
     onChange(quantity_, [this](const QString& text) {
         if (!isNumeric(text)) {
             infoBox(this, TypeError);
-            quantity_->setText(QStringLiteral("1"));
+            putBack(quantity_, QStringLiteral("1"));
             return;
         }
         recompute();
@@ -302,7 +306,7 @@ ServiceLineDialog::ServiceLineDialog(CheckoutWindow& checkout, QWidget* parent)
         const auto rate = numberOf(discount_->text());
         if (rate && (*rate <= 0 || *rate > 1)) {
             infoBox(this, QStringLiteral("折扣率应在0-1之间"));
-            discount_->setText(checkoutRate());
+            putBack(discount_, checkoutRate());
         }
     });
     type_->setFocus();

@@ -26,7 +26,7 @@ namespace tavik::ui {
 
 namespace money {
 struct Settlement;
-enum class SettlementRefusal;
+struct Settled;
 } // namespace money
 
 // "会员消费": a member's open charge lines, settled in cash or from the card.
@@ -39,7 +39,8 @@ public:
     void setCard(const QString& card);
     QString handler() const;
     QString discountRate() const;
-    // Refills the open lines and their total for the card in the card box.
+    // Refills the open lines and their total for the card in the card box,
+    // and the card's balance and points with them.
     void showLines();
 
 private:
@@ -54,6 +55,7 @@ private:
     void followWayOfPaying();
 
     void lookUpMember();
+    void showAccount();
     void recomputeTicked();
     void recomputeChange();
     void refuseDefaultPassword();
@@ -65,7 +67,7 @@ private:
     bool gatherTicked(money::Settlement& settlement);
     bool gatherPayment(money::Settlement& settlement);
     bool refused(QWidget* box, const QString& message);
-    void showRefusal(money::SettlementRefusal refusal);
+    void showRefusal(const money::Settled& settled);
     void showSettled(const money::Settlement& settlement, const std::string& receipt);
 
     QLineEdit* receipt_ = nullptr;     // Text1, 收款单编号

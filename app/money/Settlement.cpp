@@ -38,7 +38,8 @@ Settled refused(SettlementRefusal why) {
 
 // What the settlement reads inside its unit before it writes anything.
 struct Booking {
-    Id account = 0; // the money account credited
+    std::string balance, points; // the card's, as read
+    Id account = 0;              // the money account credited
     // The product lines paid in cash that leave the warehouse, each with
     // the product's ledger row.
     std::vector<std::pair<const SettledLine*, DQKCRecord>> issues;
@@ -99,6 +100,8 @@ SettlementRefusal readBooking(eTavecDBCall& dbc, const Settlement& s, const std:
     const auto cardAccounts = dbc.ShowCustomersZHByNumber(s.card);
     if (!cardAccounts || cardAccounts->empty())
         return NoCardAccount;
+    booking.balance = cardAccounts->back().ZHYE.str();
+    booking.points = cardAccounts->back().JF.str();
     if (!s.inCash)
         if (const auto refusal = checkCardPayment(dbc, s, cardAccounts->back(), checkedPassword);
             refusal != None)
@@ -145,8 +148,12 @@ Settled settle(const Settlement& s, const std::string& checkedPassword) {
     db::UnitOfWork work;
     auto dbc = newFacade();
     Booking booking;
-    if (const auto refusal = readBooking(*dbc, s, checkedPassword, booking); refusal != None)
-        return refused(refusal);
+    if (const auto refusal = readBooking(*dbc, s, checkedPassword, booking); refusal != None) {
+        Settled settled = refused(refusal);
+        settled.balance = booking.balance;
+        settled.points = booking.points;
+        return settled;
+    }
     Settled settled;
     settled.receipt = ui::s(newChargeNumber(work));
     writeBooking(*dbc, s, booking, settled.receipt);

@@ -58,6 +58,9 @@ enum class SettlementRefusal {
 struct Settled {
     SettlementRefusal refusal = SettlementRefusal::None;
     std::string receipt; // 收款单编号 the settlement took, when it settled
+    // The card's balance and points as the unit read them, when it read the
+    // card's account: a short balance is the one compared.
+    std::string balance, points;
 };
 
 // Settles in one unit of work: in cash, each product line whose code the

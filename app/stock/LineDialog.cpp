@@ -5,6 +5,7 @@
 #include "main/MainWindow.h"
 #include "stock/StockWindows.h"
 #include "ui/Controls.h"
+#include "ui/FocusHooks.h"
 #include "ui/Form.h"
 #include "ui/Library.h"
 #include "ui/Messages.h"
@@ -74,9 +75,13 @@ LineDialog::LineDialog(LinesWindow& owner, const QString& objectName, std::optio
 
     onChange(code_, [this](const QString& code) { lookUp(code); });
     onChange(quantity_, [this](const QString&) { recompute(quantity_); });
-    // A hidden price changes only as a stored line is loaded; a shown one is
-    // the looked-up average, which leaves the amount to the quantity.
-    if (!form_.has(LinesWay::PricedLines))
+    // A hidden price changes only as a stored line is loaded, and is checked
+    // as the quantity is; a shown one is the looked-up average (a stored
+    // line's price until a lookup), never typed: the amount follows it as it
+    // is filled, so that what is stored is the quantity times the price shown.
+    if (form_.has(LinesWay::PricedLines))
+        onChange(price_, [this](const QString&) { showAmount(); });
+    else
         onChange(price_, [this](const QString&) { recompute(price_); });
     if (line_)
         guarded(this, [this] { load(); });
@@ -97,9 +102,9 @@ void LineDialog::load() {
 }
 
 // The product of a code in the window's warehouse (a transfer's out-
-// warehouse), its stock there and, where shown, its average purchase price.
-// Of several stock groups (the ledger gives them in no order) the last one's
-// values stay. A code that matches nothing leaves the boxes empty and 0.
+// warehouse), its stock there and, where shown, its average purchase price
+// and the amount the quantity then comes to. Of several stock groups (the ledger gives them in no order) the
+// last one's values stay. A code that matches nothing leaves the boxes empty and 0.
 void LineDialog::lookUp(const QString& code) {
     product_.clear();
     if (form_.has(LinesWay::PricedLines))
@@ -117,6 +122,8 @@ void LineDialog::lookUp(const QString& code) {
     } catch (const std::exception&) {
         // The lookup runs at every keystroke; a failure leaves the boxes as they are.
     }
+    if (form_.has(LinesWay::PricedLines))
+        showAmount();
 }
 
 // The amount is the quantity times the unit price; a quantity (or hidden
@@ -126,9 +133,13 @@ void LineDialog::recompute(QLineEdit* changed) {
     const auto value = numberOf(changed->text());
     if (!value || *value < 0) {
         infoBox(this, QStringLiteral("类型错误"));
-        changed->setText(QStringLiteral("0"));
+        putBack(changed, QStringLiteral("0"));
         return;
     }
+    showAmount();
+}
+
+void LineDialog::showAmount() {
     const double quantity = numberOf(quantity_->text()).value_or(0);
     amount_->setText(amountText(amountOf(price_->text()).value_or(Money{}).times(quantity)));
 }

@@ -328,6 +328,8 @@ private:
     void load();
     void lookUp(const QString& code);
     void recompute(QLineEdit* changed);
+    // The amount: the quantity times the unit price.
+    void showAmount();
     void save();
 
     LinesWindow& owner_;

@@ -152,6 +152,18 @@ void turnWheel(QWidget* over, int notches, std::optional<QPoint> at) {
     QApplication::instance()->notify(window->windowHandle(), &wheel);
 }
 
+Retyped retypeAfterRefusal(QLineEdit* box, const QString& first, const QString& then) {
+    if (!box->hasFocus())
+        clickInText(box, -1);
+    EXPECT_TRUE(box->hasFocus()) << box->objectName().toStdString();
+    typeAsKeyboard(box, first);
+    typeAsKeyboard(box, QStringLiteral("\b"));
+    Retyped shown{.putBack = box->text(), .after = {}};
+    typeAsKeyboard(box, then);
+    shown.after = box->text();
+    return shown;
+}
+
 void pasteAsKeyboard(QWidget* target, const QString& text, PasteKeys keys) {
     QGuiApplication::clipboard()->setText(text);
     if (keys == PasteKeys::CtrlV)

@@ -134,6 +134,15 @@ void clickInText(QLineEdit* box, int at);
 // pointer, and on to what holds that widget while none takes it.
 void turnWheel(QWidget* over, int notches, std::optional<QPoint> at = std::nullopt);
 
+// What a box shows as a person clicks into it after its text (unless it has
+// the focus), types `first`, takes it back with Backspace (which leaves no
+// figure, so the window says why and puts a figure back) and types `then`.
+struct Retyped {
+    QString putBack; // after the Backspace and the message
+    QString after;   // after `then`
+};
+Retyped retypeAfterRefusal(QLineEdit* box, const QString& first, const QString& then);
+
 // The keys a person pastes with.
 enum class PasteKeys { CtrlV, ShiftInsert };
 // Pastes `text` into `target` as a person does with the keyboard: the text

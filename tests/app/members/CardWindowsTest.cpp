@@ -396,6 +396,29 @@ TEST_F(ExchangeTest, QuantityMustBeAWholeNumberOfAtLeastOne) {
     EXPECT_EQ(scalar("SELECT JF FROM jf"), "100.0");
 }
 
+// 数量 "2" taken back with Backspace is refused and "1" put back; the "3"
+// typed next replaces it (never "13", 130 points), and the exchange stores
+// the points the dialog shows for 3.
+TEST_F(ExchangeTest, AQuantityPutBackIsReplacedByTheNextKeyAndThePointsShownAreStored) {
+    PointsExchangeWindow window(checkout_.get());
+    whenOpen([this](QWidget* w) {
+        auto* goods = child<ReportList>(w, "lstDealer");
+        QTest::mouseDClick(goods->viewport(), Qt::LeftButton, {},
+                           goods->visualRect(goods->model()->index(0, 0)).center());
+        const Retyped shown =
+            retypeAfterRefusal(child<QLineEdit>(w, "Text3"), QStringLiteral("2"), QStringLiteral("3"));
+        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("类型错误")});
+        EXPECT_EQ(shown.putBack, QStringLiteral("1"));
+        EXPECT_EQ(shown.after, QStringLiteral("3"));
+        EXPECT_EQ(textOf(w, "Text6") + u'/' + textOf(w, "Text7"), QStringLiteral("30/70"));
+        press(w, "Command1");
+        EXPECT_TRUE(boxTexts().isEmpty());
+        child<QPushButton>(w, "Command2")->click();
+    });
+    chooseAction(toolbarButton(&window, "Toolbar19", Button::Add));
+    EXPECT_EQ(scalar("SELECT JF || '/' || JF1 || '/' || JF2 FROM jfxf"), "3.0/30.0/70.0");
+}
+
 TEST_F(ExchangeTest, PrintsThreeReceiptsWithTheDaysExchanges) {
     writeSetting(SystemSetup, ClubName, QStringLiteral("健身会所"));
     writeSetting(SystemSetup, ClubPhone, QStringLiteral("021-5555"));

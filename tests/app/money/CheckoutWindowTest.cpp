@@ -1,4 +1,6 @@
 #include "MoneyWindowTest.h"
+#include "members/CardRecharge.h"
+#include "support/Desks.h"
 #include "ui/MemberPicker.h"
 
 #include <QApplication>
@@ -267,6 +269,70 @@ TEST_F(CheckoutWindowTest, CardSettlementChecksThePasswordAndTheStoredBalance) {
     EXPECT_EQ(scalar("SELECT ye FROM zw"), "40.0");
     ASSERT_EQ(list->count(), 1);
     EXPECT_EQ(list->text(0, 5), QStringLiteral("120"));
+}
+
+// Another desk pays from the card and recharges it while the checkout is
+// open: the balance and points the checkout shows are read again with its
+// lines, and a payment refused for the balance shows the balance compared
+// (the window once showed 650 while it refused 640 against 550).
+TEST_F(CheckoutWindowTest, TheBalanceAndPointsAreReadAgainWithTheLines) {
+    {
+        eTavecDBCall dbc;
+        ASSERT_EQ(dbc.ModifyMM("A01", "1234"), 1);
+    }
+    exec("UPDATE jf SET ZHYE = 650, JF = 230 WHERE CustomerNumber = 'A01'");
+    openLine("A01", "", "私教课", "640");
+    openLine("A01", "", "游泳", "100");
+    const Id swim = std::stoll(scalar("SELECT YSID FROM ys WHERE Descri = '游泳'"));
+    const auto balanceAndPoints = [this] { return scalar("SELECT ZHYE || '/' || JF FROM jf"); };
+    const auto shown = [](CheckoutWindow& window) {
+        return (text(&window, "Text11") + u'/' + text(&window, "Text12")).toStdString();
+    };
+
+    CheckoutWindow window;
+    showCard(window, "A01");
+    field<QRadioButton>(&window, "Option1")->setChecked(true);
+    field(&window, "Text13")->setText(QStringLiteral("1234"));
+    EXPECT_EQ(shown(window), "650/230");
+
+    // Another desk settles 游泳 from the card, with 100 points.
+    money::Settlement other = settlementOfA01(false);
+    other.points = 100;
+    other.lines = {{swim, "", 1, "100", *Money::parse("100")}};
+    ASSERT_EQ(
+        runDesks(1,
+                 [&](int) { return money::settle(other).refusal == money::SettlementRefusal::None ? 0 : 1; }),
+        std::vector<int>{0});
+    ASSERT_EQ(balanceAndPoints(), "550.0/330.0");
+    auto* list = field<ReportList>(&window, "lstYFByDW");
+    ASSERT_EQ(list->count(), 2) << "the list as it was read";
+    list->setChecked(list->text(0, 1) == QStringLiteral("私教课") ? 0 : 1, true);
+    const std::string before = written();
+    click(&window, "Command4");
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("帐户余额小于本次应收款金额。")});
+    EXPECT_EQ(shown(window), "550/330") << "the balance compared";
+    EXPECT_EQ(written(), before);
+
+    // Another desk recharges the card; adding a line reads the lines again.
+    ASSERT_EQ(runDesks(1,
+                       [](int) {
+                           const auto outcome = members::rechargeCard({.card = "A01",
+                                                                       .memberName = "王五",
+                                                                       .time = "2012-3-15 10:00:00",
+                                                                       .handler = "李四",
+                                                                       .remark = "",
+                                                                       .amount = *Money::parse("200")});
+                           return outcome == members::RechargeOutcome::Recharged ? 0 : 1;
+                       }),
+              std::vector<int>{0});
+    whenOpen([this](QWidget* dialog) {
+        field(dialog, "Text4")->setText(QStringLiteral("P01"));
+        click(dialog, "Command1");
+        static_cast<Dialog*>(dialog)->leave();
+    });
+    trigger(&window, "Toolbar13", Button::SpendProduct);
+    EXPECT_EQ(list->count(), 2) << "私教课 and the product";
+    EXPECT_EQ(shown(window), "750/330");
 }
 
 TEST_F(CheckoutWindowTest, AnUnknownAccountOrACardWithoutAnAccountWritesNothing) {

@@ -5,6 +5,7 @@
 #include "core/Clock.h"
 #include "facade/eTavecDBCall.h"
 #include "money/MoneyWindows.h"
+#include "money/Settlement.h"
 #include "ui/Library.h"
 
 #include <QAction>
@@ -59,6 +60,24 @@ protected:
         ASSERT_EQ(dbc.ShouK(std::stoll(scalar("SELECT max(YSID) FROM ys")), receipt, handler, paidAt, amount,
                             "现金", "完成", ""),
                   1);
+    }
+
+    // A settlement of A01's lines (none yet) at the checkout, in cash
+    // (50 handed over) or from the card with its password 1234.
+    static ui::money::Settlement settlementOfA01(bool inCash) {
+        return {.card = "A01",
+                .memberName = "王五",
+                .handler = "李四",
+                .operatorName = "收银员",
+                .paidAt = "2012-3-15 10:00:00",
+                .remark = "",
+                .account = "现金",
+                .warehouse = "一号库",
+                .password = "1234",
+                .inCash = inCash,
+                .tendered = inCash ? *Money::parse("50") : Money(),
+                .points = 0,
+                .lines = {}};
     }
 
     template <class T = QLineEdit> static T* field(QObject* window, const char* name) {

@@ -22,17 +22,7 @@ protected:
     }
     // The two open lines of A01 as the checkout lists them, ticked.
     money::Settlement twoLines(bool inCash) {
-        money::Settlement s;
-        s.card = "A01";
-        s.memberName = "王五";
-        s.handler = "李四";
-        s.operatorName = "收银员";
-        s.paidAt = "2012-3-15 10:00:00";
-        s.account = "现金";
-        s.warehouse = "一号库";
-        s.inCash = inCash;
-        s.tendered = inCash ? *Money::parse("50") : Money();
-        s.password = "1234";
+        money::Settlement s = settlementOfA01(inCash);
         s.points = 39;
         const Id product = std::stoll(scalar("SELECT YSID FROM ys WHERE BH = 'P01'"));
         const Id service = std::stoll(scalar("SELECT YSID FROM ys WHERE BH = ''"));

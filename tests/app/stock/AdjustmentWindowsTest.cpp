@@ -136,6 +136,32 @@ TEST_F(AdjustmentWindowsTest, TheLineDialogRefusesBadNumbersAndKeepsAStoredPrice
               "5.0/100.0/450.5/清点'多出");
 }
 
+// A quantity typed before the code: the average price the code brings
+// makes the amount with it, so the line stores the quantity times the price
+// shown (it once stored 0 at 100). The quantity put back after a refused
+// entry gives way to the next key ("4", never "04").
+TEST_F(AdjustmentWindowsTest, TheAmountFollowsThePriceACodeBrings) {
+    AdjustmentWindow add(&main());
+    fillHeader(&add, QStringLiteral("盘盈盘亏"));
+    whenOpen([this](QWidget* w) {
+        const Retyped shown =
+            retypeAfterRefusal(child<QLineEdit>(w, "Text2"), QStringLiteral("2"), QStringLiteral("4"));
+        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("类型错误")});
+        EXPECT_EQ(shown.putBack, QStringLiteral("0"));
+        EXPECT_EQ(shown.after, QStringLiteral("4"));
+        EXPECT_EQ(textOf(w, "Text3"), QStringLiteral("0"));
+        auto* code = child<QLineEdit>(w, "Text7");
+        clickInText(code, 0);
+        typeAsKeyboard(code, QStringLiteral("P-1"));
+        EXPECT_EQ(textOf(w, "Text9"), QStringLiteral("100"));
+        EXPECT_EQ(textOf(w, "Text3"), QStringLiteral("400"));
+        press(w, "Command1");
+        EXPECT_TRUE(boxes().empty()) << boxTexts().join(u'|').toStdString();
+    });
+    windowToolbar(&add, "Toolbar13", Button::Add);
+    EXPECT_EQ(scalar("SELECT jhsl || '*' || jhdj || '=' || jhsumfee FROM tznr"), "4.0*100.0=400.0");
+}
+
 TEST_F(AdjustmentWindowsTest, TheModifyWindowRefusesAnAuditedAdjustmentAndChangesAnOpenOne) {
     eTavecDBCall dbc;
     dbc.KCTZ("T1", "盘盈盘亏", "主仓", "2010-5-20", "张三", "");
