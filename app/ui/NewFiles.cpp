@@ -16,7 +16,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <variant>
 
@@ -42,7 +41,7 @@ QString reasonOf(int error) {
     case EDQUOT:
         return QStringLiteral("磁盘已满，请清理出磁盘空间后再试");
     default:
-        return QString::fromLocal8Bit(std::strerror(error));
+        return QString::fromStdString(db::systemErrorText(error));
     }
 }
 

@@ -245,6 +245,10 @@ std::string systemErrorText(int error) {
         return "磁盘已满";
     case EIO:
         return "磁盘读写出错";
+    case ELOOP:
+        return "路径中的链接互相指向，形成循环";
+    case ENAMETOOLONG:
+        return "路径太长";
     default:
         return "系统错误 " + std::to_string(error);
     }

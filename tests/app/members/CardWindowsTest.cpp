@@ -17,6 +17,7 @@
 #include <QToolBar>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <limits>
@@ -524,21 +525,32 @@ TEST_F(ExchangeTest, AFullDiskIsNamedAndLeavesNoReceipt) {
     EXPECT_EQ(QDir(prints).entryList(QDir::Files | QDir::System), QStringList{QStringLiteral("filler")});
 }
 
+// Each reason is said in the operator's words, never the system's English.
 TEST_F(ExchangeTest, AFolderThatCannotTakeTheReceiptsIsNamedWithItsReason) {
     const QString notAFolder = tempPath(QStringLiteral("plain"));
     {
         QFile plain(notAFolder);
         ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
     }
-    const QString prints = notAFolder + QStringLiteral("/prints");
-    qputenv("TAVIK_PRINT_DIR", prints.toUtf8());
-    PointsExchangeWindow window(checkout_.get());
-    exchange(window, QStringLiteral("2"), 1);
-    press(&window, "Command1");
-    EXPECT_EQ(
-        boxTexts(),
-        QStringList{QStringLiteral("小票打印失败：文件夹 %1 不能使用：路径中有一项不是文件夹").arg(prints)})
-        << "once, not for each copy";
+    const QString loop = tempPath(QStringLiteral("loop"));
+    ASSERT_EQ(::symlink("loop", loop.toUtf8().constData()), 0);
+    const struct {
+        QString prints;
+        QString reason;
+    } cases[] = {
+        {notAFolder + QStringLiteral("/prints"), QStringLiteral("路径中有一项不是文件夹")},
+        {loop + QStringLiteral("/prints"), QStringLiteral("路径中的链接互相指向，形成循环")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.prints.toStdString());
+        qputenv("TAVIK_PRINT_DIR", c.prints.toUtf8());
+        PointsExchangeWindow window(checkout_.get());
+        exchange(window, QStringLiteral("2"), 1);
+        press(&window, "Command1");
+        EXPECT_EQ(boxTexts(),
+                  QStringList{QStringLiteral("小票打印失败：文件夹 %1 不能使用：%2").arg(c.prints, c.reason)})
+            << "once, not for each copy";
+    }
 }
 
 class GoodsAndCategoriesTest : public MembersTest {};
