@@ -139,7 +139,6 @@ ReturnQuantityDialog::ReturnQuantityDialog(ReturnLineOwner& owner, const QString
     // It opens on the quantity, its default selected so that the first key
     // replaces it ("3", never "13").
     quantity_->setFocus();
-    quantity_->selectAll();
 }
 
 // While typing, a quantity that is no number, more than the stock or less

@@ -118,10 +118,17 @@ protected:
         // Tab selects the whole text by itself (QLineEdit); a click puts the
         // cursor where it fell as the button goes down, so the text is
         // selected as the button comes up, when the click has not selected
-        // part of it by dragging.
-        if (event->type() == QEvent::FocusIn)
-            clickedIn_ = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason;
-        else if (event->type() == QEvent::MouseButtonRelease && clickedIn_) {
+        // part of it by dragging. The focus coming in any other way (a
+        // window opening on the box, a check putting the focus back) selects
+        // it at once, so the first key replaces it; back from the box's own
+        // menu the selection stays as the operator left it.
+        if (event->type() == QEvent::FocusIn) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            clickedIn_ = reason == Qt::MouseFocusReason;
+            if (!clickedIn_ && reason != Qt::PopupFocusReason && !box_->isReadOnly() &&
+                !box_->hasSelectedText() && replacedByTyping())
+                box_->selectAll();
+        } else if (event->type() == QEvent::MouseButtonRelease && clickedIn_) {
             clickedIn_ = false;
             if (!box_->isReadOnly() && !box_->hasSelectedText() && replacedByTyping())
                 box_->selectAll();

@@ -43,11 +43,13 @@ void onLeaveChanged(QWidget* widget, std::function<void()> action);
 // something is typed, the window's or a record's alike), or the box's
 // default (markDefault) while it shows it untouched. Such a figure is
 // selected whole as the operator clicks into the box (once the button is let
-// go, unless the click dragged over part of it), so that what is typed
-// replaces it: "100", not "0100"; "2", not "12". Any other text -- a name,
-// an address, a figure a record stored, a text the operator typed -- keeps
-// the cursor where the click put it, so "8" typed after "望京路" in "望京路1号"
-// makes "望京路81号". Tab selects the whole text of any box, as Qt does. In a
+// go, unless the click dragged over part of it), and as the focus comes in
+// any other way but back from the box's own menu (a window opening on it, a
+// refused check putting the focus back), so that what is typed replaces it:
+// "100", not "0100"; "2", not "12". Any other text -- a name, an address, a
+// figure a record stored, a text the operator typed -- keeps the cursor
+// where the click put it, so "8" typed after "望京路" in "望京路1号" makes
+// "望京路81号". Tab selects the whole text of any box, as Qt does. In a
 // combo box's text (perhaps the operator's pick) only a zero is selected so.
 // The application gives every text box this as it is first shown; nothing
 // for other widgets, nor for the box inside a date or time box.

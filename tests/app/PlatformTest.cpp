@@ -617,6 +617,39 @@ TEST_F(PlatformTest, AFigurePutBackIsReplacedByTheNextKeyOrAClick) {
     EXPECT_EQ(count->text(), QStringLiteral("4")) << "a click";
 }
 
+// A check that refuses a save and puts the focus back on a box still showing
+// its default or a zero leaves that figure selected, so the first key
+// replaces it; a figure of the operator's or a record's keeps the cursor.
+TEST_F(PlatformTest, AFigureStandingForNothingTypedIsSelectedWhenARefusalPutsTheFocusBack) {
+    const struct {
+        const char* shown;
+        bool isDefault;
+        const char* after; // "5" typed once the refusal gave the box the focus
+    } cases[] = {{"1", true, "5"}, {"0", false, "5"}, {"250", false, "2505"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        QWidget window;
+        FormGrid form(&window, 1);
+        QLineEdit* count = form.add(QStringLiteral("数量"),
+                                    makeEdit(&window, QStringLiteral("Text1"), QString::fromUtf8(c.shown)));
+        if (c.isDefault)
+            markDefault(count);
+        auto* ok = new QPushButton(QStringLiteral("确定"), &window);
+        ok->setObjectName(QStringLiteral("Command1"));
+        form.addWide(ok);
+        QObject::connect(ok, &QPushButton::clicked, &window,
+                         [&] { refuse(&window, QStringLiteral("数量有误"), count); });
+        window.show();
+        ASSERT_TRUE(showActive(&window));
+        clickWithMouse(&window, "Command1");
+        showActive(&window);
+        ASSERT_TRUE(count->hasFocus());
+        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("数量有误")});
+        typeAsKeyboard(count, QStringLiteral("5"));
+        EXPECT_EQ(count->text(), QString::fromUtf8(c.after));
+    }
+}
+
 TEST(LanguageTest, QtsOwnButtonsSpeakChinese) {
     QMessageBox box(QMessageBox::Question, QStringLiteral("提示"), QStringLiteral("?"),
                     QMessageBox::Yes | QMessageBox::No);
