@@ -1,9 +1,12 @@
 #include "AwkwardAmounts.h"
 #include "MembersFixture.h"
+#include "support/FileCopies.h"
 #include "support/FullDisk.h"
 #include "support/OtherUser.h"
 
 #include "core/Clock.h"
+#include "db/DatabaseCopy.h"
+#include "db/ThreadConnection.h"
 #include "facade/eTavecDBCall.h"
 #include "members/MemberCommon.h"
 #include "ui/Library.h"
@@ -89,6 +92,38 @@ TEST_F(RechargeTest, TheWheelOverTheHandlerNeverClickedLeavesTheOneChosen) {
     press(&window, "Command1");
     EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("冲值成功")});
     EXPECT_EQ(scalar("SELECT JE || '|' || Employee FROM czjl"), "100.0|李四");
+}
+
+// A recharge refused because a backup is still being copied over the
+// database says so, and its box's details say it in Chinese: a copy under
+// way, never the engine's English "malformed" nor a damaged file.
+TEST_F(RechargeTest, ARefusalForACopyUnderWayIsDetailedInChinese) {
+    using namespace std::chrono_literals;
+    addMember("A001", "甲", 250);
+    const std::string backup = tempPath(QStringLiteral("backup.db")).toStdString();
+    db::backupDatabase(path(), backup);
+    // The database grows past the backup, so that half the backup written
+    // over it disagrees with its own header.
+    exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+         "INSERT INTO czjl (JE, Employee, CusBH, Descri) SELECT 0, '备份后', 'A001', printf('%.1000c', 'x') "
+         "FROM n");
+    db::setCopyWait({.still = 50ms, .patience = 300ms});
+    RechargeWindow window(&main());
+    ASSERT_TRUE(showActive(&window));
+    set(&window, "Text1", QStringLiteral("A001"));
+    pick(&window, "Combo5", QStringLiteral("李四"));
+    set(&window, "Text6", QStringLiteral("100"));
+    const std::string content = readTextFile(backup);
+    copyOver(backup, path(), CopyWay::Truncating, 0, content.size() / 2);
+    press(&window, "Command1");
+    db::setCopyWait({});
+    ASSERT_EQ(boxes().size(), 1u) << boxTexts().join(u'|').toStdString();
+    EXPECT_TRUE(boxes()[0].text.contains(QStringLiteral("正被复制或替换"))) << boxes()[0].text.toStdString();
+    const QString details = boxes()[0].details;
+    EXPECT_FALSE(details.isEmpty());
+    EXPECT_FALSE(holdsLatinLetters(details.toStdString())) << details.toStdString();
+    EXPECT_FALSE(details.contains(QStringLiteral("损坏"))) << details.toStdString();
+    copyOver(backup, path(), CopyWay::Truncating);
 }
 
 TEST_F(RechargeTest, ACardWithoutAccountGetsNeitherLogNorSuccess) {
