@@ -295,13 +295,25 @@ std::string listed(const std::vector<std::string>& names) {
 } // namespace
 
 std::string describeCheckFindings(const std::vector<std::string>& findings) {
-    // The check's first line names the database checked ("*** in database main ***").
+    // SQLite hands findings as rows, one of which may hold several lines,
+    // the first naming the database checked ("*** in database main ***\n
+    // Main freelist: …"); each other line is a finding.
     std::vector<std::string> found;
-    for (const auto& finding : findings)
-        if (finding != "ok" && !finding.starts_with("*** "))
-            found.push_back(finding);
+    bool anyReported = false;
+    for (const auto& row : findings) {
+        if (row == "ok")
+            continue;
+        anyReported = true;
+        for (std::size_t begin = 0; begin <= row.size();) {
+            const std::size_t end = std::min(row.find('\n', begin), row.size());
+            const std::string line = row.substr(begin, end - begin);
+            if (!line.empty() && !line.starts_with("*** "))
+                found.push_back(line);
+            begin = end + 1;
+        }
+    }
     if (found.empty())
-        return "检查未发现问题";
+        return anyReported ? "检查发现问题" : "检查未发现问题";
     std::string said = "检查发现 " + std::to_string(found.size()) + " 处问题";
     if (const auto pages = namedIn(found, "page ", true); !pages.empty())
         said += "，涉及第 " + listed(pages) + " 页";

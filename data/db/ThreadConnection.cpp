@@ -137,6 +137,19 @@ public:
         served.found = *found;
         throw replaced(path, served);
     }
+    // Content put in place by no commit (a copy, perhaps paused halfway) is
+    // marked until its pages were found to hold together: every opening of
+    // the path checks it until then, whichever thread or action comes next,
+    // and however the connection that found it was given up.
+    void markUnchecked(const std::string& path, bool unchecked) {
+        const std::lock_guard lock(mutex_);
+        byPath_[path].unchecked = unchecked;
+    }
+    bool unchecked(const std::string& path) {
+        const std::lock_guard lock(mutex_);
+        const auto served = byPath_.find(path);
+        return served != byPath_.end() && served->second.unchecked;
+    }
     void forget() {
         const std::lock_guard lock(mutex_);
         byPath_.clear();
@@ -146,6 +159,7 @@ private:
     struct Served {
         std::optional<FileIdentity> identity;
         bool replaced = false;
+        bool unchecked = false;
         FileIdentity found; // the other file's identity, when replaced
     };
     static DbError replaced(const std::string& path, const Served& served) {
@@ -462,15 +476,25 @@ void openAfresh(const std::string& path, KeptFile found) {
     }
     kept.drop();
     servedFiles().refuseIfReplaced(path);
+    // Content an earlier action found put in place by no commit is still
+    // such content until it passed the check.
+    if (found == KeptFile::Other && servedFiles().unchecked(path))
+        found = KeptFile::Replaced;
     std::optional<std::optional<Connection::FileStamp>> stillAt;
-    if (found == KeptFile::Replaced && !(stillAt = awaitStill(path, deadline)))
-        throw inDoubt(path, "数据库文件一直在被改写");
+    if (found == KeptFile::Replaced) {
+        servedFiles().markUnchecked(path, true);
+        if (!(stillAt = awaitStill(path, deadline)))
+            throw inDoubt(path, "数据库文件一直在被改写");
+    }
     for (;;) {
         try {
             // Content that changed with no commit is checked whole: once
             // the kept connection found it so, or an opening failed as a
             // copy caught half done would and the file changed after.
+            if (stillAt)
+                servedFiles().markUnchecked(path, true);
             openOnce(path, stillAt.has_value());
+            servedFiles().markUnchecked(path, false);
             return;
         } catch (const StructureFault& fault) {
             if (!awaitChange(path, *stillAt, deadline))

@@ -636,7 +636,7 @@ TEST_F(DesksTest, AUnitMeetingACopyPausedHalfwayOverAFileOfItsSizeIsRefused) {
     const std::string served = servedCopy("served.db");
     const std::string inDoubt = db::describeFileFault(db::FileFault::InDoubt, served);
     struct Shared {
-        Outcome half, whole;
+        Outcome half, again, read, whole;
         bool halfUntouched;
         char details[400];
     };
@@ -667,12 +667,19 @@ TEST_F(DesksTest, AUnitMeetingACopyPausedHalfwayOverAFileOfItsSizeIsRefused) {
                 }
             },
             inDoubt);
+        // The clerk tries again, and another window reads, while the copy
+        // still pauses: the desk's connection was given up with the first
+        // refusal, and the next opening checks the content all the same.
+        shared.again = outcomeOf([] { return recharge("C1", "1", "复制中"); }, inDoubt);
+        shared.read = outcomeOf([&] { return db::threadConnection(served) != nullptr; }, inDoubt);
         step.arriveAndWait();
         step.arriveAndWait(); // the copy whole
         shared.whole = outcomeOf([] { return recharge("C1", "1", "复制后"); }, inDoubt);
         return 0;
     });
     EXPECT_EQ(shared.half, Refused);
+    EXPECT_EQ(shared.again, Refused);
+    EXPECT_EQ(shared.read, Refused);
     EXPECT_TRUE(shared.halfUntouched) << "nothing of the unit went into the half copy";
     expectSaidAsBeingCopied(shared.details);
     EXPECT_EQ(shared.whole, Done);

@@ -427,6 +427,11 @@ TEST(EngineMessages, EachFailureIsSaidInChineseWithTheEnginesNumber) {
                                          "row 5 missing from index city_name",
                                          "wrong # of entries in index city_name"}),
               "检查发现 4 处问题，涉及第 7、9、12 页，涉及索引 city_name");
+    EXPECT_EQ(
+        db::describeCheckFindings({"*** in database main ***\nMain freelist: size is 1 but should be 8\n"
+                                   "Page 9 is never used"}),
+        "检查发现 2 处问题，涉及第 9 页")
+        << "several findings in one row, as SQLite hands them";
     EXPECT_EQ(db::describeCheckFindings({"ok"}), "检查未发现问题");
 }
 

@@ -161,25 +161,44 @@ TEST_F(RestoreTest, ARestoreKeepsTheLiveFilesIdentityAndTheDesksServingItCarryOn
     EXPECT_TRUE(messages().empty());
 }
 
+// A damaged backup is refused, and the reason says what the check found,
+// however SQLite hands its findings (a row of several lines included).
 TEST_F(RestoreTest, ABackupWithADamagedPageIsRefused) {
     exec("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 3000) "
          "INSERT INTO city (cityname, ProvinceID) SELECT '城市' || x, 1 FROM n");
+    exec("DELETE FROM city WHERE CityID <= 1000"); // pages on the free list
     db::backupDatabase(path(), backupPath());
+    const std::string whole = test::readTextFile(backupPath());
     std::int64_t pageSize = 0, pages = 0;
     {
         db::Connection backup(backupPath());
         pageSize = db::Command(backup, "PRAGMA page_size").open().integer(0);
         pages = db::Command(backup, "PRAGMA page_count").open().integer(0);
     }
-    // The header of a page of city rows near the end of the file: no valid page type.
-    {
-        std::fstream file(backupPath(), std::ios::in | std::ios::out | std::ios::binary);
-        file.seekp((pages - 2) * pageSize);
-        file.write("\x01\xff\xff\xff\xff\xff\xff\xff", 8);
-    }
+    const struct {
+        const char* what;
+        std::int64_t at;
+        std::string bytes;
+        const char* found; // the reason's second line begins so
+    } cases[] = {
+        // The header of a page of city rows near the end of the file: no valid page type.
+        {"a page", (pages - 2) * pageSize, std::string("\x01\xff\xff\xff\xff\xff\xff\xff", 8), "检查发现 "},
+        // The free list's page count in the file's header.
+        {"the free list", 36, std::string("\x00\x00\x00\x01", 4), "检查发现 1 处问题"},
+    };
     exec("DELETE FROM city");
-    const std::string reason = refusedRestore(backupPath());
-    EXPECT_TRUE(reason.starts_with("备份文件已损坏，未通过完整性检查")) << reason;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            std::ofstream(backupPath(), std::ios::binary | std::ios::trunc) << whole;
+            std::fstream file(backupPath(), std::ios::in | std::ios::out | std::ios::binary);
+            file.seekp(c.at);
+            file.write(c.bytes.data(), static_cast<std::streamsize>(c.bytes.size()));
+        }
+        const std::string reason = refusedRestore(backupPath());
+        EXPECT_TRUE(reason.starts_with(std::string("备份文件已损坏，未通过完整性检查。\n") + c.found))
+            << reason;
+    }
 }
 
 TEST_F(RestoreTest, OnlyAFileWithEveryTableAndColumnOfTheSchemaMayReplaceTheDatabase) {
