@@ -290,13 +290,14 @@ void CheckoutWindow::refuseDefaultPassword() {
     settleButton_->setEnabled(false);
 }
 
-// 本次收款金额 follows the ticks.
+// 本次收款金额 follows the ticks: every ticked line added as the lines'
+// total adds them, a line it cannot read said beside it (the settlement
+// then refuses it).
 void CheckoutWindow::recomputeTicked() {
-    Money total;
+    ListTotal total;
     for (int row : lines_->checkedRows())
-        if (auto amount = amountOf(lines_->text(row, LineColumn::Amount)))
-            total += *amount;
-    amount_->setText(amountText(total));
+        total.add(lines_->text(row, LineColumn::Amount));
+    amount_->setText(total.text());
 }
 
 void CheckoutWindow::recomputeChange() {
@@ -304,6 +305,8 @@ void CheckoutWindow::recomputeChange() {
     const auto amount = amountOf(amount_->text());
     if (tendered && amount)
         change_->setText(amountText(*tendered - *amount));
+    else if (!amount)
+        change_->clear(); // no change is worked out from lines it cannot read
 }
 
 void CheckoutWindow::lineToolbar(Button button) {

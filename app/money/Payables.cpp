@@ -110,7 +110,7 @@ PaymentVoucher::PaymentVoucher(QWidget* parent) : Dialog(parent, QStringLiteral(
 }
 
 void PaymentVoucher::showPayables() {
-    ListTotal paid, total;
+    ListTotal paid, total, due;
     auto dbc = newFacade();
     list_->beginFill();
     if (auto rows = dbc->ShowYFByMC(s(party_->text())))
@@ -119,14 +119,13 @@ void PaymentVoucher::showPayables() {
                           {q(r.BH), q(r.FK), q(r.SumFee), q(r.Employee), q(r.DateOn), q(r.Descri)});
             paid.add(r.FK.view());
             total.add(r.SumFee.view());
+            due.addDifference(r.SumFee.view(), r.FK.view());
         }
     list_->endFill();
     paid_->setText(paid.text());
     total_->setText(total.text());
-    ListTotal due = total;
-    due.subtract(paid);
     due_->setText(due.text());
-    payment_->setText(due_->text());
+    payment_->setText(due.figure());
 }
 
 // In pay-ticked mode the payment follows the ticks and cannot be typed.
@@ -134,7 +133,7 @@ void PaymentVoucher::listClicked() {
     ListTotal sum;
     for (int row : list_->checkedRows())
         sum.add(list_->text(row, PayableColumn::Total));
-    payment_->setText(sum.text());
+    payment_->setText(sum.figure());
     if (list_->checkable())
         payment_->setEnabled(false);
 }

@@ -1,9 +1,9 @@
 #include "ui/ExcelExport.h"
 
 #include "core/DateText.h"
-#include "core/DecimalSum.h"
 #include "core/NumberText.h"
 #include "ui/Language.h"
+#include "ui/ListTotal.h"
 #include "ui/NewFiles.h"
 #include "ui/Settings.h"
 
@@ -173,7 +173,7 @@ bool writeSheet(lxw_worksheet* sheet, DateFormats formats, std::size_t rowCount,
     for (int c = 0; c < spec.columnTitles.size(); ++c)
         if (!cells.text(0, c + 1, spec.columnTitles[c]))
             return false;
-    DecimalSum sum; // every row exactly, rounded once
+    ListTotal sum; // every row exactly, rounded once; what it cannot read said beside it
     for (std::size_t i = 0; i < rowCount; ++i) {
         const std::size_t sheetRow = i + 1;
         if (!cells.number(sheetRow, 0, static_cast<double>(i + 1)))
@@ -184,14 +184,14 @@ bool writeSheet(lxw_worksheet* sheet, DateFormats formats, std::size_t rowCount,
         for (int c = 0; c < exported; ++c) {
             if (!cells.cell(sheetRow, c + 1, kinds[static_cast<std::size_t>(c)], texts[c]))
                 return false;
-            if (sumAt && *sumAt == c + 1 && !sum.add(std::string_view(texts[c].toStdString())))
-                return false;
+            if (sumAt && *sumAt == c + 1)
+                sum.add(texts[c]);
         }
     }
     if (spec.total) {
         const std::size_t totalRow = rowCount + 1;
-        if (!cells.text(totalRow, *labelAt, QStringLiteral("总计金额")) ||
-            !cells.number(totalRow, *sumAt, parseNumber(sum.text()).value_or(0)))
+        if (!cells.text(totalRow, *labelAt, QStringLiteral("总计金额") + unreadNote(sum.unread())) ||
+            !cells.number(totalRow, *sumAt, parseNumber(sum.figure().toStdString()).value_or(0)))
             return false;
     }
     return cells.setWidths();

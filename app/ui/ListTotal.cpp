@@ -34,6 +34,18 @@ void ListTotal::subtract(const ListTotal& other) {
     unread_ += other.unread_;
 }
 
+void ListTotal::addDifference(std::string_view amount, std::string_view less) {
+    ListTotal row, taken;
+    row.add(amount);
+    taken.add(less);
+    if (row.unread_ || taken.unread_) {
+        ++unread_;
+        return;
+    }
+    sum_.add(row.sum_);
+    sum_.subtract(taken.sum_);
+}
+
 QString ListTotal::figure(int decimals) const {
     return QString::fromStdString(sum_.text(decimals));
 }

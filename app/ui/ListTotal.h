@@ -27,6 +27,10 @@ public:
     void add(const QString& text);
     void add(const ListTotal& other);
     void subtract(const ListTotal& other);
+    // Adds one row's `amount` less its `less` (a payable's total less what
+    // was paid); a row either of whose texts is no number adds nothing and
+    // is said once.
+    void addDifference(std::string_view amount, std::string_view less);
     // Rounds the running total to whole yuan, halves to the even one (the
     // receivable and payable lists round so after every row).
     void roundWholeToEven() { sum_.roundWholeToEven(); }

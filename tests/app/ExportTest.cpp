@@ -182,12 +182,7 @@ TEST_F(ExportTest, FailuresLeaveNoFileAndKeepAnOldOne) {
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write("old");
     }
-    // A summed text that is not a number, and a row lacking a column.
-    EXPECT_FALSE(writeListWorkbook(path, {{QStringLiteral("e1"), {QStringLiteral("a"), QStringLiteral("x")}}},
-                                   {QStringLiteral("t"),
-                                    {QStringLiteral("A"), QStringLiteral("B")},
-                                    2,
-                                    ExportTotal{QStringLiteral("A"), QStringLiteral("C")}}));
+    // A row lacking a column.
     EXPECT_FALSE(
         writeListWorkbook(path, {{QStringLiteral("e1"), {QStringLiteral("a")}}},
                           {QStringLiteral("t"), {QStringLiteral("A"), QStringLiteral("B")}, -1, {}}));
@@ -205,6 +200,28 @@ TEST_F(ExportTest, FailuresLeaveNoFileAndKeepAnOldOne) {
                                    -1,
                                    ExportTotal{QStringLiteral("A"), QStringLiteral("B")}}));
     EXPECT_NE(sheet(empty).find("<c r=\"B2\"><v>0</v></c>"), std::string::npos);
+}
+
+// The total row adds every row of its column as the lists' totals do: an
+// empty cell adds nothing, a text that is no amount (a statistic's group the
+// library could not sum) is said beside the total, never counted as 0 and
+// never the reason to write no workbook at all.
+TEST_F(ExportTest, TheTotalRowSaysTheRowsItCouldNotRead) {
+    const QString path = tempPath(QStringLiteral("groups.xlsx"));
+    const std::vector<ListRow> rows = {
+        {QStringLiteral("e1"), {QStringLiteral("甲"), QStringLiteral("0.005")}},
+        {QStringLiteral("e2"), {QStringLiteral("乙"), QStringLiteral("无法读取：12.3元")}},
+        {QStringLiteral("e3"), {QStringLiteral("丙"), QStringLiteral("")}},
+        {QStringLiteral("e4"), {QStringLiteral("丁"), QStringLiteral("0.005")}}};
+    ASSERT_TRUE(writeListWorkbook(path, rows,
+                                  {QStringLiteral("t"),
+                                   {QStringLiteral("经办人"), QStringLiteral("金额")},
+                                   -1,
+                                   ExportTotal{QStringLiteral("B"), QStringLiteral("C")}}));
+    EXPECT_NE(sheet(path).find("<c r=\"C6\"><v>0.01</v></c>"), std::string::npos) << sheet(path);
+    const std::string text = strings(path);
+    EXPECT_NE(text.find("总计金额（另有 1 行金额无法读取，未计入）"), std::string::npos) << text;
+    EXPECT_NE(text.find("无法读取：12.3元"), std::string::npos) << "the row as the list shows it";
 }
 
 // The texts of a workbook's cells as a reader of the format reads them: the

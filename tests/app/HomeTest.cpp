@@ -40,8 +40,7 @@ TEST(HomeTest, TheFileDialogTheSettingsTheRegistryAndThePrintsKeepToTheTestsOwnH
         ui::printFolder(),
     };
     for (const QString& place : places)
-        for (const std::filesystem::path& theirs : {startingHome(), usersHome()})
-            EXPECT_FALSE(isWithin(place.toStdString(), theirs)) << place.toStdString() << " in " << theirs;
+        EXPECT_TRUE(isWithin(place.toStdString(), home)) << place.toStdString() << " outside " << home;
 }
 
 } // namespace

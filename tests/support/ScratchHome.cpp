@@ -89,7 +89,7 @@ std::string homeFault() {
     if (!home || scratch != home)
         return "$HOME is " + std::string(home ? home : "unset") + ", not " + scratch.string();
     for (const std::filesystem::path& theirs : {starting, usersHome()})
-        if (!theirs.empty() && (isWithin(scratch, theirs) || isWithin(theirs, scratch)))
+        if (!theirs.empty() && isWithin(theirs, scratch))
             return scratch.string() + " is not apart from " + theirs.string();
     return {};
 }

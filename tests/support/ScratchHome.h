@@ -37,7 +37,8 @@ const std::filesystem::path& startingHome();
 std::filesystem::path usersHome();
 
 // What is wrong with the home the tests run in: empty when it is the
-// folder useScratchHome made, apart from the starting and the user's home.
+// folder useScratchHome made, holding neither the starting nor the user's
+// home (it may lie inside one, where the temporary folder does).
 std::string homeFault();
 
 // Whether `path` is `folder` or inside it (both made absolute and normal).

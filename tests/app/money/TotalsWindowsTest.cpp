@@ -109,11 +109,27 @@ TEST_F(TotalsWindowsTest, VoucherAndCheckoutAddEveryRowTheyList) {
     EXPECT_EQ(text(&voucher, "Text8"), QStringLiteral("0"));
     EXPECT_EQ(text(&voucher, "Text4"), AwkwardTotal);
 
+    // A payable whose total and paid amount both cannot be read is one row
+    // the amount due leaves out; the payment box takes the figure alone.
+    exec("INSERT INTO yf (BH, WLDW, SumFee, FK, Status) VALUES ('C2', '供应商乙', 10, 4, '未完成'), "
+         "('C3', '供应商乙', '5元', '1元', '未完成')");
+    field<TextCombo>(&voucher, "Combo4")->setText(QStringLiteral("供应商乙"));
+    const QString unread = QStringLiteral("（另有 1 行金额无法读取，未计入）");
+    EXPECT_EQ(text(&voucher, "Text3"), QStringLiteral("10") + unread);
+    EXPECT_EQ(text(&voucher, "Text8"), QStringLiteral("4") + unread);
+    EXPECT_EQ(text(&voucher, "Text4"), QStringLiteral("6") + unread);
+    EXPECT_EQ(text(&voucher, "Text5"), QStringLiteral("6"));
+
     CheckoutWindow checkout;
     field<TextCombo>(&checkout, "Combo1")->setText(QStringLiteral("李四"));
     checkout.setCard(QStringLiteral("A01"));
-    EXPECT_EQ(field<ReportList>(&checkout, "lstYFByDW")->count(), 8);
+    auto* lines = field<ReportList>(&checkout, "lstYFByDW");
+    EXPECT_EQ(lines->count(), 8);
     EXPECT_EQ(text(&checkout, "Text3"), AwkwardTotal);
+    // 本次收款金额 adds the ticked lines as 收款总额 adds them all.
+    for (int row = 0; row < lines->count(); ++row)
+        lines->setChecked(row, true);
+    EXPECT_EQ(text(&checkout, "Text5"), AwkwardTotal);
 }
 
 // The receivable and payable lists: one row a card or party (its exact
