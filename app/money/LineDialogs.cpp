@@ -193,7 +193,6 @@ void ProductLineDialog::codeChanged() {
             series_->setText(q(r.JXType), true);
         }
     });
-    recompute();
 }
 
 // Leaving the name: the code and retail price of that type and name.
@@ -215,7 +214,6 @@ void ProductLineDialog::nameLeft() {
         type_->setText(type, true);
         name_->setText(name, true);
     }
-    recompute();
 }
 
 void ProductLineDialog::add() {

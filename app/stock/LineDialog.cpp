@@ -103,8 +103,9 @@ void LineDialog::load() {
 
 // The product of a code in the window's warehouse (a transfer's out-
 // warehouse), its stock there and, where shown, its average purchase price
-// and the amount the quantity then comes to. Of several stock groups (the ledger gives them in no order) the
-// last one's values stay. A code that matches nothing leaves the boxes empty and 0.
+// (which the amount follows). Of several stock groups (the ledger gives them
+// in no order) the last one's values stay. A code that matches nothing
+// leaves the boxes empty and 0.
 void LineDialog::lookUp(const QString& code) {
     product_.clear();
     if (form_.has(LinesWay::PricedLines))
@@ -122,8 +123,6 @@ void LineDialog::lookUp(const QString& code) {
     } catch (const std::exception&) {
         // The lookup runs at every keystroke; a failure leaves the boxes as they are.
     }
-    if (form_.has(LinesWay::PricedLines))
-        showAmount();
 }
 
 // The amount is the quantity times the unit price; a quantity (or hidden

@@ -36,7 +36,6 @@ public:
     void roundWholeToEven() { sum_.roundWholeToEven(); }
 
     int unread() const { return unread_; }
-    const DecimalSum& sum() const { return sum_; }
     // The figure alone: "0.01", "-2.68", "1000000123456790.51".
     QString figure(int decimals = 2) const;
     // The figure, followed by what it left out when rows could not be read:
