@@ -257,16 +257,32 @@ QStringList WindowWalk::leaveByEsc(QWidget* window) {
             leaveTheDesktopWay();
         }
     } else {
-        pressEsc();
-        if (!boxes().empty())
-            faults << QStringLiteral("%1: Esc says \"%2\"").arg(name, boxTexts().join(u'|'));
-        if (!ours->hasCloseBox()) {
+        // Entries a check typed before (into the date boxes) are asked
+        // about, and given up.
+        const bool typedBefore = ours->entriesUnstored();
+        const auto saidRightly = [&] {
+            if (typedBefore ? !asked() : !boxes().empty())
+                faults << QStringLiteral("%1: the way out says \"%2\"").arg(name, boxTexts().join(u'|'));
+        };
+        if (ours->hasCloseBox()) {
+            if (typedBefore)
+                answer(QMessageBox::Yes);
+            pressEsc();
+            saidRightly();
+        } else {
             // Without a close box Esc leaves the window open; the desktop's
             // close (should it offer one) leaves it as "离开" does.
-            if (!window->isVisible())
+            pressEsc();
+            if (!boxes().empty())
+                faults << QStringLiteral("%1: Esc says \"%2\"").arg(name, boxTexts().join(u'|'));
+            if (!window->isVisible()) {
                 faults << name + QStringLiteral(": Esc leaves it, though it has no close box");
-            else
+            } else {
+                if (typedBefore)
+                    answer(QMessageBox::Yes);
                 closeAsDesktop(window);
+                saidRightly();
+            }
         }
     }
     if (!window->isVisible())
