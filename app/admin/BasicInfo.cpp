@@ -28,6 +28,7 @@ const Field Fields[] = {
 
 BasicInfoWindow::BasicInfoWindow(QWidget* parent) : Dialog(parent, QStringLiteral("基本资料"), NoCloseBox) {
     setObjectName(QStringLiteral("frmJBZL"));
+    holdEntries();
     FormGrid form(this, 1);
     for (const Field& field : Fields)
         edits_.push_back(
@@ -43,6 +44,7 @@ void BasicInfoWindow::save() {
     writeSetting(SystemSetup, ClubPhone, edits_[2]->text());
     writeSetting(SystemSetup, ClubAddress, edits_[1]->text());
     writeSetting(SystemSetup, ReceiptGreeting, edits_[3]->text());
+    entriesStored();
     infoBox(this, QStringLiteral("数据设置完成！"));
 }
 

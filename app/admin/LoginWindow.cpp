@@ -10,7 +10,6 @@
 #include "ui/Settings.h"
 #include "ui/Texts.h"
 
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -110,12 +109,6 @@ void LoginWindow::login() {
         [this](const std::exception& error) {
             plainBox(isVisible() ? this : nullptr, describe(error), QStringLiteral("Tavik"));
         });
-}
-
-void LoginWindow::closeEvent(QCloseEvent* event) {
-    event->accept();
-    if (onEnd)
-        onEnd();
 }
 
 } // namespace tavik::ui

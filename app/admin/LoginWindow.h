@@ -32,9 +32,6 @@ public:
     // with that reason until the file is mended.
     bool databaseOpens();
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
 private:
     QLineEdit* name_;
     QLineEdit* password_;

@@ -50,6 +50,7 @@ void moveToTarget(db::EditableRecordSet& rs, std::optional<long long> preferred)
 
 OperatorsEditor::OperatorsEditor(QWidget* parent) : Dialog(parent, QStringLiteral("权限设置")) {
     setObjectName(QStringLiteral("frmPower"));
+    holdEntries();
     auto* layout = new QVBoxLayout(this);
     FormGrid fields(this, 2);
     name_ = fields.add(QStringLiteral("姓名"), new TextCombo(this, QStringLiteral("Combo2")));
@@ -158,6 +159,8 @@ void OperatorsEditor::lookup(bool byLogin, const QString& text) {
     }
     showPowers();
     rs.close();
+    // The boxes show the operator as stored: nothing typed is kept yet.
+    entriesStored();
 }
 
 void OperatorsEditor::showPowers() {
@@ -197,6 +200,7 @@ void OperatorsEditor::save(const std::function<bool()>& write) {
     bool written = false;
     if (!guardedAction([&] { written = write(); }) || !written)
         return;
+    entriesStored();
     guardedAction([this] { fillLists(); });
     infoBox(this, QStringLiteral("操作完成"));
 }

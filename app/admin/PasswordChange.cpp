@@ -14,6 +14,7 @@ namespace tavik::ui {
 
 PasswordChangeWindow::PasswordChangeWindow(QWidget* parent) : Dialog(parent, QStringLiteral("更改口令")) {
     setObjectName(QStringLiteral("frmPasswordChange"));
+    holdEntries();
     FormGrid form(this, 1);
     name_ = form.add(QStringLiteral("登陆名称"), makeShown(this, QStringLiteral("Text1"), currentOperator()));
     old_ = form.add(QStringLiteral("旧密码"), makeEdit(this, QStringLiteral("Text2"), {}, 10, true));

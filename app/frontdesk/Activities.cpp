@@ -81,6 +81,7 @@ bool ActivityBoxes::check(QWidget* window) {
 ActivityDialog::ActivityDialog(QWidget* parent, std::optional<Id> id)
     : Dialog(parent, id ? QStringLiteral("修改") : QStringLiteral("新增"), NoCloseBox), id_(id) {
     setObjectName(id ? QStringLiteral("frmHYHDUpdate") : QStringLiteral("frmHYHDAdd"));
+    holdEntries();
     FormGrid grid(this, 2);
     boxes_.build(this, grid, !id, id.has_value());
     auto* row = okLeaveRow(
@@ -139,6 +140,7 @@ void ActivityDialog::save() {
     case frontdesk::ActivitySave::Saved:
         break;
     }
+    entriesStored();
     if (id_)
         leave();
     else

@@ -122,6 +122,7 @@ void ActivityView::removeSelected() {
 SignUpDialog::SignUpDialog(ActivityView* view)
     : Dialog(view, QStringLiteral("新增"), NoCloseBox), view_(view) {
     setObjectName(QStringLiteral("frmCJHD"));
+    holdEntries();
     FormGrid grid(this, 1);
     card_ = makeEdit(this, QStringLiteral("Text1"));
     grid.add(QStringLiteral("会员卡号"),
@@ -200,6 +201,7 @@ void SignUpDialog::save() {
         return;
     if (outcome == frontdesk::SignUpOutcome::ActivityGone)
         return refuse("该活动已被删除，不能报名。");
+    entriesStored();
     ok_->setEnabled(false);
     guarded(this, [this] { view_->showSignUps(view_->activityNumber()); });
 }

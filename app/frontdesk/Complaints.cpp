@@ -129,6 +129,9 @@ ComplaintDialog::ComplaintDialog(QWidget* parent, Mode mode, std::optional<Id> i
     setObjectName(mode == Mode::Record
                       ? QStringLiteral("frmTSAdd")
                       : (mode == Mode::Edit ? QStringLiteral("frmTSUpdate") : QStringLiteral("frmTSShow")));
+    // The view stores nothing typed into it.
+    if (mode != Mode::View)
+        holdEntries();
     boxes_.build(this);
     auto* layout = static_cast<QVBoxLayout*>(this->layout());
     if (mode == Mode::View) {
@@ -191,8 +194,10 @@ void ComplaintDialog::save() {
                           s(b.approval->text()));
         MainWindow::refreshIfOpen(Refresh::ShowCustomerTs);
     });
-    if (saved)
+    if (saved) {
+        entriesStored();
         ok_->setEnabled(false);
+    }
 }
 
 ComplaintSearchWindow::ComplaintSearchWindow(QWidget* parent)

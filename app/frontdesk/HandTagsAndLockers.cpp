@@ -95,6 +95,7 @@ void numberToolbar(MainWindow& main, ListFrame& frame, Button button, NumberKind
 NumberAddDialog::NumberAddDialog(QWidget* parent, NumberKind kind)
     : Dialog(parent, QStringLiteral("新增"), NoCloseBox), kind_(kind) {
     setObjectName(isHandTag(kind) ? QStringLiteral("frmSPAdd") : QStringLiteral("frmCWAdd"));
+    holdEntries();
     FormGrid grid(this, 1);
     outlet_ = grid.add(QStringLiteral("分店名称"), makeCombo(this, QStringLiteral("Combo1")));
     one_ = new QRadioButton(QStringLiteral("单个添加"), this);
@@ -172,6 +173,7 @@ void NumberAddDialog::save() {
         if (!guarded(this, [&] { frontdesk::addNumberRange(kind_, *first, *last, outlet, status); }))
             return;
     }
+    entriesStored();
     ok_->setEnabled(false);
     refreshList(kind_);
 }
@@ -179,6 +181,7 @@ void NumberAddDialog::save() {
 NumberModifyDialog::NumberModifyDialog(QWidget* parent, NumberKind kind, Id id)
     : Dialog(parent, QStringLiteral("修改"), NoCloseBox), kind_(kind), id_(id) {
     setObjectName(isHandTag(kind) ? QStringLiteral("frmSPMo") : QStringLiteral("frmCWMo"));
+    holdEntries();
     FormGrid grid(this, 1);
     outlet_ = grid.add(QStringLiteral("分店名称"), makeCombo(this, QStringLiteral("Combo1")));
     number_ = grid.add(numberCaption(kind), makeAmount(this, QStringLiteral("Text2")));
@@ -220,6 +223,7 @@ void NumberModifyDialog::save() {
     });
     if (!saved)
         return;
+    entriesStored();
     ok_->setEnabled(false);
     refreshList(kind_);
 }

@@ -93,6 +93,7 @@ LockerPriceDialog::LockerPriceDialog(LockerPriceWindow* owner, std::optional<Id>
     : Dialog(owner, id ? QStringLiteral("修改") : QStringLiteral("新增"), NoCloseBox), owner_(owner),
       id_(id) {
     setObjectName(id ? QStringLiteral("frmCWGMo") : QStringLiteral("frmCWJGAdd"));
+    holdEntries();
     FormGrid grid(this, 1);
     name_ = grid.add(QStringLiteral("名称"), makeEdit(this, QStringLiteral("Text1")));
     price_ = grid.add(QStringLiteral("价格"), makeAmount(this, QStringLiteral("Text2")));

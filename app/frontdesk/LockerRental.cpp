@@ -41,6 +41,7 @@ std::optional<Money> rentalAmount(const QLineEdit* box) {
 LockerRentalWindow::LockerRentalWindow(QWidget* parent)
     : Dialog(parent, QStringLiteral("储物柜租用"), NoCloseBox), panel_(this, {}) {
     setObjectName(QStringLiteral("frmCWGZY"));
+    holdEntries();
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(panel_.searchRow());
     layout->addWidget(panel_.frame());
@@ -157,6 +158,7 @@ void LockerRentalWindow::commit() {
         lockerId_.reset();
         return refuse(this, QStringLiteral("该储物柜已不空闲，请重新选择"), nullptr);
     }
+    entriesStored();
     // The next rental needs a new member and a new locker.
     panel_.clearCardAndName();
     locker_->clear();

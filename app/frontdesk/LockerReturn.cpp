@@ -69,6 +69,7 @@ void LockerReturnWindow::showRentals(const QString& card) {
 LockerRefundDialog::LockerRefundDialog(LockerReturnWindow* owner, Id rentalId, const QString& lockerNumber)
     : Dialog(owner, QStringLiteral("退还"), NoCloseBox), owner_(owner), rentalId_(rentalId) {
     setObjectName(QStringLiteral("frmCWGTHShow"));
+    holdEntries();
     FormGrid grid(this, 2);
     locker_ = grid.add(QStringLiteral("柜号"), makeShown(this, QStringLiteral("Text1")));
     category_ = grid.add(QStringLiteral("租用类型"), makeShown(this, QStringLiteral("Text2")));
@@ -130,6 +131,7 @@ void LockerRefundDialog::giveBack() {
         return;
     if (outcome == frontdesk::ReturnOutcome::AlreadyReturned)
         infoBox(this, QStringLiteral("该储物柜已退还"));
+    entriesStored();
     guarded(this, [this] { owner_->showRentals(owner_->cardNumber()); });
     ok_->setEnabled(false);
 }

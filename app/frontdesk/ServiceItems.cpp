@@ -91,6 +91,7 @@ void serviceToolbar(MainWindow& main, ListFrame& frame, Button button) {
 ServiceItemDialog::ServiceItemDialog(QWidget* parent, std::optional<Id> id)
     : Dialog(parent, id ? QStringLiteral("修改") : QStringLiteral("新增"), NoCloseBox), id_(id) {
     setObjectName(id ? QStringLiteral("frmFWNRUpdate") : QStringLiteral("frmFWNRAdd"));
+    holdEntries();
     const bool editable = id.has_value();
     FormGrid grid(this, 1);
     type_ = makeCombo(this, QStringLiteral("Combo1"), {}, {}, editable);
@@ -175,7 +176,7 @@ void ServiceItemDialog::save() {
     const auto fee = amountOf(fee_->text());
     if (!isNumeric(fee_->text()) || !fee || *fee < Money())
         return refuse(this, QStringLiteral("类型错误"), fee_);
-    guarded(this, [&] {
+    const bool saved = guarded(this, [&] {
         auto dbc = newFacade();
         if (id_)
             dbc->ModifyFW(*id_, s(type_->currentText()), s(name_->currentText()), s(amountText(*fee)),
@@ -185,6 +186,8 @@ void ServiceItemDialog::save() {
                        s(pickerText(date_)), s(remark_->toPlainText()));
         MainWindow::refreshIfOpen(Refresh::ShowFW);
     });
+    if (saved)
+        entriesStored();
 }
 
 namespace {

@@ -58,6 +58,7 @@ std::optional<Money> saleAmount(const QLineEdit* box) {
 
 TicketSaleWindow::TicketSaleWindow(QWidget* parent) : Dialog(parent, QStringLiteral("散客售票")) {
     setObjectName(QStringLiteral("frmSKSP"));
+    holdEntries();
     auto* layout = new QVBoxLayout(this);
     auto* tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("SSTab1"));
@@ -108,6 +109,7 @@ TicketSaleWindow::TicketSaleWindow(QWidget* parent) : Dialog(parent, QStringLite
     checkWhileTyping(this, runReceived_, QStringLiteral("0"), [this] { runChange(); });
     // The change follows the amount due as well as the amount received.
     onChange(due_, [this](const QString&) { runChange(); });
+    ticket_->setFocus();
 }
 
 void TicketSaleWindow::singleChange() {
@@ -142,6 +144,7 @@ void TicketSaleWindow::sellOne() {
                                      .operatorName = currentOperator()};
     if (!guarded(this, [&] { frontdesk::sellTickets(sale); }))
         return;
+    entriesStored();
     ticket_->clear();
     price_->setText(Zero);
     received_->setText(Zero);
@@ -171,6 +174,7 @@ void TicketSaleWindow::sellRun() {
         return refuse(this, WrongInput, runReceived_);
     if (!guarded(this, [&] { frontdesk::sellTickets(sale); }))
         return;
+    entriesStored();
     firstTicket_->clear();
     count_->setText(QStringLiteral("2"));
     unitPrice_->setText(Zero);

@@ -131,6 +131,7 @@ void DocumentWindow::addStatusButtons(QHBoxLayout* row, Id document, const QStri
 DocumentEntry::DocumentEntry(QWidget* parent, const QString& caption, const goods::DocumentSpec& spec,
                              const NumberKind& numbering, const Buttons& toolbar)
     : DocumentWindow(parent, caption, spec) {
+    holdEntries();
     build(false, true, toolbar);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -157,6 +158,7 @@ std::optional<goods::DocumentHeader> DocumentEntry::headerToStore() const {
 
 void DocumentEntry::markHeaderStored() {
     headerStored_ = true;
+    entriesStored();
     header_.number->setEnabled(false);
 }
 

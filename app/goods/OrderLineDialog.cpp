@@ -81,6 +81,7 @@ OrderLineDialog::OrderLineDialog(OrderLineOwner& owner, std::optional<Id> line, 
     : Dialog(parent, line ? QStringLiteral("修改") : QStringLiteral("新增"), NoCloseBox), owner_(owner),
       line_(line) {
     setObjectName(dialogName(line.has_value(), storedOrder));
+    holdEntries();
     auto* layout = new QVBoxLayout(this);
     FormGrid grid(this, 2);
     code_ = grid.add(QStringLiteral("编码"), makeEdit(this, QStringLiteral("Text7"), {}, 30));
@@ -295,6 +296,7 @@ void OrderLineDialog::save() {
                                               line.remark, line.colour, s(number));
         }))
         return;
+    entriesStored();
     if (changed == 0)
         infoBox(this, QStringLiteral("该明细已不存在，没有修改"));
     owner_.showOrderLines(number);

@@ -65,6 +65,7 @@ TAVIK_REGISTER(registerOutlets);
 OutletDialog::OutletDialog(QWidget* parent, std::optional<Id> outlet)
     : Dialog(parent, outlet ? QStringLiteral("修改") : QStringLiteral("添加"), NoCloseBox), outlet_(outlet) {
     setObjectName(outlet ? QStringLiteral("frmRShopModify") : QStringLiteral("frmRShopAdd"));
+    holdEntries();
     auto* layout = new QVBoxLayout(this);
     FormGrid grid(this, 2);
     province_ = grid.add(QStringLiteral("省份"), new TextCombo(this, QStringLiteral("Combo1")));

@@ -32,6 +32,7 @@ PurchaseOrderWindow::PurchaseOrderWindow(QWidget* parent, Id order, Mode mode)
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     if (mode == Modify) {
+        holdEntries();
         header_.number->setEnabled(false);
         header_.status->setEnabled(false);
         buttons->addLayout(okLeaveRow(this, [this] { save(); }));

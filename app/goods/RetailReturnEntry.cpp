@@ -19,6 +19,7 @@ namespace tavik::ui {
 
 RetailReturnEntry::RetailReturnEntry(QWidget* parent) : Dialog(parent, QStringLiteral("新增"), NoCloseBox) {
     setObjectName(QStringLiteral("frmLSTHAdd"));
+    holdEntries();
     auto* layout = new QVBoxLayout(this);
     FormGrid grid(this, 3);
     // The number is the order's, as the lookup found it.

@@ -112,6 +112,7 @@ ReturnQuantityDialog::ReturnQuantityDialog(ReturnLineOwner& owner, const QString
                                            QWidget* parent)
     : Dialog(parent, QStringLiteral("请选择"), NoCloseBox), owner_(owner) {
     setObjectName(owner.isEntry() ? QStringLiteral("frmTHSL") : QStringLiteral("frmTHSL1"));
+    holdEntries();
     auto* layout = new QVBoxLayout(this);
     FormGrid grid(this, 2);
     auto shownCombo = [this, &product](const char* name, StockColumn column) {
@@ -196,6 +197,7 @@ void ReturnQuantityDialog::save() {
         return infoBox(this, goods::purchaseReturns().numberCaption + QStringLiteral("重复"));
     if (header)
         owner_.headerStored();
+    entriesStored();
     owner_.showReturnLines(number);
     ok_->setEnabled(false);
 }

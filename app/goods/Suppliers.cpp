@@ -52,6 +52,7 @@ SupplierDialog::SupplierDialog(QWidget* parent, std::optional<Id> supplier)
     : Dialog(parent, supplier ? QStringLiteral("修改") : QStringLiteral("添加"), NoCloseBox),
       supplier_(supplier) {
     setObjectName(supplier ? QStringLiteral("frmDealerModify") : QStringLiteral("frmDealerAdd"));
+    holdEntries();
     auto* layout = new QVBoxLayout(this);
     FormGrid grid(this, 1);
     name_ = grid.add(QStringLiteral("名称"), makeEdit(this, QStringLiteral("Text1"), {}, 30));

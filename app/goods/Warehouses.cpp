@@ -64,6 +64,7 @@ WarehouseDialog::WarehouseDialog(QWidget* parent, std::optional<Id> warehouse)
     : Dialog(parent, warehouse ? QStringLiteral("修改") : QStringLiteral("新增"), NoCloseBox),
       warehouse_(warehouse) {
     setObjectName(warehouse ? QStringLiteral("frmCKUpdate") : QStringLiteral("frmCKAdd"));
+    holdEntries();
     auto* layout = new QVBoxLayout(this);
     FormGrid grid(this, 1);
     outlet_ = grid.add(QStringLiteral("网点名称"), makeCombo(this, QStringLiteral("Combo1")));

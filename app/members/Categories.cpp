@@ -68,6 +68,7 @@ CategoryDialog::CategoryDialog(CategoryListWindow* owner, std::optional<Id> id)
     : Dialog(owner, id ? QStringLiteral("修改") : QStringLiteral("增加"), NoCloseBox), owner_(owner),
       id_(id) {
     setObjectName(id ? QStringLiteral("frmHYUpdate") : QStringLiteral("frmHYAdd"));
+    holdEntries();
     FormGrid grid(this, 1);
     name_ = grid.add(QStringLiteral("会员类别"), makeEdit(this, QStringLiteral("Text1")));
     form_ = grid.add(QStringLiteral("收费形式"), makeCombo(this, QStringLiteral("Combo1"),

@@ -78,6 +78,7 @@ GoodsDialog::GoodsDialog(GoodsWindow* owner, std::optional<Id> id)
     : Dialog(owner, id ? QStringLiteral("修改") : QStringLiteral("新增"), NoCloseBox), owner_(owner),
       id_(id) {
     setObjectName(id ? QStringLiteral("frmDHSPUpdate") : QStringLiteral("frmDHSPAdd"));
+    holdEntries();
     FormGrid grid(this, 1);
     code_ = grid.add(QStringLiteral("商品编号"), makeEdit(this, QStringLiteral("Text1")));
     name_ = grid.add(QStringLiteral("商品名称"), makeEdit(this, QStringLiteral("Text2")));

@@ -16,6 +16,7 @@ namespace tavik::ui {
 
 LostCardWindow::LostCardWindow(QWidget* parent) : Dialog(parent, QStringLiteral("遗失换卡"), NoCloseBox) {
     setObjectName(QStringLiteral("frmYSHK"));
+    holdEntries();
     FormGrid grid(this, 1);
     old_ = makeEdit(this, QStringLiteral("Text1"));
     auto* find = makeButton(this, QStringLiteral("Command1"), QStringLiteral("查找"), [this] {
@@ -83,6 +84,7 @@ void LostCardWindow::replace() {
         return refuse(this, QStringLiteral("会员卡号重复"), new_);
     if (outcome == members::ReplacementOutcome::NoMember)
         return refuse(this, QStringLiteral("客户名称不能为空,卡号有误"), old_);
+    entriesStored();
     ok_->setEnabled(false);
 }
 

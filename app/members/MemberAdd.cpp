@@ -34,6 +34,7 @@ MemberAddWindow::MemberAddWindow(QWidget* parent) : Dialog(parent, QStringLitera
     layout->addLayout(buttons);
     guarded(this, [this] { fields_.fillLists(); });
     fields_.card->setFocus();
+    holdEntries();
 }
 
 void MemberAddWindow::store() {
@@ -63,6 +64,7 @@ void MemberAddWindow::store() {
         infoBox(this, QStringLiteral("会员卡号重复"));
         return;
     }
+    entriesStored();
     // A list already filled gets the new member's row; one never filled is filled now.
     if (const ListFrame* list = members::memberFrame(); list && !list->filled())
         MainWindow::refreshIfOpen(Refresh::ShowCustomerEnp);
@@ -86,6 +88,7 @@ SetCardPasswordWindow::SetCardPasswordWindow(QWidget* parent, const QString& car
     grid.addWide(okLeaveRow(
         this, [this] { save(); }, &ok_));
     setLayout(grid.layout());
+    holdEntries();
 }
 
 void SetCardPasswordWindow::save() {
@@ -105,6 +108,7 @@ void SetCardPasswordWindow::save() {
         infoBox(this, QStringLiteral("该会员卡没有帐户,密码修改未能成功."));
         return;
     }
+    entriesStored();
     infoBox(this, QStringLiteral("密码修改成功."));
     ok_->setEnabled(false);
 }

@@ -124,6 +124,7 @@ MemberEditWindow::MemberEditWindow(QWidget* parent, Id member)
     layout->addLayout(okLeaveRow(
         this, [this] { save(); }, &ok_));
     guarded(this, [this] { load(); });
+    holdEntries();
 }
 
 void MemberEditWindow::load() {
@@ -222,6 +223,7 @@ void MemberEditWindow::save() {
         infoBox(this, QStringLiteral("没有找到该会员，未修改"));
         return;
     }
+    entriesStored();
     guarded(this, [&] { members::showMemberRow(id_); });
     ok_->setEnabled(false);
 }

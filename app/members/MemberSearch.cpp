@@ -90,6 +90,8 @@ MemberSearchWindow::MemberSearchWindow(QWidget* parent) : Dialog(parent, QString
         boxes_[2]->setEditText({});
         setComboItems(boxes_[4], outletNames());
     });
+    // The card number is looked for first: its box takes the first key.
+    boxes_[0]->setFocus();
 }
 
 void MemberSearchWindow::confirm() {

@@ -163,6 +163,7 @@ void PointsViewWindow::showPoints(const QString& card) {
 PointsAwardWindow::PointsAwardWindow(PointsViewWindow* view)
     : Dialog(view, QStringLiteral("奖励积分"), NoCloseBox), view_(view) {
     setObjectName(QStringLiteral("frmJFAdd"));
+    holdEntries();
     FormGrid grid(this, 1);
     points_ = grid.add(QStringLiteral("奖励积分"), makeEdit(this, QStringLiteral("Text5")));
     grid.addWide(okLeaveRow(this, [this] { award(); }));
@@ -178,6 +179,7 @@ void PointsAwardWindow::award() {
     if (!guarded(this,
                  [&] { changed = newFacade()->JLJF(s(view_->card()), s(members::singleText(reward))); }))
         return;
+    entriesStored();
     if (changed == 0)
         infoBox(this, QStringLiteral("该会员卡没有帐户,积分未能奖励."));
     MainWindow::refreshIfOpen(Refresh::JFShow1);
@@ -186,6 +188,7 @@ void PointsAwardWindow::award() {
 
 RateWindow::RateWindow(QWidget* parent) : Dialog(parent, QStringLiteral("转换率"), NoCloseBox) {
     setObjectName(QStringLiteral("frmZHL"));
+    holdEntries();
     auto* layout = new QVBoxLayout(this);
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("1元折合"), this));
@@ -206,7 +209,8 @@ void RateWindow::save() {
     if (!rate)
         return refuse(this, QStringLiteral("类型错误"), rate_);
     rate_->setText(members::singleText(*rate));
-    guarded(this, [this] { newFacade()->ModifyZHL(s(rate_->text())); });
+    if (guarded(this, [this] { newFacade()->ModifyZHL(s(rate_->text())); }))
+        entriesStored();
 }
 
 namespace {

@@ -255,6 +255,7 @@ bool PointsExchangeWindow::paintReceipt(QPagedPaintDevice& pages) {
 ExchangeDialog::ExchangeDialog(PointsExchangeWindow* owner)
     : Dialog(owner, QStringLiteral("新增"), NoCloseBox), owner_(owner) {
     setObjectName(QStringLiteral("frmXFJFAdd1"));
+    holdEntries();
     auto* layout = new QVBoxLayout(this);
     auto* frame = new QGroupBox(QStringLiteral("可供兑换商品"), this);
     auto* frameLayout = new QVBoxLayout(frame);
@@ -340,6 +341,7 @@ void ExchangeDialog::record() {
     case members::ExchangeOutcome::Exchanged:
         break;
     }
+    entriesStored();
     guarded(this, [&] {
         owner_->reloadPoints();
         owner_->showExchanges(card);

@@ -23,6 +23,7 @@ const QString NoAccount = QStringLiteral("该会员卡没有帐户,");
 
 RechargeWindow::RechargeWindow(QWidget* parent) : Dialog(parent, QStringLiteral("会员充值"), NoCloseBox) {
     setObjectName(QStringLiteral("frmCZ"));
+    holdEntries();
     FormGrid grid(this, 2);
     number_ = grid.add(QStringLiteral("收款单编号"), makeShown(this, QStringLiteral("Text10")));
     card_ = grid.add(QStringLiteral("会员卡号"), makeEdit(this, QStringLiteral("Text1")));
@@ -137,6 +138,7 @@ void RechargeWindow::recharge() {
         infoBox(this, NoAccount + QStringLiteral("冲值未能成功."));
         return;
     }
+    entriesStored();
     infoBox(this, QStringLiteral("冲值成功"));
     guarded(this, [this] { showAccount(card()); });
     ok_->setEnabled(false);
@@ -154,6 +156,7 @@ void RechargeWindow::changePassword() {
 ChangeCardPasswordWindow::ChangeCardPasswordWindow(RechargeWindow* recharge)
     : Dialog(recharge, QStringLiteral("修改密码"), NoCloseBox), recharge_(recharge) {
     setObjectName(QStringLiteral("frmCZGM"));
+    holdEntries();
     FormGrid grid(this, 1);
     old_ = grid.add(QStringLiteral("请输入原密码"), makeEdit(this, QStringLiteral("Text1"), {}, 20, true));
     password_ =
@@ -195,6 +198,7 @@ void ChangeCardPasswordWindow::save() {
         infoBox(this, NoAccount + QStringLiteral("密码修改未能成功."));
         return;
     }
+    entriesStored();
     infoBox(this, QStringLiteral("密码修改成功."));
     guarded(this, [this] { recharge_->showAccount(recharge_->card()); });
     ok_->setEnabled(false);

@@ -44,6 +44,7 @@ QLineEdit* box(QWidget* owner, const char* name, const QString& text = {}, bool 
 
 CheckoutWindow::CheckoutWindow(QWidget* parent) : Dialog(parent, QStringLiteral("会员消费"), NoCloseBox) {
     setObjectName(QStringLiteral("frmSKD"));
+    holdEntries();
     setLeastSizeTwips(9810, 8715);
     auto* layout = new QVBoxLayout(this);
     addMemberBoxes(layout);
@@ -359,6 +360,7 @@ void CheckoutWindow::settle() {
         return;
     if (settled.refusal != money::SettlementRefusal::None)
         return showRefusal(settled);
+    entriesStored();
     showSettled(settlement, settled.receipt);
 }
 

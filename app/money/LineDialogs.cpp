@@ -63,6 +63,7 @@ bool lineValuesAccepted(QWidget* dialog, QLineEdit* amount, QLineEdit* discount)
 LineDialog::LineDialog(CheckoutWindow& checkout, QWidget* parent, const QString& objectName)
     : Dialog(parent, QStringLiteral("新增"), NoCloseBox), checkout_(checkout) {
     setObjectName(objectName);
+    holdEntries();
 }
 
 // A member without a category leaves the checkout without a rate.
@@ -102,6 +103,7 @@ void LineDialog::addLine(const QString& code, const QString& item, const QString
                                 .unitPrice = s(price_->text())});
         }))
         return;
+    entriesStored();
     infoBox(this, added);
     guarded(this, [this] { checkout_.showLines(); });
 }

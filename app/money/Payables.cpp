@@ -37,6 +37,7 @@ enum class PayableColumn { Number, Paid, Total, Handler, EnteredAt, Remark };
 
 PaymentVoucher::PaymentVoucher(QWidget* parent) : Dialog(parent, QStringLiteral("付款单")) {
     setObjectName(QStringLiteral("frmFKD"));
+    holdEntries();
     auto* layout = new QVBoxLayout(this);
     FormGrid top(this, 2);
     voucher_ = top.add(QStringLiteral("付款单编号"), makeShown(this, QStringLiteral("Text1")));
@@ -209,6 +210,7 @@ void PaymentVoucher::pay() {
         guarded(this, [this] { showPayables(); });
         return refuse(this, QStringLiteral("所选应付款已被修改或已不存在，没有付款"), nullptr);
     }
+    entriesStored();
     payButton_->setEnabled(false);
     guarded(this, [this] { showPayables(); });
     if (payAll)
@@ -265,6 +267,7 @@ AccountDialog::AccountDialog(AccountsWindow& accounts, bool modify, QWidget* par
     : Dialog(parent, modify ? QStringLiteral("修改") : QStringLiteral("新增"), NoCloseBox),
       accounts_(accounts), modify_(modify) {
     setObjectName(modify ? QStringLiteral("frmZWUpdate") : QStringLiteral("frmZWAdd"));
+    holdEntries();
     FormGrid grid(this, 1);
     name_ = grid.add(QStringLiteral("名称"), makeEdit(this, QStringLiteral("Text1")));
     number_ = grid.add(QStringLiteral("账号"), makeEdit(this, QStringLiteral("Text2")));

@@ -150,6 +150,7 @@ void CoachAppointmentsDialog::toolbar(Button button) {
 AppointmentDialog::AppointmentDialog(CoachAppointmentsDialog* owner)
     : Dialog(owner, QStringLiteral("新增"), NoCloseBox), owner_(owner) {
     setObjectName(QStringLiteral("frmSJYYAdd1"));
+    holdEntries();
     auto* layout = new QVBoxLayout(this);
     FormGrid grid(this, 3);
     number_ = grid.add(QStringLiteral("预约号"), makeEdit(this, QStringLiteral("Text1")));
@@ -193,6 +194,7 @@ void AppointmentDialog::save() {
         return;
     if (outcome == staff::NumberedSave::NumberTaken)
         return refuse(this, QStringLiteral("预约号重复"), number_);
+    entriesStored();
     owner_->showAllAppointments();
     member->showMemberAppointments(member->card());
     guarded(this, [this] { number_->setText(documentNumber(numbers::Appointment)); });

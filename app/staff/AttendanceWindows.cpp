@@ -101,6 +101,7 @@ enum class StaffColumn {
 AttendanceAddWindow::AttendanceAddWindow(QWidget* parent)
     : Dialog(parent, QStringLiteral("新增"), NoCloseBox) {
     setObjectName(QStringLiteral("frmCQAdd"));
+    holdEntries();
     auto* layout = new QVBoxLayout(this);
     auto* staffFrame = new QGroupBox(QStringLiteral("选择员工"), this);
     auto* staffLayout = new QVBoxLayout(staffFrame);
@@ -170,8 +171,10 @@ void AttendanceAddWindow::save() {
     if (guarded(this, [&] {
             newFacade()->AddCQ(s(outlet_->currentText()), s(name_->text()), flag(leave_), flag(late_),
                                flag(early_), flag(absent_), s(number_->text()), s(pickerText(date_)));
-        }))
+        })) {
+        entriesStored();
         MainWindow::refreshIfOpen(Refresh::ShowCQ);
+    }
 }
 
 AttendanceSearchWindow::AttendanceSearchWindow(QWidget* parent)

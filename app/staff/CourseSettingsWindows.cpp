@@ -159,6 +159,7 @@ CourseSettingDialog::CourseSettingDialog(CourseSettingsWindow* owner, Kind kind)
              NoCloseBox),
       owner_(owner), kind_(kind) {
     setObjectName(dialogName(kind));
+    holdEntries();
     auto* layout = new QVBoxLayout(this);
     FormGrid grid(this, 2);
     switch (kind) {
@@ -239,6 +240,7 @@ void CourseSettingDialog::save() {
     });
     if (!done)
         return;
+    entriesStored();
     ok_->setEnabled(false);
     switch (kind_) {
     case Kind::Course:

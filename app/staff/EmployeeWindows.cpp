@@ -70,6 +70,8 @@ QString caption(Mode mode) {
 EmployeeWindow::EmployeeWindow(QWidget* parent, Role role, Mode mode, std::optional<Id> id)
     : Dialog(parent, caption(mode)), role_(role), mode_(mode), id_(id) {
     setObjectName(windowName(role, mode));
+    if (mode != Mode::View)
+        holdEntries();
     const bool coachView = role == Role::Coach && mode == Mode::View;
     const bool adding = mode == Mode::Add;
     auto* layout = new QVBoxLayout(this);

@@ -73,6 +73,7 @@ TAVIK_REGISTER(registerExercises);
 ExerciseDialog::ExerciseDialog(QWidget* parent, std::optional<Id> id)
     : Dialog(parent, id ? QStringLiteral("修改") : QStringLiteral("新增"), NoCloseBox), id_(id) {
     setObjectName(id ? QStringLiteral("frmXLXMMo") : QStringLiteral("frmXLXMAdd"));
+    holdEntries();
     auto* layout = new QVBoxLayout(this);
     FormGrid grid(this, 1);
     number_ = grid.add(QStringLiteral("编号"), exerciseBox(this, "Text2"));
@@ -111,6 +112,7 @@ void ExerciseDialog::save() {
         infoBox(this, QStringLiteral("没有找到该记录，未修改"));
         return;
     }
+    entriesStored();
     if (id_)
         ok_->setEnabled(false);
     MainWindow::refreshIfOpen(Refresh::XLXMShow);

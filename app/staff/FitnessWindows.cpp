@@ -161,6 +161,7 @@ MeasurementDialog::MeasurementDialog(QWidget* parent, FitnessOwner& owner, std::
     : Dialog(parent, id ? QStringLiteral("修改") : QStringLiteral("新增"), NoCloseBox), owner_(owner),
       id_(id) {
     setObjectName(dialogName(id ? "frmJKZSUpdate" : "frmJKZSAdd", twin));
+    holdEntries();
     auto* layout = new QVBoxLayout(this);
     FormGrid grid(this, 2);
     // The measuring date starts at today's date.
@@ -222,6 +223,7 @@ void MeasurementDialog::save() {
         infoBox(this, QStringLiteral("没有找到该记录，未修改"));
         return;
     }
+    entriesStored();
     owner_.showMeasurements(card);
     if (id_)
         accept();
@@ -233,6 +235,7 @@ PlanDialog::PlanDialog(QWidget* parent, FitnessOwner& owner, std::optional<Id> i
     : Dialog(parent, id ? QStringLiteral("修改") : QStringLiteral("新增"), NoCloseBox), owner_(owner),
       id_(id) {
     setObjectName(dialogName(id ? "frmJSJHUpdate" : "frmJSZSAdd", twin));
+    holdEntries();
     auto* layout = new QVBoxLayout(this);
     FormGrid grid(this, 2);
     start_ = grid.add(QStringLiteral("开始日期"), makeDatePicker(this, QStringLiteral("DTPicker1")));
@@ -295,6 +298,7 @@ void PlanDialog::save() {
         infoBox(this, QStringLiteral("没有找到该记录，未修改"));
         return;
     }
+    entriesStored();
     owner_.showPlans(card);
     if (id_)
         accept();

@@ -130,6 +130,7 @@ ShiftDialog::ShiftDialog(ShiftsWindow* owner, std::optional<Id> id)
     : Dialog(owner, id ? QStringLiteral("修改") : QStringLiteral("新增"), NoCloseBox), owner_(owner),
       id_(id) {
     setObjectName(id ? QStringLiteral("frmBCSZUpdate") : QStringLiteral("frmBCSZAdd"));
+    holdEntries();
     auto* layout = new QVBoxLayout(this);
     FormGrid grid(this, 3);
     name_ = grid.add(QStringLiteral("名称"), makeEdit(this, QStringLiteral("Text1")));
@@ -182,6 +183,7 @@ void ShiftDialog::save() {
     });
     if (!done)
         return;
+    entriesStored();
     if (changed == 0)
         infoBox(this, RecordGone);
     owner_->showShifts();
@@ -236,6 +238,7 @@ RotaDialog::RotaDialog(RotaWindow* owner, std::optional<Id> id)
     : Dialog(owner, id ? QStringLiteral("修改") : QStringLiteral("新增"), NoCloseBox), owner_(owner),
       id_(id) {
     setObjectName(id ? QStringLiteral("frmPBUpdate") : QStringLiteral("frmPBAdd"));
+    holdEntries();
     auto* layout = new QVBoxLayout(this);
     FormGrid grid(this, 2);
     number_ = grid.add(QStringLiteral("排班编号"), makeEdit(this, QStringLiteral("Text1")));
@@ -280,6 +283,7 @@ void RotaDialog::save() {
         // A leave record finds its rota entry by this number.
         return refuse(this, QStringLiteral("排班编号已存在"), number_);
     }
+    entriesStored();
     if (outcome == staff::RotaSave::Gone)
         infoBox(this, RecordGone);
     owner_->showRota();
@@ -349,6 +353,7 @@ LeaveDialog::LeaveDialog(LeaveWindow* owner, bool adding, Id id)
     : Dialog(owner, adding ? QStringLiteral("新增") : QStringLiteral("修改"), NoCloseBox), owner_(owner),
       adding_(adding), id_(id) {
     setObjectName(adding ? QStringLiteral("frmQJTBAdd") : QStringLiteral("frmQJTBUpdate"));
+    holdEntries();
     auto* layout = new QVBoxLayout(this);
     FormGrid grid(this, 2);
     number_ = grid.add(QStringLiteral("记录编号"), makeEdit(this, QStringLiteral("Text1")));
@@ -470,6 +475,7 @@ void LeaveDialog::save() {
         infoBox(this, refusal);
         return;
     }
+    entriesStored();
     owner_->showRota();
     owner_->showLeave();
     if (adding_)

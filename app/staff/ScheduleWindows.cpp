@@ -48,6 +48,7 @@ const QString ScheduleColon = QStringLiteral("：");
 ScheduleDialog::ScheduleDialog(QWidget* parent, const QString& group)
     : Dialog(parent, QStringLiteral("新增"), NoCloseBox) {
     setObjectName(QStringLiteral("frmPKAdd"));
+    holdEntries();
     auto* layout = new QVBoxLayout(this);
     group_ = new QLabel(group, this);
     group_->setObjectName(QStringLiteral("Label8"));
@@ -96,6 +97,8 @@ ScheduleDialog::ScheduleDialog(QWidget* parent, const QString& group)
         showClasses(group_->text());
         setComboItems(course_, staff::courseNames());
     });
+    // The class's boxes under the list are what the operator fills first.
+    course_->setFocus();
 }
 
 void ScheduleDialog::showClasses(const QString& group) {
@@ -130,8 +133,10 @@ void ScheduleDialog::add() {
                                s(timeText(end_, ScheduleColon[0])), s(teacher_->currentText()),
                                s(room_->currentText()), s(places), s(remark_->text()),
                                s(course_->currentText()));
-        }))
+        })) {
+        entriesStored();
         showClasses(group_->text());
+    }
 }
 
 void ScheduleDialog::removeSelected() {

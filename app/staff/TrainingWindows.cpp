@@ -190,9 +190,10 @@ QString entryNumber(Kind kind) {
 } // namespace
 
 TrainingEntryDialog::TrainingEntryDialog(TrainingLedgerWindow* owner, Kind kind)
-    : Dialog(owner, QStringLiteral("新增")), owner_(owner), kind_(kind) {
+    : Dialog(owner, QStringLiteral("新增"), NoCloseBox), owner_(owner), kind_(kind) {
     const bool purchase = kind == Kind::Purchases;
     setObjectName(purchase ? QStringLiteral("frmSJGMAdd") : QStringLiteral("frmSJXFAdd"));
+    holdEntries();
     auto* layout = new QVBoxLayout(this);
     FormGrid grid(this, 2);
     number_ = grid.add(purchase ? QStringLiteral("购买单编号") : QStringLiteral("消费单编号"),
@@ -266,6 +267,7 @@ void TrainingEntryDialog::save() {
     if (outcome == staff::NumberedSave::NumberTaken)
         return refuse(this, purchase ? QStringLiteral("购买单编号重复") : QStringLiteral("消费单编号重复"),
                       number_);
+    entriesStored();
     if (amount)
         amount_->setText(amountText(*amount));
     owner_->showMemberRecords(owner_->card());

@@ -168,6 +168,7 @@ void StockQueryWindow::query() {
 
 StockEditor::StockEditor(QWidget* parent) : Dialog(parent, QStringLiteral("修改")) {
     setObjectName(QStringLiteral("frmDQKCUpdate"));
+    holdEntries();
     FormGrid grid(this, 2);
     code_ = grid.add(QStringLiteral("产品编码"), makeEdit(this, QStringLiteral("Text5"), {}, 30));
     grid.skip();

@@ -38,6 +38,7 @@ QString averagePrice(const DQKCRecord& group) {
 LineDialog::LineDialog(LinesWindow& owner, const QString& objectName, std::optional<Id> line)
     : Dialog(&owner, lineCaption(owner, line)), owner_(owner), form_(owner.form()), line_(line) {
     setObjectName(objectName);
+    holdEntries();
     FormGrid grid(this, 2);
     code_ = grid.add(QStringLiteral("编码"), makeEdit(this, QStringLiteral("Text7"), {}, 30));
     grid.skip();

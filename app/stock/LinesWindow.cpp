@@ -88,6 +88,7 @@ LinesWindow::LinesWindow(QWidget* parent, const LinesForm& form, std::optional<I
     : Dialog(parent, id ? QStringLiteral("修改") : q(form.captions.window)), form_(form), id_(id),
       headerStored_(id.has_value()) {
     setObjectName(id ? q(form.names.modify) : q(form.names.entry));
+    holdEntries();
     FormGrid grid(this, 2);
     boxes_.build(this, form, grid, id ? LinesHeaderBoxes::Use::Modify : LinesHeaderBoxes::Use::Entry);
     ReportList* list = makeLineList(this);
@@ -154,6 +155,7 @@ void LinesWindow::lineAdded(bool withHeader) {
 
 void LinesWindow::headerStored() {
     headerStored_ = true;
+    entriesStored();
     for (QWidget* box : boxes_.editable())
         box->setEnabled(false);
 }

@@ -25,6 +25,7 @@ NoteWindow::NoteWindow(QWidget* parent, Document kind, std::optional<Id> id)
     const bool receipt = isReceipt();
     setObjectName(QString::fromLatin1(receipt ? (id ? "frmRKDUpdate" : "frmRKDAdd")
                                               : (id ? "frmCKDUpdate" : "frmCKDAdd")));
+    holdEntries();
     const QString noun = receipt ? QStringLiteral("入库") : QStringLiteral("出库");
     FormGrid grid(this, 2);
     number_ = grid.add(noun + QStringLiteral("单编号"), makeEdit(this, QStringLiteral("Text1"), {}, 30));
@@ -197,6 +198,7 @@ void NoteWindow::save() {
     if (outcome == Outcome::NumberTaken)
         return refuse(this, receipt ? QStringLiteral("入库单编号重复") : QStringLiteral("出库单编号重复"),
                       number_);
+    entriesStored();
     MainWindow::refreshIfOpen(refresherOf(kind_));
     ok_->setEnabled(false);
 }

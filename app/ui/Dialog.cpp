@@ -1,16 +1,30 @@
 #include "ui/Dialog.h"
 
+#include "ui/Messages.h"
 #include "ui/ReportList.h"
 
+#include <QAbstractButton>
+#include <QCalendarWidget>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateTimeEdit>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QToolBar>
 
 namespace tavik::ui {
 
-Dialog::Dialog(QWidget* parent, const QString& caption, Style style) : QDialog(parent) {
+namespace {
+// Marks a box whose edits its window already hears.
+constexpr const char* Heard = "tavikHeard";
+} // namespace
+
+Dialog::Dialog(QWidget* parent, const QString& caption, Style style) : QDialog(parent), style_(style) {
     setWindowTitle(caption);
     Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (style == WithCloseBox)
@@ -34,11 +48,74 @@ void Dialog::leave() {
     done(QDialog::Rejected);
 }
 
+void Dialog::leaveByDesktop() {
+    if (entriesUnstored() && !askCritical(this, QStringLiteral("输入的内容尚未保存，您是否确定要离开")))
+        return;
+    leave();
+}
+
+void Dialog::keyPressEvent(QKeyEvent* event) {
+    // Esc reaches the window when the box holding the focus has no use for
+    // it. Without a close box the window is left only through its buttons.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (style_ == WithCloseBox)
+            leaveByDesktop();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void Dialog::closeEvent(QCloseEvent* event) {
+    // The desktop's close (the close box, Alt+F4) comes spontaneous; a close
+    // by code is a rejection, which leaves as "离开" does.
+    if (!event->spontaneous() || !isVisible()) {
+        QDialog::closeEvent(event);
+        return;
+    }
+    leaveByDesktop();
+    if (isVisible())
+        event->ignore();
+}
+
+void Dialog::hearTyping() {
+    const auto typedIn = [this](QWidget* box) {
+        if (box->window() == this)
+            typed_ = true;
+    };
+    for (QWidget* box : findChildren<QWidget*>()) {
+        if (box->window() != this || box->property(Heard).toBool())
+            continue;
+        box->setProperty(Heard, true);
+        // Each signal below comes of the operator alone: typing, pasting or
+        // deleting; a pick from a list, by the keys or the wheel; a tick; a
+        // date or time typed or stepped in its box, or picked in its calendar.
+        if (auto* edit = qobject_cast<QLineEdit*>(box))
+            connect(edit, &QLineEdit::textEdited, this, [typedIn, edit] { typedIn(edit); });
+        else if (auto* combo = qobject_cast<QComboBox*>(box))
+            connect(combo, &QComboBox::activated, this, [typedIn, combo] { typedIn(combo); });
+        else if (auto* tick = qobject_cast<QAbstractButton*>(box); tick && tick->isCheckable())
+            connect(tick, &QAbstractButton::clicked, this, [typedIn, tick] { typedIn(tick); });
+        else if (auto* picker = qobject_cast<QDateTimeEdit*>(box))
+            connect(picker, &QDateTimeEdit::dateTimeChanged, this, [typedIn, picker] {
+                const QCalendarWidget* calendar =
+                    picker->calendarPopup() ? picker->calendarWidget() : nullptr;
+                if (picker->hasFocus() || (calendar && calendar->isVisible()))
+                    typedIn(picker);
+            });
+        else if (auto* memo = qobject_cast<QPlainTextEdit*>(box))
+            connect(memo, &QPlainTextEdit::textChanged, this, [typedIn, memo] {
+                if (memo->hasFocus())
+                    typedIn(memo);
+            });
+    }
+}
+
 QSize Dialog::leastNow() const {
     return (layout() ? layout()->totalMinimumSize() : minimumSizeHint()).expandedTo(least_);
 }
 
 void Dialog::showEvent(QShowEvent* event) {
+    hearTyping();
     // The layout's own minimum keeps every box and caption whole; the least
     // size keeps the window as large as it was designed.
     if (layout())

@@ -4,6 +4,7 @@
 #include "core/NumberText.h"
 #include "ui/Language.h"
 #include "ui/ListTotal.h"
+#include "ui/Messages.h"
 #include "ui/NewFiles.h"
 #include "ui/Settings.h"
 
@@ -197,13 +198,16 @@ bool writeSheet(lxw_worksheet* sheet, DateFormats formats, std::size_t rowCount,
     return cells.setWidths();
 }
 
-bool writeRowsWorkbook(const QString& path, std::size_t rowCount,
-                       const std::function<QStringList(std::size_t)>& textsAt, const ExportSpec& spec) {
-    if (path.isEmpty() || rowCount + (spec.total ? 1 : 0) > MaxSheetRows)
-        return false;
+FileOutcome writeRowsWorkbook(const QString& path, std::size_t rowCount,
+                              const std::function<QStringList(std::size_t)>& textsAt,
+                              const ExportSpec& spec) {
+    if (rowCount + (spec.total ? 1 : 0) > MaxSheetRows)
+        return {
+            path,
+            QStringLiteral("文件 %1 没有写成：列表超过一张工作表能放的 %2 行").arg(path).arg(MaxSheetRows)};
     // As every file the program writes: a failed export leaves no file and
     // keeps an old one.
-    return bool(writeFile(path, [&](FileTarget& file) {
+    return writeFile(path, [&](FileTarget& file) {
         lxw_workbook* book = workbook_new(file.openAs().toStdString().c_str());
         if (!book)
             return false;
@@ -213,7 +217,7 @@ bool writeRowsWorkbook(const QString& path, std::size_t rowCount,
         format_set_num_format(formats.time, "yyyy-m-d h:mm:ss");
         const bool written = sheet && writeSheet(sheet, formats, rowCount, textsAt, spec);
         return workbook_close(book) == LXW_NO_ERROR && written;
-    }));
+    });
 }
 
 } // namespace
@@ -238,7 +242,7 @@ CellKind kindOfColumn(const QString& title) {
     return CellKind::Text;
 }
 
-bool writeListWorkbook(const QString& path, const std::vector<ListRow>& rows, const ExportSpec& spec) {
+FileOutcome writeListWorkbook(const QString& path, const std::vector<ListRow>& rows, const ExportSpec& spec) {
     return writeRowsWorkbook(
         path, rows.size(), [&](std::size_t i) { return rows[i].texts; }, spec);
 }
@@ -281,9 +285,13 @@ void exportListToExcel(QWidget* parent, const ReportList& list, const ExportSpec
     const QString path = chooseExportFile(parent, spec.title);
     if (path.isEmpty())
         return;
-    writeRowsWorkbook(
+    const FileOutcome written = writeRowsWorkbook(
         path, static_cast<std::size_t>(list.count()),
         [&](std::size_t i) { return list.row(static_cast<int>(i)).texts; }, spec);
+    // A workbook written is there to see; one that is not is said, or the
+    // operator would take the silence for it.
+    if (!written)
+        infoBox(parent, QStringLiteral("文件保存失败：") + written.failure);
 }
 
 } // namespace tavik::ui

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/NewFiles.h"
 #include "ui/ReportList.h"
 
 #include <optional>
@@ -47,13 +48,16 @@ CellKind kindOfColumn(const QString& title);
 // character included; an empty one leaves the cell empty; nothing is ever a
 // formula); each column as wide as its contents.
 // The file is written as backups are (NewFiles.h): a new file beside `path`,
-// readable as the database is, put in its place when complete. False when anything
-// fails; no file is left then, and an existing file at `path` is kept.
-bool writeListWorkbook(const QString& path, const std::vector<ListRow>& rows, const ExportSpec& spec);
+// readable as the database is, put in its place when complete. When anything
+// fails the outcome says why, naming the file or its folder; no file is left
+// then, and an existing file at `path` is kept.
+FileOutcome writeListWorkbook(const QString& path, const std::vector<ListRow>& rows, const ExportSpec& spec);
 
 // The export of a list as shown: asks for the file in a save dialog offering
-// the title, then writes it. Ends without a message whether it succeeds, is
-// cancelled or fails.
+// the title, then writes it. Cancelled or written, it ends without a message;
+// a workbook it could not write is said in one "提示" box, "文件保存失败："
+// and the file or folder with the reason (a folder's name given as the
+// file's, a folder that takes no file, a full disk).
 void exportListToExcel(QWidget* parent, const ReportList& list, const ExportSpec& spec);
 
 // The save dialog of the exports (the file name, or empty when cancelled).

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QWidget>
 
 #include <algorithm>
@@ -118,16 +119,20 @@ protected:
         // Tab selects the whole text by itself (QLineEdit); a click puts the
         // cursor where it fell as the button goes down, so the text is
         // selected as the button comes up, when the click has not selected
-        // part of it by dragging. The focus coming in any other way (a
-        // window opening on the box, a check putting the focus back) selects
-        // it at once, so the first key replaces it; back from the box's own
-        // menu the selection stays as the operator left it.
+        // part of it by dragging -- whether the click brought the focus in
+        // or found it there (back from the message that put the figure back,
+        // the operator clicks into the box the focus is in). The focus coming
+        // in any other way (a window opening on the box, a check putting the
+        // focus back) selects it at once, so the first key replaces it; back
+        // from the box's own menu the selection stays as the operator left it.
         if (event->type() == QEvent::FocusIn) {
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            clickedIn_ = reason == Qt::MouseFocusReason;
-            if (!clickedIn_ && reason != Qt::PopupFocusReason && !box_->isReadOnly() &&
+            clickedIn_ = false;
+            if (reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason && !box_->isReadOnly() &&
                 !box_->hasSelectedText() && replacedByTyping())
                 box_->selectAll();
+        } else if (event->type() == QEvent::MouseButtonPress) {
+            clickedIn_ = static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
         } else if (event->type() == QEvent::MouseButtonRelease && clickedIn_) {
             clickedIn_ = false;
             if (!box_->isReadOnly() && !box_->hasSelectedText() && replacedByTyping())

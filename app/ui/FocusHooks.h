@@ -42,11 +42,13 @@ void onLeaveChanged(QWidget* widget, std::function<void()> action);
 // yet: a zero ("0", "0.00", what an amount or count box shows until
 // something is typed, the window's or a record's alike), or the box's
 // default (markDefault) while it shows it untouched. Such a figure is
-// selected whole as the operator clicks into the box (once the button is let
-// go, unless the click dragged over part of it), and as the focus comes in
-// any other way but back from the box's own menu (a window opening on it, a
-// refused check putting the focus back), so that what is typed replaces it:
-// "100", not "0100"; "2", not "12". Any other text -- a name, an address, a
+// selected whole by every click into the box (once the button is let go,
+// unless the click dragged over part of it), the focus coming in with the
+// click or already there (back from the message that put the figure back),
+// and as the focus comes in any other way but back from the box's own menu
+// (a window opening on it, a refused check putting the focus back), so that
+// what is typed replaces it: "100", not "0100"; "2", not "12"; "3", not "13".
+// Any other text -- a name, an address, a
 // figure a record stored, a text the operator typed -- keeps the cursor
 // where the click put it, so "8" typed after "望京路" in "望京路1号" makes
 // "望京路81号". Tab selects the whole text of any box, as Qt does. In a

@@ -82,6 +82,9 @@ MemberPanel::MemberPanel(Dialog* owner, const Options& options) : owner_(owner),
     onReturn(searchText_, [this] { lookUp(); });
     if (options.cardTyped)
         onReturn(card_, [this] { lookUpTypedCard(); });
+    // The window opens with the focus in the search box: a card swiped at
+    // once (its figures and Enter) is looked up.
+    searchText_->setFocus();
 }
 
 void MemberPanel::clear() {

@@ -157,6 +157,8 @@ MemberPicker::MemberPicker(QWidget* parent, Options options, HandOver handOver)
         setComboList(numberBox_, numbers_);
         setComboList(nameBox_, names_);
     });
+    // The card number is looked for first: its box takes the first key.
+    numberBox_->setFocus();
 }
 
 bool MemberPicker::search() {

@@ -12,6 +12,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -35,6 +36,8 @@ QString reasonOf(int error) {
     case ENOTDIR:
     case EEXIST: // a file holds the name of a folder to be made
         return QStringLiteral("路径中有一项不是文件夹");
+    case EISDIR:
+        return QStringLiteral("这是一个文件夹，请输入文件名");
     case EROFS:
         return QStringLiteral("文件系统是只读的");
     case ENOSPC:
@@ -62,6 +65,12 @@ int folderError(const std::string& folder) {
     return 0;
 }
 
+// Whether the disk holding the open file has no room left.
+bool diskFull(int descriptor) {
+    struct statvfs disk {};
+    return ::fstatvfs(descriptor, &disk) == 0 && disk.f_bavail == 0;
+}
+
 // The content written to a new file beside `target`, on the disk: that file,
 // to be placed, or why it could not be written (no file is left then).
 std::variant<db::NewFile, QString> writeBeside(const std::string& target, const FileContent& write) {
@@ -80,6 +89,10 @@ std::variant<db::NewFile, QString> writeBeside(const std::string& target, const 
         written = write(into);
         error = into.failure();
     }
+    // A writer that opens the file itself (the workbook library) says only
+    // that it failed: on a disk left without room, that is the reason.
+    if (!written && !error && diskFull(file.descriptor()))
+        error = ENOSPC;
     // On the disk before it takes its name: a file system that finds the disk
     // full only as it stores the data (a network share) says so here, and no
     // power cut leaves an empty file under the name.
@@ -155,6 +168,10 @@ FileContent pdfContent(const QString& title, std::function<bool(QPagedPaintDevic
 
 FileOutcome writeFile(const QString& path, const FileContent& write) {
     const std::string target = path.toStdString();
+    // A folder's name typed as the file's: said before anything is written.
+    struct stat info {};
+    if (::stat(target.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+        return {path, notPlaced(target, EISDIR)};
     auto written = writeBeside(target, write);
     if (const auto* failure = std::get_if<QString>(&written))
         return {path, *failure};

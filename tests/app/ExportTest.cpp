@@ -2,6 +2,9 @@
 
 #include "UiTest.h"
 #include "frontdesk/FrontDeskFixture.h"
+#include "support/FullDisk.h"
+
+#include "admin/AdminWindows.h"
 
 #include "ui/ExcelExport.h"
 #include "ui/ReportList.h"
@@ -9,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -151,9 +155,9 @@ TEST_F(ExportTest, AWorkbookIsWrittenAsABackupIsNeverThroughAPlantedLinkAndReada
     const QString path = folder + QStringLiteral("/会员.xlsx");
     ASSERT_TRUE(QFile::link(victim, path + QStringLiteral(".part")));
     const mode_t oldMask = ::umask(022);
-    const bool written = writeListWorkbook(
+    const bool written = bool(writeListWorkbook(
         path, {{QStringLiteral("e1"), {QStringLiteral("张三"), QStringLiteral("13812345678")}}},
-        {QStringLiteral("t"), {QStringLiteral("姓名"), QStringLiteral("电话")}, -1, {}});
+        {QStringLiteral("t"), {QStringLiteral("姓名"), QStringLiteral("电话")}, -1, {}}));
     ::umask(oldMask);
     ASSERT_TRUE(written);
     EXPECT_EQ(readTextFile(victim.toStdString()), "keep me");
@@ -296,6 +300,65 @@ TEST_F(ExportTest, TheSaveDialogOffersTheTitleAndCancelWritesNothing) {
                       {QStringLiteral("会员"), {QStringLiteral("A"), QStringLiteral("B")}, -1, {}});
     EXPECT_TRUE(QFile::exists(path));
     EXPECT_TRUE(boxes().empty()) << "exports show no message";
+}
+
+// An export that writes no workbook says so in one box naming the file or
+// its folder and why, where it once closed the save dialog without a word,
+// as a success does: a folder that cannot take a file, a full disk. A
+// workbook written is there to see, and nothing is said.
+TEST_F(ExportTest, AWorkbookNotWrittenIsSaidWithItsReasonOneWrittenIsNot) {
+    const QString plain = tempPath(QStringLiteral("plain"));
+    {
+        QFile file(plain);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const QString exports = tempPath(QStringLiteral("exports"));
+    ASSERT_TRUE(QDir().mkpath(exports));
+    const QString full = tempPath(QStringLiteral("full"));
+    const FullDisk disk(full.toStdString());
+    struct Case {
+        QString chosen;
+        QString said; // empty: nothing
+    };
+    std::vector<Case> cases = {
+        {plain + QStringLiteral("/会员到期提醒表.xlsx"),
+         QStringLiteral("文件保存失败：文件夹 %1 不能使用：路径中有一项不是文件夹").arg(plain)},
+        {exports + QStringLiteral("/会员到期提醒表.xlsx"), {}},
+    };
+    if (disk.mounted())
+        cases.push_back({full + QStringLiteral("/会员到期提醒表.xlsx"),
+                         QStringLiteral("文件保存失败：文件 %1/会员到期提醒表.xlsx 没有写成："
+                                        "磁盘已满，请清理出磁盘空间后再试")
+                             .arg(full)});
+    RemindersWindow reminders;
+    ASSERT_TRUE(showActive(&reminders));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen.toStdString());
+        saveAs(c.chosen);
+        clickWithMouse(&reminders, "Command6"); // 导出 of 会员到期
+        EXPECT_EQ(boxTexts(), c.said.isEmpty() ? QStringList() : QStringList{c.said});
+        EXPECT_EQ(QFileInfo::exists(c.chosen), c.said.isEmpty());
+        for (const SeenBox& box : boxes())
+            EXPECT_EQ(box.title, QStringLiteral("提示"));
+    }
+    if (disk.mounted()) {
+        EXPECT_EQ(QDir(full).entryList(QDir::Files | QDir::System), QStringList{QStringLiteral("filler")});
+    }
+}
+
+// A folder's name reaching the writer as the file's (the save dialog opens a
+// folder named in it, but the name may be taken by a folder meanwhile) is
+// said before anything is written.
+TEST_F(ExportTest, AFolderGivenAsTheFileIsNamedAsOne) {
+    const QString folder = tempPath(QStringLiteral("会员.xlsx"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const FileOutcome written = writeListWorkbook(folder, {{QStringLiteral("e1"), {QStringLiteral("张三")}}},
+                                                  {QStringLiteral("t"), {QStringLiteral("姓名")}, -1, {}});
+    EXPECT_FALSE(written);
+    EXPECT_EQ(written.failure, QStringLiteral("文件 %1 不能保存：这是一个文件夹，请输入文件名").arg(folder));
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_EQ(QDir(tempPath(QStringLiteral(""))).entryList({QStringLiteral("*.part*")}, QDir::Files).size(),
+              0);
 }
 
 TEST_F(ExportTest, TheSaveDialogSpeaksChineseAndOpensInTheDocumentsThenTheLastFolder) {

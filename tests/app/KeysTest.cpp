@@ -1,6 +1,7 @@
 // Keys as a person at the desk expects them: a typed time is the time set,
-// Enter in a card or lookup box looks the member up, Esc leaves a window as
-// its "离开" does, and the status bar shows one total at a time.
+// Enter in a card or lookup box looks the member up, Esc leaves a window with
+// a close box as its "离开" does and never throws typing away, and the status
+// bar shows one total at a time.
 
 #include "admin/LoginWindow.h"
 #include "frontdesk/FrontDeskFixture.h"
@@ -14,6 +15,8 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimeEdit>
 
@@ -139,39 +142,59 @@ TEST_F(KeysTest, EnterInACardOrLookupBoxLooksTheMemberUp) {
     EXPECT_EQ(count("SELECT count(*) FROM ts"), 0) << "Enter saved a complaint";
 }
 
-// Esc and the window's close (its close box, or the close the desktop sends
-// with Alt+F4 where it has none) do what the window's "离开" does, its leave
-// action included, whatever box holds the focus: a combo box with its list
-// closed, a list, a date and time box. The checkout was once left by Esc
+// 刷卡进场 opens with the focus in its search box, so a card swiped at once
+// -- its characters and Enter, sent to whatever holds the focus -- is looked
+// up. They once went to the search kind, and Enter said "会员编号不能为空".
+TEST_F(KeysTest, ACardSwipedAsTheEntryWindowOpensIsLookedUp) {
+    open(QStringLiteral("frmJC"), [&](QWidget* w) {
+        ASSERT_TRUE(showActive(w));
+        boxes().clear();
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        typeAsKeyboard(QApplication::focusWidget(), QStringLiteral("A01"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(boxTexts(), QStringList());
+        EXPECT_EQ(text(w, "Text13"), QStringLiteral("A01"));
+        EXPECT_EQ(text(w, "Text2"), QStringLiteral("王五"));
+        EXPECT_TRUE(w->isVisible());
+    });
+}
+
+// The ways out the desktop offers do what the window's "离开" does, its
+// leave action included, whatever box holds the focus (a combo box with its
+// list closed, a list, a date and time box): Esc and the close box where the
+// window has one; the close the desktop sends (Alt+F4) where it has none,
+// though there Esc leaves the window open. The checkout was once left by Esc
 // without refreshing the receivables its "离开" refreshes.
-TEST_F(KeysTest, EscAndTheCloseBoxLeaveAWindowAsItsLeaveButtonDoes) {
+TEST_F(KeysTest, TheDesktopsWaysOutLeaveAWindowAsItsLeaveButtonDoes) {
     enum class Way { Esc, Close };
     struct Case {
         Way way;
         const char* window;
         const char* focused;
+        bool leaves;
         const char* refreshed; // the main window's list its "离开" refreshes, if any
         std::optional<Refresh> refresher;
         const char* storedMeanwhile; // by another desk: that list shows it once the window is left
     };
     const std::vector<Case> cases = {
-        {Way::Esc, "frmFKD", "Combo4", "lstYF", Refresh::YFShow,
+        {Way::Esc, "frmFKD", "Combo4", true, "lstYF", Refresh::YFShow,
          "INSERT INTO yf (WLDW, SumFee, YF, Status) VALUES ('供货商甲', 100, 0, '未付')"},
-        {Way::Esc, "frmFKD", "lstYFByDW", "lstYF", Refresh::YFShow,
+        {Way::Esc, "frmFKD", "lstYFByDW", true, "lstYF", Refresh::YFShow,
          "INSERT INTO yf (WLDW, SumFee, YF, Status) VALUES ('供货商乙', 100, 0, '未付')"},
-        {Way::Close, "frmFKD", "Combo4", "lstYF", Refresh::YFShow,
+        {Way::Close, "frmFKD", "Combo4", true, "lstYF", Refresh::YFShow,
          "INSERT INTO yf (WLDW, SumFee, YF, Status) VALUES ('供货商丙', 100, 0, '未付')"},
-        {Way::Esc, "frmSKD", "Combo1", "lstYS", Refresh::YSShow,
+        {Way::Esc, "frmSKD", "Combo1", false, "lstYS", Refresh::YSShow,
          "INSERT INTO ys (YSBH, wldw, SumFee, status) VALUES ('SKD1', 'A01', 30, '未完成')"},
-        {Way::Esc, "frmSKD", "lstYFByDW", "lstYS", Refresh::YSShow,
+        {Way::Esc, "frmSKD", "lstYFByDW", false, "lstYS", Refresh::YSShow,
          "INSERT INTO ys (YSBH, wldw, SumFee, status) VALUES ('SKD2', 'B02', 30, '未完成')"},
-        {Way::Close, "frmSKD", "Combo1", "lstYS", Refresh::YSShow,
+        {Way::Close, "frmSKD", "Combo1", true, "lstYS", Refresh::YSShow,
          "INSERT INTO cus (CustomerNumber, CustomerName) VALUES ('C03', '孙七');"
          "INSERT INTO ys (YSBH, wldw, SumFee, status) VALUES ('SKD3', 'C03', 30, '未完成')"},
-        {Way::Esc, "frmTJ", "DTPicker1", nullptr, std::nullopt, nullptr},
+        {Way::Esc, "frmTJ", "DTPicker1", true, nullptr, std::nullopt, nullptr},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.way == Way::Esc ? "Esc" : "closed");
+        SCOPED_TRACE(std::string(c.way == Way::Esc ? "Esc in " : "closed from ") + c.window + " " +
+                     c.focused);
         ReportList* list = nullptr;
         int before = 0;
         if (c.refreshed) {
@@ -186,6 +209,7 @@ TEST_F(KeysTest, EscAndTheCloseBoxLeaveAWindowAsItsLeaveButtonDoes) {
             focused->setFocus(Qt::MouseFocusReason);
             ASSERT_TRUE(focused->hasFocus() || focused->isAncestorOf(QApplication::focusWidget()));
             auto* window = dynamic_cast<Dialog*>(w);
+            EXPECT_EQ(window->hasCloseBox(), bool(w->windowFlags() & Qt::WindowCloseButtonHint));
             window->setLeaveAction([&, action = window->leaveAction()] {
                 leaveActionRan = true;
                 if (action)
@@ -193,19 +217,124 @@ TEST_F(KeysTest, EscAndTheCloseBoxLeaveAWindowAsItsLeaveButtonDoes) {
             });
             if (c.storedMeanwhile)
                 exec(c.storedMeanwhile);
+            boxes().clear();
             if (c.way == Way::Esc)
                 // The key as the keyboard sends it, to the box that holds the focus.
                 QTest::keyClick(w->windowHandle(), Qt::Key_Escape);
             else
-                // The close the desktop asks for, as the platform hands it over.
-                w->windowHandle()->close();
-            EXPECT_FALSE(w->isVisible()) << c.window << " " << c.focused;
+                closeAsDesktop(w);
+            EXPECT_EQ(boxTexts(), QStringList()) << "nothing was typed";
+            EXPECT_EQ(w->isVisible(), !c.leaves);
+            if (w->isVisible())
+                child<QPushButton>(w, c.window == std::string("frmSKD") ? "Command4" : "Command2")->click();
         });
-        EXPECT_TRUE(leaveActionRan) << c.window << " " << c.focused;
+        EXPECT_TRUE(leaveActionRan);
         if (list) {
-            EXPECT_EQ(list->count(), before + 1) << c.window << " " << c.focused;
+            EXPECT_EQ(list->count(), before + 1);
         }
     }
+}
+
+// Esc never throws away what the clerk typed. A window without a close box
+// (新增会员, 私教课时购买's 新增) stays open with every entry, as only "离开"
+// leaves it: each once closed on Esc, nothing stored and nothing asked. One
+// with a close box (付款单, 散客售票) asks first, Esc or its close box alike,
+// while entries typed are not stored: No keeps the window and the entries,
+// Yes leaves it; once they are stored, or with nothing typed, it leaves
+// without a word.
+TEST_F(KeysTest, EscNeverThrowsAwayWhatTheClerkTyped) {
+    const QString question = QStringLiteral("输入的内容尚未保存，您是否确定要离开");
+    // The key as the keyboard sends it: to the box that holds the focus.
+    const auto pressEsc = [](QWidget* window) {
+        QWidget* focused = QApplication::focusWidget();
+        QTest::keyClick(focused && window->isAncestorOf(focused) ? focused : window, Qt::Key_Escape);
+    };
+    open(QStringLiteral("frmCusEnpAdd1"), [&](QWidget* w) {
+        EXPECT_FALSE(w->windowFlags() & Qt::WindowCloseButtonHint);
+        ASSERT_TRUE(showActive(w));
+        typeAsKeyboard(child<QLineEdit>(w, "Text13"), QStringLiteral("A09"));
+        clickInText(child<QLineEdit>(w, "Text1"), 0);
+        typeAsKeyboard(child<QLineEdit>(w, "Text1"), QStringLiteral("赵六"));
+        boxes().clear();
+        pressEsc(w);
+        EXPECT_TRUE(w->isVisible()) << "新增会员 closed on Esc";
+        EXPECT_EQ(boxTexts(), QStringList());
+        EXPECT_EQ(textOf(w, "Text13"), QStringLiteral("A09"));
+        EXPECT_EQ(textOf(w, "Text1"), QStringLiteral("赵六"));
+        // "离开" is the clerk's own choice: it leaves without a question.
+        child<QPushButton>(w, "Command2")->click();
+        EXPECT_FALSE(w->isVisible());
+        EXPECT_EQ(boxTexts(), QStringList());
+    });
+    EXPECT_EQ(count("SELECT count(*) FROM cus WHERE CustomerNumber = 'A09'"), 0);
+
+    open(QStringLiteral("frmSJGM"), [&](QWidget* ledger) {
+        bool seen = false;
+        whenOpen([&](QWidget* w) {
+            seen = true;
+            EXPECT_EQ(w->objectName(), QStringLiteral("frmSJGMAdd"));
+            EXPECT_FALSE(w->windowFlags() & Qt::WindowCloseButtonHint);
+            ASSERT_TRUE(showActive(w));
+            clickInText(child<QLineEdit>(w, "Text8"), 0);
+            typeAsKeyboard(child<QLineEdit>(w, "Text8"), QStringLiteral("十节课"));
+            boxes().clear();
+            pressEsc(w);
+            EXPECT_TRUE(w->isVisible()) << "私教课时购买's 新增 closed on Esc";
+            EXPECT_EQ(textOf(w, "Text8"), QStringLiteral("十节课"));
+            EXPECT_EQ(boxTexts(), QStringList());
+            qobject_cast<QDialog*>(w)->reject();
+        });
+        chooseAction(toolbarButton(ledger, "Toolbar13", Button::Add));
+        EXPECT_TRUE(seen);
+    });
+
+    const auto askedOnce = [&] {
+        return boxTexts() == QStringList{question} && boxes()[0].title == QStringLiteral("提示");
+    };
+    open(QStringLiteral("frmFKD"), [&](QWidget* w) {
+        ASSERT_TRUE(showActive(w));
+        auto* party = child<QComboBox>(w, "Combo4");
+        party->setFocus(Qt::MouseFocusReason);
+        typeAsKeyboard(party, QStringLiteral("供货商甲"));
+        boxes().clear();
+        answer(QMessageBox::No);
+        pressEsc(w);
+        EXPECT_TRUE(askedOnce());
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(party->currentText(), QStringLiteral("供货商甲"));
+        boxes().clear();
+        answer(QMessageBox::No);
+        closeAsDesktop(w);
+        EXPECT_TRUE(askedOnce()) << "the close box";
+        EXPECT_TRUE(w->isVisible());
+        boxes().clear();
+        answer(QMessageBox::Yes);
+        pressEsc(w);
+        EXPECT_TRUE(askedOnce());
+        EXPECT_FALSE(w->isVisible());
+    });
+
+    open(QStringLiteral("frmSKSP"), [&](QWidget* w) {
+        ASSERT_TRUE(showActive(w));
+        auto* ticket = child<QLineEdit>(w, "Text1");
+        EXPECT_TRUE(ticket->hasFocus()) << "散客售票 opens on its ticket number";
+        typeAsKeyboard(ticket, QStringLiteral("1001"));
+        clickInText(child<QLineEdit>(w, "Text2"), 0);
+        typeAsKeyboard(child<QLineEdit>(w, "Text2"), QStringLiteral("30"));
+        clickInText(child<QLineEdit>(w, "Text4"), 0);
+        typeAsKeyboard(child<QLineEdit>(w, "Text4"), QStringLiteral("50"));
+        boxes().clear();
+        answer(QMessageBox::No);
+        pressEsc(w);
+        EXPECT_TRUE(askedOnce());
+        ASSERT_TRUE(w->isVisible());
+        clickWithMouse(w, "Command1"); // 销售: stored
+        EXPECT_EQ(count("SELECT count(*) FROM sksp"), 1);
+        boxes().clear();
+        pressEsc(w);
+        EXPECT_EQ(boxTexts(), QStringList()) << "the sale is stored";
+        EXPECT_FALSE(w->isVisible());
+    });
 }
 
 // An amount typed after a click into a box showing the zero it holds until
@@ -436,29 +565,37 @@ TEST_F(KeysTest, AClickIntoAStoredTextPutsTheCursorWhereItFalls) {
     }
 }
 
-// The login's "离开" ends the program, and so does Esc, from either box.
-TEST_F(KeysTest, EscOnTheLoginEndsTheProgramAsItsLeaveButtonDoes) {
-    const std::vector<std::pair<const char*, std::function<void(LoginWindow&)>>> ways = {
-        {"离开", [](LoginWindow& login) { child<QPushButton>(&login, "Command2")->click(); }},
+// The login has no close box: its "离开" ends the program, and so does the
+// close the desktop sends; Esc, in either box, leaves it open.
+TEST_F(KeysTest, TheLoginIsLeftByItsLeaveButtonNeverByEsc) {
+    const struct {
+        const char* way;
+        std::function<void(LoginWindow&)> leave;
+        bool ends;
+    } ways[] = {
+        {"离开", [](LoginWindow& login) { child<QPushButton>(&login, "Command2")->click(); }, true},
+        {"the desktop's close", [](LoginWindow& login) { closeAsDesktop(&login); }, true},
         {"Esc in the name",
          [](LoginWindow& login) {
              child<QLineEdit>(&login, "Text1")->setFocus(Qt::MouseFocusReason);
              QTest::keyClick(login.windowHandle(), Qt::Key_Escape);
-         }},
+         },
+         false},
         {"Esc in the password",
          [](LoginWindow& login) {
              child<QLineEdit>(&login, "Text2")->setFocus(Qt::MouseFocusReason);
              QTest::keyClick(login.windowHandle(), Qt::Key_Escape);
-         }},
+         },
+         false},
     };
-    for (const auto& [way, leave] : ways) {
+    for (const auto& w : ways) {
         LoginWindow login;
         int ended = 0;
         login.onEnd = [&ended] { ++ended; };
         login.show();
-        leave(login);
-        EXPECT_EQ(ended, 1) << way;
-        EXPECT_FALSE(login.isVisible()) << way;
+        w.leave(login);
+        EXPECT_EQ(ended, w.ends ? 1 : 0) << w.way;
+        EXPECT_EQ(login.isVisible(), !w.ends) << w.way;
     }
 }
 

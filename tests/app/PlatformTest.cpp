@@ -319,48 +319,88 @@ TEST_F(PlatformTest, FocusHooksFireOnlyWhenTheOperatorMovesOn) {
     }
 }
 
+// A rental's boxes: 租用类别 ("月租", "年租"), whose leave, when it was
+// changed, fills 租金 with the category's rent; 数量, which 确定 checks.
+struct RentalForm {
+    Dialog window{nullptr, QStringLiteral("租用")};
+    QComboBox* category = nullptr;
+    QLineEdit* price = nullptr;
+    QLineEdit* count = nullptr;
+    int filled = 0; // how often the category filled the rent
+
+    RentalForm() {
+        FormGrid form(&window, 1);
+        category = form.add(QStringLiteral("租用类别"),
+                            makeCombo(&window, QStringLiteral("Combo1"),
+                                      {QStringLiteral("月租"), QStringLiteral("年租")}, {}, true));
+        price = form.add(QStringLiteral("租金"), makeAmount(&window, QStringLiteral("Text1")));
+        count = form.add(QStringLiteral("数量"), makeAmount(&window, QStringLiteral("Text2")));
+        form.addWide(okLeaveRow(&window, [this] { numberAtSave(&window, count); }));
+        window.setLayout(form.layout());
+        onLeaveChanged(category, [this] {
+            ++filled;
+            price->setText(category->currentText() == QStringLiteral("年租") ? QStringLiteral("1000")
+                                                                             : QStringLiteral("100"));
+        });
+    }
+};
+
+// A click at the start of a box's text.
+void clickIn(QLineEdit* box) {
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+    ASSERT_TRUE(box->hasFocus());
+}
+
 // A box changed and then left by a refusal fills what follows it once the
 // operator comes back and leaves it: a category typed, Enter pressed (确定)
 // and "类型错误" said of the quantity, which took the focus; back in the
 // category and on by Tab, the operator once found the price of the category
 // before, the change forgotten. Left as it was, the category fills nothing.
 TEST_F(PlatformTest, ABoxChangedBeforeARefusalFillsWhatFollowsWhenTheOperatorLeavesIt) {
-    Dialog window(nullptr, QStringLiteral("租用"));
-    FormGrid form(&window, 1);
-    QComboBox* category = form.add(QStringLiteral("租用类别"),
-                                   makeCombo(&window, QStringLiteral("Combo1"),
-                                             {QStringLiteral("月租"), QStringLiteral("年租")}, {}, true));
-    QLineEdit* price = form.add(QStringLiteral("租金"), makeAmount(&window, QStringLiteral("Text1")));
-    QLineEdit* count = form.add(QStringLiteral("数量"), makeAmount(&window, QStringLiteral("Text2")));
-    form.addWide(okLeaveRow(&window, [&] { numberAtSave(&window, count); }));
-    window.setLayout(form.layout());
-    onLeaveChanged(category, [&] {
-        price->setText(category->currentText() == QStringLiteral("年租") ? QStringLiteral("1000")
-                                                                         : QStringLiteral("100"));
-    });
-    ASSERT_TRUE(showActive(&window));
-    const auto clickIn = [](QLineEdit* box) {
-        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
-        ASSERT_TRUE(box->hasFocus());
-    };
-    clickIn(count);
-    typeAsKeyboard(count, QStringLiteral("x"));
-    clickIn(category->lineEdit());
-    typeAsKeyboard(category, QStringLiteral("年租"));
-    QTest::keyClick(category, Qt::Key_Return);
+    RentalForm r;
+    ASSERT_TRUE(showActive(&r.window));
+    clickIn(r.count);
+    typeAsKeyboard(r.count, QStringLiteral("x"));
+    clickIn(r.category->lineEdit());
+    typeAsKeyboard(r.category, QStringLiteral("年租"));
+    QTest::keyClick(r.category, Qt::Key_Return);
     EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("类型错误")});
-    ASSERT_TRUE(showActive(&window)); // as the message box closes
-    EXPECT_TRUE(count->hasFocus());
-    EXPECT_EQ(price->text(), QString());
+    ASSERT_TRUE(showActive(&r.window)); // as the message box closes
+    EXPECT_TRUE(r.count->hasFocus());
+    EXPECT_EQ(r.price->text(), QString());
 
-    clickIn(category->lineEdit());
-    QTest::keyClick(category, Qt::Key_Tab);
-    EXPECT_EQ(price->text(), QStringLiteral("1000")) << "the category's change counts";
-    QTest::keyClick(price, Qt::Key_A, Qt::ControlModifier);
-    typeAsKeyboard(price, QStringLiteral("900"));
-    clickIn(category->lineEdit());
-    QTest::keyClick(category, Qt::Key_Tab);
-    EXPECT_EQ(price->text(), QStringLiteral("900")) << "the category left as it was";
+    clickIn(r.category->lineEdit());
+    QTest::keyClick(r.category, Qt::Key_Tab);
+    EXPECT_EQ(r.price->text(), QStringLiteral("1000")) << "the category's change counts";
+    QTest::keyClick(r.price, Qt::Key_A, Qt::ControlModifier);
+    typeAsKeyboard(r.price, QStringLiteral("900"));
+    clickIn(r.category->lineEdit());
+    QTest::keyClick(r.category, Qt::Key_Tab);
+    EXPECT_EQ(r.price->text(), QStringLiteral("900")) << "the category left as it was";
+}
+
+// A box the focus left by code as it was entered (Enter in it looked the
+// category up and moved on to 数量) measures its next entry against what it
+// then shows: the window may fill it meanwhile (a record shown, a lookup),
+// and passing through it after that fills nothing. Were the text of its
+// first entry kept, Tab through the box would count the window's own filling
+// as the operator's change and fill the price over the one typed.
+TEST_F(PlatformTest, ABoxLeftByCodeAsItWasEnteredIsMeasuredAgainstWhatItShowsNext) {
+    RentalForm r;
+    r.category->setEditText(QStringLiteral("月租"));
+    onReturn(r.category, [&] { r.count->setFocus(); });
+    ASSERT_TRUE(showActive(&r.window));
+    clickIn(r.category->lineEdit());
+    QTest::keyClick(r.category, Qt::Key_Return);
+    ASSERT_TRUE(r.count->hasFocus());
+    // The window shows another rental meanwhile.
+    r.category->setEditText(QStringLiteral("年租"));
+    r.price->setText(QStringLiteral("900"));
+    clickIn(r.category->lineEdit());
+    QTest::keyClick(r.category, Qt::Key_Tab);
+    EXPECT_EQ(r.price->text(), QStringLiteral("900"))
+        << "the category passed through as the window showed it";
+    EXPECT_EQ(r.filled, 0);
 }
 
 // A pick is an entry chosen from the list: in the open list, or stepped to
@@ -502,9 +542,10 @@ TEST_F(PlatformTest, TheWheelMovesOnlyTheBoxInUse) {
 // typed once the operator clicks into the box or tabs to it: "100", where
 // the cursor the click left after "0" made "0100" and after "1" "1100". Any
 // other figure, one a record stored or the operator typed (the default's
-// own figure too), keeps the cursor where the click put it, as does a later
-// click in a box already entered and a click that drags over part of the
-// text; Tab selects the whole of any box.
+// own figure too), keeps the cursor where the click put it, as does a click
+// that drags over part of the text; a later click into the box the focus is
+// already in selects the figure again, as the first did. Tab selects the
+// whole of any box.
 TEST_F(PlatformTest, AValueTheOperatorHasNotTouchedIsReplacedByWhatIsTyped) {
     enum class Way { Click, Tab, ClickTwice, DragOverTheLastTwo };
     enum class From { Window, Default, Operator }; // who put the figure there
@@ -527,7 +568,9 @@ TEST_F(PlatformTest, AValueTheOperatorHasNotTouchedIsReplacedByWhatIsTyped) {
         {"250", From::Operator, Way::Tab, "100"},
         {"1", From::Operator, Way::Click, "1100"}, // the default's figure, typed
         {"0", From::Operator, Way::Click, "100"},  // a zero, whoever typed it
-        {"250", From::Default, Way::ClickTwice, "250100"},
+        {"250", From::Default, Way::ClickTwice, "100"},
+        {"0.00", From::Window, Way::ClickTwice, "100"},
+        {"250", From::Window, Way::ClickTwice, "250100"},
         {"0.00", From::Window, Way::DragOverTheLastTwo, "0.100"},
     };
     QWidget window;

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QInputMethodEvent>
@@ -139,6 +140,13 @@ void clickInText(QLineEdit* box, int at) {
             break;
         }
     QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, point);
+}
+
+void closeAsDesktop(QWidget* window) {
+    QCloseEvent close;
+    QSpontaneKeyEvent::setSpontaneous(&close);
+    // Sent as the platform sends it: spontaneous, which sendEvent would undo.
+    QApplication::instance()->notify(window->windowHandle(), &close);
 }
 
 void turnWheel(QWidget* over, int notches, std::optional<QPoint> at) {

@@ -123,6 +123,10 @@ void typeAsKeyboard(QWidget* target, const QString& text, Figures figures = Figu
 // active, so that clicks and keys reach it. False if it never became active.
 bool showActive(QWidget* window);
 
+// Closes a window as the desktop does (its close box, Alt+F4): the close
+// event comes from the platform, spontaneous, as no close by code does.
+void closeAsDesktop(QWidget* window);
+
 // Clicks a text box before its `at`th character (-1: after its end), where
 // a person points at that place of the text as the box last showed it (a
 // right-aligned text is placed once the box is painted).

@@ -9,6 +9,7 @@
 #include "ui/Dialog.h"
 #include "ui/Library.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -16,7 +17,9 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
@@ -28,6 +31,13 @@ using namespace tavik::ui;
 const std::string LongText = "世纪大道一二三四号金融中心大厦";
 
 const std::map<QString, const char*> NotOpened = {};
+
+const std::map<QString, const char*> FocusElsewhere = {
+    {QStringLiteral("frmCQAdd"),
+     "an employee is picked from its list first, which fills the name and number"},
+    {QStringLiteral("frmXFJFAdd1"), "a good is picked from its list first, which fills its code and name"},
+    {QStringLiteral("frmBuPoD"), "a view that opens on this month's groups: nothing is typed first"},
+};
 
 const std::map<QString, QString> OpenedFrom = {
     {QStringLiteral("frmJKZSAdd1"), QStringLiteral("frmCusEnpMod1")},
@@ -62,11 +72,10 @@ const QStringList Openers = {QStringLiteral("新增"),
                              QStringLiteral("按经办人归类统计"),
                              QStringLiteral("按收款时间归类统计")};
 
-// A person looks a member up before anything else: the fill's card number in
-// the window's card box (or its member search by card number), then Enter.
-// The card box whose Enter was pressed, if any.
-// A window that enters a member (its name typed too) has no lookup box.
-QLineEdit* lookUpAMember(QWidget* window) {
+// The box a window's member lookup reads: its card box (caption "会员卡号"),
+// or its member search by card number. A window that enters a member (its
+// name typed too) has none.
+QLineEdit* memberLookupBox(QWidget* window) {
     QLineEdit* box = nullptr;
     for (auto* caption : window->findChildren<QLabel*>()) {
         auto* edit = qobject_cast<QLineEdit*>(caption->buddy());
@@ -81,12 +90,50 @@ QLineEdit* lookUpAMember(QWidget* window) {
     auto* search = window->findChild<QLineEdit*>(QStringLiteral("Text1"));
     if (!box && kind && search && kind->currentText() == QStringLiteral("会员卡号") && search->isEnabled())
         box = search;
+    return box;
+}
+
+// A person looks a member up before anything else: the fill's card number in
+// the window's lookup box, then Enter. The box whose Enter was pressed, if any.
+QLineEdit* lookUpAMember(QWidget* window) {
+    QLineEdit* box = memberLookupBox(window);
     if (!box)
         return nullptr;
     box->setText(QString::fromStdString(LongText));
     QTest::keyClick(box, Qt::Key_Return);
     return box;
 }
+
+// The box a widget holding the focus belongs to: the combo, date or time box
+// of the text box inside it.
+QWidget* boxOf(QWidget* widget) {
+    QWidget* parent = widget ? widget->parentWidget() : nullptr;
+    if (parent && (qobject_cast<QComboBox*>(parent) || qobject_cast<QAbstractSpinBox*>(parent)))
+        return parent;
+    return widget;
+}
+
+// A box the operator types into or picks in, shown and enabled.
+bool takesEntries(const QWidget* widget) {
+    if (!widget->isEnabled() || !widget->isVisible())
+        return false;
+    if (const auto* edit = qobject_cast<const QLineEdit*>(widget))
+        return !edit->isReadOnly() && !qobject_cast<QComboBox*>(edit->parentWidget()) &&
+               !qobject_cast<QAbstractSpinBox*>(edit->parentWidget());
+    if (const auto* memo = qobject_cast<const QPlainTextEdit*>(widget))
+        return !memo->isReadOnly();
+    return qobject_cast<const QComboBox*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget);
+}
+
+// The first text box of a window a person types into.
+QLineEdit* firstTextBox(QWidget* window) {
+    for (auto* edit : window->findChildren<QLineEdit*>())
+        if (edit->window() == window && takesEntries(edit))
+            return edit;
+    return nullptr;
+}
+
+const QString LeaveQuestion = QStringLiteral("输入的内容尚未保存，您是否确定要离开");
 } // namespace
 
 // Each text column of the first row holds the long text (so that rows joined
@@ -147,31 +194,127 @@ void settle(QWidget* window) {
     QApplication::processEvents();
 }
 
-QStringList leaveByEsc(QWidget* window) {
-    // Esc does what "离开" does: the window's leave action runs, whatever it is.
+QStringList WindowWalk::leaveByEsc(QWidget* window) {
+    const QString name = window->objectName();
     auto* ours = dynamic_cast<ui::Dialog*>(window);
-    const std::function<void()> leaveAction = ours ? ours->leaveAction() : nullptr;
-    bool leaveActionRan = false;
-    if (ours)
-        ours->setLeaveAction([&] {
-            leaveActionRan = true;
-            if (leaveAction)
-                leaveAction();
-        });
-    QWidget* focused = QApplication::focusWidget();
-    QTest::keyClick(focused && window->isAncestorOf(focused) ? focused : window, Qt::Key_Escape);
-    if (ours)
-        ours->setLeaveAction(leaveAction);
-    if (!window->isVisible())
-        return ours && !leaveActionRan
-                   ? QStringList{window->objectName() +
-                                 QStringLiteral(": Esc leaves it without what its \"离开\" does")}
-                   : QStringList{};
-    if (auto* dialog = qobject_cast<QDialog*>(window))
-        dialog->reject();
-    else
+    const auto pressEsc = [window] {
+        QWidget* focused = QApplication::focusWidget();
+        QTest::keyClick(focused && window->isAncestorOf(focused) ? focused : window, Qt::Key_Escape);
+    };
+    if (!ours) {
+        // Qt's own dialog (an input box): Esc cancels it.
+        pressEsc();
+        if (!window->isVisible())
+            return {};
         window->close();
-    return {window->objectName() + QStringLiteral(": Esc does not leave it")};
+        return {name + QStringLiteral(": Esc does not leave it")};
+    }
+    // Each way out does what "离开" does: the window's leave action runs, whatever it is.
+    const std::function<void()> leaveAction = ours->leaveAction();
+    bool leaveActionRan = false;
+    ours->setLeaveAction([&] {
+        leaveActionRan = true;
+        if (leaveAction)
+            leaveAction();
+    });
+    const auto restore = qScopeGuard([&] { ours->setLeaveAction(leaveAction); });
+    // The way out the desktop offers: Esc where the window has a close box,
+    // else the desktop's own close.
+    const auto leaveTheDesktopWay = [&] {
+        if (ours->hasCloseBox())
+            pressEsc();
+        else
+            closeAsDesktop(window);
+    };
+    QStringList faults;
+    const auto asked = [&] {
+        for (const SeenBox& box : boxes())
+            if (box.text == LeaveQuestion && box.title == QStringLiteral("提示"))
+                return true;
+        return false;
+    };
+    boxes().clear();
+    // Entries typed and not stored are never thrown away unasked: No keeps
+    // the window and what was typed, Yes leaves it.
+    QLineEdit* typedInto = ours->holdsEntries() ? firstTextBox(window) : nullptr;
+    if (typedInto) {
+        typedInto->setFocus(Qt::TabFocusReason);
+        // Over what the box holds: a stored text may be as long as it takes.
+        QTest::keyClick(typedInto, Qt::Key_A, Qt::ControlModifier);
+        typeAsKeyboard(typedInto, QStringLiteral("1"));
+        const QString typed = typedInto->text();
+        boxes().clear();
+        answer(QMessageBox::No);
+        leaveTheDesktopWay();
+        if (!asked())
+            faults
+                << QStringLiteral("%1: left with %2 typed into, without asking").arg(name, where(typedInto));
+        else if (!window->isVisible() || typedInto->text() != typed)
+            faults << QStringLiteral("%1: No to the question loses what was typed").arg(name);
+        boxes().clear();
+        if (window->isVisible()) {
+            answer(QMessageBox::Yes);
+            leaveTheDesktopWay();
+        }
+    } else {
+        // Entries a check typed before (into the date boxes) are asked
+        // about, and given up.
+        const bool typedBefore = ours->entriesUnstored();
+        const auto saidRightly = [&] {
+            if (typedBefore ? !asked() : !boxes().empty())
+                faults << QStringLiteral("%1: the way out says \"%2\"").arg(name, boxTexts().join(u'|'));
+        };
+        if (ours->hasCloseBox()) {
+            if (typedBefore)
+                answer(QMessageBox::Yes);
+            pressEsc();
+            saidRightly();
+        } else {
+            // Without a close box Esc leaves the window open; the desktop's
+            // close (should it offer one) leaves it as "离开" does.
+            pressEsc();
+            if (!boxes().empty())
+                faults << QStringLiteral("%1: Esc says \"%2\"").arg(name, boxTexts().join(u'|'));
+            if (!window->isVisible()) {
+                faults << name + QStringLiteral(": Esc leaves it, though it has no close box");
+            } else {
+                if (typedBefore)
+                    answer(QMessageBox::Yes);
+                closeAsDesktop(window);
+                saidRightly();
+            }
+        }
+    }
+    if (!window->isVisible())
+        return leaveActionRan ? faults
+                              : faults << name + QStringLiteral(": left without what its \"离开\" does");
+    ours->reject();
+    return faults << name + QStringLiteral(": the desktop's way out does not leave it");
+}
+
+QStringList focusWhereTypingStarts(QWidget* window) {
+    if (FocusElsewhere.count(window->objectName()))
+        return {};
+    QWidget* focus = boxOf(QApplication::focusWidget());
+    const bool inWindow = focus && window->isAncestorOf(focus);
+    const QString at = inWindow ? where(focus) : QStringLiteral("nothing of it");
+    // A card is looked up in the card box or in the search by card number.
+    auto* kind = window->findChild<QComboBox*>(QStringLiteral("Combo1"));
+    auto* search = window->findChild<QLineEdit*>(QStringLiteral("Text1"));
+    if (QLineEdit* lookup = memberLookupBox(window))
+        return focus == lookup ||
+                       (focus == search && kind && kind->currentText() == QStringLiteral("会员卡号"))
+                   ? QStringList()
+                   : QStringList{QStringLiteral("opens with the focus on %1, not in the member "
+                                                "lookup %2")
+                                     .arg(at, where(lookup))};
+    bool anyBox = false;
+    for (auto* box : window->findChildren<QWidget*>())
+        if (box->window() == window && takesEntries(box))
+            anyBox = true;
+    if (anyBox && !(inWindow && takesEntries(focus)))
+        return {QStringLiteral("opens with the focus on %1, in no box").arg(at)};
+    return {};
 }
 
 QStringList onEveryPage(QWidget* window, const std::function<QStringList(QWidget*)>& faultsOf) {
@@ -225,7 +368,8 @@ void WindowWalk::TearDown() {
 QStringList WindowWalk::walk(QWidget* window, const QString& path, int depth, const WindowCheck& check) {
     const QString here =
         path.isEmpty() ? window->objectName() : path + QStringLiteral(" > ") + window->objectName();
-    QStringList faults = check.first(window);
+    QStringList faults = focusWhereTypingStarts(window);
+    faults << check.first(window);
     if (depth > 0) {
         boxes().clear();
         if (QLineEdit* card = lookUpAMember(window)) {

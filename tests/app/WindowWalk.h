@@ -27,6 +27,9 @@ extern const std::string LongText;
 
 // Windows the walk cannot open, with the reason.
 extern const std::map<QString, const char*> NotOpened;
+// Windows whose first act is no typing, and what it is: they may open with
+// the focus outside their boxes.
+extern const std::map<QString, const char*> FocusElsewhere;
 // Windows that only open over another window of the program, and that window.
 extern const std::map<QString, QString> OpenedFrom;
 
@@ -37,9 +40,9 @@ void fillEveryTable(const std::string& path);
 void settle(QWidget* window);
 // A widget's object name after those of the named widgets it lies in.
 QString where(const QWidget* widget);
-// Esc leaves every window as its "离开" does, its leave action included; one
-// that stays, or leaves without its leave action, is named (and closed).
-QStringList leaveByEsc(QWidget* window);
+// The focus as a window opens: in its member lookup box where it has one,
+// else in a box (not on a button or a list) where it has any.
+QStringList focusWhereTypingStarts(QWidget* window);
 // A window's faults on every page of its tabs (each said once), its tabs
 // left at the pages they showed.
 QStringList onEveryPage(QWidget* window, const std::function<QStringList(QWidget*)>& faultsOf);
@@ -73,6 +76,14 @@ protected:
                            const std::function<void(QWidget*)>& act = {});
     // The same, over the main window or the window it only opens from.
     QStringList walkRegistered(const QString& name, const WindowCheck& check);
+    // The ways out the desktop offers: Esc leaves a window with a close box as
+    // its "离开" does, its leave action included, and leaves one without a close
+    // box open, which the desktop's close then leaves. A window holding entries
+    // has "1" typed over its first text box first: Esc (or, without a close
+    // box, the desktop's close) then asks "输入的内容尚未保存，您是否确定要离开";
+    // No keeps the window and the typing, Yes leaves it. A window that leaves
+    // unasked, stays, or leaves without its leave action is named (and closed).
+    QStringList leaveByEsc(QWidget* window);
     // Every list of the main window filled: the rows a window works on are
     // the first of each list.
     void fillEveryFrame();

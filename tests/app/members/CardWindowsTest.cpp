@@ -74,6 +74,37 @@ TEST_F(RechargeTest, RechargesOnceAndRefusesBadAmounts) {
         "100.0|O'Neil --|A001|甲|'; DROP TABLE jf; --");
 }
 
+// 充值金额 emptied by Backspace is refused and "0" put back; the clerk answers
+// the message and clicks into the box, where the focus already is: the "5"
+// typed then replaces the "0" (the click once put the cursor before it, and
+// 50 was stored), and 5 is what the recharge stores.
+TEST_F(RechargeTest, AnAmountPutBackIsReplacedAfterAClickIntoTheBoxTheFocusIsIn) {
+    addMember("A001", "甲", 250);
+    RechargeWindow window(&main());
+    ASSERT_TRUE(showActive(&window));
+    set(&window, "Text1", QStringLiteral("A001"));
+    child<QComboBox>(&window, "Combo5")->setEditText(QStringLiteral("李四"));
+    auto* amount = child<QLineEdit>(&window, "Text6");
+    clickInText(amount, -1);
+    ASSERT_TRUE(amount->hasFocus());
+    QTest::keyClick(amount, Qt::Key_A, Qt::ControlModifier);
+    typeAsKeyboard(amount, QStringLiteral("500\b\b"));
+    boxes().clear();
+    typeAsKeyboard(amount, QStringLiteral("\b"));
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("类型错误")});
+    EXPECT_EQ(amount->text(), QStringLiteral("0"));
+    // The desktop gives the window back as the message closes.
+    ASSERT_TRUE(showActive(&window));
+    ASSERT_TRUE(amount->hasFocus()) << "back from the message";
+    clickInText(amount, 0);
+    typeAsKeyboard(amount, QStringLiteral("5"));
+    EXPECT_EQ(amount->text(), QStringLiteral("5"));
+    clickWithMouse(&window, "Command1");
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("冲值成功")});
+    EXPECT_EQ(scalar("SELECT JE FROM czjl"), "5.0");
+    EXPECT_EQ(textOf(&window, "Text7"), QStringLiteral("255"));
+}
+
 // The wheel turned over 经办人 while the clerk is in another box leaves the
 // handler chosen: a recharge was once stored with admin instead of 李四.
 TEST_F(RechargeTest, TheWheelOverTheHandlerNeverClickedLeavesTheOneChosen) {

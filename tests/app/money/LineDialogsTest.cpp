@@ -115,31 +115,43 @@ TEST_F(LineDialogsTest, OnlyAProductNameLeftChangedFillsTheCodeAndPrice) {
 }
 
 // 消费服务: "2" typed into 数量 and taken back with Backspace is refused and
-// "1" put back; the "3" typed next replaces it (never "13"), and the line
-// stores 3 at the item's price and the member's rate, as shown.
+// "1" put back; the "3" typed next replaces it (never "13"), whether the
+// clerk types at once or first clicks into 数量, where the focus already is
+// once the message is answered -- the click once put the cursor after the
+// "1", and the line stored 13 at 2340. The line stores 3 at the item's price
+// and the member's rate, as shown.
 TEST_F(LineDialogsTest, AServiceQuantityPutBackIsReplacedByTheNextKey) {
-    whenOpen([&](QWidget* dialog) {
-        ASSERT_TRUE(field<QComboBox>(dialog, "Combo1")->hasFocus());
-        pickFromList(field<QComboBox>(dialog, "Combo1"), QStringLiteral("私教"));
-        pressKey(Qt::Key_Tab);
-        pickFromList(field<QComboBox>(dialog, "Combo2"), QStringLiteral("单节课"));
-        pressKey(Qt::Key_Tab, 2); // 收费金额, then 数量
-        auto* quantity = field(dialog, "Text1");
-        ASSERT_TRUE(quantity->hasFocus());
-        EXPECT_EQ(text(dialog, "Text8"), QStringLiteral("80"));
-        boxes().clear();
-        typeAsKeyboard(quantity, QStringLiteral("2\b"));
-        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("类型错误")});
-        EXPECT_EQ(quantity->text(), QStringLiteral("1"));
-        typeAsKeyboard(quantity, QStringLiteral("3"));
-        EXPECT_EQ(quantity->text(), QStringLiteral("3"));
-        EXPECT_EQ(text(dialog, "Text3"), QStringLiteral("216")) << "80 x 3 x 0.9";
-        clickWithMouse(dialog, "Command4");
-        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("服务项目已添加")});
-        static_cast<Dialog*>(dialog)->leave();
-    });
-    trigger(checkout_.get(), "Toolbar13", Button::SpendService);
-    EXPECT_EQ(stored(), "80.0*3.0*0.9=216.0");
+    for (const bool clickFirst : {false, true}) {
+        SCOPED_TRACE(clickFirst ? "a click into 数量, then 3" : "3");
+        exec("DELETE FROM ys");
+        whenOpen([&](QWidget* dialog) {
+            ASSERT_TRUE(field<QComboBox>(dialog, "Combo1")->hasFocus());
+            pickFromList(field<QComboBox>(dialog, "Combo1"), QStringLiteral("私教"));
+            pressKey(Qt::Key_Tab);
+            pickFromList(field<QComboBox>(dialog, "Combo2"), QStringLiteral("单节课"));
+            pressKey(Qt::Key_Tab, 2); // 收费金额, then 数量
+            auto* quantity = field(dialog, "Text1");
+            ASSERT_TRUE(quantity->hasFocus());
+            EXPECT_EQ(text(dialog, "Text8"), QStringLiteral("80"));
+            boxes().clear();
+            typeAsKeyboard(quantity, QStringLiteral("2\b"));
+            EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("类型错误")});
+            EXPECT_EQ(quantity->text(), QStringLiteral("1"));
+            // The desktop gives the window back as the message closes.
+            ASSERT_TRUE(showActive(dialog));
+            ASSERT_TRUE(quantity->hasFocus()) << "back from the message";
+            if (clickFirst)
+                clickInText(quantity, -1);
+            typeAsKeyboard(quantity, QStringLiteral("3"));
+            EXPECT_EQ(quantity->text(), QStringLiteral("3"));
+            EXPECT_EQ(text(dialog, "Text3"), QStringLiteral("216")) << "80 x 3 x 0.9";
+            clickWithMouse(dialog, "Command4");
+            EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("服务项目已添加")});
+            static_cast<Dialog*>(dialog)->leave();
+        });
+        trigger(checkout_.get(), "Toolbar13", Button::SpendService);
+        EXPECT_EQ(stored(), "80.0*3.0*0.9=216.0");
+    }
 }
 
 // Every other figure the checkout and its line dialogs put back after an
