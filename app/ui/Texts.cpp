@@ -1,8 +1,10 @@
 #include "ui/Texts.h"
 
+#include "core/DecimalSum.h"
 #include "core/NumberText.h"
 
 #include <cmath>
+#include <vector>
 
 namespace tavik::ui {
 
@@ -50,6 +52,14 @@ std::optional<Money> amountOfUtf8(std::string_view text) {
 
 QString amountText(Money amount) {
     return QString::fromStdString(amount.text());
+}
+
+std::optional<Money> productOf(std::initializer_list<QString> figures) {
+    std::vector<std::string> texts;
+    for (const QString& figure : figures)
+        texts.push_back(figure.toStdString());
+    const std::vector<std::string_view> factors(texts.begin(), texts.end());
+    return productMoney(factors);
 }
 
 std::optional<double> numberOf(const QString& text) {

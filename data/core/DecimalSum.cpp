@@ -332,7 +332,7 @@ bool DecimalSum::isZero() const {
 
 // ---------------------------------------------------------------- the product
 
-std::optional<Money> productMoney(std::initializer_list<std::string_view> factors) {
+std::optional<Money> productMoney(std::span<const std::string_view> factors) {
     // Every factor's digits as one whole number, least significant first,
     // and the places after the point the product has.
     std::vector<std::uint32_t> product{1};

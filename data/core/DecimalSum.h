@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,6 +75,9 @@ private:
 // fen, halves away from zero: "33.335" times "3" is 100.01, "6.7" times "3"
 // times "0.85" is 17.09. None when a text is no number or the product is
 // beyond Money::MaxFen.
-std::optional<Money> productMoney(std::initializer_list<std::string_view> factors);
+std::optional<Money> productMoney(std::span<const std::string_view> factors);
+inline std::optional<Money> productMoney(std::initializer_list<std::string_view> factors) {
+    return productMoney(std::span(factors.begin(), factors.size()));
+}
 
 } // namespace tavik
