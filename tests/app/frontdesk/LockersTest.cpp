@@ -136,6 +136,23 @@ TEST_F(LockerPriceTest, PriceItemsAreAddedChangedAndDeleted) {
 
 using LockerRentalTest = FrontDeskUiTest;
 
+// 租金 and 押金 taken back to nothing are refused and "0" put back; the
+// figure typed next replaces it (never "03"), and 合计金额 follows.
+TEST_F(LockerRentalTest, ARentOrDepositPutBackIsReplacedByTheNextKey) {
+    ui::LockerRentalWindow rental;
+    for (const char* box : {"Text8", "Text9"}) {
+        SCOPED_TRACE(box);
+        ASSERT_TRUE(showActive(&rental)); // again after the message box
+        boxes().clear();
+        const Retyped shown =
+            retypeAfterRefusal(child<QLineEdit>(&rental, box), QStringLiteral("2"), QStringLiteral("3"));
+        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("类型错误")});
+        EXPECT_EQ(shown.putBack, QStringLiteral("0"));
+        EXPECT_EQ(shown.after, QStringLiteral("3"));
+    }
+    EXPECT_EQ(text(&rental, "Text10"), QStringLiteral("6"));
+}
+
 TEST_F(LockerRentalTest, ALockerIsRentedRemindedOfAndReturned) {
     exec("INSERT INTO CW (CWID, BH, Rshop, status) VALUES (1, '12', '总店', '空闲'), (2, '12', '分店', "
          "'空闲'),"

@@ -130,6 +130,25 @@ TEST_F(StaffTrainingTest, APriceIsStoredAsItShows) {
               "33.34 x 3.0 = 100.02, 12.35 x 3.0 = 37.05");
 }
 
+// 单价 and 小时 taken back to nothing become "0" without a message; the
+// figure typed next replaces it (never "03"), and 总金额 follows.
+TEST_F(StaffTrainingTest, APriceOrHoursPutBackIsReplacedByTheNextKey) {
+    TrainingLedgerWindow window(nullptr, Kind::Purchases, false);
+    then([this](QWidget* w) {
+        for (const char* box : {"Text3", "Text2"}) {
+            SCOPED_TRACE(box);
+            boxes().clear();
+            const Retyped shown = retypeAfterRefusal(edit(w, box), QStringLiteral("2"), QStringLiteral("3"));
+            EXPECT_TRUE(boxTexts().isEmpty());
+            EXPECT_EQ(shown.putBack, QStringLiteral("0"));
+            EXPECT_EQ(shown.after, QStringLiteral("3"));
+        }
+        EXPECT_EQ(edit(w, "Text4")->text(), QStringLiteral("9"));
+        static_cast<Dialog*>(w)->leave();
+    });
+    act(&window, "Toolbar13", Button::Add);
+}
+
 TEST_F(StaffTrainingTest, ConsumptionsTotalTheirHoursAndTheRecordWindowsBrowseEveryRow) {
     exec("INSERT INTO sjgm (BH, KH, Price, SL, DJ) VALUES ('SKD1', 'A001', 10, 1, 10), ('SKD2', 'B002', "
          "20.5, 1, 20.5)");
