@@ -38,12 +38,13 @@ QLabel* hiddenLabel(QWidget* parent, const QString& name) {
     return label;
 }
 
-// An amount box follows its quantity and unit price while both are numbers.
+// An amount box follows its quantity and unit price while both are numbers:
+// their product as they show, rounded once to the fen.
 void followAmount(QLineEdit* amount, const QLineEdit* quantity, const QLineEdit* price) {
-    const auto q = numberOf(quantity->text());
-    const auto p = numberOf(price->text());
-    if (q && p)
-        amount->setText(amountText(Money::fromYuan(*q * *p)));
+    if (!numberOf(quantity->text()) || !numberOf(price->text()))
+        return;
+    if (const auto product = productOf({quantity->text(), price->text()}))
+        amount->setText(amountText(*product));
 }
 
 QString dialogName(bool change, bool storedOrder) {

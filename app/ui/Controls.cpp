@@ -140,8 +140,8 @@ namespace {
 // The words of a caption that names an amount of money (a price, a fee, a
 // balance, cash handed over), as opposed to a count or a rate.
 constexpr std::initializer_list<const char16_t*> MoneyWords = {
-    u"金额", u"单价", u"价格",     u"进价", u"均价", u"押金", u"租金", u"找零",
-    u"余额", u"会费", u"收费标准", u"收款", u"应收", u"应付", u"总额"};
+    u"金额",     u"单价", u"价格", u"进价", u"均价", u"押金", u"租金", u"找零",   u"余额",   u"会费",
+    u"收费标准", u"收款", u"应收", u"应付", u"总额", u"课费", u"费用", u"迟到扣", u"请假扣", u"旷课扣"};
 } // namespace
 
 int lengthMeant(const QString& caption) {
