@@ -1,7 +1,6 @@
 #include "ui/Controls.h"
 
 #include "core/Clock.h"
-#include "core/DecimalSum.h"
 #include "ui/BoxText.h"
 #include "ui/FocusHooks.h"
 #include "ui/Texts.h"
@@ -182,11 +181,8 @@ bool namesMoney(const QString& caption) {
 void keepFen(QLineEdit* box) {
     box->setProperty("keepsFen", true);
     QObject::connect(box, &QLineEdit::editingFinished, box, [box] {
-        const QByteArray typed = box->text().toUtf8();
-        DecimalSum amount;
-        if (amount.add(std::string_view(typed.constData(), static_cast<std::size_t>(typed.size()))) &&
-            amount.exactText() != amount.text(2))
-            box->setText(QString::fromStdString(amount.text(2)));
+        if (const QString shown = fenFigure(box->text()); shown != box->text())
+            box->setText(shown);
     });
 }
 

@@ -54,6 +54,14 @@ QString amountText(Money amount) {
     return QString::fromStdString(amount.text());
 }
 
+QString fenFigure(const QString& figure) {
+    const std::string text = figure.toStdString();
+    DecimalSum amount;
+    if (!amount.add(std::string_view(text)) || amount.exactText() == amount.text(2))
+        return figure;
+    return QString::fromStdString(amount.text(2));
+}
+
 std::optional<Money> productOf(std::initializer_list<QString> figures) {
     std::vector<std::string> texts;
     for (const QString& figure : figures)

@@ -53,6 +53,10 @@ inline constexpr double MaxAmount = 1e8;
 std::optional<Money> amountOf(const QString& text);
 // "42.5", "30", "-107.5".
 QString amountText(Money amount);
+// A figure as a box that keeps the fen shows it, and as it is stored: a
+// number with more decimals rounded once to the fen, halves away from zero
+// ("33.335" is "33.34"); any other text (fewer decimals, no number) as it is.
+QString fenFigure(const QString& figure);
 // The amount a window works out from figures it shows (a price, a quantity,
 // a discount rate): their product exactly as their texts say them, rounded
 // once to the fen, halves away from zero ("33.34" times "3" is 100.02, "6.7"

@@ -153,6 +153,30 @@ TEST_F(LockerRentalTest, ARentOrDepositPutBackIsReplacedByTheNextKey) {
     EXPECT_EQ(text(&rental, "Text10"), QStringLiteral("6"));
 }
 
+// A price item stored with more decimals than the fen shows as the rental
+// stores and charges it (it once showed 80.005 and stored 80.01).
+TEST_F(LockerRentalTest, TheRentAndDepositShownAreThoseStored) {
+    exec("INSERT INTO CW (CWID, BH, Rshop, status) VALUES (1, '12', '总店', '空闲')");
+    exec("INSERT INTO cwjg (mc, ys, yj, Price, Descri) VALUES ('月租', 1, 50.005, 80.005, '')");
+    ui::LockerRentalWindow rental;
+    lookUp(&rental, QStringLiteral("会员卡号"), QStringLiteral("A01"));
+    whenOpen([](QWidget* picker) {
+        clickRow(child<ui::ReportList>(picker, "lstCW"), 0);
+        static_cast<QDialog*>(picker)->reject();
+    });
+    press(&rental, "Command2");
+    pick(&rental, "Combo5", QStringLiteral("月租"));
+    EXPECT_EQ(text(&rental, "Text8"), QStringLiteral("80.01"));
+    EXPECT_EQ(text(&rental, "Text9"), QStringLiteral("50.01"));
+    EXPECT_EQ(text(&rental, "Text10"), QStringLiteral("130.02"));
+    set(&rental, "Combo6", QStringLiteral("张三"));
+    boxes().clear();
+    press(&rental, "Command4");
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_EQ(scalar("SELECT zj || '+' || yj || '=' || price FROM cwgzy"), "80.01+50.01=130.02");
+    EXPECT_EQ(scalar("SELECT SumFee FROM ys"), "130.02");
+}
+
 TEST_F(LockerRentalTest, ALockerIsRentedRemindedOfAndReturned) {
     exec("INSERT INTO CW (CWID, BH, Rshop, status) VALUES (1, '12', '总店', '空闲'), (2, '12', '分店', "
          "'空闲'),"

@@ -130,6 +130,18 @@ TEST_F(EnrolmentTest, AFeeTooLargeIsPutBackToZero) {
     EXPECT_EQ(count("SELECT count(*) FROM ys"), 0);
 }
 
+// A category fee stored with more decimals than the fen shows as the
+// enrolment stores and charges it.
+TEST_F(EnrolmentTest, TheFeeShownIsTheFeeCharged) {
+    exec("INSERT INTO hy (HName, Price, zq, Descri, zkl, SFXS) VALUES ('季卡', 300.005, 3, '', '1', '包时')");
+    MemberAddWindow add(&main());
+    fill(add, QStringLiteral("C002"), QStringLiteral("王五"), QStringLiteral("季卡"));
+    EXPECT_EQ(textOf(&add, "Text16"), QStringLiteral("300.01"));
+    whenOpen([](QWidget* w) { child<QPushButton>(w, "Command2")->click(); }); // no password
+    clickWithMouse(&add, "Command1");
+    EXPECT_EQ(scalar("SELECT Price FROM cus") + "|" + scalar("SELECT SumFee FROM ys"), "300.01|300.01");
+}
+
 // Each box of the record lands in its own column, and a change saved
 // without touching a box writes back what the enrolment stored.
 TEST_F(EnrolmentTest, EveryBoxIsStoredInItsOwnColumnAndAnUntouchedChangeKeepsThem) {
