@@ -157,10 +157,10 @@ void OrderLineDialog::load() {
                 colour_->setEditText(q(l.Color));
                 plannedQuantity_->setText(q(l.JHSL));
                 plannedPrice_->setText(q(l.JHDJ));
-                plannedAmount_->setText(q(l.JHSumFee));
+                plannedAmount_->setText(fenFigure(q(l.JHSumFee))); // as stored again, to the fen
                 actualQuantity_->setText(q(l.SJSL));
                 actualPrice_->setText(q(l.SJDJ));
-                actualAmount_->setText(q(l.sJSumFee));
+                actualAmount_->setText(fenFigure(q(l.sJSumFee)));
                 remark_->setText(q(l.Descri));
                 type_->setText(q(l.LX), true);
                 name_->setText(q(l.MC), true);

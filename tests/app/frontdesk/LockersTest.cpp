@@ -177,6 +177,24 @@ TEST_F(LockerRentalTest, TheRentAndDepositShownAreThoseStored) {
     EXPECT_EQ(scalar("SELECT SumFee FROM ys"), "130.02");
 }
 
+// A deposit stored with more decimals than the fen (an older file) is
+// offered back as it is refunded.
+TEST_F(LockerRentalTest, TheRefundOfferedIsTheOneRefunded) {
+    exec("INSERT INTO CW (CWID, BH, Rshop, status) VALUES (1, '12', '总店', '使用')");
+    exec("INSERT INTO cwgzy (bh, mc, Gh, CWID, dateon, dateoff, lb, price, Descri, zj, yj, employee) VALUES "
+         "('A01', '王五', '12', 1, '2012-03-01 00:00:00', '2012-03-31 00:00:00', '月租', 130.005, '', 80, "
+         "50.005, '张三')");
+    ui::LockerReturnWindow giveBack;
+    lookUp(&giveBack, QStringLiteral("会员卡号"), QStringLiteral("A01"));
+    whenOpen([this](QWidget* refund) {
+        EXPECT_EQ(text(refund, "Text8"), QStringLiteral("50.01"));
+        press(refund, "Command4");
+        press(refund, "Command3");
+    });
+    clickRow(giveBack.list(), 0);
+    EXPECT_EQ(scalar("SELECT SumFee FROM ys"), "-50.01");
+}
+
 TEST_F(LockerRentalTest, ALockerIsRentedRemindedOfAndReturned) {
     exec("INSERT INTO CW (CWID, BH, Rshop, status) VALUES (1, '12', '总店', '空闲'), (2, '12', '分店', "
          "'空闲'),"

@@ -113,6 +113,18 @@ TEST_F(GoodsLineDialogsTest, AnAmountIsWorkedOutOnceFromWhatTheBoxesShow) {
               "3.0*33.34=100.02|0.5*2.01=1.01");
 }
 
+// Amounts stored with more decimals than the fen (an older file) show in the
+// change window as they are stored again.
+TEST_F(GoodsLineDialogsTest, StoredAmountsShowAsTheyAreStoredAgain) {
+    exec("UPDATE ddnr SET jhsumfee = 7.505, sjsumfee = 5.495");
+    const auto dialog = changeLine();
+    EXPECT_EQ(text(dialog.get(), "Text3"), QStringLiteral("7.51"));
+    EXPECT_EQ(text(dialog.get(), "Text6"), QStringLiteral("5.5"));
+    press(dialog.get(), "Command1");
+    EXPECT_TRUE(boxTexts().isEmpty());
+    EXPECT_EQ(scalar("SELECT jhsumfee || '|' || sjsumfee FROM ddnr"), "7.51|5.5");
+}
+
 // A figure put back after an entry refused as it was typed gives way to the
 // next key: "2", Backspace, "3" makes "3", never "13" or "03".
 TEST_F(GoodsLineDialogsTest, AFigurePutBackIsReplacedByTheNextKey) {
