@@ -26,8 +26,7 @@ protected:
         s.points = 39;
         const Id product = std::stoll(scalar("SELECT YSID FROM ys WHERE BH = 'P01'"));
         const Id service = std::stoll(scalar("SELECT YSID FROM ys WHERE BH = ''"));
-        s.lines = {{product, "P01", 2, "4.5", "9"},
-                   {service, "", 1, "30", "30"}};
+        s.lines = {{product, "P01", 2, "4.5", "9"}, {service, "", 1, "30", "30"}};
         return s;
     }
     std::string written() {
