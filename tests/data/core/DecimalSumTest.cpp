@@ -100,6 +100,8 @@ TEST(DecimalSumTest, AProductIsExactAndRoundedOnce) {
         {{"33.34", "3"}, Money::fromFen(10002)},
         {{"6.7", "3", "0.85"}, Money::fromFen(1709)}, // 17.085
         {{"0.1", "0.05"}, Money::fromFen(1)},         // 0.005
+        {{"0.5", "2.01"}, Money::fromFen(101)},       // 1.005, a hair below it in doubles
+        {{"1.15", "0.5"}, Money::fromFen(58)},        // 0.575, likewise
         {{"-2.675", "1"}, Money::fromFen(-268)},
         {{"-1.5", "-0.33"}, Money::fromFen(50)}, // 0.495
         {{" 12.5 ", "2"}, Money::fromFen(2500)},
