@@ -83,7 +83,7 @@ money::Settlement fromCard(Id line) {
             .inCash = false,
             .tendered = {},
             .points = 0,
-            .lines = {{line, "", 1, "1", Money::fromFen(100)}}};
+            .lines = {{line, "", 1, "1", "1"}}};
 }
 
 bool settledAsTheCheckoutDoes(const money::Settlement& s) {

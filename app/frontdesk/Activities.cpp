@@ -57,7 +57,7 @@ void ActivityBoxes::show(const HYHDRecord& activity) {
     description->setPlainText(q(activity.XXMS));
     number->setText(q(activity.BH));
     remark->setText(q(activity.Descri));
-    fee->setText(q(activity.Price));
+    fee->setText(fenFigure(q(activity.Price))); // as it is stored again, to the fen
     setPicker(start, q(activity.DateOn));
     setPicker(end, q(activity.DateOff));
     setPicker(planned, q(activity.JHSJ));

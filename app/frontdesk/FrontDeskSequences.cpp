@@ -27,7 +27,7 @@ std::string now() {
 
 void sellTickets(const TicketSale& sale) {
     const std::string ticket = s(sale.firstTicket), count = std::to_string(sale.count);
-    const std::string due = money(sale.due()), seller = s(sale.operatorName), remark = s(sale.remark);
+    const std::string due = money(sale.due), seller = s(sale.operatorName), remark = s(sale.remark);
     db::UnitOfWork work;
     const QString charge = ui::newChargeNumber(work);
     auto dbc = newFacade();

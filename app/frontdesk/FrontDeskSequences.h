@@ -16,17 +16,19 @@ namespace tavik::frontdesk {
 inline const QString WalkInCustomer = QStringLiteral("1001");
 
 // A walk-in sale of `count` tickets from `firstTicket` on, at `unitPrice`
-// each, paid in cash.
+// each, paid in cash: `due` is the amount the window shows as due (the
+// price of one ticket; a run's 应收, which the clerk may change), and the
+// change is worked out from it.
 struct TicketSale {
     QString firstTicket;
     int count = 1;
     Money unitPrice;
+    Money due;
     Money received;
     QString remark;
     QString operatorName;
 
-    Money due() const { return unitPrice.times(count); }
-    Money change() const { return received - due(); }
+    Money change() const { return received - due; }
 };
 // The sale row, the payment record and a settled charge line for the walk-in
 // customer (its unit price the ticket's, its quantity the count).

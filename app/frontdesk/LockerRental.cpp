@@ -103,8 +103,9 @@ void LockerRentalWindow::takeLocker(const QString& number, Id lockerId) {
 void LockerRentalWindow::showPrice(const QString& category) {
     if (auto items = newFacade()->ShowCWJGByMC(s(category)))
         for (const auto& item : *items) {
-            rent_->setText(q(item.Price));
-            deposit_->setText(q(item.YJ));
+            // As the rental stores and charges them, to the fen.
+            rent_->setText(fenFigure(q(item.Price)));
+            deposit_->setText(fenFigure(q(item.YJ)));
         }
 }
 

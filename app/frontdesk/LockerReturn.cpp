@@ -111,7 +111,7 @@ LockerRefundDialog::LockerRefundDialog(LockerReturnWindow* owner, Id rentalId, c
                 handler_->setText(q(r.Employee));
                 remark_->setText(q(r.Descri));
                 deposit_->setText(q(r.YJ));
-                refund_->setText(q(r.YJ));
+                refund_->setText(fenFigure(q(r.YJ))); // as it is refunded, to the fen
             }
     });
     ok_->setEnabled(found);

@@ -130,7 +130,7 @@ ServiceItemDialog::ServiceItemDialog(QWidget* parent, std::optional<Id> id)
             return;
         if (auto found = newFacade()->ShowFWByID(*id_))
             for (const auto& item : *found) {
-                fee_->setText(q(item.Price));
+                fee_->setText(fenFigure(q(item.Price))); // as it is stored again, to the fen
                 type_->setEditText(q(item.LX));
                 remark_->setPlainText(q(item.Descri));
                 setPicker(date_, q(item.DateOn));

@@ -25,11 +25,12 @@ const QString WrongInput = QStringLiteral("输入错误");
 // More tickets than this in one sale is a typing slip.
 constexpr double MostTickets = 100000;
 
-// A typed amount as money; a box that holds none reads as 0 (its change
-// handler has put "0" back already).
+// A typed amount as money, read as its text spells it; a box that holds
+// none reads as 0 (its change handler has put "0" back already).
 Money moneyIn(const QLineEdit* box) {
-    const auto number = numberOf(box->text());
-    return number ? Money::fromYuan(*number) : Money();
+    if (!numberOf(box->text()))
+        return Money();
+    return Money::parse(s(box->text())).value_or(Money());
 }
 
 // A text box that answers a text that is no number with "类型错误" and
@@ -139,6 +140,7 @@ void TicketSaleWindow::sellOne() {
     const frontdesk::TicketSale sale{.firstTicket = ticket_->text(),
                                      .count = 1,
                                      .unitPrice = *price,
+                                     .due = *price,
                                      .received = *received,
                                      .remark = remark_->text(),
                                      .operatorName = currentOperator()};
@@ -161,12 +163,17 @@ void TicketSaleWindow::sellRun() {
     const auto price = saleAmount(unitPrice_);
     if (!price)
         return refuse(this, TypeError, unitPrice_);
+    // The run sells for the 应收 shown, which the clerk may have changed.
+    const auto due = saleAmount(due_);
+    if (!due)
+        return refuse(this, TypeError, due_);
     const auto received = saleAmount(runReceived_);
     if (!received)
         return refuse(this, TypeError, runReceived_);
     const frontdesk::TicketSale sale{.firstTicket = firstTicket_->text(),
                                      .count = static_cast<int>(*count),
                                      .unitPrice = *price,
+                                     .due = *due,
                                      .received = *received,
                                      .remark = runRemark_->text(),
                                      .operatorName = currentOperator()};

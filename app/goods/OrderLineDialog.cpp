@@ -38,12 +38,13 @@ QLabel* hiddenLabel(QWidget* parent, const QString& name) {
     return label;
 }
 
-// An amount box follows its quantity and unit price while both are numbers.
+// An amount box follows its quantity and unit price while both are numbers:
+// their product as they show, rounded once to the fen.
 void followAmount(QLineEdit* amount, const QLineEdit* quantity, const QLineEdit* price) {
-    const auto q = numberOf(quantity->text());
-    const auto p = numberOf(price->text());
-    if (q && p)
-        amount->setText(amountText(Money::fromYuan(*q * *p)));
+    if (!numberOf(quantity->text()) || !numberOf(price->text()))
+        return;
+    if (const auto product = productOf({quantity->text(), price->text()}))
+        amount->setText(amountText(*product));
 }
 
 QString dialogName(bool change, bool storedOrder) {
@@ -157,10 +158,10 @@ void OrderLineDialog::load() {
                 colour_->setEditText(q(l.Color));
                 plannedQuantity_->setText(q(l.JHSL));
                 plannedPrice_->setText(q(l.JHDJ));
-                plannedAmount_->setText(q(l.JHSumFee));
+                plannedAmount_->setText(fenFigure(q(l.JHSumFee))); // as stored again, to the fen
                 actualQuantity_->setText(q(l.SJSL));
                 actualPrice_->setText(q(l.SJDJ));
-                actualAmount_->setText(q(l.sJSumFee));
+                actualAmount_->setText(fenFigure(q(l.sJSumFee)));
                 remark_->setText(q(l.Descri));
                 type_->setText(q(l.LX), true);
                 name_->setText(q(l.MC), true);

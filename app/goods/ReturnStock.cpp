@@ -165,10 +165,10 @@ void ReturnQuantityDialog::priceChanged() {
 }
 
 void ReturnQuantityDialog::recompute() {
-    const auto quantity = numberOf(quantity_->text());
-    const auto price = numberOf(price_->text());
-    if (quantity && price)
-        amount_->setText(amountText(Money::fromYuan(*quantity * *price)));
+    if (!numberOf(quantity_->text()) || !numberOf(price_->text()))
+        return;
+    if (const auto amount = productOf({quantity_->text(), price_->text()}))
+        amount_->setText(amountText(*amount));
 }
 
 // The quantity and price are checked again: a line is stored only within the
@@ -180,7 +180,7 @@ void ReturnQuantityDialog::save() {
     const auto price = numberOf(price_->text());
     if (!price || *price < 0)
         return refuse(this, TypeError, price_);
-    const Money amount = Money::fromYuan(*numberOf(quantity_->text()) * *price);
+    const Money amount = productOf({quantity_->text(), price_->text()}).value_or(Money());
     const goods::ReturnLine line{.type = s(type_->currentText()),
                                  .name = s(name_->currentText()),
                                  .brand = s(brand_->currentText()),

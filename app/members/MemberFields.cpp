@@ -102,7 +102,7 @@ void MemberFields::showFee(const QString& categoryName) {
     QString chargeForm = form->text();
     if (auto found = newFacade()->ShowHF(s(categoryName)))
         for (const auto& c : *found) {
-            fee->setText(q(c.Price));
+            fee->setText(fenFigure(q(c.Price))); // as the enrolment charges it, to the fen
             chargeForm = q(c.SFXS);
             period = q(c.ZQ);
         }

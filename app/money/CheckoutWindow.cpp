@@ -381,12 +381,12 @@ bool CheckoutWindow::gatherTicked(money::Settlement& settlement) {
         return refused(lines_, QStringLiteral("请在要结算的项目前打对号。"));
     for (int row : ticked) {
         const auto id = lines_->idAt(row);
-        const auto amount = amountOf(lines_->text(row, LineColumn::Amount));
-        if (!id || !amount)
+        const QString amount = lines_->text(row, LineColumn::Amount);
+        if (!id || !amountOf(amount))
             return refused(lines_, QStringLiteral("类型错误。"));
         settlement.lines.push_back({*id, s(lines_->text(row, LineColumn::Code)),
                                     numberOf(lines_->text(row, LineColumn::Quantity)).value_or(0),
-                                    s(lines_->text(row, LineColumn::UnitPrice)), *amount});
+                                    s(lines_->text(row, LineColumn::UnitPrice)), s(amount)});
     }
     recomputeTicked();
     return true;

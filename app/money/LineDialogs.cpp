@@ -22,12 +22,12 @@ namespace tavik::ui {
 namespace {
 const QString TypeError = QStringLiteral("类型错误");
 
-// discount x (quantity x unit price), to the fen; no value unless all three are numbers.
+// discount x quantity x unit price as the boxes show them, exactly, rounded
+// once to the fen; no value unless all three are numbers.
 std::optional<Money> lineAmount(const QString& quantity, const QString& price, const QString& discount) {
-    const auto q = numberOf(quantity), p = numberOf(price), d = numberOf(discount);
-    if (!q || !p || !d)
+    if (!numberOf(quantity) || !numberOf(price) || !numberOf(discount))
         return std::nullopt;
-    return Money::fromYuan(*q * *p).times(*d);
+    return productOf({quantity, price, discount});
 }
 
 // A label that only holds a looked-up ID.

@@ -129,19 +129,23 @@ void PaymentVoucher::showPayables() {
     payment_->setText(due.figure());
 }
 
-// In pay-ticked mode the payment follows the ticks and cannot be typed.
+// In pay-ticked mode the payment follows the ticks and cannot be typed: it
+// shows what paying them debits, the ticked rows' totals less what they show
+// as paid, added as the amount due adds them.
 void PaymentVoucher::listClicked() {
     ListTotal sum;
     for (int row : list_->checkedRows())
-        sum.add(list_->text(row, PayableColumn::Total));
-    payment_->setText(sum.figure());
+        sum.addDifference(s(list_->text(row, PayableColumn::Total)),
+                          s(list_->text(row, PayableColumn::Paid)));
+    payment_->setText(sum.text());
     if (list_->checkable())
         payment_->setEnabled(false);
 }
 
-// The window checks what the operator typed and what each row records as
-// paid; money::pay settles the payables and debits the account by exactly
-// that, in one unit of work.
+// The window checks what the operator typed and the payables it pays;
+// money::pay works the amount owed out again from the payables as listed,
+// settles them and debits the account by exactly the payment shown, in one
+// unit of work.
 void PaymentVoucher::pay() {
     if (list_->count() == 0)
         return;
@@ -151,33 +155,17 @@ void PaymentVoucher::pay() {
         return refuse(this, QStringLiteral("支出账户不能为空。"), accountName_);
     if (accountNumber_->text().isEmpty())
         return refuse(this, QStringLiteral("账号不能为空。"), accountNumber_);
-    const auto payment = amountOf(payment_->text());
-    if (!payment)
-        return refuse(this, QStringLiteral("类型错误。"), nullptr);
-    if (*payment < Money())
-        return refuse(this, QStringLiteral("本次付款金额有误。"), payment_);
-
-    const bool payAll = !list_->checkable();
-    if (payAll) {
-        const auto due = listAmount(due_->text()).value_or(Money());
-        if (due > *payment) {
-            list_->setCheckable(true);
-            guarded(this, [this] { showPayables(); });
-            return refuse(this, QStringLiteral("本次付款金额小于应付金额，请在将要结算的业务前打对号。"),
-                          nullptr);
-        }
-    }
-    // What each settled row records as paid: its total when all are paid,
-    // its total less what it showed as paid when only the ticked are.
+    const auto mode = list_->checkable() ? money::PaymentMode::Ticked : money::PaymentMode::All;
     money::Payment voucher{.voucher = s(voucher_->text()),
                            .party = s(party_->text()),
                            .handler = s(handler_->text()),
                            .account = s(accountNumber_->text()),
                            .remark = s(remark_->text()),
-                           .payment = *payment,
+                           .mode = mode,
+                           .payment = {},
                            .payables = {}};
     for (int row = 0; row < list_->count(); ++row) {
-        if (!payAll && !list_->isChecked(row))
+        if (mode == money::PaymentMode::Ticked && !list_->isChecked(row))
             continue;
         // A payable whose amount cannot be read is never settled as one of 0.
         for (const auto column : {PayableColumn::Total, PayableColumn::Paid})
@@ -187,10 +175,24 @@ void PaymentVoucher::pay() {
                               QStringLiteral("业务编号 %1 的金额无法读取：%2，没有付款")
                                   .arg(list_->text(row, PayableColumn::Number), shown),
                               nullptr);
-        const Money total = listAmount(list_->text(row, PayableColumn::Total)).value_or(Money());
-        const Money paidBefore = listAmount(list_->text(row, PayableColumn::Paid)).value_or(Money());
         if (const auto id = list_->idAt(row))
-            voucher.payables.push_back({*id, total, paidBefore, payAll ? total : total - paidBefore});
+            voucher.payables.push_back({.id = *id,
+                                        .total = s(list_->text(row, PayableColumn::Total)),
+                                        .paidBefore = s(list_->text(row, PayableColumn::Paid))});
+    }
+    const auto payment = amountOf(payment_->text());
+    if (!payment)
+        return refuse(this, QStringLiteral("类型错误。"), nullptr);
+    if (*payment < Money())
+        return refuse(this, QStringLiteral("本次付款金额有误。"), payment_);
+    voucher.payment = *payment;
+    // Paying all takes at least what the listed payables owe, as 应付金额 shows it.
+    if (const auto due = money::owed(voucher.payables);
+        mode == money::PaymentMode::All && (!due || *due > *payment)) {
+        list_->setCheckable(true);
+        guarded(this, [this] { showPayables(); });
+        return refuse(this, QStringLiteral("本次付款金额小于应付金额，请在将要结算的业务前打对号。"),
+                      nullptr);
     }
     if (voucher.payables.empty()) {
         guarded(this, [this] { showPayables(); });
@@ -202,18 +204,24 @@ void PaymentVoucher::pay() {
         return;
     if (!outcome.balance.empty())
         balance_->setText(q(outcome.balance));
-    if (outcome.refusal == money::PaymentRefusal::NoSuchAccount)
+    switch (outcome.refusal) {
+    case money::PaymentRefusal::None:
+        break;
+    case money::PaymentRefusal::NoSuchAccount:
         return refuse(this, QStringLiteral("账号不存在。"), accountNumber_);
-    if (outcome.refusal == money::PaymentRefusal::BalanceShort)
+    case money::PaymentRefusal::BalanceShort:
         return refuse(this, QStringLiteral("本次付款金额大于所选择账户余额，请确认。"), accountName_);
-    if (outcome.refusal == money::PaymentRefusal::PayablesChanged) {
+    case money::PaymentRefusal::PayablesChanged:
         guarded(this, [this] { showPayables(); });
         return refuse(this, QStringLiteral("所选应付款已被修改或已不存在，没有付款"), nullptr);
+    case money::PaymentRefusal::NotWhatIsOwed:
+        guarded(this, [this] { showPayables(); });
+        return refuse(this, QStringLiteral("本次付款金额与所选应付款不符，没有付款"), nullptr);
     }
     entriesStored();
     payButton_->setEnabled(false);
     guarded(this, [this] { showPayables(); });
-    if (payAll)
+    if (mode == money::PaymentMode::All)
         MainWindow::refreshIfOpen(Refresh::YFShow);
 }
 

@@ -1,25 +1,60 @@
 #include "money/Payment.h"
 
 #include "core/Clock.h"
+#include "core/DecimalSum.h"
 #include "core/NumberText.h"
 #include "db/DbError.h"
 #include "db/UnitOfWork.h"
 #include "ui/Library.h"
 
 #include <map>
-#include <numeric>
 #include <utility>
 
 namespace tavik::ui::money {
 
-Money Payment::debit() const {
-    return std::accumulate(payables.begin(), payables.end(), Money(),
-                           [](Money sum, const PaidPayable& payable) { return sum + payable.paid; });
+namespace {
+
+// A payable's amount as listed, added to `sum` (less it when `taken`); an
+// empty one adds nothing. False for a text that is no number.
+bool addListed(DecimalSum& sum, const std::string& text, bool taken = false) {
+    if (text.find_first_not_of(' ') == std::string::npos)
+        return true;
+    DecimalSum amount;
+    if (!amount.add(std::string_view(text)))
+        return false;
+    if (taken)
+        sum.subtract(amount);
+    else
+        sum.add(amount);
+    return true;
+}
+
+// What a payable records as paid: its total, or its total less what it
+// showed as paid, exactly (never rounded row by row: the rows a payment
+// records add up to the payment).
+std::string recordedPaid(const PaidPayable& payable, PaymentMode mode) {
+    DecimalSum paid;
+    if (!addListed(paid, payable.total) ||
+        (mode == PaymentMode::Ticked && !addListed(paid, payable.paidBefore, true)))
+        throw db::DbError("付款", db::LibraryError::BadArgument, "应付款的金额无法读取，没有付款");
+    return paid.exactText();
+}
+
+} // namespace
+
+std::optional<Money> owed(const std::vector<PaidPayable>& payables) {
+    DecimalSum sum;
+    for (const PaidPayable& payable : payables)
+        if (!addListed(sum, payable.total) || !addListed(sum, payable.paidBefore, true))
+            return std::nullopt;
+    return sum.money();
 }
 
 PaymentOutcome pay(const Payment& p) {
     PaymentOutcome outcome;
-    const Money debit = p.debit();
+    const auto due = owed(p.payables);
+    if (!due)
+        throw db::DbError("付款", db::LibraryError::BadArgument, "应付款的金额无法读取，没有付款");
     db::UnitOfWork work;
     auto dbc = newFacade();
     auto accounts = dbc->YESearch(p.account);
@@ -28,32 +63,36 @@ PaymentOutcome pay(const Payment& p) {
         return outcome;
     }
     outcome.balance = std::string(accounts->back().YE.view());
-    const auto balance = Money::parse(outcome.balance).value_or(Money());
-    if (balance < p.payment || balance < debit) {
-        outcome.refusal = PaymentRefusal::BalanceShort;
-        return outcome;
-    }
     // What the voucher listed may be older than another desk's payment or
     // change: each payable is paid only as it was listed.
-    std::map<Id, std::pair<Money, Money>> open; // each open payable's total and paid amount, by ID
-    if (auto rows = dbc->ShowYFByMC(p.party))
+    std::map<Id, std::pair<std::string_view, std::string_view>> open; // total and paid, by ID
+    const auto rows = dbc->ShowYFByMC(p.party);
+    if (rows)
         for (const auto& row : *rows)
             if (const auto id = parseInteger(row.ID.view()))
-                open[*id] = {Money::parse(row.SumFee.view()).value_or(Money()),
-                             Money::parse(row.FK.view()).value_or(Money())};
+                open[*id] = {row.SumFee.view(), row.FK.view()};
     for (const PaidPayable& payable : p.payables)
         if (const auto listed = open.find(payable.id);
-            listed == open.end() || listed->second != std::pair(payable.total, payable.paidBefore)) {
+            listed == open.end() || listed->second != std::pair<std::string_view, std::string_view>(
+                                                          payable.total, payable.paidBefore)) {
             outcome.refusal = PaymentRefusal::PayablesChanged;
             return outcome;
         }
+    if (p.payment < *due || (p.mode == PaymentMode::Ticked && p.payment != *due)) {
+        outcome.refusal = PaymentRefusal::NotWhatIsOwed;
+        return outcome;
+    }
+    if (Money::parse(outcome.balance).value_or(Money()) < p.payment) {
+        outcome.refusal = PaymentRefusal::BalanceShort;
+        return outcome;
+    }
     const std::string now = Clock::now().stored();
     for (const PaidPayable& payable : p.payables)
-        if (dbc->FuK(payable.id, p.voucher, p.handler, now, payable.paid.text(), p.account, "完成",
+        if (dbc->FuK(payable.id, p.voucher, p.handler, now, recordedPaid(payable, p.mode), p.account, "完成",
                      p.remark) != 1)
             throw db::DbError("付款", db::LibraryError::BadArgument, "应付款已被修改或删除,没有付款");
     const auto accountId = parseInteger(accounts->back().ID.view());
-    if (!accountId || dbc->CreditZW(*accountId, (-debit).text()) != 1)
+    if (!accountId || dbc->CreditZW(*accountId, (-p.payment).text()) != 1)
         throw db::DbError("付款", db::LibraryError::BadArgument, "帐户没有更新");
     work.commit();
     return outcome;

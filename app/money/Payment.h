@@ -6,18 +6,23 @@
 #include "core/Money.h"
 #include "ui/Texts.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace tavik::ui::money {
 
-// One payable as the voucher listed it, and what its row records as paid.
+// One payable as the voucher listed it.
 struct PaidPayable {
     Id id = 0;
-    Money total;      // 总金额, as listed
-    Money paidBefore; // 已付金额, as listed
-    Money paid;
+    std::string total;      // 总金额, as listed (empty: none)
+    std::string paidBefore; // 已付金额, as listed (empty: none)
 };
+
+// How the voucher pays: every payable it listed, each then recorded as paid
+// its total; or only those ticked, each recording what it still owed (its
+// total less what it showed as paid).
+enum class PaymentMode { All, Ticked };
 
 struct Payment {
     std::string voucher; // 付款单编号
@@ -25,19 +30,25 @@ struct Payment {
     std::string handler; // 经办人
     std::string account; // 账号 the payment leaves
     std::string remark;  // 备注
-    Money payment;       // 本次付款金额, as typed
+    PaymentMode mode = PaymentMode::All;
+    // 本次付款金额 as the window shows it: what the account pays. Paying
+    // all, at least what the payables owe; paying the ticked, exactly that.
+    Money payment;
     std::vector<PaidPayable> payables;
-
-    // What the account pays: the sum the payables record.
-    Money debit() const;
 };
+
+// What the payables still owe: each one's total less what it showed as
+// paid, added exactly and rounded once to the fen (an empty amount is none).
+// None when an amount is no number.
+std::optional<Money> owed(const std::vector<PaidPayable>& payables);
 
 enum class PaymentRefusal {
     None,
     NoSuchAccount,   // no money account carries the number
-    BalanceShort,    // the account holds less than the payment or the debit
+    BalanceShort,    // the account holds less than the payment
     PayablesChanged, // a payable is no longer one of the party's open ones as listed (paid, changed or
                      // removed at another desk meanwhile)
+    NotWhatIsOwed,   // the payment is below what the payables owe, or (paying the ticked) other than it
 };
 
 struct PaymentOutcome {
@@ -48,9 +59,11 @@ struct PaymentOutcome {
 
 // Pays in one unit of work: each payable, read again inside it, must still
 // be one of the party's open payables with the total and the paid amount
-// listed; it is marked paid ("完成") under the voucher with what it records
-// as paid, and the account is debited by exactly their sum. A refusal or a
-// failure (thrown) writes nothing.
+// listed, and what they owe is worked out again from them; each is marked
+// paid ("完成") under the voucher with what it records as paid, and the
+// account is debited by exactly the payment shown. A payable whose amount is
+// no number is never paid (thrown: the window refuses it first). A refusal
+// or a failure (thrown) writes nothing.
 PaymentOutcome pay(const Payment& payment);
 
 } // namespace tavik::ui::money

@@ -1,6 +1,7 @@
 #include "money/Settlement.h"
 
 #include "core/Clock.h"
+#include "core/DecimalSum.h"
 #include "core/NumberText.h"
 #include "db/DbError.h"
 #include "db/UnitOfWork.h"
@@ -12,10 +13,14 @@
 namespace tavik::ui::money {
 
 Money Settlement::amount() const {
-    Money sum;
+    DecimalSum sum;
     for (const SettledLine& line : lines)
-        sum += line.amount;
-    return sum;
+        if (!sum.add(std::string_view(line.amount)))
+            throw db::DbError("结算", db::LibraryError::BadArgument,
+                              "收费项目的金额无法读取：" + line.amount);
+    if (const auto money = sum.money())
+        return *money;
+    throw MoneyRangeError();
 }
 
 Money Settlement::change() const {
@@ -47,11 +52,12 @@ struct Booking {
 
 // Whether the stored line is the ticked one as ticked: everything the
 // settlement books from it (its code picks the product that leaves the
-// warehouse), read as the checkout's list reads it.
+// warehouse), read as the checkout's list reads it; its amount the very
+// text listed, which the line is settled for.
 bool sameAsTicked(const YSRecord& stored, const SettledLine& line) {
     return parseInteger(stored.ID.view()) == line.id && stored.BH.view() == line.code &&
            numberOfUtf8(stored.SL.view()).value_or(0) == line.quantity &&
-           stored.YF.view() == line.unitPrice && Money::parse(stored.SumFee.view()) == line.amount;
+           stored.YF.view() == line.unitPrice && stored.SumFee.view() == line.amount;
 }
 
 // Whether every ticked line is still one of the card's open lines, as ticked.
@@ -114,11 +120,24 @@ SettlementRefusal readBooking(eTavecDBCall& dbc, const Settlement& s, const std:
     return gatherIssues(dbc, s, booking);
 }
 
+// An amount as listed, taken away: the ledger row of a product that leaves
+// and the line's own amount net to nothing, however many decimals it has.
+std::string negated(const std::string& amount) {
+    DecimalSum taken;
+    DecimalSum listed;
+    listed.add(std::string_view(amount));
+    taken.subtract(listed);
+    return taken.exactText();
+}
+
+// Each line records as paid exactly its amount as listed, so the lines of
+// a receipt add up, exactly and rounded once, to the receipt's amount; the
+// card, the receipt and the account move by that one figure.
 void writeBooking(eTavecDBCall& dbc, const Settlement& s, const Booking& booking,
                   const std::string& receipt) {
     for (const auto& [line, p] : booking.issues)
         dbc.AddDQKC1(p.LXMC, p.MC, p.FAC, p.JXType, formatNumber(-line->quantity), line->unitPrice,
-                     (-line->amount).text(), s.warehouse, p.BH, p.DJJ, p.GJJ, p.XSJG, receipt);
+                     negated(line->amount), s.warehouse, p.BH, p.DJJ, p.GJJ, p.XSJG, receipt);
     const Money amount = s.amount();
     if (dbc.ZHJS(s.card, s.inCash ? "0" : amount.text(), std::to_string(s.points)) == 0)
         notWritten("会员帐户没有更新");
@@ -126,7 +145,7 @@ void writeBooking(eTavecDBCall& dbc, const Settlement& s, const Booking& booking
                 s.inCash ? "现金方式" : "帐户付款", s.card, s.memberName, receipt, std::to_string(s.points));
     const std::string now = Clock::now().stored();
     for (const SettledLine& line : s.lines)
-        if (dbc.ShouK(line.id, receipt, s.handler, now, line.amount.text(), s.account, "完成", s.remark) != 1)
+        if (dbc.ShouK(line.id, receipt, s.handler, now, line.amount, s.account, "完成", s.remark) != 1)
             notWritten("收费项目已被修改或删除,没有结算");
     if (dbc.CreditZW(booking.account, amount.text()) != 1)
         notWritten("帐户没有更新");

@@ -17,7 +17,7 @@ struct SettledLine {
     std::string code;      // 业务编号: a product's code; empty for a service
     double quantity = 0;   // 数量
     std::string unitPrice; // 单价, as listed
-    Money amount;          // 总金额
+    std::string amount;    // 总金额, as listed: the line is settled for exactly this
 };
 
 struct Settlement {
@@ -35,7 +35,9 @@ struct Settlement {
     long long points = 0;
     std::vector<SettledLine> lines;
 
-    // 本次收款金额: what the lines add up to.
+    // 本次收款金额: the lines' amounts added exactly as listed and rounded
+    // once to the fen (two lines of 0.005 make 0.01). A line whose amount is
+    // no number throws (db::DbError): no money moves over it.
     Money amount() const;
     // 找零: the cash handed back (none from the card).
     Money change() const;

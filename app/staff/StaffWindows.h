@@ -320,7 +320,8 @@ public:
     TrainingEntryDialog(TrainingLedgerWindow* owner, TrainingLedgerWindow::Kind kind);
 
 private:
-    void recompute(QLineEdit* changed);
+    void checkTyped(QLineEdit* changed);
+    void showAmount();
     void save();
     TrainingLedgerWindow* owner_;
     TrainingLedgerWindow::Kind kind_;

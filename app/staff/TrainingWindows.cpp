@@ -217,10 +217,13 @@ TrainingEntryDialog::TrainingEntryDialog(TrainingLedgerWindow* owner, Kind kind)
     layout->addLayout(okLeaveRow(this, [this] { save(); }));
 
     // A typed text that is no number becomes "0"; the amount follows price
-    // and hours as they are typed.
+    // and hours as they show, typed or rounded to the fen as the price box
+    // is left.
     for (QLineEdit* box : {price_, hours_})
-        if (box)
-            connect(box, &QLineEdit::textEdited, this, [this, box] { recompute(box); });
+        if (box) {
+            connect(box, &QLineEdit::textEdited, this, [this, box] { checkTyped(box); });
+            connect(box, &QLineEdit::textChanged, this, [this] { showAmount(); });
+        }
     guarded(this, [this] {
         number_->setText(entryNumber(kind_));
         setComboItems(handler_, staffNames());
@@ -228,34 +231,39 @@ TrainingEntryDialog::TrainingEntryDialog(TrainingLedgerWindow* owner, Kind kind)
     });
 }
 
-void TrainingEntryDialog::recompute(QLineEdit* changed) {
+void TrainingEntryDialog::checkTyped(QLineEdit* changed) {
     if (!isNumeric(changed->text()))
         putBack(changed, QStringLiteral("0"));
+}
+
+void TrainingEntryDialog::showAmount() {
     if (!amount_)
         return;
-    const Money price = amountOf(price_->text()).value_or(Money());
-    amount_->setText(amountText(price.times(numberOf(hours_->text()).value_or(0))));
+    amount_->setText(amountText(productOf({price_->text(), hours_->text()}).value_or(Money())));
 }
 
 // The dialog stays open for a further row, under a number of its own. Price
-// and hours are checked here, whatever was typed: the amount is the price
-// times the hours, to the fen.
+// and hours are checked here, whatever was typed: the price is stored to the
+// fen as its box shows it once left, the hours as typed, and the amount is
+// the price times the hours, worked out from those and rounded once.
 void TrainingEntryDialog::save() {
     std::optional<Money> price;
     if (price_ && !(price = amountAtSave(this, price_)))
         return;
-    const auto hours = amountAtSave(this, hours_);
-    if (!hours)
+    if (!numberAtSave(this, hours_))
         return;
+    const QString hours = hours_->text().trimmed();
     const bool purchase = kind_ == Kind::Purchases;
-    const std::optional<Money> amount = price ? std::optional(price->times(hours->yuan())) : std::nullopt;
+    const std::optional<Money> amount = price ? productOf({amountText(*price), hours}) : std::nullopt;
+    if (price && !amount)
+        return refuse(this, QStringLiteral("类型错误"), hours_);
     const staff::TrainingRecord record{.number = s(number_->text()),
                                        .memberName = s(owner_->memberName()),
                                        .card = s(owner_->card()),
                                        .coach = s(coach_->currentText()),
                                        .price = price ? s(amountText(*price)) : std::string(),
                                        .amount = amount ? s(amountText(*amount)) : std::string(),
-                                       .hours = s(amountText(*hours)),
+                                       .hours = s(hours),
                                        .date = s(pickerText(date_)),
                                        .handler = s(handler_->currentText()),
                                        .remark = s(remark_->text())};

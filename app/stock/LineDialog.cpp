@@ -139,9 +139,11 @@ void LineDialog::recompute(QLineEdit* changed) {
     showAmount();
 }
 
+// The quantity times the unit price as they show, rounded once to the fen.
 void LineDialog::showAmount() {
-    const double quantity = numberOf(quantity_->text()).value_or(0);
-    amount_->setText(amountText(amountOf(price_->text()).value_or(Money{}).times(quantity)));
+    const bool numbers = numberOf(quantity_->text()) && numberOf(price_->text());
+    amount_->setText(amountText(
+        (numbers ? productOf({quantity_->text(), price_->text()}) : std::nullopt).value_or(Money{})));
 }
 
 void LineDialog::save() {

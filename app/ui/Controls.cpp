@@ -135,6 +135,14 @@ int valueWidth(const QFontMetrics& metrics, int maxLength) {
     return width;
 }
 
+namespace {
+// The words of a caption that names an amount of money (a price, a fee, a
+// balance, cash handed over), as opposed to a count or a rate.
+constexpr std::initializer_list<const char16_t*> MoneyWords = {
+    u"金额",     u"单价", u"价格", u"进价", u"均价", u"押金", u"租金", u"找零",   u"余额",   u"会费",
+    u"收费标准", u"收款", u"应收", u"应付", u"总额", u"课费", u"费用", u"迟到扣", u"请假扣", u"旷课扣"};
+} // namespace
+
 int lengthMeant(const QString& caption) {
     struct Meaning {
         std::initializer_list<const char16_t*> words;
@@ -150,9 +158,8 @@ int lengthMeant(const QString& caption) {
         {{u"备注", u"原因", u"内容", u"要领", u"说明", u"爱好", u"问候"}, 200},
         {{u"地址", u"住址", u"邮件", u"单位/社区"}, 150},
         {{u"电话", u"手机", u"传真"}, 50},
-        {{u"金额", u"单价",     u"价格", u"进价", u"均价", u"押金",   u"租金", u"找零", u"余额",
-          u"会费", u"收费标准", u"收款", u"应收", u"应付", u"总额",   u"数量", u"次数", u"积分",
-          u"张数", u"小时",     u"月数", u"分钟", u"年龄", u"警戒线", u"折合", u"率"},
+        {MoneyWords, 15},
+        {{u"数量", u"次数", u"积分", u"张数", u"小时", u"月数", u"分钟", u"年龄", u"警戒线", u"折合", u"率"},
          15},
     };
     for (const Meaning& meaning : meanings)
@@ -160,6 +167,28 @@ int lengthMeant(const QString& caption) {
             if (caption.contains(QString::fromUtf16(word)))
                 return meaning.length;
     return TextLength;
+}
+
+bool namesMoney(const QString& caption) {
+    if (lengthMeant(caption) != 15)
+        return false; // a receipt's number, a time of payment, a remark on it
+    for (const char16_t* word : MoneyWords)
+        if (caption.contains(QString::fromUtf16(word)))
+            return true;
+    return false;
+}
+
+void keepFen(QLineEdit* box) {
+    box->setProperty("keepsFen", true);
+    QObject::connect(box, &QLineEdit::editingFinished, box, [box] {
+        if (const QString shown = fenFigure(box->text()); shown != box->text())
+            box->setText(shown);
+    });
+}
+
+void keepFenByCaption(QWidget* box, const QString& caption) {
+    if (auto* edit = qobject_cast<QLineEdit*>(box); edit && namesMoney(caption))
+        keepFen(edit);
 }
 
 void limitByCaption(QWidget* box, const QString& caption) {

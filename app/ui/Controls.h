@@ -45,6 +45,18 @@ int lengthMeant(const QString& caption);
 // Gives a box (a text box, an editable combo box, or a row holding one)
 // whose length nobody chose the length its caption means.
 void limitByCaption(QWidget* box, const QString& caption);
+// Whether a caption names an amount of money (a price, a fee, a balance,
+// cash handed over), not a count, a rate or a number of a document.
+bool namesMoney(const QString& caption);
+// A price or amount box keeps what the program stores of it, the fen: once
+// the operator leaves it (or presses Enter), a figure typed with more
+// decimals shows as it is stored, rounded once to the fen, halves away from
+// zero ("33.335" becomes "33.34"), and what follows the box (an amount, the
+// change) is worked out from what it shows. Other texts stay as typed.
+void keepFen(QLineEdit* box);
+// keepFen for a text box whose caption names money (FormGrid and
+// labelledBox give it to every box they place).
+void keepFenByCaption(QWidget* box, const QString& caption);
 // How wide a box's text must be to show the value it holds day to day
 // whole: a ten-character name, a date and time, a document number, or as
 // much of these as `maxLength` characters take.

@@ -22,6 +22,7 @@ FormGrid::FormGrid(QWidget* owner, int pairs) : owner_(owner), grid_(new QGridLa
 
 void FormGrid::place(const QString& caption, QWidget* widget) {
     limitByCaption(widget, caption);
+    keepFenByCaption(widget, caption);
     lastCaption_ = new QLabel(caption, owner_);
     lastCaption_->setBuddy(widget);
     grid_->addWidget(lastCaption_, row_, column_ * 2);
@@ -81,6 +82,7 @@ QWidget* labelledBox(QWidget* owner, const QString& objectName, const QString& l
     auto* row = new QHBoxLayout(frame);
     row->setContentsMargins(0, 0, 0, 0);
     limitByCaption(box, label);
+    keepFenByCaption(box, label);
     auto* caption = new QLabel(label, frame);
     caption->setBuddy(box);
     row->addWidget(caption);

@@ -1,8 +1,10 @@
 #include "ui/Texts.h"
 
+#include "core/DecimalSum.h"
 #include "core/NumberText.h"
 
 #include <cmath>
+#include <vector>
 
 namespace tavik::ui {
 
@@ -50,6 +52,22 @@ std::optional<Money> amountOfUtf8(std::string_view text) {
 
 QString amountText(Money amount) {
     return QString::fromStdString(amount.text());
+}
+
+QString fenFigure(const QString& figure) {
+    const std::string text = figure.toStdString();
+    DecimalSum amount;
+    if (!amount.add(std::string_view(text)) || amount.exactText() == amount.text(2))
+        return figure;
+    return QString::fromStdString(amount.text(2));
+}
+
+std::optional<Money> productOf(std::initializer_list<QString> figures) {
+    std::vector<std::string> texts;
+    for (const QString& figure : figures)
+        texts.push_back(figure.toStdString());
+    const std::vector<std::string_view> factors(texts.begin(), texts.end());
+    return productMoney(factors);
 }
 
 std::optional<double> numberOf(const QString& text) {

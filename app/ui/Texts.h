@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,6 +53,16 @@ inline constexpr double MaxAmount = 1e8;
 std::optional<Money> amountOf(const QString& text);
 // "42.5", "30", "-107.5".
 QString amountText(Money amount);
+// A figure as a box that keeps the fen shows it, and as it is stored: a
+// number with more decimals rounded once to the fen, halves away from zero
+// ("33.335" is "33.34"); any other text (fewer decimals, no number) as it is.
+QString fenFigure(const QString& figure);
+// The amount a window works out from figures it shows (a price, a quantity,
+// a discount rate): their product exactly as their texts say them, rounded
+// once to the fen, halves away from zero ("33.34" times "3" is 100.02, "6.7"
+// times "3" times "0.85" is 17.09); none for a figure that is no number or a
+// product beyond what Money holds.
+std::optional<Money> productOf(std::initializer_list<QString> figures);
 
 // Dates: display form "2010-5-27" (with " 9:05:03" when not midnight).
 QString dateText(const DateTime& date);

@@ -330,4 +330,43 @@ bool DecimalSum::isZero() const {
     return bigUsed_ ? merged().isZero() : fen_ == 0;
 }
 
+// ---------------------------------------------------------------- the product
+
+std::optional<Money> productMoney(std::span<const std::string_view> factors) {
+    // Every factor's digits as one whole number, least significant first,
+    // and the places after the point the product has.
+    std::vector<std::uint32_t> product{1};
+    std::size_t places = 0;
+    bool negative = false;
+    for (const std::string_view text : factors) {
+        const auto decimal = decimalOf(text);
+        if (!decimal)
+            return std::nullopt;
+        negative = negative != decimal->negative;
+        places += decimal->fraction.size();
+        std::vector<std::uint32_t> digits;
+        for (const std::string_view part : {decimal->fraction, decimal->whole})
+            for (std::size_t i = part.size(); i-- > 0;)
+                digits.push_back(static_cast<std::uint32_t>(part[i] - '0'));
+        std::vector<std::uint32_t> next(product.size() + digits.size(), 0);
+        for (std::size_t i = 0; i < product.size(); ++i)
+            for (std::size_t j = 0; j < digits.size(); ++j)
+                next[i + j] += product[i] * digits[j];
+        for (std::size_t i = 0; i + 1 < next.size(); ++i) {
+            next[i + 1] += next[i] / 10;
+            next[i] %= 10;
+        }
+        product = std::move(next);
+    }
+    std::string text = negative ? "-" : "";
+    for (std::size_t i = std::max(product.size(), places + 1); i-- > 0;) {
+        text += static_cast<char>('0' + (i < product.size() ? product[i] : 0));
+        if (i == places && places > 0)
+            text += '.';
+    }
+    DecimalSum amount;
+    amount.add(std::string_view(text));
+    return amount.money();
+}
+
 } // namespace tavik

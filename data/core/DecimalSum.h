@@ -3,7 +3,9 @@
 #include "core/Money.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,5 +69,15 @@ private:
     Big big_;
     bool bigUsed_ = false;
 };
+
+// The product of plain decimal numbers as their texts say them (read as
+// DecimalSum::add reads them), worked out exactly and rounded once to the
+// fen, halves away from zero: "33.335" times "3" is 100.01, "6.7" times "3"
+// times "0.85" is 17.09. None when a text is no number or the product is
+// beyond Money::MaxFen.
+std::optional<Money> productMoney(std::span<const std::string_view> factors);
+inline std::optional<Money> productMoney(std::initializer_list<std::string_view> factors) {
+    return productMoney(std::span(factors.begin(), factors.size()));
+}
 
 } // namespace tavik

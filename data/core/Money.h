@@ -29,10 +29,13 @@ public:
 
     constexpr Money() = default;
     static constexpr Money fromFen(std::int64_t fen) { return Money(checked(fen)); }
-    // Rounds to the nearest fen.
+    // The amount a double stands for: the decimal the system writes for it
+    // (formatNumber: fifteen significant digits), rounded once to the fen,
+    // halves away from zero (1.005 is 1.01, as the lists show "1.005").
     static Money fromYuan(double yuan);
-    // An operator's text: a plain decimal number with at most two decimals
-    // after rounding; anything else gives no value.
+    // A plain decimal number as its text says it ("1.005", " 12.5 "),
+    // rounded once to the fen, halves away from zero; anything else (or an
+    // amount beyond MaxFen) gives no value.
     static std::optional<Money> parse(std::string_view text);
 
     std::int64_t fen() const { return fen_; }
@@ -46,7 +49,9 @@ public:
     Money operator-() const { return Money(-fen_); }
     Money& operator+=(Money o) { return *this = *this + o; }
     Money& operator-=(Money o) { return *this = *this - o; }
-    // Price times a quantity or rate, rounded to the fen.
+    // Price times a quantity or rate, read as fromYuan reads a double and
+    // rounded to the fen. Figures a window shows are multiplied exactly
+    // instead (productMoney, DecimalSum.h).
     Money times(double factor) const;
     auto operator<=>(const Money&) const = default;
 

@@ -202,6 +202,22 @@ TEST_F(ActivityTest, TheActivityWindowsRefuseANumberAnotherActivityCarries) {
     EXPECT_EQ(scalar("SELECT group_concat(BH, ',') FROM hyhd"), "HDD1,HDD1,HDD2");
 }
 
+// A fee stored with more decimals than the fen (an older file) shows in the
+// modify window as it is stored again.
+TEST_F(ActivityTest, AStoredFeeShowsAsItIsStoredAgain) {
+    addActivity("HDD1", "春季长跑", "计划");
+    exec("UPDATE hyhd SET Price = 20.005");
+    main().runControl(QStringLiteral("mnuYWGN(3)"));
+    mainList("lstHYHD")->selectRow(0);
+    whenOpen([this](QWidget* modify) {
+        EXPECT_EQ(text(modify, "Text8"), QStringLiteral("20.01"));
+        press(modify, "Command1");
+        press(modify, "Command2");
+    });
+    toolbar("Toolbar6", Button::Modify);
+    EXPECT_EQ(scalar("SELECT Price FROM hyhd"), "20.01");
+}
+
 TEST_F(ActivityTest, OnlyAFinishedOrCancelledActivityWithoutSignUpsIsDeleted) {
     addActivity("HDD1", "春季长跑", "计划");
     exec("INSERT INTO bm (CustomerNumber, DateOn, BH, Employee, Price) VALUES ('A01', '2012-03-15', 'HDD1', "

@@ -2,6 +2,8 @@
 
 #include "FrontDeskFixture.h"
 
+#include <QTest>
+
 namespace tavik::test {
 
 using EntryWindowTest = FrontDeskUiTest;
@@ -203,6 +205,40 @@ TEST_F(TicketSaleTest, ARunFollowsCountPriceAndPaymentAndStoresTheUnitPrice) {
     EXPECT_EQ(text(&window, "Text12"), QStringLiteral("2"));
     EXPECT_EQ(text(&window, "Text11"), QStringLiteral("0"));
     EXPECT_EQ(text(&window, "Text9"), QStringLiteral("0"));
+}
+
+// A sale stores the figures the window shows: a price typed with more
+// decimals than the fen, once left, and the change worked out from it; a
+// run's 应收 as shown, typed over or worked out (a run of 3 at 12.5 sold for
+// an 应收 changed to 30 was once stored at 37.5, change 2.5, while the
+// window showed the change from 30).
+TEST_F(TicketSaleTest, ASaleStoresTheFiguresShown) {
+    ui::TicketSaleWindow window;
+    ASSERT_TRUE(showActive(&window));
+    set(&window, "Text1", QStringLiteral("0046"));
+    QLineEdit* price = child<QLineEdit>(&window, "Text2");
+    clickInText(price, -1);
+    typeAsKeyboard(price, QStringLiteral("10.005"));
+    QTest::keyClick(price, Qt::Key_Tab);
+    EXPECT_EQ(price->text(), QStringLiteral("10.01"));
+    set(&window, "Text4", QStringLiteral("20"));
+    EXPECT_EQ(text(&window, "Text5"), QStringLiteral("9.99"));
+    press(&window, "Command1");
+    EXPECT_TRUE(boxes().empty());
+
+    set(&window, "Text10", QStringLiteral("100"));
+    set(&window, "Text12", QStringLiteral("3"));
+    set(&window, "Text6", QStringLiteral("12.5"));
+    EXPECT_EQ(text(&window, "Text11"), QStringLiteral("37.5"));
+    set(&window, "Text11", QStringLiteral("30"));
+    set(&window, "Text8", QStringLiteral("40"));
+    EXPECT_EQ(text(&window, "Text9"), QStringLiteral("10"));
+    press(&window, "Command2");
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_EQ(scalar("SELECT group_concat(BH || '|' || ZS || '|' || Price, ', ') FROM sksp"),
+              "0046|1.0|10.01, 100|3.0|30.0");
+    EXPECT_EQ(scalar("SELECT group_concat(sk || '|' || zl, ', ') FROM skjl"), "20.0|9.99, 40.0|10.0");
+    EXPECT_EQ(scalar("SELECT group_concat(SumFee || '|' || FK, ', ') FROM ys"), "10.01|10.01, 30.0|30.0");
 }
 
 } // namespace tavik::test

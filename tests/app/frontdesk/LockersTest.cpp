@@ -136,6 +136,65 @@ TEST_F(LockerPriceTest, PriceItemsAreAddedChangedAndDeleted) {
 
 using LockerRentalTest = FrontDeskUiTest;
 
+// 租金 and 押金 taken back to nothing are refused and "0" put back; the
+// figure typed next replaces it (never "03"), and 合计金额 follows.
+TEST_F(LockerRentalTest, ARentOrDepositPutBackIsReplacedByTheNextKey) {
+    ui::LockerRentalWindow rental;
+    for (const char* box : {"Text8", "Text9"}) {
+        SCOPED_TRACE(box);
+        ASSERT_TRUE(showActive(&rental)); // again after the message box
+        boxes().clear();
+        const Retyped shown =
+            retypeAfterRefusal(child<QLineEdit>(&rental, box), QStringLiteral("2"), QStringLiteral("3"));
+        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("类型错误")});
+        EXPECT_EQ(shown.putBack, QStringLiteral("0"));
+        EXPECT_EQ(shown.after, QStringLiteral("3"));
+    }
+    EXPECT_EQ(text(&rental, "Text10"), QStringLiteral("6"));
+}
+
+// A price item stored with more decimals than the fen shows as the rental
+// stores and charges it (it once showed 80.005 and stored 80.01).
+TEST_F(LockerRentalTest, TheRentAndDepositShownAreThoseStored) {
+    exec("INSERT INTO CW (CWID, BH, Rshop, status) VALUES (1, '12', '总店', '空闲')");
+    exec("INSERT INTO cwjg (mc, ys, yj, Price, Descri) VALUES ('月租', 1, 50.005, 80.005, '')");
+    ui::LockerRentalWindow rental;
+    lookUp(&rental, QStringLiteral("会员卡号"), QStringLiteral("A01"));
+    whenOpen([](QWidget* picker) {
+        clickRow(child<ui::ReportList>(picker, "lstCW"), 0);
+        static_cast<QDialog*>(picker)->reject();
+    });
+    press(&rental, "Command2");
+    pick(&rental, "Combo5", QStringLiteral("月租"));
+    EXPECT_EQ(text(&rental, "Text8"), QStringLiteral("80.01"));
+    EXPECT_EQ(text(&rental, "Text9"), QStringLiteral("50.01"));
+    EXPECT_EQ(text(&rental, "Text10"), QStringLiteral("130.02"));
+    set(&rental, "Combo6", QStringLiteral("张三"));
+    boxes().clear();
+    press(&rental, "Command4");
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_EQ(scalar("SELECT zj || '+' || yj || '=' || price FROM cwgzy"), "80.01+50.01=130.02");
+    EXPECT_EQ(scalar("SELECT SumFee FROM ys"), "130.02");
+}
+
+// A deposit stored with more decimals than the fen (an older file) is
+// offered back as it is refunded.
+TEST_F(LockerRentalTest, TheRefundOfferedIsTheOneRefunded) {
+    exec("INSERT INTO CW (CWID, BH, Rshop, status) VALUES (1, '12', '总店', '使用')");
+    exec("INSERT INTO cwgzy (bh, mc, Gh, CWID, dateon, dateoff, lb, price, Descri, zj, yj, employee) VALUES "
+         "('A01', '王五', '12', 1, '2012-03-01 00:00:00', '2012-03-31 00:00:00', '月租', 130.005, '', 80, "
+         "50.005, '张三')");
+    ui::LockerReturnWindow giveBack;
+    lookUp(&giveBack, QStringLiteral("会员卡号"), QStringLiteral("A01"));
+    whenOpen([this](QWidget* refund) {
+        EXPECT_EQ(text(refund, "Text8"), QStringLiteral("50.01"));
+        press(refund, "Command4");
+        press(refund, "Command3");
+    });
+    clickRow(giveBack.list(), 0);
+    EXPECT_EQ(scalar("SELECT SumFee FROM ys"), "-50.01");
+}
+
 TEST_F(LockerRentalTest, ALockerIsRentedRemindedOfAndReturned) {
     exec("INSERT INTO CW (CWID, BH, Rshop, status) VALUES (1, '12', '总店', '空闲'), (2, '12', '分店', "
          "'空闲'),"

@@ -36,6 +36,7 @@ protected:
         return {.firstTicket = number,
                 .count = 1,
                 .unitPrice = yuan(30),
+                .due = yuan(30),
                 .received = yuan(30),
                 .remark = QStringLiteral(""),
                 .operatorName = QStringLiteral("前台")};
@@ -56,6 +57,7 @@ TEST_F(FrontDeskSequencesTest, ARunOfTicketsWritesSaleReceiptAndSettledChargeAtT
     fd::sellTickets({.firstTicket = QStringLiteral("0045"),
                      .count = 3,
                      .unitPrice = yuan(12.5),
+                     .due = yuan(37.5),
                      .received = yuan(40),
                      .remark = QStringLiteral("散客售票"),
                      .operatorName = QStringLiteral("前台")});

@@ -128,6 +128,23 @@ TEST_F(ServiceItemTest, AnItemIsPickedFromTheCatalogueListedChangedExportedAndDe
     EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("内容为空")});
 }
 
+// A fee stored with more decimals than the fen (an older file) shows in the
+// modify window as it is stored again.
+TEST_F(ServiceItemTest, AStoredFeeShowsAsItIsStoredAgain) {
+    exec("INSERT INTO fwnr (lx, mc, price, dateon, descri) VALUES ('力量', '杠铃', 12.345, '2012-03-15 "
+         "00:00:00', "
+         "'')");
+    main().nodeClick(QStringLiteral("训练项目信息"));
+    mainList("lstFWNR")->selectRow(0);
+    whenOpen([this](QWidget* modify) {
+        EXPECT_EQ(text(modify, "Text1"), QStringLiteral("12.35"));
+        press(modify, "Command5");
+        press(modify, "Command6");
+    });
+    main().openModal(QStringLiteral("frmFWNRUpdate"));
+    EXPECT_EQ(scalar("SELECT price FROM fwnr"), "12.35");
+}
+
 // A type or name added through 增加 is in the item's lists as soon as the
 // catalogue is left, though the clerk never left the type box (once they
 // showed only after leaving it and coming back); the type and name chosen

@@ -86,6 +86,45 @@ TEST_F(GoodsLineDialogsTest, TheActualAmountFollowsTheActualQuantityAndPrice) {
               "7.5|4.0*2.5=10.0");
 }
 
+// An amount is its quantity times its price as they show, rounded once: 0.5
+// at 2.01 is 1.005, so 1.01 (through a double it came out 1); a price typed
+// with more decimals than the fen shows, once left, as it is stored, and the
+// amount follows it.
+TEST_F(GoodsLineDialogsTest, AnAmountIsWorkedOutOnceFromWhatTheBoxesShow) {
+    const auto dialog = changeLine();
+    ASSERT_TRUE(showActive(dialog.get()));
+    const auto retype = [&](const char* box, const QString& figure) {
+        auto* edit = child<QLineEdit>(dialog.get(), box);
+        clickInText(edit, -1);
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        typeAsKeyboard(edit, figure);
+        pressTab();
+    };
+    retype("Text4", QStringLiteral("0.5"));
+    retype("Text5", QStringLiteral("2.01"));
+    EXPECT_EQ(text(dialog.get(), "Text6"), QStringLiteral("1.01"));
+    retype("Text1", QStringLiteral("33.335"));
+    EXPECT_EQ(text(dialog.get(), "Text1"), QStringLiteral("33.34"));
+    EXPECT_EQ(text(dialog.get(), "Text3"), QStringLiteral("100.02"));
+    clickWithMouse(dialog.get(), "Command1");
+    EXPECT_TRUE(boxTexts().isEmpty());
+    EXPECT_EQ(scalar("SELECT jhsl || '*' || jhdj || '=' || jhsumfee || '|' || sjsl || '*' || sjdj || '=' || "
+                     "sjsumfee FROM ddnr"),
+              "3.0*33.34=100.02|0.5*2.01=1.01");
+}
+
+// Amounts stored with more decimals than the fen (an older file) show in the
+// change window as they are stored again.
+TEST_F(GoodsLineDialogsTest, StoredAmountsShowAsTheyAreStoredAgain) {
+    exec("UPDATE ddnr SET jhsumfee = 7.505, sjsumfee = 5.495");
+    const auto dialog = changeLine();
+    EXPECT_EQ(text(dialog.get(), "Text3"), QStringLiteral("7.51"));
+    EXPECT_EQ(text(dialog.get(), "Text6"), QStringLiteral("5.5"));
+    press(dialog.get(), "Command1");
+    EXPECT_TRUE(boxTexts().isEmpty());
+    EXPECT_EQ(scalar("SELECT jhsumfee || '|' || sjsumfee FROM ddnr"), "7.51|5.5");
+}
+
 // A figure put back after an entry refused as it was typed gives way to the
 // next key: "2", Backspace, "3" makes "3", never "13" or "03".
 TEST_F(GoodsLineDialogsTest, AFigurePutBackIsReplacedByTheNextKey) {

@@ -30,7 +30,16 @@ namespace {
 
 using namespace tavik::ui;
 
-class RechargeTest : public MembersTest {};
+class RechargeTest : public MembersTest {
+protected:
+    // The recharge window shown for A001 (balance 250), recharged by 李四.
+    void showA001(RechargeWindow& window) {
+        addMember("A001", "甲", 250);
+        ASSERT_TRUE(showActive(&window));
+        set(&window, "Text1", QStringLiteral("A001"));
+        child<QComboBox>(&window, "Combo5")->setEditText(QStringLiteral("李四"));
+    }
+};
 
 TEST_F(RechargeTest, RechargesOnceAndRefusesBadAmounts) {
     addMember("A001", "甲", 250);
@@ -103,6 +112,43 @@ TEST_F(RechargeTest, AnAmountPutBackIsReplacedAfterAClickIntoTheBoxTheFocusIsIn)
     EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("冲值成功")});
     EXPECT_EQ(scalar("SELECT JE FROM czjl"), "5.0");
     EXPECT_EQ(textOf(&window, "Text7"), QStringLiteral("255"));
+}
+
+// 充值金额 typed with more decimals than the fen shows, once left, the
+// amount the recharge records and adds to the balance (100.005 was once
+// recorded and added as 100).
+TEST_F(RechargeTest, TheAmountRechargedIsTheOneShown) {
+    RechargeWindow window(&main());
+    showA001(window);
+    QLineEdit* amount = child<QLineEdit>(&window, "Text6");
+    clickInText(amount, -1);
+    typeAsKeyboard(amount, QStringLiteral("100.005"));
+    QTest::keyClick(amount, Qt::Key_Tab);
+    EXPECT_EQ(amount->text(), QStringLiteral("100.01"));
+    clickWithMouse(&window, "Command1");
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("冲值成功")});
+    EXPECT_EQ(scalar("SELECT JE FROM czjl"), "100.01");
+    EXPECT_EQ(textOf(&window, "Text7"), QStringLiteral("350.01"));
+}
+
+// 充值时间 refused as typed is put back whole and selected, so what is
+// pasted next replaces it (and is the time the recharge records).
+TEST_F(RechargeTest, ARechargeTimePutBackIsReplacedByWhatIsPastedNext) {
+    RechargeWindow window(&main());
+    showA001(window);
+    set(&window, "Text6", QStringLiteral("10"));
+    QLineEdit* time = child<QLineEdit>(&window, "Text3");
+    const QString now = time->text();
+    clickInText(time, -1);
+    boxes().clear();
+    typeAsKeyboard(time, QStringLiteral("x"));
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("类型错误")});
+    EXPECT_EQ(time->text(), now);
+    pasteAsKeyboard(time, QStringLiteral("2010-5-20 8:30:00"));
+    EXPECT_EQ(time->text(), QStringLiteral("2010-5-20 8:30:00"));
+    clickWithMouse(&window, "Command1");
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("冲值成功")});
+    EXPECT_EQ(scalar("SELECT DateOn FROM czjl"), "2010-05-20 08:30:00");
 }
 
 // The wheel turned over 经办人 while the clerk is in another box leaves the
@@ -647,6 +693,39 @@ TEST_F(GoodsAndCategoriesTest, GoodsDialogsCheckAndStore) {
     answer(QMessageBox::Yes);
     chooseAction(toolbarButton(&goods, "Toolbar9", Button::Delete));
     EXPECT_EQ(list->count(), 0);
+}
+
+// A number the add dialog refuses as 确定 is pressed by Enter in its box is
+// put back to its start and selected: the figure typed next replaces it
+// (never "120" or "0150"), and is the one stored.
+TEST_F(GoodsAndCategoriesTest, ANumberPutBackIsReplacedByTheNextKey) {
+    GoodsWindow goods(&main());
+    whenOpen([this](QWidget* w) {
+        set(w, "Text1", QStringLiteral("A01"));
+        set(w, "Text2", QStringLiteral("水杯"));
+        const struct {
+            const char* box;
+            const char* message;
+            const char* putBack;
+            const char* then;
+        } cases[] = {{"Text3", "库存数量应为数字", "1", "20"}, {"Text4", "兑付积分应为数字", "0", "150"}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.box);
+            QLineEdit* box = child<QLineEdit>(w, c.box);
+            clickInText(box, -1);
+            box->selectAll();
+            typeAsKeyboard(box, QStringLiteral("x"));
+            boxes().clear();
+            QTest::keyClick(box, Qt::Key_Return);
+            EXPECT_EQ(boxTexts(), QStringList{QString::fromUtf8(c.message)});
+            EXPECT_EQ(box->text(), QString::fromUtf8(c.putBack));
+            typeAsKeyboard(box, QString::fromUtf8(c.then));
+            EXPECT_EQ(box->text(), QString::fromUtf8(c.then));
+        }
+        QTest::keyClick(child<QLineEdit>(w, "Text4"), Qt::Key_Return);
+    });
+    chooseAction(toolbarButton(&goods, "Toolbar9", Button::Add));
+    EXPECT_EQ(scalar("SELECT SL || '/' || JF FROM dhsp"), "20.0/150.0");
 }
 
 TEST_F(GoodsAndCategoriesTest, CategoryDiscountOutsideTheRangeIsNeverStored) {

@@ -115,6 +115,33 @@ TEST_F(EnrolmentTest, ChecksRefuseAndAFreeCategoryChargesNothing) {
     EXPECT_EQ(scalar("SELECT MM FROM jf WHERE CustomerNumber = 'B002'"), "407958");
 }
 
+// A category's fee larger than a window takes is refused on saving and
+// "0" put back in its place; nothing is stored.
+TEST_F(EnrolmentTest, AFeeTooLargeIsPutBackToZero) {
+    exec("INSERT INTO hy (HName, Price, zq, Descri, zkl, SFXS) VALUES ('贵宾', 200000000, 12, '', '1', "
+         "'包时')");
+    MemberAddWindow add(&main());
+    fill(add, QStringLiteral("C001"), QStringLiteral("王五"), QStringLiteral("贵宾"));
+    EXPECT_EQ(textOf(&add, "Text16"), QStringLiteral("200000000"));
+    clickWithMouse(&add, "Command1");
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("类型错误")});
+    EXPECT_EQ(textOf(&add, "Text16"), QStringLiteral("0"));
+    EXPECT_EQ(count("SELECT count(*) FROM cus"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM ys"), 0);
+}
+
+// A category fee stored with more decimals than the fen shows as the
+// enrolment stores and charges it.
+TEST_F(EnrolmentTest, TheFeeShownIsTheFeeCharged) {
+    exec("INSERT INTO hy (HName, Price, zq, Descri, zkl, SFXS) VALUES ('季卡', 300.005, 3, '', '1', '包时')");
+    MemberAddWindow add(&main());
+    fill(add, QStringLiteral("C002"), QStringLiteral("王五"), QStringLiteral("季卡"));
+    EXPECT_EQ(textOf(&add, "Text16"), QStringLiteral("300.01"));
+    whenOpen([](QWidget* w) { child<QPushButton>(w, "Command2")->click(); }); // no password
+    clickWithMouse(&add, "Command1");
+    EXPECT_EQ(scalar("SELECT Price FROM cus") + "|" + scalar("SELECT SumFee FROM ys"), "300.01|300.01");
+}
+
 // Each box of the record lands in its own column, and a change saved
 // without touching a box writes back what the enrolment stored.
 TEST_F(EnrolmentTest, EveryBoxIsStoredInItsOwnColumnAndAnUntouchedChangeKeepsThem) {

@@ -7,6 +7,8 @@
 #include <QFocusEvent>
 #include <QRadioButton>
 
+#include <vector>
+
 namespace tavik::test {
 namespace {
 
@@ -298,7 +300,7 @@ TEST_F(CheckoutWindowTest, TheBalanceAndPointsAreReadAgainWithTheLines) {
     // Another desk settles 游泳 from the card, with 100 points.
     money::Settlement other = settlementOfA01(false);
     other.points = 100;
-    other.lines = {{swim, "", 1, "100", *Money::parse("100")}};
+    other.lines = {{swim, "", 1, "100", "100"}};
     ASSERT_EQ(
         runDesks(1,
                  [&](int) { return money::settle(other).refusal == money::SettlementRefusal::None ? 0 : 1; }),
@@ -362,6 +364,94 @@ TEST_F(CheckoutWindowTest, AnUnknownAccountOrACardWithoutAnAccountWritesNothing)
     window.setCard(QStringLiteral("A01' OR '1'='1 --"));
     EXPECT_EQ(list->count(), 0);
     EXPECT_EQ(text(&window, "Text19"), QStringLiteral(""));
+}
+
+// The checkout settles exactly the figure 本次收款金额 shows, the ticked
+// lines' amounts added exactly and rounded once: the cash compared, the
+// receipt, 找零, the card's debit and the cash account all come from it,
+// and each line records its own amount as listed.
+TEST_F(CheckoutWindowTest, SettlesExactlyTheFigureItShows) {
+    {
+        eTavecDBCall dbc;
+        ASSERT_EQ(dbc.ModifyMM("A01", "1234"), 1);
+    }
+    const struct Case {
+        std::vector<const char*> lines;
+        const char* way;      // Option2 in cash, Option1 from the card
+        const char* tendered; // typed into 提交金额 (cash)
+        const char* shown;    // 本次收款金额
+        const char* change;   // 找零 after settling
+        const char* receipt;  // the receipt's 提交金额 and 找零
+        const char* paid;     // each line's FK
+        const char* card;     // the card's balance after settling, from 100
+    } cases[] = {
+        {{"1.005"}, "Option2", "1.01", "1.01", "0", "1.01|0.0", "1.005", "100.0"},
+        {{"0.005", "0.005"}, "Option2", "0.01", "0.01", "0", "0.01|0.0", "0.005,0.005", "100.0"},
+        {{"1.005"}, "Option2", "5", "1.01", "3.99", "5.0|3.99", "1.005", "100.0"},
+        {{"0.005", "0.005"}, "Option1", "", "0.01", "0", "0.0|0.0", "0.005,0.005", "99.99"},
+        {{"17.085", "1.005"}, "Option1", "", "18.09", "0", "0.0|0.0", "17.085,1.005", "81.91"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.lines.front()) + " " + c.way + " " + c.tendered);
+        exec("DELETE FROM ys; DELETE FROM skjl; UPDATE jf SET ZHYE = 100; UPDATE zw SET ye = 0");
+        for (const char* amount : c.lines)
+            openLine("A01", "", "私教课", amount);
+        CheckoutWindow window;
+        ASSERT_TRUE(showActive(&window));
+        showCard(window, "A01");
+        field<QRadioButton>(&window, c.way)->click();
+        auto* list = field<ReportList>(&window, "lstYFByDW");
+        for (int row = 0; row < list->count(); ++row)
+            tickWithMouse(list, row);
+        EXPECT_EQ(text(&window, "Text5"), QString::fromUtf8(c.shown));
+        if (*c.tendered) {
+            clickInText(field(&window, "Text9"), -1);
+            typeAsKeyboard(field(&window, "Text9"), QString::fromUtf8(c.tendered));
+        } else {
+            clickInText(field(&window, "Text13"), -1);
+            typeAsKeyboard(field(&window, "Text13"), QStringLiteral("1234"));
+        }
+        clickWithMouse(&window, "Command4");
+        ASSERT_EQ(boxTexts(), QStringList{});
+        EXPECT_EQ(text(&window, "Text5"), QString::fromUtf8(c.shown));
+        EXPECT_EQ(text(&window, "Text10"), QString::fromUtf8(c.change));
+        EXPECT_EQ(scalar("SELECT sk || '|' || zl FROM skjl"), c.receipt);
+        EXPECT_EQ(scalar("SELECT ye FROM zw WHERE zh = '现金'"),
+                  scalar(std::string("SELECT ") + c.shown + " + 0.0"));
+        EXPECT_EQ(scalar("SELECT group_concat(FK, ',') FROM (SELECT FK FROM ys ORDER BY YSID)"), c.paid);
+        EXPECT_EQ(scalar("SELECT ZHYE FROM jf"), c.card);
+    }
+}
+
+// Figures that follow what cannot be read are cleared, never left from
+// before: 找零 once 本次收款金额 cannot be read, the balance and points of a
+// card without an account.
+TEST_F(CheckoutWindowTest, FiguresItCannotWorkOutAreCleared) {
+    exec("INSERT INTO cus (CustomerNumber, CustomerName) VALUES ('C03', '孙七')");
+    openLine("A01", "", "私教课", "40");
+    exec("INSERT INTO ys (YSBH, BH, wldw, SumFee, YF, sl, zkl, DateOn, status, Descri) VALUES "
+         "('SKD1', '', 'A01', '12.3元', 1, 1, 1, '2012-03-15 09:00:00', '未完成', '游泳')");
+    CheckoutWindow window;
+    ASSERT_TRUE(showActive(&window));
+    showCard(window, "A01");
+    auto* list = field<ReportList>(&window, "lstYFByDW");
+    ASSERT_EQ(list->count(), 2);
+    const int readable = list->text(0, 1) == QStringLiteral("私教课") ? 0 : 1;
+    tickWithMouse(list, readable);
+    clickInText(field(&window, "Text9"), -1);
+    typeAsKeyboard(field(&window, "Text9"), QStringLiteral("50"));
+    EXPECT_EQ(text(&window, "Text10"), QStringLiteral("10"));
+    tickWithMouse(list, 1 - readable);
+    EXPECT_EQ(text(&window, "Text5"), QStringLiteral("40（另有 1 行金额无法读取，未计入）"));
+    EXPECT_EQ(text(&window, "Text10"), QStringLiteral(""));
+    clickWithMouse(&window, "Command4");
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("类型错误。")});
+    EXPECT_EQ(count("SELECT count(*) FROM skjl"), 0);
+
+    EXPECT_EQ(text(&window, "Text11"), QStringLiteral("100"));
+    window.setCard(QStringLiteral("C03"));
+    EXPECT_EQ(text(&window, "Text11"), QStringLiteral(""));
+    EXPECT_EQ(text(&window, "Text12"), QStringLiteral(""));
 }
 
 TEST_F(CheckoutWindowTest, ServiceLinesPickerAndDelete) {

@@ -91,6 +91,38 @@ TEST_F(LineDialogsTest, AProductLineStoresTheAmountItShowsTabbedThroughOrClicked
     }
 }
 
+// A line's amount is worked out once from the price, quantity and rate it
+// shows: a selling price of 1.005 at half price is 0.5025, so 0.5 (rounding
+// the price times the quantity to the fen first made it 0.51); a price typed
+// with more decimals shows, once left, as it is stored, and the amount
+// follows what it shows.
+TEST_F(LineDialogsTest, ALineAmountIsWorkedOutOnceFromWhatItShows) {
+    exec("INSERT INTO dqkc (lxmc, MC, bh, sl, JSumFee, xsjg, LSJ, ck) "
+         "VALUES ('饮料', '果汁', 'P03', 5, 20, 1.005, 2, '一号库')");
+    for (const bool typed : {false, true}) {
+        whenOpen([&](QWidget* dialog) {
+            ASSERT_TRUE(field(dialog, "Text4")->hasFocus());
+            typeAsKeyboard(field(dialog, "Text4"), QStringLiteral("P03"));
+            EXPECT_EQ(text(dialog, "Text1"), QStringLiteral("1.005")) << "the code's selling price";
+            if (typed) {
+                clickInText(field(dialog, "Text1"), -1);
+                field(dialog, "Text1")->selectAll();
+                typeAsKeyboard(field(dialog, "Text1"), QStringLiteral("1.005"));
+            }
+            clickInText(field(dialog, "Text7"), -1);
+            field(dialog, "Text7")->selectAll();
+            typeAsKeyboard(field(dialog, "Text7"), QStringLiteral("0.5"));
+            EXPECT_EQ(text(dialog, "Text1"), typed ? QStringLiteral("1.01") : QStringLiteral("1.005"));
+            EXPECT_EQ(text(dialog, "Text6"), typed ? QStringLiteral("0.51") : QStringLiteral("0.5"));
+            clickWithMouse(dialog, "Command1");
+            EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("商品已添加")});
+            static_cast<Dialog*>(dialog)->leave();
+        });
+        trigger(checkout_.get(), "Toolbar13", Button::SpendProduct);
+    }
+    EXPECT_EQ(stored(), "1.005*1.0*0.5=0.5,1.01*1.0*0.5=0.51");
+}
+
 // Leaving 产品名称 changed fills the code and retail price of that name and
 // the amount they give; leaving it as it was (the code's product) fills
 // nothing, so the code's selling price stays.

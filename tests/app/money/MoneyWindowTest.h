@@ -7,12 +7,16 @@
 #include "money/MoneyWindows.h"
 #include "money/Settlement.h"
 #include "ui/Library.h"
+#include "ui/ReportList.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTest>
 #include <QTimer>
 
 #include <map>
@@ -78,6 +82,18 @@ protected:
                 .tendered = inCash ? *Money::parse("50") : Money(),
                 .points = 0,
                 .lines = {}};
+    }
+
+    // Ticks (or unticks) a row as the operator does: a click on its check box.
+    static void tickWithMouse(ui::ReportList* list, int row) {
+        const QModelIndex cell = list->model()->index(row, 0);
+        list->scrollTo(cell);
+        QStyleOptionViewItem option;
+        option.initFrom(list->viewport());
+        option.rect = list->visualRect(cell);
+        option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+        const QRect box = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box.center());
     }
 
     template <class T = QLineEdit> static T* field(QObject* window, const char* name) {

@@ -31,45 +31,66 @@ protected:
             "SELECT (SELECT group_concat(Status || FK) FROM yf) || '|' || (SELECT group_concat(ye) FROM zw)");
     }
     static Money yuan(const char* text) { return *Money::parse(text); }
+    // The voucher listing a party's payables, to be paid from 银行 6222 by 李四.
+    void payFrom6222(PaymentVoucher& voucher, const char* party) {
+        field<TextCombo>(&voucher, "Combo4")->setText(QString::fromUtf8(party));
+        field<TextCombo>(&voucher, "Combo1")->setText(QStringLiteral("李四"));
+        field<TextCombo>(&voucher, "Combo2")->setText(QStringLiteral("银行"));
+        field<TextCombo>(&voucher, "Combo3")->setText(QStringLiteral("6222"));
+    }
 };
 
-TEST_F(PaymentTest, PaysWhatThePayablesRecordOrNothing) {
+// The payment as a business function: the account pays the payment shown,
+// which must be what the payables owe (paying all, at least that); each
+// payable records its total, or what it still owed when only the ticked are
+// paid.
+TEST_F(PaymentTest, PaysWhatItShowsOrNothing) {
     const std::string before = written();
-    // C2 as the voucher lists it (total 50, 20 paid), paying 30.
-    const auto c2 = [this] { return money::PaidPayable{payable("C2"), yuan("50"), yuan("20"), yuan("30")}; };
+    // C2 as the voucher lists it (total 50, 20 paid).
+    const auto c2 = [this] {
+        return money::PaidPayable{.id = payable("C2"), .total = "50", .paidBefore = "20"};
+    };
     struct Refused {
         const char* account;
+        money::PaymentMode mode;
         const char* payment;
         money::PaymentRefusal refusal;
     };
-    for (const Refused& r : {Refused{"6223", "30", money::PaymentRefusal::NoSuchAccount},
-                             Refused{"6222", "100.01", money::PaymentRefusal::BalanceShort}}) {
+    using enum money::PaymentMode;
+    for (const Refused& r : {Refused{"6223", Ticked, "30", money::PaymentRefusal::NoSuchAccount},
+                             Refused{"6222", All, "100.01", money::PaymentRefusal::BalanceShort},
+                             Refused{"6222", All, "29.99", money::PaymentRefusal::NotWhatIsOwed},
+                             Refused{"6222", Ticked, "50", money::PaymentRefusal::NotWhatIsOwed},
+                             Refused{"6222", Ticked, "29.99", money::PaymentRefusal::NotWhatIsOwed}}) {
         const auto outcome = money::pay({.voucher = "FKD1",
                                          .party = "供应商",
                                          .handler = "李四",
                                          .account = r.account,
                                          .remark = "",
+                                         .mode = r.mode,
                                          .payment = yuan(r.payment),
                                          .payables = {c2()}});
         EXPECT_EQ(outcome.refusal, r.refusal) << r.account << " " << r.payment;
         EXPECT_EQ(written(), before);
     }
-    // The debit alone can exceed the balance too.
-    EXPECT_EQ(money::pay({.voucher = "FKD1",
-                          .party = "供应商",
-                          .handler = "李四",
-                          .account = "6222",
-                          .remark = "",
-                          .payment = yuan("1"),
-                          .payables = {{payable("C1"), yuan("100"), yuan("0"), yuan("100.5")}}})
-                  .refusal,
-              money::PaymentRefusal::BalanceShort);
+    // A payable whose amount is no number is never paid.
+    EXPECT_THROW(money::pay({.voucher = "FKD1",
+                             .party = "供应商",
+                             .handler = "李四",
+                             .account = "6222",
+                             .remark = "",
+                             .mode = All,
+                             .payment = yuan("100"),
+                             .payables = {{.id = payable("C1"), .total = "100元", .paidBefore = ""}}}),
+                 db::DbError);
+    EXPECT_EQ(written(), before);
 
     const auto paid = money::pay({.voucher = "FKD1",
                                   .party = "供应商",
                                   .handler = "李四",
                                   .account = "6222",
                                   .remark = "备注",
+                                  .mode = Ticked,
                                   .payment = yuan("30"),
                                   .payables = {c2()}});
     EXPECT_EQ(paid.refusal, money::PaymentRefusal::None);
@@ -99,15 +120,88 @@ TEST_F(PaymentTest, APayableNoLongerOpenAsListedPaysNothing) {
                                     .handler = "李四",
                                     .account = "6222",
                                     .remark = "",
+                                    .mode = money::PaymentMode::All,
                                     .payment = yuan("130"),
-                                    .payables = {{payable("C1"), yuan("100"), yuan("0"), yuan("100")},
-                                                 {payable("C2"), yuan("50"), yuan("20"), yuan("30")}}};
+                                    .payables = {{.id = payable("C1"), .total = "100", .paidBefore = "0"},
+                                                 {.id = payable("C2"), .total = "50", .paidBefore = "20"}}};
         exec(c.meanwhile);
         const std::string before = written();
         EXPECT_EQ(money::pay(listed).refusal, money::PaymentRefusal::PayablesChanged) << c.meanwhile;
         EXPECT_EQ(written(), before) << c.meanwhile;
         exec("DELETE FROM yf; INSERT INTO yf (BH, WLDW, SumFee, FK, Status) VALUES "
              "('C1', '供应商', 100, 0, '未完成'), ('C2', '供应商', 50, 20, '未完成')");
+    }
+}
+
+// The voucher pays what it shows, each payable read by the one rule in the
+// window and in the unit that pays: a total of 1.005 is 1.01, two of 0.005
+// owe 0.01 together; paying the ticked shows and debits their totals less
+// what they show as paid.
+TEST_F(PaymentTest, TheVoucherPaysTheFigureItShows) {
+    const struct Case {
+        const char* payables; // the rows of 供应商丙: total, paid
+        bool ticked;          // paid by ticking them after a payment below the amount due
+        const char* shown;    // 本次付款金额 as 确定 is pressed
+        const char* recorded; // each payable's FK after paying
+        const char* balance;  // the account's balance after paying, from 100
+    } cases[] = {
+        {"(1.005, 0)", false, "1.01", "1.005", "98.99"},
+        {"(0.005, 0), (0.005, NULL)", false, "0.01", "0.005,0.005", "99.99"},
+        {"(50, 20)", true, "30", "30.0", "70.0"},
+        {"(0.005, 0), (1.005, 0.5)", true, "0.51", "0.005,0.505", "99.49"},
+        {"(1.005, 0), (2, 1)", true, "2.01", "1.005,1.0", "97.99"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.payables);
+        exec("DELETE FROM yf; UPDATE zw SET ye = 100");
+        exec(std::string(
+                 "INSERT INTO yf (BH, WLDW, SumFee, FK, Status) SELECT 'D' || rowid, '供应商丙', column1, "
+                 "column2, '未完成' FROM (VALUES ") +
+             c.payables + ")");
+        PaymentVoucher voucher;
+        ASSERT_TRUE(showActive(&voucher));
+        payFrom6222(voucher, "供应商丙");
+        auto* list = field<ReportList>(&voucher, "lstYFByDW");
+        if (c.ticked) {
+            set(&voucher, "Text5", QStringLiteral("0"));
+            clickWithMouse(&voucher, "Command4");
+            ASSERT_EQ(boxTexts(),
+                      QStringList{QStringLiteral("本次付款金额小于应付金额，请在将要结算的业务前打对号。")});
+            for (int row = 0; row < list->count(); ++row)
+                tickWithMouse(list, row);
+        }
+        EXPECT_EQ(text(&voucher, "Text5"), QString::fromUtf8(c.shown));
+        clickWithMouse(&voucher, "Command4");
+        EXPECT_EQ(boxTexts(), QStringList{});
+        EXPECT_EQ(scalar("SELECT count(*) FROM yf WHERE Status <> '完成'"), "0");
+        EXPECT_EQ(scalar("SELECT group_concat(FK, ',') FROM (SELECT FK FROM yf ORDER BY YFID)"), c.recorded);
+        EXPECT_EQ(scalar("SELECT ye FROM zw WHERE zh = '6222'"), c.balance);
+    }
+}
+
+// A payable whose total or paid amount is no number is never paid as one
+// of 0 (with the window's check gone, '5元' was marked 完成 as paid 0).
+TEST_F(PaymentTest, APayableItCannotReadIsNeverPaid) {
+    const struct Case {
+        const char* total;
+        const char* paid;
+        const char* message;
+    } cases[] = {
+        {"'5元'", "0", "业务编号 C3 的金额无法读取：5元，没有付款"},
+        {"10", "'1元'", "业务编号 C3 的金额无法读取：1元，没有付款"},
+    };
+    for (const Case& c : cases) {
+        exec(std::string(
+                 "DELETE FROM yf WHERE BH = 'C3'; INSERT INTO yf (BH, WLDW, SumFee, FK, Status) VALUES "
+                 "('C3', '供应商乙', ") +
+             c.total + ", " + c.paid + ", '未完成')");
+        const std::string before = written();
+        PaymentVoucher voucher;
+        ASSERT_TRUE(showActive(&voucher));
+        payFrom6222(voucher, "供应商乙");
+        clickWithMouse(&voucher, "Command4");
+        EXPECT_EQ(boxTexts(), QStringList{QString::fromUtf8(c.message)});
+        EXPECT_EQ(written(), before);
     }
 }
 

@@ -26,8 +26,7 @@ protected:
         s.points = 39;
         const Id product = std::stoll(scalar("SELECT YSID FROM ys WHERE BH = 'P01'"));
         const Id service = std::stoll(scalar("SELECT YSID FROM ys WHERE BH = ''"));
-        s.lines = {{product, "P01", 2, "4.5", *Money::parse("9")},
-                   {service, "", 1, "30", *Money::parse("30")}};
+        s.lines = {{product, "P01", 2, "4.5", "9"}, {service, "", 1, "30", "30"}};
         return s;
     }
     std::string written() {
@@ -130,7 +129,7 @@ TEST_F(SettlementTest, CashIssuesProductsAndTheCardPaysFromItsBalance) {
     // From the card: no stock issue, the balance pays; an equal balance is enough.
     openLine("A01", "P01", "矿泉水", "61");
     money::Settlement card = twoLines(false);
-    card.lines = {{std::stoll(scalar("SELECT max(YSID) FROM ys")), "P01", 1, "61", *Money::parse("61")}};
+    card.lines = {{std::stoll(scalar("SELECT max(YSID) FROM ys")), "P01", 1, "61", "61"}};
     card.points = 0;
     exec("UPDATE jf SET ZHYE = 61");
     const auto fromCard = money::settle(card);
@@ -196,7 +195,7 @@ TEST_F(SettlementTest, TwoDesksSettlingOneLineSettleItOnce) {
         openLine("A01", "", "私教课", "30");
         money::Settlement s = fromCard;
         s.points = 30;
-        s.lines = {{std::stoll(scalar("SELECT max(YSID) FROM ys")), "", 1, "30", *Money::parse("30")}};
+        s.lines = {{std::stoll(scalar("SELECT max(YSID) FROM ys")), "", 1, "30", "30"}};
         settlements.push_back(s);
     }
     DeskBarrier together(2);
@@ -236,7 +235,7 @@ TEST_F(SettlementTest, TwoDesksSettlingDifferentLinesShareNoReceiptNumber) {
             openLine(card, "", "私教课", "30");
             money::Settlement s = inCash;
             s.card = card;
-            s.lines = {{std::stoll(scalar("SELECT max(YSID) FROM ys")), "", 1, "30", *Money::parse("30")}};
+            s.lines = {{std::stoll(scalar("SELECT max(YSID) FROM ys")), "", 1, "30", "30"}};
             settlements[card[0] == 'B'].push_back(s);
         }
     DeskBarrier together(2);

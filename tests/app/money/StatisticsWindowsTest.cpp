@@ -247,7 +247,7 @@ TEST_F(StatisticsWindowsTest, VoucherPaysTickedRowsAndDebitsWhatItWrites) {
     EXPECT_EQ(count("SELECT count(*) FROM yf WHERE Status = '完成'"), 0);
 
     list->setChecked(1, true);
-    EXPECT_EQ(text(&voucher, "Text5"), QStringLiteral("50"));
+    EXPECT_EQ(text(&voucher, "Text5"), QStringLiteral("30")) << "what paying C2 debits: 50 less the 20 paid";
     click(&voucher, "Command4");
     EXPECT_TRUE(boxTexts().isEmpty());
     EXPECT_EQ(scalar("SELECT Status || '|' || FK || '|' || ZH || '|' || Employee FROM yf WHERE BH = 'C2'"),

@@ -95,6 +95,60 @@ TEST_F(StaffTrainingTest, APurchaseShowsTheMemberWorksOutItsAmountAndTotalsExact
     EXPECT_EQ(label(&window, "Label5"), QStringLiteral("0.3"));
 }
 
+// A price typed with more decimals than the fen shows, once its box is left
+// (by Tab, or by Enter, which saves), as it is stored, and the amount is
+// worked out from what it shows.
+TEST_F(StaffTrainingTest, APriceIsStoredAsItShows) {
+    TrainingLedgerWindow window(nullptr, Kind::Purchases, false);
+    type(&window, "Text2", QStringLiteral("A001"));
+    then([this](QWidget* w) {
+        QLineEdit* price = edit(w, "Text3");
+        QLineEdit* hours = edit(w, "Text2");
+        choose(w, "Combo1", QStringLiteral("李四"));
+        clickInText(hours, -1);
+        typeAsKeyboard(hours, QStringLiteral("3"));
+        clickInText(price, -1);
+        typeAsKeyboard(price, QStringLiteral("33.335"));
+        EXPECT_EQ(edit(w, "Text4")->text(), QStringLiteral("100.01")) << "33.335 x 3, rounded once";
+        QTest::keyClick(price, Qt::Key_Tab);
+        EXPECT_EQ(price->text(), QStringLiteral("33.34"));
+        EXPECT_EQ(edit(w, "Text4")->text(), QStringLiteral("100.02"));
+        clickWithMouse(w, "Command1");
+        EXPECT_TRUE(boxTexts().isEmpty());
+
+        clickInText(price, -1);
+        price->selectAll();
+        typeAsKeyboard(price, QStringLiteral("12.345"));
+        QTest::keyClick(price, Qt::Key_Return);
+        EXPECT_EQ(price->text(), QStringLiteral("12.35"));
+        EXPECT_EQ(edit(w, "Text4")->text(), QStringLiteral("37.05"));
+        EXPECT_EQ(count("SELECT count(*) FROM sjgm"), 2) << "Enter saved the row as it shows";
+        static_cast<Dialog*>(w)->leave();
+    });
+    act(&window, "Toolbar13", Button::Add);
+    EXPECT_EQ(scalar("SELECT group_concat(DJ || ' x ' || SL || ' = ' || Price, ', ') FROM sjgm"),
+              "33.34 x 3.0 = 100.02, 12.35 x 3.0 = 37.05");
+}
+
+// 单价 and 小时 taken back to nothing become "0" without a message; the
+// figure typed next replaces it (never "03"), and 总金额 follows.
+TEST_F(StaffTrainingTest, APriceOrHoursPutBackIsReplacedByTheNextKey) {
+    TrainingLedgerWindow window(nullptr, Kind::Purchases, false);
+    then([this](QWidget* w) {
+        for (const char* box : {"Text3", "Text2"}) {
+            SCOPED_TRACE(box);
+            boxes().clear();
+            const Retyped shown = retypeAfterRefusal(edit(w, box), QStringLiteral("2"), QStringLiteral("3"));
+            EXPECT_TRUE(boxTexts().isEmpty());
+            EXPECT_EQ(shown.putBack, QStringLiteral("0"));
+            EXPECT_EQ(shown.after, QStringLiteral("3"));
+        }
+        EXPECT_EQ(edit(w, "Text4")->text(), QStringLiteral("9"));
+        static_cast<Dialog*>(w)->leave();
+    });
+    act(&window, "Toolbar13", Button::Add);
+}
+
 TEST_F(StaffTrainingTest, ConsumptionsTotalTheirHoursAndTheRecordWindowsBrowseEveryRow) {
     exec("INSERT INTO sjgm (BH, KH, Price, SL, DJ) VALUES ('SKD1', 'A001', 10, 1, 10), ('SKD2', 'B002', "
          "20.5, 1, 20.5)");

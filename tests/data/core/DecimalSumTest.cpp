@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,6 +66,53 @@ TEST(DecimalSumTest, MoneyOnlyWithinItsRange) {
     EXPECT_EQ(sumOf({"90000000000000"}).money(), Money::fromFen(Money::MaxFen));
     EXPECT_FALSE(sumOf({"90000000000000.01"}).money());
     EXPECT_FALSE(sumOf({"1" + std::string(30, '0')}).money());
+}
+
+// Sums past 64 bits of fen go on exactly in the big decimal, whichever way
+// they leave it, and carry on from there.
+TEST(DecimalSumTest, SumsPastSixtyFourBitsOfFenStayExact) {
+    const std::int64_t most = std::numeric_limits<std::int64_t>::max();
+    const std::int64_t least = std::numeric_limits<std::int64_t>::min();
+    DecimalSum up;
+    up.addFen(most);
+    up.addFen(most);
+    up.add(std::string_view("0.01"));
+    EXPECT_EQ(up.text(), "184467440737095516.15");
+    DecimalSum down;
+    down.addFen(least);
+    down.addFen(-1);
+    down.addFen(least);
+    EXPECT_EQ(down.text(), "-184467440737095516.17");
+    down.add(up);
+    EXPECT_EQ(down.text(), "-0.02");
+    // Ten thousand of the largest amounts a row has in fen.
+    EXPECT_EQ(sumOf(std::vector<std::string>(10000, "9999999999999.99")).text(), "99999999999999900");
+    EXPECT_EQ(sumOf(std::vector<std::string>(10000, "-9999999999999.99")).exactText(), "-99999999999999900");
+}
+
+// A product of typed figures, exactly, rounded once.
+TEST(DecimalSumTest, AProductIsExactAndRoundedOnce) {
+    const struct {
+        std::initializer_list<std::string_view> factors;
+        std::optional<Money> product;
+    } cases[] = {
+        {{"33.335", "3"}, Money::fromFen(10001)},
+        {{"33.34", "3"}, Money::fromFen(10002)},
+        {{"6.7", "3", "0.85"}, Money::fromFen(1709)}, // 17.085
+        {{"0.1", "0.05"}, Money::fromFen(1)},         // 0.005
+        {{"0.5", "2.01"}, Money::fromFen(101)},       // 1.005, a hair below it in doubles
+        {{"1.15", "0.5"}, Money::fromFen(58)},        // 0.575, likewise
+        {{"-2.675", "1"}, Money::fromFen(-268)},
+        {{"-1.5", "-0.33"}, Money::fromFen(50)}, // 0.495
+        {{" 12.5 ", "2"}, Money::fromFen(2500)},
+        {{"0.0049999999", "1"}, Money::fromFen(0)},
+        {{"90000000000000", "1"}, Money::fromFen(Money::MaxFen)},
+        {{"90000000000000", "1.0000000001"}, std::nullopt},
+        {{"12.3元", "2"}, std::nullopt},
+        {{"", "2"}, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(productMoney(c.factors), c.product) << *c.factors.begin();
 }
 
 // The receivable and payable lists' total: after every row, the total so

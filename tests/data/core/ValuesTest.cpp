@@ -193,6 +193,24 @@ TEST(MoneyTest, SumsStayExactToTheFen) {
     EXPECT_FALSE(Money::parse("1e99"));
 }
 
+// An amount is the decimal its text spells, rounded once to the fen, halves
+// away from zero; a double is read as the text the lists show for it.
+TEST(MoneyTest, AnAmountIsTheDecimalItsTextSpells) {
+    const struct {
+        const char* text;
+        std::int64_t fen;
+    } cases[] = {{"1.005", 101},   {"2.675", 268},   {"-2.675", -268}, {"0.005", 1},     {"-0.005", -1},
+                 {"33.335", 3334}, {" 12.5 ", 1250}, {"+7.", 700},     {"0.0049999", 0}, {"17.085", 1709}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(Money::parse(c.text), Money::fromFen(c.fen)) << c.text;
+        EXPECT_EQ(Money::fromYuan(*parseNumber(c.text)), Money::fromFen(c.fen)) << c.text;
+    }
+    for (const char* refused : {"", " ", "\t5", "5\t", "12.3元", "1.2.3", "nan", "-"})
+        EXPECT_FALSE(Money::parse(refused)) << refused;
+    EXPECT_EQ(Money::fromFen(2010).times(0.85), Money::fromFen(1709));
+    EXPECT_EQ(Money::fromFen(3334).times(1.5), Money::fromFen(5001));
+}
+
 TEST(MoneyTest, AmountsPastTheLimitAreRefusedNeverWrappedRound) {
     // A 4.6e16-yuan price times 3 once came out as -9.22e16.
     const Money largest = Money::fromFen(Money::MaxFen);
