@@ -5,6 +5,7 @@
 
 #include "core/Clock.h"
 #include "core/NumberText.h"
+#include "db/SqlFunctions.h"
 #include "main/Registry.h"
 #include "money/Reversal.h"
 #include "ui/ExcelExport.h"
@@ -144,18 +145,16 @@ void fillGroups(StatisticsList& out, const StatisticsRows& read) {
         ListTotal group;
         group.addGroup(row[Amount]);
         total.add(group);
-        const QByteArray shown = group.text().toUtf8();
-        const std::string_view texts[] = {row[Key],
-                                          {shown.constData(), static_cast<std::size_t>(shown.size())}};
+        const std::string shown = group.utf8Text();
+        const std::string_view texts[] = {row[Key], shown};
         out.list->addRecordRow(row[Key], texts);
     });
 }
 
 // The figure a grouping's row shows for its group's readable lines.
 double groupFigure(const QString& shown) {
-    ListTotal group;
-    group.addGroup(s(shown));
-    return parseNumber(s(group.figure())).value_or(0);
+    const std::string text = s(shown);
+    return parseNumber(db::sumTextOf(text).figure).value_or(0);
 }
 
 // The income lists' columns, in the order of IncomeColumn.

@@ -64,7 +64,11 @@ QString ListTotal::figure(int decimals) const {
 }
 
 QString ListTotal::text(int decimals) const {
-    return figure(decimals) + unreadNote(unread_);
+    return QString::fromStdString(utf8Text(decimals));
+}
+
+std::string ListTotal::utf8Text(int decimals) const {
+    return sum_.text(decimals) + db::unreadNote(unread_);
 }
 
 QString unreadNote(std::int64_t count) {

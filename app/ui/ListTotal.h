@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace tavik::ui {
@@ -50,6 +51,8 @@ public:
     // The figure, followed by what it left out when rows could not be read:
     // "13.3（另有 1 行金额无法读取，未计入）".
     QString text(int decimals = 2) const;
+    // The same in UTF-8, for a list filled from the library's texts.
+    std::string utf8Text(int decimals = 2) const;
 
 private:
     DecimalSum sum_;
