@@ -497,12 +497,15 @@ MonthlyIncome::MonthlyIncome(QWidget* parent) : Dialog(parent, QStringLiteral("æ
     refresh();
 }
 
-// A period that makes no date (a fractional month) empties the list quietly.
+// A period that makes no date (a fractional month) empties the list and its
+// figures quietly.
 void MonthlyIncome::refresh() {
     if (auto period = Period::month(year_->text(), month_->text()))
         showPeriod(this, out_, *period);
     else
-        out_.list->clearRows();
+        fillFigures(
+            out_, [](const eTavecDBCall::RowSink&) { return true; },
+            [](eTavecDBCall::RowTexts, ListTotal&) {});
 }
 
 // ---------------------------------------------------------------- profit

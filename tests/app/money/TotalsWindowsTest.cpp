@@ -303,6 +303,17 @@ TEST_F(TotalsWindowsTest, AGroupingsTotalIsItsLinesSumRoundedOnceInTheWindowAndI
         static_cast<Dialog*>(w)->leave();
     });
     click(&window, "Command1");
+
+    // A month that makes no date empties the list and the figures its export writes.
+    set(&window, "Text2", QStringLiteral("1.5"));
+    EXPECT_EQ(field<ReportList>(&window, "lstYFByDW")->count(), 0);
+    EXPECT_EQ(text(&window, "Label4"), QStringLiteral("0"));
+    const QString path = tempPath(QStringLiteral("month.xlsx"));
+    saveAs(path);
+    click(&window, "Command4");
+    auto sheet = cells(path);
+    EXPECT_EQ(sheet["D2"], "总计金额");
+    EXPECT_EQ(sheet["E2"], "0");
 }
 
 } // namespace
