@@ -53,6 +53,14 @@ protected:
              card + "', " + amount + ", " + amount + ", '" + paidAt + "', '" + handler + "', '完成', '" +
              item + "', '现金')");
     }
+    // The cells of the workbook the window's 导出 writes.
+    std::map<std::string, std::string> exported(QWidget* window) {
+        const QString path = tempPath(QStringLiteral("export%1.xlsx").arg(++exports_));
+        saveAs(path);
+        click(window, "Command4");
+        return cells(path);
+    }
+    int exports_ = 0;
     // A paid payable, paid yesterday.
     void expense(const std::string& amount) {
         exec("INSERT INTO yf (BH, WLDW, SumFee, FK, FKSJ, YFBH, Status) VALUES ('C1', '供应商', " + amount +
@@ -70,10 +78,7 @@ TEST_F(TotalsWindowsTest, IncomeExpenseDayMonthAndProfitAddEveryRowExactly) {
     EXPECT_EQ(field<ReportList>(&incomeList, "lstYFByDW")->count(), 8);
     EXPECT_EQ(text(&incomeList, "Label4"), AwkwardLinesTotal);
     // The export's total row is the total the window shows.
-    const QString path = tempPath(QStringLiteral("income.xlsx"));
-    saveAs(path);
-    click(&incomeList, "Command4");
-    auto sheet = cells(path);
+    auto sheet = exported(&incomeList);
     EXPECT_EQ(sheet["D10"], "总计金额" + unread(2).toStdString());
     EXPECT_EQ(sheet["E10"], "1000000123456790");
 
@@ -293,10 +298,7 @@ TEST_F(TotalsWindowsTest, AGroupingsTotalIsItsLinesSumRoundedOnceInTheWindowAndI
                                     {QStringLiteral("A01"), QStringLiteral("0.01")},
                                     {QStringLiteral("B02"), QStringLiteral("0.01")}}));
         EXPECT_EQ(text(w, "Label4"), QStringLiteral("0.01"));
-        const QString path = tempPath(QStringLiteral("members.xlsx"));
-        saveAs(path);
-        click(w, "Command4");
-        auto sheet = cells(path);
+        auto sheet = exported(w);
         EXPECT_EQ(sheet["C3"], "0.01");
         EXPECT_EQ(sheet["B4"], "总计金额");
         EXPECT_EQ(sheet["C4"], "0.01");
@@ -308,10 +310,7 @@ TEST_F(TotalsWindowsTest, AGroupingsTotalIsItsLinesSumRoundedOnceInTheWindowAndI
     set(&window, "Text2", QStringLiteral("1.5"));
     EXPECT_EQ(field<ReportList>(&window, "lstYFByDW")->count(), 0);
     EXPECT_EQ(text(&window, "Label4"), QStringLiteral("0"));
-    const QString path = tempPath(QStringLiteral("month.xlsx"));
-    saveAs(path);
-    click(&window, "Command4");
-    auto sheet = cells(path);
+    auto sheet = exported(&window);
     EXPECT_EQ(sheet["D2"], "总计金额");
     EXPECT_EQ(sheet["E2"], "0");
 }
