@@ -3,6 +3,8 @@
 // facade (records of text, as the statistics windows get them) and once as a
 // plain sqlite3 loop over the same SELECT on the same file, reading every
 // column as text; the two should stay within a factor of 1.5.
+// IncomeByMember_Window opens a grouping's window itself: the query, the
+// groups' figures, the total under them and the chart.
 
 #include "BenchDatabase.h"
 #include "PlainSqlite.h"
@@ -10,6 +12,10 @@
 #include "db/Connection.h"
 #include "db/DatePart.h"
 #include "facade/eTavecDBCall.h"
+#include "money/MoneyWindows.h"
+#include "registry/ClassFactory.h"
+
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -191,12 +197,20 @@ constexpr const char* HandlerGrouping =
     "WHERE ys.wldw = cus.customernumber AND ys.status = ? AND fksj >= ? AND fksj <= ? "
     "GROUP BY ys.employee ORDER BY sum(fk), ys.employee";
 
-// The windows sum a group exactly (exact_sum); the plain twin keeps
-// SQLite's own sum, the cheapest statement that lists the same groups.
+// A month by member, as 按会员归类统计 asks: the grouping with the most
+// groups, one a member who paid that month.
+constexpr const char* MemberGrouping =
+    "SELECT wldw, round(sum(fk), 2) AS we FROM ys, cus "
+    "WHERE ys.wldw = cus.customernumber AND ys.status = ? AND fksj >= ? AND fksj <= ? "
+    "GROUP BY wldw ORDER BY sum(fk), wldw";
+
+// The windows sum a group exactly, every digit kept for the total under
+// the groups (unrounded_sum); the plain twin keeps SQLite's own sum, the
+// cheapest statement that lists the same groups.
 std::string asWindowsAsk(std::string sql) {
     const std::string plainSum = "round(sum(fk), 2)";
     if (const auto at = sql.find(plainSum); at != std::string::npos)
-        sql.replace(at, plainSum.size(), "exact_sum(fk)");
+        sql.replace(at, plainSum.size(), "unrounded_sum(fk)");
     return sql;
 }
 
@@ -273,6 +287,34 @@ BENCHMARK(IncomeByMonth_Facade)->Unit(benchmark::kMillisecond);
 BENCHMARK(IncomeByMonth_PlainSqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK(IncomeByHandler_Facade)->Unit(benchmark::kMillisecond);
 BENCHMARK(IncomeByHandler_PlainSqlite)->Unit(benchmark::kMillisecond);
+
+void IncomeByMember_Facade(benchmark::State& state) {
+    throughFacade(state, MemberGrouping, DayGroupingValues);
+}
+void IncomeByMember_PlainSqlite(benchmark::State& state) {
+    plainLoop(state, MemberGrouping, DayGroupingValues);
+}
+// The same month by member as its window shows it: the query, each group's
+// figure in the list, the total under them and the chart.
+void IncomeByMember_Window(benchmark::State& state) {
+    setenv("TAVIK_DB", IncomeData::get().path().c_str(), 1);
+    // The window makes its library objects through the registered factory.
+    QTemporaryDir registry;
+    qputenv("TAVIK_REGISTRY", registry.filePath(QStringLiteral("registry")).toUtf8());
+    if (!registry::DllRegisterServer()) {
+        state.SkipWithError("the library could not be registered");
+        return;
+    }
+    const auto may = ui::Period::month(QStringLiteral("2011"), QStringLiteral("5"));
+    for (auto _ : state) {
+        ui::GroupedView view(ui::Grouping::Member, false, may);
+        benchmark::DoNotOptimize(&view);
+    }
+    qunsetenv("TAVIK_REGISTRY");
+}
+BENCHMARK(IncomeByMember_Facade)->Unit(benchmark::kMillisecond);
+BENCHMARK(IncomeByMember_PlainSqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK(IncomeByMember_Window)->Unit(benchmark::kMillisecond);
 
 void ReceiptTimeMonthByDay_Facade(benchmark::State& state) {
     throughFacade(state, MonthByDay, MonthByDayValues);

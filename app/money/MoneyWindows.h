@@ -6,6 +6,7 @@
 #include "facade/eTavecDBCall.h"
 #include "ui/Controls.h"
 #include "ui/Dialog.h"
+#include "ui/ListTotal.h"
 #include "ui/ReportList.h"
 #include "ui/Texts.h"
 
@@ -209,6 +210,7 @@ struct StatisticsList {
     ReportList* list = nullptr;
     QLabel* count = nullptr;
     QLabel* total = nullptr;
+    ListTotal sum; // what `total` shows, which the export writes
 };
 
 // "收入统计" and "支出统计".
@@ -296,7 +298,7 @@ public:
 protected:
     GroupedView(QWidget* parent, const QString& caption, const QString& keyTitle, const QString& exportTitle);
     // Runs a grouped query whose rows carry the group in the property `key`
-    // and the sum as "we".
+    // and its lines' sum as "we" (unrounded_sum).
     void fillGrouped(const std::string& sql, const db::Params& params, RecordText YSRecord::*key);
 
     QGroupBox* frame_;         // Frame2, the list and its buttons

@@ -342,9 +342,10 @@ void AccountDialog::save() {
 
 namespace {
 // What is owed by each card or party (`read`: a row reader handing the card
-// or party, then the sum). The total of the status panel is rounded to a
-// whole number after every row, halves to the even one, every row counted
-// whatever its size; a sum the library could not make is said after it.
+// or party, then the sum of its lines, exact_sum). The total of the status
+// panel is rounded to a whole number after every row, halves to the even
+// one, every row counted whatever its size; the lines the sums left out are
+// said after it.
 void showOutstanding(ListFrame& frame, const std::function<bool(const eTavecDBCall::RowSink&)>& read,
                      const QString& caption) {
     ListTotal total;
@@ -352,7 +353,7 @@ void showOutstanding(ListFrame& frame, const std::function<bool(const eTavecDBCa
         return read([&](eTavecDBCall::RowTexts owed) {
             // Keyed "e" and the card number or party, shown with the sum.
             add(std::array{owed[0], owed[0], owed[1]});
-            total.add(owed[1]);
+            total.addGroup(owed[1]);
             total.roundWholeToEven();
         });
     });

@@ -5,6 +5,7 @@
 
 #include "core/Clock.h"
 #include "core/NumberText.h"
+#include "db/SqlFunctions.h"
 #include "main/Registry.h"
 #include "money/Reversal.h"
 #include "ui/ExcelExport.h"
@@ -66,6 +67,11 @@ ExportSpec groupExport(const QString& title, const QString& keyTitle) {
     return {
         title, {keyTitle, QStringLiteral("金额")}, -1, ExportTotal{QStringLiteral("B"), QStringLiteral("C")}};
 }
+// The export of a list whose total row is the total the window shows.
+void exportWithTotal(QWidget* window, const StatisticsList& out, ExportSpec spec) {
+    spec.total->shown = out.sum;
+    exportListToExcel(window, *out.list, spec);
+}
 
 // A list with "记录数" and the total under it.
 StatisticsList makeStatisticsList(QWidget* parent, QVBoxLayout* into, const char* listName,
@@ -93,32 +99,62 @@ StatisticsList makeStatisticsList(QWidget* parent, QVBoxLayout* into, const char
 // A statistics query read row by row (the line's ID, then the list's texts).
 using StatisticsRows = std::function<bool(const eTavecDBCall::RowSink&)>;
 
-// What keys a list's rows: the line's ID, or the group in its first column.
-enum class KeyedBy { Id, FirstColumn };
-
-// Fills a list from a statistics query, the texts going from the
-// statement's rows straight into the list, and adds the column
-// `amountColumn` to the total (ListTotal: exactly, rounded once, a row it
-// cannot read said beside it). Returns the total.
-template <class Column>
-ListTotal fillList(StatisticsList& out, const StatisticsRows& read, Column amountColumn,
-                   KeyedBy keyedBy = KeyedBy::Id) {
+// Fills a list from a statistics query: `add` puts each of the statement's
+// rows into the list and its amount into the total, which the list's
+// figures then show. Returns the total.
+ListTotal fillFigures(StatisticsList& out, const StatisticsRows& read,
+                      const std::function<void(eTavecDBCall::RowTexts, ListTotal&)>& add) {
     ListTotal total;
-    const auto amount = static_cast<std::size_t>(amountColumn) + 1; // after the ID
-    const std::size_t key = keyedBy == KeyedBy::Id ? 0 : 1;
     out.count->clear();
     out.total->clear();
+    out.sum = {};
     out.list->fillRecordRows([&](const eTavecDBCall::RowSink&) {
-        return read([&](eTavecDBCall::RowTexts row) {
-            if (row.size() <= amount)
-                return;
-            total.add(row[amount]);
-            out.list->addRecordRow(row[key], row.subspan(1));
-        });
+        return read([&](eTavecDBCall::RowTexts row) { add(row, total); });
     });
     out.count->setText(QString::number(out.list->count()));
+    out.sum = total;
     out.total->setText(total.text());
     return total;
+}
+
+// Fills a list of lines, the texts going from the statement's rows straight
+// into the list, and adds each line's amount in the column `amountColumn`
+// to the total (ListTotal: exactly, rounded once, a line it cannot read, an
+// empty one too, said beside it). Returns the total.
+template <class Column>
+ListTotal fillList(StatisticsList& out, const StatisticsRows& read, Column amountColumn) {
+    const auto amount = static_cast<std::size_t>(amountColumn) + 1; // after the ID
+    return fillFigures(out, read, [&](eTavecDBCall::RowTexts row, ListTotal& total) {
+        if (row.size() <= amount)
+            return;
+        total.addLine(row[amount]);
+        out.list->addRecordRow(row[0], row.subspan(1));
+    });
+}
+
+// Fills a grouping's list from a query whose rows hand the group, then its
+// lines' amounts added by unrounded_sum: every digit, and the lines it could
+// not read. A row shows its group's sum rounded to the fen and the lines it
+// left out; the total adds the groups' exact sums and rounds once, so it is
+// the sum of every line read, however the groups' figures round.
+void fillGroups(StatisticsList& out, const StatisticsRows& read) {
+    enum { Id, Key, Amount };
+    fillFigures(out, read, [&](eTavecDBCall::RowTexts row, ListTotal& total) {
+        if (row.size() <= Amount)
+            return;
+        ListTotal group;
+        group.addGroup(row[Amount]);
+        total.add(group);
+        const std::string shown = group.utf8Text();
+        const std::string_view texts[] = {row[Key], shown};
+        out.list->addRecordRow(row[Key], texts);
+    });
+}
+
+// The figure a grouping's row shows for its group's readable lines.
+double groupFigure(const QString& shown) {
+    const std::string text = s(shown);
+    return parseNumber(db::sumTextOf(text).figure).value_or(0);
 }
 
 // The income lists' columns, in the order of IncomeColumn.
@@ -256,7 +292,7 @@ IncomeStatistics::IncomeStatistics(QWidget* parent) : Dialog(parent, QStringLite
     bottom->addWidget(disabledPrint(this));
     bottom->addWidget(makeButton(this, QStringLiteral("snC"), QStringLiteral("取消"), [this] { leave(); }));
     bottom->addWidget(makeButton(this, QStringLiteral("Command4"), QStringLiteral("导出"), [this] {
-        exportListToExcel(this, *out_.list, listExport(QStringLiteral("收入统计表"), IncomeTitles));
+        exportWithTotal(this, out_, listExport(QStringLiteral("收入统计表"), IncomeTitles));
     }));
     layout->addLayout(bottom);
 
@@ -309,7 +345,7 @@ ExpenseStatistics::ExpenseStatistics(QWidget* parent) : Dialog(parent, QStringLi
     bottom->addWidget(disabledPrint(this));
     bottom->addWidget(leaveButton(this, QStringLiteral("snC")));
     bottom->addWidget(makeButton(this, QStringLiteral("Command4"), QStringLiteral("导出"), [this, titles] {
-        exportListToExcel(this, *out_.list, listExport(QStringLiteral("支出统计表"), titles));
+        exportWithTotal(this, out_, listExport(QStringLiteral("支出统计表"), titles));
     }));
     layout->addLayout(bottom);
 
@@ -361,9 +397,10 @@ Period Period::day(const QDate& date) {
 }
 
 namespace {
-// The day and month windows share everything but the period fields.
-StatisticsList periodWindow(Dialog* window, QVBoxLayout* layout, QHBoxLayout* top, const QString& exportTitle,
-                            const std::function<void(Grouping)>& openGroup) {
+// The day and month windows share everything but the period fields: their
+// list is made into `out`.
+void periodWindow(Dialog* window, StatisticsList& out, QVBoxLayout* layout, QHBoxLayout* top,
+                  const QString& exportTitle, const std::function<void(Grouping)>& openGroup) {
     const std::pair<const char*, Grouping> buttons[] = {
         {"Command1", Grouping::Member}, {"Command3", Grouping::Item}, {"Command6", Grouping::Handler}};
     const QString captions[] = {QStringLiteral("按会员归类统计"), QStringLiteral("按收款类归类统计"),
@@ -379,8 +416,8 @@ StatisticsList periodWindow(Dialog* window, QVBoxLayout* layout, QHBoxLayout* to
     auto* frameLayout = new QVBoxLayout(frame);
     QStringList headers = IncomeTitles;
     headers[static_cast<int>(IncomeColumn::Handler)] = QStringLiteral("会籍顾问");
-    StatisticsList out = makeStatisticsList(frame, frameLayout, "lstYFByDW", headers, "Label10", "Label4",
-                                            QStringLiteral("收入总额"));
+    out = makeStatisticsList(frame, frameLayout, "lstYFByDW", headers, "Label10", "Label4",
+                             QStringLiteral("收入总额"));
     out.list->setSortOnHeaderClick(false);
     layout->addWidget(frame);
     auto* bottom = new QHBoxLayout;
@@ -388,13 +425,11 @@ StatisticsList periodWindow(Dialog* window, QVBoxLayout* layout, QHBoxLayout* to
     bottom->addWidget(disabledPrint(window));
     bottom->addWidget(
         makeButton(window, QStringLiteral("snC"), QStringLiteral("取消"), [window] { window->leave(); }));
-    ReportList* list = out.list;
     bottom->addWidget(
-        makeButton(window, QStringLiteral("Command4"), QStringLiteral("导出"), [window, list, exportTitle] {
-            exportListToExcel(window, *list, listExport(exportTitle, IncomeTitles));
+        makeButton(window, QStringLiteral("Command4"), QStringLiteral("导出"), [window, &out, exportTitle] {
+            exportWithTotal(window, out, listExport(exportTitle, IncomeTitles));
         }));
     layout->addLayout(bottom);
-    return out;
 }
 
 void showPeriod(QWidget* window, StatisticsList& out, const Period& period) {
@@ -412,7 +447,7 @@ DailyIncome::DailyIncome(QWidget* parent) : Dialog(parent, QStringLiteral("日�
     top->addWidget(new QLabel(QStringLiteral("统计日期"), this));
     day_ = makeDatePicker(this, QStringLiteral("DTPicker1"));
     top->addWidget(day_);
-    out_ = periodWindow(this, layout, top, QStringLiteral("日收入统计表"), [this](Grouping grouping) {
+    periodWindow(this, out_, layout, top, QStringLiteral("日收入统计表"), [this](Grouping grouping) {
         GroupedView view(grouping, true, Period::day(day_->date()), this);
         view.exec();
     });
@@ -437,7 +472,7 @@ MonthlyIncome::MonthlyIncome(QWidget* parent) : Dialog(parent, QStringLiteral("�
     top->addWidget(new QLabel(QStringLiteral("年"), this));
     top->addWidget(month_);
     top->addWidget(new QLabel(QStringLiteral("统计月份"), this));
-    out_ = periodWindow(this, layout, top, QStringLiteral("日收入统计表"), [this](Grouping grouping) {
+    periodWindow(this, out_, layout, top, QStringLiteral("日收入统计表"), [this](Grouping grouping) {
         GroupedView view(grouping, false, Period::month(year_->text(), month_->text()), this);
         view.exec();
     });
@@ -462,12 +497,15 @@ MonthlyIncome::MonthlyIncome(QWidget* parent) : Dialog(parent, QStringLiteral("�
     refresh();
 }
 
-// A period that makes no date (a fractional month) empties the list quietly.
+// A period that makes no date (a fractional month) empties the list and its
+// figures quietly.
 void MonthlyIncome::refresh() {
     if (auto period = Period::month(year_->text(), month_->text()))
         showPeriod(this, out_, *period);
     else
-        out_.list->clearRows();
+        fillFigures(
+            out_, [](const eTavecDBCall::RowSink&) { return true; },
+            [](eTavecDBCall::RowTexts, ListTotal&) {});
 }
 
 // ---------------------------------------------------------------- profit
@@ -595,7 +633,7 @@ GroupedView::GroupedView(QWidget* parent, const QString& caption, const QString&
     buttons->addWidget(leaveButton(this, QStringLiteral("hmC")));
     const ExportSpec spec = groupExport(exportTitle, keyTitle);
     buttons->addWidget(makeButton(frame, QStringLiteral("Command4"), QStringLiteral("导出"),
-                                  [this, spec] { exportListToExcel(this, *out_.list, spec); }));
+                                  [this, spec] { exportWithTotal(this, out_, spec); }));
     frameLayout->addLayout(buttons);
     layout->addWidget(frame);
     chart_ = new QChartView(new QChart, this);
@@ -613,7 +651,7 @@ GroupedView::GroupedView(Grouping grouping, bool daily, const std::optional<Peri
     if (!period) // a month that makes no date: nothing to show
         return;
     const std::string column = text.column;
-    SearchQuery query = incomeQuery("SELECT " + column + ", exact_sum(fk) AS we");
+    SearchQuery query = incomeQuery("SELECT " + column + ", unrounded_sum(fk) AS we");
     query.wholeDays("fksj", period->first, period->last);
     fillGrouped(query.text() + " GROUP BY " + column + " ORDER BY sum(fk), " + column, query.values(),
                 grouping == Grouping::Handler  ? &YS::Employee
@@ -621,15 +659,13 @@ GroupedView::GroupedView(Grouping grouping, bool daily, const std::optional<Peri
                                                : &YS::Descri);
 }
 
-// The list, its figures and the chart: one bar per group, labelled with it.
+// The list, its figures and the chart: one bar per group, labelled with it,
+// as high as the sum of the group's lines it could read.
 void GroupedView::fillGrouped(const std::string& sql, const db::Params& params, RecordText YSRecord::*key) {
     guarded(this, [&] {
-        fillList(
-            out_,
-            [&](const eTavecDBCall::RowSink& row) {
-                return newFacade()->ShowSRWNRows(sql, params, {key, &YS::FK}, row);
-            },
-            GroupColumn::Amount, KeyedBy::FirstColumn);
+        fillGroups(out_, [&](const eTavecDBCall::RowSink& row) {
+            return newFacade()->ShowSRWNRows(sql, params, {key, &YS::FK}, row);
+        });
     });
     auto* chart = chart_->chart();
     chart->removeAllSeries();
@@ -642,7 +678,7 @@ void GroupedView::fillGrouped(const std::string& sql, const db::Params& params, 
     QStringList categories;
     for (int i = 0; i < out_.list->count(); ++i) {
         categories << out_.list->text(i, GroupColumn::Key);
-        *set << parseNumber(s(out_.list->text(i, GroupColumn::Amount))).value_or(0);
+        *set << groupFigure(out_.list->text(i, GroupColumn::Amount));
     }
     auto* series = new QBarSeries;
     series->append(set);
@@ -724,7 +760,7 @@ void ReceiptTimeView::group(const char* part, const std::optional<Period>& days)
     // every settled line, so it walks the members and each member's lines
     // (one index range per card) rather than probing a member for every
     // line: about twice as fast over a million lines.
-    SearchQuery query("SELECT " + datePart + " AS da, exact_sum(fk) AS we" +
+    SearchQuery query("SELECT " + datePart + " AS da, unrounded_sum(fk) AS we" +
                           (days ? IncomeFrom : IncomeFromMembersFirst),
                       {Settled});
     if (days)

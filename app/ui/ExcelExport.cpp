@@ -191,8 +191,9 @@ bool writeSheet(lxw_worksheet* sheet, DateFormats formats, std::size_t rowCount,
     }
     if (spec.total) {
         const std::size_t totalRow = rowCount + 1;
-        if (!cells.text(totalRow, *labelAt, QStringLiteral("总计金额") + unreadNote(sum.unread())) ||
-            !cells.number(totalRow, *sumAt, parseNumber(sum.figure().toStdString()).value_or(0)))
+        const ListTotal& total = spec.total->shown ? *spec.total->shown : sum;
+        if (!cells.text(totalRow, *labelAt, QStringLiteral("总计金额") + unreadNote(total.unread())) ||
+            !cells.number(totalRow, *sumAt, parseNumber(total.figure().toStdString()).value_or(0)))
             return false;
     }
     return cells.setWidths();

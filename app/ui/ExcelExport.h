@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/ListTotal.h"
 #include "ui/NewFiles.h"
 #include "ui/ReportList.h"
 
@@ -10,10 +11,13 @@ class QWidget;
 namespace tavik::ui {
 
 // A total row "总计金额" below the data: the label in one sheet column and the
-// sum of another column's list texts in the other (columns as letters, "B").
+// sum of another column's list texts in the other (columns as letters, "B"),
+// or the total the window shows under the list when it gives one (a
+// grouping's total adds its groups' exact sums, which its cells show rounded).
 struct ExportTotal {
     QString labelColumn;
     QString sumColumn;
+    std::optional<ListTotal> shown = {};
 };
 
 // What a caller exports: the title offered as the file name, the titles of

@@ -1,5 +1,6 @@
 #include "ui/ListTotal.h"
 
+#include "db/SqlFunctions.h"
 #include "ui/ReportList.h"
 
 namespace tavik::ui {
@@ -17,6 +18,18 @@ void ListTotal::add(std::string_view text) {
         text.remove_prefix(1);
     if (!text.empty())
         ++unread_;
+}
+
+void ListTotal::addLine(std::string_view text) {
+    if (!sum_.add(text))
+        ++unread_;
+}
+
+void ListTotal::addGroup(std::string_view text) {
+    const db::SumText group = db::sumTextOf(text);
+    unread_ += group.unread;
+    if (group.unread == 0 || !group.figure.empty())
+        add(group.figure);
 }
 
 void ListTotal::add(const QString& text) {
@@ -51,13 +64,15 @@ QString ListTotal::figure(int decimals) const {
 }
 
 QString ListTotal::text(int decimals) const {
-    return figure(decimals) + unreadNote(unread_);
+    return QString::fromStdString(utf8Text(decimals));
 }
 
-QString unreadNote(int count) {
-    if (count == 0)
-        return {};
-    return QStringLiteral("（另有 %1 行金额无法读取，未计入）").arg(count);
+std::string ListTotal::utf8Text(int decimals) const {
+    return sum_.text(decimals) + db::unreadNote(unread_);
+}
+
+QString unreadNote(std::int64_t count) {
+    return QString::fromStdString(db::unreadNote(count));
 }
 
 QString amountText(const ListTotal& total) {

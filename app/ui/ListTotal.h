@@ -8,7 +8,9 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace tavik::ui {
@@ -17,14 +19,21 @@ class ReportList;
 
 // Every row is added exactly as its text says it (DecimalSum: "0.005" and
 // "0.005" make 0.01, 123456789.5 and 1e15 count like any other amount) and
-// the sum is rounded once, to the fen, half away from zero. An empty cell
-// is no amount; a text that is no number ("12.3元", a group the library
-// could not sum) is never counted as 0: the total says how many rows it
-// left out.
+// the sum is rounded once, to the fen, half away from zero. A text that is
+// no number ("12.3元") is never counted as 0: the total says how many rows
+// it left out.
 class ListTotal {
 public:
+    // A cell of a list: an empty one is no amount.
     void add(std::string_view text);
     void add(const QString& text);
+    // One line's amount (a settled line's 金额): an empty one is a line
+    // whose amount cannot be read, as a text that is no number.
+    void addLine(std::string_view text);
+    // A group's sum as the library makes it (exact_sum, unrounded_sum): its
+    // figure added, and the lines its note says it left out counted
+    // ("925710（另有 1 行金额无法读取，未计入）": 925710 and 1 line).
+    void addGroup(std::string_view text);
     void add(const ListTotal& other);
     void subtract(const ListTotal& other);
     // Adds one row's `amount` less its `less` (a payable's total less what
@@ -35,20 +44,23 @@ public:
     // receivable and payable lists round so after every row).
     void roundWholeToEven() { sum_.roundWholeToEven(); }
 
-    int unread() const { return unread_; }
+    // The rows, or lines of the groups added, it could not read.
+    std::int64_t unread() const { return unread_; }
     // The figure alone: "0.01", "-2.68", "1000000123456790.51".
     QString figure(int decimals = 2) const;
     // The figure, followed by what it left out when rows could not be read:
     // "13.3（另有 1 行金额无法读取，未计入）".
     QString text(int decimals = 2) const;
+    // The same in UTF-8, for a list filled from the library's texts.
+    std::string utf8Text(int decimals = 2) const;
 
 private:
     DecimalSum sum_;
-    int unread_ = 0;
+    std::int64_t unread_ = 0;
 };
 
 // What a total says of `count` rows it could not read (nothing for none).
-QString unreadNote(int count);
+QString unreadNote(std::int64_t count);
 
 // A total as a window shows it (its text()).
 QString amountText(const ListTotal& total);

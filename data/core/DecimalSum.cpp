@@ -303,6 +303,9 @@ std::string DecimalSum::text(int decimals) const {
 }
 
 std::string DecimalSum::exactText() const {
+    // Whole fen, the usual sum, are written as they are.
+    if (!bigUsed_ && fen_ > -(std::int64_t{1} << 62) && fen_ < (std::int64_t{1} << 62))
+        return fenText(fen_);
     const Big whole = merged();
     return whole.text(9 * whole.fraction);
 }

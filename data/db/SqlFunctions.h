@@ -1,25 +1,42 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 struct sqlite3;
 
 namespace tavik::db {
 
-// What exact_sum gives a group holding a value that is no number, followed
-// by that value (its first 32 characters).
-inline constexpr std::string_view UnreadAmount = "无法读取：";
+// What a sum says after its figure of the lines it could not read as an
+// amount: "（另有 3 行金额无法读取，未计入）"; nothing for none. Every total
+// of the program says it in these words.
+std::string unreadNote(std::int64_t lines);
+
+// A sum's text taken apart: its figure and the lines its note says it left
+// out ("925710（另有 1 行金额无法读取，未计入）": "925710" and 1). A text
+// without the note is all figure.
+struct SumText {
+    std::string_view figure;
+    std::int64_t unread = 0;
+};
+SumText sumTextOf(std::string_view text);
 
 // Functions the library's statements may use on every connection:
 //   is_number(x)        1 when x is a number or text that reads wholly as one, else 0
 //   exact_sum(x)        the group's amounts added exactly (DecimalSum), rounded
-//                       once to the fen, as text ("0.01", "1000000123456790.51");
-//                       NULL for a group with no amount (NULLs and empty texts);
-//                       UnreadAmount and the value for a group holding a value
-//                       that is no number ("12.3元"), which no sum can count
-//   exact_sum(x, y)     the same for x less y, row by row; a row lacking either
-//                       is left out, as x - y is NULL in SQL
+//                       once to the fen, as text ("0.01", "1000000123456790.51"),
+//                       followed by unreadNote of the lines whose amount is no
+//                       number ("12.3元"), empty or NULL: those are never
+//                       counted, the others always. NULL for a group of no rows.
+//   exact_sum(x, y)     the same for x less y, row by row; a row whose x or y
+//                       cannot be read is one line left out
+//   unrounded_sum(x)    exact_sum(x) with every digit of the sum ("1.005"):
+//                       for a total over groups, which adds them exactly and
+//                       rounds once
 //   DATEPART(part, d)   year, month or day of a date (see DatePart.h)
+// An amount is read as the text it spells: a REAL as the lists write it
+// (formatNumber), a TEXT as itself, a BLOB as the text of its bytes.
 void registerSqlFunctions(sqlite3* db);
 
 } // namespace tavik::db

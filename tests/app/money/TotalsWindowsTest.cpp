@@ -4,6 +4,9 @@
 #include "main/ListFrame.h"
 #include "main/MainWindow.h"
 
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChartView>
 #include <QDateEdit>
 
 namespace tavik::test {
@@ -12,16 +15,52 @@ namespace {
 using namespace tavik::ui;
 
 const QString AwkwardTotal = awkwardTotal();
+// The same over lines, where an amount left empty (NULL) is one more line
+// the total cannot read.
+const QString AwkwardLinesTotal = QStringLiteral("1000000123456790.51（另有 2 行金额无法读取，未计入）");
+
+QString unread(int lines) {
+    return QStringLiteral("（另有 %1 行金额无法读取，未计入）").arg(lines);
+}
+
+// A grouping's rows (group, sum) in the list's order.
+std::vector<std::pair<QString, QString>> groupRows(QWidget* w) {
+    std::vector<std::pair<QString, QString>> rows;
+    for (const ListRow& row : child<ReportList>(w, QStringLiteral("lstYFByDW"))->rows())
+        rows.emplace_back(row.texts.value(0), row.texts.value(1));
+    return rows;
+}
+
+// The chart's bars, in the list's order.
+std::vector<double> bars(QWidget* w) {
+    std::vector<double> heights;
+    auto* chart = child<QChartView>(w, QStringLiteral("MSChart1"))->chart();
+    if (chart->series().empty())
+        return heights;
+    const QBarSet* set = static_cast<QBarSeries*>(chart->series().front())->barSets().front();
+    for (int i = 0; i < set->count(); ++i)
+        heights.push_back(set->at(i));
+    return heights;
+}
 
 class TotalsWindowsTest : public MoneyWindowTest {
 protected:
-    // A settled income line of A01 paid yesterday, handled by `handler`.
+    // A settled income line of a card paid yesterday, handled by `handler`.
     void income(const std::string& amount, const std::string& handler = "李四",
-                const std::string& paidAt = "2012-03-14 11:00:00") {
-        exec("INSERT INTO ys (YSBH, wldw, SumFee, FK, FKSJ, Employee, status, Descri, ZH) VALUES ('SKD1', "
-             "'A01', " +
-             amount + ", " + amount + ", '" + paidAt + "', '" + handler + "', '完成', '私教课', '现金')");
+                const std::string& paidAt = "2012-03-14 11:00:00", const std::string& item = "私教课",
+                const std::string& card = "A01") {
+        exec("INSERT INTO ys (YSBH, wldw, SumFee, FK, FKSJ, Employee, status, Descri, ZH) VALUES ('SKD1', '" +
+             card + "', " + amount + ", " + amount + ", '" + paidAt + "', '" + handler + "', '完成', '" +
+             item + "', '现金')");
     }
+    // The cells of the workbook the window's 导出 writes.
+    std::map<std::string, std::string> exported(QWidget* window) {
+        const QString path = tempPath(QStringLiteral("export%1.xlsx").arg(++exports_));
+        saveAs(path);
+        click(window, "Command4");
+        return cells(path);
+    }
+    int exports_ = 0;
     // A paid payable, paid yesterday.
     void expense(const std::string& amount) {
         exec("INSERT INTO yf (BH, WLDW, SumFee, FK, FKSJ, YFBH, Status) VALUES ('C1', '供应商', " + amount +
@@ -37,27 +76,32 @@ TEST_F(TotalsWindowsTest, IncomeExpenseDayMonthAndProfitAddEveryRowExactly) {
     IncomeStatistics incomeList;
     click(&incomeList, "Command2");
     EXPECT_EQ(field<ReportList>(&incomeList, "lstYFByDW")->count(), 8);
-    EXPECT_EQ(text(&incomeList, "Label4"), AwkwardTotal);
+    EXPECT_EQ(text(&incomeList, "Label4"), AwkwardLinesTotal);
+    // The export's total row is the total the window shows.
+    auto sheet = exported(&incomeList);
+    EXPECT_EQ(sheet["D10"], "总计金额" + unread(2).toStdString());
+    EXPECT_EQ(sheet["E10"], "1000000123456790");
 
     ExpenseStatistics expenseList;
     click(&expenseList, "Command2");
-    EXPECT_EQ(text(&expenseList, "Label4"), AwkwardTotal);
+    EXPECT_EQ(text(&expenseList, "Label4"), AwkwardLinesTotal);
 
     DailyIncome daily;
     field<QDateEdit>(&daily, "DTPicker1")->setDate(QDate(2012, 3, 14));
-    EXPECT_EQ(text(&daily, "Label4"), AwkwardTotal);
+    EXPECT_EQ(text(&daily, "Label4"), AwkwardLinesTotal);
     MonthlyIncome monthly;
-    EXPECT_EQ(text(&monthly, "Label4"), AwkwardTotal);
+    EXPECT_EQ(text(&monthly, "Label4"), AwkwardLinesTotal);
 
     ProfitStatement profit;
     click(&profit, "Command2");
-    EXPECT_EQ(text(&profit, "Label4"), AwkwardTotal);
-    EXPECT_EQ(text(&profit, "Label15"), AwkwardTotal);
-    EXPECT_EQ(text(&profit, "Label6"), QStringLiteral("0（另有 2 行金额无法读取，未计入）"));
+    EXPECT_EQ(text(&profit, "Label4"), AwkwardLinesTotal);
+    EXPECT_EQ(text(&profit, "Label15"), AwkwardLinesTotal);
+    EXPECT_EQ(text(&profit, "Label6"), QStringLiteral("0") + unread(4));
 }
 
-// A grouping lists each group's exact sum (one row each here) and adds the
-// groups it lists; a group holding a text that is no number says so.
+// A grouping lists each group's exact sum (one row each here) rounded once,
+// and under them the exact sum of every line rounded once; a group whose
+// line is no number, or empty, says so.
 TEST_F(TotalsWindowsTest, GroupedViewsAddEveryGroupAndSayTheOneTheyCannotRead) {
     int handler = 0;
     for (const char* amount : Awkward)
@@ -70,11 +114,12 @@ TEST_F(TotalsWindowsTest, GroupedViewsAddEveryGroupAndSayTheOneTheyCannotRead) {
         for (int i = 0; i < list->count(); ++i)
             sums << list->text(i, 1);
         sums.sort();
-        EXPECT_EQ(sums, (QStringList{QStringLiteral(""), QStringLiteral("-2.68"), QStringLiteral("0.01"),
+        EXPECT_EQ(sums, (QStringList{QStringLiteral("-2.68"), QStringLiteral("0.01"),
+                                     QStringLiteral("0") + unread(1), QStringLiteral("0") + unread(1),
                                      QStringLiteral("1.01"), QStringLiteral("1000000000000000"),
-                                     QStringLiteral("123456789.5"), QStringLiteral("2.68"),
-                                     QStringLiteral("无法读取：12.3元")}));
-        EXPECT_EQ(text(w, "Label4"), QStringLiteral("1000000123456790.52（另有 1 行金额无法读取，未计入）"));
+                                     QStringLiteral("123456789.5"), QStringLiteral("2.68")}));
+        // Not the groups' figures added (…790.52).
+        EXPECT_EQ(text(w, "Label4"), AwkwardLinesTotal);
         static_cast<Dialog*>(w)->leave();
     });
     click(&window, "Command6");
@@ -143,15 +188,131 @@ TEST_F(TotalsWindowsTest, ReceivableAndPayableListsCountEveryRow) {
         exec("INSERT INTO ys (wldw, SumFee, status) VALUES ('" + key + "', " + amount + ", '未完成')");
         exec("INSERT INTO yf (WLDW, SumFee, YF, Status) VALUES ('" + key + "', " + amount + ", 0, '未完成')");
     }
+    // A card and a party whose 5 stands beside a line that cannot be read.
+    exec("INSERT INTO cus (CustomerNumber, CustomerName) VALUES ('C9', '会员')");
+    exec("INSERT INTO ys (wldw, SumFee, status) VALUES ('C9', 5, '未完成'), ('C9', '5元', '未完成')");
+    exec("INSERT INTO yf (WLDW, SumFee, YF, Status) VALUES ('C9', 5, 0, '未完成'), ('C9', '5元', 0, "
+         "'未完成')");
     MainWindow main(QStringLiteral("admin"), [](int) { return true; });
     // 0.01 → 0, +2.68 → 3, -2.68 → 0, +1.01 → 1, +123456789.5 → 123456790
-    // (the even one), +1e15; "12.3元" said; NULL nothing.
-    const QString total = QStringLiteral("1000000123456790（另有 1 行金额无法读取，未计入）");
+    // (the even one), +1e15, +5; "12.3元", NULL and "5元" said.
+    const QString total = QStringLiteral("1000000123456795") + unread(3);
     main.refresh(Refresh::YSShow);
-    EXPECT_EQ(main.list(QStringLiteral("lstYS"))->count(), 8);
+    EXPECT_EQ(main.list(QStringLiteral("lstYS"))->count(), 9);
+    EXPECT_EQ(main.list(QStringLiteral("lstYS"))->text(8, 1), QStringLiteral("5") + unread(1));
     EXPECT_EQ(main.statusText(StatusPanel::Count), QStringLiteral("总金额:") + total);
     main.refresh(Refresh::YFShow);
     EXPECT_EQ(main.statusText(StatusPanel::Count), QStringLiteral("总金额：") + total);
+}
+
+// A year, an item, a handler or a member holding lines it cannot read adds
+// the rest and counts those lines, never the group it lost; the total adds
+// every line it read, and the bar stands as high as the group's readable sum.
+TEST_F(TotalsWindowsTest, AGroupHoldingLinesItCannotReadAddsTheRestAndCountsThoseLines) {
+    for (const char* amount : {"100", "200.5", "'12.3元'", "X'FF'"})
+        income(amount, "李四", "2011-05-01 10:00:00");
+    income("925710", "李四", "2012-03-14 10:00:00");
+    income("'12.3元'", "李四", "2012-03-14 10:00:00");
+    income("5.5", "张三", "2012-03-14 10:00:00", "饮料");
+    IncomeStatistics window;
+    whenOpen([this](QWidget* w) {
+        trigger(w, "Toolbar1#3");
+        EXPECT_EQ(groupRows(w), (std::vector<std::pair<QString, QString>>{
+                                    {QStringLiteral("2011"), QStringLiteral("300.5") + unread(2)},
+                                    {QStringLiteral("2012"), QStringLiteral("925715.5") + unread(1)}}));
+        EXPECT_EQ(text(w, "Label4"), QStringLiteral("926016") + unread(3));
+        EXPECT_EQ(bars(w), (std::vector<double>{300.5, 925715.5}));
+        static_cast<Dialog*>(w)->leave();
+    });
+    click(&window, "Command7");
+
+    // March's groupings: by member, by item, by handler.
+    const struct {
+        const char* button;
+        std::vector<std::pair<QString, QString>> rows;
+        std::vector<double> bars;
+    } groupings[] = {
+        {"Command1", {{QStringLiteral("A01"), QStringLiteral("925715.5") + unread(1)}}, {925715.5}},
+        {"Command3",
+         {{QStringLiteral("饮料"), QStringLiteral("5.5")},
+          {QStringLiteral("私教课"), QStringLiteral("925710") + unread(1)}},
+         {5.5, 925710}},
+        {"Command6",
+         {{QStringLiteral("张三"), QStringLiteral("5.5")},
+          {QStringLiteral("李四"), QStringLiteral("925710") + unread(1)}},
+         {5.5, 925710}},
+    };
+    for (const auto& g : groupings) {
+        whenOpen([&](QWidget* w) {
+            EXPECT_EQ(groupRows(w), g.rows) << g.button;
+            EXPECT_EQ(text(w, "Label4"), QStringLiteral("925715.5") + unread(1)) << g.button;
+            EXPECT_EQ(bars(w), g.bars) << g.button;
+            static_cast<Dialog*>(w)->leave();
+        });
+        click(&window, g.button);
+    }
+}
+
+// An amount an older file or a tool stored as bytes ("7") is the amount its
+// bytes spell in the checkout, the receivables list, the income list and
+// its grouping, which count the same lines they cannot read.
+TEST_F(TotalsWindowsTest, AnAmountStoredAsBytesReadsAsItsTextEverywhere) {
+    exec("INSERT INTO ys (YSBH, BH, wldw, SumFee, YF, sl, zkl, DateOn, status, Descri) VALUES "
+         "('SKD1', '', 'A01', X'37', X'37', 1, 1, '2012-03-15 09:00:00', '未完成', '私教课')");
+    for (const char* amount : {"X'37'", "X'372E3235'", "'12.3元'", "NULL"})
+        income(amount);
+
+    CheckoutWindow checkout;
+    field<TextCombo>(&checkout, "Combo1")->setText(QStringLiteral("李四"));
+    checkout.setCard(QStringLiteral("A01"));
+    EXPECT_EQ(text(&checkout, "Text3"), QStringLiteral("7"));
+    MainWindow main(QStringLiteral("admin"), [](int) { return true; });
+    main.refresh(Refresh::YSShow);
+    ASSERT_EQ(main.list(QStringLiteral("lstYS"))->count(), 1);
+    EXPECT_EQ(main.list(QStringLiteral("lstYS"))->text(0, 1), QStringLiteral("7"));
+    EXPECT_EQ(main.statusText(StatusPanel::Count), QStringLiteral("总金额:7"));
+
+    IncomeStatistics window;
+    click(&window, "Command2");
+    const QString total = QStringLiteral("14.25") + unread(2);
+    EXPECT_EQ(text(&window, "Label4"), total);
+    whenOpen([&](QWidget* w) {
+        EXPECT_EQ(groupRows(w), (std::vector<std::pair<QString, QString>>{{QStringLiteral("A01"), total}}));
+        EXPECT_EQ(text(w, "Label4"), total);
+        static_cast<Dialog*>(w)->leave();
+    });
+    click(&window, "Command1");
+}
+
+// The total under a grouping is the exact sum of its lines rounded once, in
+// the window and in its export's 总计金额 row, whatever its groups' figures
+// add up to: two members' 0.005 show 0.01 each and 0.01 together.
+TEST_F(TotalsWindowsTest, AGroupingsTotalIsItsLinesSumRoundedOnceInTheWindowAndItsExport) {
+    exec("INSERT INTO cus (CustomerNumber, CustomerName) VALUES ('B02', '赵六')");
+    income("0.005");
+    income("0.005", "李四", "2012-03-14 11:00:00", "私教课", "B02");
+    MonthlyIncome window;
+    EXPECT_EQ(text(&window, "Label4"), QStringLiteral("0.01"));
+    whenOpen([this](QWidget* w) {
+        EXPECT_EQ(groupRows(w), (std::vector<std::pair<QString, QString>>{
+                                    {QStringLiteral("A01"), QStringLiteral("0.01")},
+                                    {QStringLiteral("B02"), QStringLiteral("0.01")}}));
+        EXPECT_EQ(text(w, "Label4"), QStringLiteral("0.01"));
+        auto sheet = exported(w);
+        EXPECT_EQ(sheet["C3"], "0.01");
+        EXPECT_EQ(sheet["B4"], "总计金额");
+        EXPECT_EQ(sheet["C4"], "0.01");
+        static_cast<Dialog*>(w)->leave();
+    });
+    click(&window, "Command1");
+
+    // A month that makes no date empties the list and the figures its export writes.
+    set(&window, "Text2", QStringLiteral("1.5"));
+    EXPECT_EQ(field<ReportList>(&window, "lstYFByDW")->count(), 0);
+    EXPECT_EQ(text(&window, "Label4"), QStringLiteral("0"));
+    auto sheet = exported(&window);
+    EXPECT_EQ(sheet["D2"], "总计金额");
+    EXPECT_EQ(sheet["E2"], "0");
 }
 
 } // namespace

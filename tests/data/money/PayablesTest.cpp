@@ -25,7 +25,8 @@ TEST_F(PayablesTest, OutstandingPerCounterpartySkipsPaidRowsAndRowsWithoutStatus
     EXPECT_EQ((*owed)[0].DW, "健身器材'公司");
     EXPECT_EQ((*owed)[0].YE, "1300"); // an empty status counts as open
     EXPECT_EQ((*owed)[1].DW, "水电");
-    EXPECT_EQ((*owed)[1].YE, ""); // no row with both amounts
+    // No row with both amounts: each is a line the sum cannot read, said.
+    EXPECT_EQ((*owed)[1].YE, "0（另有 2 行金额无法读取，未计入）");
     EXPECT_TRUE((*owed)[0].ID.empty());
 }
 
