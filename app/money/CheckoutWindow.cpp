@@ -242,7 +242,7 @@ void CheckoutWindow::showLines() {
         for (const auto& line : *list) {
             lines_->addRow(toKey(q(line.ID)), {q(line.BH), q(line.Descri), q(line.YF), q(line.ZKL),
                                                q(line.SL), q(line.SumFee), q(line.DateOn), q(line.Descri1)});
-            total.add(line.SumFee.view());
+            total.addLine(line.SumFee.view());
         }
     }
     lines_->endFill();
@@ -297,7 +297,7 @@ void CheckoutWindow::refuseDefaultPassword() {
 void CheckoutWindow::recomputeTicked() {
     ListTotal total;
     for (int row : lines_->checkedRows())
-        total.add(lines_->text(row, LineColumn::Amount));
+        total.addLine(s(lines_->text(row, LineColumn::Amount)));
     amount_->setText(total.text());
 }
 

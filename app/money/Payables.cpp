@@ -119,7 +119,7 @@ void PaymentVoucher::showPayables() {
             list_->addRow(toKey(q(r.ID)),
                           {q(r.BH), q(r.FK), q(r.SumFee), q(r.Employee), q(r.DateOn), q(r.Descri)});
             paid.add(r.FK.view());
-            total.add(r.SumFee.view());
+            total.addLine(r.SumFee.view());
             due.addDifference(r.SumFee.view(), r.FK.view());
         }
     list_->endFill();
@@ -168,12 +168,14 @@ void PaymentVoucher::pay() {
         if (mode == money::PaymentMode::Ticked && !list_->isChecked(row))
             continue;
         // A payable whose amount cannot be read is never settled as one of 0.
+        // Its total must be there; an empty paid amount is nothing paid yet.
         for (const auto column : {PayableColumn::Total, PayableColumn::Paid})
-            if (const QString shown = list_->text(row, column);
-                !listAmount(shown) && !shown.trimmed().isEmpty())
+            if (const QString shown = list_->text(row, column).trimmed();
+                !listAmount(shown) && (column == PayableColumn::Total || !shown.isEmpty()))
                 return refuse(this,
                               QStringLiteral("业务编号 %1 的金额无法读取：%2，没有付款")
-                                  .arg(list_->text(row, PayableColumn::Number), shown),
+                                  .arg(list_->text(row, PayableColumn::Number),
+                                       shown.isEmpty() ? QStringLiteral("（空）") : shown),
                               nullptr);
         if (const auto id = list_->idAt(row))
             voucher.payables.push_back({.id = *id,

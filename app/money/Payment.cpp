@@ -14,11 +14,13 @@ namespace tavik::ui::money {
 
 namespace {
 
-// A payable's amount as listed, added to `sum` (less it when `taken`); an
-// empty one adds nothing. False for a text that is no number.
+// A payable's amount as listed, added to `sum` (less it when `taken`: what
+// it showed as paid, where empty is nothing paid yet). False for a text that
+// is no number, and for a total that is empty: a payable without an amount
+// is never paid as one of 0.
 bool addListed(DecimalSum& sum, const std::string& text, bool taken = false) {
     if (text.find_first_not_of(' ') == std::string::npos)
-        return true;
+        return taken;
     DecimalSum amount;
     if (!amount.add(std::string_view(text)))
         return false;

@@ -15,7 +15,7 @@ namespace tavik::ui::money {
 // One payable as the voucher listed it.
 struct PaidPayable {
     Id id = 0;
-    std::string total;      // 总金额, as listed (empty: none)
+    std::string total;      // 总金额, as listed (empty: cannot be read)
     std::string paidBefore; // 已付金额, as listed (empty: none)
 };
 
@@ -38,8 +38,8 @@ struct Payment {
 };
 
 // What the payables still owe: each one's total less what it showed as
-// paid, added exactly and rounded once to the fen (an empty amount is none).
-// None when an amount is no number.
+// paid, added exactly and rounded once to the fen (an empty paid amount is
+// nothing paid). None when an amount is no number or a total is empty.
 std::optional<Money> owed(const std::vector<PaidPayable>& payables);
 
 enum class PaymentRefusal {

@@ -49,7 +49,7 @@ void ListTotal::subtract(const ListTotal& other) {
 
 void ListTotal::addDifference(std::string_view amount, std::string_view less) {
     ListTotal row, taken;
-    row.add(amount);
+    row.addLine(amount);
     taken.add(less);
     if (row.unread_ || taken.unread_) {
         ++unread_;

@@ -37,8 +37,9 @@ public:
     void add(const ListTotal& other);
     void subtract(const ListTotal& other);
     // Adds one row's `amount` less its `less` (a payable's total less what
-    // was paid); a row either of whose texts is no number adds nothing and
-    // is said once.
+    // was paid): the amount read as a line's (an empty one cannot be read),
+    // `less` as a cell's (empty: nothing); a row either of whose texts cannot
+    // be read adds nothing and is said once.
     void addDifference(std::string_view amount, std::string_view less);
     // Rounds the running total to whole yuan, halves to the even one (the
     // receivable and payable lists round so after every row).

@@ -179,8 +179,9 @@ TEST_F(PaymentTest, TheVoucherPaysTheFigureItShows) {
     }
 }
 
-// A payable whose total or paid amount is no number is never paid as one
-// of 0 (with the window's check gone, '5元' was marked 完成 as paid 0).
+// A payable whose total or paid amount is no number, or that has no total,
+// is never paid as one of 0 (with the window's check gone, '5元' was marked
+// 完成 as paid 0).
 TEST_F(PaymentTest, APayableItCannotReadIsNeverPaid) {
     const struct Case {
         const char* total;
@@ -189,6 +190,7 @@ TEST_F(PaymentTest, APayableItCannotReadIsNeverPaid) {
     } cases[] = {
         {"'5元'", "0", "业务编号 C3 的金额无法读取：5元，没有付款"},
         {"10", "'1元'", "业务编号 C3 的金额无法读取：1元，没有付款"},
+        {"NULL", "NULL", "业务编号 C3 的金额无法读取：（空），没有付款"},
     };
     for (const Case& c : cases) {
         exec(std::string(

@@ -150,9 +150,11 @@ TEST_F(TotalsWindowsTest, VoucherAndCheckoutAddEveryRowTheyList) {
     PaymentVoucher voucher;
     field<TextCombo>(&voucher, "Combo4")->setText(QStringLiteral("供应商"));
     EXPECT_EQ(field<ReportList>(&voucher, "lstYFByDW")->count(), 8);
-    EXPECT_EQ(text(&voucher, "Text3"), AwkwardTotal);
+    // A payable without a total is one no total reads (its paid amount,
+    // empty, is nothing paid yet).
+    EXPECT_EQ(text(&voucher, "Text3"), AwkwardLinesTotal);
     EXPECT_EQ(text(&voucher, "Text8"), QStringLiteral("0"));
-    EXPECT_EQ(text(&voucher, "Text4"), AwkwardTotal);
+    EXPECT_EQ(text(&voucher, "Text4"), AwkwardLinesTotal);
 
     // A payable whose total and paid amount both cannot be read is one row
     // the amount due leaves out; the payment box takes the figure alone.
@@ -170,11 +172,13 @@ TEST_F(TotalsWindowsTest, VoucherAndCheckoutAddEveryRowTheyList) {
     checkout.setCard(QStringLiteral("A01"));
     auto* lines = field<ReportList>(&checkout, "lstYFByDW");
     EXPECT_EQ(lines->count(), 8);
-    EXPECT_EQ(text(&checkout, "Text3"), AwkwardTotal);
+    // A line without an amount is one the totals cannot read, as lstYS says
+    // it, and one the settlement refuses.
+    EXPECT_EQ(text(&checkout, "Text3"), AwkwardLinesTotal);
     // 本次收款金额 adds the ticked lines as 收款总额 adds them all.
     for (int row = 0; row < lines->count(); ++row)
         lines->setChecked(row, true);
-    EXPECT_EQ(text(&checkout, "Text5"), AwkwardTotal);
+    EXPECT_EQ(text(&checkout, "Text5"), AwkwardLinesTotal);
 }
 
 // The receivable and payable lists: one row a card or party (its exact
