@@ -51,7 +51,7 @@ void fillCharges(ReportList* list, QLabel* total, const Records<YSRecord>& lines
         for (const auto& y : *lines) {
             list->addRow(toKey(q(y.ID)), {q(y.BH), q(y.Descri), q(y.YF), q(y.ZKL), q(y.SL), q(y.SumFee),
                                           q(y.DateOn), q(y.Descri1)});
-            sum.add(y.SumFee.view());
+            sum.addLine(y.SumFee.view());
         }
     list->endFill();
     total->setText(sum.text());

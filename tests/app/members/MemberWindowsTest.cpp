@@ -228,11 +228,8 @@ TEST_F(EnrolmentTest, TheWheelOverABoxNeverClickedChangesNothingStored) {
                   " 00:00:00|张三|使用");
 }
 
-// A date of birth is in the past: a year of two figures typed into it is
-// the latest such year not after today's ("85-3-12" once stored
-// 2085-03-12), and a day after today is refused, the date kept. The joining
-// date still reads two figures as this century's. Today is the library's,
-// here a day other than the machine's.
+// The member's two charge tabs (open and settled) add every line exactly;
+// a line that is no number, or has no amount, is said as lstYS says it.
 TEST_F(EnrolmentTest, TheChargeTabsTotalsAddEveryLine) {
     exec("INSERT INTO cus (CustomerNumber, CustomerName) VALUES ('A001', '甲')");
     for (const char* status : {"未完成", "完成"})
@@ -241,10 +238,16 @@ TEST_F(EnrolmentTest, TheChargeTabsTotalsAddEveryLine) {
                  ", '" + status + "', '私教课')");
     MemberEditWindow edit(&main(), std::stoll(scalar("SELECT cusID FROM cus")));
     EXPECT_EQ(child<ReportList>(&edit, "lstYFByDW1")->count(), 8);
-    EXPECT_EQ(child<QLabel>(&edit, "Label10")->text(), awkwardTotal());
-    EXPECT_EQ(child<QLabel>(&edit, "Label11")->text(), awkwardTotal());
+    const QString total = QStringLiteral("1000000123456790.51（另有 2 行金额无法读取，未计入）");
+    EXPECT_EQ(child<QLabel>(&edit, "Label10")->text(), total);
+    EXPECT_EQ(child<QLabel>(&edit, "Label11")->text(), total);
 }
 
+// A date of birth is in the past: a year of two figures typed into it is
+// the latest such year not after today's ("85-3-12" once stored
+// 2085-03-12), and a day after today is refused, the date kept. The joining
+// date still reads two figures as this century's. Today is the library's,
+// here a day other than the machine's.
 TEST_F(EnrolmentTest, ADateOfBirthTypedIsInThePast) {
     struct FixedClock {
         FixedClock() { Clock::setFixed(DateTime{2019, 6, 20, 12, 0, 0}); }
