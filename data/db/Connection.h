@@ -170,7 +170,13 @@ public:
     // holds for this connection lacks: the file changed under it (a copy
     // caught half done); the thread's kept connection is not used again.
     void doubtSchema() const { schemaInDoubt_ = true; }
-    bool schemaInDoubt() const { return schemaInDoubt_; }
+    bool schemaInDoubt() const { return schemaInDoubt_ || fileInDoubt_; }
+    // A statement of the library met pages that do not read as a database's
+    // in a file that changed since this connection last knew it: a copy
+    // over it under way; the thread opens the file afresh as content no
+    // commit put there.
+    void doubtFile() const { fileInDoubt_ = true; }
+    bool fileInDoubt() const { return fileInDoubt_; }
     // Whether another connection holds a write lock on the file this
     // connection has open (asked through its own descriptor: of a file
     // renamed over since, the file it replaced).
@@ -233,6 +239,7 @@ private:
     mutable bool committing_ = false; // a commit of this connection began and its stamp is not known yet
     mutable bool adoptCommitStamp_ = false; // the stamp before that commit was the one known
     mutable bool schemaInDoubt_ = false;
+    mutable bool fileInDoubt_ = false;
     struct CommitGuard {
         FileStamp stamp;
         std::optional<Header> header; // when the stamp was taken within a clock tick of a write

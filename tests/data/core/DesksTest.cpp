@@ -264,7 +264,7 @@ Outcome outcomeOf(const std::function<bool()>& unit, const std::string& inDoubt)
 // of them); the desk's next unit goes into the file as it now is.
 TEST_F(DesksTest, ACopyLandingWhileADeskIsInsideAUnitIsNeverWrittenInto) {
     using namespace std::chrono_literals;
-    db::setCopyWait({.still = 100ms, .patience = 10s});
+    db::setCopyWait({.still = 100ms, .settled = 300ms, .patience = 10s});
     const std::string backup = backupThenRecharge();
     const std::string filler(1000, 'x');
     for (const auto way : {test::CopyWay::Truncating, test::CopyWay::KeepingTimes,
@@ -341,7 +341,7 @@ bool pendingLockHeld(const std::string& file) {
 // wait, are held back, and the unit is refused all the same.
 TEST_F(DesksTest, ACopyLandingWhileAUnitsCommitWaitsForAReaderGetsNoneOfItsPages) {
     using namespace std::chrono_literals;
-    db::setCopyWait({.still = 100ms, .patience = 10s});
+    db::setCopyWait({.still = 100ms, .settled = 300ms, .patience = 10s});
     const std::string backup = backupThenRecharge();
     const std::string served = servedCopy("served.db");
     const std::string inDoubt = db::describeFileFault(db::FileFault::InDoubt, served);
@@ -390,7 +390,7 @@ TEST_F(DesksTest, ACopyLandingWhileAUnitsCommitWaitsForAReaderGetsNoneOfItsPages
 // SQLite would take the journal for a crashed desk's and roll it in.
 TEST_F(DesksTest, ADeskFindingItsFileRenamedOverWaitsForACommitOnTheFileReplaced) {
     using namespace std::chrono_literals;
-    db::setCopyWait({.still = 300ms, .patience = 20s});
+    db::setCopyWait({.still = 300ms, .settled = 500ms, .patience = 20s});
     const auto files = backupToRename();
     auto& unit = sharedByDesks<Outcome>();
     test::DeskBarrier step(2);
@@ -437,7 +437,7 @@ TEST_F(DesksTest, ADeskFindingItsFileRenamedOverWaitsForACommitOnTheFileReplaced
 // the commit, which would then fail after writing.
 TEST_F(DesksTest, ADeskOnTheFileReplacedLeavesTheJournalOfACommitOnTheNewFileAlone) {
     using namespace std::chrono_literals;
-    db::setCopyWait({.still = 100ms, .patience = 20s});
+    db::setCopyWait({.still = 100ms, .settled = 300ms, .patience = 20s});
     const auto files = backupToRename();
     struct Shared {
         Outcome unit;
@@ -480,7 +480,7 @@ TEST_F(DesksTest, ADeskOnTheFileReplacedLeavesTheJournalOfACommitOnTheNewFileAlo
 // the file is the backup with that unit after it.
 TEST_F(DesksTest, AFileStillBeingCopiedIsWrittenOnlyOnceItStandsStill) {
     using namespace std::chrono_literals;
-    db::setCopyWait({.still = 300ms, .patience = 20s});
+    db::setCopyWait({.still = 300ms, .settled = 500ms, .patience = 20s});
     const std::string backup = backupThenRecharge();
     for (const auto way : {test::CopyWay::Truncating, test::CopyWay::WithoutTruncating}) {
         SCOPED_TRACE(test::nameOf(way));
@@ -538,7 +538,7 @@ void expectSaidAsBeingCopied(const std::string& details) {
 // is said to be empty. Once the copy is whole the desk serves it.
 TEST_F(DesksTest, ACopyThatStopsHalfDoneIsSaidToBeBeingCopied) {
     using namespace std::chrono_literals;
-    db::setCopyWait({.still = 100ms, .patience = 20s});
+    db::setCopyWait({.still = 100ms, .settled = 300ms, .patience = 1500ms});
     const std::string backup = backupThenRecharge();
     // The database grows past the backup: written over without truncating,
     // the backup leaves the database's end in place.
@@ -618,7 +618,7 @@ TEST_F(DesksTest, ACopyThatStopsHalfDoneIsSaidToBeBeingCopied) {
 // the copy is whole, the next unit goes into it.
 TEST_F(DesksTest, AUnitMeetingACopyPausedHalfwayOverAFileOfItsSizeIsRefused) {
     using namespace std::chrono_literals;
-    db::setCopyWait({.still = 100ms, .patience = 1500ms});
+    db::setCopyWait({.still = 100ms, .settled = 300ms, .patience = 1500ms});
     const auto addRecharges = [this](const std::string& handler, int rows) {
         exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
              std::to_string(rows) + ") INSERT INTO czjl (JE, Employee, CusBH, Descri) SELECT 0, '" + handler +
@@ -695,7 +695,7 @@ TEST_F(DesksTest, AUnitMeetingACopyPausedHalfwayOverAFileOfItsSizeIsRefused) {
 TEST_F(DesksTest, AFileThatNeverStandsStillIsRefusedOnceThePatienceIsOver) {
     using namespace std::chrono_literals;
     constexpr auto Patience = 1000ms;
-    db::setCopyWait({.still = 100ms, .patience = Patience});
+    db::setCopyWait({.still = 100ms, .settled = 300ms, .patience = Patience});
     const std::string served = servedCopy("served.db");
     const std::string same = served + ".same";
     const std::string inDoubt = db::describeFileFault(db::FileFault::InDoubt, served);
