@@ -13,6 +13,7 @@
 #include "facade/ConnectDB.h"
 #include "facade/eTavecDBCall.h"
 #include "support/FileCopies.h"
+#include "support/Recharges.h"
 #include "support/TestDatabase.h"
 
 #include <fcntl.h>
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -86,28 +88,13 @@ protected:
     }
 };
 
-// Memory the desk processes of a test share, zeroed.
-template <class T> T& sharedByDesks() {
-    void* memory = mmap(nullptr, sizeof(T), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-    if (memory == MAP_FAILED)
-        throw std::bad_alloc();
-    return *new (memory) T{};
-}
-
-// One recharge as the recharge window makes it: the log row and the balance
-// together or not at all. `beforeCommit` runs after its last statement.
-bool recharge(const std::string& card, const std::string& amount, const std::string& handler,
-              const std::function<void()>& beforeCommit = {}) {
-    db::UnitOfWork work;
-    eTavecDBCall dbc;
-    dbc.AddCZJL(amount, "2010-5-27 9:05:03", handler, card, "甲", "");
-    if (dbc.ChZ(card, amount) != 1)
-        return false;
-    if (beforeCommit)
-        beforeCommit();
-    work.commit();
-    return true;
-}
+using test::Done;
+using test::Failed;
+using test::Outcome;
+using test::outcomeOf;
+using test::recharge;
+using test::Refused;
+using test::sharedByDesks;
 
 TEST_F(DesksTest, RechargesFromFourDesksAllLandWhileAFifthReads) {
     constexpr int Units = 100;
@@ -240,21 +227,6 @@ TEST_F(DesksTest, ALockHeldPastTheBusyTimeoutIsToldPlainly) {
     }
     holder.exec("ROLLBACK");
     EXPECT_TRUE(recharge("C1", "5", "甲"));
-}
-
-enum Outcome : int { NotTried, Done, Refused, Failed };
-
-// A unit's outcome: done, refused with the sentence of a file being copied
-// in (`inDoubt`), or anything else.
-Outcome outcomeOf(const std::function<bool()>& unit, const std::string& inDoubt) {
-    try {
-        return unit() ? Done : Failed;
-    } catch (const db::DbError& error) {
-        return error.number() == db::LibraryError::DatabaseInDoubt && error.description() == inDoubt ? Refused
-                                                                                                     : Failed;
-    } catch (...) {
-        return Failed;
-    }
 }
 
 // The club's backup put over the database, each way a person copies a file,
