@@ -38,8 +38,10 @@ struct KeptConnection {
     // this connection).
     SchemaRows checkedRows;
     std::int64_t checkedData = 0;
-    // The highest change counter its checks read: the counter never goes
-    // back but by another file (an older copy) put in place.
+    // The highest change counter its checks read: another desk's commit
+    // moves the counter on past it (each commit by one, besides this
+    // connection's own); not moved on, it is another file (an older copy, or
+    // one of the very counter) put in place.
     std::uint32_t highestCounter = 0;
     // The file could not take its upgrade when opened (LastingIds.h): tried
     // again at each unit of work's start, until it has.
@@ -301,7 +303,7 @@ KeptFile keptUnchanged(const std::string& path) {
             return KeptFile::Replaced;
         if (otherCommit) {
             const std::uint32_t counter = connection.changeCounter(OpenOperation);
-            if (counter < kept.highestCounter)
+            if (counter <= kept.highestCounter)
                 return KeptFile::Replaced;
             kept.highestCounter = counter;
         }
