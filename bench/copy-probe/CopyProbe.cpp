@@ -12,7 +12,8 @@
 //       seconds once AT (0-1) of it is written; LAYOUT: freefirst (free pages
 //       before the tables, about 5 MB) or older (older rows, about 10 MB)
 //   tavik_copy_probe large DIR CLUB PACE_MS ROUNDS
-//       a copy of the file CLUB put over another copy of it (`cp`)
+//       a copy of the file CLUB served by the desks, backed up (SQLite's
+//       backup) a moment later and the backup put back over it (`cp`)
 //
 // Four desks save unless DESKS says otherwise. DIR holds the files (made
 // there, and left for a look afterwards). The program uses the library only
@@ -103,6 +104,7 @@ public:
         sqlite3_busy_timeout(db_, 30'000);
     }
     ~Plain() { sqlite3_close_v2(db_); }
+    sqlite3* handle() const { return db_; }
     void exec(const std::string& sql) {
         char* error = nullptr;
         if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
@@ -429,11 +431,26 @@ int pause(const std::string& dir, const std::string& layout, double pauseSeconds
     return 0;
 }
 
+// A backup of `from` made as the club's backup is, by SQLite's backup of
+// the live file while desks work (with the planner statistics their
+// openings gathered).
+void backUp(const std::string& from, const std::string& to) {
+    fs::remove(to);
+    Plain source(from), target(to, true);
+    sqlite3_backup* backup = sqlite3_backup_init(target.handle(), "main", source.handle(), "main");
+    if (!backup)
+        throw std::runtime_error("no backup of " + from);
+    // In one step, under the source's read lock: a backup in steps starts
+    // again whenever a desk writes in between.
+    int rc;
+    while ((rc = sqlite3_backup_step(backup, -1)) == SQLITE_BUSY || rc == SQLITE_LOCKED)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    sqlite3_backup_finish(backup);
+}
+
 int large(const std::string& dir, const std::string& club, int paceMs, int rounds) {
     fs::create_directories(dir);
     const std::string live = dir + "/large.db", backup = dir + "/large-backup.db";
-    if (!fs::exists(backup))
-        run("cp " + quoted(club) + " " + quoted(backup));
     for (int r = 0; r < rounds; ++r) {
         fs::remove(live + "-journal");
         run("cp " + quoted(club) + " " + quoted(live));
@@ -441,6 +458,8 @@ int large(const std::string& dir, const std::string& club, int paceMs, int round
         const Round result = round(
             live, 4, std::chrono::milliseconds(paceMs),
             [&] {
+                backUp(live, backup);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1000));
                 CopyTimes times;
                 times.start = nowNs();
                 run("cp " + quoted(backup) + " " + quoted(live));
@@ -448,12 +467,13 @@ int large(const std::string& dir, const std::string& club, int paceMs, int round
                 copySeconds = seconds(times.end - times.start);
                 return times;
             },
-            std::chrono::milliseconds(2000), std::chrono::milliseconds(12000));
+            std::chrono::milliseconds(1000), std::chrono::milliseconds(12000));
         char label[200];
         std::snprintf(label, sizeof label, "large pace_ms=%d round=%d copy_s=%.2f", paceMs, r, copySeconds);
         print(label, result);
     }
     fs::remove(live);
+    fs::remove(backup);
     return 0;
 }
 

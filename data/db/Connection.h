@@ -107,13 +107,18 @@ public:
     // (bytes 28-31, valid while bytes 92-95 repeat the change counter);
     // nothing when they agree or the file does not start as a database.
     static std::optional<std::string> disagreement(const Header& header, off_t size);
-    // What SQLite's quick check finds against the file's structure (every
-    // tree's pages and cells, the free list, each page used once), said in
-    // the operator's language; nothing when it holds together. A copy
-    // paused halfway holds pages of two versions of the file, whose trees
-    // and free list no longer fit together where they changed between the
-    // two. It reads the whole file: only for content no commit put there.
-    // Throws DbError for a lock held past the busy timeout.
+    // What is found against the file's structure, said in the operator's
+    // language; nothing when it holds together: SQLite's quick check (every
+    // tree's pages and cells, the free list, each page used once) and, on a
+    // second connection beside it reading the same moment, each table's
+    // rows counted against each of its indexes' entries (but a partial
+    // one's) and its highest ID against the highest handed out
+    // (sqlite_sequence), which the quick check does not compare. A copy
+    // paused halfway holds pages of two versions of the file, whose trees,
+    // free list and tables against their indexes no longer fit together
+    // where they changed between the two. It reads the whole file, in one
+    // read transaction: only for content no commit put there. Throws
+    // DbError for a lock held past the busy timeout.
     std::optional<std::string> structureFault() const;
 
     // A unit of work's commit, guarded (db::beginThreadUnit): from the unit's

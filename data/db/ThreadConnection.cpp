@@ -528,6 +528,13 @@ void openAfresh(const std::string& path, KeptFile found) {
     std::optional<CheckRecord> record; // made when a check is first due
     const std::chrono::milliseconds still{stillMs.load()}, settled{settledMs.load()};
     for (bool continued = false;; continued = true) {
+        if (doubt && !servedFiles().unchecked(path)) {
+            // Another thread of this process served the content meanwhile.
+            kept.drop();
+            openOnce(path, nullptr);
+            settleIn(path);
+            return;
+        }
         const auto look = watch.look(continued);
         if (!watch.checkStands())
             kept.drop(); // opened for a check the file has since moved past
