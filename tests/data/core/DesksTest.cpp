@@ -510,7 +510,7 @@ void expectSaidAsBeingCopied(const std::string& details) {
 // is said to be empty. Once the copy is whole the desk serves it.
 TEST_F(DesksTest, ACopyThatStopsHalfDoneIsSaidToBeBeingCopied) {
     using namespace std::chrono_literals;
-    db::setCopyWait({.still = 100ms, .settled = 300ms, .patience = 1500ms});
+    db::setCopyWait({.still = 100ms, .settled = 300ms, .patience = 800ms});
     const std::string backup = backupThenRecharge();
     // The database grows past the backup: written over without truncating,
     // the backup leaves the database's end in place.
