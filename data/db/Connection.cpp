@@ -84,6 +84,12 @@ sqlite3_file* openFileOf(sqlite3* db) noexcept {
     return file;
 }
 
+// A number as SQLite keeps it in the header: four bytes, big-endian.
+std::uint32_t bigEndian(const unsigned char* bytes) {
+    return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 | std::uint32_t{bytes[2]} << 8 |
+           bytes[3];
+}
+
 // The file's header, read through the connection's own descriptor.
 std::optional<Connection::Header> headerThrough(sqlite3* db) noexcept {
     Connection::Header header{};
@@ -386,8 +392,11 @@ void Connection::noteOwnCommit() const {
     if (inTransaction())
         return; // the commit failed, and the transaction goes on
     committing_ = false;
-    if (adoptCommitStamp_ && !commitRefused_)
+    if (adoptCommitStamp_ && !commitRefused_) {
         knowStamp(fileStamp());
+        if (const auto header = fileHeader())
+            ownCounter_ = std::max(ownCounter_, bigEndian(header->data() + 24));
+    }
 }
 
 void Connection::guardCommit() const {
@@ -415,13 +424,6 @@ sqlite3_file* Connection::openFile(const std::string& operation) const {
 std::optional<Connection::Header> Connection::fileHeader() const noexcept {
     return headerThrough(db_);
 }
-
-namespace {
-std::uint32_t bigEndian(const unsigned char* bytes) {
-    return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 | std::uint32_t{bytes[2]} << 8 |
-           bytes[3];
-}
-} // namespace
 
 std::optional<std::string> Connection::disagreement(const Header& header, off_t size) {
     constexpr char Start[] = "SQLite format 3"; // with its NUL, the first 16 bytes

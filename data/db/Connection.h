@@ -171,6 +171,9 @@ public:
     // The file's change counter (its header's bytes 24-27: every commit of
     // every desk moves it on). Throws DbError naming `operation`.
     std::uint32_t changeCounter(const std::string& operation) const;
+    // The highest change counter a commit of this connection's own left
+    // (0 before one): another desk's commit moves the counter on past it.
+    std::uint32_t ownCounter() const { return ownCounter_; }
     // A statement of the library named a table or column the schema SQLite
     // holds for this connection lacks: the file changed under it (a copy
     // caught half done); the thread's kept connection is not used again.
@@ -245,6 +248,7 @@ private:
     mutable bool adoptCommitStamp_ = false; // the stamp before that commit was the one known
     mutable bool schemaInDoubt_ = false;
     mutable bool fileInDoubt_ = false;
+    mutable std::uint32_t ownCounter_ = 0;
     struct CommitGuard {
         FileStamp stamp;
         std::optional<Header> header; // when the stamp was taken within a clock tick of a write

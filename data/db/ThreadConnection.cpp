@@ -14,6 +14,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <mutex>
@@ -39,9 +40,9 @@ struct KeptConnection {
     SchemaRows checkedRows;
     std::int64_t checkedData = 0;
     // The highest change counter its checks read: another desk's commit
-    // moves the counter on past it (each commit by one, besides this
-    // connection's own); not moved on, it is another file (an older copy, or
-    // one of the very counter) put in place.
+    // moves the counter on past it and past the connection's own commits'
+    // (each commit by one); not moved on, it is another file (an older
+    // copy, or one of a counter the desk saw) put in place.
     std::uint32_t highestCounter = 0;
     // The file could not take its upgrade when opened (LastingIds.h): tried
     // again at each unit of work's start, until it has.
@@ -303,7 +304,7 @@ KeptFile keptUnchanged(const std::string& path) {
             return KeptFile::Replaced;
         if (otherCommit) {
             const std::uint32_t counter = connection.changeCounter(OpenOperation);
-            if (counter <= kept.highestCounter)
+            if (counter <= std::max(kept.highestCounter, connection.ownCounter()))
                 return KeptFile::Replaced;
             kept.highestCounter = counter;
         }

@@ -367,6 +367,52 @@ TEST_F(StructureFaultTest, AFaultOutlastingThePatienceIsRefusedNamingThePagesFou
     munmap(&shared, sizeof shared);
 }
 
+// A desk that opened the file and then saved alone, so that no other
+// desk's save ever showed it a change counter of the file's; the file as
+// it opened it (copied by hand then) is put back, pausing after its first
+// page. The counter the copy brings is the one the desk last read, which
+// no save of another desk leaves: the desk takes the file for a copy,
+// waits for it and writes nothing into the half copy.
+TEST_F(CopyTest, ACopyBringingBackTheCounterADeskOpenedTheFileAtIsACopy) {
+    db::setCopyWait({.still = 100ms, .settled = 600ms, .patience = 3s});
+    const std::string served = servedCopy();
+    const std::string inDoubt = db::describeFileFault(db::FileFault::InDoubt, served);
+    const std::string opened = beside("opened.db");
+    const std::size_t pageSize = std::stoul(scalar("PRAGMA page_size"));
+    struct Shared {
+        AroundACopy desk;
+        bool halfUntouched;
+    };
+    auto& shared = test::sharedByDesks<Shared>();
+    test::DeskBarrier step(2);
+    test::runDesks(2, [&](int desk) {
+        if (desk == 1) {
+            step.arriveAndWait(); // the desk opened the file; copied as it was
+            fs::copy_file(served, opened, fs::copy_options::overwrite_existing);
+            step.arriveAndWait();
+            step.arriveAndWait(); // the desk saved alone
+            test::copyOver(opened, served, test::CopyWay::WithoutTruncating, 0, pageSize);
+            const std::string half = test::readTextFile(served);
+            step.arriveAndWait();
+            std::this_thread::sleep_for(300ms);
+            shared.halfUntouched = test::readTextFile(served) == half;
+            test::copyOver(opened, served, test::CopyWay::WithoutTruncating, pageSize);
+            step.arriveAndWait();
+            return 0;
+        }
+        db::threadConnection(served);
+        step.arriveAndWait();
+        step.arriveAndWait(); // the file copied as the desk opened it
+        saveAroundACopy(step, inDoubt, shared.desk);
+        return 0;
+    });
+    EXPECT_TRUE(shared.halfUntouched) << "nothing went into the half copy";
+    EXPECT_EQ(shared.desk.unit, Done) << shared.desk.said.details;
+    EXPECT_EQ(scalarIn(served, "PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(rechargesBy(served, "复制%"), 2);
+    munmap(&shared, sizeof shared);
+}
+
 // `cp` of a large file empties it first and may leave it empty, then hold
 // only the start of its header, for longer than a desk waits for stillness,
 // while it reads its source: such a file, changing, is a copy under way.
