@@ -112,6 +112,30 @@ void saveAroundACopy(test::DeskBarrier& step, const std::string& inDoubt, Around
     into.after = outcomeOf([] { return recharge("C1", "1", "复制后"); }, inDoubt);
 }
 
+// The copy's side of saveAroundACopy for a copy that pauses: `from`
+// written over `to` without shortening it (dd conv=notrunc), pausing for
+// `pause` once its first `at` bytes are in place (the half copy is kept as
+// "<to>.half"): whether nothing else wrote the half copy meanwhile.
+bool copyPausing(test::DeskBarrier& step, const std::string& from, const std::string& to, std::size_t at,
+                 std::chrono::milliseconds pause) {
+    step.arriveAndWait(); // the desk served the file
+    test::copyOver(from, to, test::CopyWay::WithoutTruncating, 0, at);
+    const std::string half = test::readTextFile(to);
+    std::ofstream(to + ".half", std::ios::binary) << half;
+    step.arriveAndWait();
+    std::this_thread::sleep_for(pause);
+    const bool untouched = test::readTextFile(to) == half;
+    test::copyOver(from, to, test::CopyWay::WithoutTruncating, at);
+    step.arriveAndWait();
+    return untouched;
+}
+
+// What a paused copy came to: the desk's saves, and the half copy.
+struct PausedCopy {
+    AroundACopy desk;
+    bool halfUntouched;
+};
+
 // The backup copied in whole while one desk saves every 5 ms and another
 // every 50 ms, and a third desk comes to save a moment after the copy: each
 // waits for the copy only, never for the others' saves (which do not count
@@ -239,23 +263,11 @@ TEST_F(CopyTest, AHalfCopyWhosePagesFitTogetherIsNeverWrittenInto) {
         const std::string served = servedCopy();
         const std::string inDoubt = db::describeFileFault(db::FileFault::InDoubt, served);
         ASSERT_EQ(fs::file_size(served), fs::file_size(backup));
-        struct Shared {
-            AroundACopy desk;
-            bool halfUntouched;
-        };
-        auto& shared = test::sharedByDesks<Shared>();
+        auto& shared = test::sharedByDesks<PausedCopy>();
         test::DeskBarrier step(2);
         test::runDesks(2, [&](int desk) {
             if (desk == 1) {
-                step.arriveAndWait(); // the desk served its file
-                test::copyOver(backup, served, test::CopyWay::WithoutTruncating, 0, c.pausedAt);
-                const std::string half = test::readTextFile(served);
-                std::ofstream(served + ".half", std::ios::binary) << half;
-                step.arriveAndWait();
-                std::this_thread::sleep_for(c.pause);
-                shared.halfUntouched = test::readTextFile(served) == half;
-                test::copyOver(backup, served, test::CopyWay::WithoutTruncating, c.pausedAt);
-                step.arriveAndWait();
+                shared.halfUntouched = copyPausing(step, backup, served, c.pausedAt, c.pause);
                 return 0;
             }
             saveAroundACopy(step, inDoubt, shared.desk);
@@ -284,11 +296,6 @@ TEST_F(CopyTest, AHalfCopyWhosePagesFitTogetherIsNeverWrittenInto) {
 // copy names. Nothing is written into the half copy.
 class StructureFaultTest : public CopyTest {
 protected:
-    struct Shared {
-        Outcome unit;
-        bool halfUntouched;
-        Said said;
-    };
     void addRecharges(const std::string& handler, int rows) {
         exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
              std::to_string(rows) + ") INSERT INTO czjl (JE, Employee, CusBH, Descri) SELECT 0, '" + handler +
@@ -296,35 +303,26 @@ protected:
     }
     // The copy paused halfway for `pause` while a desk saves: what the
     // desk's save came to. The half copy is kept as "served.db.half".
-    Shared& saveDuringAPause(const std::string& backup, std::chrono::milliseconds pause) {
+    PausedCopy& saveDuringAPause(const std::string& backup, std::chrono::milliseconds pause) {
         const std::size_t size = fs::file_size(backup);
         EXPECT_EQ(fs::file_size(path()), size);
         const std::string served = servedCopy();
         const std::string inDoubt = db::describeFileFault(db::FileFault::InDoubt, served);
-        auto& shared = test::sharedByDesks<Shared>();
+        auto& shared = test::sharedByDesks<PausedCopy>();
         test::DeskBarrier step(2);
         test::runDesks(2, [&](int desk) {
             if (desk == 1) {
-                step.arriveAndWait();
-                test::copyOver(backup, served, test::CopyWay::WithoutTruncating, 0, size / 2);
-                const std::string half = test::readTextFile(served);
-                std::ofstream(served + ".half", std::ios::binary) << half;
-                step.arriveAndWait();
-                std::this_thread::sleep_for(pause);
-                shared.halfUntouched = test::readTextFile(served) == half;
-                test::copyOver(backup, served, test::CopyWay::WithoutTruncating, size / 2);
+                shared.halfUntouched = copyPausing(step, backup, served, size / 2, pause);
                 return 0;
             }
-            recharge("C1", "1", "复制前");
-            step.arriveAndWait();
-            step.arriveAndWait(); // the copy paused
-            shared.unit = rechargeSaying("复制中", inDoubt, shared.said);
+            saveAroundACopy(step, inDoubt, shared.desk);
             return 0;
         });
         EXPECT_NE(scalarIn(served + ".half", "PRAGMA quick_check"), "ok");
         EXPECT_TRUE(shared.halfUntouched) << "nothing went into the half copy";
+        EXPECT_EQ(shared.desk.after, Done);
         EXPECT_EQ(scalarIn(served, "PRAGMA integrity_check"), "ok");
-        EXPECT_EQ(rechargesBy(served, "复制中"), shared.unit == Done ? 1 : 0);
+        EXPECT_EQ(rechargesBy(served, "复制中"), shared.desk.unit == Done ? 1 : 0);
         return shared;
     }
 };
@@ -335,9 +333,9 @@ TEST_F(StructureFaultTest, AFaultFoundWhileTheCopyPausesIsWaitedOutAndTheWholeCo
     exec("DELETE FROM czjl");
     const std::string backup = beside("backup.db");
     db::backupDatabase(path(), backup);
-    addRecharges("备份后", 200);                      // into the free pages
-    Shared& shared = saveDuringAPause(backup, 700ms); // long enough for a check to find the fault
-    EXPECT_EQ(shared.unit, Done) << shared.said.details;
+    addRecharges("备份后", 200);                          // into the free pages
+    PausedCopy& shared = saveDuringAPause(backup, 700ms); // long enough for a check to find the fault
+    EXPECT_EQ(shared.desk.unit, Done) << shared.desk.said.details;
     munmap(&shared, sizeof shared);
 }
 
@@ -347,11 +345,11 @@ TEST_F(StructureFaultTest, AFaultOutlastingThePatienceIsRefusedNamingThePagesFou
     const std::string backup = beside("backup.db");
     db::backupDatabase(path(), backup);
     exec("DELETE FROM czjl WHERE czjlID > 100"); // their pages freed
-    Shared& shared = saveDuringAPause(backup, 1500ms);
-    EXPECT_EQ(shared.unit, Refused);
+    PausedCopy& shared = saveDuringAPause(backup, 1500ms);
+    EXPECT_EQ(shared.desk.unit, Refused);
     // The pages named are those SQLite's own check of the half copy names.
     const std::string found = scalarIn(beside("served.db.half"), "PRAGMA quick_check(1)");
-    const std::string details = shared.said.details;
+    const std::string details = shared.desk.said.details;
     const std::string before = "涉及第 ";
     const auto from = details.find(before), to = details.find(" 页", from);
     ASSERT_NE(to, std::string::npos) << details << " / " << found;
@@ -379,25 +377,14 @@ TEST_F(CopyTest, ACopyBringingBackTheCounterADeskOpenedTheFileAtIsACopy) {
     const std::string inDoubt = db::describeFileFault(db::FileFault::InDoubt, served);
     const std::string opened = beside("opened.db");
     const std::size_t pageSize = std::stoul(scalar("PRAGMA page_size"));
-    struct Shared {
-        AroundACopy desk;
-        bool halfUntouched;
-    };
-    auto& shared = test::sharedByDesks<Shared>();
+    auto& shared = test::sharedByDesks<PausedCopy>();
     test::DeskBarrier step(2);
     test::runDesks(2, [&](int desk) {
         if (desk == 1) {
             step.arriveAndWait(); // the desk opened the file; copied as it was
             fs::copy_file(served, opened, fs::copy_options::overwrite_existing);
             step.arriveAndWait();
-            step.arriveAndWait(); // the desk saved alone
-            test::copyOver(opened, served, test::CopyWay::WithoutTruncating, 0, pageSize);
-            const std::string half = test::readTextFile(served);
-            step.arriveAndWait();
-            std::this_thread::sleep_for(300ms);
-            shared.halfUntouched = test::readTextFile(served) == half;
-            test::copyOver(opened, served, test::CopyWay::WithoutTruncating, pageSize);
-            step.arriveAndWait();
+            shared.halfUntouched = copyPausing(step, opened, served, pageSize, 300ms);
             return 0;
         }
         db::threadConnection(served);
