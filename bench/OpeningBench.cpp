@@ -381,9 +381,10 @@ void WritingUnitBackToBack_PlainSqlite(benchmark::State& state) {
 
 // The check of a file whose content no commit put there (a copy over the
 // database, perhaps paused halfway) before anything is written into it:
-// SQLite's quick check of every page, as the library runs it, against plain
-// SQLite's quick check of the same file, and the least any check of every
-// page costs, the file read through once (1 MB at a time).
+// SQLite's quick check of every page with each table counted against its
+// indexes beside it, as the library runs it, against plain SQLite's quick
+// check of the same file, and the least any check of every page costs, the
+// file read through once (1 MB at a time).
 void StructureCheck_Library(benchmark::State& state) {
     db::Connection connection(clubFile());
     for (auto _ : state)

@@ -102,6 +102,19 @@ void Command::fail() const {
                       describeFileFault(FileFault::NotClubDatabase, connection_->path()),
                       engineMessage(code, engineText));
     }
+    // A page that reads as damaged, or a read cut short, from a file that
+    // changed since the connection last looked at it: the file is being
+    // copied over under the statement, not damaged. The next action opens
+    // it afresh as content no commit put there.
+    const int primary = code & 0xFF;
+    if ((primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || code == SQLITE_IOERR_SHORT_READ) &&
+        connection_->threadKept() && connection_->knownStamp() &&
+        connection_->fileStamp() != connection_->knownStamp()) {
+        connection_->doubtFile();
+        throw DbError(operation_, LibraryError::DatabaseInDoubt,
+                      describeFileFault(FileFault::InDoubt, connection_->path()),
+                      copyNotWhole("数据库文件在本次操作进行中被改写"));
+    }
     throw engineError(operation_, code, engineText);
 }
 

@@ -14,11 +14,13 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <sys/stat.h>
 #include <thread>
 #include <time.h>
 #include <unistd.h>
+#include <variant>
 #include <vector>
 
 namespace tavik::db {
@@ -80,6 +82,12 @@ sqlite3_file* openFileOf(sqlite3* db) noexcept {
         !file->pMethods)
         return nullptr;
     return file;
+}
+
+// A number as SQLite keeps it in the header: four bytes, big-endian.
+std::uint32_t bigEndian(const unsigned char* bytes) {
+    return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 | std::uint32_t{bytes[2]} << 8 |
+           bytes[3];
 }
 
 // The file's header, read through the connection's own descriptor.
@@ -384,8 +392,11 @@ void Connection::noteOwnCommit() const {
     if (inTransaction())
         return; // the commit failed, and the transaction goes on
     committing_ = false;
-    if (adoptCommitStamp_ && !commitRefused_)
+    if (adoptCommitStamp_ && !commitRefused_) {
         knowStamp(fileStamp());
+        if (const auto header = fileHeader())
+            ownCounter_ = std::max(ownCounter_, bigEndian(header->data() + 24));
+    }
 }
 
 void Connection::guardCommit() const {
@@ -414,13 +425,6 @@ std::optional<Connection::Header> Connection::fileHeader() const noexcept {
     return headerThrough(db_);
 }
 
-namespace {
-std::uint32_t bigEndian(const unsigned char* bytes) {
-    return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 | std::uint32_t{bytes[2]} << 8 |
-           bytes[3];
-}
-} // namespace
-
 std::optional<std::string> Connection::disagreement(const Header& header, off_t size) {
     constexpr char Start[] = "SQLite format 3"; // with its NUL, the first 16 bytes
     if (std::memcmp(header.data(), Start, sizeof Start) != 0)
@@ -440,30 +444,165 @@ std::optional<std::string> Connection::disagreement(const Header& header, off_t 
     return std::nullopt;
 }
 
+namespace {
+
+// Runs one statement, handing each row to `row`: its result code
+// (SQLITE_DONE once every row was read).
+int eachRow(sqlite3* db, const std::string& sql, const std::function<void(sqlite3_stmt*)>& row,
+            const std::string& bound = {}) {
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr);
+    if (rc == SQLITE_OK && !bound.empty())
+        sqlite3_bind_text(statement, 1, bound.c_str(), -1, SQLITE_TRANSIENT);
+    if (rc == SQLITE_OK)
+        while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
+            row(statement);
+    sqlite3_finalize(statement);
+    return rc;
+}
+
+std::string quotedName(const std::string& name) {
+    std::string quoted = "\"";
+    for (const char c : name)
+        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + "\"";
+}
+
+std::string textOf(sqlite3_stmt* statement, int column) {
+    const auto* text = sqlite3_column_text(statement, column);
+    return text ? reinterpret_cast<const char*>(text) : "";
+}
+
+// What the tables say against their indexes and the IDs handed out, read
+// in a read transaction: each index but a partial one holds an entry for
+// each row of its table, and no table of AUTOINCREMENT keys holds an ID
+// above the highest its file has handed out (sqlite_sequence). Pages that
+// each hold together yet are of two versions of the file (a copy paused
+// halfway) break these where a table's pages and its index's, or the IDs',
+// lie on both sides of the pause; SQLite's quick check reads each tree on
+// its own and does not compare them. Counting reads each tree's pages once,
+// without their rows. The first finding, in the operator's language; or the
+// result code of a statement that failed.
+std::variant<std::optional<std::string>, int> treesDisagree(sqlite3* db) {
+    std::vector<std::string> tables;
+    int rc = eachRow(
+        db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
+        [&](sqlite3_stmt* row) { tables.push_back(textOf(row, 0)); });
+    if (rc != SQLITE_DONE)
+        return rc;
+    const auto countOf = [db](const std::string& sql, std::int64_t& count) {
+        return eachRow(db, sql, [&](sqlite3_stmt* row) { count = sqlite3_column_int64(row, 0); });
+    };
+    for (const auto& table : tables) {
+        std::int64_t rows = 0;
+        if ((rc = countOf("SELECT count(*) FROM " + quotedName(table) + " NOT INDEXED", rows)) != SQLITE_DONE)
+            return rc;
+        std::vector<std::string> indexes;
+        rc = eachRow(
+            db, "SELECT name FROM pragma_index_list(?) WHERE partial = 0",
+            [&](sqlite3_stmt* row) { indexes.push_back(textOf(row, 0)); }, table);
+        if (rc != SQLITE_DONE)
+            return rc;
+        for (const auto& index : indexes) {
+            std::int64_t entries = 0;
+            rc = countOf("SELECT count(*) FROM " + quotedName(table) + " INDEXED BY " + quotedName(index),
+                         entries);
+            if (rc != SQLITE_DONE)
+                return rc;
+            if (entries != rows)
+                return std::optional<std::string>("表 " + table + " 有 " + std::to_string(rows) +
+                                                  " 行，其索引 " + index + " 却有 " +
+                                                  std::to_string(entries) + " 项");
+        }
+    }
+    std::vector<std::pair<std::string, std::int64_t>> handedOut;
+    if (eachRow(db, "SELECT name, seq FROM sqlite_sequence", [&](sqlite3_stmt* row) {
+            handedOut.emplace_back(textOf(row, 0), sqlite3_column_int64(row, 1));
+        }) != SQLITE_DONE)
+        return std::optional<std::string>(); // a file of no AUTOINCREMENT keys
+    for (const auto& [table, highest] : handedOut) {
+        std::int64_t largest = 0;
+        if (countOf("SELECT coalesce(max(rowid), 0) FROM " + quotedName(table), largest) != SQLITE_DONE)
+            continue; // a table the file no longer holds
+        if (largest > highest)
+            return std::optional<std::string>("表 " + table + " 中有编号 " + std::to_string(largest) +
+                                              "，大于该表已发出的最大编号 " + std::to_string(highest));
+    }
+    return std::optional<std::string>();
+}
+
+// treesDisagree() on a connection of its own to `path`, reading in the
+// same moment as a read transaction another connection holds (no commit can
+// come between the two while it does): SQLITE_BUSY when its first read
+// meets a desk's commit waiting for that transaction, rather than waiting.
+std::variant<std::optional<std::string>, int> treesDisagreeBeside(const std::string& path) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_close_v2(db);
+        return SQLITE_CANTOPEN;
+    }
+    registerSqlFunctions(db);
+    sqlite3_exec(db, "PRAGMA cache_size = -2000", nullptr, nullptr, nullptr);
+    auto found =
+        sqlite3_exec(db, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK
+            ? treesDisagree(db)
+            : std::variant<std::optional<std::string>, int>(sqlite3_extended_errcode(db));
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(db);
+    return found;
+}
+
+} // namespace
+
 std::optional<std::string> Connection::structureFault() const {
     // Every page passes once: kept in the connection's page cache, they
     // would fill its 64 MB for nothing and push out the pages worth keeping.
     sqlite3_exec(db_, "PRAGMA cache_size = -2000", nullptr, nullptr, nullptr);
+    // One read transaction: the trees are compared as of one moment, and
+    // other desks' commits wait until the check is done.
+    const bool ownTransaction = !inTransaction();
+    if (ownTransaction)
+        sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
+    // The tables are counted against their indexes beside SQLite's quick
+    // check, by a second connection, once this one holds its read lock: the
+    // check takes the longer of the two rather than both.
+    int rc = sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    std::variant<std::optional<std::string>, int> compared = SQLITE_BUSY;
+    std::thread counting;
+    if (rc == SQLITE_OK)
+        counting = std::thread([&compared, this] { compared = treesDisagreeBeside(path_); });
     // The first finding is enough: the check then stops.
     std::vector<std::string> findings;
-    sqlite3_stmt* check = nullptr;
-    int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check(1)", -1, &check, nullptr);
     if (rc == SQLITE_OK)
-        while ((rc = sqlite3_step(check)) == SQLITE_ROW)
-            if (const auto* text = sqlite3_column_text(check, 0))
-                findings.emplace_back(reinterpret_cast<const char*>(text));
-    const int code = sqlite3_extended_errcode(db_);
-    const std::string engineText = sqlite3_errmsg(db_);
-    sqlite3_finalize(check);
+        rc = eachRow(db_, "PRAGMA quick_check(1)",
+                     [&](sqlite3_stmt* row) { findings.push_back(textOf(row, 0)); });
+    else
+        rc = sqlite3_extended_errcode(db_);
+    if (counting.joinable())
+        counting.join();
+    int code = rc == SQLITE_DONE ? SQLITE_OK : sqlite3_extended_errcode(db_);
+    std::optional<std::string> fault;
+    if (rc == SQLITE_DONE && findings != std::vector<std::string>{"ok"}) {
+        fault = "各页的内容互不相符，" + describeCheckFindings(findings);
+    } else if (rc == SQLITE_DONE) {
+        if (std::holds_alternative<int>(compared)) // not read beside: read here
+            compared = treesDisagree(db_);
+        if (const auto* finding = std::get_if<std::optional<std::string>>(&compared))
+            fault = *finding;
+        else
+            rc = code = std::get<int>(compared);
+    }
+    const std::string engineText = sqlite3_errstr(code);
+    if (ownTransaction)
+        sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
     const std::string cache = "PRAGMA cache_size = -" + std::to_string(PageCacheKiB);
     sqlite3_exec(db_, cache.c_str(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_DONE && (code & 0xFF) == SQLITE_BUSY)
         throw engineError(OpenOperation, code, engineText);
     if (rc != SQLITE_DONE) // a page it could not even read as one
         return "各页的内容互不相符，检查未能读完（SQLite " + std::to_string(code) + "）";
-    if (findings == std::vector<std::string>{"ok"})
-        return std::nullopt;
-    return "各页的内容互不相符，" + describeCheckFindings(findings);
+    return fault;
 }
 
 std::uint32_t Connection::headerNumber(int offset, const std::string& operation) const {

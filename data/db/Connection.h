@@ -107,13 +107,18 @@ public:
     // (bytes 28-31, valid while bytes 92-95 repeat the change counter);
     // nothing when they agree or the file does not start as a database.
     static std::optional<std::string> disagreement(const Header& header, off_t size);
-    // What SQLite's quick check finds against the file's structure (every
-    // tree's pages and cells, the free list, each page used once), said in
-    // the operator's language; nothing when it holds together. A copy
-    // paused halfway holds pages of two versions of the file, whose trees
-    // and free list no longer fit together where they changed between the
-    // two. It reads the whole file: only for content no commit put there.
-    // Throws DbError for a lock held past the busy timeout.
+    // What is found against the file's structure, said in the operator's
+    // language; nothing when it holds together: SQLite's quick check (every
+    // tree's pages and cells, the free list, each page used once) and, on a
+    // second connection beside it reading the same moment, each table's
+    // rows counted against each of its indexes' entries (but a partial
+    // one's) and its highest ID against the highest handed out
+    // (sqlite_sequence), which the quick check does not compare. A copy
+    // paused halfway holds pages of two versions of the file, whose trees,
+    // free list and tables against their indexes no longer fit together
+    // where they changed between the two. It reads the whole file, in one
+    // read transaction: only for content no commit put there. Throws
+    // DbError for a lock held past the busy timeout.
     std::optional<std::string> structureFault() const;
 
     // A unit of work's commit, guarded (db::beginThreadUnit): from the unit's
@@ -166,11 +171,20 @@ public:
     // The file's change counter (its header's bytes 24-27: every commit of
     // every desk moves it on). Throws DbError naming `operation`.
     std::uint32_t changeCounter(const std::string& operation) const;
+    // The highest change counter a commit of this connection's own left
+    // (0 before one): another desk's commit moves the counter on past it.
+    std::uint32_t ownCounter() const { return ownCounter_; }
     // A statement of the library named a table or column the schema SQLite
     // holds for this connection lacks: the file changed under it (a copy
     // caught half done); the thread's kept connection is not used again.
     void doubtSchema() const { schemaInDoubt_ = true; }
-    bool schemaInDoubt() const { return schemaInDoubt_; }
+    bool schemaInDoubt() const { return schemaInDoubt_ || fileInDoubt_; }
+    // A statement of the library met pages that do not read as a database's
+    // in a file that changed since this connection last knew it: a copy
+    // over it under way; the thread opens the file afresh as content no
+    // commit put there.
+    void doubtFile() const { fileInDoubt_ = true; }
+    bool fileInDoubt() const { return fileInDoubt_; }
     // Whether another connection holds a write lock on the file this
     // connection has open (asked through its own descriptor: of a file
     // renamed over since, the file it replaced).
@@ -233,6 +247,8 @@ private:
     mutable bool committing_ = false; // a commit of this connection began and its stamp is not known yet
     mutable bool adoptCommitStamp_ = false; // the stamp before that commit was the one known
     mutable bool schemaInDoubt_ = false;
+    mutable bool fileInDoubt_ = false;
+    mutable std::uint32_t ownCounter_ = 0;
     struct CommitGuard {
         FileStamp stamp;
         std::optional<Header> header; // when the stamp was taken within a clock tick of a write

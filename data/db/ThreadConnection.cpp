@@ -2,6 +2,7 @@
 
 #include "db/ClubSchema.h"
 #include "db/Command.h"
+#include "db/CopyWatch.h"
 #include "db/DatabaseCopy.h"
 #include "db/DbError.h"
 #include "db/FileIdentity.h"
@@ -13,6 +14,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <mutex>
@@ -37,8 +39,10 @@ struct KeptConnection {
     // this connection).
     SchemaRows checkedRows;
     std::int64_t checkedData = 0;
-    // The highest change counter its checks read: the counter never goes
-    // back but by another file (an older copy) put in place.
+    // The highest change counter its checks read: another desk's commit
+    // moves the counter on past it and past the connection's own commits'
+    // (each commit by one); not moved on, it is another file (an older
+    // copy, or one of a counter the desk saw) put in place.
     std::uint32_t highestCounter = 0;
     // The file could not take its upgrade when opened (LastingIds.h): tried
     // again at each unit of work's start, until it has.
@@ -68,36 +72,12 @@ thread_local KeptConnection kept;
 constexpr const char* OpenOperation = "打开数据库";
 
 std::atomic<std::int64_t> stillMs{CopyWait{}.still.count()};
+std::atomic<std::int64_t> settledMs{CopyWait{}.settled.count()};
 std::atomic<std::int64_t> patienceMs{CopyWait{}.patience.count()};
 
 DbError inDoubt(const std::string& path, const std::string& details) {
     return DbError(OpenOperation, LibraryError::DatabaseInDoubt, describeFileFault(FileFault::InDoubt, path),
                    details);
-}
-
-// Waits until the file at `path` has stood still (its stamp unchanged, or
-// no file there) for CopyWait::still, looking every few milliseconds: a copy
-// under way writes it far more often, and a commit's journal goes within
-// milliseconds. The stamp it stood still at; none when it was still
-// changing at `deadline`.
-std::optional<std::optional<Connection::FileStamp>>
-awaitStill(const std::string& path, std::chrono::steady_clock::time_point deadline) {
-    using Clock = std::chrono::steady_clock;
-    const std::chrono::milliseconds still{stillMs.load()};
-    auto last = Connection::stampOf(path);
-    auto since = Clock::now();
-    for (;;) {
-        const auto now = Clock::now();
-        if (!last || now - since >= still)
-            return last;
-        if (now >= deadline)
-            return std::nullopt;
-        std::this_thread::sleep_for(std::min<Clock::duration>(std::chrono::milliseconds(10), deadline - now));
-        if (auto stamp = Connection::stampOf(path); stamp != last) {
-            last = stamp;
-            since = Clock::now();
-        }
-    }
 }
 
 // What this process has served at each path: the identity of the file
@@ -324,7 +304,7 @@ KeptFile keptUnchanged(const std::string& path) {
             return KeptFile::Replaced;
         if (otherCommit) {
             const std::uint32_t counter = connection.changeCounter(OpenOperation);
-            if (counter < kept.highestCounter)
+            if (counter <= std::max(kept.highestCounter, connection.ownCounter()))
                 return KeptFile::Replaced;
             kept.highestCounter = counter;
         }
@@ -363,16 +343,50 @@ void retryUpgrade(const std::string& path) {
 }
 
 // A file whose pages do not hold together (Connection::structureFault):
-// refused, as a copy still under way, unless it changes again in time.
+// what was found, and the file's stamp as the check read it.
 struct StructureFault {
     std::string finding;
+    Connection::FileStamp stamp;
 };
 
-// The file at `path` opened and kept, if it passes. `checkStructure`: its
-// content was put there by no commit (a copy, perhaps paused halfway), and
-// its pages must hold together before anything is written into it; throws
-// StructureFault otherwise.
-void openOnce(const std::string& path, bool checkStructure) {
+// The file as the connection reads it now, in a read transaction of its own.
+FileLook lookThrough(const Connection& connection) {
+    return FileLook{connection.fileStamp(), connection.fileHeader().value_or(Connection::Header{})};
+}
+
+// The content checked whole (Connection::structureFault) in one read
+// transaction, with a look at the file at its start and at its end, under
+// the same lock (`watch`): a change between the two that no commit made
+// (none can while the check reads) is the copy moving under the check. The
+// file's stamp as the check read it; throws StructureFault when the pages
+// do not hold together.
+Connection::FileStamp checkWhole(const Connection& connection, CopyWatch& watch) {
+    Command::cached(connection, "BEGIN", OpenOperation).execute();
+    try {
+        // A read takes the lock before the first look.
+        Command::cached(connection, "SELECT count(*) FROM sqlite_master", OpenOperation).open();
+        const FileLook before = lookThrough(connection);
+        watch.observe(before, true);
+        const auto fault = connection.structureFault();
+        watch.observe(lookThrough(connection), true);
+        Command::cached(connection, "COMMIT", OpenOperation).execute();
+        const auto stamp = before.stamp.value_or(Connection::FileStamp{});
+        if (fault)
+            throw StructureFault{*fault, stamp};
+        return stamp;
+    } catch (const DbError&) {
+        if (connection.inTransaction())
+            Command::cached(connection, "ROLLBACK", OpenOperation).execute();
+        throw;
+    }
+}
+
+// The file at `path` opened and kept (kept.connection), if it passes, but
+// nothing written into it yet (settleIn does that). `watch`: its content
+// was put there by no commit (a copy, perhaps paused halfway), and its
+// pages must hold together (checkWhole; throws StructureFault otherwise):
+// the stamp of the content checked.
+std::optional<Connection::FileStamp> openOnce(const std::string& path, CopyWatch* watch) {
     auto connection = std::make_shared<Connection>(path);
     // Before anything writes: a file of no tables (empty) or of another
     // program's is refused as it is, and left as it was; so is another
@@ -390,20 +404,9 @@ void openOnce(const std::string& path, bool checkStructure) {
     SchemaRows rows = requireClubTables(*connection);
     servedFiles().confirm(path, opened.identity);
     const std::uint32_t counter = connection->changeCounter(OpenOperation);
-    if (checkStructure)
-        if (auto fault = connection->structureFault())
-            throw StructureFault{std::move(*fault)};
-    const FileUpgrade upgrade = upgradeOlderFile(*connection);
-    addLaterIndexes(*connection);
-    gatherMissingStatistics(*connection);
-    settleAbandonedFiles(*connection);
-    if (upgrade == FileUpgrade::Made)
-        servedFiles().confirm(path, fileIdentityOf(*connection));
-    // A unit's pages stay in memory until its commit has checked the file
-    // (Connection::guardCommit): written earlier, they would be in a copy put
-    // in place meanwhile, and its rollback would write the pages it replaced
-    // back over that copy.
-    connection->exec("PRAGMA cache_spill = OFF");
+    std::optional<Connection::FileStamp> checked;
+    if (watch)
+        checked = checkWhole(*connection, *watch);
     connection->markThreadKept();
     kept.connection = connection;
     kept.process = ::getpid();
@@ -411,7 +414,44 @@ void openOnce(const std::string& path, bool checkStructure) {
     kept.checkedData = opened.data;
     kept.checkedRows = std::move(rows);
     kept.highestCounter = counter;
-    kept.upgradePending = upgrade == FileUpgrade::NotNow;
+    return checked;
+}
+
+// Takes the outcome another desk recorded of a check of content this desk
+// saw still (CheckRecord): whether there was one.
+bool takeRecorded(const CheckRecord& record, CopyWatch& watch) {
+    const auto outcome = record.read();
+    if (!outcome || !watch.sawStill(outcome->stamp))
+        return false;
+    if (outcome->passed)
+        watch.checkPassed(std::chrono::steady_clock::now());
+    else
+        watch.checkFailed(std::chrono::steady_clock::now(), outcome->finding);
+    return true;
+}
+
+// What the kept connection, just opened, writes into its file before it
+// serves: an older file's upgrade, the later indexes, the planner's
+// statistics, the scratch files beside it settled.
+void settleIn(const std::string& path) {
+    Connection& connection = *kept.connection;
+    try {
+        const FileUpgrade upgrade = upgradeOlderFile(connection);
+        addLaterIndexes(connection);
+        gatherMissingStatistics(connection);
+        settleAbandonedFiles(connection);
+        if (upgrade == FileUpgrade::Made)
+            servedFiles().confirm(path, fileIdentityOf(connection));
+        // A unit's pages stay in memory until its commit has checked the
+        // file (Connection::guardCommit): written earlier, they would be in
+        // a copy put in place meanwhile, and its rollback would write the
+        // pages it replaced back over that copy.
+        connection.exec("PRAGMA cache_spill = OFF");
+        kept.upgradePending = upgrade == FileUpgrade::NotNow;
+    } catch (...) {
+        kept.drop();
+        throw;
+    }
 }
 
 // Whether an opening's failure may be a copy caught half done: a file
@@ -429,45 +469,39 @@ bool mayBeACopy(const DbError& error) {
     }
 }
 
-// Waits until the file at `path` is no longer as it was at `at` (a copy
-// paused halfway goes on), at most until `deadline`: whether it changed.
-bool awaitChange(const std::string& path, const std::optional<Connection::FileStamp>& at,
-                 std::chrono::steady_clock::time_point deadline) {
-    for (;;) {
-        if (Connection::stampOf(path) != at)
-            return true;
-        const auto now = std::chrono::steady_clock::now();
-        if (now >= deadline)
-            return false;
-        std::this_thread::sleep_for(
-            std::min<std::chrono::steady_clock::duration>(std::chrono::milliseconds(10), deadline - now));
-    }
-}
-
 // The file at `path` opened afresh and kept, as the kept connection found
-// it (`found`). A file whose content was put in place by no commit (a copy,
-// perhaps still under way) is first waited for until it stands still, and
-// so is one whose opening fails as a copy caught half done would, while it
-// is changing: the action goes on once the copy is whole, or is refused
-// (DatabaseInDoubt) when the file is still changing after
-// CopyWait::patience; a still file fails in its own words. Standing still
-// is not enough for such content: a copy may pause halfway over a file of
-// its own size, which then agrees with its header. Its pages must also
-// hold together (Connection::structureFault) before anything is written;
-// while they do not, the copy is taken as still under way: the action waits
-// for the file to change and stand still again, and is refused
-// (DatabaseInDoubt) when it has not by then. Before a file
-// renamed over the one the kept connection has open is opened (however the
-// kept connection came to be given up), a transaction another desk may
-// have under way on the file replaced is waited for (its lock on that file,
-// seen through the kept connection's descriptor): SQLite names its journal
-// after the path, and an opening of the new file would take that journal
-// for one a crashed desk left and roll it into the new file.
+// it (`found`).
+//
+// Content put in place by no commit (a copy, perhaps still under way) is
+// in doubt until it has stood still for CopyWait::settled and its pages hold
+// together. The file is watched (CopyWatch: other desks' commits are not
+// motion), checked whole once it has stood still for CopyWait::still
+// (checkWhole; the check stands for the process until the file moves
+// again), and served once it has stood still for CopyWait::settled: a copy
+// pausing part-way for less than that goes on before anything is written,
+// and one pausing longer is seen where its two versions of the file do not
+// fit together. An empty file, one shorter than its header or one whose
+// size disagrees with its header is a copy under way: never served, waited
+// for while it changes. A fresh opening that fails as a copy caught half
+// done would is watched the same way: a copy once the file changes (then in
+// doubt), else said in its own words once it stands still (an empty or
+// short file: once it stayed so through the patience). An action waits at
+// most CopyWait::patience and is then refused (DatabaseInDoubt), a check
+// under way being let finish; the watch and the check go on with the next.
+//
+// Before a file renamed over the one the kept connection has open is opened
+// (however the kept connection came to be given up), a transaction another
+// desk may have under way on the file replaced is waited for (its lock on
+// that file, seen through the kept connection's descriptor): SQLite names
+// its journal after the path, and an opening of the new file would take
+// that journal for one a crashed desk left and roll it into the new file.
 void openAfresh(const std::string& path, KeptFile found) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(patienceMs.load());
+    using Clock = std::chrono::steady_clock;
+    const auto begun = Clock::now();
+    const auto deadline = begun + std::chrono::milliseconds(patienceMs.load());
     const auto now = Connection::stampOf(path);
     if (kept.connection && now && !kept.connection->opens(*now)) {
-        while (kept.connection->othersWriting() && std::chrono::steady_clock::now() < deadline)
+        while (kept.connection->othersWriting() && Clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         if (kept.connection->othersWriting()) {
             kept.drop();
@@ -476,35 +510,114 @@ void openAfresh(const std::string& path, KeptFile found) {
     }
     kept.drop();
     servedFiles().refuseIfReplaced(path);
-    // Content an earlier action found put in place by no commit is still
-    // such content until it passed the check.
-    if (found == KeptFile::Other && servedFiles().unchecked(path))
-        found = KeptFile::Replaced;
-    std::optional<std::optional<Connection::FileStamp>> stillAt;
-    if (found == KeptFile::Replaced) {
-        servedFiles().markUnchecked(path, true);
-        if (!(stillAt = awaitStill(path, deadline)))
-            throw inDoubt(path, "数据库文件一直在被改写");
-    }
-    for (;;) {
+    // Content an earlier action found put in place by no commit stays in
+    // doubt until it is served.
+    bool doubt = found == KeptFile::Replaced || servedFiles().unchecked(path);
+    if (!doubt) {
         try {
-            // Content that changed with no commit is checked whole: once
-            // the kept connection found it so, or an opening failed as a
-            // copy caught half done would and the file changed after.
-            if (stillAt)
-                servedFiles().markUnchecked(path, true);
-            openOnce(path, stillAt.has_value());
-            servedFiles().markUnchecked(path, false);
+            openOnce(path, nullptr);
+            settleIn(path);
             return;
-        } catch (const StructureFault& fault) {
-            if (!awaitChange(path, *stillAt, deadline))
-                throw inDoubt(path, copyNotWhole(fault.finding));
         } catch (const DbError& error) {
-            if (!mayBeACopy(error) || (stillAt && Connection::stampOf(path) == *stillAt))
+            kept.drop();
+            if (!mayBeACopy(error))
                 throw;
         }
-        if (!(stillAt = awaitStill(path, deadline)))
-            throw inDoubt(path, "数据库文件一直在被改写");
+    }
+    servedFiles().markUnchecked(path, doubt);
+    CopyWatch& watch = CopyWatch::of(path);
+    std::optional<CheckRecord> record; // made when a check is first due
+    const std::chrono::milliseconds still{stillMs.load()}, settled{settledMs.load()};
+    for (bool continued = false;; continued = true) {
+        if (doubt && !servedFiles().unchecked(path)) {
+            // Another thread of this process served the content meanwhile.
+            kept.drop();
+            openOnce(path, nullptr);
+            settleIn(path);
+            return;
+        }
+        const auto look = watch.look(continued);
+        if (!watch.checkStands())
+            kept.drop(); // opened for a check the file has since moved past
+        if (look && look->shape() == FileLook::Shape::Missing) {
+            openOnce(path, nullptr); // fails in its own words (or a file has come)
+            kept.drop();
+            continue;
+        }
+        if (!doubt && watch.movedSince(begun))
+            servedFiles().markUnchecked(path, doubt = true);
+        if (look && look->shape() == FileLook::Shape::Whole && watch.stillFor() >= still) {
+            if (!doubt) {
+                // Still since its opening failed: that failure in its own
+                // words, unless the file changed just before the watch began.
+                try {
+                    openOnce(path, nullptr);
+                } catch (const DbError&) {
+                    kept.drop();
+                    throw;
+                }
+                kept.drop();
+                servedFiles().markUnchecked(path, doubt = true);
+            }
+            if (!watch.checkStands() && !watch.standingFault()) {
+                // One desk checks, the others take its outcome.
+                if (!record)
+                    record.emplace(path);
+                if (!takeRecorded(*record, watch) && (!record->available() || record->begin())) {
+                    if (!takeRecorded(*record, watch)) {
+                        const auto checkBegun = Clock::now();
+                        try {
+                            const auto checked = openOnce(path, &watch);
+                            watch.checkPassed(checkBegun);
+                            if (checked && !watch.movedSince(checkBegun))
+                                record->record({*checked, true, {}});
+                        } catch (const StructureFault& fault) {
+                            kept.drop();
+                            watch.checkFailed(checkBegun, fault.finding);
+                            if (!watch.movedSince(checkBegun))
+                                record->record({fault.stamp, false, fault.finding});
+                        } catch (const DbError& error) {
+                            // A file that stood still fails in its own words,
+                            // unless it moved meanwhile (the copy went on).
+                            record->done();
+                            kept.drop();
+                            watch.look(true);
+                            if (!mayBeACopy(error) || !watch.movedSince(checkBegun))
+                                throw;
+                        }
+                    }
+                    record->done();
+                }
+            }
+            if (watch.checkStands() && watch.stillFor() >= settled) {
+                if (!kept.connection)
+                    openOnce(path, nullptr); // checked by an earlier action, or another thread
+                settleIn(path);
+                servedFiles().markUnchecked(path, false);
+                watch.reset();
+                return;
+            }
+        }
+        const auto at = Clock::now();
+        if (at >= deadline) {
+            kept.drop();
+            if (!look)
+                throw inDoubt(path, "数据库文件一直在被改写");
+            if (look->shape() != FileLook::Shape::Whole) {
+                // A file that stayed as it is (empty, cut short) is said in
+                // its own words; one that changed is a copy under way.
+                if (!watch.movedSince(begun)) {
+                    openOnce(path, nullptr);
+                    kept.drop();
+                }
+                throw inDoubt(path, copyNotWhole(look->said()));
+            }
+            if (const auto fault = watch.standingFault())
+                throw inDoubt(path, copyNotWhole(*fault));
+            throw inDoubt(path, watch.checkStands() ? "数据库文件刚被改写，尚不能确定已经复制完整"
+                                                    : "数据库文件一直在被改写");
+        }
+        std::this_thread::sleep_for(std::min<Clock::duration>(std::chrono::milliseconds(10), deadline - at));
     }
 }
 
@@ -516,9 +629,10 @@ void rollbackQuietly(Connection& connection) {
 }
 
 // Whether the kept connection's file was found moved under a unit of its
-// (its commit refused): content put in place by no commit.
+// (its commit refused), or under a statement: content put in place by no
+// commit.
 bool keptFoundReplaced() {
-    return kept.connection && kept.connection->commitRefused();
+    return kept.connection && (kept.connection->commitRefused() || kept.connection->fileInDoubt());
 }
 
 } // namespace
@@ -598,12 +712,14 @@ ConnectionPtr checkedAgain(const ConnectionPtr& held) {
 
 void setCopyWait(CopyWait wait) {
     stillMs.store(wait.still.count());
+    settledMs.store(wait.settled.count());
     patienceMs.store(wait.patience.count());
 }
 
 void releaseThreadConnection() {
     kept.drop();
     servedFiles().forget();
+    CopyWatch::forgetAll();
 }
 
 void optimizeThreadConnection() noexcept {

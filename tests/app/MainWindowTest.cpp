@@ -470,6 +470,10 @@ TEST_F(LoginTest, AFileThatIsNoClubDatabaseIsNamedInOneBoxAtStartAndKeepsTheLogi
     };
     const std::string file = (std::filesystem::path(path()).parent_path() / "club.db").string();
     setenv("TAVIK_DB", file.c_str(), 1);
+    // A file is said to be empty once it stayed so through the wait for a
+    // copy that may be filling it: a short wait here.
+    using namespace std::chrono_literals;
+    db::setCopyWait({.still = 50ms, .settled = 100ms, .patience = 300ms});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::ofstream(file, std::ios::binary | std::ios::trunc) << c.bytes;

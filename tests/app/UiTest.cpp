@@ -30,9 +30,21 @@
 
 namespace tavik::test {
 
+namespace {
+// The folder Qt keeps the user's settings in (QSettings::setPath has no
+// counterpart that reads it).
+QString userSettingsFolder() {
+    const QString file =
+        QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("o"), QStringLiteral("a"))
+            .fileName();
+    return file.left(file.size() - QStringLiteral("/o/a.ini").size());
+}
+} // namespace
+
 void UiTest::SetUp() {
     TestDatabase::SetUp();
     temp_ = std::make_unique<QTemporaryDir>();
+    settingsFolder_ = userSettingsFolder(); // put back when the test ends
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
                        temp_->filePath(QStringLiteral("settings")));
     mPower::SetInitialPassword("739");
@@ -50,6 +62,7 @@ void UiTest::TearDown() {
     handlers_.clear();
     answers_.clear();
     temp_.reset();
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsFolder_);
     qunsetenv("TAVIK_REGISTRY");
     TestDatabase::TearDown();
 }

@@ -86,6 +86,7 @@ private:
     void poll();
 
     std::unique_ptr<QTemporaryDir> temp_;
+    QString settingsFolder_; // where the settings were kept before the test
     std::unique_ptr<QTimer> timer_;
     std::deque<QMessageBox::StandardButton> answers_;
     std::deque<std::function<void(QWidget*)>> handlers_;

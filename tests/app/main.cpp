@@ -1,8 +1,29 @@
+#include "registry/ClassFactory.h"
+#include "support/LeftAsFound.h"
 #include "support/ScratchHome.h"
 #include "ui/Application.h"
 #include "ui/Language.h"
 
+#include <QFile>
+#include <QSettings>
 #include <gtest/gtest.h>
+
+namespace {
+// Where Qt keeps settings of each format and scope (QSettings::setPath), and
+// the component registry the program would read: what a test may change
+// for itself and must put back.
+std::string settingsAndRegistry() {
+    std::string said;
+    for (const auto format : {QSettings::NativeFormat, QSettings::IniFormat})
+        for (const auto scope : {QSettings::UserScope, QSettings::SystemScope})
+            said +=
+                QSettings(format, scope, QStringLiteral("o"), QStringLiteral("a")).fileName().toStdString() +
+                " ";
+    QFile registry(QString::fromStdString(tavik::registry::registryPath()));
+    return said +
+           "registry: " + (registry.open(QIODevice::ReadOnly) ? registry.readAll().toStdString() : "none");
+}
+} // namespace
 
 int main(int argc, char** argv) {
     // Before Qt reads where the user's folders are (ScratchHome.h).
@@ -13,5 +34,7 @@ int main(int argc, char** argv) {
     // The windows are tested as the club sees them: with Qt's texts in Chinese.
     tavik::ui::installChineseTranslations();
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    tavik::test::checkEachTestLeavesAsFound(settingsAndRegistry);
+    const int failed = RUN_ALL_TESTS();
+    return failed != 0 || tavik::test::testsLeavingChanges() > 0 ? 1 : 0;
 }

@@ -88,4 +88,13 @@ private:
     Shared* shared_ = nullptr;
 };
 
+// Memory the desk processes of a test share, zeroed: made before runDesks(),
+// given back with munmap(&shared, sizeof shared).
+template <class T> T& sharedByDesks() {
+    void* memory = mmap(nullptr, sizeof(T), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED)
+        throw std::bad_alloc();
+    return *new (memory) T{};
+}
+
 } // namespace tavik::test

@@ -13,6 +13,7 @@
 #include "facade/ConnectDB.h"
 #include "facade/eTavecDBCall.h"
 #include "support/FileCopies.h"
+#include "support/Recharges.h"
 #include "support/TestDatabase.h"
 
 #include <fcntl.h>
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -86,28 +88,13 @@ protected:
     }
 };
 
-// Memory the desk processes of a test share, zeroed.
-template <class T> T& sharedByDesks() {
-    void* memory = mmap(nullptr, sizeof(T), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-    if (memory == MAP_FAILED)
-        throw std::bad_alloc();
-    return *new (memory) T{};
-}
-
-// One recharge as the recharge window makes it: the log row and the balance
-// together or not at all. `beforeCommit` runs after its last statement.
-bool recharge(const std::string& card, const std::string& amount, const std::string& handler,
-              const std::function<void()>& beforeCommit = {}) {
-    db::UnitOfWork work;
-    eTavecDBCall dbc;
-    dbc.AddCZJL(amount, "2010-5-27 9:05:03", handler, card, "甲", "");
-    if (dbc.ChZ(card, amount) != 1)
-        return false;
-    if (beforeCommit)
-        beforeCommit();
-    work.commit();
-    return true;
-}
+using test::Done;
+using test::Failed;
+using test::Outcome;
+using test::outcomeOf;
+using test::recharge;
+using test::Refused;
+using test::sharedByDesks;
 
 TEST_F(DesksTest, RechargesFromFourDesksAllLandWhileAFifthReads) {
     constexpr int Units = 100;
@@ -242,21 +229,6 @@ TEST_F(DesksTest, ALockHeldPastTheBusyTimeoutIsToldPlainly) {
     EXPECT_TRUE(recharge("C1", "5", "甲"));
 }
 
-enum Outcome : int { NotTried, Done, Refused, Failed };
-
-// A unit's outcome: done, refused with the sentence of a file being copied
-// in (`inDoubt`), or anything else.
-Outcome outcomeOf(const std::function<bool()>& unit, const std::string& inDoubt) {
-    try {
-        return unit() ? Done : Failed;
-    } catch (const db::DbError& error) {
-        return error.number() == db::LibraryError::DatabaseInDoubt && error.description() == inDoubt ? Refused
-                                                                                                     : Failed;
-    } catch (...) {
-        return Failed;
-    }
-}
-
 // The club's backup put over the database, each way a person copies a file,
 // while a desk is inside a unit of work that writes more than its
 // connection keeps in memory: the unit is refused in a sentence and not a
@@ -264,7 +236,7 @@ Outcome outcomeOf(const std::function<bool()>& unit, const std::string& inDoubt)
 // of them); the desk's next unit goes into the file as it now is.
 TEST_F(DesksTest, ACopyLandingWhileADeskIsInsideAUnitIsNeverWrittenInto) {
     using namespace std::chrono_literals;
-    db::setCopyWait({.still = 100ms, .patience = 10s});
+    db::setCopyWait({.still = 100ms, .settled = 300ms, .patience = 10s});
     const std::string backup = backupThenRecharge();
     const std::string filler(1000, 'x');
     for (const auto way : {test::CopyWay::Truncating, test::CopyWay::KeepingTimes,
@@ -341,7 +313,7 @@ bool pendingLockHeld(const std::string& file) {
 // wait, are held back, and the unit is refused all the same.
 TEST_F(DesksTest, ACopyLandingWhileAUnitsCommitWaitsForAReaderGetsNoneOfItsPages) {
     using namespace std::chrono_literals;
-    db::setCopyWait({.still = 100ms, .patience = 10s});
+    db::setCopyWait({.still = 100ms, .settled = 300ms, .patience = 10s});
     const std::string backup = backupThenRecharge();
     const std::string served = servedCopy("served.db");
     const std::string inDoubt = db::describeFileFault(db::FileFault::InDoubt, served);
@@ -390,7 +362,7 @@ TEST_F(DesksTest, ACopyLandingWhileAUnitsCommitWaitsForAReaderGetsNoneOfItsPages
 // SQLite would take the journal for a crashed desk's and roll it in.
 TEST_F(DesksTest, ADeskFindingItsFileRenamedOverWaitsForACommitOnTheFileReplaced) {
     using namespace std::chrono_literals;
-    db::setCopyWait({.still = 300ms, .patience = 20s});
+    db::setCopyWait({.still = 300ms, .settled = 500ms, .patience = 20s});
     const auto files = backupToRename();
     auto& unit = sharedByDesks<Outcome>();
     test::DeskBarrier step(2);
@@ -437,7 +409,7 @@ TEST_F(DesksTest, ADeskFindingItsFileRenamedOverWaitsForACommitOnTheFileReplaced
 // the commit, which would then fail after writing.
 TEST_F(DesksTest, ADeskOnTheFileReplacedLeavesTheJournalOfACommitOnTheNewFileAlone) {
     using namespace std::chrono_literals;
-    db::setCopyWait({.still = 100ms, .patience = 20s});
+    db::setCopyWait({.still = 100ms, .settled = 300ms, .patience = 20s});
     const auto files = backupToRename();
     struct Shared {
         Outcome unit;
@@ -480,7 +452,7 @@ TEST_F(DesksTest, ADeskOnTheFileReplacedLeavesTheJournalOfACommitOnTheNewFileAlo
 // the file is the backup with that unit after it.
 TEST_F(DesksTest, AFileStillBeingCopiedIsWrittenOnlyOnceItStandsStill) {
     using namespace std::chrono_literals;
-    db::setCopyWait({.still = 300ms, .patience = 20s});
+    db::setCopyWait({.still = 300ms, .settled = 500ms, .patience = 20s});
     const std::string backup = backupThenRecharge();
     for (const auto way : {test::CopyWay::Truncating, test::CopyWay::WithoutTruncating}) {
         SCOPED_TRACE(test::nameOf(way));
@@ -538,7 +510,7 @@ void expectSaidAsBeingCopied(const std::string& details) {
 // is said to be empty. Once the copy is whole the desk serves it.
 TEST_F(DesksTest, ACopyThatStopsHalfDoneIsSaidToBeBeingCopied) {
     using namespace std::chrono_literals;
-    db::setCopyWait({.still = 100ms, .patience = 20s});
+    db::setCopyWait({.still = 100ms, .settled = 300ms, .patience = 800ms});
     const std::string backup = backupThenRecharge();
     // The database grows past the backup: written over without truncating,
     // the backup leaves the database's end in place.
@@ -618,7 +590,7 @@ TEST_F(DesksTest, ACopyThatStopsHalfDoneIsSaidToBeBeingCopied) {
 // the copy is whole, the next unit goes into it.
 TEST_F(DesksTest, AUnitMeetingACopyPausedHalfwayOverAFileOfItsSizeIsRefused) {
     using namespace std::chrono_literals;
-    db::setCopyWait({.still = 100ms, .patience = 1500ms});
+    db::setCopyWait({.still = 100ms, .settled = 300ms, .patience = 1500ms});
     const auto addRecharges = [this](const std::string& handler, int rows) {
         exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
              std::to_string(rows) + ") INSERT INTO czjl (JE, Employee, CusBH, Descri) SELECT 0, '" + handler +
@@ -695,7 +667,7 @@ TEST_F(DesksTest, AUnitMeetingACopyPausedHalfwayOverAFileOfItsSizeIsRefused) {
 TEST_F(DesksTest, AFileThatNeverStandsStillIsRefusedOnceThePatienceIsOver) {
     using namespace std::chrono_literals;
     constexpr auto Patience = 1000ms;
-    db::setCopyWait({.still = 100ms, .patience = Patience});
+    db::setCopyWait({.still = 100ms, .settled = 300ms, .patience = Patience});
     const std::string served = servedCopy("served.db");
     const std::string same = served + ".same";
     const std::string inDoubt = db::describeFileFault(db::FileFault::InDoubt, served);

@@ -61,6 +61,13 @@ FileState stateOf(const std::string& file) {
 
 class FileFailuresTest : public test::TestDatabase {
 protected:
+    // An empty file is said to be one once it stayed empty through the
+    // patience (it may be a copy about to fill it): a short patience here.
+    void SetUp() override {
+        using namespace std::chrono_literals;
+        TestDatabase::SetUp();
+        db::setCopyWait({.still = 50ms, .settled = 100ms, .patience = 400ms});
+    }
     fs::path folder() const { return fs::path(path()).parent_path(); }
     void use(const std::string& file) {
         setenv("TAVIK_DB", file.c_str(), 1);

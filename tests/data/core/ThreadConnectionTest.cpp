@@ -235,6 +235,8 @@ TEST_F(ThreadConnectionTest, AnotherClubsFileWithTheSameHeaderCopiedInPlaceIsRef
 // is. The action is refused, and the desk serves its file again once the
 // copy is whole -- at its kept connection and at a fresh opening alike.
 TEST_F(ThreadConnectionTest, AFileReadWithoutItsIdentityRefusesTheActionAndMarksNothing) {
+    using namespace std::chrono_literals;
+    db::setCopyWait({.still = 20ms, .settled = 100ms, .patience = 5s});
     const std::string served = otherDatabase("served.db", "甲");
     const std::string club = served + ".copy";
     fs::copy_file(served, club);
@@ -299,7 +301,7 @@ TEST_F(ThreadConnectionTest, AStatementMeetingATableTheFileLacksSaysSoInTheFiles
 // as it is, not the pages it kept.
 TEST_F(ThreadConnectionTest, AWriteRightAfterACopyDoesNotTakeTheCopyForItsOwnWrite) {
     using namespace std::chrono_literals;
-    db::setCopyWait({.still = 20ms, .patience = 5s});
+    db::setCopyWait({.still = 20ms, .settled = 100ms, .patience = 5s});
     const std::string served = otherDatabase("served.db", "甲");
     const std::string copy = served + ".copy";
     fs::copy_file(served, copy);
@@ -326,7 +328,7 @@ TEST_F(ThreadConnectionTest, AWriteRightAfterACopyDoesNotTakeTheCopyForItsOwnWri
 // content replaced.
 TEST_F(ThreadConnectionTest, AnObjectAndARecordSetKeptAcrossACopyWriteNothingFromTheContentReplaced) {
     using namespace std::chrono_literals;
-    db::setCopyWait({.still = 20ms, .patience = 5s});
+    db::setCopyWait({.still = 20ms, .settled = 100ms, .patience = 5s});
     const std::string served = otherDatabase("served.db", "甲");
     db::Connection(served).exec("INSERT INTO employee (UserN) VALUES ('admin')");
     setenv("TAVIK_DB", served.c_str(), 1);
