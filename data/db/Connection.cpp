@@ -1,5 +1,6 @@
 #include "db/Connection.h"
 
+#include "db/Command.h"
 #include "db/DbError.h"
 #include "db/NewFiles.h"
 #include "db/SqlFunctions.h"
@@ -33,14 +34,13 @@ constexpr const char* OpenOperation = "打开数据库";
 
 // Whether the file starts as every SQLite database does: one that fails to
 // open all the same is damaged, not some other kind of file. Only reads.
-bool startsAsDatabase(const std::string& path) {
-    constexpr char Header[] = "SQLite format 3"; // with its NUL, the first 16 bytes
-    char start[sizeof Header] = {};
+bool fileStartsAsDatabase(const std::string& path) {
+    unsigned char start[16] = {};
     const int file = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (file < 0)
         return false;
     const bool starts = ::read(file, start, sizeof start) == static_cast<ssize_t>(sizeof start) &&
-                        std::memcmp(start, Header, sizeof Header) == 0;
+                        Connection::startsAsDatabase(start);
     ::close(file);
     return starts;
 }
@@ -65,7 +65,7 @@ std::optional<FileFault> faultOfFile(const std::string& path, int code, int syst
             return FileFault::CannotOpen;
         }
     case SQLITE_NOTADB:
-        return startsAsDatabase(path) ? FileFault::Damaged : FileFault::NotADatabase;
+        return fileStartsAsDatabase(path) ? FileFault::Damaged : FileFault::NotADatabase;
     case SQLITE_CORRUPT:
         return FileFault::Damaged;
     default:
@@ -82,12 +82,6 @@ sqlite3_file* openFileOf(sqlite3* db) noexcept {
         !file->pMethods)
         return nullptr;
     return file;
-}
-
-// A number as SQLite keeps it in the header: four bytes, big-endian.
-std::uint32_t bigEndian(const unsigned char* bytes) {
-    return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 | std::uint32_t{bytes[2]} << 8 |
-           bytes[3];
 }
 
 // The file's header, read through the connection's own descriptor.
@@ -425,9 +419,18 @@ std::optional<Connection::Header> Connection::fileHeader() const noexcept {
     return headerThrough(db_);
 }
 
-std::optional<std::string> Connection::disagreement(const Header& header, off_t size) {
+bool Connection::startsAsDatabase(const unsigned char* bytes, std::size_t count) {
     constexpr char Start[] = "SQLite format 3"; // with its NUL, the first 16 bytes
-    if (std::memcmp(header.data(), Start, sizeof Start) != 0)
+    return std::memcmp(bytes, Start, std::min(count, sizeof Start)) == 0;
+}
+
+std::uint32_t Connection::bigEndian(const unsigned char* bytes) {
+    return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 | std::uint32_t{bytes[2]} << 8 |
+           bytes[3];
+}
+
+std::optional<std::string> Connection::disagreement(const Header& header, off_t size) {
+    if (!startsAsDatabase(header.data()))
         return std::nullopt; // no database's header: SQLite itself says what the file is
     const std::uint32_t stored = std::uint32_t{header[16]} << 8 | header[17];
     const std::int64_t pageSize = stored == 1 ? 65536 : stored;
@@ -461,13 +464,6 @@ int eachRow(sqlite3* db, const std::string& sql, const std::function<void(sqlite
     return rc;
 }
 
-std::string quotedName(const std::string& name) {
-    std::string quoted = "\"";
-    for (const char c : name)
-        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return quoted + "\"";
-}
-
 std::string textOf(sqlite3_stmt* statement, int column) {
     const auto* text = sqlite3_column_text(statement, column);
     return text ? reinterpret_cast<const char*>(text) : "";
@@ -495,7 +491,8 @@ std::variant<std::optional<std::string>, int> treesDisagree(sqlite3* db) {
     };
     for (const auto& table : tables) {
         std::int64_t rows = 0;
-        if ((rc = countOf("SELECT count(*) FROM " + quotedName(table) + " NOT INDEXED", rows)) != SQLITE_DONE)
+        if ((rc = countOf("SELECT count(*) FROM " + quoteIdentifier(table) + " NOT INDEXED", rows)) !=
+            SQLITE_DONE)
             return rc;
         std::vector<std::string> indexes;
         rc = eachRow(
@@ -505,7 +502,8 @@ std::variant<std::optional<std::string>, int> treesDisagree(sqlite3* db) {
             return rc;
         for (const auto& index : indexes) {
             std::int64_t entries = 0;
-            rc = countOf("SELECT count(*) FROM " + quotedName(table) + " INDEXED BY " + quotedName(index),
+            rc = countOf("SELECT count(*) FROM " + quoteIdentifier(table) + " INDEXED BY " +
+                             quoteIdentifier(index),
                          entries);
             if (rc != SQLITE_DONE)
                 return rc;
@@ -522,7 +520,7 @@ std::variant<std::optional<std::string>, int> treesDisagree(sqlite3* db) {
         return std::optional<std::string>(); // a file of no AUTOINCREMENT keys
     for (const auto& [table, highest] : handedOut) {
         std::int64_t largest = 0;
-        if (countOf("SELECT coalesce(max(rowid), 0) FROM " + quotedName(table), largest) != SQLITE_DONE)
+        if (countOf("SELECT coalesce(max(rowid), 0) FROM " + quoteIdentifier(table), largest) != SQLITE_DONE)
             continue; // a table the file no longer holds
         if (largest > highest)
             return std::optional<std::string>("表 " + table + " 中有编号 " + std::to_string(largest) +

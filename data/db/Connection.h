@@ -4,6 +4,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -99,6 +100,11 @@ public:
     // shorter than that reads as zeros past its end.
     static constexpr int HeaderBytes = 100;
     using Header = std::array<unsigned char, HeaderBytes>;
+    // Whether the first `count` of `bytes` (up to 16) are those every SQLite
+    // database starts with: "SQLite format 3" and its NUL.
+    static bool startsAsDatabase(const unsigned char* bytes, std::size_t count = 16);
+    // A number as SQLite keeps it in the header: four bytes, big-endian.
+    static std::uint32_t bigEndian(const unsigned char* bytes);
     std::optional<Header> fileHeader() const noexcept;
     // What the file format itself says against a file of `size` bytes whose
     // header is `header` (a copy caught between its first page and its last,

@@ -19,16 +19,6 @@ namespace tavik::db {
 
 namespace {
 
-std::uint32_t bigEndian(const unsigned char* bytes) {
-    return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 | std::uint32_t{bytes[2]} << 8 |
-           bytes[3];
-}
-
-bool startsAsDatabase(const Connection::Header& header) {
-    constexpr char Start[] = "SQLite format 3"; // with its NUL, the first 16 bytes
-    return std::memcmp(header.data(), Start, sizeof Start) == 0;
-}
-
 // The most commits one look may find since the one before: a copy's first
 // page carries the copied file's counter, which is hardly ever a little
 // ahead of the file's own (a backup is behind it).
@@ -44,9 +34,9 @@ FileLook::Shape FileLook::shape() const {
     if (stamp->size < Connection::HeaderBytes) {
         // The start of a database, cut short; a text or other file of a few
         // bytes is no copy of one (its opening says what it is).
-        constexpr char Start[] = "SQLite format 3"; // with its NUL
-        const auto compared = std::min<std::size_t>(sizeof Start, static_cast<std::size_t>(stamp->size));
-        return std::memcmp(header.data(), Start, compared) == 0 ? Shape::Short : Shape::Whole;
+        return Connection::startsAsDatabase(header.data(), static_cast<std::size_t>(stamp->size))
+                   ? Shape::Short
+                   : Shape::Whole;
     }
     if (Connection::disagreement(header, stamp->size))
         return Shape::Disagreeing;
@@ -70,9 +60,10 @@ std::string FileLook::said() const {
 }
 
 std::optional<std::uint32_t> FileLook::counter() const {
-    if (shape() != Shape::Whole || !startsAsDatabase(header) || std::memcmp(&header[92], &header[24], 4) != 0)
+    if (shape() != Shape::Whole || !Connection::startsAsDatabase(header.data()) ||
+        std::memcmp(&header[92], &header[24], 4) != 0)
         return std::nullopt;
-    return bigEndian(&header[24]);
+    return Connection::bigEndian(&header[24]);
 }
 
 std::optional<FileLook> lookUnderReadLock(const std::string& path) noexcept {

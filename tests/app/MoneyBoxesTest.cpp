@@ -3,8 +3,6 @@
 
 #include "WindowWalk.h"
 
-#include "main/ListFrame.h"
-#include "main/Registry.h"
 #include "ui/Controls.h"
 
 #include <QComboBox>
@@ -47,17 +45,7 @@ TEST_F(MoneyBoxWalk, EveryPriceAndAmountBoxKeepsTheFen) {
     fillEveryFrame();
     const WindowCheck check{
         [](QWidget* window) { return onEveryPage(window, moneyBoxesThatDoNotKeepTheFen); }, {}};
-    QStringList faults;
-    for (const QString& name : registeredWindows())
-        if (!NotOpened.contains(name)) {
-            boxes().clear();
-            faults << walkRegistered(name, check);
-        }
-    for (const QString& frame : shownFrames()) {
-        boxes().clear();
-        main_->arrangeListFrame(frame);
-        faults << openedBy(main_->frame(frame), frame, 1, check);
-    }
+    QStringList faults = walkEveryWindow(check);
     faults.removeDuplicates();
     EXPECT_EQ(faults, QStringList());
 }

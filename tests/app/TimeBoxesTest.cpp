@@ -503,17 +503,7 @@ TEST_F(TimeBoxWalk, EveryDateAndTimeBoxOfEveryWindowTakesWhatIsTypedOrPastedAfte
                                 });
                             },
                             {}};
-    for (const QString& name : registeredWindows())
-        if (!NotOpened.contains(name)) {
-            boxes().clear();
-            faults << walkRegistered(name, check);
-        }
-    // And the windows the list frames' buttons open (the stock and goods documents among them).
-    for (const QString& frame : shownFrames()) {
-        boxes().clear();
-        main_->arrangeListFrame(frame);
-        faults << openedBy(main_->frame(frame), frame, 1, check);
-    }
+    faults << walkEveryWindow(check);
     EXPECT_EQ(faults, QStringList());
     // The walk reaches the boxes of every kind of window, those its opening
     // buttons lead to among them (the lesson periods' and the appointments'

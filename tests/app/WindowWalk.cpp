@@ -463,6 +463,21 @@ QStringList WindowWalk::walkRegistered(const QString& name, const WindowCheck& c
     return faults;
 }
 
+QStringList WindowWalk::walkEveryWindow(const WindowCheck& check) {
+    QStringList faults;
+    for (const QString& name : registeredWindows())
+        if (!NotOpened.contains(name)) {
+            boxes().clear();
+            faults << walkRegistered(name, check);
+        }
+    for (const QString& frame : shownFrames()) {
+        boxes().clear();
+        main_->arrangeListFrame(frame);
+        faults << openedBy(main_->frame(frame), frame, 1, check);
+    }
+    return faults;
+}
+
 void WindowWalk::fillEveryFrame() {
     for (const FrameSpec& spec : frameSpecs())
         if (findRefresher(spec.refresher))

@@ -76,6 +76,10 @@ protected:
                            const std::function<void(QWidget*)>& act = {});
     // The same, over the main window or the window it only opens from.
     QStringList walkRegistered(const QString& name, const WindowCheck& check);
+    // Every registered window walked so, then the windows the list frames'
+    // buttons open (the stock and goods documents among them); the boxes
+    // each walk met are forgotten before the next.
+    QStringList walkEveryWindow(const WindowCheck& check);
     // The ways out the desktop offers: Esc leaves a window with a close box as
     // its "离开" does, its leave action included, and leaves one without a close
     // box open, which the desktop's close then leaves. A window holding entries

@@ -32,28 +32,13 @@
 namespace tavik {
 namespace {
 
-class DesksTest : public test::TestDatabase {
+class DesksTest : public test::RechargeDatabase {
 protected:
-    void SetUp() override {
-        TestDatabase::SetUp();
-        exec("INSERT INTO cus (CustomerNumber, CustomerName) VALUES ('C1', '甲');"
-             "INSERT INTO jf (CustomerNumber) VALUES ('C1')");
-    }
-
     // Counts the library's boxes in a desk's process.
     static void countBoxes(std::atomic<int>& boxes) {
         setMessageHook([&boxes](const std::string&) { ++boxes; });
     }
 
-    // A file the desks serve, made from the test's, which the test keeps as
-    // it is: $TAVIK_DB names it, and no connection is open to it yet.
-    std::string servedCopy(const std::string& name) {
-        const std::string served = (std::filesystem::path(path()).parent_path() / name).string();
-        std::filesystem::copy_file(path(), served, std::filesystem::copy_options::overwrite_existing);
-        setenv("TAVIK_DB", served.c_str(), 1);
-        db::releaseThreadConnection();
-        return served;
-    }
     // The backup and the served copy, with the backup beside the served
     // file, ready to be renamed over it.
     struct Renaming {
@@ -61,7 +46,7 @@ protected:
     };
     Renaming backupToRename() {
         const std::string backup = backupThenRecharge();
-        const std::string served = servedCopy("served.db");
+        const std::string served = servedCopy();
         std::filesystem::copy_file(backup, served + ".staged");
         return {.backup = backup,
                 .served = served,
@@ -75,16 +60,6 @@ protected:
         writer.exec("PRAGMA cache_size = 20; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
                     "WHERE i < 100) INSERT INTO czjl (JE, Employee, CusBH, Descri) "
                     "SELECT 0, '长事务', 'C1', printf('%.1000c', 'x') FROM n");
-    }
-
-    // The test's file backed up by the club's own backup, then written to
-    // once more, so that the backup differs from what the desks serve.
-    std::string backupThenRecharge() {
-        const std::string backup = (std::filesystem::path(path()).parent_path() / "backup.db").string();
-        db::backupDatabase(path(), backup);
-        exec("INSERT INTO czjl (JE, Employee, CusBH) VALUES (5, '备份后', 'C1'); "
-             "UPDATE jf SET ZHYE = ZHYE + 5 WHERE CustomerNumber = 'C1'");
-        return backup;
     }
 };
 
@@ -242,7 +217,7 @@ TEST_F(DesksTest, ACopyLandingWhileADeskIsInsideAUnitIsNeverWrittenInto) {
     for (const auto way : {test::CopyWay::Truncating, test::CopyWay::KeepingTimes,
                            test::CopyWay::WithoutTruncating, test::CopyWay::Renamed}) {
         SCOPED_TRACE(test::nameOf(way));
-        const std::string served = servedCopy("served.db");
+        const std::string served = servedCopy();
         const std::string inDoubt = db::describeFileFault(db::FileFault::InDoubt, served);
         struct Shared {
             Outcome inside, after;
@@ -315,7 +290,7 @@ TEST_F(DesksTest, ACopyLandingWhileAUnitsCommitWaitsForAReaderGetsNoneOfItsPages
     using namespace std::chrono_literals;
     db::setCopyWait({.still = 100ms, .settled = 300ms, .patience = 10s});
     const std::string backup = backupThenRecharge();
-    const std::string served = servedCopy("served.db");
+    const std::string served = servedCopy();
     const std::string inDoubt = db::describeFileFault(db::FileFault::InDoubt, served);
     struct Shared {
         Outcome unit;
@@ -456,7 +431,7 @@ TEST_F(DesksTest, AFileStillBeingCopiedIsWrittenOnlyOnceItStandsStill) {
     const std::string backup = backupThenRecharge();
     for (const auto way : {test::CopyWay::Truncating, test::CopyWay::WithoutTruncating}) {
         SCOPED_TRACE(test::nameOf(way));
-        const std::string served = servedCopy("served.db");
+        const std::string served = servedCopy();
         // Written over without truncating, a copy of another size would leave the file in doubt.
         ASSERT_EQ(std::filesystem::file_size(served), std::filesystem::file_size(backup));
         const std::string inDoubt = db::describeFileFault(db::FileFault::InDoubt, served);
@@ -529,7 +504,7 @@ TEST_F(DesksTest, ACopyThatStopsHalfDoneIsSaidToBeBeingCopied) {
           Case{test::CopyWay::WithoutTruncating, size / 2, db::FileFault::InDoubt},
           Case{test::CopyWay::Truncating, 0, db::FileFault::Empty}}) {
         SCOPED_TRACE(std::string(test::nameOf(way)) + ", bytes " + std::to_string(bytes));
-        const std::string served = servedCopy("served.db");
+        const std::string served = servedCopy();
         const std::string sentence = db::describeFileFault(said, served);
         struct Said {
             char description[400], details[400];
@@ -600,12 +575,12 @@ TEST_F(DesksTest, AUnitMeetingACopyPausedHalfwayOverAFileOfItsSizeIsRefused) {
     // take: the file keeps the backup's size, its pages rewritten.
     addRecharges("作废", 300);
     exec("DELETE FROM czjl");
-    const std::string backup = (std::filesystem::path(path()).parent_path() / "backup.db").string();
+    const std::string backup = beside("backup.db");
     db::backupDatabase(path(), backup);
     addRecharges("备份后", 200);
     const std::size_t size = std::filesystem::file_size(backup);
     ASSERT_EQ(std::filesystem::file_size(path()), size);
-    const std::string served = servedCopy("served.db");
+    const std::string served = servedCopy();
     const std::string inDoubt = db::describeFileFault(db::FileFault::InDoubt, served);
     struct Shared {
         Outcome half, again, read, whole;
@@ -668,7 +643,7 @@ TEST_F(DesksTest, AFileThatNeverStandsStillIsRefusedOnceThePatienceIsOver) {
     using namespace std::chrono_literals;
     constexpr auto Patience = 1000ms;
     db::setCopyWait({.still = 100ms, .settled = 300ms, .patience = Patience});
-    const std::string served = servedCopy("served.db");
+    const std::string served = servedCopy();
     const std::string same = served + ".same";
     const std::string inDoubt = db::describeFileFault(db::FileFault::InDoubt, served);
     struct Shared {
@@ -789,8 +764,7 @@ TEST_F(DesksTest, ADeskFindingAnotherClubsFileInPlaceOfItsOwnWritesNothingAndSay
 // SQLite, comparing the header alone, would let the first desk write from
 // the pages it kept of the content replaced.
 TEST_F(DesksTest, ABackupCopiedInPlaceWhileDesksRunLosesNoUnitADeskAnsweredAsDone) {
-    namespace fs = std::filesystem;
-    const std::string backup = (fs::path(path()).parent_path() / "backup.db").string();
+    const std::string backup = beside("backup.db");
     db::backupDatabase(path(), backup);
     const auto counterOf = [](const std::string& file) {
         unsigned char bytes[4] = {};

@@ -36,35 +36,8 @@ using test::outcomeOf;
 using test::recharge;
 using test::Refused;
 
-class CopyTest : public test::TestDatabase {
+class CopyTest : public test::RechargeDatabase {
 protected:
-    void SetUp() override {
-        TestDatabase::SetUp();
-        exec("INSERT INTO cus (CustomerNumber, CustomerName) VALUES ('C1', '甲');"
-             "INSERT INTO jf (CustomerNumber) VALUES ('C1')");
-    }
-    std::string beside(const std::string& name) const {
-        return (fs::path(path()).parent_path() / name).string();
-    }
-    // The club's backup of the test's file, which then gets `recharges`
-    // more: the backup is behind it.
-    std::string backupThenRecharge(int recharges = 1) {
-        const std::string backup = beside("backup.db");
-        db::backupDatabase(path(), backup);
-        for (int i = 0; i < recharges; ++i)
-            exec("INSERT INTO czjl (JE, Employee, CusBH) VALUES (5, '备份后', 'C1'); "
-                 "UPDATE jf SET ZHYE = ZHYE + 5 WHERE CustomerNumber = 'C1'");
-        return backup;
-    }
-    // A file the desks serve, made from the test's: $TAVIK_DB names it, and
-    // no connection is open to it yet.
-    std::string servedCopy() {
-        const std::string served = beside("served.db");
-        fs::copy_file(path(), served, fs::copy_options::overwrite_existing);
-        setenv("TAVIK_DB", served.c_str(), 1);
-        db::releaseThreadConnection();
-        return served;
-    }
     static std::int64_t rechargesBy(const std::string& file, const std::string& handlers) {
         return std::stoll(scalarIn(file, "SELECT count(*) FROM czjl WHERE Employee LIKE '" + handlers + "'"));
     }
