@@ -163,7 +163,11 @@ TEST_F(PaymentTest, TheVoucherPaysTheFigureItShows) {
         payFrom6222(voucher, "供应商丙");
         auto* list = field<ReportList>(&voucher, "lstYFByDW");
         if (c.ticked) {
-            set(&voucher, "Text5", QStringLiteral("0"));
+            QLineEdit* payment = field(&voucher, "Text5");
+            clickInText(payment, -1);
+            QTest::keyClick(payment, Qt::Key_A, Qt::ControlModifier);
+            typeAsKeyboard(payment, QStringLiteral("0"));
+            ASSERT_EQ(payment->text(), QStringLiteral("0"));
             clickWithMouse(&voucher, "Command4");
             ASSERT_EQ(boxTexts(),
                       QStringList{QStringLiteral("本次付款金额小于应付金额，请在将要结算的业务前打对号。")});

@@ -310,8 +310,15 @@ TEST_F(TotalsWindowsTest, AGroupingsTotalIsItsLinesSumRoundedOnceInTheWindowAndI
     });
     click(&window, "Command1");
 
-    // A month that makes no date empties the list and the figures its export writes.
-    set(&window, "Text2", QStringLiteral("1.5"));
+    // A point typed after the month ("3.", a month to the box's check but
+    // none to the period) empties the list and the figures its export writes.
+    ASSERT_TRUE(showActive(&window));
+    QLineEdit* month = field(&window, "Text2");
+    const QString shown = month->text();
+    clickInText(month, -1);
+    QTest::keyClick(month, Qt::Key_End);
+    typeAsKeyboard(month, QStringLiteral("."));
+    ASSERT_EQ(month->text(), shown + QStringLiteral("."));
     EXPECT_EQ(field<ReportList>(&window, "lstYFByDW")->count(), 0);
     EXPECT_EQ(text(&window, "Label4"), QStringLiteral("0"));
     auto sheet = exported(&window);
