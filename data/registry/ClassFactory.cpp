@@ -20,7 +20,8 @@
 namespace tavik::registry {
 
 NotRegistered::NotRegistered(const std::string& className)
-    : std::runtime_error("无法创建部件：" + className + " 未注册") {}
+    : std::runtime_error("无法创建部件：" + className +
+                         " 未注册，请先运行 build/tools/tavik-register 注册部件，或用 ./run.sh 启动程序") {}
 
 namespace {
 

@@ -12,7 +12,10 @@
 namespace tavik::registry {
 
 // The class asked for is not registered for this user (the library was never
-// registered, or was unregistered): the component cannot be created.
+// registered, or was unregistered): the component cannot be created. Its
+// message names the commands that register the library (the tool beside the
+// program, or run.sh, which runs it), as the program run from the build
+// without run.sh shows it at the login.
 class NotRegistered : public std::runtime_error {
 public:
     explicit NotRegistered(const std::string& className);

@@ -130,6 +130,19 @@ TEST_F(RegistryTest, UnregisteredClassesCannotBeCreated) {
     EXPECT_THROW(create<mPower>(), NotRegistered);
 }
 
+// The program started from the build without ./run.sh finds nothing
+// registered: the failure its login shows says which command registers
+// the components.
+TEST_F(RegistryTest, AClassNotRegisteredSaysHowToRegisterIt) {
+    try {
+        create<mPower>();
+        ADD_FAILURE() << "created unregistered";
+    } catch (const NotRegistered& error) {
+        EXPECT_STREQ(error.what(), "无法创建部件：mPower 未注册，请先运行 build/tools/tavik-register "
+                                   "注册部件，或用 ./run.sh 启动程序");
+    }
+}
+
 TEST_F(RegistryTest, RegisteringKeepsOtherLibrariesEntries) {
     {
         std::ofstream other(registry_);
