@@ -9,6 +9,7 @@
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QCalendarWidget>
+#include <QChildEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
@@ -393,29 +394,30 @@ QDate libraryToday() {
 // figures it can in each section and is then held to the box's range ("45"
 // and Enter gave 2045-12-15, "2027" in a date of birth today): a value nobody
 // typed. In the open calendar figures do nothing; the arrows, Enter and a
-// click pick the day shown. The calendar is made as the box is first pressed
-// or typed into, before it can open, so that a window with date boxes makes
-// none it does not show.
+// click pick the day shown. The calendar is never made here: Qt makes it,
+// a window of the box's own, only as the clerk opens it (or code asks for
+// it), a millisecond and more a box; it is told so as it first shows.
 class CalendarTakesNoFigures : public QObject {
 public:
     explicit CalendarTakesNoFigures(QDateEdit* picker) : QObject(picker), picker_(picker) {
         picker->installEventFilter(this);
-        if (auto* edit = picker->findChild<QLineEdit*>())
-            edit->installEventFilter(this);
     }
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (!done_ && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress)) {
-            done_ = true;
-            picker_->calendarWidget()->setDateEditEnabled(false);
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == picker_ && event->type() == QEvent::ChildAdded) {
+            if (QObject* child = static_cast<QChildEvent*>(event)->child(); child->isWidgetType())
+                child->installEventFilter(this);
+        } else if (watched != picker_ && event->type() == QEvent::Show) {
+            watched->removeEventFilter(this);
+            if (auto* calendar = watched->findChild<QCalendarWidget*>())
+                calendar->setDateEditEnabled(false);
         }
         return false;
     }
 
 private:
     QDateEdit* picker_;
-    bool done_ = false;
 };
 
 QDateEdit* datePicker(QWidget* parent, const QString& objectName, TwoFigureYears years) {

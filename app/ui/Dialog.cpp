@@ -4,7 +4,7 @@
 #include "ui/ReportList.h"
 
 #include <QAbstractButton>
-#include <QCalendarWidget>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -96,10 +96,13 @@ void Dialog::hearTyping() {
         else if (auto* tick = qobject_cast<QAbstractButton*>(box); tick && tick->isCheckable())
             connect(tick, &QAbstractButton::clicked, this, [typedIn, tick] { typedIn(tick); });
         else if (auto* picker = qobject_cast<QDateTimeEdit*>(box))
+            // Typed or stepped in the box (it holds the focus), or picked in
+            // its open calendar (the popup on top is the box's own). The box
+            // is never asked for its calendar: Qt would make it then, for
+            // every date a window sets.
             connect(picker, &QDateTimeEdit::dateTimeChanged, this, [typedIn, picker] {
-                const QCalendarWidget* calendar =
-                    picker->calendarPopup() ? picker->calendarWidget() : nullptr;
-                if (picker->hasFocus() || (calendar && calendar->isVisible()))
+                const QWidget* popup = picker->hasFocus() ? nullptr : QApplication::activePopupWidget();
+                if (picker->hasFocus() || (popup && popup->parentWidget() == picker))
                     typedIn(picker);
             });
         else if (auto* memo = qobject_cast<QPlainTextEdit*>(box))

@@ -11,6 +11,7 @@
 #include "ui/TypedTime.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QClipboard>
 #include <QDateTimeEdit>
 #include <QKeyEvent>
@@ -739,6 +740,37 @@ TEST_F(TimeBoxStoredTest, FiguresTypedIntoAnOpenCalendarChangeNothing) {
         this->press(w, "Command2"); // 确定
     });
     EXPECT_EQ(scalar("SELECT XKH || ' ' || DateOn FROM hk"), "NA01 2012-03-23 00:00:00");
+}
+
+// A date box makes its calendar only as the clerk opens it: Qt makes the
+// calendar, a millisecond and more a box, on the first ask for it, and the
+// boxes once asked on every change, or as they were first clicked or typed
+// into, so that typing a period into 支出统计 and pressing 确定 made both
+// boxes' calendars. A day picked in the calendar is still an entry typed: a
+// window holding entries asks before it is left.
+TEST_F(TimeBoxStoredTest, ADateBoxMakesItsCalendarOnlyAsTheClerkOpensIt) {
+    const auto calendarOf = [](QWidget* box) { return box->findChild<QCalendarWidget*>(); };
+    reach(QStringLiteral("frmCuPo"), {}, [&](QWidget* w) {
+        ASSERT_TRUE(showActive(w));
+        enterInto(w, "DTPicker1", QDateTimeEdit::DaySection, "2-1");
+        enterInto(w, "DTPicker2", WholeText, "2012-3-14");
+        clickWithMouse(w, "Command2"); // 确定
+        EXPECT_EQ(child<QDateEdit>(w, "DTPicker1")->date(), QDate(2012, 2, 1));
+        EXPECT_EQ(child<QDateEdit>(w, "DTPicker2")->date(), QDate(2012, 3, 14));
+        EXPECT_EQ(calendarOf(child<QDateEdit>(w, "DTPicker1")), nullptr);
+        EXPECT_EQ(calendarOf(child<QDateEdit>(w, "DTPicker2")), nullptr);
+    });
+    reach(QStringLiteral("frmYSHK"), {}, [&](QWidget* w) {
+        ASSERT_TRUE(showActive(w));
+        auto* picker = child<QDateEdit>(w, "DTPicker1");
+        openCalendar(picker);
+        ASSERT_NE(calendarOf(picker), nullptr);
+        pressKeys(w, {}, {Qt::Key_Right, Qt::Key_Return});
+        EXPECT_EQ(picker->date(), QDate(2012, 3, 16));
+        answer(QMessageBox::Yes);
+        closeAsDesktop(w);
+        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("输入的内容尚未保存，您是否确定要离开")});
+    });
 }
 
 // Every date of birth, the front desk's and the courses' member frame among
