@@ -100,6 +100,8 @@ ActivityDialog::ActivityDialog(QWidget* parent, std::optional<Id> id)
             fillStaff(boxes_.handler);
             boxes_.number->setText(documentNumber(numbers::Activity));
         });
+        // The number is the window's; the clerk starts with the name.
+        boxes_.name->setFocus();
         return;
     }
     // The staff list is read when the operator enters the box; what it shows stays.

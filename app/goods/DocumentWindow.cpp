@@ -148,6 +148,8 @@ DocumentEntry::DocumentEntry(QWidget* parent, const QString& caption, const good
         header_.number->setText(documentNumber(numbering));
         header_.fillLists();
     });
+    // The number is the window's; the clerk starts with the supplier.
+    header_.supplier->setFocus();
 }
 
 std::optional<goods::DocumentHeader> DocumentEntry::headerToStore() const {

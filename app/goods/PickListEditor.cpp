@@ -130,6 +130,8 @@ PickListEditor::PickListEditor(Kind kind, QWidget* parent)
     : Dialog(parent, u(specOf(kind).caption)), kind_(kind) {
     const EditorSpec& spec = specOf(kind);
     setObjectName(u(spec.window));
+    // A name typed that no entry has is a new entry: leaving asks first.
+    holdEntries([this] { return newEntryTyped(upper_) || newEntryTyped(lower_); });
     auto* layout = new QVBoxLayout(this);
     auto* frame = new QGroupBox(this);
     frame->setObjectName(QStringLiteral("Frame1"));

@@ -174,6 +174,8 @@ AppointmentDialog::AppointmentDialog(CoachAppointmentsDialog* owner)
         number_->setText(documentNumber(numbers::Appointment));
         setComboItems(handler_, staffNames());
     });
+    // The number is the window's; the clerk starts with the type.
+    type_->setFocus();
 }
 
 // The appointment is the member's of the appointment window with the coach

@@ -131,11 +131,14 @@ EmployeeWindow::EmployeeWindow(QWidget* parent, Role role, Mode mode, std::optio
         ok_->setEnabled(mode != Mode::View);
     }
 
-    // The Part's tab orders start where the operator usually begins.
-    if (adding && role == Role::Staff)
+    // The tab orders are the club's own. A new staff member's window still
+    // opens in 姓名, as the coach's does: a name typed at once would be lost
+    // in the drop-down 位置 its chain starts with.
+    if (adding && role == Role::Staff) {
         tabChain({outlet_, position_, education_, sex_, hiredPicker_, remark_, age_, phone_, address_, file_,
                   licence_, name_});
-    else if (adding)
+        name_->setFocus();
+    } else if (adding)
         tabChain({name_, licence_, file_, address_, phone_, age_, remark_, sex_, education_, outlet_,
                   hiredPicker_});
     else if (coachView)

@@ -49,6 +49,8 @@ PositionsWindow::PositionsWindow(QWidget* parent) : Dialog(parent, QStringLitera
     setObjectName(QStringLiteral("frmGW"));
     auto* layout = new QVBoxLayout(this);
     names_ = makeCombo(this, QStringLiteral("Combo1"));
+    // A name typed that no position has is a new one: leaving asks first.
+    holdEntries([this] { return newEntryTyped(names_); });
     layout->addWidget(names_);
     layout->addLayout(listButtons(
         this, [this] { add(); }, {}, [this] { remove(); }));
@@ -267,6 +269,9 @@ RotaDialog::RotaDialog(RotaWindow* owner, std::optional<Id> id)
         outlet_->setEditText(q(p.Rshop));
         setPicker(date_, q(p.DateOn));
     });
+    // A new entry's number is the window's; the clerk starts with the employee.
+    if (!id_)
+        employee_->setFocus();
 }
 
 void RotaDialog::save() {
@@ -387,6 +392,9 @@ LeaveDialog::LeaveDialog(LeaveWindow* owner, bool adding, Id id)
         setComboItems(outlet_, outletNames());
         adding_ ? loadEntry() : loadRecord();
     });
+    // A new record's number is the window's; the clerk starts with the new employee.
+    if (adding_)
+        newEmployee_->setFocus();
 }
 
 void LeaveDialog::loadEntry() {

@@ -253,6 +253,9 @@ BookClassDialog::BookClassDialog(BookingWindow* owner)
         fill(newFacade()->PKSerachAll());
         searchKindChosen(QStringLiteral("课程名称"));
     });
+    // A course is looked for by its name first: typed into the choice, never
+    // into the kind's drop-down, which takes no typing.
+    choice_->setFocus();
 }
 
 // The course name and the teacher are chosen from the courses; the date from

@@ -229,6 +229,8 @@ TrainingEntryDialog::TrainingEntryDialog(TrainingLedgerWindow* owner, Kind kind)
         setComboItems(handler_, staffNames());
         setComboItems(coach_, staff::coachNames());
     });
+    // The number is the window's; the clerk starts with the coach.
+    coach_->setFocus();
 }
 
 void TrainingEntryDialog::checkTyped(QLineEdit* changed) {

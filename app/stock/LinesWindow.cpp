@@ -116,6 +116,8 @@ LinesWindow::LinesWindow(QWidget* parent, const LinesForm& form, std::optional<I
     } else {
         lines_.list->setDoubleClickHandler([this] { openLine(selectedLine()); });
         guarded(this, [this] { boxes_.number->setText(documentNumber(form_.numbers)); });
+        // The number is the window's; the clerk starts with the box after it.
+        boxes_.first->setFocus();
     }
 }
 

@@ -72,6 +72,8 @@ NoteWindow::NoteWindow(QWidget* parent, Document kind, std::optional<Id> id)
         guarded(this, [this] {
             number_->setText(documentNumber(isReceipt() ? numbers::StockReceipt : numbers::StockIssue));
         });
+        // The number is the window's; the clerk starts with the source document.
+        source_->setFocus();
     }
 }
 

@@ -113,12 +113,41 @@ void Dialog::hearTyping() {
     }
 }
 
+QWidget* Dialog::openingBox() {
+    if (QWidget* given = focusWidget())
+        return given;
+    // As Qt gives the focus to a window that has none: the first control of
+    // its Tab chain that takes it (a combo box hands it to its text).
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isVisibleTo(this) && w->isEnabled() &&
+            !w->focusProxy() && w->window() == this)
+            return w;
+    return nullptr;
+}
+
+void Dialog::selectOpeningText() {
+    QWidget* opening = openingBox();
+    auto* combo = qobject_cast<QComboBox*>(opening);
+    auto* box = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(opening);
+    if (box && !box->isReadOnly() && !box->text().isEmpty())
+        box->selectAll();
+}
+
+bool newEntryTyped(const QComboBox* box) {
+    const QString text = box->currentText();
+    return !text.isEmpty() && box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0;
+}
+
 QSize Dialog::leastNow() const {
     return (layout() ? layout()->totalMinimumSize() : minimumSizeHint()).expandedTo(least_);
 }
 
 void Dialog::showEvent(QShowEvent* event) {
     hearTyping();
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        selectOpeningText();
+    }
     // The layout's own minimum keeps every box and caption whole; the least
     // size keeps the window as large as it was designed.
     if (layout())

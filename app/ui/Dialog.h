@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class QComboBox;
 class QPushButton;
 
 namespace tavik::ui {
@@ -64,11 +65,19 @@ public:
     // The window's boxes make a record it stores: what the operator types
     // into them is kept from Esc and the close box until it is stored.
     void holdEntries() { holdsEntries_ = true; }
+    // The same for a window whose boxes also name what it stored before (a
+    // pick list's editor, whose box names the entry to change or remove):
+    // what the operator typed counts only while `unstored` says the boxes
+    // hold something not stored (newEntryTyped).
+    void holdEntries(std::function<bool()> unstored) {
+        holdsEntries_ = true;
+        unstored_ = std::move(unstored);
+    }
     bool holdsEntries() const { return holdsEntries_; }
     // What the operator typed so far is stored (the window stays open).
     void entriesStored() { typed_ = false; }
     // Entries the operator typed and the window has not stored.
-    bool entriesUnstored() const { return holdsEntries_ && typed_; }
+    bool entriesUnstored() const { return holdsEntries_ && typed_ && (!unstored_ || unstored_()); }
 
 protected:
     bool event(QEvent* event) override;
@@ -85,12 +94,24 @@ private:
     void leaveByDesktop();
     // Hears the operator's edits in every box of the window.
     void hearTyping();
+    // The box the focus is in as the window opens.
+    QWidget* openingBox();
+    // A window opening in a box that shows a text (a record's, a number the
+    // window made) selects it whole, as Tab does: what is typed at once
+    // replaces it, never runs on after it.
+    void selectOpeningText();
 
     Style style_;
     QSize least_;
     std::function<void()> leaveAction_;
     bool holdsEntries_ = false;
+    std::function<bool()> unstored_;
     bool typed_ = false;
+    bool shownOnce_ = false;
 };
+
+// A pick list's box showing a text none of its entries has: a new entry
+// typed, which leaving the window would lose.
+bool newEntryTyped(const QComboBox* box);
 
 } // namespace tavik::ui

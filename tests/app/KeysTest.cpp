@@ -159,6 +159,55 @@ TEST_F(KeysTest, ACardSwipedAsTheEntryWindowOpensIsLookedUp) {
     });
 }
 
+// A window opens where the clerk types first, so what is typed at once goes
+// into the box a new record starts with: never after the number the window
+// made ("abc" once made "HDD2012315100abc" of 会员活动信息's 活动编号, and
+// the same of 私教购买's 购买单编号), nor into a drop-down that takes no typing
+// (职员信息's 新增 opened in its empty 位置, and a name typed at once was
+// lost). A window opening in a text it shows (a record's, in 修改) has it
+// selected whole, as Tab does, so what is typed replaces it, never runs on
+// after it.
+TEST_F(KeysTest, WhatIsTypedAsAWindowOpensGoesWhereTheClerkTypesFirst) {
+    exec("INSERT INTO hyhd (MC, BH, Status, Employee, Price) VALUES ('春季长跑', 'HDD1', '计划', '张三', 0)");
+    // What `typed` at once, to whatever holds the focus, leaves in the
+    // window's boxes `into` and `kept` (which showed `shown`).
+    const auto typedAtOnce = [](QWidget* w, const QString& typed, const char* into, const char* kept) {
+        EXPECT_TRUE(showActive(w));
+        const QString shown = text(w, kept);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        typeAsKeyboard(QApplication::focusWidget(), typed);
+        EXPECT_EQ(text(w, into), typed) << w->objectName().toStdString();
+        if (std::string_view(into) != kept) {
+            EXPECT_EQ(text(w, kept), shown) << w->objectName().toStdString();
+        }
+    };
+    main().runControl(QStringLiteral("mnuYWGN(3)"));
+    open(QStringLiteral("Toolbar6"),
+         [&](QWidget* w) { typedAtOnce(w, QStringLiteral("abc"), "Text2", "Text6"); });
+    mainList("lstHYHD")->selectRow(0);
+    bool seen = false;
+    whenOpen([&](QWidget* w) {
+        seen = true;
+        typedAtOnce(w, QStringLiteral("HDD9"), "Text6", "Text6");
+        qobject_cast<QDialog*>(w)->reject();
+    });
+    toolbar("Toolbar6", Button::Modify);
+    EXPECT_TRUE(seen);
+    open(QStringLiteral("frmSJGM"), [&](QWidget* ledger) {
+        seen = false;
+        whenOpen([&](QWidget* w) {
+            seen = true;
+            typedAtOnce(w, QStringLiteral("abc"), "Combo2", "Text1");
+            qobject_cast<QDialog*>(w)->reject();
+        });
+        chooseAction(toolbarButton(ledger, "Toolbar13", Button::Add));
+        EXPECT_TRUE(seen);
+    });
+    main().nodeClick(QStringLiteral("职员信息"));
+    open(QStringLiteral("Toolbar8"),
+         [&](QWidget* w) { typedAtOnce(w, QStringLiteral("abc"), "Text1", "Combo4"); });
+}
+
 // The ways out the desktop offers do what the window's "离开" does, its
 // leave action included, whatever box holds the focus (a combo box with its
 // list closed, a list, a date and time box): Esc and the close box where the
@@ -333,6 +382,59 @@ TEST_F(KeysTest, EscNeverThrowsAwayWhatTheClerkTyped) {
         boxes().clear();
         pressEsc(w);
         EXPECT_EQ(boxTexts(), QStringList()) << "the sale is stored";
+        EXPECT_FALSE(w->isVisible());
+    });
+}
+
+// The pick-list editors ask, as every window does, before the way out
+// throws away a name typed that none of their entries has: 地区维护 once
+// closed on Esc with a new province typed, asking nothing. A name the list
+// has, typed or picked, names the entry to change or remove, and one the
+// editor stored is kept: neither is asked about. 岗位, without a close box,
+// asks as the desktop closes it.
+TEST_F(KeysTest, APickListEditorAsksBeforeLeavingANewEntryTyped) {
+    exec("INSERT INTO province (provincename) VALUES ('吉林'), ('辽宁')");
+    exec("INSERT INTO gw (mc) VALUES ('教练')");
+    const auto askedOnce = [&] {
+        return boxTexts() == QStringList{QStringLiteral("输入的内容尚未保存，您是否确定要离开")};
+    };
+    const auto typeInto = [](QComboBox* box, const QString& typed) {
+        box->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        typeAsKeyboard(box, typed);
+    };
+    open(QStringLiteral("frmZone"), [&](QWidget* w) {
+        ASSERT_TRUE(showActive(w));
+        auto* province = child<QComboBox>(w, "Combo1");
+        typeInto(province, QStringLiteral("江苏"));
+        boxes().clear();
+        answer(QMessageBox::No);
+        QTest::keyClick(province, Qt::Key_Escape);
+        EXPECT_TRUE(askedOnce());
+        ASSERT_TRUE(w->isVisible());
+        EXPECT_EQ(province->currentText(), QStringLiteral("江苏"));
+        answerInput(QStringLiteral("江苏"));
+        press(w, "Command1"); // 添加
+        EXPECT_EQ(count("SELECT count(*) FROM province WHERE provincename = '江苏'"), 1);
+        typeInto(province, QStringLiteral("辽宁"));
+        boxes().clear();
+        QTest::keyClick(province, Qt::Key_Escape);
+        EXPECT_EQ(boxTexts(), QStringList()) << "辽宁 is an entry of the list";
+        EXPECT_FALSE(w->isVisible());
+    });
+    open(QStringLiteral("frmGW"), [&](QWidget* w) {
+        ASSERT_TRUE(showActive(w));
+        auto* position = child<QComboBox>(w, "Combo1");
+        typeInto(position, QStringLiteral("前台"));
+        boxes().clear();
+        answer(QMessageBox::No);
+        closeAsDesktop(w);
+        EXPECT_TRUE(askedOnce());
+        ASSERT_TRUE(w->isVisible());
+        boxes().clear();
+        answer(QMessageBox::Yes);
+        closeAsDesktop(w);
+        EXPECT_TRUE(askedOnce());
         EXPECT_FALSE(w->isVisible());
     });
 }

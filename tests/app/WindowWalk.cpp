@@ -1,5 +1,6 @@
 #include "WindowWalk.h"
 
+#include "core/Clock.h"
 #include "db/Command.h"
 #include "db/Connection.h"
 #include "db/RecordSet.h"
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QTest>
@@ -37,6 +39,62 @@ const std::map<QString, const char*> FocusElsewhere = {
      "an employee is picked from its list first, which fills the name and number"},
     {QStringLiteral("frmXFJFAdd1"), "a good is picked from its list first, which fills its code and name"},
     {QStringLiteral("frmBuPoD"), "a view that opens on this month's groups: nothing is typed first"},
+};
+
+const std::map<QString, const char*> PickedFirst = {
+    {QStringLiteral("frmFWNRAdd"), "a type is picked from its list first, which offers its names to pick"},
+};
+
+namespace {
+const char* const Search = "a search: what is typed asks, and is no record";
+const char* const View = "a view of a stored record";
+const char* const Statistic = "a statistic: what is typed picks what it counts";
+const char* const Lookup = "a member or coach looked up: records are made in the windows it opens";
+} // namespace
+
+const std::map<QString, const char*> KeepsNoEntries = {
+    {QStringLiteral("frmCGSe"), Search},
+    {QStringLiteral("frmCKDSe"), Search},
+    {QStringLiteral("frmCQSe"), Search},
+    {QStringLiteral("frmCuEnpSerach"), Search},
+    {QStringLiteral("frmCuEnpSerach2"), Search},
+    {QStringLiteral("frmDQKCSe"), Search},
+    {QStringLiteral("frmDQKCTZSe"), Search},
+    {QStringLiteral("frmJFSe"), Search},
+    {QStringLiteral("frmLSTHSe"), Search},
+    {QStringLiteral("frmRKDSe"), Search},
+    {QStringLiteral("frmSCSe"), Search},
+    {QStringLiteral("frmSCSeHK"), Search},
+    {QStringLiteral("frmTHSe"), Search},
+    {QStringLiteral("frmTSse"), Search},
+    {QStringLiteral("frmYYAdd"), "a search of the classes, one booked by a double-click"},
+    {QStringLiteral("frmCWGTX"), "a search of the rentals ending soon"},
+    {QStringLiteral("frmXTTX"), "the reminders: a search of what falls due"},
+    {QStringLiteral("frmCGShow"), View},
+    {QStringLiteral("frmEmployeeModify"), View},
+    {QStringLiteral("frmEmployeeShow1"), View},
+    {QStringLiteral("frmHYHDShow"), View},
+    {QStringLiteral("frmLSTHShow"), View},
+    {QStringLiteral("frmTSShow"), View},
+    {QStringLiteral("frmBuPo"), Statistic},
+    {QStringLiteral("frmBuPoD"), Statistic},
+    {QStringLiteral("frmCuPo"), Statistic},
+    {QStringLiteral("frmYTJ"), Statistic},
+    {QStringLiteral("frmJC"), "a card or hand tag looked up, and let in by one press"},
+    {QStringLiteral("frmLogin"), "the login: a name and password to log in with"},
+    {QStringLiteral("frmCWGTH"), Lookup},
+    {QStringLiteral("frmCZBu"), Lookup},
+    {QStringLiteral("frmCZJL"), Lookup},
+    {QStringLiteral("frmJFXFAdd1"), Lookup},
+    {QStringLiteral("frmJSJL"), Lookup},
+    {QStringLiteral("frmJSZSJH"), Lookup},
+    {QStringLiteral("frmSJGM"), Lookup},
+    {QStringLiteral("frmSJGMJL"), Lookup},
+    {QStringLiteral("frmSJXF"), Lookup},
+    {QStringLiteral("frmSJXFJL"), Lookup},
+    {QStringLiteral("frmSJYY"), Lookup},
+    {QStringLiteral("frmSJYYAdd"), Lookup},
+    {QStringLiteral("frmYY"), Lookup},
 };
 
 const std::map<QString, QString> OpenedFrom = {
@@ -125,11 +183,15 @@ bool takesEntries(const QWidget* widget) {
     return qobject_cast<const QComboBox*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget);
 }
 
-// The first text box of a window a person types into.
+// The first text box of a window a person types into: a box of its own, or
+// the text of a combo box that takes typing.
 QLineEdit* firstTextBox(QWidget* window) {
-    for (auto* edit : window->findChildren<QLineEdit*>())
-        if (edit->window() == window && takesEntries(edit))
+    for (auto* edit : window->findChildren<QLineEdit*>()) {
+        auto* combo = qobject_cast<QComboBox*>(edit->parentWidget());
+        if (edit->window() == window &&
+            (takesEntries(edit) || (combo && combo->isEditable() && takesEntries(combo))))
             return edit;
+    }
     return nullptr;
 }
 
@@ -237,11 +299,21 @@ QStringList WindowWalk::leaveByEsc(QWidget* window) {
     // Entries typed and not stored are never thrown away unasked: No keeps
     // the window and what was typed, Yes leaves it.
     QLineEdit* typedInto = ours->holdsEntries() ? firstTextBox(window) : nullptr;
+    // A window that holds no entries throws away unasked what is typed into
+    // it: only one that makes no record of it may.
+    if (!ours->holdsEntries() && !KeepsNoEntries.count(name))
+        if (QLineEdit* box = firstTextBox(window))
+            faults << QStringLiteral("%1: leaves unasked with %2 typed into: it holds no entries")
+                          .arg(name, where(box));
     if (typedInto) {
-        typedInto->setFocus(Qt::TabFocusReason);
+        // The keys go where the focus is: to a combo box for its text.
+        QWidget* keysTo = qobject_cast<QComboBox*>(typedInto->parentWidget())
+                              ? typedInto->parentWidget()
+                              : static_cast<QWidget*>(typedInto);
+        keysTo->setFocus(Qt::TabFocusReason);
         // Over what the box holds: a stored text may be as long as it takes.
-        QTest::keyClick(typedInto, Qt::Key_A, Qt::ControlModifier);
-        typeAsKeyboard(typedInto, QStringLiteral("1"));
+        QTest::keyClick(keysTo, Qt::Key_A, Qt::ControlModifier);
+        typeAsKeyboard(keysTo, QStringLiteral("1"));
         const QString typed = typedInto->text();
         boxes().clear();
         answer(QMessageBox::No);
@@ -292,6 +364,48 @@ QStringList WindowWalk::leaveByEsc(QWidget* window) {
     return faults << name + QStringLiteral(": the desktop's way out does not leave it");
 }
 
+namespace {
+// What becomes of a text typed at once into the box the window opens in: it
+// must be what the box then holds. A box showing a text with the cursor after
+// it (a generated number) adds the typing to it, "HDD…abc"; a drop-down takes
+// no text at all (an empty one throws every key away, another picks an entry
+// by its first letter) while the window has boxes a text is typed into.
+QStringList typingAtOnce(QWidget* window, QWidget* focus) {
+    if (!takesEntries(focus))
+        return {};
+    auto* combo = qobject_cast<QComboBox*>(focus);
+    auto* edit = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(focus);
+    // A number the window made for a new record (its letters, then today's
+    // date and the time's figures): the clerk keeps it and types elsewhere.
+    const DateTime today = Clock::today();
+    const QRegularExpression madeToday(
+        QStringLiteral("^[A-Z]+%1%2%3[0-9]+$").arg(today.year).arg(today.month).arg(today.day));
+    if (edit && madeToday.match(edit->text()).hasMatch())
+        return {QStringLiteral("opens in %1, which holds the number \"%2\" the window made, not in the "
+                               "first box the clerk fills")
+                    .arg(where(focus), edit->text())};
+    if (edit && !edit->text().isEmpty() && edit->selectedText() != edit->text())
+        return {QStringLiteral("opens in %1 with the cursor in its text \"%2\": what is typed at once "
+                               "goes into it")
+                    .arg(where(focus), edit->text())};
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(focus);
+        memo && !memo->toPlainText().isEmpty() && memo->textCursor().selectedText() != memo->toPlainText())
+        return {QStringLiteral("opens in %1 with the cursor in its text: what is typed at once goes into it")
+                    .arg(where(focus))};
+    if (combo && !edit && !PickedFirst.count(window->objectName()))
+        for (auto* box : window->findChildren<QWidget*>()) {
+            auto* other = qobject_cast<QComboBox*>(box);
+            if (box->window() == window && takesEntries(box) &&
+                ((other && other->isEditable()) || qobject_cast<QLineEdit*>(box) ||
+                 qobject_cast<QPlainTextEdit*>(box)))
+                return {QStringLiteral("opens in the drop-down %1, which takes no typing: what is typed at "
+                                       "once is lost, not in %2")
+                            .arg(where(focus), where(box))};
+        }
+    return {};
+}
+} // namespace
+
 QStringList focusWhereTypingStarts(QWidget* window) {
     if (FocusElsewhere.count(window->objectName()))
         return {};
@@ -304,7 +418,7 @@ QStringList focusWhereTypingStarts(QWidget* window) {
     if (QLineEdit* lookup = memberLookupBox(window))
         return focus == lookup ||
                        (focus == search && kind && kind->currentText() == QStringLiteral("会员卡号"))
-                   ? QStringList()
+                   ? typingAtOnce(window, focus)
                    : QStringList{QStringLiteral("opens with the focus on %1, not in the member "
                                                 "lookup %2")
                                      .arg(at, where(lookup))};
@@ -314,7 +428,7 @@ QStringList focusWhereTypingStarts(QWidget* window) {
             anyBox = true;
     if (anyBox && !(inWindow && takesEntries(focus)))
         return {QStringLiteral("opens with the focus on %1, in no box").arg(at)};
-    return {};
+    return inWindow ? typingAtOnce(window, focus) : QStringList();
 }
 
 QStringList onEveryPage(QWidget* window, const std::function<QStringList(QWidget*)>& faultsOf) {
@@ -365,10 +479,11 @@ void WindowWalk::TearDown() {
     UiTest::TearDown();
 }
 
-QStringList WindowWalk::walk(QWidget* window, const QString& path, int depth, const WindowCheck& check) {
+QStringList WindowWalk::walk(QWidget* window, const QString& path, int depth, const WindowCheck& check,
+                             Opening opening) {
     const QString here =
         path.isEmpty() ? window->objectName() : path + QStringLiteral(" > ") + window->objectName();
-    QStringList faults = focusWhereTypingStarts(window);
+    QStringList faults = opening == Opening::JustOpened ? focusWhereTypingStarts(window) : QStringList();
     faults << check.first(window);
     if (depth > 0) {
         boxes().clear();
@@ -428,11 +543,14 @@ QStringList WindowWalk::walkWindow(const QString& name, QWidget* parent, const W
     whenOpen([&](QWidget* window) {
         seen = true;
         settle(window);
+        // Where the window opens, before the operator's first act moves on.
         if (act) {
+            for (const QString& fault : focusWhereTypingStarts(window))
+                faults << window->objectName() + QStringLiteral(": ") + fault;
             act(window);
             settle(window);
         }
-        faults = walk(window, {}, 2, check);
+        faults << walk(window, {}, 2, check, act ? Opening::CheckedBefore : Opening::JustOpened);
         faults << leaveByEsc(window);
     });
     openWindow(name, parent);

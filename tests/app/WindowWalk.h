@@ -30,6 +30,12 @@ extern const std::map<QString, const char*> NotOpened;
 // Windows whose first act is no typing, and what it is: they may open with
 // the focus outside their boxes.
 extern const std::map<QString, const char*> FocusElsewhere;
+// Windows that open in a drop-down, as their first act is a pick from it,
+// and what it is; any other opens where a text is typed once it has such a box.
+extern const std::map<QString, const char*> PickedFirst;
+// Windows with boxes that make no record of what is typed into them, and
+// what they are: they are left unasked. Any other holds its entries.
+extern const std::map<QString, const char*> KeepsNoEntries;
 // Windows that only open over another window of the program, and that window.
 extern const std::map<QString, QString> OpenedFrom;
 
@@ -66,7 +72,11 @@ protected:
     // Checks a window and, `depth` windows deep, every window its opening
     // buttons open after a member is looked up in it; each fault headed by
     // the windows that led to it.
-    QStringList walk(QWidget* window, const QString& path, int depth, const WindowCheck& check);
+    // `opening` says whether the window was just opened (its focus checked
+    // as it opens) or the operator acted in it since.
+    enum class Opening { JustOpened, CheckedBefore };
+    QStringList walk(QWidget* window, const QString& path, int depth, const WindowCheck& check,
+                     Opening opening = Opening::JustOpened);
     // Presses each button of a window that opens another and walks that one.
     QStringList openedBy(QWidget* window, const QString& path, int depth, const WindowCheck& check);
     // Opens a registered window over `parent`, lets `act` do what the
