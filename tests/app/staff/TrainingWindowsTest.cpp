@@ -1,6 +1,7 @@
 #include "AwkwardAmounts.h"
 #include "StaffFixture.h"
 
+#include <QApplication>
 #include <QTest>
 #include <QTimeEdit>
 #include <QToolBar>
@@ -200,6 +201,11 @@ TEST_F(StaffTrainingTest, AnAppointmentIsMadeForTheMemberWithTheCoachAndBothList
         choose(w, "Combo1", QStringLiteral("孙教练"));
         then([this](QWidget* entry) {
             EXPECT_EQ(entry->objectName(), QStringLiteral("frmSJYYAdd1"));
+            EXPECT_EQ(edit(entry, "Text1")->text(), QStringLiteral("YYD201052753"));
+            // Typed at once: the type, never after the number the window made.
+            ASSERT_TRUE(showActive(entry));
+            typeAsKeyboard(QApplication::focusWidget(), QStringLiteral("tn"));
+            EXPECT_EQ(combo(entry, "Combo1")->currentText(), QStringLiteral("tn"));
             EXPECT_EQ(edit(entry, "Text1")->text(), QStringLiteral("YYD201052753"));
             combo(entry, "Combo1")->setEditText(QStringLiteral("体能'--"));
             choose(entry, "Combo2", QStringLiteral("李四"));
