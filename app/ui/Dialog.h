@@ -35,6 +35,11 @@ inline constexpr QSize Desk(1024, 740);
 // "输入的内容尚未保存，您是否确定要离开" ("提示", Yes/No, No the default) and
 // leave only on Yes. "离开" asks nothing: it is the operator's own choice.
 //
+// Opening: a window opening in a box that shows a text selects it whole, as
+// Tab does, so what is typed at once replaces it. A window for a new record
+// puts the focus in the first box the clerk fills itself (never in a number
+// it made).
+//
 // Size: the window opens at least at its least size (setLeastSize, the size
 // the window was designed at) and as large as its layout likes, within the
 // desk; every caption and box of its layout shows whole (lists scroll). It can
