@@ -4,9 +4,9 @@
 // expense statistics. Controls carry their names as object names.
 
 #include "facade/eTavecDBCall.h"
+#include "ui/Amounts.h"
 #include "ui/Controls.h"
 #include "ui/Dialog.h"
-#include "ui/ListTotal.h"
 #include "ui/ReportList.h"
 #include "ui/Texts.h"
 

@@ -1,14 +1,22 @@
 #include "MoneyWindowTest.h"
 #include "core/DateText.h"
+#include "db/DatabaseLocation.h"
+#include "db/ThreadConnection.h"
 
 #include <QPointer>
 
+#include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChartView>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QGuiApplication>
 #include <QPointer>
+#include <QScreen>
+#include <QValueAxis>
+
+#include <sqlite3.h>
 
 namespace tavik::test {
 namespace {
