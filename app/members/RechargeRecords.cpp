@@ -135,7 +135,7 @@ void RechargeReprintWindow::lookUp(const QString& card) {
         }
     if (auto found = dbc->ShowCustomersZHByNumber(s(card)))
         for (const auto& account : *found) {
-            balance_->setText(q(account.ZHYE));
+            balance_->setText(fenFigure(q(account.ZHYE)));
             points_->setText(q(account.JF));
             marker_->setText(q(account.MM));
         }

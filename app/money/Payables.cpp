@@ -103,7 +103,7 @@ PaymentVoucher::PaymentVoucher(QWidget* parent) : Dialog(parent, QStringLiteral(
         balance_->clear();
         guarded(this, [this] {
             auto dbc = newFacade();
-            balance_->setText(lastOf(dbc->YESearch(s(accountNumber_->text())), &ZWRecord::YE));
+            balance_->setText(fenFigure(lastOf(dbc->YESearch(s(accountNumber_->text())), &ZWRecord::YE)));
         });
     });
     connect(list_, &QAbstractItemView::clicked, this, [this] { listClicked(); });
@@ -205,7 +205,7 @@ void PaymentVoucher::pay() {
     if (!guarded(this, [&] { outcome = money::pay(voucher); }))
         return;
     if (!outcome.balance.empty())
-        balance_->setText(q(outcome.balance));
+        balance_->setText(fenFigure(q(outcome.balance)));
     switch (outcome.refusal) {
     case money::PaymentRefusal::None:
         break;
@@ -293,7 +293,7 @@ AccountDialog::AccountDialog(AccountsWindow& accounts, bool modify, QWidget* par
                 const auto& a = found->front();
                 name_->setText(q(a.MC));
                 number_->setText(q(a.ZH));
-                balance_->setText(q(a.YE));
+                balance_->setText(fenFigure(q(a.YE))); // as it is stored again, to the fen
                 remark_->setText(q(a.Descri));
             }
         });

@@ -111,6 +111,29 @@ void finish(sqlite3_context* context, bool rounded) {
     sqlite3_result_text(context, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
 }
 
+// A stored balance moved by a number of fen, by the one rule of amounts: the
+// balance read as addValue reads an amount, rounded once to the fen, the fen
+// added; the new balance as a REAL of whole fen. A balance that is no
+// amount fails the statement (SQLITE_MISMATCH), as does a balance beyond
+// Money::MaxFen (SQLITE_RANGE): no money moves over either.
+void balanceMoved(sqlite3_context* context, int, sqlite3_value** argv) {
+    DecimalSum stored;
+    if (!addValue(stored, argv[0])) {
+        sqlite3_result_error(context, "balance_moved: the balance is no amount", -1);
+        sqlite3_result_error_code(context, SQLITE_MISMATCH);
+        return;
+    }
+    try {
+        const auto balance = stored.money();
+        if (!balance)
+            throw MoneyRangeError();
+        sqlite3_result_double(context, (*balance + Money::fromFen(sqlite3_value_int64(argv[1]))).yuan());
+    } catch (const MoneyRangeError& error) {
+        sqlite3_result_error(context, error.what(), -1);
+        sqlite3_result_error_code(context, SQLITE_RANGE);
+    }
+}
+
 void unreadLinesStep(sqlite3_context* context, int argc, sqlite3_value** argv) {
     auto* lines = static_cast<std::int64_t*>(sqlite3_aggregate_context(context, sizeof(std::int64_t)));
     if (!lines) {
@@ -149,6 +172,8 @@ void registerSqlFunctions(sqlite3* db) {
         sqlite3_create_function_v2(db, "unread_lines", arguments,
                                    SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr, nullptr,
                                    &unreadLinesStep, &unreadLinesFinal, nullptr);
+    sqlite3_create_function_v2(db, "balance_moved", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
+                               nullptr, &balanceMoved, nullptr, nullptr, nullptr);
     registerDatePart(db);
 }
 

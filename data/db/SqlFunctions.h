@@ -24,6 +24,10 @@ namespace tavik::db {
 //   unread_lines(x, y)  when none); the windows say them beside the sum
 // Each is a plain aggregate (a sum of decimals, a count of the values that
 // are none), so another engine can have its own twin of it.
+//   balance_moved(b, f) the stored balance b read as an amount (rounded once to
+//                       the fen) with f fen added, as a REAL; a b that is no
+//                       amount fails the statement with SQLITE_MISMATCH, a sum
+//                       beyond Money::MaxFen with SQLITE_RANGE
 //   DATEPART(part, d)   year, month or day of a date (see DatePart.h)
 // An amount is read as the text it spells: a REAL as the lists write it
 // (formatNumber), a TEXT as itself, a BLOB as the text of its bytes.

@@ -246,21 +246,23 @@ private:
     // trimmed of leading and trailing blanks (frame::trimmedText).
     Rows write(std::string_view sql, const db::Params& params, std::string_view operation = "保存");
     // A stored balance moved by an amount, by the one rule of amounts (the
-    // balances of card accounts and money accounts): each row of `table`
-    // that `where` picks (with `values`) has its `column` read as the decimal
-    // it spells, rounded once to the fen, `fen` added, and the new figure
-    // stored, guarded by the value read. A balance that is no amount (none,
-    // "12.3元") never has money moved over it: refused with DbError
-    // (BadArgument), "<what> <name> 的余额无法读取：…，<notDone>", before any
-    // row is written. Returns the rows moved. Defined with the money members.
+    // balances of card accounts and money accounts): in one UPDATE, each row
+    // of `table` that `where` picks (with `values`) has its `column` read as
+    // the decimal it spells, rounded once to the fen, `fen` added, and the
+    // new figure stored (balance_moved), with `alsoSet` (its `alsoValues`)
+    // set beside it. A balance that is no amount (none, "12.3元") never has
+    // money moved over it: refused with DbError (BadArgument), "<what> <name>
+    // 的余额无法读取：…，<notDone>", and no row is written. Returns the rows
+    // moved. Defined with the money members.
     struct Balance {
-        std::string_view table, key, column, name; // name: the column that names the row
+        std::string_view table, column, name; // name: the column that names the row
         std::string_view where;
         db::Params values;
         std::string_view what;    // "会员卡", "帐户"
         std::string_view notDone; // "没有充值"
     };
-    Rows moveBalance(const Balance& balance, std::int64_t fen, std::string_view operation);
+    Rows moveBalance(const Balance& balance, std::int64_t fen, std::string_view operation,
+                     std::string_view alsoSet = {}, const db::Params& alsoValues = {});
     // The balance of a card's account, for moveBalance.
     static Balance cardBalance(Text card, std::string_view notDone);
     // A write of a document header whose number must be its own: a number

@@ -76,7 +76,6 @@ namespace tavik {
 // (moveBalance), and one that is no amount is refused.
 Rows eTavecDBCall::CreditZW(Id sZWID, Text sAmount) {
     return moveBalance({.table = "zw",
-                        .key = "zwID",
                         .column = "ye",
                         .name = "zh",
                         .where = "zwID = ?",

@@ -1,7 +1,7 @@
 #include "core/Money.h"
 #include "facade/FacadeFrame.h"
 
-#include <vector>
+#include <sqlite3.h>
 
 namespace tavik {
 
@@ -15,45 +15,36 @@ Money readBalance(std::string_view stored, std::string_view what, std::string_vi
                           std::string(notDone));
 }
 
-// The balance is read and written inside one statement's reach of the unit
-// of work the caller holds (a write lock, BEGIN IMMEDIATE); the write is
-// guarded by the value read all the same, so a balance changed in between
-// is never written over.
-Rows eTavecDBCall::moveBalance(const Balance& b, std::int64_t fen, std::string_view operation) {
-    if (!connectOK_)
-        return 0;
-    struct Stored {
-        std::int64_t key = 0;
-        std::string quoted; // the stored value, as SQL quotes it
-        Money balance;
-        std::string name;
-    };
-    std::vector<Stored> rows;
-    const std::string column(b.column);
-    readStatement("SELECT " + std::string(b.key) + ", " + column + ", quote(" + column + "), " +
-                      std::string(b.name) + " FROM " + std::string(b.table) + " WHERE " +
-                      std::string(b.where),
-                  b.values, operation, [&](db::RecordSet& rs) {
-                      for (; !rs.eof(); rs.moveNext()) {
-                          std::string name = rs.text(3);
-                          const Money balance = readBalance(rs.text(1), b.what, name, b.notDone, operation);
-                          rows.push_back({rs.integer(0), rs.rawText(2), balance, std::move(name)});
-                      }
-                  });
-    const Money amount = Money::fromFen(fen);
-    const std::string update = "UPDATE " + std::string(b.table) + " SET " + column + " = ? WHERE " +
-                               std::string(b.key) + " = ? AND quote(" + column + ") = ?";
-    for (const Stored& row : rows)
-        if (write(update, {(row.balance + amount).yuan(), row.key, row.quoted}, operation) != 1)
-            throw db::DbError(std::string(operation), db::LibraryError::BadArgument,
-                              std::string(b.what) + " " + row.name + " 的余额已被修改，" +
-                                  std::string(b.notDone));
-    return static_cast<Rows>(rows.size());
+// The balance is read and written by one statement, so no other desk's
+// write comes in between; a balance it cannot read fails the statement
+// before any row is written, and is then named.
+Rows eTavecDBCall::moveBalance(const Balance& b, std::int64_t fen, std::string_view operation,
+                               std::string_view alsoSet, const db::Params& alsoValues) {
+    const std::string column(b.column), table(b.table), where(b.where);
+    std::string sql = "UPDATE " + table + " SET " + column + " = balance_moved(" + column + ", ?)";
+    if (!alsoSet.empty())
+        sql.append(", ").append(alsoSet);
+    db::Params params{fen};
+    params.insert(params.end(), alsoValues.begin(), alsoValues.end());
+    params.insert(params.end(), b.values.begin(), b.values.end());
+    try {
+        return write(sql + " WHERE " + where, params, operation);
+    } catch (const db::DbError& error) {
+        if (error.number() == SQLITE_RANGE)
+            throw MoneyRangeError();
+        if (error.number() != SQLITE_MISMATCH)
+            throw;
+        readStatement("SELECT " + std::string(b.name) + ", " + column + " FROM " + table + " WHERE " + where,
+                      b.values, operation, [&](db::RecordSet& rs) {
+                          for (; !rs.eof(); rs.moveNext())
+                              readBalance(rs.text(1), b.what, rs.text(0), b.notDone, operation);
+                      });
+        throw;
+    }
 }
 
 eTavecDBCall::Balance eTavecDBCall::cardBalance(Text card, std::string_view notDone) {
     return {.table = "jf",
-            .key = "jfID",
             .column = "ZHYE",
             .name = "CustomerNumber",
             .where = "CustomerNumber = ?",
