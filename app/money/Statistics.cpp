@@ -27,10 +27,12 @@
 #include <QDateEdit>
 #include <QDateTimeEdit>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -135,8 +137,9 @@ ListTotal fillList(StatisticsList& out, const StatisticsRows& read, Column amoun
 // One group of a grouping, as its row shows it.
 struct ShownGroup {
     std::string key;
-    ListTotal sum;     // its lines read, and those left out
-    DecimalSum figure; // its sum rounded to the fen, as its row shows it
+    ListTotal sum;          // its lines read, and those left out
+    std::string figureText; // its sum rounded to the fen, as its row shows it
+    DecimalSum figure;      // the same, to order the rows by
 };
 
 // Fills a grouping's list from a query whose rows hand, where a line's ID
@@ -158,7 +161,8 @@ std::vector<double> fillGroups(StatisticsList& out, const StatisticsRows& read) 
             ShownGroup& group = groups.emplace_back();
             group.key = row[Key];
             group.sum.addGroup(row[Amount], row[Unread]);
-            group.figure.add(std::string_view(group.sum.sum().text(2)));
+            group.figureText = group.sum.sum().text(2);
+            group.figure.add(std::string_view(group.figureText));
         });
         std::stable_sort(groups.begin(), groups.end(), [](const ShownGroup& a, const ShownGroup& b) {
             return a.figure.compare(b.figure) < 0;
@@ -169,7 +173,7 @@ std::vector<double> fillGroups(StatisticsList& out, const StatisticsRows& read) 
             const std::string shown = group.sum.utf8Text();
             const std::string_view texts[] = {group.key, shown};
             out.list->addRecordRow(group.key, texts);
-            figures.push_back(parseNumber(group.sum.sum().text(2)).value_or(0));
+            figures.push_back(parseNumber(group.figureText).value_or(0));
         }
         return done;
     });
@@ -683,7 +687,13 @@ GroupedView::GroupedView(Grouping grouping, bool daily, const std::optional<Peri
 
 namespace {
 // The chart of a grouping: one bar per group, named under it, as high as the
-// figure its row shows.
+// figure its row shows, on a value axis from the lowest (or 0) to the highest
+// (or 0). A bar is drawn as long as it can be a pixel wide: past as many
+// groups as the screen is pixels across, none could be (Qt draws such bars
+// as strokes of their white edges, and would take seconds at tens of
+// thousands of groups to lay out their bars and names, checking each name
+// against every one before it), so the chart keeps its frame, its legend and
+// its value axis over the same range, and leaves the bars and names out.
 void showBars(QChart* chart, const QStringList& names, const QList<qreal>& figures) {
     chart->removeAllSeries();
     // Removing an axis only gives up the chart's ownership of it.
@@ -692,17 +702,25 @@ void showBars(QChart* chart, const QStringList& names, const QList<qreal>& figur
         delete axis;
     }
     auto* set = new QBarSet(QStringLiteral("金额"));
-    set->append(figures);
     auto* series = new QBarSeries;
+    auto* axisX = new QBarCategoryAxis;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const bool drawn = !screen || names.size() <= screen->virtualGeometry().width();
+    if (drawn) {
+        set->append(figures);
+        axisX->append(names);
+    }
     series->append(set);
     chart->addSeries(series);
-    auto* axisX = new QBarCategoryAxis;
-    axisX->append(names);
     chart->addAxis(axisX, Qt::AlignBottom);
     series->attachAxis(axisX);
     auto* axisY = new QValueAxis;
     chart->addAxis(axisY, Qt::AlignLeft);
     series->attachAxis(axisY);
+    if (!drawn) {
+        const auto [low, high] = std::minmax_element(figures.begin(), figures.end());
+        axisY->setRange(std::min(*low, 0.0), std::max(*high, 0.0));
+    }
 }
 } // namespace
 
@@ -757,7 +775,13 @@ ReceiptTimeView::ReceiptTimeView(std::function<IncomeFilters()> filters, QWidget
     yearLabel_->hide();
     year_->hide();
 
+    // The boxes take their first figures before they answer a change: the
+    // window opens on the month's days, each statement run once.
     const DateTime now = Clock::now();
+    month_->setText(QString::number(now.month));
+    year_->setText(QString::number(now.year));
+    markDefault(month_);
+    markDefault(year_);
     onChange(month_, [this](const QString& text) {
         const auto m = numberOf(text);
         if (!m || *m < 0 || *m > 12) {
@@ -776,10 +800,6 @@ ReceiptTimeView::ReceiptTimeView(std::function<IncomeFilters()> filters, QWidget
         }
         byMonth();
     });
-    month_->setText(QString::number(now.month));
-    year_->setText(QString::number(now.year));
-    markDefault(month_);
-    markDefault(year_);
     byDay();
 }
 
