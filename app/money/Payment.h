@@ -21,7 +21,8 @@ struct PaidPayable {
 
 // How the voucher pays: every payable it listed, each then recorded as paid
 // its total; or only those ticked, each recording what it still owed (its
-// total less what it showed as paid).
+// total less what it showed as paid). Either figure is recorded as the
+// payable's share of them all, rounded once (sharesOf).
 enum class PaymentMode { All, Ticked };
 
 struct Payment {

@@ -17,7 +17,7 @@ struct SettledLine {
     std::string code;      // 业务编号: a product's code; empty for a service
     double quantity = 0;   // 数量
     std::string unitPrice; // 单价, as listed
-    std::string amount;    // 总金额, as listed: the line is settled for exactly this
+    std::string amount;    // 总金额, as listed: the receipt's amount adds these exactly
 };
 
 struct Settlement {
