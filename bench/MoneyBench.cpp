@@ -8,6 +8,8 @@
 
 #include "BenchDatabase.h"
 #include "PlainSqlite.h"
+#include "Screens.h"
+#include "core/Clock.h"
 #include "core/DateText.h"
 #include "db/Connection.h"
 #include "db/DatePart.h"
@@ -205,12 +207,16 @@ constexpr const char* MemberGrouping =
     "GROUP BY wldw ORDER BY sum(fk), wldw";
 
 // The windows sum a group exactly, every digit kept for the total under
-// the groups (unrounded_sum); the plain twin keeps SQLite's own sum, the
+// the groups (unrounded_sum), count the lines they could not read
+// (unread_lines), and list the groups by the figures they show, sorting
+// them themselves; the plain twin keeps SQLite's own sum and order, the
 // cheapest statement that lists the same groups.
 std::string asWindowsAsk(std::string sql) {
-    const std::string plainSum = "round(sum(fk), 2)";
+    const std::string plainSum = "round(sum(fk), 2) AS we", byFigure = "ORDER BY sum(fk), ";
     if (const auto at = sql.find(plainSum); at != std::string::npos)
-        sql.replace(at, plainSum.size(), "unrounded_sum(fk)");
+        sql.replace(at, plainSum.size(), "unrounded_sum(fk) AS we, unread_lines(fk) AS un");
+    if (const auto at = sql.find(byFigure); at != std::string::npos)
+        sql.replace(at, byFigure.size(), "ORDER BY ");
     return sql;
 }
 
@@ -315,6 +321,32 @@ void IncomeByMember_Window(benchmark::State& state) {
 BENCHMARK(IncomeByMember_Facade)->Unit(benchmark::kMillisecond);
 BENCHMARK(IncomeByMember_PlainSqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK(IncomeByMember_Window)->Unit(benchmark::kMillisecond);
+
+// The grouped windows as a person opens them in June 2011: 收入统计's
+// 按会员归类统计 (the month by member) and 按收款时间归类统计 (the month's
+// days), 月统计's 按会员; each timed from its button's press until it is
+// shown and painted, beside the statements it ran replayed in plain SQLite
+// (Screens.h: sql_ms, ratio, statements).
+void GroupedWindow(benchmark::State& state, const char* window, const char* button) {
+    setenv("TAVIK_DB", IncomeData::get().path().c_str(), 1);
+    Clock::setFixed(DateTime{2011, 6, 15, 10, 0, 0});
+    bench::timeScreen(state, {.kind = bench::Screen::Kind::Button,
+                              .target = QString::fromUtf8(window),
+                              .button = QString::fromUtf8(button)});
+    Clock::setFixed(std::nullopt);
+}
+BENCHMARK_CAPTURE(GroupedWindow, IncomeByMember, "frmBuPo", "Command1")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK_CAPTURE(GroupedWindow, MonthlyByMember, "frmYTJ", "Command1")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK_CAPTURE(GroupedWindow, ReceiptTime, "frmBuPo", "Command7")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 void ReceiptTimeMonthByDay_Facade(benchmark::State& state) {
     throughFacade(state, MonthByDay, MonthByDayValues);

@@ -50,6 +50,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <sys/resource.h>
 #include <time.h>
@@ -57,11 +58,15 @@
 namespace tavik::bench {
 
 struct Screen {
-    enum class Kind { Window, Frame, Action };
+    enum class Kind { Window, Frame, Action, Button };
     Kind kind = Kind::Window;
-    // Window: its registered name; Action: a list toolbar's button
-    // ("Toolbar2#2").
+    // Window and Button: the registered name of the window; Action: a list
+    // toolbar's button ("Toolbar2#2").
     QString target = {};
+    // Button: the push button of that window that opens the screen (a
+    // grouping's "按会员归类统计"); the screen is timed from its press, the
+    // window that offers it being open already.
+    QString button = {};
     // Frame: the list's refresher.
     ui::Refresh list = ui::Refresh::None;
     // The list frame shown meanwhile.
@@ -141,9 +146,18 @@ public:
                 window.refresh(screen_.list);
                 settle();
             });
+        case Screen::Kind::Button:
+            return openFromButton([&] { ui::openWindow(screen_.target, &window); });
         }
         return 0;
     }
+    // Called as a Button screen's button is pressed (a statement log starts
+    // there).
+    void onPress(std::function<void()> pressed) { pressed_ = std::move(pressed); }
+    // The thread's CPU seconds from a Button screen's press until it was
+    // shown (the window offering it is not the screen's cost); none for the
+    // other kinds, whose whole opening counts.
+    std::optional<double> pressCpu() const { return pressCpu_; }
     // The texts of the message boxes the screen raised.
     const QStringList& boxes() const { return boxes_; }
 
@@ -172,6 +186,21 @@ private:
         return true;
     }
 
+    // The modal window shown over the main window, once its message boxes
+    // are answered; none while there is none.
+    QWidget* shownModal() {
+        if (answerBox())
+            return nullptr;
+        QWidget* modal = QApplication::activeModalWidget();
+        return modal && modal->isVisible() && modal != &main() ? modal : nullptr;
+    }
+    static void closeModal(QWidget* modal) {
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+    }
+
     // Opens a modal window through `opener`; the seconds until it was shown
     // and settled (or, when none opened, until the opener returned).
     double openModal(const std::function<void()>& opener) {
@@ -181,20 +210,15 @@ private:
         double shown = -1;
         auto start = std::chrono::steady_clock::now();
         QObject::connect(&watcher, &QTimer::timeout, [&] {
-            if (answerBox())
-                return;
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || !modal->isVisible() || modal == &main())
+            QWidget* modal = shownModal();
+            if (!modal)
                 return;
             if (!seen) {
                 seen = true;
                 settle();
                 shown = secondsSince(start);
             }
-            if (auto* dialog = qobject_cast<QDialog*>(modal))
-                dialog->reject();
-            else
-                modal->close();
+            closeModal(modal);
         });
         watcher.start();
         start = std::chrono::steady_clock::now();
@@ -202,9 +226,60 @@ private:
         return seen ? shown : secondsSince(start);
     }
 
+    // Opens the window offering the screen through `opener`, presses the
+    // screen's button in it once it is shown; the seconds from the press
+    // until the screen was shown and settled. Both are closed then.
+    double openFromButton(const std::function<void()>& opener) {
+        QTimer watcher;
+        watcher.setInterval(0);
+        QWidget* offering = nullptr;
+        bool pressed = false, seen = false;
+        double shown = -1, cpu = 0;
+        pressCpu_.reset();
+        auto start = std::chrono::steady_clock::now();
+        QObject::connect(&watcher, &QTimer::timeout, [&] {
+            QWidget* modal = shownModal();
+            if (!modal)
+                return;
+            if (!offering) {
+                offering = modal;
+                settle();
+                auto* button = offering->findChild<QPushButton*>(screen_.button);
+                if (!button) {
+                    modal->close();
+                    return;
+                }
+                pressed = true;
+                // Pressed from the event loop, not from this watcher: a timer
+                // never fires again inside its own handler, and the screen's
+                // loop runs inside the press.
+                QTimer::singleShot(0, button, [&, button] {
+                    if (pressed_)
+                        pressed_();
+                    start = std::chrono::steady_clock::now();
+                    cpu = threadCpuSeconds();
+                    button->click();
+                });
+                return;
+            }
+            if (modal != offering && !seen) {
+                seen = true;
+                settle();
+                shown = secondsSince(start);
+                pressCpu_ = threadCpuSeconds() - cpu;
+            }
+            closeModal(modal);
+        });
+        watcher.start();
+        opener();
+        return pressed && seen ? shown : 0;
+    }
+
     Screen screen_;
     BenchMainWindow main_;
     QStringList boxes_;
+    std::function<void()> pressed_;
+    std::optional<double> pressCpu_;
 };
 
 // Times a screen beside its statements replayed in plain SQLite (see above).
@@ -220,7 +295,9 @@ inline void timeScreen(benchmark::State& state, const Screen& screen) {
         // The first opening also brings the file's pages into memory, for
         // both sides.
         StatementLog log(connection->handle());
+        runner.onPress([&log] { log.clear(); });
         runner.open();
+        runner.onPress(nullptr);
         statements = log.statements();
     }
     PlainSqlite plain(db::databasePath());
@@ -232,7 +309,7 @@ inline void timeScreen(benchmark::State& state, const Screen& screen) {
         double cpu = threadCpuSeconds();
         ThreadUsage usage = threadUsage();
         const double seconds = runner.open();
-        screenCpu += threadCpuSeconds() - cpu;
+        screenCpu += runner.pressCpu().value_or(threadCpuSeconds() - cpu);
         addUsageSince(screenUsage, usage);
         state.SetIterationTime(seconds);
         screenSeconds += seconds;

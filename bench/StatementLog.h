@@ -121,6 +121,8 @@ public:
     StatementLog& operator=(const StatementLog&) = delete;
 
     const std::vector<LoggedStatement>& statements() const { return statements_; }
+    // Forgets the statements logged so far.
+    void clear() { statements_.clear(); }
 
 private:
     static int traced(unsigned, void* context, void* statement, void* text) {

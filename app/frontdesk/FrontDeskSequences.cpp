@@ -130,7 +130,7 @@ SignUpRemoval removeSignUp(const ListedSignUp& listed) {
         return SignUpRemoval::ChangedOrGone;
     const CusRecord& signUp = stored->front();
     const QString activityNumber = q(signUp.BH);
-    const Money fee = ui::amountOfUtf8(signUp.Price.view()).value_or(Money());
+    const Money fee = ui::amountOf(signUp.Price.view()).value_or(Money());
     if (q(signUp.CustomerNumber).compare(listed.card, Qt::CaseInsensitive) != 0 ||
         activityNumber.compare(listed.activityNumber, Qt::CaseInsensitive) != 0 || fee != listed.fee ||
         dbc->RemoveBM(listed.id) != 1)
@@ -139,7 +139,7 @@ SignUpRemoval removeSignUp(const ListedSignUp& listed) {
         if (auto open = dbc->ShowSKByMC(signUp.CustomerNumber.str()))
             for (const auto& line : *open)
                 if (q(line.BH).compare(activityNumber, Qt::CaseInsensitive) == 0 &&
-                    ui::amountOfUtf8(line.SumFee.view()) == fee) {
+                    ui::amountOf(line.SumFee.view()) == fee) {
                     dbc->RemoveYS(std::stoll(line.ID.str()));
                     break;
                 }

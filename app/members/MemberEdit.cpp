@@ -4,8 +4,8 @@
 #include "main/Registry.h"
 #include "members/MemberChanges.h"
 #include "members/MemberWindows.h"
+#include "ui/Amounts.h"
 #include "ui/Library.h"
-#include "ui/ListTotal.h"
 #include "ui/Messages.h"
 #include "ui/ReportList.h"
 

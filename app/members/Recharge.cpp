@@ -106,7 +106,7 @@ void RechargeWindow::showAccount(const QString& card) {
     hasAccount_ = false;
     if (auto found = newFacade()->ShowCustomersZHByNumber(s(card.trimmed())))
         for (const auto& account : *found) {
-            balance_->setText(q(account.ZHYE));
+            balance_->setText(fenFigure(q(account.ZHYE)));
             points_->setText(q(account.JF));
             marker_->setText(q(account.MM));
             hasAccount_ = true;

@@ -2,9 +2,9 @@
 
 #include "main/Registry.h"
 #include "members/MemberWindows.h"
+#include "ui/Amounts.h"
 #include "ui/ExcelExport.h"
 #include "ui/Library.h"
-#include "ui/ListTotal.h"
 #include "ui/Messages.h"
 #include "ui/ReportList.h"
 
@@ -67,7 +67,7 @@ void RechargeRecordsWindow::fill(const std::function<bool(const eTavecDBCall::Ro
     list_->fillRecordRows([&](auto add) {
         return read([&](eTavecDBCall::RowTexts row) {
             add(row);
-            total.add(row[3]);
+            total.addLine(row[3]); // a recharge with no amount is one the total cannot read
         });
     });
     count_->setText(QString::number(list_->count()));
@@ -135,7 +135,7 @@ void RechargeReprintWindow::lookUp(const QString& card) {
         }
     if (auto found = dbc->ShowCustomersZHByNumber(s(card)))
         for (const auto& account : *found) {
-            balance_->setText(q(account.ZHYE));
+            balance_->setText(fenFigure(q(account.ZHYE)));
             points_->setText(q(account.JF));
             marker_->setText(q(account.MM));
         }

@@ -10,8 +10,8 @@
 #include "core/NumberText.h"
 #include "main/MainWindow.h"
 #include "main/Registry.h"
+#include "ui/Amounts.h"
 #include "ui/Library.h"
-#include "ui/ListTotal.h"
 #include "ui/Messages.h"
 #include "ui/PickLists.h"
 #include "ui/Texts.h"
@@ -259,7 +259,7 @@ void CheckoutWindow::showAccount() {
     points_->clear();
     storedPassword_->clear();
     if (auto accounts = newFacade()->ShowCustomersZHByNumber(s(card())); accounts && !accounts->empty()) {
-        balance_->setText(q(accounts->back().ZHYE));
+        balance_->setText(fenFigure(q(accounts->back().ZHYE)));
         points_->setText(q(accounts->back().JF));
         storedPassword_->setText(q(accounts->back().MM));
     }
@@ -448,7 +448,7 @@ void CheckoutWindow::showRefusal(const money::Settled& settled) {
     case money::SettlementRefusal::BalanceShort:
         // The window shows the balance the settlement compared (and the
         // points read with it), whatever it showed before.
-        balance_->setText(q(settled.balance));
+        balance_->setText(fenFigure(q(settled.balance)));
         points_->setText(q(settled.points));
         return refuse(this, QStringLiteral("帐户余额小于本次应收款金额。"), nullptr);
     case money::SettlementRefusal::NoSuchAccount:

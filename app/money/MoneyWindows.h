@@ -4,9 +4,9 @@
 // expense statistics. Controls carry their names as object names.
 
 #include "facade/eTavecDBCall.h"
+#include "ui/Amounts.h"
 #include "ui/Controls.h"
 #include "ui/Dialog.h"
-#include "ui/ListTotal.h"
 #include "ui/ReportList.h"
 #include "ui/Texts.h"
 
@@ -297,8 +297,9 @@ public:
 
 protected:
     GroupedView(QWidget* parent, const QString& caption, const QString& keyTitle, const QString& exportTitle);
-    // Runs a grouped query whose rows carry the group in the property `key`
-    // and its lines' sum as "we" (unrounded_sum).
+    // Runs a grouped query whose rows carry the group in the property `key`,
+    // its lines' sum as "we" (unrounded_sum) and the lines it could not read
+    // as "un" (unread_lines).
     void fillGrouped(const std::string& sql, const db::Params& params, RecordText YSRecord::*key);
 
     QGroupBox* frame_;         // Frame2, the list and its buttons

@@ -8,11 +8,11 @@
 #include "db/DbError.h"
 #include "main/MainWindow.h"
 #include "main/Registry.h"
+#include "ui/Amounts.h"
 #include "ui/DocumentNumbers.h"
 #include "ui/FocusHooks.h"
 #include "ui/Form.h"
 #include "ui/Library.h"
-#include "ui/ListTotal.h"
 #include "ui/Messages.h"
 #include "ui/PickLists.h"
 #include "ui/Texts.h"
@@ -103,7 +103,7 @@ PaymentVoucher::PaymentVoucher(QWidget* parent) : Dialog(parent, QStringLiteral(
         balance_->clear();
         guarded(this, [this] {
             auto dbc = newFacade();
-            balance_->setText(lastOf(dbc->YESearch(s(accountNumber_->text())), &ZWRecord::YE));
+            balance_->setText(fenFigure(lastOf(dbc->YESearch(s(accountNumber_->text())), &ZWRecord::YE)));
         });
     });
     connect(list_, &QAbstractItemView::clicked, this, [this] { listClicked(); });
@@ -171,7 +171,7 @@ void PaymentVoucher::pay() {
         // Its total must be there; an empty paid amount is nothing paid yet.
         for (const auto column : {PayableColumn::Total, PayableColumn::Paid})
             if (const QString shown = list_->text(row, column).trimmed();
-                !listAmount(shown) && (column == PayableColumn::Total || !shown.isEmpty()))
+                !amountOf(shown, AmountFrom::Listed) && (column == PayableColumn::Total || !shown.isEmpty()))
                 return refuse(this,
                               QStringLiteral("业务编号 %1 的金额无法读取：%2，没有付款")
                                   .arg(list_->text(row, PayableColumn::Number),
@@ -205,7 +205,7 @@ void PaymentVoucher::pay() {
     if (!guarded(this, [&] { outcome = money::pay(voucher); }))
         return;
     if (!outcome.balance.empty())
-        balance_->setText(q(outcome.balance));
+        balance_->setText(fenFigure(q(outcome.balance)));
     switch (outcome.refusal) {
     case money::PaymentRefusal::None:
         break;
@@ -293,7 +293,7 @@ AccountDialog::AccountDialog(AccountsWindow& accounts, bool modify, QWidget* par
                 const auto& a = found->front();
                 name_->setText(q(a.MC));
                 number_->setText(q(a.ZH));
-                balance_->setText(q(a.YE));
+                balance_->setText(fenFigure(q(a.YE))); // as it is stored again, to the fen
                 remark_->setText(q(a.Descri));
             }
         });
@@ -344,18 +344,22 @@ void AccountDialog::save() {
 
 namespace {
 // What is owed by each card or party (`read`: a row reader handing the card
-// or party, then the sum of its lines, exact_sum). The total of the status
-// panel is rounded to a whole number after every row, halves to the even
-// one, every row counted whatever its size; the lines the sums left out are
-// said after it.
+// or party, the sum of its lines, exact_sum, and the lines it left out). A
+// row shows its sum and the lines it left out; the total of the status panel
+// is rounded to a whole number after every row, halves to the even one,
+// every row counted whatever its size, and the lines left out said after it.
 void showOutstanding(ListFrame& frame, const std::function<bool(const eTavecDBCall::RowSink&)>& read,
                      const QString& caption) {
     ListTotal total;
+    std::string shown;
     frame.fillRows([&](const eTavecDBCall::RowSink& add) {
         return read([&](eTavecDBCall::RowTexts owed) {
+            ListTotal row;
+            row.addGroup(owed[1], owed[2]);
+            shown = row.utf8Text();
             // Keyed "e" and the card number or party, shown with the sum.
-            add(std::array{owed[0], owed[0], owed[1]});
-            total.addGroup(owed[1]);
+            add(std::array<std::string_view, 3>{owed[0], owed[0], shown});
+            total.add(row);
             total.roundWholeToEven();
         });
     });

@@ -31,15 +31,17 @@ bool addListed(DecimalSum& sum, const std::string& text, bool taken = false) {
     return true;
 }
 
-// What a payable records as paid: its total, or its total less what it
-// showed as paid, exactly (never rounded row by row: the rows a payment
-// records add up to the payment).
-std::string recordedPaid(const PaidPayable& payable, PaymentMode mode) {
-    DecimalSum paid;
-    if (!addListed(paid, payable.total) ||
-        (mode == PaymentMode::Ticked && !addListed(paid, payable.paidBefore, true)))
-        throw db::DbError("付款", db::LibraryError::BadArgument, "应付款的金额无法读取，没有付款");
-    return paid.exactText();
+// What each payable records as paid: its share (sharesOf) of what the
+// payables record together -- their totals, or paying the ticked, their
+// totals less what they showed as paid -- rounded once, so the rows a payment
+// records add up to the payment.
+std::vector<Money> recordedPaid(const std::vector<PaidPayable>& payables, PaymentMode mode) {
+    std::vector<DecimalSum> paid(payables.size());
+    for (std::size_t i = 0; i < payables.size(); ++i)
+        if (!addListed(paid[i], payables[i].total) ||
+            (mode == PaymentMode::Ticked && !addListed(paid[i], payables[i].paidBefore, true)))
+            throw db::DbError("付款", db::LibraryError::BadArgument, "应付款的金额无法读取，没有付款");
+    return sharesOf(paid);
 }
 
 } // namespace
@@ -84,13 +86,14 @@ PaymentOutcome pay(const Payment& p) {
         outcome.refusal = PaymentRefusal::NotWhatIsOwed;
         return outcome;
     }
-    if (Money::parse(outcome.balance).value_or(Money()) < p.payment) {
+    if (readBalance(outcome.balance, "帐户", p.account, "没有付款", "付款") < p.payment) {
         outcome.refusal = PaymentRefusal::BalanceShort;
         return outcome;
     }
     const std::string now = Clock::now().stored();
-    for (const PaidPayable& payable : p.payables)
-        if (dbc->FuK(payable.id, p.voucher, p.handler, now, recordedPaid(payable, p.mode), p.account, "完成",
+    const std::vector<Money> paid = recordedPaid(p.payables, p.mode);
+    for (std::size_t i = 0; i < p.payables.size(); ++i)
+        if (dbc->FuK(p.payables[i].id, p.voucher, p.handler, now, paid[i].text(), p.account, "完成",
                      p.remark) != 1)
             throw db::DbError("付款", db::LibraryError::BadArgument, "应付款已被修改或删除,没有付款");
     const auto accountId = parseInteger(accounts->back().ID.view());

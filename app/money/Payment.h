@@ -21,7 +21,8 @@ struct PaidPayable {
 
 // How the voucher pays: every payable it listed, each then recorded as paid
 // its total; or only those ticked, each recording what it still owed (its
-// total less what it showed as paid).
+// total less what it showed as paid). Either figure is recorded as the
+// payable's share of them all, rounded once (sharesOf).
 enum class PaymentMode { All, Ticked };
 
 struct Payment {
@@ -60,10 +61,13 @@ struct PaymentOutcome {
 // Pays in one unit of work: each payable, read again inside it, must still
 // be one of the party's open payables with the total and the paid amount
 // listed, and what they owe is worked out again from them; each is marked
-// paid ("完成") under the voucher with what it records as paid, and the
-// account is debited by exactly the payment shown. A payable whose amount is
-// no number is never paid (thrown: the window refuses it first). A refusal
-// or a failure (thrown) writes nothing.
+// paid ("完成") under the voucher with what it records as paid (its share of
+// what they record together, rounded once: paying the ticked, the shares add
+// up to the payment), and the account is debited by exactly the payment
+// shown, its balance moved by the one rule of amounts. A payable whose
+// amount is no number, or an account balance that is none, is never paid
+// over (thrown: the window refuses a payable first). A refusal or a failure
+// (thrown) writes nothing.
 PaymentOutcome pay(const Payment& payment);
 
 } // namespace tavik::ui::money

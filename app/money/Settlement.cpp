@@ -77,7 +77,8 @@ SettlementRefusal checkCardPayment(eTavecDBCall& dbc, const Settlement& s, const
         return WrongPassword;
     if (!dbc.CardPasswordUnchanged(s.card, checkedPassword))
         return PasswordChanged;
-    return Money::parse(account.ZHYE.view()).value_or(Money()) < s.amount() ? BalanceShort : None;
+    return readBalance(account.ZHYE.view(), "会员卡", s.card, "没有结算", "结算") < s.amount() ? BalanceShort
+                                                                                               : None;
 }
 
 // In cash, each product line whose code the stock ledger knows leaves the
@@ -116,12 +117,15 @@ SettlementRefusal readBooking(eTavecDBCall& dbc, const Settlement& s, const std:
     const auto account = target && !target->empty() ? parseInteger(target->back().ID.view()) : std::nullopt;
     if (!account)
         return NoSuchAccount;
+    // The money account is credited only over a balance it can read.
+    readBalance(target->back().YE.view(), "帐户", s.account, "没有结算", "结算");
     booking.account = *account;
     return gatherIssues(dbc, s, booking);
 }
 
 // An amount as listed, taken away: the ledger row of a product that leaves
-// and the line's own amount net to nothing, however many decimals it has.
+// is the exact opposite of the line's amount as listed, however many
+// decimals it has (the stock's value, not the money taken).
 std::string negated(const std::string& amount) {
     DecimalSum taken;
     DecimalSum listed;
@@ -130,9 +134,19 @@ std::string negated(const std::string& amount) {
     return taken.exactText();
 }
 
-// Each line records as paid exactly its amount as listed, so the lines of
-// a receipt add up, exactly and rounded once, to the receipt's amount; the
-// card, the receipt and the account move by that one figure.
+// What each line records as paid: its share of the receipt's amount (its
+// amount as listed, rounded so that the lines add up exactly to the amount
+// the receipt took: sharesOf), so every statistic adding settled lines adds
+// up to the money moved.
+std::vector<Money> paidShares(const Settlement& s) {
+    std::vector<DecimalSum> amounts(s.lines.size());
+    for (std::size_t i = 0; i < s.lines.size(); ++i)
+        amounts[i].add(std::string_view(s.lines[i].amount));
+    return sharesOf(amounts);
+}
+
+// The card, the receipt and the account move by the receipt's one figure,
+// and the lines record its shares.
 void writeBooking(eTavecDBCall& dbc, const Settlement& s, const Booking& booking,
                   const std::string& receipt) {
     for (const auto& [line, p] : booking.issues)
@@ -144,8 +158,10 @@ void writeBooking(eTavecDBCall& dbc, const Settlement& s, const Booking& booking
     dbc.AddSKJL(s.operatorName, s.paidAt, s.tendered.text(), s.change().text(),
                 s.inCash ? "现金方式" : "帐户付款", s.card, s.memberName, receipt, std::to_string(s.points));
     const std::string now = Clock::now().stored();
-    for (const SettledLine& line : s.lines)
-        if (dbc.ShouK(line.id, receipt, s.handler, now, line.amount, s.account, "完成", s.remark) != 1)
+    const std::vector<Money> shares = paidShares(s);
+    for (std::size_t i = 0; i < s.lines.size(); ++i)
+        if (dbc.ShouK(s.lines[i].id, receipt, s.handler, now, shares[i].text(), s.account, "完成",
+                      s.remark) != 1)
             notWritten("收费项目已被修改或删除,没有结算");
     if (dbc.CreditZW(booking.account, amount.text()) != 1)
         notWritten("帐户没有更新");

@@ -17,7 +17,7 @@ struct SettledLine {
     std::string code;      // 业务编号: a product's code; empty for a service
     double quantity = 0;   // 数量
     std::string unitPrice; // 单价, as listed
-    std::string amount;    // 总金额, as listed: the line is settled for exactly this
+    std::string amount;    // 总金额, as listed: the receipt's amount adds these exactly
 };
 
 struct Settlement {
@@ -68,7 +68,11 @@ struct Settled {
 // Settles in one unit of work: in cash, each product line whose code the
 // stock ledger knows leaves the warehouse; then the card's points (and, from
 // the card, its balance), the receipt record, each line settled under the
-// receipt, and the money account credited with the amount. Inside the unit
+// receipt recording its share of the amount (the lines' shares add up to
+// it exactly: sharesOf), and the money account credited with the amount.
+// Balances move by the one rule of amounts; one that is no amount (the
+// card's when it pays, the money account's) is refused (thrown), naming it,
+// as is a line whose amount is no number. Inside the unit
 // it first reads the ticked lines again: each must still be one of the
 // card's open lines with the product code, quantity, unit price and amount
 // ticked, so a line is settled once however many desks list it, and as it

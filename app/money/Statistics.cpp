@@ -5,14 +5,13 @@
 
 #include "core/Clock.h"
 #include "core/NumberText.h"
-#include "db/SqlFunctions.h"
 #include "main/Registry.h"
 #include "money/Reversal.h"
+#include "ui/Amounts.h"
 #include "ui/ExcelExport.h"
 #include "ui/FocusHooks.h"
 #include "ui/Form.h"
 #include "ui/Library.h"
-#include "ui/ListTotal.h"
 #include "ui/Messages.h"
 #include "ui/PickLists.h"
 #include "ui/SearchQuery.h"
@@ -28,13 +27,17 @@
 #include <QDateEdit>
 #include <QDateTimeEdit>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QValueAxis>
+
+#include <algorithm>
 
 namespace tavik::ui {
 
@@ -99,18 +102,15 @@ StatisticsList makeStatisticsList(QWidget* parent, QVBoxLayout* into, const char
 // A statistics query read row by row (the line's ID, then the list's texts).
 using StatisticsRows = std::function<bool(const eTavecDBCall::RowSink&)>;
 
-// Fills a list from a statistics query: `add` puts each of the statement's
-// rows into the list and its amount into the total, which the list's
-// figures then show. Returns the total.
-ListTotal fillFigures(StatisticsList& out, const StatisticsRows& read,
-                      const std::function<void(eTavecDBCall::RowTexts, ListTotal&)>& add) {
+// Fills a list and its figures: `fill` puts the rows into the list and
+// their amounts into the total, which the figures then show, and returns
+// what the reader returned. Returns the total.
+ListTotal fillFigures(StatisticsList& out, const std::function<bool(ListTotal&)>& fill) {
     ListTotal total;
     out.count->clear();
     out.total->clear();
     out.sum = {};
-    out.list->fillRecordRows([&](const eTavecDBCall::RowSink&) {
-        return read([&](eTavecDBCall::RowTexts row) { add(row, total); });
-    });
+    out.list->fillRecordRows([&](const eTavecDBCall::RowSink&) { return fill(total); });
     out.count->setText(QString::number(out.list->count()));
     out.sum = total;
     out.total->setText(total.text());
@@ -124,38 +124,66 @@ ListTotal fillFigures(StatisticsList& out, const StatisticsRows& read,
 template <class Column>
 ListTotal fillList(StatisticsList& out, const StatisticsRows& read, Column amountColumn) {
     const auto amount = static_cast<std::size_t>(amountColumn) + 1; // after the ID
-    return fillFigures(out, read, [&](eTavecDBCall::RowTexts row, ListTotal& total) {
-        if (row.size() <= amount)
-            return;
-        total.addLine(row[amount]);
-        out.list->addRecordRow(row[0], row.subspan(1));
+    return fillFigures(out, [&](ListTotal& total) {
+        return read([&](eTavecDBCall::RowTexts row) {
+            if (row.size() <= amount)
+                return;
+            total.addLine(row[amount]);
+            out.list->addRecordRow(row[0], row.subspan(1));
+        });
     });
 }
 
-// Fills a grouping's list from a query whose rows hand the group, then its
-// lines' amounts added by unrounded_sum: every digit, and the lines it could
-// not read. A row shows its group's sum rounded to the fen and the lines it
-// left out; the total adds the groups' exact sums and rounds once, so it is
-// the sum of every line read, however the groups' figures round.
-void fillGroups(StatisticsList& out, const StatisticsRows& read) {
-    enum { Id, Key, Amount };
-    fillFigures(out, read, [&](eTavecDBCall::RowTexts row, ListTotal& total) {
-        if (row.size() <= Amount)
-            return;
-        ListTotal group;
-        group.addGroup(row[Amount]);
-        total.add(group);
-        const std::string shown = group.utf8Text();
-        const std::string_view texts[] = {row[Key], shown};
-        out.list->addRecordRow(row[Key], texts);
+// One group of a grouping, as its row shows it.
+struct ShownGroup {
+    std::string key;
+    ListTotal sum;          // its lines read, and those left out
+    std::string figureText; // its sum rounded to the fen, as its row shows it
+    DecimalSum figure;      // the same, to order the rows by
+};
+
+// Fills a grouping's list from a query whose rows hand, where a line's ID
+// would be, how many of the group's lines could not be read (unread_lines),
+// then the group and its lines' sum to every digit (unrounded_sum). A row
+// shows its group's sum rounded to the fen and the lines it left out, in the
+// order of the figures shown (the statement's order among equal ones); the
+// total adds the groups' exact sums and rounds once, so it is the sum of
+// every line read, however the groups' figures round. Returns each row's
+// figure, as high as its bar in the chart stands.
+std::vector<double> fillGroups(StatisticsList& out, const StatisticsRows& read) {
+    enum { Unread, Key, Amount };
+    std::vector<double> figures;
+    fillFigures(out, [&](ListTotal& total) {
+        std::vector<ShownGroup> groups;
+        const bool done = read([&](eTavecDBCall::RowTexts row) {
+            if (row.size() <= Amount)
+                return;
+            ShownGroup& group = groups.emplace_back();
+            group.key = row[Key];
+            group.sum.addGroup(row[Amount], row[Unread]);
+            group.figureText = group.sum.sum().text(2);
+            group.figure.add(std::string_view(group.figureText));
+        });
+        std::stable_sort(groups.begin(), groups.end(), [](const ShownGroup& a, const ShownGroup& b) {
+            return a.figure.compare(b.figure) < 0;
+        });
+        figures.reserve(groups.size());
+        for (const ShownGroup& group : groups) {
+            total.add(group.sum);
+            const std::string shown = group.sum.utf8Text();
+            const std::string_view texts[] = {group.key, shown};
+            out.list->addRecordRow(group.key, texts);
+            figures.push_back(parseNumber(group.figureText).value_or(0));
+        }
+        return done;
     });
+    return figures;
 }
 
-// The figure a grouping's row shows for its group's readable lines.
-double groupFigure(const QString& shown) {
-    const std::string text = s(shown);
-    return parseNumber(db::sumTextOf(text).figure).value_or(0);
-}
+// What a grouping's statement sums of each group: its lines' amounts to
+// every digit, and how many it could not read, which the reader hands where
+// a line's ID would be.
+const std::string GroupSums = "unrounded_sum(fk) AS we, unread_lines(fk) AS un";
 
 // The income lists' columns, in the order of IncomeColumn.
 const std::initializer_list<RecordText YS::*> IncomeShown = {
@@ -503,9 +531,7 @@ void MonthlyIncome::refresh() {
     if (auto period = Period::month(year_->text(), month_->text()))
         showPeriod(this, out_, *period);
     else
-        fillFigures(
-            out_, [](const eTavecDBCall::RowSink&) { return true; },
-            [](eTavecDBCall::RowTexts, ListTotal&) {});
+        fillFigures(out_, [](ListTotal&) { return true; });
 }
 
 // ---------------------------------------------------------------- profit
@@ -651,23 +677,24 @@ GroupedView::GroupedView(Grouping grouping, bool daily, const std::optional<Peri
     if (!period) // a month that makes no date: nothing to show
         return;
     const std::string column = text.column;
-    SearchQuery query = incomeQuery("SELECT " + column + ", unrounded_sum(fk) AS we");
+    SearchQuery query = incomeQuery("SELECT " + column + ", " + GroupSums);
     query.wholeDays("fksj", period->first, period->last);
-    fillGrouped(query.text() + " GROUP BY " + column + " ORDER BY sum(fk), " + column, query.values(),
+    fillGrouped(query.text() + " GROUP BY " + column + " ORDER BY " + column, query.values(),
                 grouping == Grouping::Handler  ? &YS::Employee
                 : grouping == Grouping::Member ? &YS::WLDW
                                                : &YS::Descri);
 }
 
-// The list, its figures and the chart: one bar per group, labelled with it,
-// as high as the sum of the group's lines it could read.
-void GroupedView::fillGrouped(const std::string& sql, const db::Params& params, RecordText YSRecord::*key) {
-    guarded(this, [&] {
-        fillGroups(out_, [&](const eTavecDBCall::RowSink& row) {
-            return newFacade()->ShowSRWNRows(sql, params, {key, &YS::FK}, row);
-        });
-    });
-    auto* chart = chart_->chart();
+namespace {
+// The chart of a grouping: one bar per group, named under it, as high as the
+// figure its row shows, on a value axis from the lowest (or 0) to the highest
+// (or 0). A bar is drawn as long as it can be a pixel wide: past as many
+// groups as the screen is pixels across, none could be (Qt draws such bars
+// as strokes of their white edges, and would take seconds at tens of
+// thousands of groups to lay out their bars and names, checking each name
+// against every one before it), so the chart keeps its frame, its legend and
+// its value axis over the same range, and leaves the bars and names out.
+void showBars(QChart* chart, const QStringList& names, const QList<qreal>& figures) {
     chart->removeAllSeries();
     // Removing an axis only gives up the chart's ownership of it.
     for (QAbstractAxis* axis : chart->axes()) {
@@ -675,21 +702,42 @@ void GroupedView::fillGrouped(const std::string& sql, const db::Params& params, 
         delete axis;
     }
     auto* set = new QBarSet(QStringLiteral("金额"));
-    QStringList categories;
-    for (int i = 0; i < out_.list->count(); ++i) {
-        categories << out_.list->text(i, GroupColumn::Key);
-        *set << groupFigure(out_.list->text(i, GroupColumn::Amount));
-    }
     auto* series = new QBarSeries;
+    auto* axisX = new QBarCategoryAxis;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const bool drawn = !screen || names.size() <= screen->virtualGeometry().width();
+    if (drawn) {
+        set->append(figures);
+        axisX->append(names);
+    }
     series->append(set);
     chart->addSeries(series);
-    auto* axisX = new QBarCategoryAxis;
-    axisX->append(categories);
     chart->addAxis(axisX, Qt::AlignBottom);
     series->attachAxis(axisX);
     auto* axisY = new QValueAxis;
     chart->addAxis(axisY, Qt::AlignLeft);
     series->attachAxis(axisY);
+    if (!drawn) {
+        const auto [low, high] = std::minmax_element(figures.begin(), figures.end());
+        axisY->setRange(std::min(*low, 0.0), std::max(*high, 0.0));
+    }
+}
+} // namespace
+
+// The list, its figures and the chart: one bar per group, labelled with it,
+// as high as the sum of the group's lines it could read.
+void GroupedView::fillGrouped(const std::string& sql, const db::Params& params, RecordText YSRecord::*key) {
+    std::vector<double> figures;
+    guarded(this, [&] {
+        figures = fillGroups(out_, [&](const eTavecDBCall::RowSink& row) {
+            return newFacade()->ShowSRWNRows(sql, params, {key, &YS::FK}, row);
+        });
+    });
+    QStringList categories;
+    categories.reserve(out_.list->count());
+    for (int i = 0; i < out_.list->count(); ++i)
+        categories << out_.list->text(i, GroupColumn::Key);
+    showBars(chart_->chart(), categories, QList<qreal>(figures.begin(), figures.end()));
 }
 
 // ---------------------------------------------------------------- receipt time
@@ -727,7 +775,13 @@ ReceiptTimeView::ReceiptTimeView(std::function<IncomeFilters()> filters, QWidget
     yearLabel_->hide();
     year_->hide();
 
+    // The boxes take their first figures before they answer a change: the
+    // window opens on the month's days, each statement run once.
     const DateTime now = Clock::now();
+    month_->setText(QString::number(now.month));
+    year_->setText(QString::number(now.year));
+    markDefault(month_);
+    markDefault(year_);
     onChange(month_, [this](const QString& text) {
         const auto m = numberOf(text);
         if (!m || *m < 0 || *m > 12) {
@@ -746,10 +800,6 @@ ReceiptTimeView::ReceiptTimeView(std::function<IncomeFilters()> filters, QWidget
         }
         byMonth();
     });
-    month_->setText(QString::number(now.month));
-    year_->setText(QString::number(now.year));
-    markDefault(month_);
-    markDefault(year_);
     byDay();
 }
 
@@ -760,14 +810,13 @@ void ReceiptTimeView::group(const char* part, const std::optional<Period>& days)
     // every settled line, so it walks the members and each member's lines
     // (one index range per card) rather than probing a member for every
     // line: about twice as fast over a million lines.
-    SearchQuery query("SELECT " + datePart + " AS da, unrounded_sum(fk) AS we" +
+    SearchQuery query("SELECT " + datePart + " AS da, " + GroupSums +
                           (days ? IncomeFrom : IncomeFromMembersFirst),
                       {Settled});
     if (days)
         query.wholeDays("fksj", days->first, days->last);
     addFilters(query, filters_());
-    fillGrouped(query.text() + " GROUP BY " + datePart + " ORDER BY sum(fk), " + datePart, query.values(),
-                &YS::FKSJ);
+    fillGrouped(query.text() + " GROUP BY " + datePart + " ORDER BY " + datePart, query.values(), &YS::FKSJ);
 }
 
 namespace {

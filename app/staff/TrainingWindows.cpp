@@ -4,10 +4,10 @@
 #include "main/Registry.h"
 #include "staff/StaffSequences.h"
 #include "staff/StaffWindows.h"
+#include "ui/Amounts.h"
 #include "ui/DocumentNumbers.h"
 #include "ui/FocusHooks.h"
 #include "ui/Library.h"
-#include "ui/ListTotal.h"
 #include "ui/Messages.h"
 #include "ui/PickLists.h"
 #include "ui/ReportList.h"
@@ -121,16 +121,21 @@ void TrainingLedgerWindow::showMember(const QString& card) {
 }
 
 // The total adds the rows' amounts (or hours) exactly, rounded once to the
-// hundredth.
+// hundredth. A purchase with no amount is one the total cannot read, as a
+// line of every other total; a consumption with no hours adds none.
 void TrainingLedgerWindow::fill(const std::function<bool(const eTavecDBCall::RowSink&)>& read) {
     ListTotal total;
     // Purchases: ID, number, date, card, name, coach, price, hours, amount, ...;
     // consumptions: ID, number, date, card, name, coach, hours, ...
-    const std::size_t added = kind_ == Kind::Purchases ? 8 : 6;
+    const bool purchases = kind_ == Kind::Purchases;
+    const std::size_t added = purchases ? 8 : 6;
     list_->fillRecordRows([&](auto add) {
         return read([&](eTavecDBCall::RowTexts row) {
             add(row);
-            total.add(row[added]);
+            if (purchases)
+                total.addLine(row[added]);
+            else
+                total.add(row[added]);
         });
     });
     total_->setText(total.text());

@@ -6,6 +6,7 @@
 #include "main/MainWindow.h"
 #include "main/Registry.h"
 #include "stock/StockWindows.h"
+#include "ui/Amounts.h"
 #include "ui/Controls.h"
 #include "ui/ExcelExport.h"
 #include "ui/Form.h"
@@ -27,12 +28,17 @@ namespace {
 
 // The columns of a stock group (each listed row), in the list's order.
 constexpr int CodeColumn = 0, TypeColumn = 1, NameColumn = 2, BrandColumn = 3, SeriesColumn = 4,
-              WarehouseColumn = 8;
+              ValueColumn = 7, WarehouseColumn = 8;
 
 // One stock group per row: the product in one warehouse with its summed
 // quantity and value.
 void refreshStock(MainWindow&, ListFrame& frame) {
-    fillStock(frame, [](const eTavecDBCall::RowSink& group) { return newFacade()->ShowDQKCRows(group); });
+    fillStock(frame, [](const StockGroupSink& group) {
+        return newFacade()->ShowDQKCRows([&](eTavecDBCall::RowTexts row) {
+            if (row.size() == StockColumns + 1)
+                group(row.first(StockColumns), row[StockColumns]);
+        });
+    });
 }
 
 void stockToolbar(MainWindow& main, ListFrame& frame, Button button) {
@@ -80,12 +86,17 @@ void fillStock(ListFrame& frame, const StockRows& read) {
     frame.fillRows([&](const eTavecDBCall::RowSink& add) {
         // Keyed by place: a group has no record ID.
         int position = 0;
-        std::string key;
-        std::array<std::string_view, 12> keyed;
-        return read([&](eTavecDBCall::RowTexts group) {
+        std::string key, value;
+        std::array<std::string_view, StockColumns + 1> keyed;
+        return read([&](eTavecDBCall::RowTexts group, std::string_view unread) {
             key = std::to_string(++position);
             keyed[0] = key;
-            std::copy_n(group.begin(), std::min(group.size(), keyed.size() - 1), keyed.begin() + 1);
+            std::copy_n(group.begin(), StockColumns, keyed.begin() + 1);
+            // The value, and the rows it left out whose amount is no number.
+            ListTotal total;
+            total.addGroup(group[ValueColumn], unread);
+            value = total.utf8Text();
+            keyed[ValueColumn + 1] = value;
             add(keyed);
         });
     });
@@ -136,7 +147,7 @@ StockQueryWindow::StockQueryWindow(QWidget* parent) : Dialog(parent, QStringLite
 // The alert boxes compare each group's summed stock with its alert lines.
 void StockQueryWindow::query() {
     SearchQuery query("SELECT lxmc, MC, fac, jxtype, bh, ck, djj, gjj, xsjg, round(sum(sl), 6) AS sl, "
-                      "round(sum(JSumFee), 2) AS JSumFee FROM dqkc");
+                      "exact_sum(JSumFee) AS JSumFee, unread_lines(JSumFee) AS un FROM dqkc");
     query.equal("bh", code_->text());
     query.equal("lxmc", type_->currentText());
     query.equal("MC", name_->currentText());
@@ -153,13 +164,14 @@ void StockQueryWindow::query() {
     sql += " ORDER BY lxmc, MC, fac, jxtype, bh, ck, djj, gjj, xsjg";
     if (ListFrame* frame = MainWindow::openFrameOfList(QStringLiteral("lstDQKC")))
         guarded(this, [&] {
-            fillStock(*frame, [&](const eTavecDBCall::RowSink& add) {
+            fillStock(*frame, [&](const StockGroupSink& add) {
+                // In place of an ID, the rows the value left out.
                 return newFacade()->ShowDQKCByWNRows(
                     sql, query.values(),
                     {&DQKCRecord::BH, &DQKCRecord::LXMC, &DQKCRecord::MC, &DQKCRecord::FAC,
                      &DQKCRecord::JXType, &DQKCRecord::SL, &DQKCRecord::XSJG, &DQKCRecord::JSumFee,
                      &DQKCRecord::CK, &DQKCRecord::DJJ, &DQKCRecord::GJJ},
-                    [&](eTavecDBCall::RowTexts group) { add(group.subspan(1)); }); // no ID
+                    [&](eTavecDBCall::RowTexts group) { add(group.subspan(1), group[0]); });
             });
         });
 }

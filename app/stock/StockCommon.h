@@ -8,8 +8,8 @@
 #include "facade/eTavecDBCall.h"
 #include "main/ListFrame.h"
 #include "stock/StockPosting.h"
+#include "ui/Amounts.h"
 #include "ui/Library.h"
-#include "ui/ListTotal.h"
 #include "ui/ReportList.h"
 #include "ui/Texts.h"
 

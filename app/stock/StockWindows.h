@@ -369,11 +369,14 @@ private:
 // of its markers) finds, read row by row, or with stock groups: `read` hands
 // each group's texts in the list's column order (code, type, name, brand,
 // series, quantity, selling price, value, warehouse, low and high alert
-// lines), as ShowDQKCRows does.
+// lines), as ShowDQKCRows does, and how many ledger rows its value left out
+// (unread_lines), which the value's cell says.
 void fillReceipts(ListFrame& frame, const std::string& sql, const db::Params& values);
 void fillIssues(ListFrame& frame, const std::string& sql, const db::Params& values);
 void fillAdjustments(ListFrame& frame, const std::string& sql, const db::Params& values);
-using StockRows = std::function<bool(const eTavecDBCall::RowSink&)>;
+inline constexpr std::size_t StockColumns = 11;
+using StockGroupSink = std::function<void(eTavecDBCall::RowTexts group, std::string_view unread)>;
+using StockRows = std::function<bool(const StockGroupSink&)>;
 void fillStock(ListFrame& frame, const StockRows& read);
 
 } // namespace stock

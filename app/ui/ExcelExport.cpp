@@ -2,8 +2,8 @@
 
 #include "core/DateText.h"
 #include "core/NumberText.h"
+#include "ui/Amounts.h"
 #include "ui/Language.h"
-#include "ui/ListTotal.h"
 #include "ui/Messages.h"
 #include "ui/NewFiles.h"
 #include "ui/Settings.h"
@@ -107,14 +107,22 @@ public:
         return worksheet_write_number(sheet_, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column),
                                       value, nullptr) == LXW_NO_ERROR;
     }
+    // A figure as the window shows it: a number where the double a cell
+    // holds is written back as that very figure, else its text (a figure of
+    // more than fifteen significant digits: "2020212576092636.03").
+    bool figure(std::size_t row, int column, const QString& value) {
+        const std::string text = value.trimmed().toStdString();
+        if (const auto n = parseNumber(text); n && formatNumber(*n) == text)
+            return number(row, column, *n);
+        return this->text(row, column, value);
+    }
     // Never a formula: a text that is no value of its column's kind (an
     // absurd stored value) stays the text it is.
     bool cell(std::size_t row, int column, CellKind kind, const QString& value) {
         if (value.isEmpty())
             return true;
         if (kind == CellKind::Number)
-            if (auto n = parseNumber(value.toStdString()))
-                return number(row, column, *n);
+            return figure(row, column, value);
         if (kind == CellKind::Date)
             if (auto d = parseDateTime(value.toStdString()); d && d->year >= 1900) {
                 lxw_datetime when{d->year, d->month,  d->day,
@@ -193,7 +201,7 @@ bool writeSheet(lxw_worksheet* sheet, DateFormats formats, std::size_t rowCount,
         const std::size_t totalRow = rowCount + 1;
         const ListTotal& total = spec.total->shown ? *spec.total->shown : sum;
         if (!cells.text(totalRow, *labelAt, QStringLiteral("总计金额") + unreadNote(total.unread())) ||
-            !cells.number(totalRow, *sumAt, parseNumber(total.figure().toStdString()).value_or(0)))
+            !cells.figure(totalRow, *sumAt, total.figure()))
             return false;
     }
     return cells.setWidths();

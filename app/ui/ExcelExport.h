@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/ListTotal.h"
+#include "ui/Amounts.h"
 #include "ui/NewFiles.h"
 #include "ui/ReportList.h"
 

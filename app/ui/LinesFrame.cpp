@@ -1,7 +1,7 @@
 #include "ui/LinesFrame.h"
 
+#include "ui/Amounts.h"
 #include "ui/Controls.h"
-#include "ui/ListTotal.h"
 #include "ui/Texts.h"
 
 #include <QGroupBox>

@@ -4,7 +4,7 @@
 // the line toolbar (when the window has one), the line list and below it
 // "金额总计", the total and "元".
 
-#include "ui/ListTotal.h"
+#include "ui/Amounts.h"
 #include "ui/ReportList.h"
 
 #include <QString>

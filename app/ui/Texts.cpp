@@ -1,10 +1,8 @@
 #include "ui/Texts.h"
 
-#include "core/DecimalSum.h"
 #include "core/NumberText.h"
 
 #include <cmath>
-#include <vector>
 
 namespace tavik::ui {
 
@@ -23,51 +21,6 @@ std::optional<Id> idOf(const QString& key) {
     if (!id)
         return std::nullopt;
     return static_cast<Id>(*id);
-}
-
-namespace {
-std::optional<Money> withinMaxAmount(std::optional<Money> money) {
-    if (!money || std::fabs(money->yuan()) > MaxAmount)
-        return std::nullopt;
-    return money;
-}
-} // namespace
-
-std::optional<Money> amountOf(const QString& text) {
-    return withinMaxAmount(Money::parse(text.trimmed().toStdString()));
-}
-
-std::optional<Money> amountOfUtf8(std::string_view text) {
-    // Trimmed as QString::trimmed trims: ASCII texts here, any other through it.
-    const auto isSpace = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
-    for (const char c : text)
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return amountOf(q(text));
-    while (!text.empty() && isSpace(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isSpace(text.back()))
-        text.remove_suffix(1);
-    return withinMaxAmount(Money::parse(text));
-}
-
-QString amountText(Money amount) {
-    return QString::fromStdString(amount.text());
-}
-
-QString fenFigure(const QString& figure) {
-    const std::string text = figure.toStdString();
-    DecimalSum amount;
-    if (!amount.add(std::string_view(text)) || amount.exactText() == amount.text(2))
-        return figure;
-    return QString::fromStdString(amount.text(2));
-}
-
-std::optional<Money> productOf(std::initializer_list<QString> figures) {
-    std::vector<std::string> texts;
-    for (const QString& figure : figures)
-        texts.push_back(figure.toStdString());
-    const std::vector<std::string_view> factors(texts.begin(), texts.end());
-    return productMoney(factors);
 }
 
 std::optional<double> numberOf(const QString& text) {

@@ -3,7 +3,7 @@
 // Numbers, dates and list-row keys as every window shows and reads them.
 
 #include "core/DateText.h"
-#include "core/Money.h"
+#include "ui/Amounts.h" // amounts of money: read, shown, worked out and added
 #include <cstdint>
 
 #include <QString>
@@ -33,36 +33,20 @@ QString fromKey(const QString& key);
 // The record ID a key names ("e12" -> 12); none for anything else.
 std::optional<Id> idOf(const QString& key);
 
+// Numbers that are no money -- quantities, rates, counts, years -- as typed
+// or listed (an amount of money is read by amountOf, Amounts.h).
+//
 // The numeric test of typed fields ("12", " 3.5 ", "-1"; not "", "1e3",
 // "12abc"), also for digits that are no quantity (a phone number).
 bool isNumeric(const QString& text);
-// A typed quantity, price or amount: no value for what isNumeric refuses, nor
-// for a number the library would refuse (at or beyond NumberLimit).
+// A typed number: no value for what isNumeric refuses, nor for a number the
+// library would refuse (at or beyond NumberLimit).
 std::optional<double> numberOf(const QString& text);
-// The same two for a text as the library reads it (UTF-8), as a list filled
-// row by row has it: no QString is made for it.
+// The same for a text as the library reads it (UTF-8), as a list filled row
+// by row has it: no QString is made for it.
 std::optional<double> numberOfUtf8(std::string_view text);
-std::optional<Money> amountOfUtf8(std::string_view text);
 // "30", "12.5", "-107.5" -- never "30.0".
 QString numberText(double value);
-
-// The largest amount a window accepts (one hundred million yuan).
-inline constexpr double MaxAmount = 1e8;
-// An amount typed or read from a list: a number within MaxAmount, rounded to
-// the fen; none otherwise.
-std::optional<Money> amountOf(const QString& text);
-// "42.5", "30", "-107.5".
-QString amountText(Money amount);
-// A figure as a box that keeps the fen shows it, and as it is stored: a
-// number with more decimals rounded once to the fen, halves away from zero
-// ("33.335" is "33.34"); any other text (fewer decimals, no number) as it is.
-QString fenFigure(const QString& figure);
-// The amount a window works out from figures it shows (a price, a quantity,
-// a discount rate): their product exactly as their texts say them, rounded
-// once to the fen, halves away from zero ("33.34" times "3" is 100.02, "6.7"
-// times "3" times "0.85" is 17.09); none for a figure that is no number or a
-// product beyond what Money holds.
-std::optional<Money> productOf(std::initializer_list<QString> figures);
 
 // Dates: display form "2010-5-27" (with " 9:05:03" when not midnight).
 QString dateText(const DateTime& date);

@@ -66,7 +66,7 @@ std::string wholeText(std::int64_t value) {
 }
 
 // Magnitudes of as many limbs as each other.
-int compare(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
+int compareMagnitudes(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
     for (std::size_t i = a.size(); i-- > 0;)
         if (a[i] != b[i])
             return a[i] < b[i] ? -1 : 1;
@@ -111,7 +111,7 @@ void DecimalSum::Big::add(bool negativeValue, std::string_view whole, std::strin
         }
     } else {
         // The smaller magnitude taken from the larger, whose sign the sum takes.
-        if (compare(limbs, value) < 0) {
+        if (compareMagnitudes(limbs, value) < 0) {
             std::swap(limbs, value);
             negative = negativeValue;
         }
@@ -331,6 +331,62 @@ std::optional<Money> DecimalSum::money() const {
 
 bool DecimalSum::isZero() const {
     return bigUsed_ ? merged().isZero() : fen_ == 0;
+}
+
+int DecimalSum::sign() const {
+    if (!bigUsed_)
+        return fen_ < 0 ? -1 : fen_ > 0 ? 1 : 0;
+    const Big whole = merged();
+    return whole.isZero() ? 0 : whole.negative ? -1 : 1;
+}
+
+int DecimalSum::compare(const DecimalSum& other) const {
+    if (!bigUsed_ && !other.bigUsed_)
+        return fen_ < other.fen_ ? -1 : fen_ > other.fen_ ? 1 : 0;
+    DecimalSum difference = *this;
+    difference.subtract(other);
+    return difference.sign();
+}
+
+// ---------------------------------------------------------------- shares
+
+std::vector<Money> sharesOf(std::span<const DecimalSum> amounts) {
+    DecimalSum sum;
+    std::vector<Money> shares;
+    shares.reserve(amounts.size());
+    std::int64_t roundedFen = 0;
+    for (const DecimalSum& amount : amounts) {
+        sum.add(amount);
+        const auto rounded = amount.money();
+        if (!rounded)
+            throw MoneyRangeError();
+        shares.push_back(*rounded);
+        roundedFen += rounded->fen();
+    }
+    const auto total = sum.money();
+    if (!total)
+        throw MoneyRangeError();
+    std::int64_t missing = total->fen() - roundedFen;
+    if (missing == 0)
+        return shares;
+    // What rounding took from each amount (its amount less its share): a
+    // fen given goes first where rounding took most, one taken back where it
+    // added most.
+    const int step = missing > 0 ? 1 : -1;
+    std::vector<DecimalSum> taken(amounts.size());
+    std::vector<std::size_t> order(amounts.size());
+    for (std::size_t i = 0; i < amounts.size(); ++i) {
+        taken[i] = amounts[i];
+        DecimalSum share;
+        share.addFen(shares[i].fen());
+        taken[i].subtract(share);
+        order[i] = amounts.size() - 1 - i; // of equals, the later first
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return taken[a].compare(taken[b]) * step > 0; });
+    for (std::size_t i = 0; missing != 0; ++i, missing -= step)
+        shares[order[i]] += Money::fromFen(step);
+    return shares;
 }
 
 // ---------------------------------------------------------------- the product

@@ -48,6 +48,10 @@ public:
     // The sum rounded to the fen; none when that is beyond Money::MaxFen.
     std::optional<Money> money() const;
     bool isZero() const;
+    // -1, 0 or 1 as the sum is below, at or above zero.
+    int sign() const;
+    // -1, 0 or 1 as this sum is below, equal to or above `other`.
+    int compare(const DecimalSum& other) const;
 
 private:
     // A signed decimal of any size: base 1e9 digits, least significant
@@ -79,5 +83,15 @@ std::optional<Money> productMoney(std::span<const std::string_view> factors);
 inline std::optional<Money> productMoney(std::initializer_list<std::string_view> factors) {
     return productMoney(std::span(factors.begin(), factors.size()));
 }
+
+// What each of several amounts records of their sum rounded once (a
+// receipt's lines of what the receipt took): each amount rounded to the fen,
+// and the fen by which those miss the sum rounded once given to, or taken
+// from, the amounts that rounding moved furthest the other way (of equals,
+// the later). So the shares add up exactly to the rounded sum, and each
+// lies within a fen of its amount: 1.005 alone is 1.01; 0.005 and 0.005 are
+// 0.01 and 0; amounts of whole fen are themselves. Throws MoneyRangeError
+// for a share or sum beyond Money::MaxFen.
+std::vector<Money> sharesOf(std::span<const DecimalSum> amounts);
 
 } // namespace tavik

@@ -21,14 +21,15 @@ std::atomic<std::int64_t> rowLimit{CallerQuery::DefaultLimits.rows};
 
 // What window queries use: aggregates, the number, text and date functions of
 // their conditions and groupings, and the library's own DATEPART and
-// is_number, exact_sum and unrounded_sum. Nothing that reaches the engine's internals
+// is_number, exact_sum, unrounded_sum and unread_lines. Nothing that reaches the engine's internals
 // (fts3_tokenizer, load_extension) or makes large values (randomblob, zeroblob).
-constexpr std::array<std::string_view, 36> AllowedFunctions = {
-    "abs",   "avg",          "coalesce",      "count",  "date",      "datepart",  "datetime",  "exact_sum",
-    "glob",  "group_concat", "ifnull",        "iif",    "instr",     "is_number", "julianday", "length",
-    "like",  "likely",       "lower",         "ltrim",  "max",       "min",       "nullif",    "replace",
-    "round", "rtrim",        "strftime",      "substr", "substring", "sum",       "time",      "total",
-    "trim",  "typeof",       "unrounded_sum", "upper"};
+constexpr std::array<std::string_view, 37> AllowedFunctions = {
+    "abs",           "avg",    "coalesce",     "count",  "date",  "datepart", "datetime",
+    "exact_sum",     "glob",   "group_concat", "ifnull", "iif",   "instr",    "is_number",
+    "julianday",     "length", "like",         "likely", "lower", "ltrim",    "max",
+    "min",           "nullif", "replace",      "round",  "rtrim", "strftime", "substr",
+    "substring",     "sum",    "time",         "total",  "trim",  "typeof",   "unread_lines",
+    "unrounded_sum", "upper"};
 
 // Time checks are made every this many engine steps.
 constexpr int StepsBetweenChecks = 10'000;

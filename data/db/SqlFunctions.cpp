@@ -6,7 +6,7 @@
 
 #include <sqlite3.h>
 
-#include <charconv>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -30,19 +30,14 @@ void isNumber(sqlite3_context* context, int, sqlite3_value** argv) {
     }
 }
 
-// What exact_sum has gathered of its group so far.
-struct ExactSum {
-    DecimalSum sum;
-    std::int64_t unread = 0; // lines whose amount is no number
-};
-
-// The group's state, made at its first row; none before.
-ExactSum* exactSumOf(sqlite3_context* context, bool make) {
-    auto** state = static_cast<ExactSum**>(sqlite3_aggregate_context(context, make ? sizeof(ExactSum*) : 0));
+// The group's sum so far, made at its first row; none before.
+DecimalSum* exactSumOf(sqlite3_context* context, bool make) {
+    auto** state =
+        static_cast<DecimalSum**>(sqlite3_aggregate_context(context, make ? sizeof(DecimalSum*) : 0));
     if (!state)
         return nullptr;
     if (!*state && make)
-        *state = new ExactSum;
+        *state = new DecimalSum;
     return *state;
 }
 
@@ -71,36 +66,87 @@ bool addValue(DecimalSum& sum, sqlite3_value* value) {
     }
 }
 
+// Whether a stored amount reads as one, as addValue reads it.
+bool readable(sqlite3_value* value) {
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_INTEGER:
+        return true;
+    case SQLITE_FLOAT:
+        return std::isfinite(sqlite3_value_double(value));
+    case SQLITE_TEXT:
+    case SQLITE_BLOB: {
+        DecimalSum scratch;
+        return addValue(scratch, value);
+    }
+    default:
+        return false;
+    }
+}
+
 void exactSumStep(sqlite3_context* context, int argc, sqlite3_value** argv) {
-    ExactSum* group = exactSumOf(context, true);
+    DecimalSum* group = exactSumOf(context, true);
     if (!group) {
         sqlite3_result_error_nomem(context);
         return;
     }
     if (argc == 1) {
-        if (!addValue(group->sum, argv[0]))
-            ++group->unread;
+        addValue(*group, argv[0]);
         return;
     }
     // x less y: a row counts whole or not at all.
     DecimalSum amount, less;
     if (addValue(amount, argv[0]) && addValue(less, argv[1])) {
-        group->sum.add(amount);
-        group->sum.subtract(less);
-    } else {
-        ++group->unread;
+        group->add(amount);
+        group->subtract(less);
     }
 }
 
 void finish(sqlite3_context* context, bool rounded) {
-    std::unique_ptr<ExactSum> group(exactSumOf(context, false));
+    std::unique_ptr<DecimalSum> group(exactSumOf(context, false));
     if (!group) {
         sqlite3_result_null(context);
         return;
     }
-    const std::string text =
-        (rounded ? group->sum.text(2) : group->sum.exactText()) + unreadNote(group->unread);
+    const std::string text = rounded ? group->text(2) : group->exactText();
     sqlite3_result_text(context, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+
+// A stored balance moved by a number of fen, by the one rule of amounts: the
+// balance read as addValue reads an amount, rounded once to the fen, the fen
+// added; the new balance as a REAL of whole fen. A balance that is no
+// amount fails the statement (SQLITE_MISMATCH), as does a balance beyond
+// Money::MaxFen (SQLITE_RANGE): no money moves over either.
+void balanceMoved(sqlite3_context* context, int, sqlite3_value** argv) {
+    DecimalSum stored;
+    if (!addValue(stored, argv[0])) {
+        sqlite3_result_error(context, "balance_moved: the balance is no amount", -1);
+        sqlite3_result_error_code(context, SQLITE_MISMATCH);
+        return;
+    }
+    try {
+        const auto balance = stored.money();
+        if (!balance)
+            throw MoneyRangeError();
+        sqlite3_result_double(context, (*balance + Money::fromFen(sqlite3_value_int64(argv[1]))).yuan());
+    } catch (const MoneyRangeError& error) {
+        sqlite3_result_error(context, error.what(), -1);
+        sqlite3_result_error_code(context, SQLITE_RANGE);
+    }
+}
+
+void unreadLinesStep(sqlite3_context* context, int argc, sqlite3_value** argv) {
+    auto* lines = static_cast<std::int64_t*>(sqlite3_aggregate_context(context, sizeof(std::int64_t)));
+    if (!lines) {
+        sqlite3_result_error_nomem(context);
+        return;
+    }
+    if (!readable(argv[0]) || (argc == 2 && !readable(argv[1])))
+        ++*lines;
+}
+
+void unreadLinesFinal(sqlite3_context* context) {
+    const auto* lines = static_cast<std::int64_t*>(sqlite3_aggregate_context(context, 0));
+    sqlite3_result_int64(context, lines ? *lines : 0);
 }
 
 void exactSumFinal(sqlite3_context* context) {
@@ -111,30 +157,7 @@ void unroundedSumFinal(sqlite3_context* context) {
     finish(context, false);
 }
 
-constexpr std::string_view NoteStart = "（另有 ", NoteEnd = " 行金额无法读取，未计入）";
-
 } // namespace
-
-std::string unreadNote(std::int64_t lines) {
-    if (lines == 0)
-        return {};
-    return std::string(NoteStart) + std::to_string(lines) + std::string(NoteEnd);
-}
-
-SumText sumTextOf(std::string_view text) {
-    if (!text.ends_with(NoteEnd))
-        return {text, 0};
-    const std::string_view head = text.substr(0, text.size() - NoteEnd.size());
-    const auto start = head.rfind(NoteStart);
-    if (start == std::string_view::npos)
-        return {text, 0};
-    const std::string_view digits = head.substr(start + NoteStart.size());
-    std::int64_t lines = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), lines);
-    if (error != std::errc() || end != digits.data() + digits.size() || lines <= 0)
-        return {text, 0};
-    return {head.substr(0, start), lines};
-}
 
 void registerSqlFunctions(sqlite3* db) {
     sqlite3_create_function_v2(db, "is_number", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
@@ -145,6 +168,12 @@ void registerSqlFunctions(sqlite3* db) {
                                    &exactSumStep, &exactSumFinal, nullptr);
     sqlite3_create_function_v2(db, "unrounded_sum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
                                nullptr, nullptr, &exactSumStep, &unroundedSumFinal, nullptr);
+    for (int arguments : {1, 2})
+        sqlite3_create_function_v2(db, "unread_lines", arguments,
+                                   SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr, nullptr,
+                                   &unreadLinesStep, &unreadLinesFinal, nullptr);
+    sqlite3_create_function_v2(db, "balance_moved", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
+                               nullptr, &balanceMoved, nullptr, nullptr, nullptr);
     registerDatePart(db);
 }
 

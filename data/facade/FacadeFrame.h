@@ -224,6 +224,12 @@ db::Value requiredDate(std::string_view text, std::string_view what = "日期");
 db::Value numberValue(std::string_view text, std::string_view what = "数值");  // empty text stores NULL
 db::Value requiredNumber(std::string_view text, std::string_view what = "数值");
 db::Value integerValue(std::string_view text, std::string_view what = "编号"); // "1 or 1=1" refused
+// An amount of money as requiredNumber takes it, stored as the one rule of
+// amounts reads it: the decimal its text spells rounded once to the fen,
+// halves away from zero ("33.335" is stored as 33.34).
+db::Value requiredAmount(std::string_view text, std::string_view what = "金额");
+// The amount in fen requiredAmount would store.
+std::int64_t requiredFen(std::string_view text, std::string_view what = "金额");
 // Refuses a number a writer received as a number that lies beyond NumberLimit
 // (or is no number); requiredNumber() and numberValue() check their own.
 void checkNumberRange(double number, std::string_view what);

@@ -1,6 +1,7 @@
 #include "facade/eTavecDBCall.h"
 
 #include "core/MessageHook.h"
+#include "core/Money.h"
 #include "core/Text.h"
 #include "facade/FacadeFrame.h"
 
@@ -148,6 +149,18 @@ void checkNumberRange(double number, std::string_view what) {
         throw db::DbError("检查输入", db::LibraryError::BadNumber,
                           std::string(what) + "超出范围: \"" + headOf(formatNumber(number)) +
                               "\"（绝对值须小于 10000000000）");
+}
+
+std::int64_t requiredFen(std::string_view text, std::string_view what) {
+    requiredNumber(text, what); // a number, within NumberLimit
+    const auto amount = Money::parse(text);
+    if (!amount)
+        badValue(db::LibraryError::BadNumber, what, text);
+    return amount->fen();
+}
+
+db::Value requiredAmount(std::string_view text, std::string_view what) {
+    return Money::fromFen(requiredFen(text, what)).yuan();
 }
 
 db::Value integerValue(std::string_view text, std::string_view what) {

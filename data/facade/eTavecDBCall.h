@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Money.h"
 #include "db/EditableRecordSet.h"
 #include "db/Value.h"
 #include "facade/ConnectDB.h"
@@ -29,6 +30,13 @@ template <class R> struct Fill {
     std::string_view column;
     RecordText R::*property;
 };
+
+// A stored balance (a card's, a money account's) as the one rule of amounts
+// reads it: the decimal its text spells, rounded once to the fen. One that is
+// no amount (none, "12.3元") never has money moved over it: refused with
+// DbError (BadArgument), "<what> <name> 的余额无法读取：…，<notDone>".
+Money readBalance(std::string_view stored, std::string_view what, std::string_view name,
+                  std::string_view notDone, std::string_view operation);
 
 // The facade: every database operation of the system is one member of it.
 // Create one per operation; it joins the unit of work open on this thread, or
@@ -127,12 +135,14 @@ public:
     bool ShowWXGRows(Shown<EmployeeRecord> shown, const RowSink& row);      // -> ShowWXG
     bool XLXMSerachRows(Shown<XLXMRecord> shown, const RowSink& row);       // -> XLXMSerach
     // Sums, read row by row as their readers read them: what is owed, by
-    // card (ShowYS) or by counterparty (ShowYF): the card or party, the sum.
+    // card (ShowYS) or by counterparty (ShowYF): the card or party, the sum,
+    // and how many lines the sum left out (lines whose amount cannot be read).
     bool ShowYSRows(const RowSink& row);
     bool ShowYFRows(const RowSink& row);
     // Every product's stock per warehouse as ShowDQKC: code, type, name,
     // brand, series, quantity, selling price, value, warehouse, low and high
-    // alert lines (no ID: a group is no record).
+    // alert lines, and how many ledger rows the value left out, their amount
+    // no number (no ID: a group is no record).
     bool ShowDQKCRows(const RowSink& row);
     // The pick lists of a window's boxes, in their readers' order (the
     // reader after the arrow): ID, name.
@@ -235,6 +245,26 @@ private:
     // One INSERT, UPDATE or DELETE. Writers and fixed readers bind text
     // trimmed of leading and trailing blanks (frame::trimmedText).
     Rows write(std::string_view sql, const db::Params& params, std::string_view operation = "保存");
+    // A stored balance moved by an amount, by the one rule of amounts (the
+    // balances of card accounts and money accounts): in one UPDATE, each row
+    // of `table` that `where` picks (with `values`) has its `column` read as
+    // the decimal it spells, rounded once to the fen, `fen` added, and the
+    // new figure stored (balance_moved), with `alsoSet` (its `alsoValues`)
+    // set beside it. A balance that is no amount (none, "12.3元") never has
+    // money moved over it: refused with DbError (BadArgument), "<what> <name>
+    // 的余额无法读取：…，<notDone>", and no row is written. Returns the rows
+    // moved. Defined with the money members.
+    struct Balance {
+        std::string_view table, column, name; // name: the column that names the row
+        std::string_view where;
+        db::Params values;
+        std::string_view what;    // "会员卡", "帐户"
+        std::string_view notDone; // "没有充值"
+    };
+    Rows moveBalance(const Balance& balance, std::int64_t fen, std::string_view operation,
+                     std::string_view alsoSet = {}, const db::Params& alsoValues = {});
+    // The balance of a card's account, for moveBalance.
+    static Balance cardBalance(Text card, std::string_view notDone);
     // A write of a document header whose number must be its own: a number
     // that another header holds (the table's unique index) is refused with
     // DbError (BadArgument) naming `number`. Defined with the goods members.

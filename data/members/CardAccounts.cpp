@@ -88,12 +88,12 @@ bool eTavecDBCall::CardPasswordUnchanged(Text sCustomerNumber, Text sStamp) {
     return unchanged;
 }
 
-// The balance changes inside the statement, so two recharges in a row add up
-// whatever either window read; a negative amount lowers it. A balance never
-// set counts as 0, and the result is rounded to the fen.
+// The balance is raised by the amount as the one rule of amounts reads both
+// (moveBalance), from what is stored when it runs, so two recharges in a row
+// add up whatever either window read; a negative amount lowers it. A
+// balance that is no amount is refused.
 Rows eTavecDBCall::ChZ(Text sCustomerNumber, Text sZHYE) {
-    return write("UPDATE jf SET ZHYE = round(IFNULL(ZHYE, 0) + ?, 2) WHERE CustomerNumber = ?",
-                 {requiredNumber(sZHYE, "充值金额"), sCustomerNumber}, "会员充值");
+    return moveBalance(cardBalance(sCustomerNumber, "没有充值"), requiredFen(sZHYE, "充值金额"), "会员充值");
 }
 
 Rows eTavecDBCall::JLJF(Text sCustomerNumber, Text sJF1) {
@@ -107,8 +107,8 @@ Rows eTavecDBCall::XFJF(Text sCustomerNumber, Text sJF) {
 }
 
 Rows eTavecDBCall::ModifyJF(Text sCustomerNumber, Text sSumfee, Text sJF) {
-    return write("UPDATE jf SET SumFee = round(?, 2), JF = ? WHERE CustomerNumber = ?",
-                 {requiredNumber(sSumfee, "消费金额"), requiredNumber(sJF, "消费积分"), sCustomerNumber},
+    return write("UPDATE jf SET SumFee = ?, JF = ? WHERE CustomerNumber = ?",
+                 {requiredAmount(sSumfee, "消费金额"), requiredNumber(sJF, "消费积分"), sCustomerNumber},
                  "修改消费积分");
 }
 

@@ -3,8 +3,8 @@
 namespace tavik {
 
 // The club's money accounts. Readers list in the order accounts were made;
-// each fills only the properties its columns carry. Balances are stored
-// rounded to the fen.
+// each fills only the properties its columns carry. A balance is stored as
+// the one rule of amounts reads it, rounded once to the fen.
 
 namespace {
 const std::initializer_list<Fill<ZW>>& accountFills() {
@@ -16,13 +16,13 @@ const std::initializer_list<Fill<ZW>>& accountFills() {
 } // namespace
 
 Rows eTavecDBCall::AddZW(Text sMC, Text sZH, Text sYE, Text sDescri) {
-    return write("INSERT INTO zw (MC, zh, ye, Descri) VALUES (?, ?, round(?, 2), ?)",
-                 {sMC, sZH, requiredNumber(sYE, "余额"), sDescri}, "添加帐户");
+    return write("INSERT INTO zw (MC, zh, ye, Descri) VALUES (?, ?, ?, ?)",
+                 {sMC, sZH, requiredAmount(sYE, "余额"), sDescri}, "添加帐户");
 }
 
 Rows eTavecDBCall::UpdateZW(Id sZWID, Text sMC, Text sZH, Text sYE, Text sDescri) {
-    return write("UPDATE zw SET MC = ?, zh = ?, ye = round(?, 2), Descri = ? WHERE zwID = ?",
-                 {sMC, sZH, requiredNumber(sYE, "余额"), sDescri, sZWID}, "修改帐户");
+    return write("UPDATE zw SET MC = ?, zh = ?, ye = ?, Descri = ? WHERE zwID = ?",
+                 {sMC, sZH, requiredAmount(sYE, "余额"), sDescri, sZWID}, "修改帐户");
 }
 
 Rows eTavecDBCall::DeleteZW(Id sZWID) {
@@ -62,8 +62,8 @@ Records<ZWRecord> eTavecDBCall::YESearch(Text sZH) {
 // showed last -- the one the caller computed from -- is written, so another
 // account that happens to share the number keeps its own balance.
 Rows eTavecDBCall::FuKFromZW(Text sZH, Text sYE) {
-    return write("UPDATE zw SET ye = round(?, 2) WHERE zwID = (SELECT max(zwID) FROM zw WHERE zh = ?)",
-                 {requiredNumber(sYE, "余额"), sZH}, "修改帐户余额");
+    return write("UPDATE zw SET ye = ? WHERE zwID = (SELECT max(zwID) FROM zw WHERE zh = ?)",
+                 {requiredAmount(sYE, "余额"), sZH}, "修改帐户余额");
 }
 
 } // namespace tavik
@@ -72,10 +72,17 @@ namespace tavik {
 
 // Checkout and payment vouchers move a balance by an amount rather than
 // writing one worked out in the window, so two desks paying into the same
-// account at once both count. The balance is rounded to the fen.
+// account at once both count; the balance moves by the one rule of amounts
+// (moveBalance), and one that is no amount is refused.
 Rows eTavecDBCall::CreditZW(Id sZWID, Text sAmount) {
-    return write("UPDATE zw SET ye = round(IFNULL(ye, 0) + ?, 2) WHERE zwID = ?",
-                 {requiredNumber(sAmount, "金额"), sZWID}, "修改帐户余额");
+    return moveBalance({.table = "zw",
+                        .column = "ye",
+                        .name = "zh",
+                        .where = "zwID = ?",
+                        .values = {sZWID},
+                        .what = "帐户",
+                        .notDone = "金额没有记入"},
+                       requiredFen(sAmount, "金额"), "修改帐户余额");
 }
 
 } // namespace tavik

@@ -46,10 +46,10 @@ Records<YSRecord> eTavecDBCall::ShowSKJLByMC(Text sCustomerName) {
 }
 
 // The open total of every member card that has open lines, in card order,
-// added exactly and rounded once to the fen (exact_sum: a line's amount that
-// is no number is said in the total).
+// added exactly and rounded once to the fen (exact_sum), and how many lines
+// it could not read (unread_lines), which the list says beside it.
 constexpr std::string_view Receivables =
-    "SELECT wldw AS dw, exact_sum(SumFee) AS ye FROM ys "
+    "SELECT wldw AS dw, exact_sum(SumFee) AS ye, unread_lines(SumFee) AS un FROM ys "
     "WHERE status <> '完成' AND EXISTS (SELECT 1 FROM cus WHERE cus.CustomerNumber = ys.wldw) "
     "GROUP BY wldw ORDER BY wldw";
 

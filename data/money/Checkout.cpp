@@ -11,15 +11,19 @@ Rows eTavecDBCall::AddSKJL(Text sEmployee, Text sDateOn, Text sSK, Text sZL, Tex
                  "添加收款记录");
 }
 
-// The card pays `sZHYE` and earns `sJF` points, both applied to the values
-// stored when the statement runs. A card account whose balance or points were
-// never set counts them as 0 rather than losing the payment; the balance is
-// rounded to the fen.
+// The card pays `sZHYE` and earns `sJF` points, in one statement. The
+// balance moves by the one rule of amounts (moveBalance): a balance that is
+// no amount is refused, and a payment of 0 (in cash) leaves it as it is. The
+// points are added to what is stored when the statement runs, points never
+// set counting as 0.
 Rows eTavecDBCall::ZHJS(Text sCustomerNumber, Text sZHYE, Text sJF) {
-    return write("UPDATE jf SET ZHYE = round(IFNULL(ZHYE, 0) - ?, 2), JF = IFNULL(JF, 0) + ? "
-                 "WHERE CustomerNumber = ?",
-                 {requiredNumber(sZHYE, "付款金额"), requiredNumber(sJF, "积分"), sCustomerNumber},
-                 "帐户结算");
+    const std::int64_t fen = requiredFen(sZHYE, "付款金额");
+    const db::Value points = requiredNumber(sJF, "积分");
+    constexpr std::string_view earned = "JF = IFNULL(JF, 0) + ?";
+    if (fen == 0)
+        return write("UPDATE jf SET " + std::string(earned) + " WHERE CustomerNumber = ?",
+                     {points, sCustomerNumber}, "帐户结算");
+    return moveBalance(cardBalance(sCustomerNumber, "没有结算"), -fen, "帐户结算", earned, {points});
 }
 
 } // namespace tavik

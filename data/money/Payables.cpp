@@ -9,10 +9,11 @@ namespace tavik {
 
 // What is still owed to each counterparty, in counterparty order: every
 // row's amount less what was paid of it, added exactly and rounded once to
-// the fen (exact_sum). A group whose rows all lack an amount has no sum and
-// an empty YE; one holding an amount that is no number says so in YE.
-constexpr std::string_view Payables = "SELECT WLDW AS dw, exact_sum(SumFee, YF) AS ye FROM yf "
-                                      "WHERE Status <> '完成' GROUP BY WLDW ORDER BY WLDW";
+// the fen (exact_sum), and how many rows it could not read (unread_lines: an
+// amount that is no number or none at all), which the list says beside it.
+constexpr std::string_view Payables =
+    "SELECT WLDW AS dw, exact_sum(SumFee, YF) AS ye, unread_lines(SumFee, YF) AS un FROM yf "
+    "WHERE Status <> '完成' GROUP BY WLDW ORDER BY WLDW";
 
 Records<YFRecord> eTavecDBCall::ShowYF() {
     return select<YF>(Payables, {}, {{"dw", &YF::DW}, {"ye", &YF::YE}}, "查询应付款");

@@ -7,11 +7,13 @@ namespace tavik {
 // expense: payables), with the values bound to their `?` markers.
 
 namespace {
-// Settled income. A grouped query returns its sum as `we` (into FK) and its
-// date part as `SJ`, `yea`, `mo` or `da` (into FKSJ); a later column of the
-// map overwrites what an earlier one set.
+// Settled income. A grouped query returns its sum as `we` (into FK), its
+// date part as `SJ`, `yea`, `mo` or `da` (into FKSJ), and how many of its
+// lines it could not read as `un` (unread_lines, into ID: a group is no
+// record); a later column of the map overwrites what an earlier one set.
 const std::initializer_list<Fill<YS>>& incomeFills() {
     static const std::initializer_list<Fill<YS>> fills = {{"YSID", &YS::ID},
+                                                          {"un", &YS::ID},
                                                           {"YSBH", &YS::YSBH},
                                                           {"BH", &YS::BH},
                                                           {"CustomerName", &YS::CustomerName},

@@ -15,14 +15,27 @@ namespace {
 
 const std::initializer_list<Fill<DQKCRecord>>& stockLineFills() {
     static const std::initializer_list<Fill<DQKCRecord>> fills = {
-        {"lxmc", &DQKCRecord::LXMC},     {"MC", &DQKCRecord::MC},     {"fac", &DQKCRecord::FAC},
-        {"jxtype", &DQKCRecord::JXType}, {"sl", &DQKCRecord::SL},     {"JSumFee", &DQKCRecord::JSumFee},
-        {"djj", &DQKCRecord::DJJ},       {"gjj", &DQKCRecord::GJJ},   {"bh", &DQKCRecord::BH},
-        {"ck", &DQKCRecord::CK},         {"xsjg", &DQKCRecord::XSJG}, {"JHJ", &DQKCRecord::JHJ},
-        {"LSJ", &DQKCRecord::LSJ},       {"dqKCID", &DQKCRecord::ID},
+        {"lxmc", &DQKCRecord::LXMC},
+        {"MC", &DQKCRecord::MC},
+        {"fac", &DQKCRecord::FAC},
+        {"jxtype", &DQKCRecord::JXType},
+        {"sl", &DQKCRecord::SL},
+        {"JSumFee", &DQKCRecord::JSumFee},
+        {"djj", &DQKCRecord::DJJ},
+        {"gjj", &DQKCRecord::GJJ},
+        {"bh", &DQKCRecord::BH},
+        {"ck", &DQKCRecord::CK},
+        {"xsjg", &DQKCRecord::XSJG},
+        {"JHJ", &DQKCRecord::JHJ},
+        {"LSJ", &DQKCRecord::LSJ},
+        {"dqKCID", &DQKCRecord::ID},
+        // A group is no record: in place of its ID, a query of groups may
+        // hand how many rows its value left out (unread_lines).
+        {"un", &DQKCRecord::ID},
     };
     return fills;
 }
+
 } // namespace
 
 Records<DQKCRecord> eTavecDBCall::ShowDQKCByBHCK(Text sBH, Text sCK) {
@@ -36,7 +49,7 @@ Records<DQKCRecord> eTavecDBCall::ShowDQKC() {
 }
 
 bool eTavecDBCall::ShowDQKCRows(const RowSink& row) {
-    return eachRow(stock::currentStockQuery, {}, row, "查询库存");
+    return eachRow(stock::currentStockRowsQuery, {}, row, "查询库存");
 }
 
 Records<DQKCRecord> eTavecDBCall::ShowDQKCByCK(Text sCK) {

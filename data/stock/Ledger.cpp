@@ -22,15 +22,19 @@ constexpr std::string_view appendMovement =
     "(SELECT LSJ FROM dqkc WHERE lxmc = ?1 AND MC = ?2 AND fac = ?3 AND jxtype = ?4 "
     "ORDER BY dqKCID DESC LIMIT 1))";
 
+// The amount is stored to the fen, or (a checkout's sale, `exactAmount`)
+// exactly as given: the opposite of a charge line's amount as listed, so a
+// line of 1.005 issues -1.005.
 db::Params movement(Text sLXMC, Text sMC, Text sFAC, Text sJXType, Text sSL, Text sJHJ, Text sJSumFee,
-                    Text sCK, Text sBH, Text sDJJ, Text sGJJ, Text sXSJG, db::Value bj) {
+                    Text sCK, Text sBH, Text sDJJ, Text sGJJ, Text sXSJG, db::Value bj,
+                    bool exactAmount = false) {
     return {sLXMC,
             sMC,
             sFAC,
             sJXType,
             stock::signedNumber(sSL, "数量"),
             stock::signedNumber(sJHJ, "单价"),
-            stock::signedAmount(sJSumFee, "金额"),
+            exactAmount ? stock::signedNumber(sJSumFee, "金额") : stock::signedAmount(sJSumFee, "金额"),
             sCK,
             sBH,
             stock::optionalPrice(sDJJ, "低警戒线"),
@@ -79,9 +83,10 @@ Rows eTavecDBCall::AddDQKC(Text sLXMC, Text sMC, Text sFAC, Text sJXType, Text s
 
 Rows eTavecDBCall::AddDQKC1(Text sLXMC, Text sMC, Text sFAC, Text sJXType, Text sSL, Text sJHJ, Text sJSumFee,
                             Text sCK, Text sBH, Text sDJJ, Text sGJJ, Text sXSJG, Text sBJ) {
-    return write(appendMovement,
-                 movement(sLXMC, sMC, sFAC, sJXType, sSL, sJHJ, sJSumFee, sCK, sBH, sDJJ, sGJJ, sXSJG, sBJ),
-                 "销售出库");
+    return write(
+        appendMovement,
+        movement(sLXMC, sMC, sFAC, sJXType, sSL, sJHJ, sJSumFee, sCK, sBH, sDJJ, sGJJ, sXSJG, sBJ, true),
+        "销售出库");
 }
 
 Rows eTavecDBCall::ModifyDQKC2(Text sLXMC, Text sMC, Text sFAC, Text sJXType, double SLSJ, Text sDJJ,

@@ -7,20 +7,25 @@
 
 namespace tavik::stock {
 
-// Amounts are stored to the fen, so rounding the sums to the fen (and
-// quantities to six places) only removes binary noise: movements that cancel
-// give exactly 0.
-#define TAVIK_STOCK_SUMS "round(sum(sl), 6) AS sl, round(sum(JSumFee), 2) AS JSumFee"
+// Quantities are summed by SQLite and rounded to six places, which only
+// removes binary noise: movements that cancel give exactly 0. Values are
+// read by the one rule of amounts, added exactly and rounded once to the
+// fen (exact_sum): a row whose value is no number is never counted.
+#define TAVIK_STOCK_SUMS "round(sum(sl), 6) AS sl, exact_sum(JSumFee) AS JSumFee"
 
 // The groups of the current-stock list, in the order of the index dqkc_stock
 // so that neither the grouping nor the order needs a sort.
 #define TAVIK_STOCK_LINE "lxmc, MC, fac, jxtype, bh, ck, djj, gjj, xsjg"
 
 // Every product's stock per warehouse, its columns in the order the list
-// shows them.
-inline constexpr std::string_view currentStockQuery =
-    "SELECT bh, lxmc, MC, fac, jxtype, round(sum(sl), 6) AS sl, xsjg, round(sum(JSumFee), 2) AS JSumFee, ck, "
-    "djj, gjj FROM dqkc GROUP BY " TAVIK_STOCK_LINE " ORDER BY " TAVIK_STOCK_LINE;
+// shows them (the list's rows then say how many ledger rows each value left
+// out).
+#define TAVIK_CURRENT_STOCK(after)                                                                           \
+    "SELECT bh, lxmc, MC, fac, jxtype, round(sum(sl), 6) AS sl, xsjg, exact_sum(JSumFee) AS JSumFee, ck, "   \
+    "djj, gjj" after " FROM dqkc GROUP BY " TAVIK_STOCK_LINE " ORDER BY " TAVIK_STOCK_LINE
+inline constexpr std::string_view currentStockQuery = TAVIK_CURRENT_STOCK("");
+inline constexpr std::string_view currentStockRowsQuery =
+    TAVIK_CURRENT_STOCK(", unread_lines(JSumFee) AS un");
 
 // The stock of one product code in one warehouse (the warehouse is not returned).
 inline constexpr std::string_view codeInWarehouseQuery =

@@ -13,5 +13,10 @@ inline const char* const Awkward[] = {"0.005",       "2.675", "-2.675",   "1.005
 inline QString awkwardTotal() {
     return QStringLiteral("1000000123456790.51（另有 1 行金额无法读取，未计入）");
 }
+// The same over lines (recharges, purchases, settled lines), where an amount
+// left empty (NULL) is one more line the total cannot read.
+inline QString awkwardLinesTotal() {
+    return QStringLiteral("1000000123456790.51（另有 2 行金额无法读取，未计入）");
+}
 
 } // namespace tavik::test

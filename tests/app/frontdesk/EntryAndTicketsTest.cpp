@@ -241,4 +241,41 @@ TEST_F(TicketSaleTest, ASaleStoresTheFiguresShown) {
     EXPECT_EQ(scalar("SELECT group_concat(SumFee || '|' || FK, ', ') FROM ys"), "10.01|10.01, 30.0|30.0");
 }
 
+// Amounts are read as their texts spell them, never through a double: a
+// price of 0.29 is 29 fen (a double holds 28.999… of them, which cut down to
+// whole fen made the change and the run's 应收 a fen off).
+TEST_F(TicketSaleTest, AmountsAreReadAsTheyAreTypedNeverThroughADouble) {
+    const struct Case {
+        const char* price;
+        const char* change; // of 20
+        const char* due;    // of three at that price
+    } cases[] = {{"0.29", "19.71", "0.87"},  {"0.57", "19.43", "1.71"},  {"1.13", "18.87", "3.39"},
+                 {"4.35", "15.65", "13.05"}, {"9.95", "10.05", "29.85"}, {"8.2", "11.8", "24.6"}};
+    ui::TicketSaleWindow window;
+    ASSERT_TRUE(showActive(&window));
+    int ticket = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.price);
+        exec("DELETE FROM sksp; DELETE FROM skjl; DELETE FROM ys");
+        set(&window, "Text1", QStringLiteral("%1").arg(++ticket, 4, 10, QLatin1Char('0')));
+        set(&window, "Text2", QString::fromUtf8(c.price));
+        set(&window, "Text4", QStringLiteral("20"));
+        EXPECT_EQ(text(&window, "Text5"), QString::fromUtf8(c.change));
+        press(&window, "Command1");
+        EXPECT_TRUE(boxes().empty());
+        EXPECT_EQ(scalar("SELECT sk || '|' || zl FROM skjl"), std::string("20.0|") + c.change);
+        EXPECT_EQ(scalar("SELECT SumFee FROM ys"), c.price);
+
+        exec("DELETE FROM sksp; DELETE FROM skjl; DELETE FROM ys");
+        set(&window, "Text10", QStringLiteral("%1").arg(++ticket + 1000));
+        set(&window, "Text12", QStringLiteral("3"));
+        set(&window, "Text6", QString::fromUtf8(c.price));
+        EXPECT_EQ(text(&window, "Text11"), QString::fromUtf8(c.due));
+        set(&window, "Text8", QStringLiteral("100"));
+        press(&window, "Command2");
+        EXPECT_TRUE(boxes().empty());
+        EXPECT_EQ(scalar("SELECT SumFee || '|' || YF FROM ys"), std::string(c.due) + "|" + c.price);
+    }
+}
+
 } // namespace tavik::test

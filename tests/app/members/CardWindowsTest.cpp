@@ -131,6 +131,34 @@ TEST_F(RechargeTest, TheAmountRechargedIsTheOneShown) {
     EXPECT_EQ(textOf(&window, "Text7"), QStringLiteral("350.01"));
 }
 
+// A card's balance is raised by the one rule: 100.005 recharged by 5 is
+// 105.01. One that is no amount ('12.3元' became 17.3), or none (became 5),
+// is never recharged: refused, naming it, with no log row either.
+TEST_F(RechargeTest, ABalanceIsRechargedByTheOneRuleOrNotAtAll) {
+    RechargeWindow window(&main());
+    showA001(window);
+    const auto recharge = [&] {
+        QLineEdit* amount = child<QLineEdit>(&window, "Text6");
+        clickInText(amount, -1);
+        amount->selectAll();
+        typeAsKeyboard(amount, QStringLiteral("5"));
+        clickWithMouse(&window, "Command1");
+        return boxTexts();
+    };
+    for (const auto& [stored, shown] : {std::pair{"'12.3元'", "12.3元"}, {"NULL", "（空）"}}) {
+        exec(std::string("UPDATE jf SET ZHYE = ") + stored);
+        EXPECT_EQ(
+            recharge(),
+            QStringList{
+                QStringLiteral("会员卡 A001 的余额无法读取：%1，没有充值").arg(QString::fromUtf8(shown))});
+        EXPECT_EQ(scalar("SELECT quote(ZHYE) FROM jf"), stored);
+        EXPECT_EQ(scalar("SELECT count(*) FROM czjl"), "0");
+    }
+    exec("UPDATE jf SET ZHYE = 100.005");
+    EXPECT_EQ(recharge(), QStringList{QStringLiteral("冲值成功")});
+    EXPECT_EQ(scalar("SELECT ZHYE FROM jf"), "105.01");
+}
+
 // 充值时间 refused as typed is put back whole and selected, so what is
 // pasted next replaces it (and is the time the recharge records).
 TEST_F(RechargeTest, ARechargeTimePutBackIsReplacedByWhatIsPastedNext) {
@@ -261,7 +289,7 @@ TEST_F(RechargeTest, RecordsTotalAddsEveryRecharge) {
              ", '2010-05-20 10:00:00', '张三', 'A001', '甲')");
     RechargeRecordsWindow records(&main());
     EXPECT_EQ(child<ReportList>(&records, "lstCK")->count(), 8);
-    EXPECT_EQ(child<QLabel>(&records, "Label3")->text(), awkwardTotal());
+    EXPECT_EQ(child<QLabel>(&records, "Label3")->text(), awkwardLinesTotal());
 }
 
 TEST_F(RechargeTest, RecordsListAndReprintLookupFindTheRecharges) {

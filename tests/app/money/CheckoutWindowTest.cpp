@@ -1,5 +1,6 @@
 #include "MoneyWindowTest.h"
 #include "members/CardRecharge.h"
+#include "money/Reversal.h"
 #include "support/Desks.h"
 #include "ui/MemberPicker.h"
 
@@ -369,7 +370,7 @@ TEST_F(CheckoutWindowTest, AnUnknownAccountOrACardWithoutAnAccountWritesNothing)
 // The checkout settles exactly the figure 本次收款金额 shows, the ticked
 // lines' amounts added exactly and rounded once: the cash compared, the
 // receipt, 找零, the card's debit and the cash account all come from it,
-// and each line records its own amount as listed.
+// and each line records its share of it (the lines add up to it).
 TEST_F(CheckoutWindowTest, SettlesExactlyTheFigureItShows) {
     {
         eTavecDBCall dbc;
@@ -382,14 +383,14 @@ TEST_F(CheckoutWindowTest, SettlesExactlyTheFigureItShows) {
         const char* shown;    // 本次收款金额
         const char* change;   // 找零 after settling
         const char* receipt;  // the receipt's 提交金额 and 找零
-        const char* paid;     // each line's FK
+        const char* paid;     // each line's FK: its share of the receipt
         const char* card;     // the card's balance after settling, from 100
     } cases[] = {
-        {{"1.005"}, "Option2", "1.01", "1.01", "0", "1.01|0.0", "1.005", "100.0"},
-        {{"0.005", "0.005"}, "Option2", "0.01", "0.01", "0", "0.01|0.0", "0.005,0.005", "100.0"},
-        {{"1.005"}, "Option2", "5", "1.01", "3.99", "5.0|3.99", "1.005", "100.0"},
-        {{"0.005", "0.005"}, "Option1", "", "0.01", "0", "0.0|0.0", "0.005,0.005", "99.99"},
-        {{"17.085", "1.005"}, "Option1", "", "18.09", "0", "0.0|0.0", "17.085,1.005", "81.91"},
+        {{"1.005"}, "Option2", "1.01", "1.01", "0", "1.01|0.0", "1.01", "100.0"},
+        {{"0.005", "0.005"}, "Option2", "0.01", "0.01", "0", "0.01|0.0", "0.01,0.0", "100.0"},
+        {{"1.005"}, "Option2", "5", "1.01", "3.99", "5.0|3.99", "1.01", "100.0"},
+        {{"0.005", "0.005"}, "Option1", "", "0.01", "0", "0.0|0.0", "0.01,0.0", "99.99"},
+        {{"17.085", "1.005"}, "Option1", "", "18.09", "0", "0.0|0.0", "17.09,1.0", "81.91"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.lines.front()) + " " + c.way + " " + c.tendered);
@@ -421,6 +422,99 @@ TEST_F(CheckoutWindowTest, SettlesExactlyTheFigureItShows) {
         EXPECT_EQ(scalar("SELECT group_concat(FK, ',') FROM (SELECT FK FROM ys ORDER BY YSID)"), c.paid);
         EXPECT_EQ(scalar("SELECT ZHYE FROM jf"), c.card);
     }
+}
+
+// The card's balance and the cash account are read, compared, moved and
+// stored by the one rule: a card of 100.005 pays a line of 100.01 and is
+// left at 0 (SQL's round(ZHYE - 100.01, 2) left -0.01), one of 0.015 pays
+// 0.02. A balance that is no amount, or none, has no money moved over it.
+TEST_F(CheckoutWindowTest, BalancesAreMovedByTheOneRule) {
+    {
+        eTavecDBCall dbc;
+        ASSERT_EQ(dbc.ModifyMM("A01", "1234"), 1);
+    }
+    // Settles A01's one open line of `amount` in cash or from the card; the
+    // boxes the window raised, and whether it wrote nothing.
+    bool wroteNothing = false;
+    const auto settleOne = [this, &wroteNothing](const char* amount, bool fromCard) {
+        exec("DELETE FROM ys");
+        openLine("A01", "", "私教课", amount);
+        const std::string before = written();
+        CheckoutWindow window;
+        EXPECT_TRUE(showActive(&window));
+        showCard(window, "A01");
+        field<QRadioButton>(&window, fromCard ? "Option1" : "Option2")->click();
+        tickWithMouse(field<ReportList>(&window, "lstYFByDW"), 0);
+        QLineEdit* typed = field(&window, fromCard ? "Text13" : "Text9");
+        clickInText(typed, -1);
+        typeAsKeyboard(typed, fromCard ? QStringLiteral("1234") : QString::fromUtf8(amount));
+        clickWithMouse(&window, "Command4");
+        wroteNothing = written() == before;
+        return boxTexts();
+    };
+    const struct Case {
+        const char* balance; // the card's, as stored
+        const char* line;
+        const char* left;    // the card's balance after paying it
+        const char* account; // the cash account's, from 0.005
+    } cases[] = {{"100.005", "100.01", "0.0", "100.02"},
+                 {"0.015", "0.02", "0.0", "0.03"},
+                 {"96.985", "1.005", "95.98", "1.02"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.balance);
+        exec(std::string("UPDATE jf SET ZHYE = ") + c.balance + "; UPDATE zw SET ye = 0.005");
+        EXPECT_EQ(settleOne(c.line, true), QStringList{});
+        EXPECT_EQ(scalar("SELECT ZHYE FROM jf"), c.left);
+        EXPECT_EQ(scalar("SELECT ye FROM zw WHERE zh = '现金'"), c.account);
+    }
+
+    exec("DELETE FROM skjl; UPDATE zw SET ye = 0");
+    for (const auto& [stored, shown] :
+         {std::pair{"'12.3元'", "12.3元"}, {"''", "（空）"}, {"NULL", "（空）"}}) {
+        SCOPED_TRACE(stored);
+        exec(std::string("UPDATE jf SET ZHYE = ") + stored);
+        EXPECT_EQ(
+            settleOne("5", true),
+            QStringList{
+                QStringLiteral("会员卡 A01 的余额无法读取：%1，没有结算").arg(QString::fromUtf8(shown))});
+        EXPECT_TRUE(wroteNothing);
+        // In cash the card's balance does not move: the sale is made.
+        EXPECT_EQ(settleOne("5", false), QStringList{});
+        EXPECT_EQ(scalar("SELECT count(*) FROM skjl"), "1");
+        exec("DELETE FROM skjl; UPDATE zw SET ye = 0");
+    }
+    exec("UPDATE jf SET ZHYE = 100; UPDATE zw SET ye = '5元' WHERE zh = '现金'");
+    EXPECT_EQ(settleOne("5", false), QStringList{QStringLiteral("帐户 现金 的余额无法读取：5元，没有结算")});
+    EXPECT_TRUE(wroteNothing);
+}
+
+// A product line paid in cash leaves the warehouse by a ledger row of the
+// exact opposite of its amount as listed (stock keeps its value), while
+// the line records its share of the money taken.
+TEST_F(CheckoutWindowTest, AProductLinesStockRowIsTheExactOppositeOfItsAmount) {
+    openLine("A01", "P01", "矿泉水", "1.005", "1", "1.005");
+    openLine("A01", "P01", "矿泉水", "0.005", "1", "0.005");
+    CheckoutWindow window;
+    ASSERT_TRUE(showActive(&window));
+    showCard(window, "A01");
+    field<TextCombo>(&window, "Combo5")->setText(QStringLiteral("一号库"));
+    auto* list = field<ReportList>(&window, "lstYFByDW");
+    for (int row = 0; row < list->count(); ++row)
+        tickWithMouse(list, row);
+    EXPECT_EQ(text(&window, "Text5"), QStringLiteral("1.01"));
+    clickInText(field(&window, "Text9"), -1);
+    typeAsKeyboard(field(&window, "Text9"), QStringLiteral("1.01"));
+    clickWithMouse(&window, "Command4");
+    ASSERT_EQ(boxTexts(), QStringList{});
+    EXPECT_EQ(scalar("SELECT group_concat(sl || ':' || JSumFee, ',') FROM "
+                     "(SELECT sl, JSumFee FROM dqkc WHERE bj IS NOT NULL ORDER BY dqKCID)"),
+              "-1.0:-1.005,-1.0:-0.005");
+    EXPECT_EQ(scalar("SELECT group_concat(FK, ',') FROM (SELECT FK FROM ys ORDER BY YSID)"), "1.01,0.0");
+    EXPECT_EQ(scalar("SELECT ye FROM zw WHERE zh = '现金'"), "1.01");
+    // Reversing the line takes back its own row.
+    EXPECT_EQ(money::reverseSettlement(std::stoll(scalar("SELECT min(YSID) FROM ys"))),
+              money::ReversalOutcome::Reversed);
+    EXPECT_EQ(scalar("SELECT group_concat(JSumFee) FROM dqkc WHERE bj IS NOT NULL"), "-0.005");
 }
 
 // Figures that follow what cannot be read are cleared, never left from

@@ -136,20 +136,25 @@ TEST_F(PaymentTest, APayableNoLongerOpenAsListedPaysNothing) {
 // The voucher pays what it shows, each payable read by the one rule in the
 // window and in the unit that pays: a total of 1.005 is 1.01, two of 0.005
 // owe 0.01 together; paying the ticked shows and debits their totals less
-// what they show as paid.
+// what they show as paid. What the payables record adds up to the payment
+// (each its share, rounded once), so 支出统计 adds up to the money moved.
+// Paying all for more than is owed debits the payment typed, each payable
+// recording its total.
 TEST_F(PaymentTest, TheVoucherPaysTheFigureItShows) {
     const struct Case {
         const char* payables; // the rows of 供应商丙: total, paid
         bool ticked;          // paid by ticking them after a payment below the amount due
+        const char* typed;    // typed over 本次付款金额 paying all (empty: as shown)
         const char* shown;    // 本次付款金额 as 确定 is pressed
         const char* recorded; // each payable's FK after paying
         const char* balance;  // the account's balance after paying, from 100
     } cases[] = {
-        {"(1.005, 0)", false, "1.01", "1.005", "98.99"},
-        {"(0.005, 0), (0.005, NULL)", false, "0.01", "0.005,0.005", "99.99"},
-        {"(50, 20)", true, "30", "30.0", "70.0"},
-        {"(0.005, 0), (1.005, 0.5)", true, "0.51", "0.005,0.505", "99.49"},
-        {"(1.005, 0), (2, 1)", true, "2.01", "1.005,1.0", "97.99"},
+        {"(1.005, 0)", false, "", "1.01", "1.01", "98.99"},
+        {"(0.005, 0), (0.005, NULL)", false, "", "0.01", "0.01,0.0", "99.99"},
+        {"(50, 20)", true, "", "30", "30.0", "70.0"},
+        {"(0.005, 0), (1.005, 0.5)", true, "", "0.51", "0.01,0.5", "99.49"},
+        {"(1.005, 0), (2, 1)", true, "", "2.01", "1.01,1.0", "97.99"},
+        {"(1.005, 0), (2, 0)", false, "5", "5", "1.01,2.0", "95.0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.payables);
@@ -174,6 +179,12 @@ TEST_F(PaymentTest, TheVoucherPaysTheFigureItShows) {
             for (int row = 0; row < list->count(); ++row)
                 tickWithMouse(list, row);
         }
+        if (*c.typed) {
+            QLineEdit* payment = field(&voucher, "Text5");
+            clickInText(payment, -1);
+            QTest::keyClick(payment, Qt::Key_A, Qt::ControlModifier);
+            typeAsKeyboard(payment, QString::fromUtf8(c.typed));
+        }
         EXPECT_EQ(text(&voucher, "Text5"), QString::fromUtf8(c.shown));
         clickWithMouse(&voucher, "Command4");
         EXPECT_EQ(boxTexts(), QStringList{});
@@ -181,6 +192,34 @@ TEST_F(PaymentTest, TheVoucherPaysTheFigureItShows) {
         EXPECT_EQ(scalar("SELECT group_concat(FK, ',') FROM (SELECT FK FROM yf ORDER BY YFID)"), c.recorded);
         EXPECT_EQ(scalar("SELECT ye FROM zw WHERE zh = '6222'"), c.balance);
     }
+}
+
+// The account paying is read, compared and debited by the one rule: 100.005
+// pays 100.01 and is left at 0. One whose balance is no amount is never
+// debited.
+TEST_F(PaymentTest, TheAccountIsDebitedByTheOneRule) {
+    exec("DELETE FROM yf; INSERT INTO yf (BH, WLDW, SumFee, FK, Status) VALUES ('D1', '供应商丁', 100.01, 0, "
+         "'未完成')");
+    const auto pay = [this] {
+        PaymentVoucher voucher;
+        EXPECT_TRUE(showActive(&voucher));
+        payFrom6222(voucher, "供应商丁");
+        clickWithMouse(&voucher, "Command4");
+        return boxTexts();
+    };
+    for (const auto& [stored, shown] : {std::pair{"'12.3元'", "12.3元"}, {"NULL", "（空）"}}) {
+        exec(std::string("UPDATE zw SET ye = ") + stored + " WHERE zh = '6222'");
+        const std::string before = written();
+        EXPECT_EQ(
+            pay(),
+            QStringList{
+                QStringLiteral("帐户 6222 的余额无法读取：%1，没有付款").arg(QString::fromUtf8(shown))});
+        EXPECT_EQ(written(), before);
+    }
+    exec("UPDATE zw SET ye = 100.005 WHERE zh = '6222'");
+    EXPECT_EQ(pay(), QStringList{});
+    EXPECT_EQ(scalar("SELECT ye FROM zw WHERE zh = '6222'"), "0.0");
+    EXPECT_EQ(scalar("SELECT Status || FK FROM yf"), "完成100.01");
 }
 
 // A payable whose total or paid amount is no number, or that has no total,

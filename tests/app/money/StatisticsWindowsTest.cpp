@@ -1,14 +1,22 @@
 #include "MoneyWindowTest.h"
 #include "core/DateText.h"
+#include "db/DatabaseLocation.h"
+#include "db/ThreadConnection.h"
 
 #include <QPointer>
 
+#include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChartView>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QGuiApplication>
 #include <QPointer>
+#include <QScreen>
+#include <QValueAxis>
+
+#include <sqlite3.h>
 
 namespace tavik::test {
 namespace {
@@ -179,6 +187,79 @@ TEST_F(StatisticsWindowsTest, GroupedViewsAndReceiptTimeChartTheSums) {
         static_cast<Dialog*>(w)->leave();
     });
     click(&window, "Command7");
+}
+
+// Opening 按收款时间归类统计 runs the statement it shows once: the month's
+// days. Setting its boxes' first figures once ran the year's months, which
+// it threw away, and the days twice.
+TEST_F(StatisticsWindowsTest, OpeningTheReceiptTimeViewRunsItsStatementOnce) {
+    IncomeStatistics window;
+    std::vector<std::string> groupings;
+    const auto connection = db::threadConnection(db::databasePath());
+    sqlite3_trace_v2(
+        connection->handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void* context, void*, void* sql) {
+            const std::string_view text = static_cast<const char*>(sql);
+            if (text.find("unrounded_sum") != std::string_view::npos)
+                static_cast<std::vector<std::string>*>(context)->emplace_back(text);
+            return 0;
+        },
+        &groupings);
+    whenOpen([&](QWidget* w) {
+        sqlite3_trace_v2(connection->handle(), 0, nullptr, nullptr);
+        ASSERT_EQ(groupings.size(), 1u);
+        EXPECT_NE(groupings[0].find("DATEPART('d', fksj)"), std::string::npos) << groupings[0];
+        EXPECT_EQ(field<ReportList>(w, "lstYFByDW")->count(), 2) << "the 14th and the 15th of March";
+        static_cast<Dialog*>(w)->leave();
+    });
+    click(&window, "Command7");
+    sqlite3_trace_v2(connection->handle(), 0, nullptr, nullptr);
+}
+
+// A grouping of more groups than the screen is pixels across lists every
+// group and its total; its chart keeps its legend and value axis over the
+// range the bars would give it, and leaves out the bars and names, none of
+// which could be a pixel wide (and which Qt took seconds to lay out at tens
+// of thousands of groups). Fewer groups each have a bar and a name.
+TEST_F(StatisticsWindowsTest, AChartOfMoreGroupsThanTheScreenHasPixelsKeepsItsFrame) {
+    const int groups = QGuiApplication::primaryScreen()->virtualGeometry().width() + 1;
+    exec("DELETE FROM ys; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+         std::to_string(groups) +
+         ") INSERT INTO cus (CustomerNumber, CustomerName) SELECT 'M' || i, '会员' FROM n; "
+         "INSERT INTO ys (YSBH, wldw, SumFee, FK, FKSJ, Employee, status, Descri) "
+         "SELECT 'SKD1', CustomerNumber, 2, 2, '2012-03-14 10:00:00', '李四', '完成', '私教课' FROM cus "
+         "WHERE CustomerNumber LIKE 'M%'; UPDATE ys SET FK = 7 WHERE wldw = 'M5'");
+    MonthlyIncome monthly;
+    whenOpen([&](QWidget* w) {
+        EXPECT_EQ(field<ReportList>(w, "lstYFByDW")->count(), groups);
+        EXPECT_EQ(text(w, "Label4"), QString::number(groups * 2 + 5));
+        auto* chart = field<QChartView>(w, "MSChart1")->chart();
+        ASSERT_EQ(chart->series().size(), 1);
+        const QBarSet* set = static_cast<QBarSeries*>(chart->series().front())->barSets().front();
+        EXPECT_EQ(set->label(), QStringLiteral("金额"));
+        EXPECT_EQ(set->count(), 0);
+        const auto* values = qobject_cast<QValueAxis*>(chart->axes(Qt::Vertical).front());
+        ASSERT_NE(values, nullptr);
+        EXPECT_EQ(values->min(), 0);
+        EXPECT_EQ(values->max(), 7);
+        static_cast<Dialog*>(w)->leave();
+    });
+    click(&monthly, "Command1");
+
+    exec("DELETE FROM ys WHERE wldw <> 'M5' AND wldw <> 'M6'");
+    MonthlyIncome fewer;
+    whenOpen([&](QWidget* w) {
+        auto* chart = field<QChartView>(w, "MSChart1")->chart();
+        const QBarSet* set = static_cast<QBarSeries*>(chart->series().front())->barSets().front();
+        ASSERT_EQ(set->count(), 2);
+        EXPECT_EQ(set->at(0), 2);
+        EXPECT_EQ(set->at(1), 7);
+        auto* names = qobject_cast<QBarCategoryAxis*>(chart->axes(Qt::Horizontal).front());
+        ASSERT_NE(names, nullptr);
+        EXPECT_EQ(names->categories(), (QStringList{QStringLiteral("M6"), QStringLiteral("M5")}));
+        static_cast<Dialog*>(w)->leave();
+    });
+    click(&fewer, "Command1");
 }
 
 TEST_F(StatisticsWindowsTest, DayMonthAndProfit) {

@@ -1,6 +1,7 @@
 #include "AwkwardAmounts.h"
 #include "MoneyWindowTest.h"
 
+#include "core/DecimalSum.h"
 #include "main/ListFrame.h"
 #include "main/MainWindow.h"
 
@@ -15,9 +16,7 @@ namespace {
 using namespace tavik::ui;
 
 const QString AwkwardTotal = awkwardTotal();
-// The same over lines, where an amount left empty (NULL) is one more line
-// the total cannot read.
-const QString AwkwardLinesTotal = QStringLiteral("1000000123456790.51（另有 2 行金额无法读取，未计入）");
+const QString AwkwardLinesTotal = awkwardLinesTotal();
 
 QString unread(int lines) {
     return QStringLiteral("（另有 %1 行金额无法读取，未计入）").arg(lines);
@@ -77,10 +76,11 @@ TEST_F(TotalsWindowsTest, IncomeExpenseDayMonthAndProfitAddEveryRowExactly) {
     click(&incomeList, "Command2");
     EXPECT_EQ(field<ReportList>(&incomeList, "lstYFByDW")->count(), 8);
     EXPECT_EQ(text(&incomeList, "Label4"), AwkwardLinesTotal);
-    // The export's total row is the total the window shows.
+    // The export's total row is the total the window shows, to the fen: a
+    // figure no double holds is written as the text it is.
     auto sheet = exported(&incomeList);
     EXPECT_EQ(sheet["D10"], "总计金额" + unread(2).toStdString());
-    EXPECT_EQ(sheet["E10"], "1000000123456790");
+    EXPECT_EQ(sheet["E10"], "1000000123456790.51");
 
     ExpenseStatistics expenseList;
     click(&expenseList, "Command2");
@@ -324,6 +324,112 @@ TEST_F(TotalsWindowsTest, AGroupingsTotalIsItsLinesSumRoundedOnceInTheWindowAndI
     auto sheet = exported(&window);
     EXPECT_EQ(sheet["D2"], "总计金额");
     EXPECT_EQ(sheet["E2"], "0");
+}
+
+// What a settled line records adds up to what its receipt or voucher moved,
+// in every statistic: five checkouts in cash of open lines {1.005}, {0.005,
+// 0.005}, {2.675}, {1.015}, {0.285} take 5.01 (each receipt its rounded
+// figure); five vouchers paying payables of the same amounts debit 5.01.
+// With each line recording its amount as listed, every statistic said 4.99.
+TEST_F(TotalsWindowsTest, EveryStatisticAddsUpToTheMoneyMoved) {
+    exec("INSERT INTO zw (MC, zh, ye) VALUES ('银行', '6222', 100)");
+    const std::vector<std::vector<const char*>> receipts = {
+        {"1.005"}, {"0.005", "0.005"}, {"2.675"}, {"1.015"}, {"0.285"}};
+    const char* const taken[] = {"1.01", "0.01", "2.68", "1.02", "0.29"};
+    for (std::size_t r = 0; r < receipts.size(); ++r) {
+        SCOPED_TRACE(taken[r]);
+        for (const char* amount : receipts[r])
+            openLine("A01", "", "私教课", amount);
+        CheckoutWindow checkout;
+        ASSERT_TRUE(showActive(&checkout));
+        field<TextCombo>(&checkout, "Combo1")->setText(QStringLiteral("李四"));
+        checkout.setCard(QStringLiteral("A01"));
+        auto* lines = field<ReportList>(&checkout, "lstYFByDW");
+        for (int row = 0; row < lines->count(); ++row)
+            tickWithMouse(lines, row);
+        ASSERT_EQ(text(&checkout, "Text5"), QString::fromUtf8(taken[r]));
+        clickInText(field(&checkout, "Text9"), -1);
+        typeAsKeyboard(field(&checkout, "Text9"), QString::fromUtf8(taken[r]));
+        clickWithMouse(&checkout, "Command4");
+        ASSERT_EQ(boxTexts(), QStringList{});
+
+        for (const char* amount : receipts[r])
+            exec(std::string("INSERT INTO yf (BH, WLDW, SumFee, FK, Status) VALUES ('C1', '供应商") +
+                 std::to_string(r) + "', " + amount + ", 0, '未完成')");
+        PaymentVoucher voucher;
+        ASSERT_TRUE(showActive(&voucher));
+        field<TextCombo>(&voucher, "Combo4")->setText(QStringLiteral("供应商%1").arg(r));
+        field<TextCombo>(&voucher, "Combo1")->setText(QStringLiteral("李四"));
+        field<TextCombo>(&voucher, "Combo2")->setText(QStringLiteral("银行"));
+        field<TextCombo>(&voucher, "Combo3")->setText(QStringLiteral("6222"));
+        ASSERT_EQ(text(&voucher, "Text5"), QString::fromUtf8(taken[r]));
+        clickWithMouse(&voucher, "Command4");
+        ASSERT_EQ(boxTexts(), QStringList{});
+    }
+    // The money moved: the receipts' cash less change, the cash account,
+    // the bank account's debit.
+    EXPECT_EQ(scalar("SELECT round(sum(sk - zl), 2) FROM skjl"), "5.01");
+    EXPECT_EQ(scalar("SELECT ye FROM zw WHERE zh = '现金'"), "5.01");
+    EXPECT_EQ(scalar("SELECT ye FROM zw WHERE zh = '6222'"), "94.99");
+
+    const QString moved = QStringLiteral("5.01");
+    IncomeStatistics incomeList;
+    click(&incomeList, "Command2");
+    EXPECT_EQ(text(&incomeList, "Label4"), moved);
+    ExpenseStatistics expenseList;
+    click(&expenseList, "Command2");
+    EXPECT_EQ(text(&expenseList, "Label4"), moved);
+    DailyIncome daily;
+    EXPECT_EQ(text(&daily, "Label4"), moved);
+    MonthlyIncome monthly;
+    EXPECT_EQ(text(&monthly, "Label4"), moved);
+    // Every grouping of the month: its total, and its groups' figures added.
+    for (const char* grouping : {"Command1", "Command3", "Command6"}) {
+        whenOpen([&](QWidget* w) {
+            EXPECT_EQ(text(w, "Label4"), moved) << grouping;
+            DecimalSum shown;
+            for (const auto& [group, figure] : groupRows(w))
+                shown.add(std::string_view(figure.toStdString()));
+            EXPECT_EQ(shown.text(), "5.01") << grouping;
+            static_cast<Dialog*>(w)->leave();
+        });
+        click(&monthly, grouping);
+    }
+    ProfitStatement profit;
+    click(&profit, "Command2");
+    EXPECT_EQ(text(&profit, "Label4"), moved);
+    EXPECT_EQ(text(&profit, "Label15"), moved);
+    EXPECT_EQ(text(&profit, "Label6"), QStringLiteral("0"));
+}
+
+// A grouping lists its groups in the order of the figures it shows (the
+// years in their order among equal ones), a group holding a line it cannot
+// read by the sum of the others; its export writes each figure as the
+// window shows it, one of more than fifteen significant digits as text.
+// Ordered by SQLite's sum(), the year holding '12.3元' came last.
+TEST_F(TotalsWindowsTest, GroupsAreListedByTheFiguresTheyShowAndExportedAsShown) {
+    income("422.51", "李四", "2016-05-01 10:00:00");
+    income("422.51", "李四", "2017-05-01 10:00:00");
+    income("'12.3元'", "李四", "2017-06-01 10:00:00");
+    income("429.51", "李四", "2018-05-01 10:00:00");
+    income("1e15", "李四", "2019-05-01 10:00:00");
+    income("422.51", "李四", "2019-06-01 10:00:00");
+    IncomeStatistics window;
+    whenOpen([this](QWidget* w) {
+        trigger(w, "Toolbar1#3");
+        EXPECT_EQ(groupRows(w), (std::vector<std::pair<QString, QString>>{
+                                    {QStringLiteral("2016"), QStringLiteral("422.51")},
+                                    {QStringLiteral("2017"), QStringLiteral("422.51") + unread(1)},
+                                    {QStringLiteral("2018"), QStringLiteral("429.51")},
+                                    {QStringLiteral("2019"), QStringLiteral("1000000000000422.51")}}));
+        EXPECT_EQ(text(w, "Label4"), QStringLiteral("1000000000001697.04") + unread(1));
+        auto sheet = exported(w);
+        EXPECT_EQ(sheet["C2"], "422.51");
+        EXPECT_EQ(sheet["C5"], "1000000000000422.51");
+        EXPECT_EQ(sheet["C6"], "1000000000001697.04");
+        static_cast<Dialog*>(w)->leave();
+    });
+    click(&window, "Command7");
 }
 
 } // namespace

@@ -33,7 +33,7 @@ TEST_F(StaffTrainingTest, EveryRecordsTotalAddsEveryPurchase) {
              amount + ", 1, '2010-05-27 00:00:00', '李四')");
     TrainingLedgerWindow window(nullptr, Kind::Purchases, true);
     EXPECT_EQ(list(&window, "lstSJ")->count(), 8);
-    EXPECT_EQ(label(&window, "Label5"), awkwardTotal());
+    EXPECT_EQ(label(&window, "Label5"), awkwardLinesTotal());
 }
 
 TEST_F(StaffTrainingTest, APurchaseShowsTheMemberWorksOutItsAmountAndTotalsExactly) {
@@ -124,11 +124,25 @@ TEST_F(StaffTrainingTest, APriceIsStoredAsItShows) {
         EXPECT_EQ(price->text(), QStringLiteral("12.35"));
         EXPECT_EQ(edit(w, "Text4")->text(), QStringLiteral("37.05"));
         EXPECT_EQ(count("SELECT count(*) FROM sjgm"), 2) << "Enter saved the row as it shows";
+
+        // 小时 is no amount: it keeps every figure typed, and the amount is
+        // worked out from it as it shows.
+        clickInText(hours, -1);
+        hours->selectAll();
+        typeAsKeyboard(hours, QStringLiteral("1.125"));
+        QTest::keyClick(hours, Qt::Key_Tab);
+        EXPECT_EQ(hours->text(), QStringLiteral("1.125"));
+        clickInText(price, -1);
+        price->selectAll();
+        typeAsKeyboard(price, QStringLiteral("10"));
+        EXPECT_EQ(edit(w, "Text4")->text(), QStringLiteral("11.25"));
+        clickWithMouse(w, "Command1");
+        EXPECT_TRUE(boxTexts().isEmpty());
         static_cast<Dialog*>(w)->leave();
     });
     act(&window, "Toolbar13", Button::Add);
     EXPECT_EQ(scalar("SELECT group_concat(DJ || ' x ' || SL || ' = ' || Price, ', ') FROM sjgm"),
-              "33.34 x 3.0 = 100.02, 12.35 x 3.0 = 37.05");
+              "33.34 x 3.0 = 100.02, 12.35 x 3.0 = 37.05, 10.0 x 1.125 = 11.25");
 }
 
 // 单价 and 小时 taken back to nothing become "0" without a message; the

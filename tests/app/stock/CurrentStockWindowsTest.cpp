@@ -96,6 +96,30 @@ TEST_F(CurrentStockWindowsTest, TheQueryNarrowsByFieldsAndComparesSummedStockWit
     EXPECT_EQ(main().statusText(ui::StatusPanel::WideCount), QStringLiteral("总数：0"));
 }
 
+// A group's 金额 adds its rows' values by the one rule of amounts, exactly
+// and rounded once, and says the rows it could not read (SQLite's sum read
+// '12.3元' as 12.3 and an empty value as 0, and said nothing), in the list
+// and in what the query lists.
+TEST_F(CurrentStockWindowsTest, AValueAddsItsRowsByTheOneRuleAndSaysThoseItCannotRead) {
+    for (const char* value : {"'12.3元'", "NULL", "0.005", "0.005", "1.005"})
+        exec(std::string("INSERT INTO dqkc (lxmc, MC, fac, jxtype, bh, ck, djj, gjj, xsjg, sl, JSumFee) "
+                         "SELECT lxmc, MC, fac, jxtype, bh, ck, djj, gjj, xsjg, 0, ") +
+             value + " FROM dqkc WHERE ck = '主仓' AND bh = 'P-1' LIMIT 1");
+    const QString value = QStringLiteral("101.02（另有 2 行金额无法读取，未计入）");
+    main().refresh(Refresh::DQKCShow);
+    ASSERT_EQ(stock()->count(), 3);
+    const int row = rowOf(treadmill, QStringLiteral("主仓"));
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(stock()->text(row, 7), value);
+    EXPECT_EQ(stock()->text(rowOf(treadmill, QStringLiteral("分仓")), 7), QStringLiteral("300"));
+
+    StockQueryWindow query(&main());
+    pick(&query, "Combo1", QStringLiteral("主仓"));
+    press(&query, "Command1");
+    EXPECT_EQ(stock()->text(rowOf(treadmill, QStringLiteral("主仓")), 7), value);
+    EXPECT_EQ(stock()->text(rowOf(dumbbell, QStringLiteral("主仓")), 7), QStringLiteral("10"));
+}
+
 TEST_F(CurrentStockWindowsTest, TheEditorSetsTheProductsAttributesInEveryWarehouse) {
     main().refresh(Refresh::DQKCShow);
     stock()->selectRow(rowOf(treadmill, QStringLiteral("主仓")));

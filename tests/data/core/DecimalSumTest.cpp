@@ -117,6 +117,38 @@ TEST(DecimalSumTest, AProductIsExactAndRoundedOnce) {
 
 // The receivable and payable lists' total: after every row, the total so
 // far rounded to a whole number, halves to the even one.
+// What each line of a receipt records: shares of whole fen, each within a
+// fen of its amount, adding up exactly to the amounts' sum rounded once; the
+// fen rounding left over goes to the amount rounding moved furthest the
+// other way (of equals, the later).
+TEST(DecimalSumTest, SharesAddUpToTheSumRoundedOnce) {
+    const struct {
+        std::vector<std::string> amounts;
+        std::vector<std::string> shares;
+    } cases[] = {
+        {{"1.005"}, {"1.01"}},
+        {{"0.005", "0.005"}, {"0.01", "0"}},
+        {{"0.004", "0.004", "0.004"}, {"0", "0", "0.01"}},
+        {{"17.085", "1.005"}, {"17.09", "1"}},
+        {{"0.0049", "0.0051"}, {"0", "0.01"}},
+        {{"0.006", "0.0049", "0.0049"}, {"0.01", "0", "0.01"}},
+        {{"-0.005", "-0.005"}, {"-0.01", "0"}},
+        {{"1.005", "-0.005"}, {"1.01", "-0.01"}},
+        {{"30", "9.5", "0.1"}, {"30", "9.5", "0.1"}},
+        {{"10000000000.005", "0.005"}, {"10000000000.01", "0"}},
+        {{}, {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<DecimalSum> amounts;
+        for (const std::string& text : c.amounts)
+            amounts.push_back(sumOf({text}));
+        std::vector<std::string> shares;
+        for (const Money share : sharesOf(amounts))
+            shares.push_back(share.text());
+        EXPECT_EQ(shares, c.shares) << (c.amounts.empty() ? "none" : c.amounts.front());
+    }
+}
+
 TEST(DecimalSumTest, RoundingEveryRowToWholeHalvesToEven) {
     const struct {
         std::vector<std::string> rows;

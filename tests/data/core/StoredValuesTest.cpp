@@ -38,9 +38,15 @@ TEST_F(StoredValuesTest, BalancesAndSumsAreExactToTheFenAndNeverMinusZero) {
     dbc.ChZ("C1", "0.1");
     EXPECT_EQ(balance(dbc, "C1"), "0");
 
-    // A card account whose balance was never set counts it as 0.
-    EXPECT_EQ(dbc.ChZ("C2", "50.5"), 1);
-    EXPECT_EQ(balance(dbc, "C2"), "50.5");
+    // A card account whose balance was never set has no amount to move:
+    // money never moves over it.
+    try {
+        dbc.ChZ("C2", "50.5");
+        ADD_FAILURE() << "recharged over no balance";
+    } catch (const db::DbError& error) {
+        EXPECT_EQ(error.description(), "会员卡 C2 的余额无法读取：（空），没有充值");
+    }
+    EXPECT_EQ(balance(dbc, "C2"), "");
 
     // A money account's balance moved by amounts.
     const Id cash = std::stoll(std::string(dbc.ZHSearch("现金")->front().ID));

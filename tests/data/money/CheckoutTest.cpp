@@ -1,6 +1,9 @@
 #include "MoneyFixture.h"
 
+#include "core/Money.h"
 #include "db/UnitOfWork.h"
+
+#include <functional>
 
 namespace tavik {
 namespace {
@@ -27,9 +30,10 @@ TEST_F(CheckoutTest, CardSettlementIsRelativeAndChangesOnlyTheCardItNames) {
     EXPECT_EQ(dbc.ZHJS("B02", "-50", "0"), 1);
     EXPECT_EQ(card("B02"), "30.0|3.0");
     EXPECT_EQ(card("A01"), "500.0|15.0");
-    // A card account that never got a balance or points counts from 0.
-    EXPECT_EQ(dbc.ZHJS("C03", "12.5", "2"), 1);
-    EXPECT_EQ(card("C03"), "-12.5|2.0");
+    // A card account that never got a balance has none to pay from; its
+    // points count from 0.
+    EXPECT_EQ(dbc.ZHJS("C03", "0", "2"), 1);
+    EXPECT_EQ(scalar("SELECT quote(ZHYE) || '|' || JF FROM jf WHERE CustomerNumber = 'C03'"), "NULL|2.0");
 
     EXPECT_EQ(dbc.ZHJS("A01' OR '1'='1", "1", "1"), 0);
     EXPECT_EQ(dbc.ZHJS("Z99", "1", "1"), 0);
@@ -37,6 +41,65 @@ TEST_F(CheckoutTest, CardSettlementIsRelativeAndChangesOnlyTheCardItNames) {
     EXPECT_EQ(errorNumber([&] { dbc.ZHJS("A01", "1", "五"); }), db::BadNumber);
     EXPECT_EQ(card("A01"), "500.0|15.0");
     EXPECT_EQ(card("B02"), "30.0|3.0");
+}
+
+// A balance is read, moved and stored by the one rule of amounts: the
+// decimal its stored text spells, rounded once to the fen, less or plus the
+// amount. SQL's round(ZHYE - x, 2) left about a third of half-fen balances
+// a fen off (100.005 paying 100.01 left -0.01).
+TEST_F(CheckoutTest, ABalanceMovesByTheOneRuleOfAmounts) {
+    addMember("A01", "王五");
+    eTavecDBCall dbc;
+    const Id cash = std::stoll(std::string(dbc.ZHSearch("现金")->front().ID));
+    int pairs = 0;
+    for (int whole = 0; whole < 40; ++whole)
+        for (const char* half : {".005", ".015", ".285", ".675", ".995"})
+            for (const char* debit : {"0.01", "0.02", "1.01", "100.01", "17.09"}) {
+                const std::string balance = std::to_string(whole) + half;
+                const Money expected = *Money::parse(balance) - *Money::parse(debit);
+                exec("UPDATE jf SET ZHYE = " + balance + "; UPDATE zw SET ye = " + balance);
+                ASSERT_EQ(dbc.ZHJS("A01", debit, "0"), 1);
+                ASSERT_EQ(dbc.CreditZW(cash, (-*Money::parse(debit)).text()), 1);
+                ASSERT_EQ(dbc.ShowCustomersZHByNumber("A01")->front().ZHYE, expected.text())
+                    << balance << " - " << debit;
+                ASSERT_EQ(dbc.ZWSearchByID(cash)->front().YE, expected.text()) << balance << " - " << debit;
+                exec("UPDATE jf SET ZHYE = " + balance);
+                ASSERT_EQ(dbc.ChZ("A01", (-*Money::parse(debit)).text()), 1);
+                ASSERT_EQ(dbc.ShowCustomersZHByNumber("A01")->front().ZHYE, expected.text())
+                    << balance << " - " << debit;
+                ++pairs;
+            }
+    EXPECT_EQ(pairs, 1000);
+
+    // A balance that is no amount, or none, never has money moved over it.
+    const struct {
+        const char* stored;
+        const char* shown;
+    } unreadable[] = {{"'12.3元'", "12.3元"}, {"''", "（空）"}, {"NULL", "（空）"}, {"X'35E58583'", "5元"}};
+    for (const auto& u : unreadable) {
+        exec(std::string("UPDATE jf SET ZHYE = ") + u.stored + ", JF = 0; UPDATE zw SET ye = " + u.stored);
+        const std::string before =
+            scalar("SELECT quote(ZHYE) || quote(JF) || (SELECT quote(ye) FROM zw) FROM jf");
+        const auto refusal = [](const std::function<void()>& move) {
+            try {
+                move();
+            } catch (const db::DbError& error) {
+                return error.description();
+            }
+            return std::string("moved");
+        };
+        EXPECT_EQ(refusal([&] { dbc.ZHJS("A01", "1", "3"); }),
+                  std::string("会员卡 A01 的余额无法读取：") + u.shown + "，没有结算");
+        EXPECT_EQ(refusal([&] { dbc.ChZ("A01", "5"); }),
+                  std::string("会员卡 A01 的余额无法读取：") + u.shown + "，没有充值");
+        EXPECT_EQ(refusal([&] { dbc.CreditZW(cash, "5"); }),
+                  std::string("帐户 现金 的余额无法读取：") + u.shown + "，金额没有记入");
+        EXPECT_EQ(scalar("SELECT quote(ZHYE) || quote(JF) || (SELECT quote(ye) FROM zw) FROM jf"), before)
+            << u.stored;
+        // Paying in cash moves no balance: the points are earned all the same.
+        EXPECT_EQ(dbc.ZHJS("A01", "0", "3"), 1);
+        EXPECT_EQ(scalar("SELECT JF FROM jf"), "3.0");
+    }
 }
 
 TEST_F(CheckoutTest, CheckoutRecordsAreListedOncePerLineTheySettled) {

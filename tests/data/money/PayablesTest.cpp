@@ -25,9 +25,13 @@ TEST_F(PayablesTest, OutstandingPerCounterpartySkipsPaidRowsAndRowsWithoutStatus
     EXPECT_EQ((*owed)[0].DW, "健身器材'公司");
     EXPECT_EQ((*owed)[0].YE, "1300"); // an empty status counts as open
     EXPECT_EQ((*owed)[1].DW, "水电");
-    // No row with both amounts: each is a line the sum cannot read, said.
-    EXPECT_EQ((*owed)[1].YE, "0（另有 2 行金额无法读取，未计入）");
+    // No row with both amounts: each is a line the sum cannot read, which
+    // the list's rows hand beside the sum.
+    EXPECT_EQ((*owed)[1].YE, "0");
     EXPECT_TRUE((*owed)[0].ID.empty());
+    std::vector<std::string> unread;
+    dbc.ShowYFRows([&](eTavecDBCall::RowTexts row) { unread.emplace_back(row[2]); });
+    EXPECT_EQ(unread, (std::vector<std::string>{"0", "2"}));
 }
 
 TEST_F(PayablesTest, PayingARowTakesItOutOfTheOpenLists) {

@@ -1,52 +1,55 @@
 #include "MoneyFixture.h"
 
 #include "core/DecimalSum.h"
-#include "db/SqlFunctions.h"
 
 #include <map>
 
 namespace tavik {
 namespace {
 
-// What a sum says of the lines it left out.
-std::string unread(int lines) {
-    return "（另有 " + std::to_string(lines) + " 行金额无法读取，未计入）";
+// A sum as the library hands it: its figure and the lines it left out.
+using Sum = std::pair<std::string, std::string>;
+Sum unread(std::string figure, int lines) {
+    return {std::move(figure), std::to_string(lines)};
 }
 
 // The sums the library makes for the lists of sums (receivables, payables)
 // and the grouped statistics: every row exactly, rounded once; a line whose
-// amount is no number, empty or NULL counted in the note, never as 0, and
-// the group's other lines added all the same.
+// amount is no number, empty or NULL counted apart (unread_lines), never as
+// 0, and the group's other lines added all the same.
 class TotalsTest : public test::MoneyTest {
 protected:
     // One group for each case: its amounts as SQL literals, and its sum.
     struct Group {
         std::string key;
         std::vector<std::string> amounts;
-        std::string sum;
+        Sum sum;
     };
     static std::vector<Group> groups() {
         return {
-            {"A01", {"0.005", "0.005"}, "0.01"},
-            {"B02", {"2.675"}, "2.68"},
-            {"C03", {"-2.675"}, "-2.68"},
-            {"D04", {"1.005"}, "1.01"},
-            {"E05", {"123456789.5"}, "123456789.5"},
-            {"F06", {"1e15", "123456789.5", "1.005"}, "1000000123456790.51"},
-            {"G07", {"123456789.5", "0.005", "-123456789.5"}, "0.01"},
-            {"H08", {"'12.3元'", "1"}, "1" + unread(1)},
-            {"I09", {"NULL"}, "0" + unread(1)},
-            {"J10", {"NULL", "5", "''", "'  '", "'12.3元'", "2.5"}, "7.5" + unread(4)},
-            {"K11", {"151520340", "165640335"}, "317160675"},
+            {"A01", {"0.005", "0.005"}, unread("0.01", 0)},
+            {"B02", {"2.675"}, unread("2.68", 0)},
+            {"C03", {"-2.675"}, unread("-2.68", 0)},
+            {"D04", {"1.005"}, unread("1.01", 0)},
+            {"E05", {"123456789.5"}, unread("123456789.5", 0)},
+            {"F06", {"1e15", "123456789.5", "1.005"}, unread("1000000123456790.51", 0)},
+            {"G07", {"123456789.5", "0.005", "-123456789.5"}, unread("0.01", 0)},
+            {"H08", {"'12.3元'", "1"}, unread("1", 1)},
+            {"I09", {"NULL"}, unread("0", 1)},
+            {"J10", {"NULL", "5", "''", "'  '", "'12.3元'", "2.5"}, unread("7.5", 4)},
+            {"K11", {"151520340", "165640335"}, unread("317160675", 0)},
             // A blob is the text its bytes spell: "7", "1.005"; "7元" is none.
-            {"L12", {"X'37'", "X'312E303035'", "X'37E58583'", "X''"}, "8.01" + unread(2)},
+            {"L12", {"X'37'", "X'312E303035'", "X'37E58583'", "X''"}, unread("8.01", 2)},
         };
     }
 };
 
-std::map<std::string, std::string> rowsOf(const std::function<bool(const eTavecDBCall::RowSink&)>& read) {
-    std::map<std::string, std::string> out;
-    read([&](eTavecDBCall::RowTexts row) { out[std::string(row[0])] = std::string(row[1]); });
+// Each row's sum and the lines it left out, by its card or party.
+std::map<std::string, Sum> rowsOf(const std::function<bool(const eTavecDBCall::RowSink&)>& read) {
+    std::map<std::string, Sum> out;
+    read([&](eTavecDBCall::RowTexts row) {
+        out[std::string(row[0])] = {std::string(row[1]), std::string(row[2])};
+    });
     return out;
 }
 
@@ -77,24 +80,26 @@ TEST_F(TotalsTest, PayablesAddEachPartysAmountsLessWhatWasPaidExactly) {
     const auto listed = rowsOf([&](const eTavecDBCall::RowSink& row) { return dbc.ShowYFRows(row); });
     for (const Group& g : groups())
         EXPECT_EQ(listed.at(g.key), g.sum) << g.key;
-    EXPECT_EQ(listed.at("M13"), "99.99");
-    EXPECT_EQ(listed.at("N14"), "15" + unread(2));
-    EXPECT_EQ(dbc.ShowYF()->back().YE, "15" + unread(2));
+    EXPECT_EQ(listed.at("M13"), unread("99.99", 0));
+    EXPECT_EQ(listed.at("N14"), unread("15", 2));
+    EXPECT_EQ(dbc.ShowYF()->back().YE, "15");
 }
 
-// The grouped statistics run the window's own statement: exact_sum and
-// unrounded_sum are among the functions it may use. Each handler's settled
-// lines, summed by `function`.
-std::map<std::string, std::string> sumsByHandler(const std::string& function) {
+// The grouped statistics run the window's own statement: exact_sum,
+// unrounded_sum and unread_lines are among the functions it may use. Each
+// handler's settled lines, summed by `function`, with the lines left out
+// (handed where a line's ID would be).
+std::map<std::string, Sum> sumsByHandler(const std::string& function) {
     eTavecDBCall dbc;
     const auto records = dbc.ShowSRWN("SELECT ys.employee, " + function +
-                                          "(fk) AS we FROM ys, cus WHERE ys.wldw = cus.customernumber AND "
-                                          "ys.status = ? GROUP BY ys.employee ORDER BY sum(fk), ys.employee",
+                                          "(fk) AS we, unread_lines(fk) AS un FROM ys, cus "
+                                          "WHERE ys.wldw = cus.customernumber AND ys.status = ? "
+                                          "GROUP BY ys.employee ORDER BY ys.employee",
                                       {std::string("完成")});
-    std::map<std::string, std::string> listed;
+    std::map<std::string, Sum> listed;
     if (records)
         for (const YS& r : *records)
-            listed[r.Employee] = r.FK;
+            listed[r.Employee] = {r.FK, r.ID};
     return listed;
 }
 
@@ -109,37 +114,12 @@ TEST_F(TotalsTest, GroupedStatisticsAddEachGroupExactly) {
         EXPECT_EQ(listed.at(g.key), g.sum) << g.key;
 
     // A total over groups adds their exact sums (unrounded_sum) and rounds once.
-    const std::map<std::string, std::string> unrounded = {
-        {"A01", "0.01"},          {"D04", "1.005"},         {"F06", "1000000123456790.505"},
-        {"H08", "1" + unread(1)}, {"I09", "0" + unread(1)}, {"L12", "8.005" + unread(2)}};
+    const std::map<std::string, Sum> unrounded = {
+        {"A01", unread("0.01", 0)}, {"D04", unread("1.005", 0)}, {"F06", unread("1000000123456790.505", 0)},
+        {"H08", unread("1", 1)},    {"I09", unread("0", 1)},     {"L12", unread("8.005", 2)}};
     const auto exact = sumsByHandler("unrounded_sum");
     for (const auto& [key, sum] : unrounded)
         EXPECT_EQ(exact.at(key), sum) << key;
-}
-
-// A sum's text read back: its figure and the lines its note counts; any
-// other text is all figure.
-TEST(SumTextTest, TheNoteIsReadOnlyInItsOwnWords) {
-    const struct {
-        std::string text, figure;
-        std::int64_t unread;
-    } cases[] = {
-        {"925710" + unread(1), "925710", 1},
-        {"0" + unread(4093), "0", 4093},
-        {unread(2), "", 2},
-        {"12.5", "12.5", 0},
-        {"12.3元", "12.3元", 0},
-        {"5（另有 x 行金额无法读取，未计入）", "5（另有 x 行金额无法读取，未计入）", 0},
-        {"5（另有 0 行金额无法读取，未计入）", "5（另有 0 行金额无法读取，未计入）", 0},
-        {"5（另有 1 行金额无法读取）", "5（另有 1 行金额无法读取）", 0},
-    };
-    for (const auto& c : cases) {
-        const db::SumText read = db::sumTextOf(c.text);
-        EXPECT_EQ(read.figure, c.figure) << c.text;
-        EXPECT_EQ(read.unread, c.unread) << c.text;
-    }
-    EXPECT_EQ(db::unreadNote(0), "");
-    EXPECT_EQ(db::unreadNote(3), unread(3));
 }
 
 // lstYS's total: the rows the library lists, each added to the total so far

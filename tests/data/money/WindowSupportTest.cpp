@@ -15,9 +15,6 @@ TEST_F(WindowSupportTest, CreditMovesOneAccountRelativelyAndRefusesNonNumbers) {
     EXPECT_EQ(dbc.CreditZW(first, "-2.5"), 1);
     EXPECT_EQ(scalar("SELECT group_concat(ye, '|') FROM (SELECT ye FROM zw WHERE zh = '6222' ORDER BY zwID)"),
               "140.0|7.0");
-    exec("UPDATE zw SET ye = NULL WHERE zwID = " + std::to_string(first));
-    EXPECT_EQ(dbc.CreditZW(first, "3"), 1);
-    EXPECT_EQ(scalar("SELECT ye FROM zw WHERE zwID = " + std::to_string(first)), "3.0");
     EXPECT_EQ(dbc.CreditZW(first + 100, "3"), 0);
     EXPECT_EQ(errorNumber([&] { dbc.CreditZW(first, "1 or 1=1"); }),
               static_cast<int>(db::LibraryError::BadNumber));
