@@ -18,6 +18,7 @@
 #include "ui/Texts.h"
 
 #include <QAction>
+#include <QAreaSeries>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
@@ -30,6 +31,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineSeries>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
@@ -686,14 +688,37 @@ GroupedView::GroupedView(Grouping grouping, bool daily, const std::optional<Peri
 }
 
 namespace {
+// The outline of many groups' bars side by side, group i standing from i to
+// i + 1, drawn in `columns` columns (no chart is wider than the screen): the
+// groups of a column are narrower together than a pixel, which shows their
+// lowest and highest figures, so each column's outline goes from the first
+// of those two in the groups' order, at its start, to the other at its end.
+QList<QPointF> outlineOf(const QList<qreal>& figures, qsizetype columns) {
+    QList<QPointF> outline;
+    outline.reserve(2 * columns);
+    const qsizetype n = figures.size();
+    for (qsizetype column = 0; column < columns; ++column) {
+        const qsizetype first = column * n / columns;
+        const qsizetype end = (column + 1) * n / columns;
+        if (first == end)
+            continue;
+        const auto [low, high] = std::minmax_element(figures.begin() + first, figures.begin() + end);
+        const bool rising = low <= high;
+        outline << QPointF(qreal(first), rising ? *low : *high) << QPointF(qreal(end), rising ? *high : *low);
+    }
+    return outline;
+}
+
 // The chart of a grouping: one bar per group, named under it, as high as the
 // figure its row shows, on a value axis from the lowest (or 0) to the highest
-// (or 0). A bar is drawn as long as it can be a pixel wide: past as many
-// groups as the screen is pixels across, none could be (Qt draws such bars
-// as strokes of their white edges, and would take seconds at tens of
-// thousands of groups to lay out their bars and names, checking each name
-// against every one before it), so the chart keeps its frame, its legend and
-// its value axis over the same range, and leaves the bars and names out.
+// (or 0). A bar's edge is its own colour: Qt draws a bar narrower than its
+// white edge as that edge alone, so a month of many members' bars showed an
+// empty chart. Past as many groups as the screen is pixels across no bar can
+// be a pixel wide, and Qt would take seconds at tens of thousands of groups
+// to lay out bars and names (checking each name against every one before
+// it): there the bars are drawn as what they make side by side, one area
+// whose outline steps from each group's figure to the next (`outlineOf`), in the bars'
+// colour and under their legend, the names left out as they would not fit.
 void showBars(QChart* chart, const QStringList& names, const QList<qreal>& figures) {
     chart->removeAllSeries();
     // Removing an axis only gives up the chart's ownership of it.
@@ -701,26 +726,43 @@ void showBars(QChart* chart, const QStringList& names, const QList<qreal>& figur
         chart->removeAxis(axis);
         delete axis;
     }
-    auto* set = new QBarSet(QStringLiteral("金额"));
-    auto* series = new QBarSeries;
-    auto* axisX = new QBarCategoryAxis;
+    const QString legend = QStringLiteral("金额");
     const QScreen* screen = QGuiApplication::primaryScreen();
-    const bool drawn = !screen || names.size() <= screen->virtualGeometry().width();
-    if (drawn) {
+    QAbstractSeries* series = nullptr;
+    QAbstractAxis* axisX = nullptr;
+    if (!screen || names.size() <= screen->virtualGeometry().width()) {
+        auto* set = new QBarSet(legend);
         set->append(figures);
-        axisX->append(names);
+        auto* bars = new QBarSeries;
+        bars->append(set);
+        chart->addSeries(bars);
+        set->setBorderColor(set->color());
+        auto* categories = new QBarCategoryAxis;
+        categories->append(names);
+        series = bars;
+        axisX = categories;
+    } else {
+        auto* top = new QLineSeries;
+        top->replace(outlineOf(figures, screen->virtualGeometry().width()));
+        auto* base = new QLineSeries;
+        base->append({QPointF(0, 0), QPointF(qreal(figures.size()), 0)});
+        auto* area = new QAreaSeries(top, base);
+        area->setName(legend);
+        chart->addSeries(area);
+        area->setBorderColor(area->color());
+        auto* places = new QValueAxis;
+        places->setRange(0, qreal(figures.size()));
+        places->setLabelsVisible(false);
+        places->setGridLineVisible(false);
+        places->setTickCount(2);
+        series = area;
+        axisX = places;
     }
-    series->append(set);
-    chart->addSeries(series);
     chart->addAxis(axisX, Qt::AlignBottom);
     series->attachAxis(axisX);
     auto* axisY = new QValueAxis;
     chart->addAxis(axisY, Qt::AlignLeft);
     series->attachAxis(axisY);
-    if (!drawn) {
-        const auto [low, high] = std::minmax_element(figures.begin(), figures.end());
-        axisY->setRange(std::min(*low, 0.0), std::max(*high, 0.0));
-    }
 }
 } // namespace
 

@@ -5,6 +5,7 @@
 
 #include <QPointer>
 
+#include <QAreaSeries>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
@@ -12,11 +13,14 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGuiApplication>
+#include <QLineSeries>
 #include <QPointer>
 #include <QScreen>
 #include <QValueAxis>
 
 #include <sqlite3.h>
+
+#include <algorithm>
 
 namespace tavik::test {
 namespace {
@@ -221,7 +225,11 @@ TEST_F(StatisticsWindowsTest, OpeningTheReceiptTimeViewRunsItsStatementOnce) {
 // range the bars would give it, and leaves out the bars and names, none of
 // which could be a pixel wide (and which Qt took seconds to lay out at tens
 // of thousands of groups). Fewer groups each have a bar and a name.
-TEST_F(StatisticsWindowsTest, AChartOfMoreGroupsThanTheScreenHasPixelsKeepsItsFrame) {
+// A chart shows every group's figure: bars as long as the screen could give
+// each a pixel, each bar edged in its own colour (Qt draws a bar narrower than
+// its white edge as the edge alone: an empty chart), and past that the area
+// the bars make side by side, stepping from each group's figure to the next.
+TEST_F(StatisticsWindowsTest, AChartShowsEveryGroupsFigureHoweverManyGroupsThereAre) {
     const int groups = QGuiApplication::primaryScreen()->virtualGeometry().width() + 1;
     exec("DELETE FROM ys; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
          std::to_string(groups) +
@@ -235,9 +243,20 @@ TEST_F(StatisticsWindowsTest, AChartOfMoreGroupsThanTheScreenHasPixelsKeepsItsFr
         EXPECT_EQ(text(w, "Label4"), QString::number(groups * 2 + 5));
         auto* chart = field<QChartView>(w, "MSChart1")->chart();
         ASSERT_EQ(chart->series().size(), 1);
-        const QBarSet* set = static_cast<QBarSeries*>(chart->series().front())->barSets().front();
-        EXPECT_EQ(set->label(), QStringLiteral("金额"));
-        EXPECT_EQ(set->count(), 0);
+        const auto* area = qobject_cast<QAreaSeries*>(chart->series().front());
+        ASSERT_NE(area, nullptr);
+        EXPECT_EQ(area->name(), QStringLiteral("金额"));
+        EXPECT_EQ(area->borderColor(), area->color());
+        // One more group than the screen has columns: two groups share the
+        // last, which rises from the one's 2 to M5's 7 (the rows go by their
+        // figures), every other column stands at 2.
+        const QList<QPointF> outline = area->upperSeries()->points();
+        ASSERT_EQ(outline.size(), 2 * (groups - 1));
+        EXPECT_EQ(outline.front(), QPointF(0, 2));
+        EXPECT_EQ(outline[outline.size() - 2], QPointF(groups - 2, 2));
+        EXPECT_EQ(outline.back(), QPointF(groups, 7));
+        EXPECT_EQ(std::count_if(outline.begin(), outline.end(), [](QPointF p) { return p.y() == 2; }),
+                  outline.size() - 1);
         const auto* values = qobject_cast<QValueAxis*>(chart->axes(Qt::Vertical).front());
         ASSERT_NE(values, nullptr);
         EXPECT_EQ(values->min(), 0);
@@ -250,7 +269,11 @@ TEST_F(StatisticsWindowsTest, AChartOfMoreGroupsThanTheScreenHasPixelsKeepsItsFr
     MonthlyIncome fewer;
     whenOpen([&](QWidget* w) {
         auto* chart = field<QChartView>(w, "MSChart1")->chart();
-        const QBarSet* set = static_cast<QBarSeries*>(chart->series().front())->barSets().front();
+        const auto* bars = qobject_cast<QBarSeries*>(chart->series().front());
+        ASSERT_NE(bars, nullptr);
+        QBarSet* set = bars->barSets().front();
+        EXPECT_EQ(set->label(), QStringLiteral("金额"));
+        EXPECT_EQ(set->borderColor(), set->color());
         ASSERT_EQ(set->count(), 2);
         EXPECT_EQ(set->at(0), 2);
         EXPECT_EQ(set->at(1), 7);
