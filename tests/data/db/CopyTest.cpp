@@ -931,46 +931,125 @@ TEST_F(CopyTest, AWholeCopyPutInPlaceOverALargerFileIsServed) {
     munmap(&outcomes, sizeof outcomes);
 }
 
+// The backup (its first pages) with the test's file's index of the
+// recharges (which has rows the backup's table lacks) at `file`: pages that
+// each hold together but do not fit.
+void withIndexAhead(const std::string& backup, const std::string& indexFrom, const std::string& file,
+                    std::size_t indexPage, std::size_t pageSize) {
+    fs::copy_file(backup, file, fs::copy_options::overwrite_existing);
+    test::copyOver(indexFrom, file, test::CopyWay::WithoutTruncating, (indexPage - 1) * pageSize,
+                   indexPage * pageSize);
+}
+
 // A copy pausing after its first page, over a file whose half copy holds
 // together, long enough for the desk's check to pass, then going on with a
-// backup whose pages do not fit (a table and its index of two versions):
-// the check of the half copy stands no longer once the copy moves, the
-// whole copy is checked again, and nothing is written into it.
+// backup whose pages do not fit (a table and its index of two versions),
+// while another desk's check of it takes long: the check of the half copy
+// stands no longer once the copy moves, so the desk waits for another
+// check, and once it can make one, finds the file damaged as it stands.
+// Nothing is written into it.
 TEST_F(CopyTest, ACheckStandsNoLongerOnceTheCopyGoesOn) {
-    constexpr db::CopyWait Wait{.still = 50ms, .settled = 600ms, .patience = 3s};
+    constexpr db::CopyWait Wait{.still = 50ms, .settled = 600ms, .patience = 1500ms};
     db::setCopyWait(Wait);
     const std::string backup = backupThenRecharge(3);
     const std::size_t pageSize = std::stoul(scalar("PRAGMA page_size"));
     const auto indexPage = std::stoul(scalar("SELECT rootpage FROM sqlite_master WHERE name = 'czjl_card'"));
-    // The backup up to the index of the recharges, the test's file after:
-    // the index holds recharges its table lacks.
     const std::string broken = beside("broken.db");
-    fs::copy_file(path(), broken);
-    test::copyOver(backup, broken, test::CopyWay::WithoutTruncating, 0, (indexPage - 1) * pageSize);
+    withIndexAhead(backup, path(), broken, indexPage, pageSize);
     ASSERT_EQ(scalarIn(broken, "PRAGMA quick_check"), "ok");
     const std::string served = servedCopy();
     const std::string inDoubt = db::describeFileFault(db::FileFault::InDoubt, served);
     ASSERT_EQ(fs::file_size(served), fs::file_size(broken));
-    auto& shared = test::sharedByDesks<PausedCopy>();
+    struct Shared {
+        Timed waited, later;
+        char laterSaid[400];
+        bool halfUntouched;
+    };
+    auto& shared = test::sharedByDesks<Shared>();
     test::DeskBarrier step(2);
     test::runDesks(2, [&](int desk) {
         if (desk == 1) {
-            shared.halfUntouched = copyPausing(step, broken, served, pageSize, 300ms);
+            step.arriveAndWait(); // the desk served the file
+            test::copyOver(broken, served, test::CopyWay::WithoutTruncating, 0, pageSize);
+            const std::string half = test::readTextFile(served);
+            step.arriveAndWait();
+            std::this_thread::sleep_for(300ms); // the desk checked the half copy
+            db::ContentRecord& record = db::ContentRecord::of(served);
+            if (!record.beginCheck()) // another desk's check of the whole copy, under way
+                return 1;
+            shared.halfUntouched = test::readTextFile(served) == half;
+            test::copyOver(broken, served, test::CopyWay::WithoutTruncating, pageSize);
+            step.arriveAndWait(); // the desk's first unit ended
+            record.endCheck();
+            step.arriveAndWait();
             return 0;
         }
         recharge("C1", "1", "复制前");
         step.arriveAndWait();
         step.arriveAndWait(); // the copy paused after its first page
-        shared.desk.unit = rechargeSaying("复制中", inDoubt, shared.desk.said);
+        shared.waited = timedRecharge("复制中", inDoubt);
+        step.arriveAndWait();
+        try {
+            recharge("C1", "1", "复制后");
+        } catch (const db::DbError& error) {
+            std::snprintf(shared.laterSaid, sizeof shared.laterSaid, "%s", error.description().c_str());
+            shared.later.said.keep(error);
+        }
         step.arriveAndWait();
         return 0;
     });
-    EXPECT_EQ(scalarIn(served + ".half", "PRAGMA integrity_check"), "ok") << "the half copy held together";
-    EXPECT_NE(shared.desk.unit, Done);
-    EXPECT_NE(std::string(shared.desk.said.details).find("表 czjl 有 "), std::string::npos)
-        << shared.desk.said.details;
+    EXPECT_TRUE(shared.halfUntouched);
+    EXPECT_EQ(shared.waited.outcome, Refused) << "waited for a check of the whole copy";
+    EXPECT_EQ(std::string(shared.laterSaid), db::describeFileFault(db::FileFault::Damaged, served));
+    EXPECT_NE(std::string(shared.later.said.details).find("表 czjl 有 "), std::string::npos)
+        << shared.later.said.details;
     EXPECT_TRUE(test::readTextFile(served) == test::readTextFile(broken)) << "nothing went into the copy";
     munmap(&shared, sizeof shared);
+}
+
+// Another file renamed over the database while a desk waits for a copy it
+// met to stand still, once the desk's check of the copy passed: its change
+// counter a commit ahead of the copy's, but another file, whose pages do
+// not fit. The desk checks it afresh and writes nothing into it.
+TEST_F(CopyTest, AFileRenamedOverADeskWaitingForACopyIsCheckedAfresh) {
+    db::setCopyWait({.still = 50ms, .settled = 600ms, .patience = 2s});
+    const std::string backup = backupThenRecharge(3);
+    const std::size_t pageSize = std::stoul(scalar("PRAGMA page_size"));
+    const auto indexPage = std::stoul(scalar("SELECT rootpage FROM sqlite_master WHERE name = 'czjl_card'"));
+    const std::string renamed = beside("renamed.db");
+    withIndexAhead(backup, path(), renamed, indexPage, pageSize);
+    {
+        // One commit ahead of the backup, as its change counter tells.
+        std::fstream file(renamed, std::ios::binary | std::ios::in | std::ios::out);
+        unsigned char counter[4] = {};
+        file.seekg(24).read(reinterpret_cast<char*>(counter), 4);
+        for (int i = 3; i >= 0 && ++counter[i] == 0; --i) {
+        }
+        for (const int at : {24, 92})
+            file.seekp(at).write(reinterpret_cast<const char*>(counter), 4);
+    }
+    const std::string served = servedCopy();
+    const std::string inDoubt = db::describeFileFault(db::FileFault::InDoubt, served);
+    auto& unit = test::sharedByDesks<Outcome>();
+    test::DeskBarrier step(2);
+    test::runDesks(2, [&](int desk) {
+        if (desk == 1) {
+            step.arriveAndWait(); // the desk served the file
+            test::copyOver(backup, served, test::CopyWay::Truncating);
+            step.arriveAndWait();
+            std::this_thread::sleep_for(300ms); // the desk checked the copy
+            fs::rename(renamed, served);
+            return 0;
+        }
+        recharge("C1", "1", "复制前");
+        step.arriveAndWait();
+        step.arriveAndWait(); // the copy in place
+        unit = outcomeOf([] { return recharge("C1", "1", "复制后"); }, inDoubt);
+        return 0;
+    });
+    EXPECT_NE(unit, Done);
+    EXPECT_EQ(rechargesBy(served, "复制后"), 0);
+    munmap(&unit, sizeof unit);
 }
 
 // The check counts a table's rows against every index of it: each index of
