@@ -80,16 +80,20 @@ sqlite3_file* openFileOf(sqlite3* db) noexcept {
     return file;
 }
 
-// The file's header, read through the connection's own descriptor.
-std::optional<FileHeader> headerThrough(sqlite3* db) noexcept {
+// The header of an open file, read through it.
+std::optional<FileHeader> headerOf(sqlite3_file* file) noexcept {
     FileHeader header{};
-    sqlite3_file* file = openFileOf(db);
     if (!file)
         return std::nullopt;
     const int rc = file->pMethods->xRead(file, header.data(), HeaderBytes, 0);
     if (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ)
         return std::nullopt;
     return header;
+}
+
+// The file's header, read through the connection's own descriptor.
+std::optional<FileHeader> headerThrough(sqlite3* db) noexcept {
+    return headerOf(openFileOf(db));
 }
 
 // A file that failed to open: what is wrong with it, in a sentence naming it,
@@ -206,7 +210,7 @@ const sqlite3_io_methods guardedMethods = {
     [](sqlite3_file* f, int lock) {
         GuardedFile& g = guarded(f);
         if (g.owner && g.lock >= SQLITE_LOCK_RESERVED && lock <= SQLITE_LOCK_SHARED)
-            g.owner->writeEnded(); // before other desks may write
+            g.owner->writeEnded(g.system()); // before other desks may write
         const int rc = system(f)->pMethods->xUnlock(system(f), lock);
         g.lock = std::min(g.lock, lock);
         return rc;
@@ -370,14 +374,14 @@ bool Connection::withholdsWrite() const noexcept {
     return guard_->withholding;
 }
 
-void Connection::writeEnded() const noexcept {
+void Connection::writeEnded(sqlite3_file* file) const noexcept {
     if (!committing_)
         return; // a rollback, or a commit a copy landed under: nothing known
     committing_ = false;
     if (!adoptCommitStamp_ || commitRefused_)
         return;
     try {
-        const FileLook left = look();
+        const FileLook left{fileStamp(), headerOf(file).value_or(FileHeader{})};
         know(left);
         ContentRecord::of(path_).write({ContentVerdict::Kind::Served, left, {}}, false);
     } catch (...) {

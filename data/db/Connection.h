@@ -105,11 +105,12 @@ public:
     // commit's file moved): asked by the file layer before each write.
     bool withholdsWrite() const noexcept;
     // A write transaction of this connection's ended (the file layer lets go
-    // of its write lock, the commit written or rolled back): when a commit
-    // of its own found the file as it knew it, the content it leaves is
-    // known (know()) and recorded as served beside the file
-    // (ContentRecord.h), while the lock still holds other desks off.
-    void writeEnded() const noexcept;
+    // of its write lock, the commit written or rolled back; `file` is the
+    // file, read through it): when a commit of its own found the file as it
+    // knew it, the content it leaves is known (know()) and recorded as
+    // served beside the file (ContentRecord.h), while the lock still holds
+    // other desks off.
+    void writeEnded(sqlite3_file* file) const noexcept;
     // The next write transaction's end records the content it leaves as a
     // commit's does: for SQLite's backup onto this connection's file (a
     // restore), which commits without the commit hook.

@@ -497,9 +497,9 @@ TEST_F(DesksTest, ACopyThatStopsPartWayIsBeingCopiedThenSaidOnceAsWhatItIs) {
     struct Case {
         std::size_t bytes;
         db::FileFault said;
-        const char* details; // how the details of what it is begin
+        const char* saying; // how the details of what it is begin
     };
-    for (const auto& [bytes, said, details] :
+    for (const auto& [bytes, said, saying] :
          {Case{size / pages * (pages / 2), db::FileFault::Damaged, "文件头记录 "},
           Case{0, db::FileFault::Empty, ""}}) {
         SCOPED_TRACE("bytes " + std::to_string(bytes));
@@ -559,7 +559,7 @@ TEST_F(DesksTest, ACopyThatStopsPartWayIsBeingCopiedThenSaidOnceAsWhatItIs) {
         const std::string sentence = db::describeFileFault(said, served);
         for (const Said* later : {&shared.keptLater, &shared.freshLater, &shared.keptAgain}) {
             EXPECT_EQ(std::string(later->description), sentence);
-            EXPECT_TRUE(std::string(later->details).starts_with(details)) << later->details;
+            EXPECT_TRUE(std::string(later->details).starts_with(saying)) << later->details;
         }
         EXPECT_LT(shared.keptLater.took, Wait.patience) << "said at once once it stood so";
         EXPECT_GE(shared.keptAgain.took, Wait.patience) << "said again only once the patience was over";
