@@ -126,6 +126,9 @@ std::optional<FileHeader> headerThrough(sqlite3* db) noexcept {
 // wait so far, until the timeout has passed.
 // `state` is the connection's BusyWait: when its current wait began, and a
 // shorter limit than the busy timeout if one is set.
+// A wait for a unit's write lock (BusyWait::turnOf) past `TurnAfter` is
+// said beside the file, so that desks beginning a unit let this one go first.
+constexpr auto TurnAfter = std::chrono::milliseconds(20);
 template <class BusyWait> int waitForLock(void* state, int attempts) {
     auto& wait = *static_cast<BusyWait*>(state);
     const auto now = std::chrono::steady_clock::now();
@@ -133,6 +136,10 @@ template <class BusyWait> int waitForLock(void* state, int attempts) {
         wait.since = now;
     else if (now - wait.since >= (wait.limit.count() >= 0 ? wait.limit : Connection::busyTimeout()))
         return 0;
+    if (wait.turnOf && !wait.waitingTurn && now - wait.since >= TurnAfter) {
+        ContentRecord::of(*wait.turnOf).waitingTurn(true);
+        wait.waitingTurn = true;
+    }
     // Seeded per process, so desks started together do not retry in step.
     thread_local pid_t seededFor = 0;
     thread_local std::minstd_rand jitter;
@@ -160,7 +167,9 @@ struct alignas(16) GuardedFile {
     const char* path;        // a main database file's, as opened; none for other files
     dev_t device;
     ino_t inode;
-    int lock; // the lock held (SQLite's levels)
+    int lock;                           // the lock held (SQLite's levels)
+    bool headerWritten;                 // this write transaction wrote the first page
+    unsigned char written[HeaderBytes]; // the header it wrote
     sqlite3_file* system() { return reinterpret_cast<sqlite3_file*>(this + 1); }
     // Whether the path names another file than this one now (or none).
     bool renamedOver() const {
@@ -192,7 +201,14 @@ const sqlite3_io_methods guardedMethods = {
         return system(f)->pMethods->xRead(system(f), data, amount, offset);
     },
     [](sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset) {
-        return withheld(f) ? SQLITE_OK : system(f)->pMethods->xWrite(system(f), data, amount, offset);
+        if (withheld(f))
+            return SQLITE_OK;
+        GuardedFile& g = guarded(f);
+        if (g.path && offset == 0 && amount >= HeaderBytes) {
+            std::memcpy(g.written, data, HeaderBytes);
+            g.headerWritten = true;
+        }
+        return system(f)->pMethods->xWrite(system(f), data, amount, offset);
     },
     [](sqlite3_file* f, sqlite3_int64 size) {
         return withheld(f) ? SQLITE_OK : system(f)->pMethods->xTruncate(system(f), size);
@@ -209,8 +225,11 @@ const sqlite3_io_methods guardedMethods = {
     },
     [](sqlite3_file* f, int lock) {
         GuardedFile& g = guarded(f);
-        if (g.owner && g.lock >= SQLITE_LOCK_RESERVED && lock <= SQLITE_LOCK_SHARED)
-            g.owner->writeEnded(g.system()); // before other desks may write
+        if (g.lock >= SQLITE_LOCK_RESERVED && lock <= SQLITE_LOCK_SHARED) {
+            if (g.owner) // before other desks may write
+                g.owner->writeEnded(g.system(), g.headerWritten ? g.written : nullptr);
+            g.headerWritten = false;
+        }
         const int rc = system(f)->pMethods->xUnlock(system(f), lock);
         g.lock = std::min(g.lock, lock);
         return rc;
@@ -256,6 +275,7 @@ const char* guardedVfs() {
             g.owner = nullptr;
             g.path = nullptr;
             g.lock = SQLITE_LOCK_NONE;
+            g.headerWritten = false;
             const int rc = systemVfs->xOpen(systemVfs, file, g.system(), flags, outFlags);
             struct stat info {};
             if (rc == SQLITE_OK && (flags & SQLITE_OPEN_MAIN_DB) && file && ::stat(file, &info) == 0) {
@@ -374,14 +394,19 @@ bool Connection::withholdsWrite() const noexcept {
     return guard_->withholding;
 }
 
-void Connection::writeEnded(sqlite3_file* file) const noexcept {
+void Connection::writeEnded(sqlite3_file* file, const unsigned char* written) const noexcept {
     if (!committing_)
         return; // a rollback, or a commit a copy landed under: nothing known
     committing_ = false;
-    if (!adoptCommitStamp_ || commitRefused_)
+    if (!adoptCommitStamp_ || commitRefused_ || !written)
         return;
     try {
+        // The file as the commit left it: its header the one the commit
+        // wrote, its pages whole -- not a copy that wrote over it since.
         const FileLook left{fileStamp(), headerOf(file).value_or(FileHeader{})};
+        if (std::memcmp(left.header.data(), written, HeaderBytes) != 0 ||
+            left.shape() != FileLook::Shape::Whole)
+            return;
         know(left);
         ContentRecord::of(path_).write({ContentVerdict::Kind::Served, left, {}}, false);
     } catch (...) {
@@ -442,6 +467,21 @@ bool Connection::inTransaction() const {
 
 bool Connection::readOnly() const {
     return sqlite3_db_readonly(db_, "main") == 1;
+}
+
+void Connection::beginUnitInTurn() {
+    ContentRecord& record = ContentRecord::of(path_);
+    record.letWaitingGoFirst();
+    busy_.turnOf = &path_;
+    const int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    busy_.turnOf = nullptr;
+    if (busy_.waitingTurn)
+        record.waitingTurn(false);
+    busy_.waitingTurn = false;
+    if (rc != SQLITE_OK) {
+        const int code = sqlite3_extended_errcode(db_);
+        throw engineError("执行语句", code, sqlite3_errmsg(db_));
+    }
 }
 
 void Connection::optimize(std::chrono::milliseconds wait) noexcept {

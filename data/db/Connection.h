@@ -106,11 +106,13 @@ public:
     bool withholdsWrite() const noexcept;
     // A write transaction of this connection's ended (the file layer lets go
     // of its write lock, the commit written or rolled back; `file` is the
-    // file, read through it): when a commit of its own found the file as it
-    // knew it, the content it leaves is known (know()) and recorded as
-    // served beside the file (ContentRecord.h), while the lock still holds
-    // other desks off.
-    void writeEnded(sqlite3_file* file) const noexcept;
+    // file, read through it; `written` the header the transaction wrote,
+    // if it wrote one): when a commit of its own found the file as it knew
+    // it, and the file is still as the commit left it (its header the one
+    // written, its pages whole), the content is known (know()) and recorded
+    // as served beside the file (ContentRecord.h), while the lock still
+    // holds other desks off.
+    void writeEnded(sqlite3_file* file, const unsigned char* written) const noexcept;
     // The next write transaction's end records the content it leaves as a
     // commit's does: for SQLite's backup onto this connection's file (a
     // restore), which commits without the commit hook.
@@ -170,6 +172,14 @@ public:
     // each table's analysis bounded). Waits for another desk's lock at most
     // `wait`, then leaves it for another time. Never throws.
     void optimize(std::chrono::milliseconds wait = std::chrono::milliseconds(500)) noexcept;
+    // Takes the file's write lock for a unit of work (BEGIN IMMEDIATE), in
+    // turn: a desk whose wait for it goes past a moment says so beside the
+    // file (ContentRecord::waitingTurn), and a desk about to take it lets
+    // such a desk go first -- a desk that saves back to back would
+    // otherwise take it again and again before a waiting desk's next try.
+    // Throws DbError as the statement does.
+    void beginUnitInTurn();
+
     // Runs SQL that may be put off (maintenance), waiting for another desk's
     // lock at most `wait`; whether it ran. Never throws.
     bool runWithin(const std::string& sql, std::chrono::milliseconds wait) noexcept;
@@ -201,6 +211,8 @@ private:
     struct BusyWait {
         std::chrono::steady_clock::time_point since; // when the current wait for a lock began
         std::chrono::milliseconds limit{-1};         // a shorter wait than busyTimeout(), if set
+        const std::string* turnOf = nullptr;         // the file whose write lock is waited for, in turn
+        bool waitingTurn = false;                    // the wait said so beside that file
     };
 
     sqlite3* db_ = nullptr;

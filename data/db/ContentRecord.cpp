@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstddef>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace tavik::db {
@@ -37,17 +39,34 @@ std::uint64_t sumOf(const RecordBytes& bytes) {
     return sum;
 }
 
-bool lockFirstByte(int file, short type) {
+// The record's bytes locked: the first by the desk that checks, the second
+// by the desks waiting their turn for the database's write lock.
+constexpr off_t CheckByte = 0, TurnByte = 1;
+
+bool lockByte(int file, off_t at, short type) {
     struct flock byte {};
     byte.l_type = type;
     byte.l_whence = SEEK_SET;
-    byte.l_start = 0;
+    byte.l_start = at;
     byte.l_len = 1;
     while (::fcntl(file, F_OFD_SETLK, &byte) != 0)
         if (errno != EINTR)
             return false;
     return true;
 }
+
+// Whether another open file description holds a lock on the byte.
+bool lockedByOthers(int file, off_t at) {
+    struct flock byte {};
+    byte.l_type = F_WRLCK;
+    byte.l_whence = SEEK_SET;
+    byte.l_start = at;
+    byte.l_len = 1;
+    return ::fcntl(file, F_OFD_GETLK, &byte) == 0 && byte.l_type != F_UNLCK;
+}
+
+// How long a desk about to take the write lock lets a waiting desk go first, at most.
+constexpr auto MostLetFirst = std::chrono::milliseconds(100);
 
 std::optional<ContentVerdict> parse(const RecordBytes& bytes) {
     if (std::memcmp(bytes.mark, RecordMark, sizeof RecordMark) != 0 || bytes.sum != sumOf(bytes) ||
@@ -157,15 +176,35 @@ bool ContentRecord::beginCheck() {
     const std::lock_guard lock(mutex_);
     if (!open(true))
         return true; // each desk checks for itself
-    held_ = lockFirstByte(file_, F_WRLCK);
+    held_ = lockByte(file_, CheckByte, F_WRLCK);
     return held_;
 }
 
 void ContentRecord::endCheck() {
     const std::lock_guard lock(mutex_);
     if (held_)
-        lockFirstByte(file_, F_UNLCK);
+        lockByte(file_, CheckByte, F_UNLCK);
     held_ = false;
+}
+
+void ContentRecord::waitingTurn(bool waiting) {
+    const std::lock_guard lock(mutex_);
+    if (open(false))
+        lockByte(file_, TurnByte, waiting ? F_RDLCK : F_UNLCK);
+}
+
+void ContentRecord::letWaitingGoFirst() {
+    const auto until = std::chrono::steady_clock::now() + MostLetFirst;
+    for (;;) {
+        {
+            const std::lock_guard lock(mutex_);
+            if (!open(false) || !lockedByOthers(file_, TurnByte))
+                return;
+        }
+        if (std::chrono::steady_clock::now() >= until)
+            return;
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
 }
 
 std::optional<std::int64_t> ContentRecord::fileSystemNow() {

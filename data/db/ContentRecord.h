@@ -58,6 +58,15 @@ public:
     // every desk checks.
     bool beginCheck();
     void endCheck();
+    // A desk waiting for the database's write lock for a unit says so (a
+    // read lock on the record's second byte, which every waiting desk may
+    // hold at once); a desk about to take it waits, at most a moment, while
+    // another does, so that a desk saving back to back does not take it
+    // again and again before a waiting desk's next try. Without the record
+    // nothing is said, and nobody waits.
+    void waitingTurn(bool waiting);
+    void letWaitingGoFirst();
+
     // The file system's clock now (the record's time once touched): what the
     // database's file times are set against, which on a shared folder come
     // from the server's clock. None without the record.

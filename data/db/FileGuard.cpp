@@ -114,7 +114,8 @@ bool FileGuard::servedMeanwhile(const FileLook& look) {
 
 bool FileGuard::recordServes(const FileLook& look) {
     const auto verdict = record_.read();
-    return verdict && verdict->kind == ContentVerdict::Kind::Served && verdict->isOf(look);
+    return verdict && verdict->kind == ContentVerdict::Kind::Served && verdict->isOf(look) &&
+           look.shape() == FileLook::Shape::Whole;
 }
 
 void FileGuard::judged(const FileLook& look, const DbError& error) {
@@ -311,8 +312,9 @@ void FileGuard::judge(const FileLook& look, const std::function<void()>& asItSta
 void FileGuard::refuse(const std::optional<FileLook>& look) {
     std::string why;
     const bool moving = stillFor() < copyWait().still;
+    const bool written = !moving && writersNow();
     const std::lock_guard lock(mutex_);
-    if (writersAsked_ && !writers_.empty()) {
+    if (written) {
         why = "仍有程序在写入数据库文件：";
         for (std::size_t i = 0; i < writers_.size(); ++i)
             why += (i ? "、" : "") + writers_[i];

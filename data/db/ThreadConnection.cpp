@@ -548,7 +548,7 @@ ConnectionPtr beginThreadUnit(const std::string& path) {
             // (busy timeout) instead of failing halfway through the unit.
             // SQLite reads the file's first page for it: one cut short by a
             // copy fails here.
-            Command::cached(*connection, "BEGIN IMMEDIATE", "执行语句").execute();
+            connection->beginUnitInTurn();
             found = keptFinds(path);
         } catch (const DbError& error) {
             if (!mayBeACopy(error)) {

@@ -658,7 +658,7 @@ TEST_F(DesksTest, AUnitMeetingACopyPausedHalfwayOverAFileOfItsSizeIsRefused) {
 // nothing; once the file stands still, the next unit goes into it.
 TEST_F(DesksTest, AFileThatNeverStandsStillIsRefusedOnceThePatienceIsOver) {
     using namespace std::chrono_literals;
-    constexpr auto Patience = 1000ms;
+    constexpr auto Patience = 500ms;
     db::setCopyWait({.still = 100ms, .settled = 300ms, .patience = Patience});
     const std::string served = servedCopy();
     const std::string same = served + ".same";

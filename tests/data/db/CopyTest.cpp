@@ -258,8 +258,8 @@ TEST_F(CopyTest, AHalfCopyWhosePagesFitTogetherIsNeverWrittenInto) {
                                ""},
                           Case{"between a table and its index, a pause past the patience",
                                (rootOf("czjl_card") - 1) * pageSize,
-                               1500ms,
-                               {.still = 100ms, .settled = 2s, .patience = 1s},
+                               900ms,
+                               {.still = 100ms, .settled = 800ms, .patience = 600ms},
                                false,
                                Refused,
                                "表 czjl 有 0 行，其索引 czjl_card 却有 4 项"}}) {
@@ -422,7 +422,7 @@ TEST_F(CopyTest, AFileEmptyOrShortWhileACopyGoesOnIsSaidToBeBeingCopied) {
         Outcome unit;
     };
     for (const Case& c : {Case{"empty, then whole", 400ms, 0ms, 1, Done},
-                          Case{"empty, then the header's start, then slowly", 400ms, 400ms, 20, Refused}}) {
+                          Case{"empty, then the header's start, then slowly", 400ms, 400ms, 12, Refused}}) {
         SCOPED_TRACE(c.what);
         const std::string served = servedCopy();
         const std::string inDoubt = db::describeFileFault(db::FileFault::InDoubt, served);
