@@ -102,6 +102,41 @@ TEST_F(DesksTest, RechargesFromFourDesksAllLandWhileAFifthReads) {
     EXPECT_EQ(count("SELECT count(*) FROM jf WHERE ZHYE = 40"), 1);
 }
 
+// Desks saving back to back, as fast as they can, beside one that saves now
+// and then: each of the latter's saves takes its turn for the write lock
+// within a moment, rather than waiting while the others take it again and
+// again before its next try.
+TEST_F(DesksTest, ADeskSavingNowAndThenTakesItsTurnBesideDesksSavingBackToBack) {
+    using namespace std::chrono_literals;
+    constexpr int Busy = 3, Saves = 30;
+    struct Shared {
+        std::atomic<bool> stop;
+        std::atomic<std::int64_t> slowest; // nanoseconds
+    };
+    auto& shared = sharedByDesks<Shared>();
+    test::runDesks(Busy + 1, [&](int desk) {
+        if (desk < Busy) {
+            while (!shared.stop)
+                recharge("C1", "0.1", "忙");
+            return 0;
+        }
+        std::this_thread::sleep_for(200ms); // the others at it
+        for (int i = 0; i < Saves; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            recharge("C1", "0.1", "闲");
+            const std::int64_t took = (std::chrono::steady_clock::now() - start).count();
+            if (took > shared.slowest)
+                shared.slowest = took;
+            std::this_thread::sleep_for(20ms);
+        }
+        shared.stop = true;
+        return 0;
+    });
+    EXPECT_EQ(count("SELECT count(*) FROM czjl WHERE Employee = '闲'"), Saves);
+    EXPECT_LT(std::chrono::nanoseconds(shared.slowest.load()), 250ms);
+    munmap(&shared, sizeof(Shared));
+}
+
 TEST_F(DesksTest, TwoDesksEnrollingOneNewCardMakeOneMemberAndOneAccount) {
     constexpr int Cards = 30;
     // Each desk enrols the same new numbers, checking inside its unit of work
