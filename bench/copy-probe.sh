@@ -16,6 +16,8 @@
 # - held: the same pausing 3 and 4 s, one dd holding the file open while
 #   its source pauses;
 # - late: a fifth desk program started 0.1 s into a pause of 0.5-4 s;
+# - quiet: pausing 3 and 4 s halfway, both writers, over a backup taken
+#   with the desks held, so that its halves fit together;
 # - idle, idmark, stall, grown, cut: a desk idle while the copy lands, a
 #   backup whose ID mark lags, `cp` from a stalling source, a whole copy
 #   over a larger file, a copy stopped a page short (CopyProbe.cpp);
@@ -30,7 +32,7 @@ library=$1
 output=$2
 rounds=${3:-2}
 shift $(($# < 3 ? $# : 3))
-modes=${*:-lockout pause held late idle idmark stall grown cut large}
+modes=${*:-lockout pause held late quiet idle idmark stall grown cut large}
 probe=build/bench/tavik_copy_probe
 folder=$(mktemp -d "${TMPDIR:-/tmp}/tavik-copy-probe-XXXXXX")
 trap 'rm -rf "$folder"' EXIT
@@ -66,6 +68,13 @@ for layout in freefirst older; do
         done
     fi
 done
+if wanted quiet; then
+    for pause in 3 4; do
+        for writer in closed held; do
+            run pause "$folder" quiet "$pause" 0.5 0 "$rounds" "$writer"
+        done
+    done
+fi
 for mode in idle idmark stall grown cut; do
     if wanted "$mode"; then
         run "$mode" "$folder" "$rounds"

@@ -10,7 +10,8 @@
 //   tavik_copy_probe pause DIR LAYOUT PAUSE_S AT PACE_MS ROUNDS WRITER [late]
 //       the backup written over the file by `dd conv=notrunc`, pausing PAUSE_S
 //       seconds once AT (0-1) of it is written; LAYOUT: freefirst (free pages
-//       before the tables, about 5 MB) or older (older rows, about 10 MB);
+//       before the tables, about 5 MB), older (older rows, about 10 MB) or
+//       quiet (the first, copied back as the desks left it: the halves fit);
 //       WRITER: held (one dd holding the file open, its source pausing) or
 //       closed (two runs of dd, the file closed between them); late: a
 //       fifth desk program started 0.1 s into the pause
@@ -482,17 +483,11 @@ int lockout(const std::string& dir, int desks, int paceMs, int rounds) {
 
 // The backup over `live` by dd conv=notrunc, pausing `pauseSeconds` after
 // its first `first` pages: one dd holding the file open while its source
-// pauses (`held`), or two runs of dd, the file closed between them. `late`
-// is called 0.1 s into the pause, if asked.
+// pauses (`held`), or two runs of dd, the file closed between them.
+// `duringPause` is called as the pause begins.
 CopyTimes pausingCopy(const std::string& backup, const std::string& live, std::uintmax_t first,
-                      double pauseSeconds, bool held, const std::function<void()>* late) {
+                      double pauseSeconds, bool held, const std::function<void()>& duringPause) {
     const auto pause = std::chrono::duration<double>(pauseSeconds);
-    const auto duringPause = [&] {
-        if (late) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            (*late)();
-        }
-    };
     CopyTimes times;
     if (!held) {
         const std::string dd =
@@ -534,15 +529,30 @@ CopyTimes pausingCopy(const std::string& backup, const std::string& live, std::u
 
 int pause(const std::string& dir, const std::string& layout, double pauseSeconds, double at, int paceMs,
           int rounds, bool held, bool late) {
+    // "quiet": the club of free pages first, copied back as it is (the desks
+    // kept from saving while the copy is taken): the halves fit together.
+    const bool quiet = layout == "quiet";
+    const std::string made = quiet ? "freefirst" : layout;
     const std::string live = dir + "/" + layout + ".db", backup = dir + "/" + layout + "-backup.db";
     for (int r = 0; r < rounds; ++r) {
-        freshFiles(dir, layout, live, backup);
-        const auto first =
-            static_cast<std::uintmax_t>(static_cast<double>(fs::file_size(backup) / 4096) * at);
+        freshFiles(dir, made, live, backup);
         const Round result = round(
             live, 4, std::chrono::milliseconds(paceMs),
-            [&](Shared&, const std::function<void()>& fifth) {
-                return pausingCopy(backup, live, first, pauseSeconds, held, late ? &fifth : nullptr);
+            [&](Shared& shared, const std::function<void()>& fifth) {
+                if (quiet) {
+                    shared.hold = true;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                    fs::copy_file(live, backup, fs::copy_options::overwrite_existing);
+                }
+                const auto first =
+                    static_cast<std::uintmax_t>(static_cast<double>(fs::file_size(backup) / 4096) * at);
+                return pausingCopy(backup, live, first, pauseSeconds, held, [&] {
+                    shared.hold = false;
+                    if (late) {
+                        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                        fifth();
+                    }
+                });
             },
             Before, std::chrono::milliseconds(5000));
         print(label("pause layout=%s pause_s=%.1f at=%.2f pace_ms=%d writer=%s%s round=%d", layout.c_str(),
