@@ -33,7 +33,7 @@
 //   writes a row at a person's pace or back to back, against plain SQLite's
 //   BEGIN IMMEDIATE and COMMIT; and the stat and the header's read alone.
 // - The check of every page of a file whose content no commit put there
-//   (Connection::structureFault), against plain SQLite's quick check and
+//   (db::checkStructure), against plain SQLite's quick check and
 //   the file read through once.
 
 #include "BenchDatabase.h"
@@ -47,6 +47,7 @@
 #include "db/Connection.h"
 #include "db/DatabaseLocation.h"
 #include "db/FileIdentity.h"
+#include "db/StructureCheck.h"
 #include "db/ThreadConnection.h"
 #include "db/UnitOfWork.h"
 #include "ui/Application.h"
@@ -388,7 +389,7 @@ void WritingUnitBackToBack_PlainSqlite(benchmark::State& state) {
 void StructureCheck_Library(benchmark::State& state) {
     db::Connection connection(clubFile());
     for (auto _ : state)
-        if (connection.structureFault())
+        if (db::checkStructure(connection).fault)
             throw std::runtime_error("the large club's file failed its check");
 }
 

@@ -1,6 +1,7 @@
 #include "main/Registry.h"
 
 #include "main/Navigation.h"
+#include "ui/TypeAhead.h"
 
 #include <map>
 
@@ -81,6 +82,7 @@ bool openWindow(const QString& name, QWidget* parent) {
     const WindowOpener* opener = findWindow(name);
     if (!opener)
         return false;
+    TypeAhead keys(parent);
     (*opener)(parent);
     return true;
 }

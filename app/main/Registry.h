@@ -61,6 +61,8 @@ template <class W> void registerDialog(const QString& name) {
 }
 
 // Opens a registered window; false when no area has registered it yet.
+// What the operator types at `parent`'s window while it opens goes to the
+// window opened (TypeAhead.h).
 bool openWindow(const QString& name, QWidget* parent);
 
 // A registration that lasts as long as the guard: leaving its scope, however

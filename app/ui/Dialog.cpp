@@ -2,6 +2,7 @@
 
 #include "ui/Messages.h"
 #include "ui/ReportList.h"
+#include "ui/TypeAhead.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -140,6 +141,11 @@ bool newEntryTyped(const QComboBox* box) {
 
 QSize Dialog::leastNow() const {
     return (layout() ? layout()->totalMinimumSize() : minimumSizeHint()).expandedTo(least_);
+}
+
+int Dialog::exec() {
+    TypeAhead::windowBuilt(this);
+    return QDialog::exec();
 }
 
 void Dialog::showEvent(QShowEvent* event) {

@@ -66,6 +66,9 @@ public:
     const std::function<void()>& leaveAction() const { return leaveAction_; }
     // A rejection by code is the window left as by "离开".
     void reject() override { leave(); }
+    // Shows the window modally, keys typed while it was opened going to it
+    // (TypeAhead.h).
+    int exec() override;
 
     // The window's boxes make a record it stores: what the operator types
     // into them is kept from Esc and the close box until it is stored.

@@ -108,8 +108,8 @@ void Command::fail() const {
     // it afresh as content no commit put there.
     const int primary = code & 0xFF;
     if ((primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || code == SQLITE_IOERR_SHORT_READ) &&
-        connection_->threadKept() && connection_->knownStamp() &&
-        connection_->fileStamp() != connection_->knownStamp()) {
+        connection_->threadKept() && connection_->known().stamp &&
+        connection_->fileStamp() != connection_->known().stamp) {
         connection_->doubtFile();
         throw DbError(operation_, LibraryError::DatabaseInDoubt,
                       describeFileFault(FileFault::InDoubt, connection_->path()),
@@ -156,7 +156,6 @@ std::int64_t Command::execute() {
     int rc;
     while ((rc = step(stmt_)) == SQLITE_ROW) {
     }
-    connection_->statementEnded();
     if (rc != SQLITE_DONE) {
         sqlite3_reset(stmt_);
         fail();

@@ -1,6 +1,6 @@
 #include "db/Connection.h"
 
-#include "db/Command.h"
+#include "db/ContentRecord.h"
 #include "db/DbError.h"
 #include "db/NewFiles.h"
 #include "db/SqlFunctions.h"
@@ -15,14 +15,10 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <functional>
 #include <random>
 #include <sys/stat.h>
 #include <thread>
-#include <time.h>
 #include <unistd.h>
-#include <variant>
-#include <vector>
 
 namespace tavik::db {
 
@@ -39,8 +35,8 @@ bool fileStartsAsDatabase(const std::string& path) {
     const int file = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (file < 0)
         return false;
-    const bool starts = ::read(file, start, sizeof start) == static_cast<ssize_t>(sizeof start) &&
-                        Connection::startsAsDatabase(start);
+    const bool starts =
+        ::read(file, start, sizeof start) == static_cast<ssize_t>(sizeof start) && startsAsDatabase(start);
     ::close(file);
     return starts;
 }
@@ -84,16 +80,20 @@ sqlite3_file* openFileOf(sqlite3* db) noexcept {
     return file;
 }
 
-// The file's header, read through the connection's own descriptor.
-std::optional<Connection::Header> headerThrough(sqlite3* db) noexcept {
-    Connection::Header header{};
-    sqlite3_file* file = openFileOf(db);
+// The header of an open file, read through it.
+std::optional<FileHeader> headerOf(sqlite3_file* file) noexcept {
+    FileHeader header{};
     if (!file)
         return std::nullopt;
-    const int rc = file->pMethods->xRead(file, header.data(), Connection::HeaderBytes, 0);
+    const int rc = file->pMethods->xRead(file, header.data(), HeaderBytes, 0);
     if (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ)
         return std::nullopt;
     return header;
+}
+
+// The file's header, read through the connection's own descriptor.
+std::optional<FileHeader> headerThrough(sqlite3* db) noexcept {
+    return headerOf(openFileOf(db));
 }
 
 // A file that failed to open: what is wrong with it, in a sentence naming it,
@@ -107,9 +107,9 @@ std::optional<Connection::Header> headerThrough(sqlite3* db) noexcept {
     std::optional<std::string> disagreement;
     if (fault == FileFault::Damaged) {
         const auto header = headerThrough(db);
-        const auto stamp = Connection::stampOf(path);
+        const auto stamp = FileStamp::of(path);
         if (header && stamp)
-            disagreement = Connection::disagreement(*header, stamp->size);
+            disagreement = db::disagreement(*header, stamp->size);
     }
     sqlite3_close_v2(db);
     if (disagreement)
@@ -126,6 +126,9 @@ std::optional<Connection::Header> headerThrough(sqlite3* db) noexcept {
 // wait so far, until the timeout has passed.
 // `state` is the connection's BusyWait: when its current wait began, and a
 // shorter limit than the busy timeout if one is set.
+// A wait for a unit's write lock (BusyWait::turnOf) past `TurnAfter` is
+// said beside the file, so that desks beginning a unit let this one go first.
+constexpr auto TurnAfter = std::chrono::milliseconds(20);
 template <class BusyWait> int waitForLock(void* state, int attempts) {
     auto& wait = *static_cast<BusyWait*>(state);
     const auto now = std::chrono::steady_clock::now();
@@ -133,6 +136,10 @@ template <class BusyWait> int waitForLock(void* state, int attempts) {
         wait.since = now;
     else if (now - wait.since >= (wait.limit.count() >= 0 ? wait.limit : Connection::busyTimeout()))
         return 0;
+    if (wait.turnOf && !wait.waitingTurn && now - wait.since >= TurnAfter) {
+        ContentRecord::of(*wait.turnOf).waitingTurn(true);
+        wait.waitingTurn = true;
+    }
     // Seeded per process, so desks started together do not retry in step.
     thread_local pid_t seededFor = 0;
     thread_local std::minstd_rand jitter;
@@ -160,6 +167,9 @@ struct alignas(16) GuardedFile {
     const char* path;        // a main database file's, as opened; none for other files
     dev_t device;
     ino_t inode;
+    int lock;                           // the lock held (SQLite's levels)
+    bool headerWritten;                 // this write transaction wrote the first page
+    unsigned char written[HeaderBytes]; // the header it wrote
     sqlite3_file* system() { return reinterpret_cast<sqlite3_file*>(this + 1); }
     // Whether the path names another file than this one now (or none).
     bool renamedOver() const {
@@ -191,7 +201,14 @@ const sqlite3_io_methods guardedMethods = {
         return system(f)->pMethods->xRead(system(f), data, amount, offset);
     },
     [](sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset) {
-        return withheld(f) ? SQLITE_OK : system(f)->pMethods->xWrite(system(f), data, amount, offset);
+        if (withheld(f))
+            return SQLITE_OK;
+        GuardedFile& g = guarded(f);
+        if (g.path && offset == 0 && amount >= HeaderBytes) {
+            std::memcpy(g.written, data, HeaderBytes);
+            g.headerWritten = true;
+        }
+        return system(f)->pMethods->xWrite(system(f), data, amount, offset);
     },
     [](sqlite3_file* f, sqlite3_int64 size) {
         return withheld(f) ? SQLITE_OK : system(f)->pMethods->xTruncate(system(f), size);
@@ -200,8 +217,23 @@ const sqlite3_io_methods guardedMethods = {
         return withheld(f) ? SQLITE_OK : system(f)->pMethods->xSync(system(f), flags);
     },
     [](sqlite3_file* f, sqlite3_int64* size) { return system(f)->pMethods->xFileSize(system(f), size); },
-    [](sqlite3_file* f, int lock) { return system(f)->pMethods->xLock(system(f), lock); },
-    [](sqlite3_file* f, int lock) { return system(f)->pMethods->xUnlock(system(f), lock); },
+    [](sqlite3_file* f, int lock) {
+        const int rc = system(f)->pMethods->xLock(system(f), lock);
+        if (rc == SQLITE_OK)
+            guarded(f).lock = lock;
+        return rc;
+    },
+    [](sqlite3_file* f, int lock) {
+        GuardedFile& g = guarded(f);
+        if (g.lock >= SQLITE_LOCK_RESERVED && lock <= SQLITE_LOCK_SHARED) {
+            if (g.owner) // before other desks may write
+                g.owner->writeEnded(g.system(), g.headerWritten ? g.written : nullptr);
+            g.headerWritten = false;
+        }
+        const int rc = system(f)->pMethods->xUnlock(system(f), lock);
+        g.lock = std::min(g.lock, lock);
+        return rc;
+    },
     [](sqlite3_file* f, int* held) {
         const int rc = system(f)->pMethods->xCheckReservedLock(system(f), held);
         if (rc == SQLITE_OK && !*held && guarded(f).renamedOver())
@@ -242,6 +274,8 @@ const char* guardedVfs() {
             GuardedFile& g = guarded(opened);
             g.owner = nullptr;
             g.path = nullptr;
+            g.lock = SQLITE_LOCK_NONE;
+            g.headerWritten = false;
             const int rc = systemVfs->xOpen(systemVfs, file, g.system(), flags, outFlags);
             struct stat info {};
             if (rc == SQLITE_OK && (flags & SQLITE_OPEN_MAIN_DB) && file && ::stat(file, &info) == 0) {
@@ -292,10 +326,10 @@ Connection::Connection(const std::string& path, Mode mode) : path_(path) {
     if (before) {
         device_ = before->device;
         inode_ = before->inode;
-        knowStamp(before);
+        know(FileLook{before, {}});
     }
     // A commit of this connection's own leaves a stamp it knows
-    // (statementEnded); a guarded unit's is refused when the file moved.
+    // (writeEnded); a guarded unit's is refused when the file moved.
     sqlite3_commit_hook(
         db, [](void* self) { return static_cast<const Connection*>(self)->beforeCommit(); }, this);
     db_ = db;
@@ -308,35 +342,13 @@ Connection::~Connection() {
     sqlite3_close_v2(db_);
 }
 
-std::optional<Connection::FileStamp> Connection::fileStamp() const {
-    return stampOf(path_);
+std::optional<FileStamp> Connection::fileStamp() const {
+    return FileStamp::of(path_);
 }
 
-std::optional<Connection::FileStamp> Connection::stampOf(const std::string& path) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0)
-        return std::nullopt;
-    const auto nanoseconds = [](const timespec& t) {
-        return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
-    };
-    return FileStamp{info.st_dev, info.st_ino, info.st_size, nanoseconds(info.st_mtim),
-                     nanoseconds(info.st_ctim)};
-}
-
-bool Connection::settledStamp(const FileStamp& stamp) {
-    // A coarse clock tick is a few milliseconds; file times come from the
-    // same wall clock as this one (on a shared file system, from the
-    // server's, when a skew merely makes the check run more often).
-    constexpr std::int64_t Tick = 50'000'000;
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    const std::int64_t nowNs = static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-    return stamp.changed + Tick < nowNs && stamp.modified + Tick < nowNs;
-}
-
-void Connection::knowStamp(const std::optional<FileStamp>& stamp) const {
-    knownStamp_ = stamp;
-    knownSettled_ = stamp && settledStamp(*stamp);
+void Connection::know(const FileLook& look) const {
+    known_ = look;
+    knownSettled_ = look.stamp && look.stamp->settled();
 }
 
 // SQLite's commit hook: after the transaction's last statement and the
@@ -352,7 +364,7 @@ int Connection::beforeCommit() const noexcept {
         adoptCommitStamp_ = false; // until its first write finds the file as known
     } else {
         const auto stamp = fileStamp();
-        adoptCommitStamp_ = stamp && stamp == knownStamp_;
+        adoptCommitStamp_ = stamp && stamp == known_.stamp;
     }
     committing_ = true;
     return 0;
@@ -382,24 +394,33 @@ bool Connection::withholdsWrite() const noexcept {
     return guard_->withholding;
 }
 
-void Connection::noteOwnCommit() const {
-    if (inTransaction())
-        return; // the commit failed, and the transaction goes on
+void Connection::writeEnded(sqlite3_file* file, const unsigned char* written) const noexcept {
+    if (!committing_)
+        return; // a rollback, or a commit a copy landed under: nothing known
     committing_ = false;
-    if (adoptCommitStamp_ && !commitRefused_) {
-        knowStamp(fileStamp());
-        if (const auto header = fileHeader())
-            ownCounter_ = std::max(ownCounter_, bigEndian(header->data() + 24));
+    if (!adoptCommitStamp_ || commitRefused_ || !written)
+        return;
+    try {
+        // The file as the commit left it: its header the one the commit
+        // wrote, its pages whole -- not a copy that wrote over it since.
+        const FileLook left{fileStamp(), headerOf(file).value_or(FileHeader{})};
+        if (std::memcmp(left.header.data(), written, HeaderBytes) != 0 ||
+            left.shape() != FileLook::Shape::Whole)
+            return;
+        know(left);
+        ContentRecord::of(path_).write({ContentVerdict::Kind::Served, left, {}}, false);
+    } catch (...) {
+        known_ = {}; // known no more: the next check reads the file
     }
 }
 
 void Connection::guardCommit() const {
     commitRefused_ = false;
-    if (!knownStamp_) {
+    if (!known_.stamp) {
         guard_.reset();
         return;
     }
-    guard_ = CommitGuard{*knownStamp_, std::nullopt};
+    guard_ = CommitGuard{*known_.stamp, std::nullopt};
     if (!knownSettled_)
         guard_->header = fileHeader();
 }
@@ -415,192 +436,8 @@ sqlite3_file* Connection::openFile(const std::string& operation) const {
     return file;
 }
 
-std::optional<Connection::Header> Connection::fileHeader() const noexcept {
+std::optional<FileHeader> Connection::fileHeader() const noexcept {
     return headerThrough(db_);
-}
-
-bool Connection::startsAsDatabase(const unsigned char* bytes, std::size_t count) {
-    constexpr char Start[] = "SQLite format 3"; // with its NUL, the first 16 bytes
-    return std::memcmp(bytes, Start, std::min(count, sizeof Start)) == 0;
-}
-
-std::uint32_t Connection::bigEndian(const unsigned char* bytes) {
-    return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 | std::uint32_t{bytes[2]} << 8 |
-           bytes[3];
-}
-
-std::optional<std::string> Connection::disagreement(const Header& header, off_t size) {
-    if (!startsAsDatabase(header.data()))
-        return std::nullopt; // no database's header: SQLite itself says what the file is
-    const std::uint32_t stored = std::uint32_t{header[16]} << 8 | header[17];
-    const std::int64_t pageSize = stored == 1 ? 65536 : stored;
-    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0)
-        return "文件头的页大小 " + std::to_string(stored) + " 不是数据库的页大小";
-    if (size % pageSize != 0)
-        return "文件大小 " + std::to_string(size) + " 字节不是整页（每页 " + std::to_string(pageSize) +
-               " 字节）";
-    const bool pageCountValid = std::memcmp(&header[92], &header[24], 4) == 0;
-    const std::int64_t pages = bigEndian(&header[28]);
-    if (pageCountValid && pages * pageSize != size)
-        return "文件头记录 " + std::to_string(pages) + " 页，文件却有 " + std::to_string(size / pageSize) +
-               " 页";
-    return std::nullopt;
-}
-
-namespace {
-
-// Runs one statement, handing each row to `row`: its result code
-// (SQLITE_DONE once every row was read).
-int eachRow(sqlite3* db, const std::string& sql, const std::function<void(sqlite3_stmt*)>& row,
-            const std::string& bound = {}) {
-    sqlite3_stmt* statement = nullptr;
-    int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr);
-    if (rc == SQLITE_OK && !bound.empty())
-        sqlite3_bind_text(statement, 1, bound.c_str(), -1, SQLITE_TRANSIENT);
-    if (rc == SQLITE_OK)
-        while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
-            row(statement);
-    sqlite3_finalize(statement);
-    return rc;
-}
-
-std::string textOf(sqlite3_stmt* statement, int column) {
-    const auto* text = sqlite3_column_text(statement, column);
-    return text ? reinterpret_cast<const char*>(text) : "";
-}
-
-// What the tables say against their indexes and the IDs handed out, read
-// in a read transaction: each index but a partial one holds an entry for
-// each row of its table, and no table of AUTOINCREMENT keys holds an ID
-// above the highest its file has handed out (sqlite_sequence). Pages that
-// each hold together yet are of two versions of the file (a copy paused
-// halfway) break these where a table's pages and its index's, or the IDs',
-// lie on both sides of the pause; SQLite's quick check reads each tree on
-// its own and does not compare them. Counting reads each tree's pages once,
-// without their rows. The first finding, in the operator's language; or the
-// result code of a statement that failed.
-std::variant<std::optional<std::string>, int> treesDisagree(sqlite3* db) {
-    std::vector<std::string> tables;
-    int rc = eachRow(
-        db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
-        [&](sqlite3_stmt* row) { tables.push_back(textOf(row, 0)); });
-    if (rc != SQLITE_DONE)
-        return rc;
-    const auto countOf = [db](const std::string& sql, std::int64_t& count) {
-        return eachRow(db, sql, [&](sqlite3_stmt* row) { count = sqlite3_column_int64(row, 0); });
-    };
-    for (const auto& table : tables) {
-        std::int64_t rows = 0;
-        if ((rc = countOf("SELECT count(*) FROM " + quoteIdentifier(table) + " NOT INDEXED", rows)) !=
-            SQLITE_DONE)
-            return rc;
-        std::vector<std::string> indexes;
-        rc = eachRow(
-            db, "SELECT name FROM pragma_index_list(?) WHERE partial = 0",
-            [&](sqlite3_stmt* row) { indexes.push_back(textOf(row, 0)); }, table);
-        if (rc != SQLITE_DONE)
-            return rc;
-        for (const auto& index : indexes) {
-            std::int64_t entries = 0;
-            rc = countOf("SELECT count(*) FROM " + quoteIdentifier(table) + " INDEXED BY " +
-                             quoteIdentifier(index),
-                         entries);
-            if (rc != SQLITE_DONE)
-                return rc;
-            if (entries != rows)
-                return std::optional<std::string>("表 " + table + " 有 " + std::to_string(rows) +
-                                                  " 行，其索引 " + index + " 却有 " +
-                                                  std::to_string(entries) + " 项");
-        }
-    }
-    std::vector<std::pair<std::string, std::int64_t>> handedOut;
-    if (eachRow(db, "SELECT name, seq FROM sqlite_sequence", [&](sqlite3_stmt* row) {
-            handedOut.emplace_back(textOf(row, 0), sqlite3_column_int64(row, 1));
-        }) != SQLITE_DONE)
-        return std::optional<std::string>(); // a file of no AUTOINCREMENT keys
-    for (const auto& [table, highest] : handedOut) {
-        std::int64_t largest = 0;
-        if (countOf("SELECT coalesce(max(rowid), 0) FROM " + quoteIdentifier(table), largest) != SQLITE_DONE)
-            continue; // a table the file no longer holds
-        if (largest > highest)
-            return std::optional<std::string>("表 " + table + " 中有编号 " + std::to_string(largest) +
-                                              "，大于该表已发出的最大编号 " + std::to_string(highest));
-    }
-    return std::optional<std::string>();
-}
-
-// treesDisagree() on a connection of its own to `path`, reading in the
-// same moment as a read transaction another connection holds (no commit can
-// come between the two while it does): SQLITE_BUSY when its first read
-// meets a desk's commit waiting for that transaction, rather than waiting.
-std::variant<std::optional<std::string>, int> treesDisagreeBeside(const std::string& path) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) !=
-        SQLITE_OK) {
-        sqlite3_close_v2(db);
-        return SQLITE_CANTOPEN;
-    }
-    registerSqlFunctions(db);
-    sqlite3_exec(db, "PRAGMA cache_size = -2000", nullptr, nullptr, nullptr);
-    auto found =
-        sqlite3_exec(db, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK
-            ? treesDisagree(db)
-            : std::variant<std::optional<std::string>, int>(sqlite3_extended_errcode(db));
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close_v2(db);
-    return found;
-}
-
-} // namespace
-
-std::optional<std::string> Connection::structureFault() const {
-    // Every page passes once: kept in the connection's page cache, they
-    // would fill its 64 MB for nothing and push out the pages worth keeping.
-    sqlite3_exec(db_, "PRAGMA cache_size = -2000", nullptr, nullptr, nullptr);
-    // One read transaction: the trees are compared as of one moment, and
-    // other desks' commits wait until the check is done.
-    const bool ownTransaction = !inTransaction();
-    if (ownTransaction)
-        sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
-    // The tables are counted against their indexes beside SQLite's quick
-    // check, by a second connection, once this one holds its read lock: the
-    // check takes the longer of the two rather than both.
-    int rc = sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-    std::variant<std::optional<std::string>, int> compared = SQLITE_BUSY;
-    std::thread counting;
-    if (rc == SQLITE_OK)
-        counting = std::thread([&compared, this] { compared = treesDisagreeBeside(path_); });
-    // The first finding is enough: the check then stops.
-    std::vector<std::string> findings;
-    if (rc == SQLITE_OK)
-        rc = eachRow(db_, "PRAGMA quick_check(1)",
-                     [&](sqlite3_stmt* row) { findings.push_back(textOf(row, 0)); });
-    else
-        rc = sqlite3_extended_errcode(db_);
-    if (counting.joinable())
-        counting.join();
-    int code = rc == SQLITE_DONE ? SQLITE_OK : sqlite3_extended_errcode(db_);
-    std::optional<std::string> fault;
-    if (rc == SQLITE_DONE && findings != std::vector<std::string>{"ok"}) {
-        fault = "各页的内容互不相符，" + describeCheckFindings(findings);
-    } else if (rc == SQLITE_DONE) {
-        if (std::holds_alternative<int>(compared)) // not read beside: read here
-            compared = treesDisagree(db_);
-        if (const auto* finding = std::get_if<std::optional<std::string>>(&compared))
-            fault = *finding;
-        else
-            rc = code = std::get<int>(compared);
-    }
-    const std::string engineText = sqlite3_errstr(code);
-    if (ownTransaction)
-        sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-    const std::string cache = "PRAGMA cache_size = -" + std::to_string(PageCacheKiB);
-    sqlite3_exec(db_, cache.c_str(), nullptr, nullptr, nullptr);
-    if (rc != SQLITE_DONE && (code & 0xFF) == SQLITE_BUSY)
-        throw engineError(OpenOperation, code, engineText);
-    if (rc != SQLITE_DONE) // a page it could not even read as one
-        return "各页的内容互不相符，检查未能读完（SQLite " + std::to_string(code) + "）";
-    return fault;
 }
 
 std::uint32_t Connection::headerNumber(int offset, const std::string& operation) const {
@@ -632,6 +469,21 @@ bool Connection::readOnly() const {
     return sqlite3_db_readonly(db_, "main") == 1;
 }
 
+void Connection::beginUnitInTurn() {
+    ContentRecord& record = ContentRecord::of(path_);
+    record.letWaitingGoFirst();
+    busy_.turnOf = &path_;
+    const int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    busy_.turnOf = nullptr;
+    if (busy_.waitingTurn)
+        record.waitingTurn(false);
+    busy_.waitingTurn = false;
+    if (rc != SQLITE_OK) {
+        const int code = sqlite3_extended_errcode(db_);
+        throw engineError("执行语句", code, sqlite3_errmsg(db_));
+    }
+}
+
 void Connection::optimize(std::chrono::milliseconds wait) noexcept {
     runWithin("PRAGMA analysis_limit = " + std::to_string(AnalysisRows) + "; PRAGMA optimize", wait);
 }
@@ -641,7 +493,6 @@ bool Connection::runWithin(const std::string& sql, std::chrono::milliseconds wai
         return false;
     busy_.limit = wait;
     const bool ran = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    statementEnded();
     busy_.limit = std::chrono::milliseconds(-1);
     return ran;
 }
@@ -676,12 +527,14 @@ void Connection::createFile(const std::string& path, const std::string& schemaSq
     }
     if (const int error = file.placeNew(path))
         throw DbError(Operation, SQLITE_CANTOPEN, systemErrorText(error) + "：" + path);
+    // Made whole here: the first desk to open it takes it as it is.
+    if (const auto made = lookUnderReadLock(path))
+        ContentRecord::of(path).write({ContentVerdict::Kind::Served, *made, {}}, true);
 }
 
 void Connection::exec(const std::string& sql) {
     char* error = nullptr;
     const int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error);
-    statementEnded();
     if (rc != SQLITE_OK) {
         const int code = sqlite3_extended_errcode(db_);
         DbError failure = engineError("执行语句", code, error ? error : sqlite3_errmsg(db_));

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "db/FileLook.h"
 #include "db/StatementCache.h"
 
-#include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -54,78 +54,29 @@ public:
     void exec(const std::string& sql);
     std::int64_t lastInsertId() const;
 
-    // What the file at path() is now: which file, its size and when its
-    // content and its inode last changed. Two equal stamps of the file this
-    // connection opened mean nothing wrote to it in between (but see
-    // settledStamp). None when there is no file at the path.
-    struct FileStamp {
-        dev_t device = 0;
-        ino_t inode = 0;
-        off_t size = 0;
-        std::int64_t modified = 0; // nanoseconds
-        std::int64_t changed = 0;
-        bool operator==(const FileStamp&) const = default;
-    };
+    // What the file at path() is now (FileLook.h); none when there is none.
     std::optional<FileStamp> fileStamp() const;
-    static std::optional<FileStamp> stampOf(const std::string& path);
     // Whether a stamp is of the file this connection opened (not another file
     // renamed over it: while this connection holds the file open its inode
     // cannot be reused, so another file differs in device or inode).
     bool opens(const FileStamp& stamp) const { return stamp.device == device_ && stamp.inode == inode_; }
-    // Whether a stamp can tell a later write: file times are kept to a clock
-    // tick, so a file written a moment ago may be written again within the
-    // same tick and keep its stamp.
-    static bool settledStamp(const FileStamp& stamp);
-    // The file's stamp as this connection last knew its content whole: taken
-    // before its opening's first read, after each commit of its own (so its
-    // own writes never look like another's) and at each check of a kept
-    // connection (ThreadConnection.cpp), with whether it was settled then.
-    // A stamp that moved since, while no commit of another connection was
-    // seen, is a change no commit of SQLite's makes: the file was copied over.
-    const std::optional<FileStamp>& knownStamp() const { return knownStamp_; }
-    bool knownStampSettled() const { return knownSettled_; }
-    void knowStamp(const std::optional<FileStamp>& stamp) const;
-    // Called after each statement of this connection ends: after a commit of
-    // its own, the stamp it left is known -- but only when the file's stamp
-    // just before the commit (a guarded unit's: before its first write) was
-    // the one known: a file copied over it meanwhile is not taken for this
-    // connection's own write.
-    void statementEnded() const {
-        if (committing_)
-            noteOwnCommit();
-    }
+    // The file as this connection last knew its content whole: its stamp
+    // taken before its opening's first read, then its stamp and header at
+    // each check of a kept connection (ThreadConnection.cpp) and after each
+    // commit of its own, under the commit's lock (so its own writes never
+    // look like another's), with whether the stamp was settled then. A file
+    // that moved since, not by other desks' commits (commitsBetween), was
+    // copied over.
+    const FileLook& known() const { return known_; }
+    bool knownSettled() const { return knownSettled_; }
+    void know(const FileLook& look) const;
 
-    // The first bytes of the file, its header, read through the
-    // connection's own descriptor; none when they cannot be read. A file
-    // shorter than that reads as zeros past its end.
-    static constexpr int HeaderBytes = 100;
-    using Header = std::array<unsigned char, HeaderBytes>;
-    // Whether the first `count` of `bytes` (up to 16) are those every SQLite
-    // database starts with: "SQLite format 3" and its NUL.
-    static bool startsAsDatabase(const unsigned char* bytes, std::size_t count = 16);
-    // A number as SQLite keeps it in the header: four bytes, big-endian.
-    static std::uint32_t bigEndian(const unsigned char* bytes);
-    std::optional<Header> fileHeader() const noexcept;
-    // What the file format itself says against a file of `size` bytes whose
-    // header is `header` (a copy caught between its first page and its last,
-    // or cut short): its page size is none SQLite writes, its size is no
-    // whole number of pages, or differs from the page count the header gives
-    // (bytes 28-31, valid while bytes 92-95 repeat the change counter);
-    // nothing when they agree or the file does not start as a database.
-    static std::optional<std::string> disagreement(const Header& header, off_t size);
-    // What is found against the file's structure, said in the operator's
-    // language; nothing when it holds together: SQLite's quick check (every
-    // tree's pages and cells, the free list, each page used once) and, on a
-    // second connection beside it reading the same moment, each table's
-    // rows counted against each of its indexes' entries (but a partial
-    // one's) and its highest ID against the highest handed out
-    // (sqlite_sequence), which the quick check does not compare. A copy
-    // paused halfway holds pages of two versions of the file, whose trees,
-    // free list and tables against their indexes no longer fit together
-    // where they changed between the two. It reads the whole file, in one
-    // read transaction: only for content no commit put there. Throws
-    // DbError for a lock held past the busy timeout.
-    std::optional<std::string> structureFault() const;
+    // The file's header, read through the connection's own descriptor; none
+    // when it cannot be read. A file shorter than that reads as zeros past
+    // its end.
+    std::optional<FileHeader> fileHeader() const noexcept;
+    // The file now, stamp and header, read through this connection.
+    FileLook look() const { return FileLook{fileStamp(), fileHeader().value_or(FileHeader{})}; }
 
     // A unit of work's commit, guarded (db::beginThreadUnit): from the unit's
     // check under its write lock, where the file's stamp is known, nothing
@@ -153,6 +104,22 @@ public:
     // Whether the write at hand into the file is held back (the guarded
     // commit's file moved): asked by the file layer before each write.
     bool withholdsWrite() const noexcept;
+    // A write transaction of this connection's ended (the file layer lets go
+    // of its write lock, the commit written or rolled back; `file` is the
+    // file, read through it; `written` the header the transaction wrote,
+    // if it wrote one): when a commit of its own found the file as it knew
+    // it, and the file is still as the commit left it (its header the one
+    // written, its pages whole), the content is known (know()) and recorded
+    // as served beside the file (ContentRecord.h), while the lock still
+    // holds other desks off.
+    void writeEnded(sqlite3_file* file, const unsigned char* written) const noexcept;
+    // The next write transaction's end records the content it leaves as a
+    // commit's does: for SQLite's backup onto this connection's file (a
+    // restore), which commits without the commit hook.
+    void vouchNextWrite() const {
+        committing_ = true;
+        adoptCommitStamp_ = true;
+    }
 
     // The thread's kept connection no longer serves its file (ThreadConnection.cpp):
     // another has been opened in its place. Objects still holding it take the
@@ -177,9 +144,6 @@ public:
     // The file's change counter (its header's bytes 24-27: every commit of
     // every desk moves it on). Throws DbError naming `operation`.
     std::uint32_t changeCounter(const std::string& operation) const;
-    // The highest change counter a commit of this connection's own left
-    // (0 before one): another desk's commit moves the counter on past it.
-    std::uint32_t ownCounter() const { return ownCounter_; }
     // A statement of the library named a table or column the schema SQLite
     // holds for this connection lacks: the file changed under it (a copy
     // caught half done); the thread's kept connection is not used again.
@@ -208,6 +172,14 @@ public:
     // each table's analysis bounded). Waits for another desk's lock at most
     // `wait`, then leaves it for another time. Never throws.
     void optimize(std::chrono::milliseconds wait = std::chrono::milliseconds(500)) noexcept;
+    // Takes the file's write lock for a unit of work (BEGIN IMMEDIATE), in
+    // turn: a desk whose wait for it goes past a moment says so beside the
+    // file (ContentRecord::waitingTurn), and a desk about to take it lets
+    // such a desk go first -- a desk that saves back to back would
+    // otherwise take it again and again before a waiting desk's next try.
+    // Throws DbError as the statement does.
+    void beginUnitInTurn();
+
     // Runs SQL that may be put off (maintenance), waiting for another desk's
     // lock at most `wait`; whether it ran. Never throws.
     bool runWithin(const std::string& sql, std::chrono::milliseconds wait) noexcept;
@@ -239,6 +211,8 @@ private:
     struct BusyWait {
         std::chrono::steady_clock::time_point since; // when the current wait for a lock began
         std::chrono::milliseconds limit{-1};         // a shorter wait than busyTimeout(), if set
+        const std::string* turnOf = nullptr;         // the file whose write lock is waited for, in turn
+        bool waitingTurn = false;                    // the wait said so beside that file
     };
 
     sqlite3* db_ = nullptr;
@@ -248,18 +222,17 @@ private:
     BusyWait busy_;
     std::unique_ptr<StatementCache> statements_;
     mutable int callerQueries_ = 0;
-    mutable std::optional<FileStamp> knownStamp_;
+    mutable FileLook known_;
     mutable bool knownSettled_ = false;
     mutable bool committing_ = false; // a commit of this connection began and its stamp is not known yet
     mutable bool adoptCommitStamp_ = false; // the stamp before that commit was the one known
     mutable bool schemaInDoubt_ = false;
     mutable bool fileInDoubt_ = false;
-    mutable std::uint32_t ownCounter_ = 0;
     struct CommitGuard {
         FileStamp stamp;
-        std::optional<Header> header; // when the stamp was taken within a clock tick of a write
-        bool writesLookedAt = false;  // the commit's first write looked at the file
-        bool withholding = false;     // the file had moved by then: nothing is written
+        std::optional<FileHeader> header; // when the stamp was taken within a clock tick of a write
+        bool writesLookedAt = false;      // the commit's first write looked at the file
+        bool withholding = false;         // the file had moved by then: nothing is written
     };
     mutable std::optional<CommitGuard> guard_;
     mutable bool commitRefused_ = false;
@@ -269,7 +242,6 @@ private:
     int beforeCommit() const noexcept;
     bool movedFromGuard() const noexcept;
     void refuseCommit() const noexcept;
-    void noteOwnCommit() const;
 };
 
 using ConnectionPtr = std::shared_ptr<Connection>;

@@ -185,12 +185,12 @@ std::uint32_t userVersionOf(const Connection& connection) {
 // replaced.
 void replaceKeepingCopy(Connection& content, Connection& live, const NewFile& kept) {
     struct Copied {
-        Connection::FileStamp stamp;
+        FileStamp stamp;
         std::uint32_t counter;
     };
     std::optional<Copied> copied;
     // A stamp a write within the same clock tick could keep tells nothing.
-    if (const auto before = live.fileStamp(); before && Connection::settledStamp(*before)) {
+    if (const auto before = live.fileStamp(); before && before->settled()) {
         const std::uint32_t counter = live.changeCounter(RestoreOperation);
         if (copyBytes(live, kept))
             copied = Copied{*before, counter};
@@ -223,6 +223,9 @@ void replaceKeepingCopy(Connection& content, Connection& live, const NewFile& ke
         throw;
     }
     settleFilesLeft(live.path(), [&] { return live.headerNumber(UserVersionOffset, RestoreOperation); });
+    // The restored content is whole: recorded beside the file as a
+    // commit's is, under the copy's lock (Connection::writeEnded).
+    live.vouchNextWrite();
     copy.all();
 }
 

@@ -3,6 +3,7 @@
 #include "core/Text.h"
 #include "db/ClubSchema.h"
 #include "db/Command.h"
+#include "db/DbError.h"
 #include "db/FileIdentity.h"
 #include "db/RecordSet.h"
 
@@ -205,7 +206,52 @@ bool upgradeWithin(Connection& file) {
     return !edits.empty() || identityGiven;
 }
 
+// The tables whose mark in sqlite_sequence lies below their highest ID
+// (one seek a table), with both.
+std::vector<RaisedMark> lowMarksOf(const Connection& file) {
+    std::vector<RaisedMark> low;
+    if (!holdsSequenceTable(file))
+        return low;
+    std::vector<std::pair<std::string, std::int64_t>> marks;
+    Command read(file, "SELECT name, seq FROM sqlite_sequence", Operation);
+    for (auto rs = read.open(); !rs.eof(); rs.moveNext())
+        marks.emplace_back(rs.rawText(0), rs.integer(1));
+    for (const auto& [table, mark] : marks) {
+        try {
+            Command last(file, "SELECT rowid FROM " + quoteIdentifier(table) + " ORDER BY rowid DESC LIMIT 1",
+                         Operation);
+            const auto newest = last.open();
+            if (!newest.eof() && newest.integer(0) > mark)
+                low.push_back({table, mark, newest.integer(0)});
+        } catch (const DbError&) {
+            // a mark of a table the file no longer holds
+        }
+    }
+    return low;
+}
+
 } // namespace
+
+std::vector<RaisedMark> raiseLowIdMarks(Connection& connection, std::chrono::milliseconds wait) noexcept {
+    try {
+        if (lowMarksOf(connection).empty() || !connection.runWithin("BEGIN IMMEDIATE", wait))
+            return {};
+        try {
+            auto low = lowMarksOf(connection);
+            Command raise(connection, "UPDATE sqlite_sequence SET seq = ? WHERE name = ?", Operation);
+            for (const auto& mark : low)
+                raise.bind({mark.now, mark.table}).execute();
+            connection.exec("COMMIT");
+            return low;
+        } catch (const std::exception&) {
+            if (connection.inTransaction())
+                connection.exec("ROLLBACK");
+        }
+    } catch (const std::exception&) {
+        // not now: the next content in doubt served tries again
+    }
+    return {};
+}
 
 std::vector<std::string> tablesReusingIds(const Connection& connection) {
     // A statement reads the file's schema again if another connection changed it.

@@ -34,6 +34,23 @@ HighWaterMarks highWaterMarksOf(const Connection& connection);
 // out is handed out again).
 void raiseHighWaterMarksWithin(Connection& connection, const HighWaterMarks& marks);
 
+// A table's mark of the IDs handed out that lay below its highest ID, and
+// that ID, which it was raised to.
+struct RaisedMark {
+    std::string table;
+    std::int64_t was = 0, now = 0;
+};
+// Each table's mark raised to its highest ID where it lies below (content
+// put in place by a copy of a file whose mark lagged: SQLite takes it, but
+// a row removed from its end would have its ID handed out again), in one
+// short transaction of the connection, everything read again under its
+// write lock. Waits for another desk's lock at most `wait`. What was
+// raised; nothing when nothing lay below or the file cannot take it now.
+// Never throws.
+std::vector<RaisedMark>
+raiseLowIdMarks(Connection& connection,
+                std::chrono::milliseconds wait = std::chrono::milliseconds(500)) noexcept;
+
 // What the upgrade of an older file came to.
 enum class FileUpgrade {
     Made,    // this call upgraded the file

@@ -33,7 +33,6 @@ void RecordSet::moveNext() {
         return;
     eof_ = true;
     sqlite3_reset(stmt_);
-    command_->connection().statementEnded();
     if (rc != SQLITE_DONE)
         command_->fail();
 }

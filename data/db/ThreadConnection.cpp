@@ -1,10 +1,11 @@
 #include "db/ThreadConnection.h"
 
+#include "core/MessageHook.h"
 #include "db/ClubSchema.h"
 #include "db/Command.h"
-#include "db/CopyWatch.h"
 #include "db/DatabaseCopy.h"
 #include "db/DbError.h"
+#include "db/FileGuard.h"
 #include "db/FileIdentity.h"
 #include "db/LastingIds.h"
 #include "db/LaterIndexes.h"
@@ -39,11 +40,6 @@ struct KeptConnection {
     // this connection).
     SchemaRows checkedRows;
     std::int64_t checkedData = 0;
-    // The highest change counter its checks read: another desk's commit
-    // moves the counter on past it and past the connection's own commits'
-    // (each commit by one); not moved on, it is another file (an older
-    // copy, or one of a counter the desk saw) put in place.
-    std::uint32_t highestCounter = 0;
     // The file could not take its upgrade when opened (LastingIds.h): tried
     // again at each unit of work's start, until it has.
     bool upgradePending = false;
@@ -70,10 +66,6 @@ struct KeptConnection {
 thread_local KeptConnection kept;
 
 constexpr const char* OpenOperation = "打开数据库";
-
-std::atomic<std::int64_t> stillMs{CopyWait{}.still.count()};
-std::atomic<std::int64_t> settledMs{CopyWait{}.settled.count()};
-std::atomic<std::int64_t> patienceMs{CopyWait{}.patience.count()};
 
 DbError inDoubt(const std::string& path, const std::string& details) {
     return DbError(OpenOperation, LibraryError::DatabaseInDoubt, describeFileFault(FileFault::InDoubt, path),
@@ -117,19 +109,6 @@ public:
         served.found = *found;
         throw replaced(path, served);
     }
-    // Content put in place by no commit (a copy, perhaps paused halfway) is
-    // marked until its pages were found to hold together: every opening of
-    // the path checks it until then, whichever thread or action comes next,
-    // and however the connection that found it was given up.
-    void markUnchecked(const std::string& path, bool unchecked) {
-        const std::lock_guard lock(mutex_);
-        byPath_[path].unchecked = unchecked;
-    }
-    bool unchecked(const std::string& path) {
-        const std::lock_guard lock(mutex_);
-        const auto served = byPath_.find(path);
-        return served != byPath_.end() && served->second.unchecked;
-    }
     void forget() {
         const std::lock_guard lock(mutex_);
         byPath_.clear();
@@ -139,7 +118,6 @@ private:
     struct Served {
         std::optional<FileIdentity> identity;
         bool replaced = false;
-        bool unchecked = false;
         FileIdentity found; // the other file's identity, when replaced
     };
     static DbError replaced(const std::string& path, const Served& served) {
@@ -195,38 +173,33 @@ Versions versionsOf(const Connection& connection, std::optional<std::int64_t> se
 }
 
 // The versions (versionsOf) as of one moment of the file, with its stamp
-// then: the stamp is taken inside the read's transaction, where no commit
-// can come between the two, so that a change after the moment always moves
-// the stamp from the one known with them. `before` is the stamp as found
-// before the read: when it is not the one the connection knows, the pages
-// the connection keeps are dropped first (SQLite has dropped them already
-// when another desk's commit moved it: this costs the few read since, which
-// a copy may have followed). `moved`: the stamp is not the one known, or
-// changed between the two (whatever did that came before the read). None
-// when the file at the path is gone or is another file.
+// and header then: they are taken inside the read's transaction, where no
+// commit can come between them, so that a change after the moment always
+// moves the stamp from the one known with them. `before` is the stamp as
+// found before the read: when it is not the one the connection knows, the
+// pages the connection keeps are dropped first (SQLite has dropped them
+// already when another desk's commit moved it: this costs the few read
+// since, which a copy may have followed). `moved`: the stamp is not the one
+// known, or changed between the two (whatever did that came before the
+// read). None when the file at the path is gone or is another file.
 struct Reading {
     Versions versions;
-    Connection::FileStamp stamp;
+    FileLook look;
     bool moved = false;
-    // What the file's header says against its size then (a copy caught half
-    // done); nothing when they agree.
-    std::optional<std::string> disagreement;
 };
 std::optional<Reading> readAtOneMoment(const Connection& connection, std::optional<std::int64_t> seen,
-                                       const Connection::FileStamp& before) {
-    const bool movedBefore = before != connection.knownStamp();
+                                       const FileStamp& before) {
+    const bool movedBefore = before != connection.known().stamp;
     if (movedBefore)
         connection.dropPageCache();
     const bool ownTransaction = !connection.inTransaction();
     if (ownTransaction)
         Command::cached(connection, "BEGIN", OpenOperation).execute();
     std::optional<Versions> versions;
-    std::optional<Connection::FileStamp> stamp;
-    std::optional<Connection::Header> header;
+    FileLook look;
     try {
         versions = versionsOf(connection, seen);
-        stamp = connection.fileStamp();
-        header = connection.fileHeader();
+        look = connection.look();
     } catch (const DbError&) {
         if (ownTransaction)
             Command::cached(connection, "ROLLBACK", OpenOperation).execute();
@@ -234,13 +207,12 @@ std::optional<Reading> readAtOneMoment(const Connection& connection, std::option
     }
     if (ownTransaction)
         Command::cached(connection, "COMMIT", OpenOperation).execute();
-    if (!stamp || !connection.opens(*stamp))
+    if (!look.stamp || !connection.opens(*look.stamp))
         return std::nullopt;
-    const bool movedSince = *stamp != before;
+    const bool movedSince = *look.stamp != before;
     if (movedSince && !movedBefore)
         connection.dropPageCache();
-    return Reading{std::move(*versions), *stamp, movedBefore || movedSince,
-                   header ? Connection::disagreement(*header, stamp->size) : "文件头无法读取"};
+    return Reading{std::move(*versions), look, movedBefore || movedSince};
 }
 
 // Whether the kept connection may serve `path` again, before its file is
@@ -265,60 +237,62 @@ bool keptMayServe(const std::string& path) {
 // Whether the kept connection still sees the file as it is, so it may serve
 // it (the check a new connection makes when it opens, asked again of a kept
 // one). A file nothing wrote to since this connection last knew it (its
-// stamp, Connection::knownStamp) is not read at all. Otherwise the versions
-// are read from the file's header: a stamp that moved while SQLite found no
+// stamp, Connection::known) is not read at all. Otherwise the versions are
+// read with the file's header: a stamp that moved while SQLite found no
 // other commit (the data version stood) is content put in place by no
 // commit of SQLite's -- a file copied over this one in place, whose header
 // may even carry the very counter SQLite compares -- and the pages this
-// connection keeps may be of the content replaced: false, and the file is
-// opened afresh. So is a change counter below the highest seen (older
-// content put back). Else the tables are read again when the schema's
-// version changed, the schema's rows and the identity when another commit
-// was seen; whatever fails there (another club's file, one that cannot tell
-// whose it is) has the file opened afresh too, which fails in its own
-// words. The file's header disagreeing with its size is a copy caught half
-// done. Throws DbError only for a lock held past the busy timeout.
+// connection keeps may be of the content replaced: the file is opened
+// afresh, its content in doubt. So is a change that is not other desks'
+// commits (commitsBetween: the counter not moved on a little past the one
+// known, the header disagreeing with the size). Else the tables are read
+// again when the schema's version changed, the schema's rows and the
+// identity when another commit was seen; whatever fails there (another
+// club's file, one that cannot tell whose it is) has the file opened afresh
+// too, which fails in its own words. Throws DbError only for a lock held
+// past the busy timeout.
 enum class KeptFile {
     Serves,   // the kept connection may serve the file
     Other,    // no file at the path
     Renamed,  // another file renamed there
     Replaced, // content put in place by no commit: a copy, perhaps still under way
 };
-KeptFile keptUnchanged(const std::string& path) {
+
+// Whether the file's schema, read again after another desk's write, is
+// still the one the kept connection checked.
+bool schemaStillChecked(const Connection& connection, const Versions& now, bool otherCommit) {
+    if (kept.checkedSchema != now.schema) {
+        kept.checkedRows = requireClubTables(connection);
+        kept.checkedSchema = now.schema;
+        return true;
+    }
+    return !otherCommit || schemaRows(connection) == kept.checkedRows;
+}
+
+KeptFile keptFinds(const std::string& path) {
     Connection& connection = *kept.connection;
     const auto stamp = connection.fileStamp();
     if (!stamp)
         return KeptFile::Other;
     if (!connection.opens(*stamp))
         return KeptFile::Renamed;
-    if (stamp == connection.knownStamp() && connection.knownStampSettled())
+    if (stamp == connection.known().stamp && connection.knownSettled())
         return KeptFile::Serves;
     std::optional<Reading> reading;
     try {
         reading = readAtOneMoment(connection, kept.checkedData, *stamp);
         if (!reading)
             return KeptFile::Other;
-        const Versions& now = reading->versions;
-        const bool otherCommit = now.data != kept.checkedData;
-        if ((reading->moved && !otherCommit) || reading->disagreement)
+        const bool otherCommit = reading->versions.data != kept.checkedData;
+        if (otherCommit ? !commitsBetween(connection.known(), reading->look) : reading->moved)
             return KeptFile::Replaced;
-        if (otherCommit) {
-            const std::uint32_t counter = connection.changeCounter(OpenOperation);
-            if (counter <= std::max(kept.highestCounter, connection.ownCounter()))
-                return KeptFile::Replaced;
-            kept.highestCounter = counter;
-        }
-        if (kept.checkedSchema != now.schema) {
-            kept.checkedRows = requireClubTables(connection);
-            kept.checkedSchema = now.schema;
-        } else if (otherCommit && schemaRows(connection) != kept.checkedRows) {
+        if (!schemaStillChecked(connection, reading->versions, otherCommit))
             return KeptFile::Replaced; // its schema is not the file's
-        }
         // Only something but this connection can have put another file in
         // place: while the data version stands, the identity is not read.
         if (otherCommit)
-            servedFiles().confirm(path, now.identity);
-        kept.checkedData = now.data;
+            servedFiles().confirm(path, reading->versions.identity);
+        kept.checkedData = reading->versions.data;
     } catch (const DbError& error) {
         // A lock held past the busy timeout is not waited for twice; the
         // file is otherwise opened afresh and fails, if it does, as it would
@@ -327,7 +301,7 @@ KeptFile keptUnchanged(const std::string& path) {
             throw;
         return KeptFile::Replaced;
     }
-    connection.knowStamp(reading->stamp);
+    connection.know(reading->look);
     return KeptFile::Serves;
 }
 
@@ -342,101 +316,56 @@ void retryUpgrade(const std::string& path) {
         servedFiles().confirm(path, fileIdentityOf(connection));
 }
 
-// A file whose pages do not hold together (Connection::structureFault):
-// what was found, and the file's stamp as the check read it.
-struct StructureFault {
-    std::string finding;
-    Connection::FileStamp stamp;
-};
-
-// The file as the connection reads it now, in a read transaction of its own.
-FileLook lookThrough(const Connection& connection) {
-    return FileLook{connection.fileStamp(), connection.fileHeader().value_or(Connection::Header{})};
-}
-
-// The content checked whole (Connection::structureFault) in one read
-// transaction, with a look at the file at its start and at its end, under
-// the same lock (`watch`): a change between the two that no commit made
-// (none can while the check reads) is the copy moving under the check. The
-// file's stamp as the check read it; throws StructureFault when the pages
-// do not hold together.
-Connection::FileStamp checkWhole(const Connection& connection, CopyWatch& watch) {
-    Command::cached(connection, "BEGIN", OpenOperation).execute();
-    try {
-        // A read takes the lock before the first look.
-        Command::cached(connection, "SELECT count(*) FROM sqlite_master", OpenOperation).open();
-        const FileLook before = lookThrough(connection);
-        watch.observe(before, true);
-        const auto fault = connection.structureFault();
-        watch.observe(lookThrough(connection), true);
-        Command::cached(connection, "COMMIT", OpenOperation).execute();
-        const auto stamp = before.stamp.value_or(Connection::FileStamp{});
-        if (fault)
-            throw StructureFault{*fault, stamp};
-        return stamp;
-    } catch (const DbError&) {
-        if (connection.inTransaction())
-            Command::cached(connection, "ROLLBACK", OpenOperation).execute();
-        throw;
-    }
-}
-
 // The file at `path` opened and kept (kept.connection), if it passes, but
-// nothing written into it yet (settleIn does that). `watch`: its content
-// was put there by no commit (a copy, perhaps paused halfway), and its
-// pages must hold together (checkWhole; throws StructureFault otherwise):
-// the stamp of the content checked.
-std::optional<Connection::FileStamp> openOnce(const std::string& path, CopyWatch* watch) {
+// nothing written into it yet (settleIn does that): before anything writes,
+// a file of no tables (empty) or of another program's is refused as it is,
+// and left as it was; so is another club's file where this desk served one.
+// What passed is kept, so the connection's first use after this compares
+// with it as later ones do; its look at the file is the connection's known().
+void openOnce(const std::string& path) {
     auto connection = std::make_shared<Connection>(path);
-    // Before anything writes: a file of no tables (empty) or of another
-    // program's is refused as it is, and left as it was; so is another
-    // club's file where this desk served one, and one whose header disagrees
-    // with its size. What passed is kept, so the connection's first use after
-    // this compares with it as later ones do.
-    const auto reading = readAtOneMoment(*connection, std::nullopt,
-                                         connection->knownStamp().value_or(Connection::FileStamp{}));
+    const auto reading =
+        readAtOneMoment(*connection, std::nullopt, connection->known().stamp.value_or(FileStamp{}));
     if (!reading)
         throw inDoubt(path, "数据库文件在打开时被替换");
-    if (reading->disagreement)
-        throw inDoubt(path, copyNotWhole(*reading->disagreement));
-    const Versions& opened = reading->versions;
-    connection->knowStamp(reading->stamp);
+    if (const auto disagrees = disagreement(reading->look.header, reading->look.stamp->size))
+        throw inDoubt(path, copyNotWhole(*disagrees));
+    connection->know(reading->look);
     SchemaRows rows = requireClubTables(*connection);
-    servedFiles().confirm(path, opened.identity);
-    const std::uint32_t counter = connection->changeCounter(OpenOperation);
-    std::optional<Connection::FileStamp> checked;
-    if (watch)
-        checked = checkWhole(*connection, *watch);
+    servedFiles().confirm(path, reading->versions.identity);
     connection->markThreadKept();
     kept.connection = connection;
     kept.process = ::getpid();
-    kept.checkedSchema = opened.schema;
-    kept.checkedData = opened.data;
+    kept.checkedSchema = reading->versions.schema;
+    kept.checkedData = reading->versions.data;
     kept.checkedRows = std::move(rows);
-    kept.highestCounter = counter;
-    return checked;
 }
 
-// Takes the outcome another desk recorded of a check of content this desk
-// saw still (CheckRecord): whether there was one.
-bool takeRecorded(const CheckRecord& record, CopyWatch& watch) {
-    const auto outcome = record.read();
-    if (!outcome || !watch.sawStill(outcome->stamp))
-        return false;
-    if (outcome->passed)
-        watch.checkPassed(std::chrono::steady_clock::now());
-    else
-        watch.checkFailed(std::chrono::steady_clock::now(), outcome->finding);
-    return true;
+// Each table's mark of the IDs handed out raised to its highest ID where it
+// lay below (content that came out of doubt: a backup whose mark lags),
+// said in one box.
+void mendLowIdMarks(Connection& connection) {
+    const auto raised = raiseLowIdMarks(connection);
+    if (raised.empty())
+        return;
+    std::string said = "数据库文件 " + connection.path() + " 中";
+    for (std::size_t i = 0; i < raised.size(); ++i)
+        said += (i ? "；" : "") + std::string("表 ") + raised[i].table + " 记录的已发出最大编号 " +
+                std::to_string(raised[i].was) + " 小于表中已有的编号 " + std::to_string(raised[i].now) +
+                "，已改为 " + std::to_string(raised[i].now);
+    showLibraryMessage(said + "，编号不会重复发出");
 }
 
 // What the kept connection, just opened, writes into its file before it
 // serves: an older file's upgrade, the later indexes, the planner's
-// statistics, the scratch files beside it settled.
-void settleIn(const std::string& path) {
+// statistics, the scratch files beside it settled; for content that came
+// out of doubt, its IDs' marks mended.
+void settleIn(const std::string& path, bool afterDoubt) {
     Connection& connection = *kept.connection;
     try {
         const FileUpgrade upgrade = upgradeOlderFile(connection);
+        if (afterDoubt)
+            mendLowIdMarks(connection);
         addLaterIndexes(connection);
         gatherMissingStatistics(connection);
         settleAbandonedFiles(connection);
@@ -469,39 +398,17 @@ bool mayBeACopy(const DbError& error) {
     }
 }
 
-// The file at `path` opened afresh and kept, as the kept connection found
-// it (`found`).
-//
-// Content put in place by no commit (a copy, perhaps still under way) is
-// in doubt until it has stood still for CopyWait::settled and its pages hold
-// together. The file is watched (CopyWatch: other desks' commits are not
-// motion), checked whole once it has stood still for CopyWait::still
-// (checkWhole; the check stands for the process until the file moves
-// again), and served once it has stood still for CopyWait::settled: a copy
-// pausing part-way for less than that goes on before anything is written,
-// and one pausing longer is seen where its two versions of the file do not
-// fit together. An empty file, one shorter than its header or one whose
-// size disagrees with its header is a copy under way: never served, waited
-// for while it changes. A fresh opening that fails as a copy caught half
-// done would is watched the same way: a copy once the file changes (then in
-// doubt), else said in its own words once it stands still (an empty or
-// short file: once it stayed so through the patience). An action waits at
-// most CopyWait::patience and is then refused (DatabaseInDoubt), a check
-// under way being let finish; the watch and the check go on with the next.
-//
-// Before a file renamed over the one the kept connection has open is opened
-// (however the kept connection came to be given up), a transaction another
-// desk may have under way on the file replaced is waited for (its lock on
-// that file, seen through the kept connection's descriptor): SQLite names
-// its journal after the path, and an opening of the new file would take
-// that journal for one a crashed desk left and roll it into the new file.
-void openAfresh(const std::string& path, KeptFile found) {
-    using Clock = std::chrono::steady_clock;
-    const auto begun = Clock::now();
-    const auto deadline = begun + std::chrono::milliseconds(patienceMs.load());
-    const auto now = Connection::stampOf(path);
+// Lets go of the kept connection before the file is opened afresh. Before a
+// file renamed over the one it has open is opened (however the kept
+// connection came to be given up), a transaction another desk may have
+// under way on the file replaced is waited for (its lock on that file, seen
+// through the kept connection's descriptor): SQLite names its journal after
+// the path, and an opening of the new file would take that journal for one
+// a crashed desk left and roll it into the new file.
+void leaveKept(const std::string& path, std::chrono::steady_clock::time_point deadline) {
+    const auto now = FileStamp::of(path);
     if (kept.connection && now && !kept.connection->opens(*now)) {
-        while (kept.connection->othersWriting() && Clock::now() < deadline)
+        while (kept.connection->othersWriting() && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         if (kept.connection->othersWriting()) {
             kept.drop();
@@ -509,115 +416,76 @@ void openAfresh(const std::string& path, KeptFile found) {
         }
     }
     kept.drop();
-    servedFiles().refuseIfReplaced(path);
-    // Content an earlier action found put in place by no commit stays in
-    // doubt until it is served.
-    bool doubt = found == KeptFile::Replaced || servedFiles().unchecked(path);
-    if (!doubt) {
-        try {
-            openOnce(path, nullptr);
-            settleIn(path);
-            return;
-        } catch (const DbError& error) {
-            kept.drop();
-            if (!mayBeACopy(error))
-                throw;
-        }
+}
+
+// The file opened and kept (openOnce): nothing, or the failure of an
+// opening that may have caught a copy half done (any other is thrown).
+std::optional<DbError> openUnlessACopy(const std::string& path) {
+    try {
+        openOnce(path);
+        return std::nullopt;
+    } catch (const DbError& error) {
+        kept.drop();
+        if (!mayBeACopy(error))
+            throw;
+        return error;
     }
-    servedFiles().markUnchecked(path, doubt);
-    CopyWatch& watch = CopyWatch::of(path);
-    std::optional<CheckRecord> record; // made when a check is first due
-    const std::chrono::milliseconds still{stillMs.load()}, settled{settledMs.load()};
-    for (bool continued = false;; continued = true) {
-        if (doubt && !servedFiles().unchecked(path)) {
-            // Another thread of this process served the content meanwhile.
-            kept.drop();
-            openOnce(path, nullptr);
-            settleIn(path);
-            return;
-        }
-        const auto look = watch.look(continued);
-        if (!watch.checkStands())
-            kept.drop(); // opened for a check the file has since moved past
-        if (look && look->shape() == FileLook::Shape::Missing) {
-            openOnce(path, nullptr); // fails in its own words (or a file has come)
-            kept.drop();
-            continue;
-        }
-        if (!doubt && watch.movedSince(begun))
-            servedFiles().markUnchecked(path, doubt = true);
-        if (look && look->shape() == FileLook::Shape::Whole && watch.stillFor() >= still) {
-            if (!doubt) {
-                // Still since its opening failed: that failure in its own
-                // words, unless the file changed just before the watch began.
-                try {
-                    openOnce(path, nullptr);
-                } catch (const DbError&) {
-                    kept.drop();
-                    throw;
-                }
-                kept.drop();
-                servedFiles().markUnchecked(path, doubt = true);
-            }
-            if (!watch.checkStands() && !watch.standingFault()) {
-                // One desk checks, the others take its outcome.
-                if (!record)
-                    record.emplace(path);
-                if (!takeRecorded(*record, watch) && (!record->available() || record->begin())) {
-                    if (!takeRecorded(*record, watch)) {
-                        const auto checkBegun = Clock::now();
-                        try {
-                            const auto checked = openOnce(path, &watch);
-                            watch.checkPassed(checkBegun);
-                            if (checked && !watch.movedSince(checkBegun))
-                                record->record({*checked, true, {}});
-                        } catch (const StructureFault& fault) {
-                            kept.drop();
-                            watch.checkFailed(checkBegun, fault.finding);
-                            if (!watch.movedSince(checkBegun))
-                                record->record({fault.stamp, false, fault.finding});
-                        } catch (const DbError& error) {
-                            // A file that stood still fails in its own words,
-                            // unless it moved meanwhile (the copy went on).
-                            record->done();
-                            kept.drop();
-                            watch.look(true);
-                            if (!mayBeACopy(error) || !watch.movedSince(checkBegun))
-                                throw;
-                        }
-                    }
-                    record->done();
-                }
-            }
-            if (watch.checkStands() && watch.stillFor() >= settled) {
-                if (!kept.connection)
-                    openOnce(path, nullptr); // checked by an earlier action, or another thread
-                settleIn(path);
-                servedFiles().markUnchecked(path, false);
-                watch.reset();
-                return;
-            }
-        }
-        const auto at = Clock::now();
-        if (at >= deadline) {
-            kept.drop();
-            if (!look)
-                throw inDoubt(path, "数据库文件一直在被改写");
-            if (look->shape() != FileLook::Shape::Whole) {
-                // A file that stayed as it is (empty, cut short) is said in
-                // its own words; one that changed is a copy under way.
-                if (!watch.movedSince(begun)) {
-                    openOnce(path, nullptr);
-                    kept.drop();
-                }
-                throw inDoubt(path, copyNotWhole(look->said()));
-            }
-            if (const auto fault = watch.standingFault())
-                throw inDoubt(path, copyNotWhole(*fault));
-            throw inDoubt(path, watch.checkStands() ? "数据库文件刚被改写，尚不能确定已经复制完整"
-                                                    : "数据库文件一直在被改写");
-        }
-        std::this_thread::sleep_for(std::min<Clock::duration>(std::chrono::milliseconds(10), deadline - at));
+}
+
+// A fresh opening of content not in doubt for this process: served when the
+// record beside the file says a desk served this very content (a commit
+// left it, or the library made the file); otherwise (a copy since, or a
+// file no desk of this version served yet) it is in doubt, as is a file
+// that fails to open as a copy caught half done would. Whether it serves.
+bool openVouched(const std::string& path, FileGuard& guard) {
+    if (openUnlessACopy(path) || !guard.recordServes(kept.connection->known())) {
+        kept.drop();
+        guard.doubt();
+        return false;
+    }
+    settleIn(path, false);
+    return true;
+}
+
+// The content the guard found whole (`whole`), opened and served: whether
+// it was still that content (or moved on from it only by other desks'
+// commits) when opened. A file found whole that fails to open stands as it
+// is, and is said in its own words.
+bool openWhole(const std::string& path, const FileLook& whole, FileGuard& guard) {
+    if (const auto failure = openUnlessACopy(path)) {
+        if (const auto now = lookUnderReadLock(path); now && !now->sameAs(whole))
+            return false; // moved since: the copy went on
+        guard.judged(whole, *failure);
+        throw *failure;
+    }
+    const FileLook& opened = kept.connection->known();
+    if (!opened.sameAs(whole) && !commitsBetween(whole, opened)) {
+        kept.drop();
+        return false;
+    }
+    settleIn(path, true);
+    guard.served(opened);
+    return true;
+}
+
+// The file at `path` opened afresh and kept, as the kept connection found
+// it (`found`): served at once when no doubt stands and the record vouches
+// for its content (openVouched), else once the guard finds it whole
+// (FileGuard::awaitWhole: at most CopyWait::patience, then refused).
+void openAfresh(const std::string& path, KeptFile found) {
+    const auto deadline = std::chrono::steady_clock::now() + copyWait().patience;
+    leaveKept(path, deadline);
+    servedFiles().refuseIfReplaced(path);
+    FileGuard& guard = FileGuard::of(path);
+    if (found == KeptFile::Replaced)
+        guard.doubt();
+    if (!guard.inDoubt() && openVouched(path, guard))
+        return;
+    const auto asItStands = [&path] {
+        openOnce(path);
+        kept.drop();
+    };
+    while (!openWhole(path, guard.awaitWhole(deadline, asItStands), guard)) {
     }
 }
 
@@ -642,7 +510,7 @@ ConnectionPtr threadConnection(const std::string& path) {
     KeptFile found = keptFoundReplaced() ? KeptFile::Replaced : KeptFile::Other;
     try {
         if (found == KeptFile::Other && kept.connection && keptMayServe(path)) {
-            found = keptUnchanged(path);
+            found = keptFinds(path);
             if (found == KeptFile::Serves)
                 return kept.connection;
         }
@@ -680,8 +548,8 @@ ConnectionPtr beginThreadUnit(const std::string& path) {
             // (busy timeout) instead of failing halfway through the unit.
             // SQLite reads the file's first page for it: one cut short by a
             // copy fails here.
-            Command::cached(*connection, "BEGIN IMMEDIATE", "执行语句").execute();
-            found = keptUnchanged(path);
+            connection->beginUnitInTurn();
+            found = keptFinds(path);
         } catch (const DbError& error) {
             if (!mayBeACopy(error)) {
                 rollbackQuietly(*connection);
@@ -710,16 +578,11 @@ ConnectionPtr checkedAgain(const ConnectionPtr& held) {
     return threadConnection(held->path());
 }
 
-void setCopyWait(CopyWait wait) {
-    stillMs.store(wait.still.count());
-    settledMs.store(wait.settled.count());
-    patienceMs.store(wait.patience.count());
-}
-
 void releaseThreadConnection() {
     kept.drop();
     servedFiles().forget();
-    CopyWatch::forgetAll();
+    FileGuard::forgetAll();
+    ContentRecord::forgetAll();
 }
 
 void optimizeThreadConnection() noexcept {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/Connection.h"
+#include "db/FileGuard.h"
 
 #include <chrono>
 #include <string>
@@ -38,22 +39,8 @@ ConnectionPtr threadConnection(const std::string& path);
 // older file not upgraded yet is given its upgrade first, if it can take it.
 ConnectionPtr beginThreadUnit(const std::string& path);
 
-// A file whose content was put in place by no desk's commit (a copy over it,
-// perhaps still under way), or that fails to open as a copy caught half done
-// would and then changes, is served only once it has stood still for
-// `settled` (other desks' commits do not count as changes) and its pages
-// hold together, checked once it has stood still for `still`; an empty file,
-// one shorter than its header or one whose size disagrees with its header is
-// a copy under way and never served. An action waits for that at most
-// `patience`, then is refused (DatabaseInDoubt); a file that stayed empty
-// (or cut short) all along is said in its own words. Process-wide; tests
-// shorten them.
-struct CopyWait {
-    std::chrono::milliseconds still{200};
-    std::chrono::milliseconds settled{2200};
-    std::chrono::milliseconds patience{3000};
-};
-void setCopyWait(CopyWait wait);
+// How long content in doubt is waited for (CopyWait, setCopyWait) is the
+// guard's (FileGuard.h).
 
 // The connection an object that has kept `held` for a while (a window's
 // facade object, a record set) uses for its next statement: the connection

@@ -174,7 +174,7 @@ std::string comparedHeader(const std::string& file) {
 // now, and the other desk's operator stays.
 TEST_F(OperatorsEditorTest, AddsIntoTheFileAsItIsAfterACopyInPlaceWhileItWasOpen) {
     using namespace std::chrono_literals;
-    db::setCopyWait({.still = 20ms, .patience = 5s});
+    db::setCopyWait({.still = 20ms, .settled = 100ms, .patience = 5s});
     OperatorsEditor editor;
     const std::string copy = path() + ".copy";
     std::filesystem::copy_file(path(), copy);

@@ -208,6 +208,28 @@ TEST_F(KeysTest, WhatIsTypedAsAWindowOpensGoesWhereTheClerkTypesFirst) {
          [&](QWidget* w) { typedAtOnce(w, QStringLiteral("abc"), "Text1", "Combo4"); });
 }
 
+// A card swiped while 刷卡进场 is still being opened (the program reads the
+// database for it, and reads no keys meanwhile): the system hands its keys
+// to the window that had the focus as they were typed, the main window,
+// which cannot take them once the entry window is open over it. They go to
+// the entry window, and the card is looked up.
+TEST_F(KeysTest, ACardSwipedWhileTheEntryWindowIsBeingOpenedReachesIt) {
+    QWidget* typedAt = main().focusWidget() ? main().focusWidget() : &main();
+    for (const QChar c : QStringLiteral("A01")) {
+        const auto key = static_cast<Qt::Key>(c.toUpper().unicode());
+        QCoreApplication::postEvent(typedAt, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, c));
+        QCoreApplication::postEvent(typedAt, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, c));
+    }
+    QCoreApplication::postEvent(typedAt, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+    QCoreApplication::postEvent(typedAt, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier));
+    open(QStringLiteral("frmJC"), [&](QWidget* w) {
+        QCoreApplication::processEvents();
+        EXPECT_EQ(boxTexts(), QStringList());
+        EXPECT_EQ(text(w, "Text13"), QStringLiteral("A01"));
+        EXPECT_EQ(text(w, "Text2"), QStringLiteral("王五"));
+    });
+}
+
 // The ways out the desktop offers do what the window's "离开" does, its
 // leave action included, whatever box holds the focus (a combo box with its
 // list closed, a list, a date and time box): Esc and the close box where the

@@ -9,6 +9,7 @@
 #include "main/MainWindow.h"
 #include "main/Permissions.h"
 #include "main/Registry.h"
+#include "support/FileCopies.h"
 #include "support/RestrictedFile.h"
 #include "ui/Library.h"
 
@@ -470,13 +471,15 @@ TEST_F(LoginTest, AFileThatIsNoClubDatabaseIsNamedInOneBoxAtStartAndKeepsTheLogi
     };
     const std::string file = (std::filesystem::path(path()).parent_path() / "club.db").string();
     setenv("TAVIK_DB", file.c_str(), 1);
-    // A file is said to be empty once it stayed so through the wait for a
-    // copy that may be filling it: a short wait here.
+    // A file is said to be what it is once it stood still, an empty one once
+    // it stayed so for as long as a copy may take to fill it: short waits here.
     using namespace std::chrono_literals;
     db::setCopyWait({.still = 50ms, .settled = 100ms, .patience = 300ms});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::ofstream(file, std::ios::binary | std::ios::trunc) << c.bytes;
+        if (c.bytes.empty())
+            test::leaveAsItIs(); // no copy about to fill it any more
         db::releaseThreadConnection();
         boxes().clear();
         const auto login = startProgram();

@@ -118,7 +118,8 @@ TEST_F(FirstStartTest, AFirstStartKilledWhileMakingTheDatabaseLeavesNothingThatP
     db::Connection made(defaultPath.string());
     db::Command admin(made, "SELECT count(*) FROM employee WHERE UserN = 'admin'");
     EXPECT_EQ(admin.open().integer(0), 1) << "a database of the shipped schema and rows";
-    EXPECT_EQ(listing(), std::vector<std::string>{"tavik2009.db"});
+    // The database, and the record the library keeps of its content beside it.
+    EXPECT_EQ(listing(), (std::vector<std::string>{"tavik2009.db", "tavik2009.db-checked"}));
 }
 
 } // namespace

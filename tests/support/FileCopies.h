@@ -3,6 +3,7 @@
 // A file put over the database the ways a person does it with the usual
 // commands, whole or cut short, byte for byte as those commands leave it.
 
+#include "db/FileGuard.h"
 #include "support/TestDatabase.h"
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace tavik::test {
@@ -64,6 +66,14 @@ inline void copyOver(const std::string& from, const std::string& to, CopyWay way
     ::close(file);
     if (way == CopyWay::Renamed)
         std::filesystem::rename(target, to);
+}
+
+// Waits as long as a file put in place must be left as it is before it is
+// no copy filling it any more (FileGuard.h): the stillness and a whole
+// patience, the longest a file a copy has only begun is waited for.
+inline void leaveAsItIs() {
+    const db::CopyWait wait = db::copyWait();
+    std::this_thread::sleep_for(wait.settled + wait.patience);
 }
 
 } // namespace tavik::test

@@ -70,10 +70,12 @@ protected:
         return backup;
     }
     // A file the desks serve, made from the test's, which the test keeps as
-    // it is: $TAVIK_DB names it, and no connection is open to it yet.
+    // it is: $TAVIK_DB names it, and no connection is open to it yet; the
+    // desks served it before (asServed), so no desk waits for it as a copy.
     std::string servedCopy() {
         const std::string served = beside("served.db");
         std::filesystem::copy_file(path(), served, std::filesystem::copy_options::overwrite_existing);
+        asServed(served);
         setenv("TAVIK_DB", served.c_str(), 1);
         db::releaseThreadConnection();
         return served;

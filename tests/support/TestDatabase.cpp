@@ -5,6 +5,7 @@
 #include "db/CallerQuery.h"
 #include "db/Command.h"
 #include "db/Connection.h"
+#include "db/ContentRecord.h"
 #include "db/RecordSet.h"
 #include "db/ThreadConnection.h"
 
@@ -115,15 +116,25 @@ void TestDatabase::damageTable(const std::string& table) {
         file.seekp((page - 1) * pageSize);
         file.write("\xff\xff\xff\xff\xff\xff\xff\xff", 8); // no valid page type
     }
-    // The file change counter (big-endian, at 24) counted on: connections
-    // see another writer and read their pages afresh.
+    // The file change counter (big-endian, at 24, and its copy at 92)
+    // counted on, as a commit does: connections see another desk's write and
+    // read their pages afresh.
     unsigned char counter[4] = {};
     file.seekg(24);
     file.read(reinterpret_cast<char*>(counter), 4);
     for (int i = 3; i >= 0 && ++counter[i] == 0; --i) {
     }
-    file.seekp(24);
-    file.write(reinterpret_cast<const char*>(counter), 4);
+    for (const int at : {24, 92}) {
+        file.seekp(at);
+        file.write(reinterpret_cast<const char*>(counter), 4);
+    }
+    file.close();
+    asServed(path_);
+}
+
+void TestDatabase::asServed(const std::string& file) {
+    if (const auto damaged = db::lookUnderReadLock(file))
+        db::ContentRecord::of(file).write({db::ContentVerdict::Kind::Served, *damaged, {}}, true);
 }
 
 void TestDatabase::useMissingDatabase() {

@@ -41,6 +41,12 @@ protected:
     // while the file still opens as this club's database. Every connection
     // drops the pages it had read, as after another desk's write.
     void damageTable(const std::string& table);
+    // The record beside `file` says the desks served its content as it is
+    // now (ContentRecord.h): a file the test puts in place as the club's
+    // file the desks were serving, or whose bytes it changed as a failing
+    // disk changes them (no time of the file moves), is no copy a desk must
+    // wait for.
+    static void asServed(const std::string& file);
 
     static constexpr DateTime FixedNow{2010, 5, 27, 9, 5, 3};
 

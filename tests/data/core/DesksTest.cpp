@@ -102,6 +102,41 @@ TEST_F(DesksTest, RechargesFromFourDesksAllLandWhileAFifthReads) {
     EXPECT_EQ(count("SELECT count(*) FROM jf WHERE ZHYE = 40"), 1);
 }
 
+// Desks saving back to back, as fast as they can, beside one that saves now
+// and then: each of the latter's saves takes its turn for the write lock
+// within a moment, rather than waiting while the others take it again and
+// again before its next try.
+TEST_F(DesksTest, ADeskSavingNowAndThenTakesItsTurnBesideDesksSavingBackToBack) {
+    using namespace std::chrono_literals;
+    constexpr int Busy = 3, Saves = 30;
+    struct Shared {
+        std::atomic<bool> stop;
+        std::atomic<std::int64_t> slowest; // nanoseconds
+    };
+    auto& shared = sharedByDesks<Shared>();
+    test::runDesks(Busy + 1, [&](int desk) {
+        if (desk < Busy) {
+            while (!shared.stop)
+                recharge("C1", "0.1", "忙");
+            return 0;
+        }
+        std::this_thread::sleep_for(200ms); // the others at it
+        for (int i = 0; i < Saves; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            recharge("C1", "0.1", "闲");
+            const std::int64_t took = (std::chrono::steady_clock::now() - start).count();
+            if (took > shared.slowest)
+                shared.slowest = took;
+            std::this_thread::sleep_for(20ms);
+        }
+        shared.stop = true;
+        return 0;
+    });
+    EXPECT_EQ(count("SELECT count(*) FROM czjl WHERE Employee = '闲'"), Saves);
+    EXPECT_LT(std::chrono::nanoseconds(shared.slowest.load()), 250ms);
+    munmap(&shared, sizeof(Shared));
+}
+
 TEST_F(DesksTest, TwoDesksEnrollingOneNewCardMakeOneMemberAndOneAccount) {
     constexpr int Cards = 30;
     // Each desk enrols the same new numbers, checking inside its unit of work
@@ -478,57 +513,58 @@ void expectSaidAsBeingCopied(const std::string& details) {
     EXPECT_EQ(details.find("损坏"), std::string::npos) << details;
 }
 
-// A copy that stops half done and stays so, however it was copied: a desk
+// A copy that stops part way and stays so: while it may still go on, a desk
 // that served the file and one that opens it afresh refuse their action in
-// the sentence of a file being copied in (the file's size disagrees with
-// the page count its header gives), not the damaged file's; one left empty
-// is said to be empty. Once the copy is whole the desk serves it.
-TEST_F(DesksTest, ACopyThatStopsHalfDoneIsSaidToBeBeingCopied) {
+// the sentence of a file being copied in; once the file has stood so for the
+// stillness (the start of a copy, an empty file, for a whole patience more:
+// its source may be slow), each says what the file is -- cut short, it is
+// damaged (the copy stopped: the backup is to be put back), empty, it is
+// empty -- and says it once: tried again, the desk waits for the file to
+// change before it says it again. Once the copy is put right, and has stood
+// still, the desk serves it.
+TEST_F(DesksTest, ACopyThatStopsPartWayIsBeingCopiedThenSaidOnceAsWhatItIs) {
     using namespace std::chrono_literals;
-    db::setCopyWait({.still = 100ms, .settled = 300ms, .patience = 800ms});
+    constexpr db::CopyWait Wait{.still = 50ms, .settled = 400ms, .patience = 300ms};
+    db::setCopyWait(Wait);
     const std::string backup = backupThenRecharge();
-    // The database grows past the backup: written over without truncating,
-    // the backup leaves the database's end in place.
-    exec("BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
-         "INSERT INTO czjl (JE, Employee, CusBH, Descri) SELECT 0, '备份后', 'C1', printf('%.1000c', 'x') "
-         "FROM n; COMMIT");
     const std::size_t size = test::readTextFile(backup).size();
-    ASSERT_GT(std::filesystem::file_size(path()), size);
+    const std::size_t pages = size / std::stoul(scalar("PRAGMA page_size"));
     struct Case {
-        test::CopyWay way;
         std::size_t bytes;
         db::FileFault said;
+        const char* saying; // how the details of what it is begin
     };
-    for (const auto& [way, bytes, said] :
-         {Case{test::CopyWay::Truncating, size / 2, db::FileFault::InDoubt},
-          Case{test::CopyWay::WithoutTruncating, size / 2, db::FileFault::InDoubt},
-          Case{test::CopyWay::Truncating, 0, db::FileFault::Empty}}) {
-        SCOPED_TRACE(std::string(test::nameOf(way)) + ", bytes " + std::to_string(bytes));
+    for (const auto& [bytes, said, saying] :
+         {Case{size / pages * (pages / 2), db::FileFault::Damaged, "文件头记录 "},
+          Case{0, db::FileFault::Empty, ""}}) {
+        SCOPED_TRACE("bytes " + std::to_string(bytes));
         const std::string served = servedCopy();
-        const std::string sentence = db::describeFileFault(said, served);
         struct Said {
             char description[400], details[400];
+            std::chrono::steady_clock::duration took;
         };
         struct Shared {
-            Said kept, fresh;
+            Said kept, fresh, keptLater, freshLater, keptAgain;
             Outcome whole;
         };
         auto& shared = sharedByDesks<Shared>();
-        const auto saidOf = [](const std::function<bool()>& unit, Said& into) {
+        const auto saidOf = [](Said& into) {
+            const auto start = std::chrono::steady_clock::now();
             try {
-                unit();
+                recharge("C1", "1", "半");
             } catch (const db::DbError& error) {
                 std::snprintf(into.description, sizeof into.description, "%s", error.description().c_str());
                 std::snprintf(into.details, sizeof into.details, "%s", error.details().c_str());
             }
+            into.took = std::chrono::steady_clock::now() - start;
         };
         test::DeskBarrier step(3);
         test::runDesks(3, [&](int desk) {
             if (desk == 1) {
                 step.arriveAndWait(); // the first desk served its file
-                test::copyOver(backup, served, way, 0, bytes);
+                test::copyOver(backup, served, test::CopyWay::Truncating, 0, bytes);
                 step.arriveAndWait();
-                step.arriveAndWait(); // both desks tried
+                step.arriveAndWait(); // both desks tried, then again once it stood so
                 test::copyOver(backup, served, test::CopyWay::Truncating);
                 step.arriveAndWait();
                 return 0;
@@ -536,19 +572,32 @@ TEST_F(DesksTest, ACopyThatStopsHalfDoneIsSaidToBeBeingCopied) {
             if (desk == 0)
                 recharge("C1", "1", "复制前");
             step.arriveAndWait();
-            step.arriveAndWait(); // the copy stopped half done
-            saidOf([] { return recharge("C1", "1", "半"); }, desk == 0 ? shared.kept : shared.fresh);
+            step.arriveAndWait(); // the copy stopped part way
+            saidOf(desk == 0 ? shared.kept : shared.fresh);
+            std::this_thread::sleep_for(Wait.settled + Wait.patience);
+            saidOf(desk == 0 ? shared.keptLater : shared.freshLater);
+            if (desk == 0)
+                saidOf(shared.keptAgain);
             step.arriveAndWait();
             step.arriveAndWait(); // the copy made whole
-            if (desk == 0)
+            if (desk == 0) {
+                std::this_thread::sleep_for(Wait.settled);
                 shared.whole = outcomeOf([] { return recharge("C1", "1", "整"); }, "");
+            }
             return 0;
         });
-        EXPECT_EQ(std::string(shared.kept.description), sentence) << "a desk that served the file";
-        EXPECT_EQ(std::string(shared.fresh.description), sentence) << "a desk opening it afresh";
-        if (said == db::FileFault::InDoubt)
-            for (const std::string details : {shared.kept.details, shared.fresh.details})
-                expectSaidAsBeingCopied(details);
+        const std::string copying = db::describeFileFault(db::FileFault::InDoubt, served);
+        EXPECT_EQ(std::string(shared.kept.description), copying) << "a desk that served the file";
+        EXPECT_EQ(std::string(shared.fresh.description), copying) << "a desk opening it afresh";
+        for (const std::string details : {shared.kept.details, shared.fresh.details})
+            expectSaidAsBeingCopied(details);
+        const std::string sentence = db::describeFileFault(said, served);
+        for (const Said* later : {&shared.keptLater, &shared.freshLater, &shared.keptAgain}) {
+            EXPECT_EQ(std::string(later->description), sentence);
+            EXPECT_TRUE(std::string(later->details).starts_with(saying)) << later->details;
+        }
+        EXPECT_LT(shared.keptLater.took, Wait.patience) << "said at once once it stood so";
+        EXPECT_GE(shared.keptAgain.took, Wait.patience) << "said again only once the patience was over";
         EXPECT_EQ(shared.whole, Done);
         EXPECT_EQ(scalarIn(served, "SELECT group_concat(DISTINCT Employee) FROM czjl"), "整");
         munmap(&shared, sizeof(Shared));
@@ -565,7 +614,9 @@ TEST_F(DesksTest, ACopyThatStopsHalfDoneIsSaidToBeBeingCopied) {
 // the copy is whole, the next unit goes into it.
 TEST_F(DesksTest, AUnitMeetingACopyPausedHalfwayOverAFileOfItsSizeIsRefused) {
     using namespace std::chrono_literals;
-    db::setCopyWait({.still = 100ms, .settled = 300ms, .patience = 1500ms});
+    // The desk's three tries all within the stillness.
+    constexpr db::CopyWait Wait{.still = 100ms, .settled = 1500ms, .patience = 300ms};
+    db::setCopyWait(Wait);
     const auto addRecharges = [this](const std::string& handler, int rows) {
         exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
              std::to_string(rows) + ") INSERT INTO czjl (JE, Employee, CusBH, Descri) SELECT 0, '" + handler +
@@ -620,7 +671,8 @@ TEST_F(DesksTest, AUnitMeetingACopyPausedHalfwayOverAFileOfItsSizeIsRefused) {
         shared.again = outcomeOf([] { return recharge("C1", "1", "复制中"); }, inDoubt);
         shared.read = outcomeOf([&] { return db::threadConnection(served) != nullptr; }, inDoubt);
         step.arriveAndWait();
-        step.arriveAndWait(); // the copy whole
+        step.arriveAndWait();                      // the copy whole
+        std::this_thread::sleep_for(Wait.settled); // and stood still
         shared.whole = outcomeOf([] { return recharge("C1", "1", "复制后"); }, inDoubt);
         return 0;
     });
@@ -641,7 +693,7 @@ TEST_F(DesksTest, AUnitMeetingACopyPausedHalfwayOverAFileOfItsSizeIsRefused) {
 // nothing; once the file stands still, the next unit goes into it.
 TEST_F(DesksTest, AFileThatNeverStandsStillIsRefusedOnceThePatienceIsOver) {
     using namespace std::chrono_literals;
-    constexpr auto Patience = 1000ms;
+    constexpr auto Patience = 500ms;
     db::setCopyWait({.still = 100ms, .settled = 300ms, .patience = Patience});
     const std::string served = servedCopy();
     const std::string same = served + ".same";
@@ -689,7 +741,9 @@ TEST_F(DesksTest, AFileThatNeverStandsStillIsRefusedOnceThePatienceIsOver) {
 // writes nothing and says so in one sentence, as does every later action
 // until the program is restarted.
 TEST_F(DesksTest, ADeskFindingAnotherClubsFileInPlaceOfItsOwnWritesNothingAndSaysSo) {
+    using namespace std::chrono_literals;
     namespace fs = std::filesystem;
+    db::setCopyWait({.still = 20ms, .settled = 100ms, .patience = 2s});
     const fs::path folder = fs::path(path()).parent_path();
     const std::string otherClub = (folder / "other-club.db").string();
     db::Connection::createFile(otherClub, test::readTextFile(TAVIK_SCHEMA_FILE),
@@ -764,6 +818,8 @@ TEST_F(DesksTest, ADeskFindingAnotherClubsFileInPlaceOfItsOwnWritesNothingAndSay
 // SQLite, comparing the header alone, would let the first desk write from
 // the pages it kept of the content replaced.
 TEST_F(DesksTest, ABackupCopiedInPlaceWhileDesksRunLosesNoUnitADeskAnsweredAsDone) {
+    using namespace std::chrono_literals;
+    db::setCopyWait({.still = 20ms, .settled = 100ms, .patience = 2s});
     const std::string backup = beside("backup.db");
     db::backupDatabase(path(), backup);
     const auto counterOf = [](const std::string& file) {

@@ -13,6 +13,7 @@
 #include "facade/ConnectDB.h"
 #include "facade/FacadeFrame.h"
 #include "facade/eTavecDBCall.h"
+#include "support/FileCopies.h"
 #include "support/RestrictedFile.h"
 #include "support/TestDatabase.h"
 
@@ -61,8 +62,8 @@ FileState stateOf(const std::string& file) {
 
 class FileFailuresTest : public test::TestDatabase {
 protected:
-    // An empty file is said to be one once it stayed empty through the
-    // patience (it may be a copy about to fill it): a short patience here.
+    // A file that is no club's database is said to be what it is once it
+    // has stood still (it may be a copy filling it): short waits here.
     void SetUp() override {
         using namespace std::chrono_literals;
         TestDatabase::SetUp();
@@ -138,7 +139,11 @@ TEST_F(FileFailuresTest, EachKindOfFileThatIsNoClubDatabaseIsRefusedInItsOwnWord
         return [bytes](const std::string& file) { std::ofstream(file, std::ios::binary) << bytes; };
     };
     const std::vector<Case> cases = {
-        {"an empty file, as a copy gone wrong leaves", writeFile(""),
+        {"an empty file, left so a while, as a copy gone wrong leaves",
+         [](const std::string& file) {
+             std::ofstream(file, std::ios::binary);
+             test::leaveAsItIs();
+         },
          [](const std::string& file) {
              return "数据库文件 " + file + " 是空文件，请联系管理员换回正确的数据库文件";
          },
@@ -228,8 +233,8 @@ TEST_F(FileFailuresTest, AFileCopiedOverTheServedOneIsRefusedWhateverItsSchemaVe
         db::FileFault fault;
     };
     const std::vector<Case> cases = {
-        {"an empty file", [](const std::string& file) { std::ofstream(file, std::ios::binary); },
-         db::FileFault::Empty},
+        {"an empty file, left so a while",
+         [](const std::string& file) { std::ofstream(file, std::ios::binary); }, db::FileFault::Empty},
         {"another program's database", [](const std::string& file) { otherProgramsDatabase(file); },
          db::FileFault::NotClubDatabase},
         {"every table of this system by name, with other columns",
@@ -260,6 +265,8 @@ TEST_F(FileFailuresTest, AFileCopiedOverTheServedOneIsRefusedWhateverItsSchemaVe
                           scalarOf(file, "PRAGMA schema_version"));
             }
             std::ofstream(file, std::ios::binary) << test::readTextFile(foreign); // in place: the same inode
+            if (c.fault == db::FileFault::Empty)
+                test::leaveAsItIs(); // not a copy filling it any more
             messages().clear();
             expectRefusedUntouched(file, db::LibraryError::NotClubDatabase,
                                    db::describeFileFault(c.fault, file));
@@ -336,6 +343,7 @@ TEST_F(FileFailuresTest, EngineFailuresReachTheOperatorAsOneSentenceWithTheEngin
              file.seekp((pages - 2) * pageSize);
              file.write("\x01\xff\xff\xff\xff\xff\xff\xff", 8);
              file.close();
+             asServed(path());
              return failureOf([] { eTavecDBCall().ShowCity(1); });
          },
          "数据库文件已损坏，请停止录入并联系管理员用备份还原", "数据库文件已损坏（SQLite 11）"},

@@ -67,7 +67,8 @@ protected:
         std::vector<std::string> left;
         for (const auto& entry : fs::directory_iterator(folder())) {
             const std::string name = entry.path().filename().string();
-            if (name != "tavik.db" && name != "backups" && !name.starts_with("tavik.db.before-restore-"))
+            if (name != "tavik.db" && name != "tavik.db-checked" && name != "backups" &&
+                !name.starts_with("tavik.db.before-restore-"))
                 left.push_back(name);
         }
         std::sort(left.begin(), left.end());

@@ -30,6 +30,13 @@ namespace fs = std::filesystem;
 
 class ThreadConnectionTest : public test::TestDatabase {
 protected:
+    // A file put in place by the test is in doubt until it has stood still:
+    // short waits here.
+    void SetUp() override {
+        using namespace std::chrono_literals;
+        TestDatabase::SetUp();
+        db::setCopyWait({.still = 20ms, .settled = 100ms, .patience = 2s});
+    }
     // The provinces as a facade object of this thread reads them, or "-"
     // when it could not connect.
     static std::string provinces() {
