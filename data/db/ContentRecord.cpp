@@ -121,6 +121,16 @@ bool ContentVerdict::isOf(const FileLook& now) const {
            look.header == now.header;
 }
 
+bool ContentVerdict::writtenOverSince(const FileLook& now) const {
+    return look.stamp && now.stamp && look.stamp->inode == now.stamp->inode && look.header == now.header &&
+           (look.stamp->size != now.stamp->size || look.stamp->modified != now.stamp->modified);
+}
+
+bool ContentRecord::writtenOverSinceRecorded(const FileLook& now) {
+    const auto recorded = read();
+    return recorded && recorded->writtenOverSince(now);
+}
+
 ContentRecord& ContentRecord::of(const std::string& database) {
     return records().of(database);
 }

@@ -26,6 +26,12 @@ struct ContentVerdict {
     // change of the file's mode or name moves as well: the content is the
     // same.
     bool isOf(const FileLook& now) const;
+    // Whether `now` shows the file written since, by no commit: the same
+    // file and header (which every commit moves on), another size or
+    // modification time. A copy in place of the very content the desks
+    // left looks like their commits to a desk that last looked before
+    // them; the record tells it apart.
+    bool writtenOverSince(const FileLook& now) const;
 };
 
 // The verdict on the content of a database file kept beside it
@@ -51,6 +57,9 @@ public:
     static void forgetAll();
 
     std::optional<ContentVerdict> read();
+    // Whether the file as `now` shows it was written over since the content
+    // last recorded (ContentVerdict::writtenOverSince); false without a record.
+    bool writtenOverSinceRecorded(const FileLook& now);
     // `create`: make the record if there is none yet.
     void write(const ContentVerdict& verdict, bool create);
     // Whether this desk is now the one to check (it holds the lock until

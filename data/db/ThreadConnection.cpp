@@ -3,6 +3,7 @@
 #include "core/MessageHook.h"
 #include "db/ClubSchema.h"
 #include "db/Command.h"
+#include "db/ContentRecord.h"
 #include "db/DatabaseCopy.h"
 #include "db/DbError.h"
 #include "db/FileGuard.h"
@@ -245,7 +246,10 @@ bool keptMayServe(const std::string& path) {
 // connection keeps may be of the content replaced: the file is opened
 // afresh, its content in doubt. So is a change that is not other desks'
 // commits (commitsBetween: the counter not moved on a little past the one
-// known, the header disagreeing with the size). Else the tables are read
+// known, the header disagreeing with the size), or the file written since
+// the last commit recorded beside it with that commit's header left as it
+// was (a copy of the very content the desks left, which the counter alone
+// would take for their commits). Else the tables are read
 // again when the schema's version changed, the schema's rows and the
 // identity when another commit was seen; whatever fails there (another
 // club's file, one that cannot tell whose it is) has the file opened afresh
@@ -284,7 +288,9 @@ KeptFile keptFinds(const std::string& path) {
         if (!reading)
             return KeptFile::Other;
         const bool otherCommit = reading->versions.data != kept.checkedData;
-        if (otherCommit ? !commitsBetween(connection.known(), reading->look) : reading->moved)
+        if (otherCommit ? !commitsBetween(connection.known(), reading->look) ||
+                              ContentRecord::of(path).writtenOverSinceRecorded(reading->look)
+                        : reading->moved)
             return KeptFile::Replaced;
         if (!schemaStillChecked(connection, reading->versions, otherCommit))
             return KeptFile::Replaced; // its schema is not the file's

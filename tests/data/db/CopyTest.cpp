@@ -679,6 +679,57 @@ TEST_F(CopyTest, ADeskStartedWhileACopyPausesNeverWritesIntoTheHalfCopy) {
     munmap(&shared, sizeof shared);
 }
 
+// A copy of the very content the desks left, put in place while they run
+// (the backup taken a moment ago, written back over the file in place) and
+// pausing halfway: its header carries the counter of the desks' last
+// commit, so a desk that last looked before that commit would take the
+// copy for it. The record of that commit tells the copy apart: neither
+// desk writes into the half copy, and both save into the whole one.
+TEST_F(CopyTest, ACopyOfTheVeryContentTheDesksLeftIsNeverTakenForTheirSaves) {
+    constexpr db::CopyWait Wait{.still = 50ms, .settled = 600ms, .patience = 200ms};
+    db::setCopyWait(Wait);
+    const std::string served = servedCopy();
+    const std::string backup = served + ".backup";
+    const std::string inDoubt = db::describeFileFault(db::FileFault::InDoubt, served);
+    auto& shared = test::sharedByDesks<std::array<AroundACopy, 2>>();
+    test::DeskBarrier step(3);
+    test::runDesks(3, [&](int desk) {
+        if (desk == 2) {
+            step.arriveAndWait(); // desk 0 saved
+            step.arriveAndWait(); // desk 1 saved after it
+            fs::copy_file(served, backup, fs::copy_options::overwrite_existing);
+            const std::size_t half = fs::file_size(backup) / 2;
+            test::copyOver(backup, served, test::CopyWay::WithoutTruncating, 0, half);
+            step.arriveAndWait();
+            std::this_thread::sleep_for(Wait.patience + 200ms);
+            test::copyOver(backup, served, test::CopyWay::WithoutTruncating, half);
+            step.arriveAndWait();
+            return 0;
+        }
+        AroundACopy& mine = shared[static_cast<std::size_t>(desk)];
+        if (desk == 0)
+            recharge("C1", "1", "复制前");
+        step.arriveAndWait();
+        if (desk == 1)
+            recharge("C1", "1", "复制前");
+        step.arriveAndWait();
+        step.arriveAndWait(); // the copy paused halfway
+        mine.unit = rechargeSaying("复制中", inDoubt, mine.said);
+        step.arriveAndWait(); // the copy whole
+        std::this_thread::sleep_for(Wait.settled);
+        mine.after = outcomeOf([] { return recharge("C1", "1", "复制后"); }, inDoubt);
+        return 0;
+    });
+    for (const AroundACopy& desk : shared) {
+        EXPECT_EQ(desk.unit, Refused) << desk.said.details;
+        EXPECT_EQ(desk.after, Done);
+    }
+    EXPECT_EQ(rechargesBy(served, "复制中"), 0);
+    EXPECT_EQ(rechargesBy(served, "复制后"), 2);
+    EXPECT_EQ(scalarIn(served, "PRAGMA integrity_check"), "ok");
+    munmap(&shared, sizeof shared);
+}
+
 // The club's backup whose mark of the IDs handed out for a table lies below
 // the table's highest ID (SQLite takes such a file), copied in while two
 // desks save, and a third desk started after the copy: the content is
