@@ -8,7 +8,7 @@
 // by the next run (reused(): the generator then leaves it as it is). The
 // benchmarks that write (enrolments, recharges) add to such a file.
 
-#include "db/Connection.h"
+#include "db/file/FileConnection.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -58,8 +58,8 @@ public:
             path_ = (folder_ / "bench.db").string();
         }
         if (!reused_)
-            db::Connection::createFile(path_, schemaSql.empty() ? shippedSchema() : schemaSql,
-                                       readFile(TAVIK_SEED_FILE));
+            db::FileConnection::createFile(path_, schemaSql.empty() ? shippedSchema() : schemaSql,
+                                           readFile(TAVIK_SEED_FILE));
         setenv("TAVIK_DB", path_.c_str(), 1);
     }
     ~BenchDatabase() {

@@ -12,9 +12,9 @@
 // the floor, a desk that only waits as long as a check, touching no file.
 
 #include "BenchDatabase.h"
-#include "db/Connection.h"
 #include "db/ThreadConnection.h"
 #include "db/UnitOfWork.h"
+#include "db/file/FileConnection.h"
 #include "facade/eTavecDBCall.h"
 #include "money/Settlement.h"
 #include "registry/ClassFactory.h"
@@ -55,7 +55,7 @@ std::int64_t microsecondsSince(Clock::time_point start) {
 // settlement; a card "C2" to recharge. The open lines' IDs, in order.
 std::vector<Id> prepareCards(const std::string& path) {
     {
-        db::Connection setUp(path);
+        db::FileConnection setUp(path);
         setUp.exec("INSERT INTO cus (CustomerNumber, CustomerName) VALUES ('C1', '甲'), ('C2', '乙');"
                    "INSERT INTO jf (CustomerNumber, ZHYE) VALUES ('C1', 1000), ('C2', 0)");
     }

@@ -7,7 +7,7 @@
 // the facade at the file last made.
 
 #include "BenchDatabase.h"
-#include "db/Connection.h"
+#include "db/file/FileConnection.h"
 
 #include <sqlite3.h>
 
@@ -51,7 +51,7 @@ private:
     }
 
     void fill() const {
-        db::Connection connection(database_.path());
+        db::FileConnection connection(database_.path());
         sqlite3* db = connection.handle();
         sqlite3_exec(db, "PRAGMA cache_size = -100000; BEGIN", nullptr, nullptr, nullptr);
         insertMembers(db, members_, true);

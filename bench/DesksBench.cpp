@@ -8,8 +8,8 @@
 // 5-second busy timeout, as the library did before it waited fairly.
 
 #include "BenchDatabase.h"
-#include "db/Connection.h"
 #include "db/UnitOfWork.h"
+#include "db/file/FileConnection.h"
 #include "facade/eTavecDBCall.h"
 
 #include <benchmark/benchmark.h>
@@ -137,7 +137,7 @@ void fourDesks(benchmark::State& state, const std::function<bool(const std::stri
         state.PauseTiming();
         bench::BenchDatabase database;
         {
-            db::Connection setUp(database.path());
+            db::FileConnection setUp(database.path());
             setUp.exec("INSERT INTO cus (CustomerNumber, CustomerName) VALUES ('C1', '甲');"
                        "INSERT INTO jf (CustomerNumber) VALUES ('C1')");
         }
@@ -150,7 +150,7 @@ void fourDesks(benchmark::State& state, const std::function<bool(const std::stri
         state.PauseTiming();
         bool exact = false;
         {
-            db::Connection check(database.path());
+            db::FileConnection check(database.path());
             sqlite3_stmt* stmt = nullptr;
             sqlite3_prepare_v2(
                 check.handle(),

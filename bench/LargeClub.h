@@ -49,7 +49,7 @@
 #include "ClubDatabase.h"
 #include "StockLedger.h"
 #include "core/Clock.h"
-#include "db/Connection.h"
+#include "db/file/FileConnection.h"
 
 #include <sqlite3.h>
 
@@ -187,7 +187,7 @@ private:
     }
 
     void fill(bool wholeClub) const {
-        db::Connection connection(database_.path());
+        db::FileConnection connection(database_.path());
         sqlite3* db = connection.handle();
         sqlite3_exec(db, "PRAGMA cache_size = -200000; PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF",
                      nullptr, nullptr, nullptr);

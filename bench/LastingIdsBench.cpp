@@ -23,10 +23,10 @@
 #include "ClubDatabase.h"
 #include "PlainSqlite.h"
 #include "StockLedger.h"
-#include "db/Connection.h"
-#include "db/LastingIds.h"
 #include "db/ThreadConnection.h"
 #include "db/UnitOfWork.h"
+#include "db/file/FileConnection.h"
+#include "db/file/LastingIds.h"
 #include "facade/eTavecDBCall.h"
 
 #include <benchmark/benchmark.h>
@@ -159,7 +159,7 @@ template <class Upgrade> void upgradeCopies(benchmark::State& state, Upgrade upg
 
 void IdUpgrade_Library(benchmark::State& state) {
     upgradeCopies(state, [](const std::string& file, double&) {
-        db::Connection connection(file);
+        db::FileConnection connection(file);
         return db::upgradeOlderFile(connection) == db::FileUpgrade::Made &&
                db::tablesReusingIds(connection).empty();
     });
@@ -207,7 +207,7 @@ void IdUpgrade_TableRebuild_PlainSqlite(benchmark::State& state) {
 // once upgraded).
 void IdCheckAtOpening_Library(benchmark::State& state) {
     ScratchCopy copy(OlderClub::file().path(), "check-copy.db");
-    db::Connection connection(copy.path());
+    db::FileConnection connection(copy.path());
     db::upgradeOlderFile(connection);
     for (auto _ : state)
         if (!db::tablesReusingIds(connection).empty())
@@ -270,7 +270,7 @@ struct InsertFiles {
     ScratchCopy older{OlderClub::file().path(), "inserts-older.db"};
     ScratchCopy lasting{OlderClub::file().path(), "inserts-lasting.db"};
     InsertFiles() {
-        db::Connection connection(lasting.path());
+        db::FileConnection connection(lasting.path());
         if (db::upgradeOlderFile(connection) != db::FileUpgrade::Made)
             throw std::runtime_error("the copy was not upgraded");
         PlainSqlite(older.path()).exec("CREATE TABLE id_high_water (name TEXT PRIMARY KEY, high INTEGER)");
@@ -385,7 +385,7 @@ void ReadsInAFolderTakingNoJournal(benchmark::State& state, bool older) {
         return;
     }
     db::threadConnection(database.path()); // the opening: the upgrade fails
-    if (older != !db::tablesReusingIds(db::Connection(database.path())).empty()) {
+    if (older != !db::tablesReusingIds(db::FileConnection(database.path())).empty()) {
         state.SkipWithError("the older file was upgraded, or the current one is not");
         return;
     }

@@ -44,12 +44,12 @@
 #include "admin/Program.h"
 #include "db/ClubSchema.h"
 #include "db/Command.h"
-#include "db/Connection.h"
 #include "db/DatabaseLocation.h"
-#include "db/FileIdentity.h"
-#include "db/StructureCheck.h"
 #include "db/ThreadConnection.h"
 #include "db/UnitOfWork.h"
+#include "db/file/FileConnection.h"
+#include "db/file/FileIdentity.h"
+#include "db/file/StructureCheck.h"
 #include "ui/Application.h"
 #include "ui/Language.h"
 
@@ -106,7 +106,7 @@ int stepAll(sqlite3* db, const char* sql) {
 void FreshOpening_Library(benchmark::State& state) {
     const std::string& file = clubFile();
     for (auto _ : state) {
-        db::Connection connection(file);
+        db::FileConnection connection(file);
         db::requireClubTables(connection);
         benchmark::DoNotOptimize(db::fileIdentityOf(connection));
     }
@@ -122,7 +122,7 @@ void FreshOpening_PlainSqlite(benchmark::State& state) {
 }
 
 void ClubTablesCheck_Library(benchmark::State& state) {
-    db::Connection connection(clubFile());
+    db::FileConnection connection(clubFile());
     for (auto _ : state)
         db::requireClubTables(connection);
 }
@@ -131,13 +131,13 @@ void ClubTablesCheck_Library(benchmark::State& state) {
 void ClubTablesCheck_TablesMadeOtherwise(benchmark::State& state) {
     bench::BenchDatabase altered;
     {
-        db::Connection connection(altered.path());
+        db::FileConnection connection(altered.path());
         std::string statements;
         for (const auto& [table, columns] : db::shippedShape())
             statements += "ALTER TABLE " + table + " ADD COLUMN bench_note TEXT;";
         connection.exec(statements);
     }
-    db::Connection connection(altered.path());
+    db::FileConnection connection(altered.path());
     for (auto _ : state)
         db::requireClubTables(connection);
 }
@@ -190,7 +190,7 @@ void KeptConnectionAfterAnotherDesksWrite_PlainSchemaVersion(benchmark::State& s
 // The identity as a kept connection reads it when another desk wrote the
 // file (which took its page from the cache).
 void IdentityAfterAnotherDesksWrite_Library(benchmark::State& state) {
-    db::Connection connection(clubFile());
+    db::FileConnection connection(clubFile());
     afterAnotherDesksWrites(state, [&] { benchmark::DoNotOptimize(db::fileIdentityOf(connection)); });
 }
 
@@ -306,7 +306,7 @@ void EmptyUnit_PlainSqlite(benchmark::State& state) {
 }
 
 void FileStamp_Stat(benchmark::State& state) {
-    db::Connection connection(clubFile());
+    db::FileConnection connection(clubFile());
     for (auto _ : state)
         benchmark::DoNotOptimize(connection.fileStamp());
 }
@@ -314,7 +314,7 @@ void FileStamp_Stat(benchmark::State& state) {
 // The file's header read through the connection's descriptor, as a unit's
 // commit reads it when the unit began within a clock tick of a write.
 void FileHeader_Read(benchmark::State& state) {
-    db::Connection connection(clubFile());
+    db::FileConnection connection(clubFile());
     for (auto _ : state)
         benchmark::DoNotOptimize(connection.fileHeader());
 }
@@ -387,7 +387,7 @@ void WritingUnitBackToBack_PlainSqlite(benchmark::State& state) {
 // check of the same file, and the least any check of every page costs, the
 // file read through once (1 MB at a time).
 void StructureCheck_Library(benchmark::State& state) {
-    db::Connection connection(clubFile());
+    db::FileConnection connection(clubFile());
     for (auto _ : state)
         if (db::checkStructure(connection).fault)
             throw std::runtime_error("the large club's file failed its check");

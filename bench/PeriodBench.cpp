@@ -23,6 +23,7 @@
 #include "StatementLog.h"
 #include "db/DatabaseLocation.h"
 #include "db/ThreadConnection.h"
+#include "db/file/FileConnection.h"
 #include "main/Registry.h"
 
 #include <QApplication>
@@ -136,12 +137,13 @@ void timePeriod(benchmark::State& state, Entry entry) {
     std::vector<LoggedStatement> statements;
     {
         std::unique_ptr<StatementLog> log;
-        runRound(*main.window(), entry, [&] { log = std::make_unique<StatementLog>(connection->handle()); });
+        runRound(*main.window(), entry,
+                 [&] { log = std::make_unique<StatementLog>(db::asFile(*connection).handle()); });
         if (log)
             statements = log->statements();
     }
     PlainSqlite plain(db::databasePath());
-    plain.sameSettingsAs(connection->handle());
+    plain.sameSettingsAs(db::asFile(*connection).handle());
     std::size_t rows = replay(plain, statements);
     double windowSeconds = 0, plainSeconds = 0;
     int calendars = 0;

@@ -3,8 +3,8 @@
 // The baseline of the benchmarks: the same SQL on the same file through plain
 // sqlite3 calls on one kept connection, with nothing of the library between.
 
-#include "db/SqlFunctions.h"
 #include "db/Value.h"
+#include "db/file/SqlFunctions.h"
 
 #include <sqlite3.h>
 

@@ -21,8 +21,8 @@
 // the copies kept are removed between iterations.
 
 #include "LargeClub.h"
-#include "db/Connection.h"
-#include "db/DatabaseCopy.h"
+#include "db/file/DatabaseCopy.h"
+#include "db/file/FileConnection.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -143,7 +143,7 @@ private:
 
     void work(const std::string& path, Desk kind) {
         try {
-            db::Connection connection(path);
+            db::FileConnection connection(path);
             for (int i = 0; !shared_->stop.load(); ++i) {
                 const bool measured = shared_->measuring.load();
                 const auto start = std::chrono::steady_clock::now();

@@ -34,6 +34,7 @@
 #include "StatementLog.h"
 #include "db/DatabaseLocation.h"
 #include "db/ThreadConnection.h"
+#include "db/file/FileConnection.h"
 #include "main/MainWindow.h"
 #include "main/Registry.h"
 
@@ -294,14 +295,14 @@ inline void timeScreen(benchmark::State& state, const Screen& screen) {
     {
         // The first opening also brings the file's pages into memory, for
         // both sides.
-        StatementLog log(connection->handle());
+        StatementLog log(db::asFile(*connection).handle());
         runner.onPress([&log] { log.clear(); });
         runner.open();
         runner.onPress(nullptr);
         statements = log.statements();
     }
     PlainSqlite plain(db::databasePath());
-    plain.sameSettingsAs(connection->handle());
+    plain.sameSettingsAs(db::asFile(*connection).handle());
     std::size_t rows = replay(plain, statements);
     double screenSeconds = 0, plainSeconds = 0, screenCpu = 0, plainCpu = 0;
     ThreadUsage screenUsage, plainUsage;

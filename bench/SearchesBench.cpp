@@ -28,6 +28,7 @@
 #include "LargeClub.h"
 #include "Screens.h"
 #include "db/CallerQuery.h"
+#include "db/file/FileConnection.h"
 #include "goods/GoodsWindows.h"
 #include "main/Navigation.h"
 #include "members/MemberWindows.h"
@@ -114,7 +115,7 @@ void useFile(const std::string& name, int scale, void (*fill)(sqlite3*, int)) {
         if (!file->reused())
             fillInChildProcess(
                 [&] {
-                    db::Connection connection(file->path());
+                    db::FileConnection connection(file->path());
                     run(connection.handle(), "BEGIN");
                     fill(connection.handle(), scale);
                     run(connection.handle(), "COMMIT; ANALYZE");
@@ -130,12 +131,12 @@ void timeBesideSql(benchmark::State& state, const std::function<void()>& action)
     const auto connection = db::threadConnection(db::databasePath());
     std::vector<LoggedStatement> statements;
     {
-        StatementLog log(connection->handle());
+        StatementLog log(db::asFile(*connection).handle());
         action();
         statements = log.statements();
     }
     PlainSqlite plain(db::databasePath());
-    plain.sameSettingsAs(connection->handle());
+    plain.sameSettingsAs(db::asFile(*connection).handle());
     std::size_t rows = replay(plain, statements);
     double seconds = 0, plainSeconds = 0, cpu = 0, plainCpu = 0;
     for (auto _ : state) {

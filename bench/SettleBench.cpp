@@ -13,6 +13,7 @@
 
 #include "db/ThreadConnection.h"
 #include "db/UnitOfWork.h"
+#include "db/file/FileConnection.h"
 #include "money/MoneyWindows.h"
 #include "ui/Controls.h"
 #include "ui/ReportList.h"
@@ -54,7 +55,7 @@ void timePress(benchmark::State& state, const Press& p) {
     // One press, its writes taken back.
     const auto once = [&] {
         db::UnitOfWork outer;
-        run(connection->handle(), p.setUp);
+        run(db::asFile(*connection).handle(), p.setUp);
         const auto window = p.open();
         settle();
         const auto start = std::chrono::steady_clock::now();
@@ -64,22 +65,22 @@ void timePress(benchmark::State& state, const Press& p) {
     std::vector<LoggedStatement> statements;
     {
         db::UnitOfWork outer;
-        run(connection->handle(), p.setUp);
+        run(db::asFile(*connection).handle(), p.setUp);
         const auto window = p.open();
         settle();
         {
-            StatementLog log(connection->handle());
+            StatementLog log(db::asFile(*connection).handle());
             p.press(window.get());
             statements = log.statements();
         }
         sqlite3_stmt* done = nullptr;
-        sqlite3_prepare_v2(connection->handle(), p.done.c_str(), -1, &done, nullptr);
+        sqlite3_prepare_v2(db::asFile(*connection).handle(), p.done.c_str(), -1, &done, nullptr);
         if (sqlite3_step(done) == SQLITE_ROW)
             state.counters["done"] = static_cast<double>(sqlite3_column_int64(done, 0));
         sqlite3_finalize(done);
     }
     PlainSqlite plain(db::databasePath());
-    plain.sameSettingsAs(connection->handle());
+    plain.sameSettingsAs(db::asFile(*connection).handle());
     double seconds = 0, plainSeconds = 0;
     for (auto _ : state) {
         const double took = once();

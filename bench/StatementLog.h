@@ -13,8 +13,8 @@
 // the library's cost, not the screen's SQL.
 
 #include "PlainSqlite.h"
-#include "db/Step.h"
 #include "db/Value.h"
+#include "db/file/Step.h"
 
 #include <sqlite3.h>
 

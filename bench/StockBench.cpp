@@ -5,8 +5,8 @@
 
 #include "BenchDatabase.h"
 #include "StockLedger.h"
-#include "db/Connection.h"
 #include "db/UnitOfWork.h"
+#include "db/file/FileConnection.h"
 #include "facade/eTavecDBCall.h"
 #include "stock/StockQueries.h"
 
@@ -63,7 +63,7 @@ void BM_CurrentStock_Facade(benchmark::State& state) {
 }
 
 void BM_CurrentStock_PlainSqlite(benchmark::State& state) {
-    db::Connection connection(ledger().path());
+    db::FileConnection connection(ledger().path());
     std::size_t lines = 0;
     for (auto _ : state)
         lines = plainRows(connection.handle(), stock::currentStockQuery);
@@ -95,7 +95,7 @@ void BM_CodeInWarehouse_FacadePerCall(benchmark::State& state) {
 }
 
 void BM_CodeInWarehouse_PlainSqlite(benchmark::State& state) {
-    db::Connection connection(ledger().path());
+    db::FileConnection connection(ledger().path());
     int i = 0;
     for (auto _ : state) {
         plainRows(connection.handle(), stock::codeInWarehouseQuery, productCode(i % Products),
@@ -113,7 +113,7 @@ const std::string& busyProductLedger() {
     static const bench::BenchDatabase file("busy-product-ledger-1.db");
     static const bool filled = [] {
         if (!file.reused()) {
-            db::Connection connection(file.path());
+            db::FileConnection connection(file.path());
             connection.exec(
                 "BEGIN;"
                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 120000) "
@@ -143,7 +143,7 @@ void BM_AuditLineLookups_Facade(benchmark::State& state) {
 }
 
 void BM_AuditLineLookups_PlainSqlite(benchmark::State& state) {
-    db::Connection connection(busyProductLedger());
+    db::FileConnection connection(busyProductLedger());
     sqlite3* db = connection.handle();
     const std::string sql = "SELECT MC, bh, djj, gjj, xsjg FROM dqkc "
                             "WHERE lxmc = ? AND MC = ? AND fac = ? AND jxtype = ? "

@@ -6,7 +6,7 @@
 // indexes included. $TAVIK_DB points the facade at it.
 
 #include "BenchDatabase.h"
-#include "db/Connection.h"
+#include "db/file/FileConnection.h"
 
 #include <sqlite3.h>
 
@@ -79,7 +79,7 @@ public:
     Ledger() : database_("ledger-1.db") {
         if (database_.reused())
             return;
-        db::Connection connection(database_.path());
+        db::FileConnection connection(database_.path());
         fillLedger(connection.handle());
     }
     const std::string& path() const { return database_.path(); }

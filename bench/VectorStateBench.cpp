@@ -16,7 +16,7 @@
 
 #include "LargeClub.h"
 #include "PlainSqlite.h"
-#include "db/Step.h"
+#include "db/file/Step.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>

@@ -1,7 +1,7 @@
 #include "FirstStart.h"
 
 #include "ReadFile.h"
-#include "db/Connection.h"
+#include "db/file/FileConnection.h"
 
 #include <filesystem>
 
@@ -18,7 +18,7 @@ void createDatabase(const std::string& path, const Scripts& scripts) {
     const auto folder = std::filesystem::path(path).parent_path();
     if (!folder.empty())
         std::filesystem::create_directories(folder);
-    db::Connection::createFile(path, readFile(scripts.schemaFile), readFile(scripts.seedFile));
+    db::FileConnection::createFile(path, readFile(scripts.schemaFile), readFile(scripts.seedFile));
 }
 
 FirstStart prepareFirstStart(const char* named, const std::string& defaultPath, const Scripts& scripts) {

@@ -3,8 +3,8 @@
 
 #include "admin/AdminWindows.h"
 
-#include "db/DatabaseCopy.h"
 #include "db/DatabaseLocation.h"
+#include "db/file/DatabaseCopy.h"
 #include "main/Registry.h"
 #include "ui/Form.h"
 #include "ui/Language.h"

@@ -1,7 +1,7 @@
 #include "ui/NewFiles.h"
 
 #include "db/DbError.h"
-#include "db/NewFiles.h"
+#include "db/file/NewFiles.h"
 
 #include <QDir>
 #include <QIODevice>

@@ -4,6 +4,8 @@
 #include "core/Text.h"
 #include "db/DbError.h"
 #include "db/RecordSet.h"
+#include "db/file/FileConnection.h"
+#include "db/file/FileStatement.h"
 
 #include <sqlite3.h>
 
@@ -53,6 +55,8 @@ void CallerQuery::setLimits(Limits limits) {
 CallerQuery::CallerQuery(const Connection& connection, std::vector<std::string> tables, std::string operation)
     : connection_(connection), operation_(std::move(operation)), limits_(limits()),
       started_(std::chrono::steady_clock::now()) {
+    if (connection.engine() != Engine::File)
+        throw DbError(operation_, LibraryError::BadQuery, "服务器上的数据库暂不能执行窗口组成的查询");
     for (auto& t : tables)
         tables_.push_back(toLowerAscii(t));
     // The database's own tables, to tell them from the named result of a
@@ -64,15 +68,17 @@ CallerQuery::CallerQuery(const Connection& connection, std::vector<std::string> 
             databaseTables_.push_back(rs.rawText(0));
     }
     connection_.callerQueryOpened();
-    lengthBefore_ = sqlite3_limit(connection_.handle(), SQLITE_LIMIT_LENGTH, ValueLength);
-    sqlite3_set_authorizer(connection_.handle(), &CallerQuery::authorize, this);
-    sqlite3_progress_handler(connection_.handle(), StepsBetweenChecks, &CallerQuery::progress, this);
+    sqlite3* db = asFile(connection_).handle();
+    lengthBefore_ = sqlite3_limit(db, SQLITE_LIMIT_LENGTH, ValueLength);
+    sqlite3_set_authorizer(db, &CallerQuery::authorize, this);
+    sqlite3_progress_handler(db, StepsBetweenChecks, &CallerQuery::progress, this);
 }
 
 CallerQuery::~CallerQuery() {
-    sqlite3_progress_handler(connection_.handle(), 0, nullptr, nullptr);
-    sqlite3_set_authorizer(connection_.handle(), nullptr, nullptr);
-    sqlite3_limit(connection_.handle(), SQLITE_LIMIT_LENGTH, lengthBefore_);
+    sqlite3* db = asFile(connection_).handle();
+    sqlite3_progress_handler(db, 0, nullptr, nullptr);
+    sqlite3_set_authorizer(db, nullptr, nullptr);
+    sqlite3_limit(db, SQLITE_LIMIT_LENGTH, lengthBefore_);
     connection_.callerQueryClosed();
 }
 
@@ -87,8 +93,7 @@ Command CallerQuery::prepare(std::string_view sql, const Params& params) {
     }
     if (!refusal_.empty())
         throw DbError(operation_, LibraryError::BadQuery, refusal_);
-    if (!command->isSingleStatement() || !command->isReadOnly() ||
-        sqlite3_column_count(command->handle()) == 0)
+    if (!command->isSingleStatement() || !command->isReadOnly() || command->statement().columnCount() == 0)
         throw DbError(operation_, LibraryError::BadQuery, "只能执行一条查询语句");
     try {
         command->bind(params);

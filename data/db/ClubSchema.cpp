@@ -3,9 +3,9 @@
 #include "core/Text.h"
 #include "db/Command.h"
 #include "db/DbError.h"
-#include "db/LaterIndexes.h"
 #include "db/RecordSet.h"
 #include "db/ShippedSchema.h"
+#include "db/file/LaterIndexes.h"
 
 #include <sqlite3.h>
 
@@ -34,7 +34,7 @@ struct ShippedTable {
 
 // Reads every row of the file's schema in one statement: `onTable` gets
 // each table's name and statement. Gives the rows, one after another.
-SchemaRows readSchema(const Connection& connection,
+SchemaRows readSchema(const FileConnection& connection,
                       const std::function<void(std::string_view, std::string_view)>& onTable) {
     SchemaRows rows;
     auto schema = Command::cached(connection, SchemaStatement, OpenOperation);
@@ -64,7 +64,7 @@ struct Shipped {
     std::vector<KeyColumn> autoincrementKeys;
 };
 
-int columnMetadata(const Connection& connection, const std::string& table, const std::string& column,
+int columnMetadata(const FileConnection& connection, const std::string& table, const std::string& column,
                    int* autoincrement) {
     return sqlite3_table_column_metadata(connection.handle(), "main", table.c_str(), column.c_str(), nullptr,
                                          nullptr, nullptr, nullptr, autoincrement);
@@ -96,7 +96,7 @@ const Shipped& shipped() {
 }
 
 // Whether a table of the file has a column, as its schema (already read) says.
-bool hasColumn(const Connection& connection, const std::string& table, const std::string& column) {
+bool hasColumn(const FileConnection& connection, const std::string& table, const std::string& column) {
     const int rc = columnMetadata(connection, table, column, nullptr);
     if (rc != SQLITE_OK && rc != SQLITE_ERROR) // SQLITE_ERROR: no such column
         throw engineError(OpenOperation, rc, sqlite3_errmsg(connection.handle()));
@@ -115,7 +115,7 @@ std::string lacking(const std::vector<std::string>& names, const std::string& ki
 
 } // namespace
 
-SchemaShape shapeOf(const Connection& connection, const std::string& operation) {
+SchemaShape shapeOf(const FileConnection& connection, const std::string& operation) {
     SchemaShape shape;
     Command tables(
         connection,
@@ -147,7 +147,7 @@ const std::vector<KeyColumn>& shippedAutoincrementKeys() {
     return shipped().autoincrementKeys;
 }
 
-std::optional<bool> isAutoincrementKey(const Connection& connection, const std::string& table,
+std::optional<bool> isAutoincrementKey(const FileConnection& connection, const std::string& table,
                                        const std::string& column) {
     int autoincrement = 0;
     if (columnMetadata(connection, table, column, &autoincrement) != SQLITE_OK)
@@ -155,11 +155,11 @@ std::optional<bool> isAutoincrementKey(const Connection& connection, const std::
     return autoincrement != 0;
 }
 
-SchemaRows schemaRows(const Connection& connection) {
+SchemaRows schemaRows(const FileConnection& connection) {
     return readSchema(connection, nullptr);
 }
 
-SchemaRows requireClubTables(const Connection& connection) {
+SchemaRows requireClubTables(const FileConnection& connection) {
     const auto& tables = shipped().tables;
     // One read of the schema, no more than a fresh connection's own check:
     // it runs at every fresh connection, and again when a kept connection's

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/Connection.h"
+#include "db/file/FileConnection.h"
 
 #include <map>
 #include <optional>
@@ -14,7 +14,7 @@ namespace tavik::db {
 using SchemaShape = std::map<std::string, std::set<std::string>>;
 // Reads a file's tables and columns (SQLite's own tables aside). Throws
 // DbError naming `operation`.
-SchemaShape shapeOf(const Connection& connection, const std::string& operation);
+SchemaShape shapeOf(const FileConnection& connection, const std::string& operation);
 // The tables and columns of the schema this library was built with
 // (db/schema.sql, compiled in).
 const SchemaShape& shippedShape();
@@ -27,7 +27,7 @@ struct KeyColumn {
 const std::vector<KeyColumn>& shippedAutoincrementKeys();
 // Whether SQLite reads the column as an AUTOINCREMENT key, as it holds the
 // file's schema now; none when the file has no such table and column.
-std::optional<bool> isAutoincrementKey(const Connection& connection, const std::string& table,
+std::optional<bool> isAutoincrementKey(const FileConnection& connection, const std::string& table,
                                        const std::string& column);
 
 // A file's schema as it lies in the file: every table's and index's type,
@@ -36,7 +36,7 @@ std::optional<bool> isAutoincrementKey(const Connection& connection, const std::
 // another in place may keep the version and still hold another schema,
 // which only this tells.
 using SchemaRows = std::string;
-SchemaRows schemaRows(const Connection& connection);
+SchemaRows schemaRows(const FileConnection& connection);
 
 // Whether the file is a database of this system: it holds every table of the
 // shipped schema, except the later ones (LaterIndexes.h), which a file gains
@@ -45,6 +45,6 @@ SchemaRows schemaRows(const Connection& connection);
 // Reads only: a file refused here is left exactly as it was.
 // Throws DbError (NotClubDatabase) naming the file -- an empty one as such --
 // with the tables and columns it lacks in the details; or the engine's error.
-SchemaRows requireClubTables(const Connection& connection);
+SchemaRows requireClubTables(const FileConnection& connection);
 
 } // namespace tavik::db

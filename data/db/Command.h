@@ -4,10 +4,9 @@
 #include "db/Value.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
-
-struct sqlite3_stmt;
 
 namespace tavik::db {
 
@@ -42,7 +41,7 @@ public:
     bool isReadOnly() const;
     // True when the text held exactly one statement (nothing but blanks and ';' after it).
     bool isSingleStatement() const { return single_; }
-    sqlite3_stmt* handle() const { return stmt_; }
+    Statement& statement() const { return *stmt_; }
     const Connection& connection() const { return *connection_; }
     const std::string& operation() const { return operation_; }
 
@@ -51,10 +50,11 @@ public:
 private:
     struct Unprepared {};
     Command(Unprepared, const Connection& connection, std::string operation) noexcept;
-    void prepare(std::string_view sql, unsigned flags);
+    void prepare(std::string_view sql, bool kept);
 
     const Connection* connection_;
-    sqlite3_stmt* stmt_ = nullptr;
+    Statement* stmt_ = nullptr;
+    std::unique_ptr<Statement> own_;        // a statement not kept in the cache
     StatementCache::Entry* kept_ = nullptr; // the cache entry lent, for a cached statement
     std::string operation_;
     bool single_ = true;

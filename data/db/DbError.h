@@ -40,6 +40,7 @@ enum LibraryError : int {
     NotClubDatabase = 10009,  // a database file without this system's tables and columns
     DatabaseReplaced = 10010, // another club's file in place of the one this desk served
     DatabaseInDoubt = 10011,  // a file that cannot tell whose it is now: caught while being copied in
+    ServerLost = 10012,       // the club's server cannot be reached, or the session with it ended
 };
 
 // What is wrong with the club's database file, as opening it finds out.

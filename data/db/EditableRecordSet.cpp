@@ -10,8 +10,6 @@
 #include "db/RecordSet.h"
 #include "db/ThreadConnection.h"
 
-#include <sqlite3.h>
-
 namespace tavik::db {
 
 namespace {
@@ -30,7 +28,7 @@ void EditableRecordSet::open(ConnectionPtr connection, const std::string& sql, c
     {
         CallerQuery query(*connection, std::move(tables), Operation);
         Command command = query.prepare(sql, params);
-        const int n = sqlite3_column_count(command.handle());
+        const int n = command.statement().columnCount();
         query.read([&] {
             for (auto rs = command.open(); !rs.eof(); rs.moveNext()) {
                 query.countRow();
@@ -47,33 +45,27 @@ void EditableRecordSet::open(ConnectionPtr connection, const std::string& sql, c
     // the caller's rules (which turn a secret column into NULL, hiding its
     // origin). It passed the rules above, and it is only prepared, never run.
     Command described(*connection, sql, Operation);
-    sqlite3_stmt* stmt = described.handle();
-    const int n = sqlite3_column_count(stmt);
+    const Statement& stmt = described.statement();
+    const int n = stmt.columnCount();
     std::string table;
     bool singleTable = true;
     std::vector<std::string> origins(n);
     for (int i = 0; i < n; ++i) {
-        const char* t = sqlite3_column_table_name(stmt, i);
-        if (!t || (!table.empty() && !equalsIgnoreCase(table, t)))
+        const std::string_view t = stmt.columnTable(i);
+        if (t.empty() || (!table.empty() && !equalsIgnoreCase(table, t)))
             singleTable = false;
         else if (table.empty())
             table = t;
-        columns_.emplace_back(sqlite3_column_name(stmt, i));
-        const char* origin = sqlite3_column_origin_name(stmt, i);
-        origins[i] = origin ? origin : "";
-        dates_.push_back(isDateType(sqlite3_column_decltype(stmt, i)));
+        columns_.emplace_back(stmt.columnName(i));
+        origins[i] = stmt.columnOrigin(i);
+        dates_.push_back(stmt.isDateColumn(i));
     }
     secret_.assign(n, false);
     if (singleTable && !table.empty()) {
         table_ = table;
         for (int i = 0; i < n; ++i) {
             secret_[i] = isSecretColumn(table_, origins[i]);
-            const char* type = nullptr;
-            int primaryKey = 0;
-            if (sqlite3_table_column_metadata(connection->handle(), "main", table_.c_str(),
-                                              origins[i].c_str(), &type, nullptr, nullptr, &primaryKey,
-                                              nullptr) == SQLITE_OK &&
-                primaryKey && type && equalsIgnoreCase(type, "integer"))
+            if (connection->isRowKey(table_, origins[i]))
                 keyColumn_ = i;
         }
     }

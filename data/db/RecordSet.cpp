@@ -4,7 +4,7 @@
 #include "core/NumberText.h"
 #include "core/Text.h"
 #include "db/Command.h"
-#include "db/Step.h"
+#include "db/file/Step.h"
 
 #include <sqlite3.h>
 
@@ -13,37 +13,32 @@
 
 namespace tavik::db {
 
-RecordSet::RecordSet(Command& command) : command_(&command), stmt_(command.handle()) {
-    const int n = sqlite3_column_count(stmt_);
+RecordSet::RecordSet(Command& command) : command_(&command), stmt_(&command.statement()) {
+    const int n = stmt_->columnCount();
     dateColumns_.resize(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i)
-        dateColumns_[i] = isDateType(sqlite3_column_decltype(stmt_, i));
+        dateColumns_[i] = stmt_->isDateColumn(i);
     moveNext();
-}
-
-bool isDateType(const char* declaredType) {
-    return declaredType && toLowerAscii(declaredType).find("date") != std::string::npos;
 }
 
 void RecordSet::moveNext() {
     if (eof_)
         return;
-    const int rc = step(stmt_);
-    if (rc == SQLITE_ROW)
+    const auto step = stmt_->step();
+    if (step == Statement::Step::Row)
         return;
     eof_ = true;
-    sqlite3_reset(stmt_);
-    if (rc != SQLITE_DONE)
+    stmt_->reset();
+    if (step == Statement::Step::Failed)
         command_->fail();
 }
 
 int RecordSet::columnCount() const {
-    return sqlite3_column_count(stmt_);
+    return stmt_->columnCount();
 }
 
 std::string_view RecordSet::columnName(int column) const {
-    const char* name = sqlite3_column_name(stmt_, column);
-    return name ? std::string_view(name) : std::string_view();
+    return stmt_->columnName(column);
 }
 
 int RecordSet::columnIndex(std::string_view name) const {
@@ -55,7 +50,7 @@ int RecordSet::columnIndex(std::string_view name) const {
 }
 
 bool RecordSet::isNull(int column) const {
-    return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
+    return stmt_->cell(column).kind == Cell::Kind::Null;
 }
 
 std::string RecordSet::text(int column) const {
@@ -75,27 +70,21 @@ char* shortRoom(std::string& scratch) {
 }
 } // namespace
 
-// The column's value is asked of SQLite once (sqlite3_column_value) and read
-// from there: each sqlite3_column_* call checks the statement and the column
-// again, and a list reads every cell of its rows. The library's connections
-// run without SQLite's mutex, one thread each (Connection.cpp), where SQLite
-// makes no difference between the value it hands here and any other.
 std::string_view RecordSet::textView(int column, std::string& scratch) const {
-    sqlite3_value* value = sqlite3_column_value(stmt_, column);
-    switch (sqlite3_value_type(value)) {
-    case SQLITE_NULL:
+    const Cell value = stmt_->cell(column);
+    switch (value.kind) {
+    case Cell::Kind::Null:
         return {};
-    case SQLITE_INTEGER: {
+    case Cell::Kind::Integer: {
         char* digits = shortRoom(scratch);
-        const auto end = std::to_chars(digits, digits + 24, sqlite3_value_int64(value)).ptr;
+        const auto end = std::to_chars(digits, digits + 24, value.integer).ptr;
         return {digits, static_cast<std::size_t>(end - digits)};
     }
-    case SQLITE_FLOAT:
-        scratch = formatNumber(sqlite3_value_double(value));
+    case Cell::Kind::Real:
+        scratch = formatNumber(value.real);
         return scratch;
     default: {
-        const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(value));
-        std::string_view text(p ? p : "", static_cast<std::size_t>(sqlite3_value_bytes(value)));
+        const std::string_view text = value.text;
         if (dateColumns_[static_cast<std::size_t>(column)]) {
             char* display = shortRoom(scratch);
             if (const std::size_t length =
@@ -111,16 +100,15 @@ std::string_view RecordSet::textView(int column, std::string& scratch) const {
 }
 
 std::string RecordSet::rawText(int column) const {
-    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
-    return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column))) : std::string();
+    return stmt_->rawText(column);
 }
 
 std::int64_t RecordSet::integer(int column) const {
-    return sqlite3_column_int64(stmt_, column);
+    return stmt_->integer(column);
 }
 
 double RecordSet::real(int column) const {
-    return sqlite3_column_double(stmt_, column);
+    return stmt_->real(column);
 }
 
 } // namespace tavik::db

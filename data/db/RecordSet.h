@@ -6,14 +6,10 @@
 #include <string_view>
 #include <vector>
 
-struct sqlite3_stmt;
-
 namespace tavik::db {
 
 class Command;
-
-// Whether a column's declared type (NULL for an expression) is a date type.
-bool isDateType(const char* declaredType);
+class Statement;
 
 // Forward-only rows of a running statement. The command must outlive it.
 //   for (auto rs = cmd.open(); !rs.eof(); rs.moveNext()) ...
@@ -45,7 +41,7 @@ public:
 
 private:
     Command* command_;
-    sqlite3_stmt* stmt_;
+    Statement* stmt_;
     bool eof_ = false;
     std::vector<char> dateColumns_; // declared a date: a table's DATETIME column, also through a sub-select
 };

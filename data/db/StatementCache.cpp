@@ -1,7 +1,5 @@
 #include "db/StatementCache.h"
 
-#include <sqlite3.h>
-
 namespace tavik::db {
 
 StatementCache::Entry* StatementCache::lend(std::string_view sql) {
@@ -22,8 +20,7 @@ StatementCache::Entry* StatementCache::lend(std::string_view sql) {
 void StatementCache::giveBack(Entry* entry) {
     entry->lent = false;
     if (entry->statement) {
-        sqlite3_reset(entry->statement);
-        sqlite3_clear_bindings(entry->statement);
+        entry->statement->clear();
         return;
     }
     for (auto i = entries_.begin(); i != entries_.end(); ++i)
@@ -39,7 +36,6 @@ void StatementCache::clear() {
             ++i;
             continue;
         }
-        sqlite3_finalize(i->second.statement);
         i = entries_.erase(i);
     }
 }
@@ -51,7 +47,6 @@ void StatementCache::evictOldest() {
             oldest = i;
     if (oldest == entries_.end())
         return;
-    sqlite3_finalize(oldest->second.statement);
     entries_.erase(oldest);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "db/Connection.h"
-#include "db/FileGuard.h"
+#include "db/file/FileGuard.h"
 
 #include <chrono>
 #include <string>
@@ -9,8 +9,11 @@
 namespace tavik::db {
 
 // Each thread keeps one connection to the database, which its facade objects
-// and units of work share: opening a file and reading its schema costs far
-// more than the everyday action it serves.
+// and units of work share: opening a file and reading its schema, or a
+// session on the server, costs far more than the everyday action it serves.
+// `path` is the database's location (DatabaseLocation.h): a server's
+// connection is kept as long as it answers (server/ServerSession.h); what
+// follows is the file's.
 //
 // The connection for `path`: the one kept, when it is to that path, still
 // opens the file found there (not removed or replaced, as by a copy renamed

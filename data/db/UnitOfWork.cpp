@@ -8,7 +8,7 @@
 namespace tavik::db {
 
 namespace {
-thread_local ConnectionPtr openConnection;
+thread_local ConnectionPtr unitConnection;
 thread_local int openDepth = 0;
 
 std::string savepoint(int depth) {
@@ -25,11 +25,11 @@ UnitOfWork::UnitOfWork() : UnitOfWork(databasePath()) {}
 
 UnitOfWork::UnitOfWork(const std::string& path) {
     if (openDepth == 0) {
-        openConnection = beginThreadUnit(path);
+        unitConnection = beginThreadUnit(path);
     } else {
-        run(*openConnection, "SAVEPOINT " + savepoint(openDepth));
+        run(*unitConnection, "SAVEPOINT " + savepoint(openDepth));
     }
-    connection_ = openConnection;
+    connection_ = unitConnection;
     depth_ = openDepth++;
 }
 
@@ -51,7 +51,7 @@ UnitOfWork::~UnitOfWork() {
         connection_->unguardCommit();
     --openDepth;
     if (openDepth == 0)
-        openConnection.reset();
+        unitConnection.reset();
 }
 
 void UnitOfWork::commit() {
@@ -78,7 +78,7 @@ void UnitOfWork::commit() {
 }
 
 ConnectionPtr UnitOfWork::current() {
-    return openConnection;
+    return unitConnection;
 }
 
 } // namespace tavik::db

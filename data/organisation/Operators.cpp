@@ -1,8 +1,8 @@
 #include "core/Clock.h"
 #include "core/PasswordHash.h"
 #include "core/Text.h"
-#include "db/LaterIndexes.h"
 #include "db/UnitOfWork.h"
+#include "db/file/LaterIndexes.h"
 #include "facade/FacadeFrame.h"
 
 #include <algorithm>

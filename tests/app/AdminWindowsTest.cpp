@@ -1,9 +1,9 @@
 #include "UiTest.h"
 
 #include "admin/AdminWindows.h"
-#include "db/Connection.h"
-#include "db/DatabaseCopy.h"
 #include "db/ThreadConnection.h"
+#include "db/file/DatabaseCopy.h"
+#include "db/file/FileConnection.h"
 #include "facade/mPower.h"
 #include "main/MainWindow.h"
 #include "main/Permissions.h"
@@ -184,7 +184,7 @@ TEST_F(OperatorsEditorTest, AddsIntoTheFileAsItIsAfterACopyInPlaceWhileItWasOpen
     const std::string seen = comparedHeader(path());
     test::copyOver(copy, path(), test::CopyWay::Truncating);
     test::runDesks(1, [this](int) {
-        db::Connection(path()).exec("INSERT INTO employee (UserN, EmployeeName) VALUES ('other', '他')");
+        db::FileConnection(path()).exec("INSERT INTO employee (UserN, EmployeeName) VALUES ('other', '他')");
         return 0;
     });
     ASSERT_EQ(comparedHeader(path()), seen) << "SQLite would find the file unchanged";
@@ -432,7 +432,7 @@ TEST_F(BackupTest, RefusesAFileThatIsNoBackupOfThisSchemaAndReportsAnUnwritableF
     // A database of another schema: the box says what it lacks.
     QFile::remove(folder + QStringLiteral("/tavik.db"));
     db::backupDatabase(path(), (folder + QStringLiteral("/tavik.db")).toStdString());
-    db::Connection((folder + QStringLiteral("/tavik.db")).toStdString()).exec("DROP TABLE hyhd");
+    db::FileConnection((folder + QStringLiteral("/tavik.db")).toStdString()).exec("DROP TABLE hyhd");
     boxes().clear();
     child<QPushButton>(&window, "Command4")->click();
     ASSERT_EQ(boxes().size(), 1u);

@@ -7,8 +7,8 @@
 #include "UiTest.h"
 
 #include "db/Command.h"
-#include "db/Connection.h"
 #include "db/RecordSet.h"
+#include "db/file/FileConnection.h"
 #include "frontdesk/FrontDeskWindows.h"
 #include "goods/GoodsWindows.h"
 #include "main/ListFrame.h"
@@ -62,7 +62,7 @@ protected:
     // Rows 1 and 2 of each table, in place of those it held: the key its row
     // number, a date column a stored date, any other its name and the row number.
     void fillTables(std::initializer_list<const char*> tables) {
-        db::Connection connection(path());
+        db::FileConnection connection(path());
         for (const std::string table : tables) {
             connection.exec("DELETE FROM \"" + table + "\""); // the rows the database comes with
             for (int row = 1; row <= 2; ++row) {

@@ -4,8 +4,8 @@
 #include "admin/LoginWindow.h"
 #include "admin/Program.h"
 #include "core/Clock.h"
-#include "db/Connection.h"
 #include "db/ThreadConnection.h"
+#include "db/file/FileConnection.h"
 #include "main/MainWindow.h"
 #include "main/Permissions.h"
 #include "main/Registry.h"
@@ -404,7 +404,7 @@ TEST_F(LoginTest, AfterFiveWrongPasswordsTheBoxSaysHowLongTheNameWaits) {
 // one called a wrong password. It is refused unchecked, saying why.
 TEST_F(LoginTest, ATryThatCannotBeCountedSaysWhyInsteadOfAWrongPassword) {
     db::Connection::setBusyTimeout(std::chrono::milliseconds(200));
-    db::Connection otherDesk(path());
+    db::FileConnection otherDesk(path());
     otherDesk.exec("BEGIN IMMEDIATE");
     LoginWindow login;
     press(&login, "Command1");

@@ -5,7 +5,7 @@
 
 #include "UiTest.h"
 
-#include "db/NewFiles.h"
+#include "db/file/NewFiles.h"
 #include "ui/NewFiles.h"
 
 #include <QDir>

@@ -7,8 +7,9 @@
 
 #include "db/Command.h"
 #include "db/RecordSet.h"
-#include "db/Step.h"
 #include "db/ThreadConnection.h"
+#include "db/file/FileConnection.h"
+#include "db/file/Step.h"
 
 #include <QHash>
 #include <QString>
@@ -70,8 +71,8 @@ TEST_F(StatementStepTest, EveryStepStartsWithTheUpperHalvesClear) {
         GTEST_SKIP() << "this CPU cannot tell whether the upper halves are in use";
     const auto connection = db::threadConnection(path());
     std::vector<bool> seen;
-    ASSERT_EQ(sqlite3_create_function(connection->handle(), "upper_state_seen", 0, SQLITE_UTF8, &seen,
-                                      noteUpperState, nullptr, nullptr),
+    ASSERT_EQ(sqlite3_create_function(db::asFile(*connection).handle(), "upper_state_seen", 0, SQLITE_UTF8,
+                                      &seen, noteUpperState, nullptr, nullptr),
               SQLITE_OK);
     const char* sql = "SELECT upper_state_seen() FROM (VALUES (1), (2), (3))";
     useUpperHalves();

@@ -2,8 +2,8 @@
 
 #include "core/Clock.h"
 #include "db/Command.h"
-#include "db/Connection.h"
 #include "db/RecordSet.h"
+#include "db/file/FileConnection.h"
 #include "main/ListFrame.h"
 #include "main/Navigation.h"
 #include "main/Registry.h"
@@ -202,7 +202,7 @@ const QString LeaveQuestion = QStringLiteral("输入的内容尚未保存，您�
 // by a text -- a card number, a name -- still meet), each number the big
 // amount and each ID the first row's.
 void fillEveryTable(const std::string& path) {
-    db::Connection connection(path);
+    db::FileConnection connection(path);
     std::vector<std::string> tables;
     {
         db::Command list(connection, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "

@@ -2,8 +2,8 @@
 // library knows, on a real file.
 
 #include "db/Command.h"
-#include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/file/FileConnection.h"
 #include "facade/eTavecDBCall.h"
 #include "support/TestDatabase.h"
 
@@ -16,13 +16,13 @@ namespace {
 class DocumentNumbersTest : public test::TestDatabase {
 protected:
     void store(const std::string& table, const std::string& column, const std::string& number) {
-        db::Connection connection(path());
+        db::FileConnection connection(path());
         db::Command(connection, "INSERT INTO " + table + " (" + column + ") VALUES (?)")
             .bind({number})
             .execute();
     }
     void forget(const std::string& table, const std::string& column, const std::string& number) {
-        db::Connection connection(path());
+        db::FileConnection connection(path());
         db::Command(connection, "DELETE FROM " + table + " WHERE " + column + " = ?")
             .bind({number})
             .execute();

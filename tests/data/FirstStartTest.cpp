@@ -3,8 +3,8 @@
 
 #include "FirstStart.h"
 #include "db/Command.h"
-#include "db/Connection.h"
 #include "db/RecordSet.h"
+#include "db/file/FileConnection.h"
 #include "support/Killing.h"
 #include "support/TestDatabase.h"
 
@@ -75,7 +75,7 @@ TEST_F(FirstStartTest, TheDefaultDatabaseIsMadeOnceWhenThereIsNone) {
          [](const fs::path& p) { return (p.parent_path() / "." / p.filename()).string(); }},
     };
     const auto count = [](const fs::path& file, const char* sql) {
-        db::Connection connection(file.string());
+        db::FileConnection connection(file.string());
         db::Command command(connection, sql);
         return command.open().integer(0);
     };
@@ -88,7 +88,7 @@ TEST_F(FirstStartTest, TheDefaultDatabaseIsMadeOnceWhenThereIsNone) {
         EXPECT_EQ(start(given, defaultPath), FirstStart::Created);
         EXPECT_EQ(count(defaultPath, "SELECT count(*) FROM employee WHERE UserN = 'admin'"), 1)
             << "a database of the shipped schema and rows";
-        db::Connection(defaultPath.string()).exec("INSERT INTO rshop (RShopName) VALUES ('总店')");
+        db::FileConnection(defaultPath.string()).exec("INSERT INTO rshop (RShopName) VALUES ('总店')");
         EXPECT_EQ(start(given, defaultPath), FirstStart::Present);
         EXPECT_EQ(count(defaultPath, "SELECT count(*) FROM rshop"), 1) << "a later start keeps it as it is";
     }
@@ -115,7 +115,7 @@ TEST_F(FirstStartTest, AFirstStartKilledWhileMakingTheDatabaseLeavesNothingThatP
                            IN_MODIFY));
     EXPECT_FALSE(fs::exists(defaultPath));
     EXPECT_EQ(start(nullptr, defaultPath), FirstStart::Created);
-    db::Connection made(defaultPath.string());
+    db::FileConnection made(defaultPath.string());
     db::Command admin(made, "SELECT count(*) FROM employee WHERE UserN = 'admin'");
     EXPECT_EQ(admin.open().integer(0), 1) << "a database of the shipped schema and rows";
     // The database, and the record the library keeps of its content beside it.

@@ -1,8 +1,8 @@
 #include "core/Clock.h"
 #include "core/PasswordHash.h"
-#include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/ThreadConnection.h"
+#include "db/file/FileConnection.h"
 #include "facade/eTavecDBCall.h"
 #include "facade/mPower.h"
 #include "support/Desks.h"
@@ -364,7 +364,7 @@ void whileAnotherDeskHolds(const std::string& file, const std::string& sql,
     const pid_t desk = fork();
     if (desk == 0) {
         int status = 1;
-        std::optional<db::Connection> connection;
+        std::optional<db::FileConnection> connection;
         try {
             connection.emplace(file);
             connection->exec(sql);

@@ -1,8 +1,8 @@
 #include "db/Command.h"
-#include "db/Connection.h"
-#include "db/DatabaseCopy.h"
 #include "db/RecordSet.h"
 #include "db/ThreadConnection.h"
+#include "db/file/DatabaseCopy.h"
+#include "db/file/FileConnection.h"
 #include "facade/eTavecDBCall.h"
 #include "support/TestDatabase.h"
 
@@ -97,7 +97,7 @@ std::string openChargesPlan(const std::string& path) {
     const auto connection = db::threadConnection(path);
     std::string sql;
     sqlite3_trace_v2(
-        connection->handle(), SQLITE_TRACE_STMT,
+        db::asFile(*connection).handle(), SQLITE_TRACE_STMT,
         [](unsigned, void* context, void* statement, void*) {
             const std::string text = sqlite3_sql(static_cast<sqlite3_stmt*>(statement));
             if (text.find("FROM ys") != std::string::npos)
@@ -106,7 +106,7 @@ std::string openChargesPlan(const std::string& path) {
         },
         &sql);
     eTavecDBCall().ShowSKJLByAll();
-    sqlite3_trace_v2(connection->handle(), 0, nullptr, nullptr);
+    sqlite3_trace_v2(db::asFile(*connection).handle(), 0, nullptr, nullptr);
     std::string plan;
     db::Command explain(*connection, "EXPLAIN QUERY PLAN " + sql);
     for (auto rs = explain.open(); !rs.eof(); rs.moveNext())
@@ -134,7 +134,7 @@ TEST_F(RemindersTest, OpenChargesReadOnlyTheOpenLinesOfANewOrRestoredFile) {
     const std::string backup = path() + ".backup";
     db::backupDatabase(path(), backup);
     {
-        db::Connection file(backup);
+        db::FileConnection file(backup);
         file.exec("DELETE FROM sqlite_stat1");
     }
     db::restoreDatabase(backup, path());

@@ -3,7 +3,7 @@
 // A file put over the database the ways a person does it with the usual
 // commands, whole or cut short, byte for byte as those commands leave it.
 
-#include "db/FileGuard.h"
+#include "db/file/FileGuard.h"
 #include "support/TestDatabase.h"
 
 #include <algorithm>

@@ -3,10 +3,10 @@
 // A desk's recharge, as the recharge window makes it, and what the desk was
 // answered: for tests of desks sharing a file.
 
-#include "db/DatabaseCopy.h"
 #include "db/DbError.h"
 #include "db/ThreadConnection.h"
 #include "db/UnitOfWork.h"
+#include "db/file/DatabaseCopy.h"
 #include "facade/eTavecDBCall.h"
 #include "support/TestDatabase.h"
 

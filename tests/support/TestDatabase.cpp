@@ -4,10 +4,10 @@
 #include "core/MessageHook.h"
 #include "db/CallerQuery.h"
 #include "db/Command.h"
-#include "db/Connection.h"
-#include "db/ContentRecord.h"
 #include "db/RecordSet.h"
 #include "db/ThreadConnection.h"
+#include "db/file/ContentRecord.h"
+#include "db/file/FileConnection.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -57,7 +57,7 @@ void TestDatabase::SetUp() {
     ASSERT_NE(made, nullptr) << "no test folder under " << testFolderBase();
     folder_ = made;
     path_ = (folder_ / "tavik.db").string();
-    db::Connection::createFile(path_, readTextFile(TAVIK_SCHEMA_FILE), readTextFile(TAVIK_SEED_FILE));
+    db::FileConnection::createFile(path_, readTextFile(TAVIK_SCHEMA_FILE), readTextFile(TAVIK_SEED_FILE));
     setenv("TAVIK_DB", path_.c_str(), 1);
     db::releaseThreadConnection(); // a test starts as a program does: no connection yet
     setMessageHook([this](const std::string& text) { messages_.push_back(text); });
@@ -77,7 +77,7 @@ void TestDatabase::TearDown() {
 }
 
 void TestDatabase::exec(const std::string& sql) {
-    db::Connection connection(path_);
+    db::FileConnection connection(path_);
     connection.exec(sql);
 }
 
@@ -86,14 +86,14 @@ std::string TestDatabase::scalar(const std::string& sql) {
 }
 
 std::string TestDatabase::scalarIn(const std::string& file, const std::string& sql) {
-    db::Connection connection(file);
+    db::FileConnection connection(file);
     db::Command command(connection, sql);
     auto rs = command.open();
     return rs.eof() || rs.isNull(0) ? std::string() : rs.rawText(0);
 }
 
 std::int64_t TestDatabase::count(const std::string& sql) {
-    db::Connection connection(path_);
+    db::FileConnection connection(path_);
     db::Command command(connection, sql);
     auto rs = command.open();
     return rs.eof() ? 0 : rs.integer(0);
@@ -103,7 +103,7 @@ void TestDatabase::damageTable(const std::string& table) {
     const std::int64_t pageSize = count("PRAGMA page_size");
     std::vector<std::int64_t> pages; // the first page of its rows and of each of its indexes
     {
-        db::Connection connection(path_);
+        db::FileConnection connection(path_);
         db::Command roots(connection,
                           "SELECT rootpage FROM sqlite_master WHERE tbl_name = ? AND rootpage > 1");
         roots.bind({table});

@@ -5,8 +5,8 @@
 #include "support/OtherUser.h"
 
 #include "core/Clock.h"
-#include "db/DatabaseCopy.h"
 #include "db/ThreadConnection.h"
+#include "db/file/DatabaseCopy.h"
 #include "facade/eTavecDBCall.h"
 #include "members/MemberCommon.h"
 #include "ui/Library.h"

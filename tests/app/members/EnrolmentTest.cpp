@@ -6,6 +6,7 @@
 #include "db/DbError.h"
 #include "db/ThreadConnection.h"
 #include "db/UnitOfWork.h"
+#include "db/file/FileConnection.h"
 #include "facade/eTavecDBCall.h"
 #include "members/Enrolment.h"
 
@@ -91,7 +92,7 @@ TEST_F(EnrolmentFunctionTest, TheCardCheckRunsInsideTheUnitOfWork) {
     } begun;
     const auto connection = db::threadConnection(db::databasePath());
     sqlite3_trace_v2(
-        connection->handle(), SQLITE_TRACE_STMT,
+        db::asFile(*connection).handle(), SQLITE_TRACE_STMT,
         [](unsigned, void* context, void*, void* sql) {
             auto& b = *static_cast<Begun*>(context);
             if (!b.told && std::string_view(static_cast<const char*>(sql)).starts_with("BEGIN")) {
@@ -119,7 +120,7 @@ TEST_F(EnrolmentFunctionTest, TheCardCheckRunsInsideTheUnitOfWork) {
     std::optional<EnrolmentOutcome> outcome;
     EXPECT_NO_THROW(outcome = enrol({.member = member("D001", "10"), .fee = yuan("10"), .handler = "张三"}));
     otherDesk.join();
-    sqlite3_trace_v2(connection->handle(), 0, nullptr, nullptr);
+    sqlite3_trace_v2(db::asFile(*connection).handle(), 0, nullptr, nullptr);
     EXPECT_EQ(count("SELECT count(*) FROM sqlite_master WHERE name = 'cus_card_unique'"), 0);
     EXPECT_EQ(outcome, std::optional(EnrolmentOutcome::CardTaken));
     EXPECT_EQ(count("SELECT count(*) FROM cus WHERE CustomerNumber = 'D001'"), 1);

@@ -2,6 +2,7 @@
 #include "core/DateText.h"
 #include "db/DatabaseLocation.h"
 #include "db/ThreadConnection.h"
+#include "db/file/FileConnection.h"
 
 #include <QPointer>
 
@@ -201,7 +202,7 @@ TEST_F(StatisticsWindowsTest, OpeningTheReceiptTimeViewRunsItsStatementOnce) {
     std::vector<std::string> groupings;
     const auto connection = db::threadConnection(db::databasePath());
     sqlite3_trace_v2(
-        connection->handle(), SQLITE_TRACE_STMT,
+        db::asFile(*connection).handle(), SQLITE_TRACE_STMT,
         [](unsigned, void* context, void*, void* sql) {
             const std::string_view text = static_cast<const char*>(sql);
             if (text.find("unrounded_sum") != std::string_view::npos)
@@ -210,14 +211,14 @@ TEST_F(StatisticsWindowsTest, OpeningTheReceiptTimeViewRunsItsStatementOnce) {
         },
         &groupings);
     whenOpen([&](QWidget* w) {
-        sqlite3_trace_v2(connection->handle(), 0, nullptr, nullptr);
+        sqlite3_trace_v2(db::asFile(*connection).handle(), 0, nullptr, nullptr);
         ASSERT_EQ(groupings.size(), 1u);
         EXPECT_NE(groupings[0].find("DATEPART('d', fksj)"), std::string::npos) << groupings[0];
         EXPECT_EQ(field<ReportList>(w, "lstYFByDW")->count(), 2) << "the 14th and the 15th of March";
         static_cast<Dialog*>(w)->leave();
     });
     click(&window, "Command7");
-    sqlite3_trace_v2(connection->handle(), 0, nullptr, nullptr);
+    sqlite3_trace_v2(db::asFile(*connection).handle(), 0, nullptr, nullptr);
 }
 
 // A grouping of more groups than the screen is pixels across lists every

@@ -4,8 +4,8 @@
 
 #include "db/CallerQuery.h"
 #include "core/PasswordHash.h"
-#include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/file/FileConnection.h"
 #include "facade/eTavecDBCall.h"
 #include "support/TestDatabase.h"
 
@@ -35,7 +35,7 @@ protected:
 
     // The refusal a query meets, "" when it is prepared.
     std::string refusal(const std::string& sql, std::vector<std::string> tables) {
-        db::Connection connection(path());
+        db::FileConnection connection(path());
         db::CallerQuery query(connection, std::move(tables), "查询");
         try {
             query.prepare(sql, {});
@@ -77,7 +77,7 @@ TEST_F(CallerQueryTest, ReadsOnlyItsOwnTablesOfTheDatabaseAndOnlyWindowFunctions
         EXPECT_EQ(refusal(sql, income), reason) << sql;
 
     // A table of another database is not the query's, whatever its name.
-    db::Connection connection(path());
+    db::FileConnection connection(path());
     connection.exec("CREATE TEMP TABLE ys (BH TEXT)");
     db::CallerQuery query(connection, income, "查询");
     EXPECT_THROW(query.prepare("SELECT BH FROM temp.ys", {}), db::DbError);

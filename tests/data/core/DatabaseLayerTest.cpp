@@ -4,6 +4,7 @@
 #include "db/EditableRecordSet.h"
 #include "db/RecordSet.h"
 #include "db/UnitOfWork.h"
+#include "db/file/FileConnection.h"
 #include "facade/FacadeFrame.h"
 #include "support/TestDatabase.h"
 
@@ -24,13 +25,13 @@ protected:
 TEST_F(DatabaseLayerTest, ConnectionRefusesFilesThatAreNotDatabases) {
     const std::string notDatabase = path() + ".txt";
     std::ofstream(notDatabase) << "just some text that is not a database file at all";
-    EXPECT_THROW(db::Connection{notDatabase}, db::DbError);
-    EXPECT_THROW(db::Connection{path() + ".missing"}, db::DbError);
+    EXPECT_THROW(db::FileConnection{notDatabase}, db::DbError);
+    EXPECT_THROW(db::FileConnection{path() + ".missing"}, db::DbError);
     EXPECT_FALSE(std::filesystem::exists(path() + ".missing"));
 }
 
 TEST_F(DatabaseLayerTest, CommandsBindValuesAndReportRowsChanged) {
-    db::Connection connection(path());
+    db::FileConnection connection(path());
     db::Command insert(connection, "INSERT INTO tx (qx) VALUES (?)");
     EXPECT_EQ(insert.bind({std::string("a'b--c")}).execute(), 1);
     EXPECT_EQ(insert.bind({db::null()}).execute(), 1);
@@ -45,7 +46,7 @@ TEST_F(DatabaseLayerTest, CommandsBindValuesAndReportRowsChanged) {
 TEST_F(DatabaseLayerTest, RecordSetShowsValuesInDisplayForm) {
     exec("CREATE TABLE t (d DATETIME, r REAL, i INTEGER, s TEXT);"
          "INSERT INTO t VALUES ('2010-05-27 09:05:03', 30.0, 7, '  padded  '), (NULL, 12.5, NULL, '')");
-    db::Connection connection(path());
+    db::FileConnection connection(path());
     db::Command command(connection, "SELECT d, r, i, s FROM t ORDER BY rowid");
     auto rs = command.open();
     EXPECT_EQ(rs.text(0), "2010-5-27 9:05:03");
@@ -163,7 +164,7 @@ TEST_F(DatabaseLayerTest, UnitOfWorkOnAMissingFileFailsAndCreatesNothing) {
 
 TEST_F(DatabaseLayerTest, LockedDatabaseMakesAFacadeUnconnected) {
     db::Connection::setBusyTimeout(std::chrono::milliseconds(300));
-    db::Connection locker(path());
+    db::FileConnection locker(path());
     locker.exec("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE");
     eTavecDBCall dbc; // waits out the busy timeout, then gives up with the two boxes
     db::Connection::setBusyTimeout(db::Connection::DefaultBusyTimeout);

@@ -4,12 +4,12 @@
 
 #include "support/Desks.h"
 #include "core/MessageHook.h"
-#include "db/Connection.h"
-#include "db/DatabaseCopy.h"
 #include "db/DbError.h"
 #include "db/EditableRecordSet.h"
 #include "db/ThreadConnection.h"
 #include "db/UnitOfWork.h"
+#include "db/file/DatabaseCopy.h"
+#include "db/file/FileConnection.h"
 #include "facade/ConnectDB.h"
 #include "facade/eTavecDBCall.h"
 #include "support/FileCopies.h"
@@ -226,7 +226,7 @@ TEST_F(DesksTest, TheSchemaRefusesASecondCardAccountOrMemberOfOneNumber) {
 
 TEST_F(DesksTest, ALockHeldPastTheBusyTimeoutIsToldPlainly) {
     db::Connection::setBusyTimeout(std::chrono::milliseconds(300));
-    db::Connection holder(path());
+    db::FileConnection holder(path());
     holder.exec("BEGIN IMMEDIATE");
     try {
         db::UnitOfWork work;
@@ -336,7 +336,7 @@ TEST_F(DesksTest, ACopyLandingWhileAUnitsCommitWaitsForAReaderGetsNoneOfItsPages
     test::DeskBarrier copied(2);
     test::runDesks(3, [&](int desk) {
         if (desk == 0) { // a reader, its read transaction open
-            db::Connection reader(served);
+            db::FileConnection reader(served);
             reader.exec("BEGIN; SELECT count(*) FROM czjl");
             started.arriveAndWait();
             copied.arriveAndWait();
@@ -379,7 +379,7 @@ TEST_F(DesksTest, ADeskFindingItsFileRenamedOverWaitsForACommitOnTheFileReplaced
     test::runDesks(2, [&](int desk) {
         if (desk == 1) {          // a long commit on the file about to be replaced
             step.arriveAndWait(); // the desk served its file
-            db::Connection writer(files.served);
+            db::FileConnection writer(files.served);
             writer.exec("BEGIN IMMEDIATE");
             writeSpilling(writer);
             step.arriveAndWait();
@@ -431,7 +431,7 @@ TEST_F(DesksTest, ADeskOnTheFileReplacedLeavesTheJournalOfACommitOnTheNewFileAlo
         if (desk == 1) {
             step.arriveAndWait(); // the first desk served the file
             std::filesystem::rename(files.staged, files.served);
-            db::Connection writer(files.served);
+            db::FileConnection writer(files.served);
             writer.exec("BEGIN IMMEDIATE");
             writeSpilling(writer);
             step.arriveAndWait();
@@ -746,10 +746,10 @@ TEST_F(DesksTest, ADeskFindingAnotherClubsFileInPlaceOfItsOwnWritesNothingAndSay
     db::setCopyWait({.still = 20ms, .settled = 100ms, .patience = 2s});
     const fs::path folder = fs::path(path()).parent_path();
     const std::string otherClub = (folder / "other-club.db").string();
-    db::Connection::createFile(otherClub, test::readTextFile(TAVIK_SCHEMA_FILE),
-                               test::readTextFile(TAVIK_SEED_FILE));
+    db::FileConnection::createFile(otherClub, test::readTextFile(TAVIK_SCHEMA_FILE),
+                                   test::readTextFile(TAVIK_SEED_FILE));
     {
-        db::Connection other(otherClub);
+        db::FileConnection other(otherClub);
         for (int n = 1; n <= 30; ++n) // a member a statement: its header differs from the served file's
             other.exec("INSERT INTO cus (CustomerNumber, CustomerName) VALUES ('C" + std::to_string(n) +
                        "', '乙'); INSERT INTO jf (CustomerNumber) VALUES ('C" + std::to_string(n) + "')");

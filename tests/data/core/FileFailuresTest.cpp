@@ -10,6 +10,7 @@
 #include "db/RecordSet.h"
 #include "db/ThreadConnection.h"
 #include "db/UnitOfWork.h"
+#include "db/file/FileConnection.h"
 #include "facade/ConnectDB.h"
 #include "facade/FacadeFrame.h"
 #include "facade/eTavecDBCall.h"
@@ -76,7 +77,7 @@ protected:
     }
     // Another program's database at `file`: tables of its own.
     static void otherProgramsDatabase(const std::string& file) {
-        db::Connection::createNew(file)->exec(
+        db::FileConnection::createNew(file)->exec(
             "CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT); CREATE INDEX notes_body ON notes "
             "(body); INSERT INTO notes (body) VALUES ('shopping list')");
     }
@@ -86,10 +87,10 @@ protected:
         std::string tables;
         for (const auto& [table, columns] : db::shippedShape())
             tables += "CREATE TABLE " + table + " (id INTEGER PRIMARY KEY, note TEXT);";
-        db::Connection::createNew(file)->exec(tables);
+        db::FileConnection::createNew(file)->exec(tables);
     }
     static std::string scalarOf(const std::string& file, const std::string& sql) {
-        db::Connection connection(file);
+        db::FileConnection connection(file);
         db::Command command(connection, sql);
         return command.open().rawText(0);
     }
@@ -242,7 +243,7 @@ TEST_F(FileFailuresTest, AFileCopiedOverTheServedOneIsRefusedWhateverItsSchemaVe
         {"this system's tables, a column renamed",
          [&](const std::string& file) {
              fs::copy_file(path(), file);
-             db::Connection(file).exec("ALTER TABLE czjl RENAME COLUMN JE TO Amount");
+             db::FileConnection(file).exec("ALTER TABLE czjl RENAME COLUMN JE TO Amount");
          },
          db::FileFault::NotClubDatabase},
     };
@@ -259,8 +260,8 @@ TEST_F(FileFailuresTest, AFileCopiedOverTheServedOneIsRefusedWhateverItsSchemaVe
                 EXPECT_TRUE(eTavecDBCall().ShowProvince()) << "the sound file served";
             c.make(foreign);
             if (fs::file_size(foreign) > 0) {
-                db::Connection(foreign).exec("PRAGMA schema_version = " +
-                                             scalarOf(file, "PRAGMA schema_version"));
+                db::FileConnection(foreign).exec("PRAGMA schema_version = " +
+                                                 scalarOf(file, "PRAGMA schema_version"));
                 ASSERT_EQ(scalarOf(foreign, "PRAGMA schema_version"),
                           scalarOf(file, "PRAGMA schema_version"));
             }
@@ -280,12 +281,12 @@ TEST_F(FileFailuresTest, AFileCopiedOverTheServedOneIsRefusedWhateverItsSchemaVe
 TEST_F(FileFailuresTest, ATableLackingAColumnIsRefusedButMoreColumnsOrNoLaterTableOpen) {
     const std::string file = (folder() / "older.db").string();
     fs::copy_file(path(), file);
-    db::Connection(file).exec("ALTER TABLE province ADD COLUMN note TEXT; DROP TABLE login_failure");
+    db::FileConnection(file).exec("ALTER TABLE province ADD COLUMN note TEXT; DROP TABLE login_failure");
     use(file);
     EXPECT_EQ(eTavecDBCall().AddProvince("浙江"), 1);
     EXPECT_TRUE(messages().empty());
 
-    db::Connection(file).exec("ALTER TABLE czjl DROP COLUMN JE");
+    db::FileConnection(file).exec("ALTER TABLE czjl DROP COLUMN JE");
     use(file);
     expectRefusedUntouched(file, db::LibraryError::NotClubDatabase,
                            db::describeFileFault(db::FileFault::NotClubDatabase, file), "缺少列 czjl.je");
@@ -305,7 +306,7 @@ TEST_F(FileFailuresTest, EngineFailuresReachTheOperatorAsOneSentenceWithTheEngin
         {"another desk holds the write lock past the busy timeout",
          [&] {
              db::Connection::setBusyTimeout(std::chrono::milliseconds(300));
-             db::Connection otherDesk(path());
+             db::FileConnection otherDesk(path());
              otherDesk.exec("BEGIN IMMEDIATE");
              return failureOf([] { eTavecDBCall().AddProvince("甲"); });
          },

@@ -1,14 +1,15 @@
 // IDs are never handed out again: in a new file, and in a file made before
 // (by the older schema, without AUTOINCREMENT) once it is opened or restored.
 
-#include "db/LastingIds.h"
+#include "db/file/LastingIds.h"
+#include "db/file/FileConnection.h"
 
 #include "db/Command.h"
-#include "db/DatabaseCopy.h"
-#include "db/FileIdentity.h"
 #include "db/RecordSet.h"
 #include "db/ThreadConnection.h"
 #include "db/UnitOfWork.h"
+#include "db/file/DatabaseCopy.h"
+#include "db/file/FileIdentity.h"
 #include "facade/eTavecDBCall.h"
 #include "support/Desks.h"
 #include "support/RestrictedFile.h"
@@ -34,17 +35,17 @@ protected:
              at = schema.find(" AUTOINCREMENT"))
             schema.erase(at, 14);
         fs::remove(file);
-        db::Connection::createFile(file, schema, test::readTextFile(TAVIK_SEED_FILE));
+        db::FileConnection::createFile(file, schema, test::readTextFile(TAVIK_SEED_FILE));
         if (identity == Identity::None)
-            db::Connection(file).exec("DROP TABLE file_identity");
+            db::FileConnection(file).exec("DROP TABLE file_identity");
     }
     static bool hasIdentity(const std::string& file) {
-        return db::fileIdentityOf(db::Connection(file)).has_value();
+        return db::fileIdentityOf(db::FileConnection(file)).has_value();
     }
     // The tables with IDs.
     std::vector<std::string> idTables() {
         std::vector<std::string> tables;
-        db::Connection connection(path());
+        db::FileConnection connection(path());
         db::Command list(connection, "SELECT m.name FROM sqlite_master AS m, pragma_table_info(m.name) AS p "
                                      "WHERE m.type = 'table' AND p.pk = 1 AND p.type = 'INTEGER' "
                                      "AND m.name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY m.name");
@@ -56,7 +57,7 @@ protected:
         std::string sql;
         for (const auto& table : idTables())
             sql += "INSERT INTO " + table + " DEFAULT VALUES; INSERT INTO " + table + " DEFAULT VALUES;";
-        db::Connection(file).exec(sql);
+        db::FileConnection(file).exec(sql);
     }
     // Each table's newest row removed and a row added: the tables whose new
     // row took the removed row's ID (or a lower one).
@@ -107,7 +108,7 @@ TEST_F(LastingIdsTest, NoIdIsHandedOutAgainInANewFileNorInAnOlderOneOpenedOrRest
         SCOPED_TRACE(file);
         make();
         EXPECT_TRUE(hasIdentity(path()));
-        EXPECT_TRUE(db::tablesReusingIds(db::Connection(path())).empty());
+        EXPECT_TRUE(db::tablesReusingIds(db::FileConnection(path())).empty());
         EXPECT_EQ(tablesReusingTheNewestId(), "");
         EXPECT_EQ(scalar("PRAGMA integrity_check"), "ok");
     }
@@ -128,7 +129,7 @@ TEST_F(LastingIdsTest, ARestoreOverAnOlderLiveFileHandsOutNoIdItHandedOut) {
     std::vector<std::pair<std::string, std::int64_t>> handedOut;
     for (const auto& table : idTables())
         handedOut.emplace_back(table, count("SELECT max(rowid) FROM " + table));
-    ASSERT_FALSE(db::tablesReusingIds(db::Connection(path())).empty()) << "the live file is not upgraded";
+    ASSERT_FALSE(db::tablesReusingIds(db::FileConnection(path())).empty()) << "the live file is not upgraded";
 
     db::restoreDatabase(backup, path());
     std::string reusing;
@@ -149,11 +150,11 @@ TEST_F(LastingIdsTest, DesksOpeningAnOlderFileAtOnceUpgradeItOnceKeepingEveryRow
     exec("INSERT INTO cus (CustomerNumber, CustomerName) VALUES ('A01', '王五'); "
          "INSERT INTO ys (wldw, SumFee, status) VALUES ('A01', 20, '未完成')");
     const std::string before = contents();
-    ASSERT_EQ(db::tablesReusingIds(db::Connection(path())).size(), idTables().size());
+    ASSERT_EQ(db::tablesReusingIds(db::FileConnection(path())).size(), idTables().size());
 
     test::DeskBarrier start(4);
     auto upgraded = test::runDesks(4, [&](int) {
-        db::Connection desk(path());
+        db::FileConnection desk(path());
         start.arriveAndWait();
         return db::upgradeOlderFile(desk) == db::FileUpgrade::Made ? 1 : 0;
     });
@@ -162,7 +163,7 @@ TEST_F(LastingIdsTest, DesksOpeningAnOlderFileAtOnceUpgradeItOnceKeepingEveryRow
     EXPECT_EQ(contents(), before);
     EXPECT_EQ(scalar("PRAGMA integrity_check"), "ok");
     EXPECT_EQ(count("SELECT count(*) FROM file_identity"), 1) << "one identity given";
-    EXPECT_TRUE(db::tablesReusingIds(db::Connection(path())).empty());
+    EXPECT_TRUE(db::tablesReusingIds(db::FileConnection(path())).empty());
     EXPECT_EQ(tablesReusingTheNewestId(), "");
 }
 
@@ -174,7 +175,7 @@ TEST_F(LastingIdsTest, AFileThatCannotTakeTheUpgradeNowOpensAndTakesItLater) {
         return desk();
     };
     const auto locked = [this](const std::function<int()>& desk) {
-        db::Connection otherDesk(path());
+        db::FileConnection otherDesk(path());
         otherDesk.exec("BEGIN IMMEDIATE");
         return desk();
     };
@@ -190,11 +191,11 @@ TEST_F(LastingIdsTest, AFileThatCannotTakeTheUpgradeNowOpensAndTakesItLater) {
             return provinces && provinces->size() == 1 && messages().empty() ? 0 : 1;
         });
         EXPECT_EQ(opened, 0);
-        EXPECT_FALSE(db::tablesReusingIds(db::Connection(path())).empty());
+        EXPECT_FALSE(db::tablesReusingIds(db::FileConnection(path())).empty());
         EXPECT_FALSE(hasIdentity(path()));
         db::releaseThreadConnection();
         EXPECT_EQ(eTavecDBCall().ShowProvince()->size(), 1u);
-        EXPECT_TRUE(db::tablesReusingIds(db::Connection(path())).empty());
+        EXPECT_TRUE(db::tablesReusingIds(db::FileConnection(path())).empty());
         EXPECT_TRUE(hasIdentity(path()));
     }
 }
@@ -212,7 +213,7 @@ TEST_F(LastingIdsTest, ADeskThatOpenedAnOlderFileItCouldNotUpgradeUpgradesItAsSo
     test::DeskBarrier step(2);
     const auto statuses = test::runDesks(2, [&](int desk) -> int {
         if (desk == Holder) {
-            db::Connection otherDesk(path());
+            db::FileConnection otherDesk(path());
             otherDesk.exec("BEGIN IMMEDIATE");
             step.arriveAndWait(); // holding the lock
             step.arriveAndWait(); // the other desk opened the file
@@ -222,19 +223,19 @@ TEST_F(LastingIdsTest, ADeskThatOpenedAnOlderFileItCouldNotUpgradeUpgradesItAsSo
         }
         step.arriveAndWait();
         eTavecDBCall().ShowProvince(); // waits for the lock half a second, then opens without it
-        const bool upgradedAtOpening = db::tablesReusingIds(db::Connection(path())).empty();
+        const bool upgradedAtOpening = db::tablesReusingIds(db::FileConnection(path())).empty();
         step.arriveAndWait();
         step.arriveAndWait();
         if (upgradedAtOpening)
             return UpgradedAtOpening;
         eTavecDBCall().ShowProvince();
-        if (db::tablesReusingIds(db::Connection(path())).empty())
+        if (db::tablesReusingIds(db::FileConnection(path())).empty())
             return UpgradedByARead;
         db::UnitOfWork work; // the newest row removed and a row added, in one unit
         work.connection()->exec("DELETE FROM province WHERE ProvinceID = 2");
         eTavecDBCall().AddProvince("上海");
         work.commit();
-        db::Connection file(path());
+        db::FileConnection file(path());
         if (db::Command(file, "SELECT max(ProvinceID) FROM province").open().integer(0) != 3)
             return ReusedAnId;
         return db::tablesReusingIds(file).empty() && hasIdentity(path()) ? Upgraded : NotUpgraded;
@@ -258,11 +259,11 @@ TEST_F(LastingIdsTest, ADeskThatReadTheSchemaBeforeTheUpgradeHandsOutNoIdAgain) 
         if (desk == 1) {
             step.arriveAndWait(); // the other desk has read the schema
             const int upgraded =
-                db::upgradeOlderFile(db::Connection(path())) == db::FileUpgrade::Made ? 0 : 1;
+                db::upgradeOlderFile(db::FileConnection(path())) == db::FileUpgrade::Made ? 0 : 1;
             step.arriveAndWait();
             return upgraded;
         }
-        db::Connection early(path());
+        db::FileConnection early(path());
         early.exec("SELECT count(*) FROM province");
         step.arriveAndWait();
         step.arriveAndWait(); // upgraded by the other desk

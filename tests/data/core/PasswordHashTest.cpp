@@ -2,7 +2,7 @@
 // cost in the test programs, and the unmatchable hash at the cost of the rest.
 
 #include "core/PasswordHash.h"
-#include "db/Connection.h"
+#include "db/file/FileConnection.h"
 #include "facade/eTavecDBCall.h"
 #include "facade/mPower.h"
 #include "support/HashCost.h"
@@ -61,7 +61,7 @@ TEST_F(PasswordHashTest, NoPasswordIsHashedWhileTheReadOfItsHashIsOpen) {
     setAndRead("right");
     exec("INSERT INTO jf (CustomerNumber) VALUES ('A1')");
     eTavecDBCall().ModifyMM("A1", "pw");
-    db::Connection otherDesk(path());
+    db::FileConnection otherDesk(path());
     int checks = 0, commitsKeptWaiting = 0;
     test::WhilePasswordsAreChecked meanwhile([&] {
         ++checks;

@@ -2,14 +2,14 @@
 // the library creates are readable by their owner (or a sharing group) only.
 
 #include "db/Command.h"
-#include "db/Connection.h"
-#include "db/DatabaseCopy.h"
 #include "db/DbError.h"
-#include "db/FileIdentity.h"
-#include "db/NewFiles.h"
 #include "db/RecordSet.h"
 #include "db/ThreadConnection.h"
 #include "db/UnitOfWork.h"
+#include "db/file/DatabaseCopy.h"
+#include "db/file/FileConnection.h"
+#include "db/file/FileIdentity.h"
+#include "db/file/NewFiles.h"
 #include "facade/eTavecDBCall.h"
 #include "support/Desks.h"
 #include "support/FullDisk.h"
@@ -100,7 +100,7 @@ TEST_F(RestoreTest, ARestoreKeepsADatedCopyOfTheDataItReplaces) {
     EXPECT_EQ(scalar("SELECT group_concat(provincename) FROM province"), "备份前");
     EXPECT_EQ(scalar("PRAGMA integrity_check"), "ok");
     {
-        db::Connection kept(copy);
+        db::FileConnection kept(copy);
         db::Command command(kept, "SELECT group_concat(provincename) FROM province");
         EXPECT_EQ(command.open().rawText(0), "备份前,备份后") << "the replaced data is kept";
     }
@@ -138,7 +138,7 @@ TEST_F(RestoreTest, ARestoreHandsOutNoIdThatTheLiveFileOrTheBackupHandedOut) {
 // serving the file carry on after it.
 TEST_F(RestoreTest, ARestoreKeepsTheLiveFilesIdentityAndTheDesksServingItCarryOn) {
     const auto identityOf = [](const std::string& file) {
-        return db::fileIdentityOf(db::Connection(file)).value_or("");
+        return db::fileIdentityOf(db::FileConnection(file)).value_or("");
     };
     const std::string identity = identityOf(path());
     ASSERT_EQ(identity.size(), 32u);
@@ -146,11 +146,11 @@ TEST_F(RestoreTest, ARestoreKeepsTheLiveFilesIdentityAndTheDesksServingItCarryOn
     EXPECT_EQ(identityOf(backupPath()), identity);
 
     const std::string otherFile = (folder() / "backups" / "other.db").string();
-    db::Connection::createFile(otherFile, test::readTextFile(TAVIK_SCHEMA_FILE),
-                               test::readTextFile(TAVIK_SEED_FILE));
+    db::FileConnection::createFile(otherFile, test::readTextFile(TAVIK_SCHEMA_FILE),
+                                   test::readTextFile(TAVIK_SEED_FILE));
     const std::string older = (folder() / "backups" / "older.db").string();
     db::backupDatabase(path(), older);
-    db::Connection(older).exec("DROP TABLE file_identity");
+    db::FileConnection(older).exec("DROP TABLE file_identity");
     for (const auto& [what, backup] :
          std::vector<std::pair<const char*, std::string>>{{"another file's", otherFile}, {"none", older}}) {
         SCOPED_TRACE(what);
@@ -172,7 +172,7 @@ TEST_F(RestoreTest, ABackupWithADamagedPageIsRefused) {
     const std::string whole = test::readTextFile(backupPath());
     std::int64_t pageSize = 0, pages = 0;
     {
-        db::Connection backup(backupPath());
+        db::FileConnection backup(backupPath());
         pageSize = db::Command(backup, "PRAGMA page_size").open().integer(0);
         pages = db::Command(backup, "PRAGMA page_count").open().integer(0);
     }
@@ -205,16 +205,16 @@ TEST_F(RestoreTest, ABackupWithADamagedPageIsRefused) {
 TEST_F(RestoreTest, OnlyAFileWithEveryTableAndColumnOfTheSchemaMayReplaceTheDatabase) {
     // The four names an older check looked for, with other columns.
     const std::string fourTables = (folder() / "backups" / "four.db").string();
-    db::Connection::createFile(fourTables,
-                               "CREATE TABLE employee (x); CREATE TABLE tx (x); CREATE TABLE cus (x); "
-                               "CREATE TABLE ys (x);",
-                               "");
+    db::FileConnection::createFile(fourTables,
+                                   "CREATE TABLE employee (x); CREATE TABLE tx (x); CREATE TABLE cus (x); "
+                                   "CREATE TABLE ys (x);",
+                                   "");
     EXPECT_TRUE(refusedRestore(fourTables).starts_with("备份文件缺少表 ")) << refusedRestore(fourTables);
 
     // A database of an older schema: one column fewer.
     db::backupDatabase(path(), backupPath());
     {
-        db::Connection older(backupPath());
+        db::FileConnection older(backupPath());
         older.exec("ALTER TABLE hyhd DROP COLUMN XXMS");
     }
     EXPECT_EQ(refusedRestore(backupPath()), "备份文件的表 hyhd 缺少列 xxms，不是本版本系统的数据库");
@@ -232,7 +232,7 @@ TEST_F(RestoreTest, FilesAreForTheirOwnerOnlyUnlessTheirFolderIsShared) {
     auto expectModes = [&](const std::string& database, const std::string& backup, unsigned mode) {
         EXPECT_EQ(modeOf(database), mode);
         {
-            db::Connection desk(database);
+            db::FileConnection desk(database);
             desk.exec("BEGIN IMMEDIATE; INSERT INTO province (provincename) VALUES ('x')");
             EXPECT_EQ(modeOf(database + "-journal"), mode);
             desk.exec("ROLLBACK");
@@ -248,13 +248,13 @@ TEST_F(RestoreTest, FilesAreForTheirOwnerOnlyUnlessTheirFolderIsShared) {
     fs::create_directory(shared);
     ASSERT_EQ(::chmod(shared.c_str(), 02770), 0);
     const std::string sharedDatabase = (shared / "tavik.db").string();
-    db::Connection::createFile(sharedDatabase, test::readTextFile(TAVIK_SCHEMA_FILE), "");
+    db::FileConnection::createFile(sharedDatabase, test::readTextFile(TAVIK_SCHEMA_FILE), "");
     expectModes(sharedDatabase, (shared / "backup.db").string(), 0660u);
 
     // No file is created through a link planted under the new file's name.
     const std::string planted = (folder() / "planted.db").string();
     fs::create_symlink(folder() / "victim", planted);
-    EXPECT_THROW(db::Connection::createFile(planted, "CREATE TABLE t (x);", ""), db::DbError);
+    EXPECT_THROW(db::FileConnection::createFile(planted, "CREATE TABLE t (x);", ""), db::DbError);
     EXPECT_FALSE(fs::exists(folder() / "victim"));
 }
 
@@ -280,7 +280,7 @@ TEST_F(RestoreTest, OnlyAGroupOfTheOwnersOwnSharesTheFiles) {
             GTEST_SKIP() << "giving a folder to another user takes root";
         const std::string database = (at / "tavik.db").string();
         const std::string backup = (at / "backup.db").string();
-        db::Connection::createFile(database, test::readTextFile(TAVIK_SCHEMA_FILE), "");
+        db::FileConnection::createFile(database, test::readTextFile(TAVIK_SCHEMA_FILE), "");
         db::backupDatabase(database, backup);
         const std::string kept = db::restoreDatabase(backup, database);
         for (const std::string& file : {database, backup, kept}) {
@@ -323,8 +323,8 @@ TEST_F(RestoreTest, TheFirstDatabaseReplacesNoFileThatTookItsNameMeanwhile) {
         return std::string("steered");
     });
     try {
-        db::Connection::createFile(first, test::readTextFile(TAVIK_SCHEMA_FILE),
-                                   test::readTextFile(TAVIK_SEED_FILE));
+        db::FileConnection::createFile(first, test::readTextFile(TAVIK_SCHEMA_FILE),
+                                       test::readTextFile(TAVIK_SEED_FILE));
         ADD_FAILURE() << "made a database where a file took the name";
     } catch (const db::DbError& error) {
         EXPECT_EQ(error.description(), "文件已存在：" + first);
@@ -374,7 +374,7 @@ TEST_F(RestoreTest, ARestoreThatFailsLeavesNothingAndIsNamedTheRestore) {
     const pid_t desk = fork();
     if (desk == 0) {
         {
-            db::Connection other(path());
+            db::FileConnection other(path());
             other.exec("BEGIN IMMEDIATE");
             holding.arriveAndWait(); // holds the lock
             holding.arriveAndWait(); // until the restore gave up
@@ -423,7 +423,7 @@ TEST_F(RestoreTest, FilesLeftByADeskKilledWhileMakingThemGoAtTheNextOpeningBacku
         ASSERT_TRUE(killedAt([&] {
             db::steerNewFileNames([] { return std::string("killedWrite1"); });
             const db::NewFile file = db::createFileBeside(path(), "备份数据库");
-            db::Connection copy(file.path());
+            db::FileConnection copy(file.path());
             copy.exec("BEGIN; CREATE TABLE t (x); INSERT INTO t VALUES (randomblob(100000))");
             std::raise(SIGKILL);
         }));
@@ -494,7 +494,7 @@ TEST_F(RestoreTest, EveryUnitTheDesksCommittedIsInTheRestoredFileOrItsKeptCopy) 
     EXPECT_EQ(statuses, std::vector<int>(Desks + 1, 0));
     const auto provincesOf = [](const std::string& file) {
         std::set<std::string> names;
-        db::Connection connection(file, db::Connection::Mode::ReadOnly);
+        db::FileConnection connection(file, db::Connection::Mode::ReadOnly);
         db::Command read(connection, "SELECT provincename FROM province");
         for (auto rs = read.open(); !rs.eof(); rs.moveNext())
             names.insert(rs.rawText(0));
@@ -531,7 +531,7 @@ TEST_F(RestoreTest, AUnitCommittedWhileTheRestoreCopiesTheLiveDataIsInTheKeptCop
     exec("INSERT INTO province (provincename) VALUES ('备份后')");
     const auto keptHolds = [&](const char* province) {
         EXPECT_EQ(keptCopies().size(), 1u);
-        db::Connection kept(keptCopies().at(0), db::Connection::Mode::ReadOnly);
+        db::FileConnection kept(keptCopies().at(0), db::Connection::Mode::ReadOnly);
         EXPECT_EQ(db::Command(kept, "PRAGMA integrity_check").open().rawText(0), "ok");
         db::Command read(kept, "SELECT count(*) FROM province WHERE provincename = ?");
         read.bind({std::string(province)});
@@ -593,7 +593,7 @@ TEST_F(RestoreTest, ARestoreKilledLeavesItsKeptCopyExactlyWhenItReplacedTheConte
     const auto holdsReplacedData = [](const std::string& copy) {
         if (!fs::exists(copy))
             return false;
-        db::Connection kept(copy, db::Connection::Mode::ReadOnly);
+        db::FileConnection kept(copy, db::Connection::Mode::ReadOnly);
         return db::Command(kept, "SELECT count(*) FROM province WHERE provincename = '备份后'")
                    .open()
                    .integer(0) == 1;

@@ -5,8 +5,8 @@
 #include "db/ShippedSchema.h"
 #include "db/ClubSchema.h"
 #include "db/Command.h"
-#include "db/Connection.h"
 #include "db/RecordSet.h"
+#include "db/file/FileConnection.h"
 #include "support/TestDatabase.h"
 
 #include <algorithm>
@@ -29,7 +29,7 @@ std::string tableLine(std::string_view name, std::string_view sql, const std::ve
 
 TEST_F(ShippedSchemaTest, TheTablesTheBuildWroteOutAreThoseSqliteReadsFromTheSchema) {
     // The test's file is made from db/schema.sql (TestDatabase).
-    db::Connection file(path());
+    db::FileConnection file(path());
     std::vector<std::string> read;
     std::vector<db::KeyColumn> readKeys;
     db::Command tables(file, "SELECT name, sql FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "

@@ -5,11 +5,12 @@
 #include "db/ThreadConnection.h"
 #include "db/CallerQuery.h"
 #include "db/Command.h"
-#include "db/DatabaseCopy.h"
 #include "db/DbError.h"
-#include "db/LaterIndexes.h"
 #include "db/RecordSet.h"
 #include "db/UnitOfWork.h"
+#include "db/file/DatabaseCopy.h"
+#include "db/file/FileConnection.h"
+#include "db/file/LaterIndexes.h"
 #include "facade/eTavecDBCall.h"
 #include "support/Desks.h"
 #include "support/TestDatabase.h"
@@ -52,10 +53,10 @@ protected:
     // A second database file with its identity and one province, beside the test's.
     std::string otherDatabase(const std::string& name, const std::string& province) {
         const std::string other = (fs::path(path()).parent_path() / name).string();
-        db::Connection::createFile(other, test::readTextFile(TAVIK_SCHEMA_FILE),
-                                   "INSERT INTO file_identity DEFAULT VALUES; INSERT INTO province "
-                                   "(provincename) VALUES ('" +
-                                       province + "');");
+        db::FileConnection::createFile(other, test::readTextFile(TAVIK_SCHEMA_FILE),
+                                       "INSERT INTO file_identity DEFAULT VALUES; INSERT INTO province "
+                                       "(provincename) VALUES ('" +
+                                           province + "');");
         return other;
     }
     // `from`'s bytes written over `to` in place (the same inode), as cp does.
@@ -109,7 +110,7 @@ TEST_F(ThreadConnectionTest, AnOlderFileGetsTheLaterIndexesWhenOpened) {
     exec("DROP INDEX ys_open");
     db::releaseThreadConnection();
     {
-        db::Connection otherDesk(path());
+        db::FileConnection otherDesk(path());
         otherDesk.exec("BEGIN IMMEDIATE");
         EXPECT_EQ(provinces(), "");
         otherDesk.exec("ROLLBACK");
@@ -164,7 +165,7 @@ TEST_F(ThreadConnectionTest, AFileReplacedOrRestoredIsReadAsItNowIs) {
     // A copy of the club's file, changed, renamed over it.
     const std::string replacement = (fs::path(path()).parent_path() / "replacement.db").string();
     fs::copy_file(path(), replacement);
-    db::Connection(replacement).exec("UPDATE province SET provincename = '替换'");
+    db::FileConnection(replacement).exec("UPDATE province SET provincename = '替换'");
     fs::rename(replacement, path());
     EXPECT_EQ(provinces(), "替换");
 
@@ -202,7 +203,7 @@ TEST_F(ThreadConnectionTest, AFileDamagedInPlaceFailsAsAFreshConnectionWould) {
         std::string freshFailure;
         damage(file);
         try {
-            db::Connection fresh(file);
+            db::FileConnection fresh(file);
         } catch (const db::DbError& error) {
             freshFailure = connectionFailureMessage(error.number(), error.description());
         }
@@ -248,7 +249,7 @@ TEST_F(ThreadConnectionTest, AFileReadWithoutItsIdentityRefusesTheActionAndMarks
     const std::string club = served + ".copy";
     fs::copy_file(served, club);
     const std::string noIdentity = otherDatabase("no-identity.db", "甲");
-    db::Connection(noIdentity).exec("DELETE FROM file_identity");
+    db::FileConnection(noIdentity).exec("DELETE FROM file_identity");
     const std::string inDoubt = connectionFailureMessage(
         db::LibraryError::DatabaseInDoubt, db::describeFileFault(db::FileFault::InDoubt, served));
     setenv("TAVIK_DB", served.c_str(), 1);
@@ -279,7 +280,7 @@ TEST_F(ThreadConnectionTest, AStatementMeetingATableTheFileLacksSaysSoInTheFiles
     const std::string club = served + ".copy";
     fs::copy_file(served, club);
     const std::string lacking = otherDatabase("lacking.db", "甲");
-    db::Connection(lacking).exec("DROP TABLE province");
+    db::FileConnection(lacking).exec("DROP TABLE province");
     setenv("TAVIK_DB", served.c_str(), 1);
     EXPECT_EQ(provinces(), "甲");
     const std::string sentence = db::describeFileFault(db::FileFault::NotClubDatabase, served);
@@ -312,8 +313,8 @@ TEST_F(ThreadConnectionTest, AWriteRightAfterACopyDoesNotTakeTheCopyForItsOwnWri
     const std::string served = otherDatabase("served.db", "甲");
     const std::string copy = served + ".copy";
     fs::copy_file(served, copy);
-    db::Connection(served).exec("UPDATE province SET provincename = '乙'");
-    db::Connection(copy).exec("UPDATE province SET provincename = '丙'");
+    db::FileConnection(served).exec("UPDATE province SET provincename = '乙'");
+    db::FileConnection(copy).exec("UPDATE province SET provincename = '丙'");
     setenv("TAVIK_DB", served.c_str(), 1);
     EXPECT_EQ(provinces(), "乙");
     pause();
@@ -337,14 +338,14 @@ TEST_F(ThreadConnectionTest, AnObjectAndARecordSetKeptAcrossACopyWriteNothingFro
     using namespace std::chrono_literals;
     db::setCopyWait({.still = 20ms, .settled = 100ms, .patience = 5s});
     const std::string served = otherDatabase("served.db", "甲");
-    db::Connection(served).exec("INSERT INTO employee (UserN) VALUES ('admin')");
+    db::FileConnection(served).exec("INSERT INTO employee (UserN) VALUES ('admin')");
     setenv("TAVIK_DB", served.c_str(), 1);
     EXPECT_EQ(provinces(), "甲"); // opened by the desk once (which gathers its statistics)
     const std::string copy = served + ".copy";
     fs::copy_file(served, copy);
-    db::Connection(served).exec(
+    db::FileConnection(served).exec(
         "BEGIN; UPDATE province SET provincename = '乙'; UPDATE employee SET PMiaoShu = '本店'; COMMIT");
-    db::Connection(copy).exec(
+    db::FileConnection(copy).exec(
         "BEGIN; UPDATE province SET provincename = '丙'; UPDATE employee SET PMiaoShu = '复本'; COMMIT");
     eTavecDBCall window;
     ASSERT_EQ(window.ShowProvince()->size(), 1u);

@@ -5,14 +5,14 @@
 
 #include "core/MessageHook.h"
 #include "db/Command.h"
-#include "db/Connection.h"
-#include "db/ContentRecord.h"
-#include "db/DatabaseCopy.h"
 #include "db/DbError.h"
 #include "db/RecordSet.h"
-#include "db/StructureCheck.h"
 #include "db/ThreadConnection.h"
 #include "db/UnitOfWork.h"
+#include "db/file/ContentRecord.h"
+#include "db/file/DatabaseCopy.h"
+#include "db/file/FileConnection.h"
+#include "db/file/StructureCheck.h"
 #include "facade/eTavecDBCall.h"
 #include "support/Desks.h"
 #include "support/FileCopies.h"
@@ -134,7 +134,7 @@ TEST_F(CopyTest, ADeskThatMetACopySavesOnceItIsWholeWhateverTheOtherDesksCommit)
         // The backup far behind: the saves after the copy do not bring its
         // change counter back to the one the desks last saw (that would
         // have the later desk take the copy for the others' saves).
-        db::Connection file(path());
+        db::FileConnection file(path());
         for (int i = 1; i <= 3000; ++i)
             file.exec("PRAGMA user_version = " + std::to_string(i % 2)); // each a commit
     }
@@ -740,7 +740,7 @@ TEST_F(CopyTest, ABackupWhoseIdMarkLagsIsServedItsMarkRaisedAndSaidOnce) {
     exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 12) "
          "INSERT INTO city (cityname, ProvinceID) SELECT '城市' || i, 1 FROM n");
     const std::string backup = backupThenRecharge();
-    db::Connection(backup).exec("UPDATE sqlite_sequence SET seq = 2 WHERE name = 'city'");
+    db::FileConnection(backup).exec("UPDATE sqlite_sequence SET seq = 2 WHERE name = 'city'");
     const std::string served = servedCopy();
     const std::string inDoubt = db::describeFileFault(db::FileFault::InDoubt, served);
     constexpr int Desks = 3;
@@ -1115,7 +1115,7 @@ TEST_F(CopyTest, TheCheckCountsEveryIndexOfATableAgainstIt) {
     const std::size_t pageSize = std::stoul(scalar("PRAGMA page_size"));
     std::vector<std::pair<std::string, std::size_t>> indexes;
     {
-        db::Connection file(path());
+        db::FileConnection file(path());
         db::Command roots(file, "SELECT name, rootpage FROM sqlite_master WHERE type = 'index' AND "
                                 "tbl_name = 'cus' AND sql IS NOT NULL AND sql NOT LIKE '% WHERE %'");
         for (auto rs = roots.open(); !rs.eof(); rs.moveNext())
@@ -1128,7 +1128,7 @@ TEST_F(CopyTest, TheCheckCountsEveryIndexOfATableAgainstIt) {
         fs::copy_file(path(), file, fs::copy_options::overwrite_existing);
         test::copyOver(before, file, test::CopyWay::WithoutTruncating, (root - 1) * pageSize,
                        root * pageSize);
-        db::Connection checked(file);
+        db::FileConnection checked(file);
         const auto found = db::checkStructure(checked).fault;
         EXPECT_EQ(found.value_or(""), "表 cus 有 4 行，其索引 " + index + " 却有 3 项");
     }

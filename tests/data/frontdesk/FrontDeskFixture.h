@@ -1,7 +1,7 @@
 #pragma once
 
 #include "db/Command.h"
-#include "db/Connection.h"
+#include "db/file/FileConnection.h"
 #include "facade/eTavecDBCall.h"
 #include "support/TestDatabase.h"
 
@@ -27,7 +27,7 @@ protected:
                    const std::string& outlet = "", const std::string& category = "",
                    const std::string& sex = "", const std::string& contact = "") {
         ensureMemberColumns();
-        db::Connection connection(path());
+        db::FileConnection connection(path());
         db::Command command(connection,
                             "INSERT INTO cus (CustomerNumber, CustomerName, Phone, SSFB, CType, Sex, LXR) "
                             "VALUES (?, ?, ?, ?, ?, ?, ?)");

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "db/Command.h"
-#include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/file/FileConnection.h"
 #include "facade/eTavecDBCall.h"
 #include "support/TestDatabase.h"
 
@@ -23,7 +23,7 @@ protected:
 
     // A member and its card account.
     void addMember(const std::string& card, const std::string& name, double balance = 0, double points = 0) {
-        db::Connection connection(path());
+        db::FileConnection connection(path());
         db::Command(connection, "INSERT INTO cus (CustomerNumber, CustomerName) VALUES (?, ?)")
             .bind({card, name})
             .execute();

@@ -1,6 +1,7 @@
 #include "db/Command.h"
 #include "db/RecordSet.h"
 #include "db/ThreadConnection.h"
+#include "db/file/FileConnection.h"
 #include "facade/eTavecDBCall.h"
 #include "support/TestDatabase.h"
 
@@ -55,7 +56,7 @@ protected:
         const auto connection = db::threadConnection(path());
         std::vector<std::string> statements;
         sqlite3_trace_v2(
-            connection->handle(), SQLITE_TRACE_STMT,
+            db::asFile(*connection).handle(), SQLITE_TRACE_STMT,
             [](unsigned, void* context, void* statement, void*) {
                 const std::string text = sqlite3_sql(static_cast<sqlite3_stmt*>(statement));
                 static_cast<std::vector<std::string>*>(context)->push_back(text);
@@ -63,7 +64,7 @@ protected:
             },
             &statements);
         action(dbc);
-        sqlite3_trace_v2(connection->handle(), 0, nullptr, nullptr);
+        sqlite3_trace_v2(db::asFile(*connection).handle(), 0, nullptr, nullptr);
         std::vector<Run> found;
         for (const auto& sql : statements) {
             if (sql.starts_with("BEGIN") || sql.starts_with("COMMIT") || sql.starts_with("ROLLBACK"))

@@ -1,4 +1,4 @@
-#include "db/DatePart.h"
+#include "db/file/DatePart.h"
 
 #include "core/DateText.h"
 #include "core/Text.h"

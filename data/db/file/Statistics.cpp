@@ -1,4 +1,4 @@
-#include "db/Statistics.h"
+#include "db/file/Statistics.h"
 
 #include "db/Command.h"
 #include "db/RecordSet.h"
@@ -12,7 +12,7 @@ namespace {
 
 // The tables with indexes, and among them those sqlite_stat1 says nothing
 // about (all of them while the file has no sqlite_stat1).
-std::vector<std::string> indexedTables(const Connection& connection, bool lackingStatistics) {
+std::vector<std::string> indexedTables(const FileConnection& connection, bool lackingStatistics) {
     std::vector<std::string> tables;
     std::string sql = "SELECT DISTINCT tbl_name FROM sqlite_master WHERE type = 'index' "
                       "AND tbl_name NOT LIKE 'sqlite\\_%' ESCAPE '\\'";
@@ -24,14 +24,14 @@ std::vector<std::string> indexedTables(const Connection& connection, bool lackin
     return tables;
 }
 
-bool holdsRows(const Connection& connection, const std::string& table) {
+bool holdsRows(const FileConnection& connection, const std::string& table) {
     Command any(connection, "SELECT EXISTS (SELECT 1 FROM " + quoteIdentifier(table) + ")", "统计信息");
     return any.open().integer(0) != 0;
 }
 
 } // namespace
 
-void gatherMissingStatistics(Connection& connection, std::chrono::milliseconds wait) noexcept {
+void gatherMissingStatistics(FileConnection& connection, std::chrono::milliseconds wait) noexcept {
     try {
         if (connection.inTransaction())
             return;
@@ -49,7 +49,7 @@ void gatherMissingStatistics(Connection& connection, std::chrono::milliseconds w
             return;
         // One transaction: the lock is taken (or given up) once.
         connection.runWithin("BEGIN IMMEDIATE; PRAGMA analysis_limit = " +
-                                 std::to_string(Connection::AnalysisRows) + ";" + analyze + "COMMIT",
+                                 std::to_string(FileConnection::AnalysisRows) + ";" + analyze + "COMMIT",
                              wait);
     } catch (const std::exception&) {
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/Connection.h"
+#include "db/file/FileConnection.h"
 
 #include <chrono>
 
@@ -15,7 +15,7 @@ namespace tavik::db {
 // table is not written to. Waits for another desk's lock at most `wait`;
 // a file that cannot take them now (read only, locked) is left as it is and
 // tried at the next opening. Never throws.
-void gatherMissingStatistics(Connection& connection,
+void gatherMissingStatistics(FileConnection& connection,
                              std::chrono::milliseconds wait = std::chrono::milliseconds(500)) noexcept;
 
 } // namespace tavik::db

@@ -1,8 +1,8 @@
-#include "db/FileIdentity.h"
+#include "db/file/FileIdentity.h"
 
 #include "db/Command.h"
-#include "db/LaterIndexes.h"
 #include "db/RecordSet.h"
+#include "db/file/LaterIndexes.h"
 
 #include <sqlite3.h>
 
@@ -15,12 +15,12 @@ constexpr const char* Table = "file_identity";
 
 } // namespace
 
-bool holdsIdentityTable(const Connection& connection) {
+bool holdsIdentityTable(const FileConnection& connection) {
     return sqlite3_table_column_metadata(connection.handle(), "main", Table, "Identity", nullptr, nullptr,
                                          nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-std::optional<FileIdentity> fileIdentityOf(const Connection& connection) {
+std::optional<FileIdentity> fileIdentityOf(const FileConnection& connection) {
     if (!holdsIdentityTable(connection)) {
         // The schema SQLite holds may be older than the file's (another desk
         // has just given the file its table): a statement reads it again.
@@ -36,7 +36,7 @@ std::optional<FileIdentity> fileIdentityOf(const Connection& connection) {
     return rs.rawText(0);
 }
 
-bool giveIdentityWithin(const Connection& connection) {
+bool giveIdentityWithin(const FileConnection& connection) {
     if (fileIdentityOf(connection))
         return false;
     addLaterTable(connection, Table, Operation);
@@ -45,7 +45,7 @@ bool giveIdentityWithin(const Connection& connection) {
     return true;
 }
 
-void setIdentityWithin(const Connection& connection, const FileIdentity& identity) {
+void setIdentityWithin(const FileConnection& connection, const FileIdentity& identity) {
     addLaterTable(connection, Table, Operation);
     Command(connection, "DELETE FROM file_identity", Operation).execute();
     Command insert(connection, "INSERT INTO file_identity (Identity) VALUES (?)", Operation);

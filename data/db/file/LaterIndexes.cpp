@@ -1,4 +1,4 @@
-#include "db/LaterIndexes.h"
+#include "db/file/LaterIndexes.h"
 
 #include "db/Command.h"
 #include "db/RecordSet.h"
@@ -50,7 +50,7 @@ std::string createStatement(std::string_view schema, std::string_view name) {
 constexpr std::pair<std::string_view, std::string_view> ReplacedIndexes[] = {
     {"rkd_date", "rkd_list"}, {"ckd_date", "ckd_list"}, {"zkd_date", "zkd_list"}, {"kctz_date", "kctz_list"}};
 
-bool present(const Connection& connection, std::string_view index) {
+bool present(const FileConnection& connection, std::string_view index) {
     Command find(connection, "SELECT EXISTS (SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?)",
                  "添加索引");
     find.bind({std::string(index)});
@@ -81,6 +81,8 @@ bool isLaterTable(std::string_view table) {
 }
 
 void addLaterTable(const Connection& connection, std::string_view table, const std::string& operation) {
+    if (connection.engine() != Engine::File)
+        return;
     for (const auto& sql : laterIndexes())
         if (sql.starts_with("CREATE TABLE IF NOT EXISTS " + std::string(table) + " ")) {
             Command::cached(connection, sql, operation).execute();
@@ -89,7 +91,7 @@ void addLaterTable(const Connection& connection, std::string_view table, const s
     throw std::logic_error("no later table " + std::string(table));
 }
 
-void addLaterIndexes(Connection& connection, std::chrono::milliseconds wait) noexcept {
+void addLaterIndexes(FileConnection& connection, std::chrono::milliseconds wait) noexcept {
     for (const auto& sql : laterIndexes())
         connection.runWithin(sql, wait);
     try {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/Connection.h"
+#include "db/file/FileConnection.h"
 
 #include <cstdint>
 #include <optional>
@@ -34,6 +34,6 @@ struct StructureFindings {
 // against their indexes no longer fit together where they changed between
 // the two. Reads the whole file: only for content in doubt. Throws DbError
 // for a lock held past the busy timeout.
-StructureFindings checkStructure(const Connection& connection);
+StructureFindings checkStructure(const FileConnection& connection);
 
 } // namespace tavik::db

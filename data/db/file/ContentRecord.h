@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/FileLook.h"
+#include "db/file/FileLook.h"
 
 #include <cstdint>
 #include <mutex>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/Connection.h"
+#include "db/file/FileConnection.h"
 
 #include <string>
 
@@ -45,7 +45,7 @@ std::string restoreDatabase(const std::string& backup, const std::string& databa
 // restore's mark --, which takes its dated name. The database is read (one
 // number of its header, through `database` or a connection opened to it)
 // only when such a copy is found. Never throws.
-void settleAbandonedFiles(const Connection& database) noexcept;
+void settleAbandonedFiles(const FileConnection& database) noexcept;
 void settleAbandonedFiles(const std::string& database) noexcept;
 
 } // namespace tavik::db

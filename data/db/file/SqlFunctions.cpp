@@ -1,8 +1,8 @@
-#include "db/SqlFunctions.h"
+#include "db/file/SqlFunctions.h"
 
 #include "core/DecimalSum.h"
 #include "core/NumberText.h"
-#include "db/DatePart.h"
+#include "db/file/DatePart.h"
 
 #include <sqlite3.h>
 

@@ -1,4 +1,4 @@
-#include "db/NewFiles.h"
+#include "db/file/NewFiles.h"
 
 #include "db/DbError.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/Connection.h"
+#include "db/file/FileConnection.h"
 
 #include <chrono>
 #include <string>
@@ -19,7 +19,8 @@ bool isLaterTable(std::string_view table);
 // when it lacks it (nothing when it has it): for a unit of work that needs
 // the table on a file that could not take it when it was opened (locked, or
 // in a folder that takes no journal, which the failure then says). Throws
-// DbError naming `operation`.
+// DbError naming `operation`. A server's database has every table from its
+// making: nothing to do there.
 void addLaterTable(const Connection& connection, std::string_view table, const std::string& operation);
 
 // Gives an existing file the later tables and indexes it lacks, so its queries are as
@@ -27,7 +28,7 @@ void addLaterTable(const Connection& connection, std::string_view table, const s
 // another desk's lock at most `wait`; a file that cannot take them now (read
 // only, locked, an older table) is left as it is and tried at the next
 // opening. Never throws.
-void addLaterIndexes(Connection& connection,
+void addLaterIndexes(FileConnection& connection,
                      std::chrono::milliseconds wait = std::chrono::milliseconds(500)) noexcept;
 
 } // namespace tavik::db

@@ -1,11 +1,11 @@
-#include "db/LastingIds.h"
+#include "db/file/LastingIds.h"
 
 #include "core/Text.h"
 #include "db/ClubSchema.h"
 #include "db/Command.h"
 #include "db/DbError.h"
-#include "db/FileIdentity.h"
 #include "db/RecordSet.h"
+#include "db/file/FileIdentity.h"
 
 #include <algorithm>
 #include <cctype>
@@ -90,7 +90,7 @@ std::optional<std::string> withAutoincrement(const std::string& sql) {
 }
 
 // A table's columns as SQLite reads them: names, types, constraints.
-std::string columnsOf(const Connection& connection, const std::string& table) {
+std::string columnsOf(const FileConnection& connection, const std::string& table) {
     Command columns(connection, "SELECT * FROM pragma_table_xinfo(?)", Operation);
     columns.bind({table});
     std::string shape;
@@ -110,7 +110,7 @@ struct Rewrite {
 // database: SQLite reads it as the same columns with an AUTOINCREMENT key.
 // A statement that cannot be rewritten so is left out (and its table keeps
 // reusing IDs).
-std::vector<Rewrite> rewrites(const Connection& file) {
+std::vector<Rewrite> rewrites(const FileConnection& file) {
     // Each table's name as the file spells it, and its statement, by the
     // name in lower case (names are one table whatever their case).
     std::map<std::string, std::pair<std::string, std::string>> statements;
@@ -120,7 +120,7 @@ std::vector<Rewrite> rewrites(const Connection& file) {
             statements[toLowerAscii(rs.rawText(0))] = {rs.rawText(0), rs.rawText(1)};
     }
     std::vector<Rewrite> found;
-    Connection scratch(":memory:");
+    FileConnection scratch(":memory:");
     for (const auto& key : shippedAutoincrementKeys()) {
         if (isAutoincrementKey(file, key.table, key.column) != false)
             continue;
@@ -143,7 +143,7 @@ std::vector<Rewrite> rewrites(const Connection& file) {
     return found;
 }
 
-bool holdsSequenceTable(const Connection& file) {
+bool holdsSequenceTable(const FileConnection& file) {
     return Command(file, "SELECT EXISTS (SELECT 1 FROM sqlite_master WHERE name = 'sqlite_sequence')",
                    Operation)
                .open()
@@ -153,7 +153,7 @@ bool holdsSequenceTable(const Connection& file) {
 // SQLite keeps the high-water marks in sqlite_sequence, which it makes with
 // the first AUTOINCREMENT table (and never drops): made so, if the file has
 // none yet.
-void makeSequenceTable(Connection& file) {
+void makeSequenceTable(FileConnection& file) {
     if (!holdsSequenceTable(file))
         file.exec("CREATE TABLE tavik_lasting_ids (id INTEGER PRIMARY KEY AUTOINCREMENT);"
                   "DROP TABLE tavik_lasting_ids");
@@ -162,7 +162,7 @@ void makeSequenceTable(Connection& file) {
 // Inside the upgrade's transaction: the rewrites made, the high-water marks
 // set, the schema's version moved on (so every connection reads the schema
 // again) and the schema read back.
-void rewriteKeys(Connection& file, const std::vector<Rewrite>& edits) {
+void rewriteKeys(FileConnection& file, const std::vector<Rewrite>& edits) {
     makeSequenceTable(file);
     file.exec("PRAGMA writable_schema = ON");
     for (const auto& edit : edits) {
@@ -198,7 +198,7 @@ void rewriteKeys(Connection& file, const std::vector<Rewrite>& edits) {
 // Inside the upgrade's transaction, everything read again under the lock
 // (another desk may have upgraded the file meanwhile): the keys rewritten
 // and the identity given. Whether there was anything to do.
-bool upgradeWithin(Connection& file) {
+bool upgradeWithin(FileConnection& file) {
     const auto edits = rewrites(file);
     if (!edits.empty())
         rewriteKeys(file, edits);
@@ -208,7 +208,7 @@ bool upgradeWithin(Connection& file) {
 
 // The tables whose mark in sqlite_sequence lies below their highest ID
 // (one seek a table), with both.
-std::vector<RaisedMark> lowMarksOf(const Connection& file) {
+std::vector<RaisedMark> lowMarksOf(const FileConnection& file) {
     std::vector<RaisedMark> low;
     if (!holdsSequenceTable(file))
         return low;
@@ -232,7 +232,7 @@ std::vector<RaisedMark> lowMarksOf(const Connection& file) {
 
 } // namespace
 
-std::vector<RaisedMark> raiseLowIdMarks(Connection& connection, std::chrono::milliseconds wait) noexcept {
+std::vector<RaisedMark> raiseLowIdMarks(FileConnection& connection, std::chrono::milliseconds wait) noexcept {
     try {
         if (lowMarksOf(connection).empty() || !connection.runWithin("BEGIN IMMEDIATE", wait))
             return {};
@@ -253,7 +253,7 @@ std::vector<RaisedMark> raiseLowIdMarks(Connection& connection, std::chrono::mil
     return {};
 }
 
-std::vector<std::string> tablesReusingIds(const Connection& connection) {
+std::vector<std::string> tablesReusingIds(const FileConnection& connection) {
     // A statement reads the file's schema again if another connection changed it.
     Command::cached(connection, "SELECT 1 FROM sqlite_master LIMIT 1", Operation).open();
     std::vector<std::string> tables;
@@ -263,7 +263,7 @@ std::vector<std::string> tablesReusingIds(const Connection& connection) {
     return tables;
 }
 
-HighWaterMarks highWaterMarksOf(const Connection& connection) {
+HighWaterMarks highWaterMarksOf(const FileConnection& connection) {
     // By the name in lower case: names are one table whatever their case.
     std::map<std::string, std::pair<std::string, std::int64_t>> marks;
     if (holdsSequenceTable(connection)) {
@@ -297,7 +297,7 @@ HighWaterMarks highWaterMarksOf(const Connection& connection) {
     return found;
 }
 
-void raiseHighWaterMarksWithin(Connection& connection, const HighWaterMarks& marks) {
+void raiseHighWaterMarksWithin(FileConnection& connection, const HighWaterMarks& marks) {
     if (marks.empty())
         return;
     makeSequenceTable(connection);
@@ -315,14 +315,14 @@ void raiseHighWaterMarksWithin(Connection& connection, const HighWaterMarks& mar
     }
 }
 
-FileUpgrade upgradeOlderFile(const Connection& connection, std::chrono::milliseconds wait) noexcept {
+FileUpgrade upgradeOlderFile(const FileConnection& connection, std::chrono::milliseconds wait) noexcept {
     try {
         if (tablesReusingIds(connection).empty() && fileIdentityOf(connection))
             return FileUpgrade::Current;
         // A connection of its own: what it writes into the schema every other
         // connection, the caller's among them, reads afresh at its next
         // statement, and whatever it made of the schema ends with it.
-        Connection upgrade(connection.path());
+        FileConnection upgrade(connection.path());
         if (upgrade.readOnly())
             return FileUpgrade::NotNow; // a file this user may only read
         if (!upgrade.runWithin("BEGIN IMMEDIATE", wait))

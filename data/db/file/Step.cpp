@@ -1,4 +1,4 @@
-#include "db/Step.h"
+#include "db/file/Step.h"
 
 #include <sqlite3.h>
 

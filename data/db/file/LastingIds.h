@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/Connection.h"
+#include "db/file/FileConnection.h"
 
 #include <chrono>
 #include <cstdint>
@@ -22,17 +22,17 @@ namespace tavik::db {
 
 // The tables of the file whose IDs the shipped schema keeps from reuse and
 // the file does not (yet), as SQLite reads the file's schema now.
-std::vector<std::string> tablesReusingIds(const Connection& connection);
+std::vector<std::string> tablesReusingIds(const FileConnection& connection);
 
 // Each table's high-water mark: the table's name, and the largest ID it ever
 // handed out as far as the file tells, the larger of its sqlite_sequence
 // entry and its highest ID present (all a file not yet upgraded can tell).
 using HighWaterMarks = std::vector<std::pair<std::string, std::int64_t>>;
-HighWaterMarks highWaterMarksOf(const Connection& connection);
+HighWaterMarks highWaterMarksOf(const FileConnection& connection);
 // Inside a write transaction: each table's high-water mark raised to the one
 // given, where it is lower (a restore keeps the live file's: no ID it handed
 // out is handed out again).
-void raiseHighWaterMarksWithin(Connection& connection, const HighWaterMarks& marks);
+void raiseHighWaterMarksWithin(FileConnection& connection, const HighWaterMarks& marks);
 
 // A table's mark of the IDs handed out that lay below its highest ID, and
 // that ID, which it was raised to.
@@ -48,7 +48,7 @@ struct RaisedMark {
 // raised; nothing when nothing lay below or the file cannot take it now.
 // Never throws.
 std::vector<RaisedMark>
-raiseLowIdMarks(Connection& connection,
+raiseLowIdMarks(FileConnection& connection,
                 std::chrono::milliseconds wait = std::chrono::milliseconds(500)) noexcept;
 
 // What the upgrade of an older file came to.
@@ -67,7 +67,7 @@ enum class FileUpgrade {
 // another desk's lock at most `wait`; a desk that finds another desk did it
 // meanwhile writes nothing. A file that has both is not written to (one
 // read of the schema SQLite holds, and of the identity). Never throws.
-FileUpgrade upgradeOlderFile(const Connection& connection,
+FileUpgrade upgradeOlderFile(const FileConnection& connection,
                              std::chrono::milliseconds wait = std::chrono::milliseconds(500)) noexcept;
 
 } // namespace tavik::db

@@ -1,4 +1,4 @@
-#include "db/FileLook.h"
+#include "db/file/FileLook.h"
 
 #include <sqlite3.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "db/ContentRecord.h"
 #include "db/DbError.h"
-#include "db/FileLook.h"
+#include "db/file/ContentRecord.h"
+#include "db/file/FileLook.h"
 
 #include <chrono>
 #include <cstdint>

@@ -1,8 +1,8 @@
-#include "db/StructureCheck.h"
+#include "db/file/StructureCheck.h"
 
 #include "db/Command.h"
 #include "db/DbError.h"
-#include "db/SqlFunctions.h"
+#include "db/file/SqlFunctions.h"
 
 #include <sqlite3.h>
 
@@ -133,7 +133,7 @@ Compared compareBeside(const std::string& path) {
 
 } // namespace
 
-StructureFindings checkStructure(const Connection& connection) {
+StructureFindings checkStructure(const FileConnection& connection) {
     sqlite3* db = connection.handle();
     // Every page passes once: kept in the connection's page cache, they
     // would fill its 64 MB for nothing and push out the pages worth keeping.
@@ -177,7 +177,7 @@ StructureFindings checkStructure(const Connection& connection) {
     const std::string engineText = sqlite3_errstr(code);
     if (ownTransaction)
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    const std::string cache = "PRAGMA cache_size = -" + std::to_string(Connection::PageCacheKiB);
+    const std::string cache = "PRAGMA cache_size = -" + std::to_string(FileConnection::PageCacheKiB);
     sqlite3_exec(db, cache.c_str(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_DONE && (code & 0xFF) == SQLITE_BUSY)
         throw engineError("打开数据库", code, engineText);

@@ -1,9 +1,9 @@
-#include "db/FileGuard.h"
+#include "db/file/FileGuard.h"
 
-#include "db/Connection.h"
-#include "db/FileWriters.h"
-#include "db/PerPath.h"
-#include "db/StructureCheck.h"
+#include "db/file/FileConnection.h"
+#include "db/file/FileWriters.h"
+#include "db/file/PerPath.h"
+#include "db/file/StructureCheck.h"
 
 #include <sqlite3.h>
 
@@ -221,7 +221,7 @@ void FileGuard::startCheck() {
 // same lock, so that no commit's record comes before it.
 bool FileGuard::runCheck(Verdict& verdict) {
     try {
-        Connection connection(path_);
+        FileConnection connection(path_);
         connection.exec("BEGIN; SELECT count(*) FROM sqlite_master");
         const FileLook at = connection.look();
         verdict.epoch = observe(at);

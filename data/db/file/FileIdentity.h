@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/Connection.h"
+#include "db/file/FileConnection.h"
 
 #include <optional>
 #include <string>
@@ -17,20 +17,20 @@ using FileIdentity = std::string;
 
 // The file's identity as `connection` reads it now; none for a file not
 // given one yet. Throws DbError.
-std::optional<FileIdentity> fileIdentityOf(const Connection& connection);
+std::optional<FileIdentity> fileIdentityOf(const FileConnection& connection);
 
 // The statement that reads the identity (a row of the file's table), for a
 // read that takes it along with others, and whether the schema SQLite holds
 // for the connection has that table (a look-up in memory, no statement).
 inline constexpr const char* IdentityQuery = "SELECT Identity FROM file_identity ORDER BY rowid LIMIT 1";
-bool holdsIdentityTable(const Connection& connection);
+bool holdsIdentityTable(const FileConnection& connection);
 
 // Inside a write transaction: gives the file an identity when it has none
 // (and the table for it, which an older file lacks). Whether it gave one.
-bool giveIdentityWithin(const Connection& connection);
+bool giveIdentityWithin(const FileConnection& connection);
 
 // Inside a write transaction: the file's identity becomes `identity`,
 // whatever it was.
-void setIdentityWithin(const Connection& connection, const FileIdentity& identity);
+void setIdentityWithin(const FileConnection& connection, const FileIdentity& identity);
 
 } // namespace tavik::db

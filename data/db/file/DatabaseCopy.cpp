@@ -1,17 +1,17 @@
-#include "db/DatabaseCopy.h"
+#include "db/file/DatabaseCopy.h"
 
 #include "core/Clock.h"
 #include "db/ClubSchema.h"
 #include "db/Command.h"
-#include "db/Connection.h"
 #include "db/DbError.h"
-#include "db/FileIdentity.h"
-#include "db/LastingIds.h"
-#include "db/LaterIndexes.h"
-#include "db/NewFiles.h"
 #include "db/RecordSet.h"
 #include "db/ShippedSchema.h"
-#include "db/Statistics.h"
+#include "db/file/FileConnection.h"
+#include "db/file/FileIdentity.h"
+#include "db/file/LastingIds.h"
+#include "db/file/LaterIndexes.h"
+#include "db/file/NewFiles.h"
+#include "db/file/Statistics.h"
 
 #include <sqlite3.h>
 
@@ -43,7 +43,7 @@ constexpr const char* CheckOperation = "检查备份";
 // Each step waits for other desks' locks as a statement would.
 class PageCopy {
 public:
-    PageCopy(const Connection& from, const Connection& to, const char* operation)
+    PageCopy(const FileConnection& from, const FileConnection& to, const char* operation)
         : operation_(operation), copy_(sqlite3_backup_init(to.handle(), "main", from.handle(), "main")) {
         if (!copy_)
             throw engineError(operation, sqlite3_extended_errcode(to.handle()), sqlite3_errmsg(to.handle()));
@@ -59,7 +59,7 @@ public:
 
 private:
     void step(int pages) {
-        const auto deadline = std::chrono::steady_clock::now() + Connection::busyTimeout();
+        const auto deadline = std::chrono::steady_clock::now() + FileConnection::busyTimeout();
         int rc = SQLITE_OK;
         for (;;) {
             rc = sqlite3_backup_step(copy_, pages);
@@ -76,7 +76,7 @@ private:
 };
 
 // Copies all of `from` into `to` in one step.
-void copyContent(const Connection& from, const Connection& to, const char* operation) {
+void copyContent(const FileConnection& from, const FileConnection& to, const char* operation) {
     PageCopy(from, to, operation).all();
 }
 
@@ -89,7 +89,7 @@ void copyContent(const Connection& from, const Connection& to, const char* opera
 // The database file copied byte for byte into `to` and written to the disk:
 // whole only while nothing writes the file (under its lock, or checked by
 // its stamp). False when the file grew shorter while it was read.
-bool copyBytes(const Connection& from, const NewFile& to) {
+bool copyBytes(const FileConnection& from, const NewFile& to) {
     sqlite3_file* file = from.openFile(RestoreOperation);
     sqlite3_int64 size = 0;
     if (const int rc = file->pMethods->xFileSize(file, &size))
@@ -164,7 +164,7 @@ void settleFilesLeft(const std::string& database, const std::function<std::uint3
     });
 }
 
-std::uint32_t userVersionOf(const Connection& connection) {
+std::uint32_t userVersionOf(const FileConnection& connection) {
     return static_cast<std::uint32_t>(
         Command(connection, "PRAGMA user_version", RestoreOperation).open().integer(0));
 }
@@ -183,7 +183,7 @@ std::uint32_t userVersionOf(const Connection& connection) {
 // with them, the restore's mark. Copies kept by earlier restores killed
 // after they replaced the content take their names before the mark is
 // replaced.
-void replaceKeepingCopy(Connection& content, Connection& live, const NewFile& kept) {
+void replaceKeepingCopy(FileConnection& content, FileConnection& live, const NewFile& kept) {
     struct Copied {
         FileStamp stamp;
         std::uint32_t counter;
@@ -206,7 +206,7 @@ void replaceKeepingCopy(Connection& content, Connection& live, const NewFile& ke
     std::optional<FileIdentity> identity;
     HighWaterMarks marks;
     {
-        const Connection replaced(kept.path(), Connection::Mode::ReadOnly);
+        const FileConnection replaced(kept.path(), FileConnection::Mode::ReadOnly);
         identity = fileIdentityOf(replaced);
         marks = highWaterMarksOf(replaced);
     }
@@ -224,7 +224,7 @@ void replaceKeepingCopy(Connection& content, Connection& live, const NewFile& ke
     }
     settleFilesLeft(live.path(), [&] { return live.headerNumber(UserVersionOffset, RestoreOperation); });
     // The restored content is whole: recorded beside the file as a
-    // commit's is, under the copy's lock (Connection::writeEnded).
+    // commit's is, under the copy's lock (FileConnection::writeEnded).
     live.vouchNextWrite();
     copy.all();
 }
@@ -236,23 +236,23 @@ void replaceKeepingCopy(Connection& content, Connection& live, const NewFile& ke
 // The database's content copied with SQLite's backup facility into a new
 // file beside `target`, complete, its connection closed.
 NewFile copyBeside(const std::string& database, const std::string& target, const char* operation) {
-    Connection source(database);
+    FileConnection source(database);
     NewFile file = createFileBeside(target, operation);
-    Connection copy(file.path());
+    FileConnection copy(file.path());
     copyContent(source, copy, operation);
     return file;
 }
 
 } // namespace
 
-void settleAbandonedFiles(const Connection& database) noexcept {
+void settleAbandonedFiles(const FileConnection& database) noexcept {
     settleFilesLeft(database.path(), [&] { return userVersionOf(database); });
 }
 
 void settleAbandonedFiles(const std::string& database) noexcept {
-    std::unique_ptr<Connection> live;
+    std::unique_ptr<FileConnection> live;
     settleFilesLeft(database, [&] {
-        live = std::make_unique<Connection>(database);
+        live = std::make_unique<FileConnection>(database);
         return userVersionOf(*live);
     });
 }
@@ -270,7 +270,7 @@ void verifyBackup(const std::string& backup) {
     if (!std::filesystem::is_regular_file(backup, ignored))
         refuse("不是一个文件: " + backup);
     try {
-        Connection file(backup, Connection::Mode::ReadOnly);
+        FileConnection file(backup, FileConnection::Mode::ReadOnly);
         {
             // The reason on the first line; what the check found (up to its
             // hundred findings) after it, for whoever needs the details.
@@ -318,9 +318,9 @@ std::string restore(const std::string& backup, const std::string& database) {
     // before identities), and analysed if it was made before its tables were
     // (the planner would guess), as a desk opening it would.
     NewFile restored = createFileBeside(database, RestoreOperation);
-    Connection content(restored.path());
+    FileConnection content(restored.path());
     {
-        Connection source(backup, Connection::Mode::ReadOnly);
+        FileConnection source(backup, FileConnection::Mode::ReadOnly);
         copyContent(source, content, RestoreOperation);
     }
     upgradeOlderFile(content);
@@ -332,7 +332,7 @@ std::string restore(const std::string& backup, const std::string& database) {
     // which that desk names.
     const std::string base = keptCopyBase(database);
     NewFile kept = createFileBeside(base, RestoreOperation);
-    Connection live(database);
+    FileConnection live(database);
     replaceKeepingCopy(content, live, kept);
     std::string copy = kept.placeNew(keptCopyNames(base));
     if (copy.empty()) {

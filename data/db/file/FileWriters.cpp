@@ -1,4 +1,4 @@
-#include "db/FileWriters.h"
+#include "db/file/FileWriters.h"
 
 #include <dirent.h>
 #include <dlfcn.h>

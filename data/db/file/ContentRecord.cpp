@@ -1,7 +1,7 @@
-#include "db/ContentRecord.h"
+#include "db/file/ContentRecord.h"
 
-#include "db/NewFiles.h"
-#include "db/PerPath.h"
+#include "db/file/NewFiles.h"
+#include "db/file/PerPath.h"
 
 #include <algorithm>
 #include <cerrno>

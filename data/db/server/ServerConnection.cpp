@@ -1,0 +1,500 @@
+#include "db/server/ServerConnection.h"
+
+#include "core/NumberText.h"
+#include "core/Text.h"
+#include "db/DbError.h"
+#include "db/server/Dialect.h"
+
+#include <libpq-fe.h>
+
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <sqlite3.h>
+#include <vector>
+
+namespace tavik::db {
+
+namespace {
+
+constexpr const char* OpenOperation = "打开数据库";
+constexpr const char* ConnectFailed = "连接远程数据库出错";
+
+// The types a result column may have that the library reads as numbers.
+constexpr unsigned BoolOid = 16, Int8Oid = 20, Int2Oid = 21, Int4Oid = 23, OidOid = 26, Float4Oid = 700,
+                   Float8Oid = 701, NumericOid = 1700;
+
+using Result = std::unique_ptr<PGresult, decltype(&PQclear)>;
+Result own(PGresult* result) {
+    return Result(result, &PQclear);
+}
+
+bool succeeded(const PGresult* result) {
+    const auto status = PQresultStatus(result);
+    return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+}
+
+// libpq's message without its trailing newline.
+std::string messageOf(const char* text) {
+    std::string message = text ? text : "";
+    while (!message.empty() && (message.back() == '\n' || message.back() == ' '))
+        message.pop_back();
+    return message;
+}
+
+// What a server error means, as the library's numbers for it: the file
+// engine's result codes for the kinds both engines share (a key taken, a
+// lock waited for too long, a value out of range), so that every caller and
+// every message reads one failure one way.
+int numberOf(std::string_view state) {
+    if (state == "23505")
+        return SQLITE_CONSTRAINT_UNIQUE;
+    if (state == "23502")
+        return SQLITE_CONSTRAINT_NOTNULL;
+    if (state == "23514")
+        return SQLITE_CONSTRAINT_CHECK;
+    if (state == "23503")
+        return SQLITE_CONSTRAINT_FOREIGNKEY;
+    if (state == "55P03" || state == "40001" || state == "40P01" || state == "57014")
+        return SQLITE_BUSY;
+    if (state == "53100")
+        return SQLITE_FULL;
+    if (state == "22003")
+        return SQLITE_RANGE;
+    if (state == "22P02" || state == "22023")
+        return SQLITE_MISMATCH;
+    if (state == "25006" || state == "42501")
+        return SQLITE_READONLY;
+    if (state == "54000")
+        return SQLITE_TOOBIG;
+    if (state.starts_with("08") || state == "57P01" || state == "57P02" || state == "57P03")
+        return LibraryError::ServerLost;
+    return SQLITE_ERROR;
+}
+
+// The engine's text for a failed result, in the words the file engine uses
+// where the library reads them (the key that was taken).
+std::string engineTextOf(const PGresult* result) {
+    const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
+    if (state && std::string_view(state) == "23505") {
+        const char* table = PQresultErrorField(result, PG_DIAG_TABLE_NAME);
+        const char* constraint = PQresultErrorField(result, PG_DIAG_CONSTRAINT_NAME);
+        std::string name = constraint ? constraint : "";
+        // A column's own unique key is named "<table>_<column>_key".
+        if (table && name.starts_with(std::string(table) + "_") && name.ends_with("_key"))
+            return "UNIQUE constraint failed: " + std::string(table) + "." +
+                   name.substr(std::strlen(table) + 1, name.size() - std::strlen(table) - 5);
+        return "UNIQUE constraint failed: index '" + name + "'";
+    }
+    const char* primary = PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY);
+    return messageOf(primary ? primary : PQresultErrorMessage(result));
+}
+
+// The session's settings, each set by the session itself.
+std::string sessionOptions() {
+    const auto answer = std::to_string(std::chrono::milliseconds(ServerConnection::ServerAnswerWait).count());
+    const auto abandoned =
+        std::to_string(std::chrono::milliseconds(ServerConnection::AbandonedUnitWait).count());
+    return "-c DateStyle=ISO,YMD -c IntervalStyle=iso_8601 -c TimeZone=UTC -c extra_float_digits=1"
+           " -c idle_in_transaction_session_timeout=" +
+           abandoned + " -c tcp_keepalives_idle=5 -c tcp_keepalives_interval=2 -c tcp_keepalives_count=3" +
+           " -c tcp_user_timeout=" + answer;
+}
+
+// One prepared statement of the session: kept on the server under a name
+// (a library statement used again and again), or sent with its values each
+// time (a statement made up on the spot). Its rows come whole with the
+// answer and are read from there.
+class ServerStatement final : public Statement {
+public:
+    ServerStatement(const ServerConnection& connection, ServerText text, std::string name)
+        : connection_(connection), text_(std::move(text)), name_(std::move(name)),
+          values_(static_cast<std::size_t>(text_.parameters)), bound_(values_.size()),
+          types_(values_.size()) {}
+
+    ~ServerStatement() override {
+        if (!name_.empty() && !connection_.lost()) {
+            const std::string deallocate = "DEALLOCATE " + name_;
+            PQclear(PQexec(connection_.handle(), deallocate.c_str()));
+        }
+    }
+
+    bool single() const override { return true; } // the server refuses more than one
+    bool readOnly() const override { return text_.readOnly; }
+    int parameterCount() const override { return text_.parameters; }
+
+    bool bindNull(int index) override { return set(index, std::nullopt, 0); }
+    bool bindInteger(int index, std::int64_t value) override {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        return set(index, std::string(digits, end), Int8Oid);
+    }
+    bool bindReal(int index, double value) override { return set(index, formatNumber(value), Float8Oid); }
+    bool bindText(int index, std::string_view text) override { return set(index, std::string(text), 0); }
+
+    Step step() override {
+        if (!result_) {
+            if (!run())
+                return Step::Failed;
+            row_ = 0;
+        } else {
+            ++row_;
+        }
+        return row_ < PQntuples(result_.get()) ? Step::Row : Step::Done;
+    }
+    void reset() override {
+        result_.reset();
+        row_ = -1;
+    }
+    void clear() override {
+        reset();
+        for (auto& value : values_)
+            value.reset();
+    }
+    std::int64_t changes() const override { return changes_; }
+
+    int columnCount() const override {
+        if (!described_)
+            describe();
+        return PQnfields(described_.get());
+    }
+    std::string_view columnName(int column) const override {
+        if (!described_)
+            describe();
+        const char* name = PQfname(described_.get(), column);
+        return name ? std::string_view(name) : std::string_view();
+    }
+    bool isDateColumn(int column) const override {
+        const auto* origin = originOf(column);
+        return origin && origin->date;
+    }
+    std::string_view columnTable(int column) const override {
+        const auto* origin = originOf(column);
+        return origin ? std::string_view(origin->table) : std::string_view();
+    }
+    std::string_view columnOrigin(int column) const override {
+        const auto* origin = originOf(column);
+        return origin ? std::string_view(origin->column) : std::string_view();
+    }
+
+    Cell cell(int column) const override {
+        PGresult* result = result_.get();
+        if (PQgetisnull(result, row_, column))
+            return {};
+        const char* value = PQgetvalue(result, row_, column);
+        const std::string_view text(value, static_cast<std::size_t>(PQgetlength(result, row_, column)));
+        switch (PQftype(result, column)) {
+        case Int2Oid:
+        case Int4Oid:
+        case Int8Oid:
+        case OidOid: {
+            std::int64_t number = 0;
+            std::from_chars(text.data(), text.data() + text.size(), number);
+            return {Cell::Kind::Integer, number, 0, {}};
+        }
+        case BoolOid:
+            return {Cell::Kind::Integer, text == "t" ? 1 : 0, 0, {}};
+        case Float4Oid:
+        case Float8Oid:
+            return {Cell::Kind::Real, 0, realOf(text), {}};
+        case NumericOid: {
+            // A whole numeric reads as an integer, as the file's sum of
+            // integers does; any other as a real.
+            std::int64_t number = 0;
+            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+            if (error == std::errc() && end == text.data() + text.size())
+                return {Cell::Kind::Integer, number, 0, {}};
+            return {Cell::Kind::Real, 0, realOf(text), {}};
+        }
+        default:
+            return {Cell::Kind::Text, 0, 0, text};
+        }
+    }
+    std::string rawText(int column) const override {
+        const Cell value = cell(column);
+        switch (value.kind) {
+        case Cell::Kind::Null:
+            return {};
+        case Cell::Kind::Real:
+            return formatNumber(value.real);
+        default:
+            return std::string(PQgetvalue(result_.get(), row_, column),
+                               static_cast<std::size_t>(PQgetlength(result_.get(), row_, column)));
+        }
+    }
+    std::int64_t integer(int column) const override {
+        const Cell value = cell(column);
+        switch (value.kind) {
+        case Cell::Kind::Integer:
+            return value.integer;
+        case Cell::Kind::Real:
+            return static_cast<std::int64_t>(value.real);
+        case Cell::Kind::Text:
+            return static_cast<std::int64_t>(realOf(trimBlanks(value.text)));
+        default:
+            return 0;
+        }
+    }
+    double real(int column) const override {
+        const Cell value = cell(column);
+        switch (value.kind) {
+        case Cell::Kind::Integer:
+            return static_cast<double>(value.integer);
+        case Cell::Kind::Real:
+            return value.real;
+        case Cell::Kind::Text:
+            return realOf(trimBlanks(value.text));
+        default:
+            return 0;
+        }
+    }
+
+private:
+    static double realOf(std::string_view text) {
+        double number = 0;
+        std::from_chars(text.data(), text.data() + text.size(), number);
+        return number;
+    }
+
+    bool set(int index, std::optional<std::string> value, unsigned type) {
+        if (index < 1 || index > static_cast<int>(values_.size()))
+            return fail(nullptr, "参数序号超出范围");
+        values_[static_cast<std::size_t>(index - 1)] = std::move(value);
+        types_[static_cast<std::size_t>(index - 1)] = type;
+        return true;
+    }
+
+    bool fail(PGresult* failed, const char* why) {
+        if (failed)
+            connection_.noteFailure(failed);
+        else
+            connection_.noteFailure(PQmakeEmptyPGresult(nullptr, PGRES_FATAL_ERROR)), (void)why;
+        return false;
+    }
+
+    bool run() {
+        std::vector<const char*> values(values_.size());
+        for (std::size_t i = 0; i < values_.size(); ++i)
+            values[i] = values_[i] ? values_[i]->c_str() : nullptr;
+        PGresult* answer;
+        if (name_.empty())
+            answer = PQexecParams(connection_.handle(), text_.text.c_str(), static_cast<int>(values.size()),
+                                  types_.data(), values.data(), nullptr, nullptr, 0);
+        else
+            answer = PQexecPrepared(connection_.handle(), name_.c_str(), static_cast<int>(values.size()),
+                                    values.data(), nullptr, nullptr, 0);
+        if (!answer || !succeeded(answer)) {
+            connection_.noteFailure(answer);
+            return false;
+        }
+        result_.reset(answer, &PQclear);
+        described_ = result_;
+        const char* changed = PQcmdTuples(answer);
+        changes_ = changed && *changed ? std::strtoll(changed, nullptr, 10) : 0;
+        if (text_.returnsNewKey && PQntuples(answer) > 0) {
+            connection_.noteInsertedId(std::strtoll(PQgetvalue(answer, 0, 0), nullptr, 10));
+            result_.reset(PQmakeEmptyPGresult(nullptr, PGRES_COMMAND_OK), &PQclear); // no rows for the caller
+        }
+        return true;
+    }
+
+    // The result's columns before a run: asked of the server once.
+    void describe() const {
+        PGresult* description =
+            name_.empty() ? nullptr : PQdescribePrepared(connection_.handle(), name_.c_str());
+        if (!description) {
+            const std::string temporary = connection_.nextStatementName();
+            PGresult* prepared = PQprepare(connection_.handle(), temporary.c_str(), text_.text.c_str(),
+                                           static_cast<int>(types_.size()), types_.data());
+            PQclear(prepared);
+            description = PQdescribePrepared(connection_.handle(), temporary.c_str());
+            const std::string deallocate = "DEALLOCATE " + temporary;
+            PQclear(PQexec(connection_.handle(), deallocate.c_str()));
+        }
+        described_.reset(description, &PQclear);
+    }
+
+    const ServerConnection::ColumnOrigin* originOf(int column) const {
+        if (!described_)
+            describe();
+        const Oid table = PQftable(described_.get(), column);
+        return table == InvalidOid ? nullptr
+                                   : connection_.originOf(table, PQftablecol(described_.get(), column));
+    }
+
+    const ServerConnection& connection_;
+    ServerText text_;
+    std::string name_; // empty: not kept on the server
+    std::vector<std::optional<std::string>> values_;
+    std::vector<char> bound_;
+    std::vector<Oid> types_;
+    std::shared_ptr<PGresult> result_;
+    mutable std::shared_ptr<PGresult> described_;
+    int row_ = -1;
+    std::int64_t changes_ = 0;
+};
+
+} // namespace
+
+std::string shownLocation(const std::string& location) {
+    PQconninfoOption* options = PQconninfoParse(location.c_str(), nullptr);
+    if (!options)
+        return "（无法读取的连接）";
+    std::string shown;
+    for (PQconninfoOption* option = options; option->keyword; ++option) {
+        if (!option->val || !*option->val || std::string_view(option->keyword) == "password")
+            continue;
+        shown += (shown.empty() ? "" : " ") + std::string(option->keyword) + "=" + option->val;
+    }
+    PQconninfoFree(options);
+    return shown;
+}
+
+ServerConnection::ServerConnection(const std::string& location, Mode mode)
+    : Connection(shownLocation(location)) {
+    const std::string options = sessionOptions();
+    const std::string timeout = std::to_string(ServerAnswerWait.count());
+    const char* keywords[] = {
+        "dbname",          "connect_timeout",     "client_encoding",  "application_name", "keepalives",
+        "keepalives_idle", "keepalives_interval", "keepalives_count", "options",          nullptr};
+    const char* values[] = {location.c_str(), timeout.c_str(), "UTF8", "Tavik", "1", "5", "2", "3",
+                            options.c_str(),  nullptr};
+    conn_ = PQconnectdbParams(keywords, values, 1);
+    if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
+        const std::string why = conn_ ? messageOf(PQerrorMessage(conn_)) : "内存不足";
+        PQfinish(conn_);
+        conn_ = nullptr;
+        throw DbError(OpenOperation, LibraryError::ServerLost, ConnectFailed, why);
+    }
+    try {
+        const char* hot = PQparameterStatus(conn_, "in_hot_standby");
+        const char* readOnlyDefault = PQparameterStatus(conn_, "default_transaction_read_only");
+        if ((hot && std::string_view(hot) == "on") ||
+            (mode == Mode::ReadWrite && readOnlyDefault && std::string_view(readOnlyDefault) == "on"))
+            throw DbError(OpenOperation, SQLITE_READONLY,
+                          "远程数据库服务器只能读不能写（备用服务器），不能在此登录", path());
+        readOnly_ = mode == Mode::ReadOnly;
+        if (readOnly_)
+            exec("SET default_transaction_read_only = on");
+        readCatalogue();
+    } catch (...) {
+        PQfinish(conn_);
+        conn_ = nullptr;
+        throw;
+    }
+}
+
+ServerConnection::~ServerConnection() {
+    dropStatements();
+    PQfinish(conn_);
+}
+
+const ServerConnection& asServer(const Connection& connection) {
+    return static_cast<const ServerConnection&>(connection);
+}
+
+// The club's tables and columns: where a result column comes from, which
+// are dates and which are keys, read once as the session opens.
+void ServerConnection::readCatalogue() {
+    auto answer =
+        own(PQexec(conn_, "SELECT c.oid, a.attnum, c.relname, a.attname, t.typname = 'datetime', "
+                          "a.attidentity <> '' FROM pg_class c "
+                          "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
+                          "JOIN pg_type t ON t.oid = a.atttypid "
+                          "WHERE c.relnamespace = current_schema()::regnamespace AND c.relkind = 'r'"));
+    if (!succeeded(answer.get())) {
+        noteFailure(answer.release());
+        failStatement(OpenOperation);
+    }
+    for (int row = 0; row < PQntuples(answer.get()); ++row) {
+        ColumnOrigin origin{PQgetvalue(answer.get(), row, 2), PQgetvalue(answer.get(), row, 3),
+                            *PQgetvalue(answer.get(), row, 4) == 't',
+                            *PQgetvalue(answer.get(), row, 5) == 't'};
+        const auto table = static_cast<unsigned>(std::strtoul(PQgetvalue(answer.get(), row, 0), nullptr, 10));
+        const int number = std::atoi(PQgetvalue(answer.get(), row, 1));
+        if (origin.rowKey)
+            rowKeys_[origin.table] = origin.column;
+        columns_.emplace(std::make_pair(table, number), std::move(origin));
+    }
+    auto citext = own(PQexec(conn_, "SELECT coalesce(to_regtype('citext')::oid, 0)"));
+    if (succeeded(citext.get()) && PQntuples(citext.get()) == 1)
+        citextOid_ = static_cast<unsigned>(std::strtoul(PQgetvalue(citext.get(), 0, 0), nullptr, 10));
+}
+
+const ServerConnection::ColumnOrigin* ServerConnection::originOf(unsigned tableOid, int columnNumber) const {
+    const auto found = columns_.find({tableOid, columnNumber});
+    return found == columns_.end() ? nullptr : &found->second;
+}
+
+bool ServerConnection::isRowKey(const std::string& table, const std::string& column) const {
+    const auto found = rowKeys_.find(toLowerAscii(table));
+    return found != rowKeys_.end() && found->second == toLowerAscii(column);
+}
+
+bool ServerConnection::lost() const {
+    return !conn_ || PQstatus(conn_) != CONNECTION_OK;
+}
+
+void ServerConnection::noteFailure(pg_result* failed) const {
+    failure_.reset(failed, [](pg_result* result) { PQclear(result); });
+}
+
+std::unique_ptr<Statement> ServerConnection::prepare(std::string_view sql, bool kept,
+                                                     const std::string& operation) const {
+    ServerText text = serverStatement(sql);
+    std::string name;
+    if (kept) {
+        name = nextStatementName();
+        PGresult* prepared = PQprepare(conn_, name.c_str(), text.text.c_str(), 0, nullptr);
+        if (!prepared || !succeeded(prepared)) {
+            noteFailure(prepared);
+            failStatement(operation);
+        }
+        PQclear(prepared);
+    }
+    return std::make_unique<ServerStatement>(*this, std::move(text), std::move(name));
+}
+
+void ServerConnection::failStatement(const std::string& operation) const {
+    const PGresult* failed = failure_.get();
+    const char* state = failed ? PQresultErrorField(failed, PG_DIAG_SQLSTATE) : nullptr;
+    if (!state || lost()) {
+        const std::string why = messageOf(PQerrorMessage(conn_));
+        throw DbError(operation, LibraryError::ServerLost, ConnectFailed, why);
+    }
+    const std::string engineText = engineTextOf(failed);
+    const int number = numberOf(state);
+    DbError error = engineError(operation, number, engineText);
+    throw DbError(operation, number, error.description(),
+                  (error.details().empty() ? engineText : error.details()) + "（" + state + "）");
+}
+
+void ServerConnection::exec(const std::string& sql) {
+    auto answer = own(PQexec(conn_, sql.c_str()));
+    if (!answer || !succeeded(answer.get())) {
+        noteFailure(answer.release());
+        failStatement("执行语句");
+    }
+}
+
+bool ServerConnection::inTransaction() const {
+    return conn_ && PQtransactionStatus(conn_) != PQTRANS_IDLE &&
+           PQtransactionStatus(conn_) != PQTRANS_UNKNOWN;
+}
+
+void ServerConnection::beginUnitInTurn() {
+    const std::string begin = "BEGIN; SET LOCAL lock_timeout = " + std::to_string(busyTimeout().count()) +
+                              "; SELECT pg_advisory_xact_lock(" + std::to_string(ClubLock) + ")";
+    exec(begin);
+}
+
+bool ServerConnection::runWithin(const std::string& sql, std::chrono::milliseconds wait) noexcept {
+    if (inTransaction())
+        return false;
+    const std::string limited = "SET lock_timeout = " + std::to_string(wait.count()) + "; " + sql +
+                                "; SET lock_timeout = " + std::to_string(busyTimeout().count());
+    auto answer = own(PQexec(conn_, limited.c_str()));
+    return answer && succeeded(answer.get());
+}
+
+} // namespace tavik::db

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "db/Connection.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+
+struct pg_conn;
+struct pg_result;
+
+namespace tavik::db {
+
+// One session with a PostgreSQL server holding the club's database: the
+// engine of a club whose desks run on several computers. The location is a
+// libpq connection (a postgresql:// URI or key=value words); the password
+// lives in libpq's password or service file, never in the program.
+//
+// Each session sets what the library relies on itself: UTF8 text, ISO
+// dates, the club's schema first on the search path, and timeouts so that
+// no action waits on a lost server past ServerAnswerWait and a desk switched
+// off mid-unit holds nothing past AbandonedUnitWait.
+//
+// A unit of work begins with the club's lock (a transaction-level advisory
+// lock): units run one after another, as on the file, so every state a unit
+// re-reads inside itself stays as read until it commits, while readers go
+// on. A standby or read-only server is refused when the session opens.
+class ServerConnection final : public Connection {
+public:
+    // Throws DbError when the server cannot be reached, refuses the login,
+    // is a standby or read-only, or holds no club database.
+    explicit ServerConnection(const std::string& location, Mode mode = Mode::ReadWrite);
+    ~ServerConnection() override;
+
+    Engine engine() const override { return Engine::Server; }
+    pg_conn* handle() const { return conn_; }
+
+    std::unique_ptr<Statement> prepare(std::string_view sql, bool kept,
+                                       const std::string& operation) const override;
+    [[noreturn]] void failStatement(const std::string& operation) const override;
+    void exec(const std::string& sql) override;
+    std::int64_t lastInsertId() const override { return lastInsertId_; }
+    bool inTransaction() const override;
+    bool readOnly() const override { return readOnly_; }
+    bool isRowKey(const std::string& table, const std::string& column) const override;
+    void beginUnitInTurn() override;
+    bool runWithin(const std::string& sql, std::chrono::milliseconds wait) noexcept override;
+
+    // Whether the session still reaches the server.
+    bool lost() const;
+
+    // What a statement of this session keeps of its last failure, for
+    // failStatement(): the result that failed (taken over), or none when the
+    // session itself failed.
+    void noteFailure(pg_result* failed) const;
+    void noteInsertedId(std::int64_t id) const { lastInsertId_ = id; }
+
+    // The table and column a result column reads (PQftable, PQftablecol),
+    // by the club's catalogue read when the session opened.
+    struct ColumnOrigin {
+        std::string table, column;
+        bool date = false;
+        bool rowKey = false;
+    };
+    const ColumnOrigin* originOf(unsigned tableOid, int columnNumber) const;
+    // The type of the club's case-insensitive text (citext), read as text.
+    unsigned caseInsensitiveTextType() const { return citextOid_; }
+    // A name for the next statement kept on the server.
+    std::string nextStatementName() const { return "tavik_" + std::to_string(++statementsNamed_); }
+
+    // How long a desk waits for a server that does not answer, and how long
+    // the server keeps a unit whose desk went silent.
+    static constexpr std::chrono::seconds ServerAnswerWait{10};
+    static constexpr std::chrono::seconds AbandonedUnitWait{60};
+    // The club's lock, which every unit of work takes first.
+    static constexpr std::int64_t ClubLock = 0x54415649; // "TAVI"
+
+private:
+    void readCatalogue();
+
+    pg_conn* conn_ = nullptr;
+    bool readOnly_ = false;
+    mutable std::int64_t lastInsertId_ = 0;
+    mutable std::uint64_t statementsNamed_ = 0;
+    mutable std::shared_ptr<pg_result> failure_;
+    std::map<std::pair<unsigned, int>, ColumnOrigin> columns_;
+    std::map<std::string, std::string> rowKeys_; // table → its key column, lower case
+    unsigned citextOid_ = 0;
+};
+
+const ServerConnection& asServer(const Connection& connection);
+
+// The location as messages may show it: without a password, whatever form
+// it was given in.
+std::string shownLocation(const std::string& location);
+
+} // namespace tavik::db
