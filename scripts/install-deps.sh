@@ -9,7 +9,11 @@ packages=(
     libsqlite3-dev sqlite3 libsodium-dev libxlsxwriter-dev
     libgtest-dev libbenchmark-dev clang-format
     fonts-wqy-zenhei poppler-utils
+    libpq-dev postgresql-15 openssl
 )
+# postgresql-15 is there for its programs: the tests start a server of their
+# own (scripts/test-server.sh); the cluster the package makes (15-main) is
+# never started or used.
 
 missing=()
 for p in "${packages[@]}"; do
