@@ -2,6 +2,7 @@
 
 #include "ReadFile.h"
 #include "db/file/FileConnection.h"
+#include "db/server/ServerClub.h"
 
 #include <filesystem>
 
@@ -15,6 +16,10 @@ bool samePath(const std::string& a, const std::string& b) {
 } // namespace
 
 void createDatabase(const std::string& path, const Scripts& scripts) {
+    if (db::namesServer(path)) {
+        db::createServerClub(path, readFile(scripts.schemaFile), readFile(scripts.seedFile));
+        return;
+    }
     const auto folder = std::filesystem::path(path).parent_path();
     if (!folder.empty())
         std::filesystem::create_directories(folder);

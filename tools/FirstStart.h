@@ -13,7 +13,8 @@ struct Scripts {
 };
 
 // Makes a new database file at `path` from the scripts, and its folder when
-// there is none. Refuses a file that exists.
+// there is none. Refuses a file that exists. A server's connection in place
+// of the path makes the club in that empty database (db/server/ServerClub.h).
 void createDatabase(const std::string& path, const Scripts& scripts);
 
 enum class FirstStart {

@@ -1,13 +1,19 @@
-// Creates a new Tavik database file from the shipped schema and rows.
+// Creates a new Tavik database from the shipped schema and rows.
 //
 //   tavik-createdb [FILE]        a new database at FILE (defaults to $TAVIK_DB,
 //                                else the default path); refused where a file is
+//   tavik-createdb CONNECTION    the club in an empty database on a PostgreSQL
+//                                server (a postgresql:// URI or key=value words);
+//                                refused where it holds tables
 //   tavik-createdb --if-missing  the first start: the database at the default
 //                                path when there is none, and nothing else
 
 #include "FirstStart.h"
 
+#include "db/Connection.h"
 #include "db/DatabaseLocation.h"
+#include "db/DbError.h"
+#include "db/server/ServerConnection.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -61,13 +67,17 @@ int main(int argc, char** argv) {
         }
         if (path.empty())
             path = db::databasePath();
-        if (std::filesystem::exists(path)) {
+        if (!db::namesServer(path) && std::filesystem::exists(path)) {
             std::cerr << "tavik-createdb: " << path << " already exists\n";
             return 1;
         }
         tools::createDatabase(path, scripts);
-        std::cout << "created " << path << "\n";
+        std::cout << "created " << (db::namesServer(path) ? db::shownLocation(path) : path) << "\n";
         return 0;
+    } catch (const db::DbError& error) {
+        std::cerr << "tavik-createdb: " << error.description()
+                  << (error.details().empty() ? "" : "（" + error.details() + "）") << "\n";
+        return 1;
     } catch (const std::exception& error) {
         std::cerr << "tavik-createdb: " << error.what() << "\n";
         return 1;

@@ -34,6 +34,12 @@ inline const QString DefaultMakerAddress = QStringLiteral("杭州市西湖区文
 inline const QString DefaultMakerWeb = QStringLiteral("https://www.tavik.example.com");
 inline const QString DefaultMakerSupport = QStringLiteral("技术支持：Tavik 软件工作室");
 
+// Where the club's database is, when $TAVIK_DB does not say: a file's path
+// or a PostgreSQL server's connection (no password: libpq's password file
+// holds it).
+inline const QString DatabaseSection = QStringLiteral("Database");
+inline const QString DatabaseLocationKey = QStringLiteral("Location");
+
 // Where the list exports were saved last.
 inline const QString ExportSection = QStringLiteral("Export");
 inline const QString ExportFolderKey = QStringLiteral("Folder");

@@ -1,5 +1,6 @@
 #include "db/Connection.h"
 
+#include "db/Command.h"
 #include "db/file/FileConnection.h"
 #include "db/server/ServerConnection.h"
 
@@ -26,6 +27,10 @@ void Connection::setBusyTimeout(std::chrono::milliseconds timeout) {
 
 // A connection is a URI, or libpq's key=value form, whose first word is one
 // of its keywords; a file's path is anything else (a path may hold '=').
+void Connection::commitUnit() {
+    Command::cached(*this, "COMMIT", "执行语句").execute();
+}
+
 bool namesServer(std::string_view location) {
     if (location.starts_with("postgresql://") || location.starts_with("postgres://"))
         return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/DbError.h"
 #include "db/Statement.h"
 #include "db/StatementCache.h"
 
@@ -42,8 +43,9 @@ public:
     virtual std::unique_ptr<Statement> prepare(std::string_view sql, bool kept,
                                                const std::string& operation) const = 0;
     // Why the last call of a statement of this connection failed, as the
-    // error it throws.
-    [[noreturn]] virtual void failStatement(const std::string& operation) const = 0;
+    // error to throw; failStatement() throws it.
+    virtual DbError statementError(const std::string& operation) const = 0;
+    [[noreturn]] void failStatement(const std::string& operation) const { throw statementError(operation); }
 
     // Runs a script of statements without results (used for transactions and set-up).
     virtual void exec(const std::string& sql) = 0;
@@ -61,6 +63,11 @@ public:
     // Runs SQL that may be put off (maintenance), waiting for another desk's
     // lock at most `wait`; whether it ran. Never throws.
     virtual bool runWithin(const std::string& sql, std::chrono::milliseconds wait) noexcept = 0;
+
+    // Commits a unit of work's transaction. Throws DbError; a commit whose
+    // answer was lost is never called unsaved unless the engine knows it
+    // was not saved.
+    virtual void commitUnit();
 
     // A unit of work's commit, guarded against the database changing under
     // it by other means than desks' commits (the file's copy guard); the

@@ -4,9 +4,19 @@
 
 namespace tavik::db {
 
+namespace {
+std::string configured;
+} // namespace
+
+void setConfiguredLocation(std::string location) {
+    configured = std::move(location);
+}
+
 std::string databasePath() {
     const char* fromEnvironment = std::getenv("TAVIK_DB");
-    return fromEnvironment && *fromEnvironment ? fromEnvironment : DefaultDatabasePath;
+    if (fromEnvironment && *fromEnvironment)
+        return fromEnvironment;
+    return configured.empty() ? DefaultDatabasePath : configured;
 }
 
 } // namespace tavik::db

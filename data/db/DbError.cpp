@@ -1,5 +1,7 @@
 #include "db/DbError.h"
 
+#include "core/Text.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -195,7 +197,10 @@ std::string describeError(int code, const std::string& engineText) {
         return engineText;
     if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY) {
         for (const auto& key : UniqueKeys)
-            if (engineText.ends_with(key.engineName))
+            if (engineText.size() >= key.engineName.size() &&
+                equalsIgnoreCase(
+                    std::string_view(engineText).substr(engineText.size() - key.engineName.size()),
+                    key.engineName))
                 return std::string(key.description);
         return "编号重复"; // the engine's text names the key
     }

@@ -13,12 +13,14 @@
 
 namespace tavik::db {
 
+// The first row is asked for before the columns: a server's answer brings
+// both.
 RecordSet::RecordSet(Command& command) : command_(&command), stmt_(&command.statement()) {
+    moveNext();
     const int n = stmt_->columnCount();
     dateColumns_.resize(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i)
         dateColumns_[i] = stmt_->isDateColumn(i);
-    moveNext();
 }
 
 void RecordSet::moveNext() {

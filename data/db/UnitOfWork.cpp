@@ -63,7 +63,7 @@ void UnitOfWork::commit() {
         return;
     }
     try {
-        run(*connection_, "COMMIT");
+        connection_->commitUnit();
     } catch (const DbError&) {
         if (!connection_->commitRefused())
             throw;

@@ -62,7 +62,8 @@ protected:
     // Rows 1 and 2 of each table, in place of those it held: the key its row
     // number, a date column a stored date, any other its name and the row number.
     void fillTables(std::initializer_list<const char*> tables) {
-        db::FileConnection connection(path());
+        const auto connectionOpened = connect();
+        db::Connection& connection = *connectionOpened;
         for (const std::string table : tables) {
             connection.exec("DELETE FROM \"" + table + "\""); // the rows the database comes with
             for (int row = 1; row <= 2; ++row) {

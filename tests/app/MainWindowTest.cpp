@@ -404,7 +404,8 @@ TEST_F(LoginTest, AfterFiveWrongPasswordsTheBoxSaysHowLongTheNameWaits) {
 // one called a wrong password. It is refused unchecked, saying why.
 TEST_F(LoginTest, ATryThatCannotBeCountedSaysWhyInsteadOfAWrongPassword) {
     db::Connection::setBusyTimeout(std::chrono::milliseconds(200));
-    db::FileConnection otherDesk(path());
+    const auto otherDeskOpened = connect();
+    db::Connection& otherDesk = *otherDeskOpened;
     otherDesk.exec("BEGIN IMMEDIATE");
     LoginWindow login;
     press(&login, "Command1");

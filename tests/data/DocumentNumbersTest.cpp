@@ -16,13 +16,15 @@ namespace {
 class DocumentNumbersTest : public test::TestDatabase {
 protected:
     void store(const std::string& table, const std::string& column, const std::string& number) {
-        db::FileConnection connection(path());
+        const auto connectionOpened = connect();
+        db::Connection& connection = *connectionOpened;
         db::Command(connection, "INSERT INTO " + table + " (" + column + ") VALUES (?)")
             .bind({number})
             .execute();
     }
     void forget(const std::string& table, const std::string& column, const std::string& number) {
-        db::FileConnection connection(path());
+        const auto connectionOpened = connect();
+        db::Connection& connection = *connectionOpened;
         db::Command(connection, "DELETE FROM " + table + " WHERE " + column + " = ?")
             .bind({number})
             .execute();

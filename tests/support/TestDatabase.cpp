@@ -8,6 +8,9 @@
 #include "db/ThreadConnection.h"
 #include "db/file/ContentRecord.h"
 #include "db/file/FileConnection.h"
+#include "db/server/ServerClub.h"
+#include "db/server/ServerSchema.h"
+#include "support/TestServer.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -51,13 +54,40 @@ std::filesystem::path testFolderBase() {
     return base;
 }
 
+bool onServer() {
+    const char* engine = std::getenv("TAVIK_TEST_ENGINE");
+    return engine && std::string_view(engine) == "server";
+}
+
+namespace {
+// A club on the test server, made from a template of the shipped schema
+// and rows that the run's first test makes (named by what it holds, so a
+// changed schema makes another).
+std::string makeServerClub() {
+    static const std::string made = [] {
+        const std::string schema = readTextFile(TAVIK_SCHEMA_FILE);
+        const std::string seed = readTextFile(TAVIK_SEED_FILE);
+        const std::size_t holds = std::hash<std::string>{}(schema + seed + db::server::serverFunctionsSql());
+        char name[40];
+        std::snprintf(name, sizeof name, "tavik_club_%016zx", holds);
+        return sharedTemplate(
+            name, [&](const std::string& conninfo) { db::createServerClub(conninfo, schema, seed); });
+    }();
+    return makeTestDatabase(made);
+}
+} // namespace
+
 void TestDatabase::SetUp() {
     std::string pattern = (testFolderBase() / "tavik-test-XXXXXX").string();
     const char* made = mkdtemp(pattern.data());
     ASSERT_NE(made, nullptr) << "no test folder under " << testFolderBase();
     folder_ = made;
-    path_ = (folder_ / "tavik.db").string();
-    db::FileConnection::createFile(path_, readTextFile(TAVIK_SCHEMA_FILE), readTextFile(TAVIK_SEED_FILE));
+    if (onServer()) {
+        path_ = makeServerClub();
+    } else {
+        path_ = (folder_ / "tavik.db").string();
+        db::FileConnection::createFile(path_, readTextFile(TAVIK_SCHEMA_FILE), readTextFile(TAVIK_SEED_FILE));
+    }
     setenv("TAVIK_DB", path_.c_str(), 1);
     db::releaseThreadConnection(); // a test starts as a program does: no connection yet
     setMessageHook([this](const std::string& text) { messages_.push_back(text); });
@@ -72,13 +102,14 @@ void TestDatabase::TearDown() {
     setMessageHook(nullptr);
     Clock::setFixed(std::nullopt);
     unsetenv("TAVIK_DB");
+    if (onServer())
+        dropTestDatabase(path_);
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
 }
 
 void TestDatabase::exec(const std::string& sql) {
-    db::FileConnection connection(path_);
-    connection.exec(sql);
+    db::openConnection(path_)->exec(sql);
 }
 
 std::string TestDatabase::scalar(const std::string& sql) {
@@ -86,20 +117,21 @@ std::string TestDatabase::scalar(const std::string& sql) {
 }
 
 std::string TestDatabase::scalarIn(const std::string& file, const std::string& sql) {
-    db::FileConnection connection(file);
-    db::Command command(connection, sql);
+    const auto connection = db::openConnection(file);
+    db::Command command(*connection, sql);
     auto rs = command.open();
     return rs.eof() || rs.isNull(0) ? std::string() : rs.rawText(0);
 }
 
 std::int64_t TestDatabase::count(const std::string& sql) {
-    db::FileConnection connection(path_);
-    db::Command command(connection, sql);
+    const auto connection = db::openConnection(path_);
+    db::Command command(*connection, sql);
     auto rs = command.open();
     return rs.eof() ? 0 : rs.integer(0);
 }
 
 void TestDatabase::damageTable(const std::string& table) {
+    ASSERT_FALSE(onServer()) << "a damaged page is the file's own failure";
     const std::int64_t pageSize = count("PRAGMA page_size");
     std::vector<std::int64_t> pages; // the first page of its rows and of each of its indexes
     {
@@ -133,6 +165,8 @@ void TestDatabase::damageTable(const std::string& table) {
 }
 
 void TestDatabase::asServed(const std::string& file) {
+    if (db::namesServer(file))
+        return;
     if (const auto damaged = db::lookUnderReadLock(file))
         db::ContentRecord::of(file).write({db::ContentVerdict::Kind::Served, *damaged, {}}, true);
 }

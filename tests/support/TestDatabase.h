@@ -1,10 +1,12 @@
 #pragma once
 
 #include "core/DateText.h"
+#include "db/Connection.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +27,8 @@ protected:
     const std::string& path() const { return path_; }
     std::vector<std::string>& messages() { return messages_; }
 
+    // A connection of the test's own to its database, of the engine it is on.
+    std::unique_ptr<db::Connection> connect() const { return db::openConnection(path_); }
     // Runs SQL directly on the file (fixtures, and checking what was stored).
     void exec(const std::string& sql);
     // The first column of the first row as raw stored text ("" for none/NULL).
@@ -55,6 +59,12 @@ private:
     std::string path_;
     std::vector<std::string> messages_;
 };
+
+// Whether the tests run on the test server (TAVIK_TEST_ENGINE=server, set
+// by ctest for the tests registered a second time with the label server):
+// then TestDatabase makes each test's club on the server
+// (support/TestServer.h) and path() is its connection.
+bool onServer();
 
 // Where test databases go: a memory-backed folder ($XDG_RUNTIME_DIR, else
 // /dev/shm) where one exists, else the temporary folder. Each test makes its

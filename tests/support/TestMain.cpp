@@ -7,7 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string_view>
+
 int main(int argc, char** argv) {
+    // The engine the tests run on (support/TestDatabase.h): the file unless
+    // the run names the server.
+    for (int i = 1; i < argc; ++i)
+        if (std::string_view(argv[i]) == "--tavik-engine=server")
+            setenv("TAVIK_TEST_ENGINE", "server", 1);
     tavik::test::useScratchHome();
     ::testing::InitGoogleTest(&argc, argv);
     tavik::test::checkEachTestLeavesAsFound();

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -54,7 +55,8 @@ Connection connectTo(const std::string& conninfo, const std::string& doing) {
 
 void execute(PGconn* connection, const std::string& sql, const std::string& doing) {
     std::unique_ptr<PGresult, decltype(&PQclear)> result(PQexec(connection, sql.c_str()), &PQclear);
-    if (PQresultStatus(result.get()) != PGRES_COMMAND_OK)
+    const auto status = PQresultStatus(result.get());
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
         throw std::runtime_error(doing + ": " + trimmed(PQerrorMessage(connection)));
 }
 
@@ -137,16 +139,52 @@ std::string withDatabase(const std::string& conninfo, const std::string& dbname)
     return result + "dbname=" + quoted(dbname);
 }
 
-std::string makeTestDatabase() {
+std::string makeTestDatabase(const std::string& from) {
     const ServerSettings server = requiredTestServer();
     const std::string name = freshDatabaseName();
     const std::string doing = "making the test database " + name;
     const Connection connection = connectTo(server.conninfo, doing);
     execute(connection.get(),
-            "CREATE DATABASE " + quotedIdentifier(connection.get(), name) +
-                " TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'",
+            "CREATE DATABASE " + quotedIdentifier(connection.get(), name) + " TEMPLATE " +
+                quotedIdentifier(connection.get(), from) + " ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'",
             doing);
     return withDatabase(server.conninfo, name);
+}
+
+std::string sharedTemplate(const std::string& name, const std::function<void(const std::string&)>& fill) {
+    const ServerSettings server = requiredTestServer();
+    const std::string doing = "making the template database " + name;
+    const Connection connection = connectTo(server.conninfo, doing);
+    // One process of the run makes it; the others wait for it here.
+    execute(connection.get(), "SELECT pg_advisory_lock(7391)", doing);
+    char* literal = PQescapeLiteral(connection.get(), name.c_str(), name.size());
+    const std::string query = "SELECT 1 FROM pg_database WHERE datname = " + std::string(literal);
+    PQfreemem(literal);
+    PGresult* found = PQexec(connection.get(), query.c_str());
+    const bool made = PQresultStatus(found) == PGRES_TUPLES_OK && PQntuples(found) == 1;
+    PQclear(found);
+    try {
+        if (!made) {
+            // Made whole under a scratch name, then named: a run killed
+            // part-way leaves no half-made template behind that name.
+            const std::string scratch = makeTestDatabase();
+            fill(scratch);
+            std::string scratchName;
+            const auto options = parsed(scratch);
+            for (const auto* option = options.get(); option->keyword != nullptr; ++option)
+                if (option->val != nullptr && std::string_view(option->keyword) == "dbname")
+                    scratchName = option->val;
+            execute(connection.get(),
+                    "ALTER DATABASE " + quotedIdentifier(connection.get(), scratchName) + " RENAME TO " +
+                        quotedIdentifier(connection.get(), name),
+                    doing);
+        }
+    } catch (...) {
+        PQclear(PQexec(connection.get(), "SELECT pg_advisory_unlock(7391)"));
+        throw;
+    }
+    execute(connection.get(), "SELECT pg_advisory_unlock(7391)", doing);
+    return name;
 }
 
 void dropTestDatabase(const std::string& database) {

@@ -6,6 +6,7 @@
 // run given a server of its own ($TAVIK_TEST_SERVER) uses that one instead.
 // Each test makes the databases it uses there and drops them again.
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -40,7 +41,12 @@ std::string withDatabase(const std::string& conninfo, const std::string& dbname)
 // owned by the test role), named after the process and a count, and returns
 // the conninfo of the test role for it. Throws std::runtime_error saying
 // why when there is no server or it refuses.
-std::string makeTestDatabase();
+std::string makeTestDatabase(const std::string& from = "template0");
+
+// A database other tests' databases are made from (makeTestDatabase(name)):
+// made once on the server, by the first process of the run that asks for
+// it (`fill` gets its conninfo), and kept; its name is returned.
+std::string sharedTemplate(const std::string& name, const std::function<void(const std::string&)>& fill);
 
 // Drops that database (given by the conninfo makeTestDatabase returned, or
 // by name), ending the sessions still on it; none by that name is no fault.

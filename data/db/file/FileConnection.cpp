@@ -595,7 +595,7 @@ bool namesMissingSchemaPart(std::string_view engineText) {
 }
 } // namespace
 
-void FileConnection::failStatement(const std::string& operation) const {
+DbError FileConnection::statementError(const std::string& operation) const {
     const int code = sqlite3_extended_errcode(db_);
     const std::string engineText = sqlite3_errmsg(db_);
     // The library's statements name the schema's tables and columns, which
@@ -606,8 +606,9 @@ void FileConnection::failStatement(const std::string& operation) const {
     // with their first use: the library asks for them knowing that.
     if (code == SQLITE_ERROR && openCallerQueries() == 0 && namesMissingSchemaPart(engineText)) {
         doubtSchema();
-        throw DbError(operation, LibraryError::NotClubDatabase,
-                      describeFileFault(FileFault::NotClubDatabase, path()), engineMessage(code, engineText));
+        return DbError(operation, LibraryError::NotClubDatabase,
+                       describeFileFault(FileFault::NotClubDatabase, path()),
+                       engineMessage(code, engineText));
     }
     // A page that reads as damaged, or a read cut short, from a file that
     // changed since the connection last looked at it: the file is being
@@ -617,10 +618,11 @@ void FileConnection::failStatement(const std::string& operation) const {
     if ((primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || code == SQLITE_IOERR_SHORT_READ) &&
         threadKept() && known().stamp && fileStamp() != known().stamp) {
         doubtFile();
-        throw DbError(operation, LibraryError::DatabaseInDoubt, describeFileFault(FileFault::InDoubt, path()),
-                      copyNotWhole("数据库文件在本次操作进行中被改写"));
+        return DbError(operation, LibraryError::DatabaseInDoubt,
+                       describeFileFault(FileFault::InDoubt, path()),
+                       copyNotWhole("数据库文件在本次操作进行中被改写"));
     }
-    throw engineError(operation, code, engineText);
+    return engineError(operation, code, engineText);
 }
 
 } // namespace tavik::db

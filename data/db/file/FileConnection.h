@@ -46,7 +46,7 @@ public:
 
     std::unique_ptr<Statement> prepare(std::string_view sql, bool kept,
                                        const std::string& operation) const override;
-    [[noreturn]] void failStatement(const std::string& operation) const override;
+    DbError statementError(const std::string& operation) const override;
     void exec(const std::string& sql) override;
     std::int64_t lastInsertId() const override;
 

@@ -4,13 +4,17 @@
 #include "core/Text.h"
 #include "db/DbError.h"
 #include "db/server/Dialect.h"
+#include "db/server/ServerSchema.h"
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <sqlite3.h>
+#include <thread>
 #include <vector>
 
 namespace tavik::db {
@@ -61,8 +65,12 @@ int numberOf(std::string_view state) {
         return SQLITE_FULL;
     if (state == "22003")
         return SQLITE_RANGE;
-    if (state == "22P02" || state == "22023")
+    if (state == "22T02") // balance_moved: beyond the largest amount
+        return SQLITE_RANGE;
+    if (state == "22T01" || state == "22P02") // balance_moved: a balance that is no amount
         return SQLITE_MISMATCH;
+    if (state == "23T01") // a trigger of the schema refused the change
+        return SQLITE_CONSTRAINT_TRIGGER;
     if (state == "25006" || state == "42501")
         return SQLITE_READONLY;
     if (state == "54000")
@@ -77,14 +85,20 @@ int numberOf(std::string_view state) {
 std::string engineTextOf(const PGresult* result) {
     const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
     if (state && std::string_view(state) == "23505") {
+        // A key over one column is named by its table and column, one over
+        // an expression by its index, as the file's engine names them.
         const char* table = PQresultErrorField(result, PG_DIAG_TABLE_NAME);
         const char* constraint = PQresultErrorField(result, PG_DIAG_CONSTRAINT_NAME);
-        std::string name = constraint ? constraint : "";
-        // A column's own unique key is named "<table>_<column>_key".
-        if (table && name.starts_with(std::string(table) + "_") && name.ends_with("_key"))
-            return "UNIQUE constraint failed: " + std::string(table) + "." +
-                   name.substr(std::strlen(table) + 1, name.size() - std::strlen(table) - 5);
-        return "UNIQUE constraint failed: index '" + name + "'";
+        const char* detail = PQresultErrorField(result, PG_DIAG_MESSAGE_DETAIL);
+        const std::string_view key = detail ? std::string_view(detail) : std::string_view();
+        if (table && key.starts_with("Key (")) {
+            const auto end = key.find(")=");
+            const std::string_view column = key.substr(5, end == std::string_view::npos ? 0 : end - 5);
+            if (!column.empty() &&
+                column.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") == std::string_view::npos)
+                return "UNIQUE constraint failed: " + std::string(table) + "." + std::string(column);
+        }
+        return "UNIQUE constraint failed: index '" + std::string(constraint ? constraint : "") + "'";
     }
     const char* primary = PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY);
     return messageOf(primary ? primary : PQresultErrorMessage(result));
@@ -101,6 +115,40 @@ std::string sessionOptions() {
            " -c tcp_user_timeout=" + answer;
 }
 
+// A statement of the library as the server takes it.
+struct ServerText {
+    std::string text;
+    int parameters = 0;         // the $n markers it holds
+    bool readOnly = false;      // a query that changes nothing
+    bool returnsNewKey = false; // an INSERT that returns the key of the row it adds
+};
+
+// The library's statement (the file's dialect) in the server's
+// (server/Dialect.h), with what the session needs to know of it.
+ServerText serverText(std::string_view sql, const std::string& operation) {
+    ServerText out;
+    try {
+        out.text = server::serverStatement(sql, server::shippedKeyColumns());
+    } catch (const std::exception& error) {
+        throw DbError(operation, LibraryError::BadQuery, "语句在服务器上无法执行", error.what());
+    }
+    for (const auto& token : server::sqlTokens(out.text)) {
+        if (token.kind == server::SqlToken::Kind::Marker && token.text.size() > 1 && token.text[0] == '$') {
+            int number = 0;
+            std::from_chars(token.text.data() + 1, token.text.data() + token.text.size(), number);
+            out.parameters = std::max(out.parameters, number);
+        } else if (token.kind == server::SqlToken::Kind::Word && token.is("RETURNING")) {
+            out.returnsNewKey = true;
+        }
+    }
+    for (const auto& token : server::sqlTokens(out.text))
+        if (token.significant()) {
+            out.readOnly = token.is("SELECT") || token.is("WITH") || token.is("VALUES");
+            break;
+        }
+    return out;
+}
+
 // One prepared statement of the session: kept on the server under a name
 // (a library statement used again and again), or sent with its values each
 // time (a statement made up on the spot). Its rows come whole with the
@@ -112,12 +160,7 @@ public:
           values_(static_cast<std::size_t>(text_.parameters)), bound_(values_.size()),
           types_(values_.size()) {}
 
-    ~ServerStatement() override {
-        if (!name_.empty() && !connection_.lost()) {
-            const std::string deallocate = "DEALLOCATE " + name_;
-            PQclear(PQexec(connection_.handle(), deallocate.c_str()));
-        }
-    }
+    ~ServerStatement() override { connection_.letGo(name_); }
 
     bool single() const override { return true; } // the server refuses more than one
     bool readOnly() const override { return text_.readOnly; }
@@ -276,13 +319,9 @@ private:
         std::vector<const char*> values(values_.size());
         for (std::size_t i = 0; i < values_.size(); ++i)
             values[i] = values_[i] ? values_[i]->c_str() : nullptr;
-        PGresult* answer;
-        if (name_.empty())
-            answer = PQexecParams(connection_.handle(), text_.text.c_str(), static_cast<int>(values.size()),
-                                  types_.data(), values.data(), nullptr, nullptr, 0);
-        else
-            answer = PQexecPrepared(connection_.handle(), name_.c_str(), static_cast<int>(values.size()),
-                                    values.data(), nullptr, nullptr, 0);
+        PGresult* answer =
+            PQexecPrepared(connection_.handle(), name_.c_str(), static_cast<int>(values.size()),
+                           values.data(), nullptr, nullptr, 0);
         if (!answer || !succeeded(answer)) {
             connection_.noteFailure(answer);
             return false;
@@ -292,26 +331,17 @@ private:
         const char* changed = PQcmdTuples(answer);
         changes_ = changed && *changed ? std::strtoll(changed, nullptr, 10) : 0;
         if (text_.returnsNewKey && PQntuples(answer) > 0) {
-            connection_.noteInsertedId(std::strtoll(PQgetvalue(answer, 0, 0), nullptr, 10));
+            connection_.noteInsertedId(
+                std::strtoll(PQgetvalue(answer, PQntuples(answer) - 1, 0), nullptr, 10));
             result_.reset(PQmakeEmptyPGresult(nullptr, PGRES_COMMAND_OK), &PQclear); // no rows for the caller
         }
         return true;
     }
 
-    // The result's columns before a run: asked of the server once.
+    // The result's columns before a run (an editable list's): asked of the
+    // server once.
     void describe() const {
-        PGresult* description =
-            name_.empty() ? nullptr : PQdescribePrepared(connection_.handle(), name_.c_str());
-        if (!description) {
-            const std::string temporary = connection_.nextStatementName();
-            PGresult* prepared = PQprepare(connection_.handle(), temporary.c_str(), text_.text.c_str(),
-                                           static_cast<int>(types_.size()), types_.data());
-            PQclear(prepared);
-            description = PQdescribePrepared(connection_.handle(), temporary.c_str());
-            const std::string deallocate = "DEALLOCATE " + temporary;
-            PQclear(PQexec(connection_.handle(), deallocate.c_str()));
-        }
-        described_.reset(description, &PQclear);
+        described_.reset(PQdescribePrepared(connection_.handle(), name_.c_str()), &PQclear);
     }
 
     const ServerConnection::ColumnOrigin* originOf(int column) const {
@@ -439,34 +469,45 @@ void ServerConnection::noteFailure(pg_result* failed) const {
     failure_.reset(failed, [](pg_result* result) { PQclear(result); });
 }
 
-std::unique_ptr<Statement> ServerConnection::prepare(std::string_view sql, bool kept,
+// Every statement is prepared on the server as it is made, so that one the
+// server cannot take fails there, as on the file; a statement not kept is
+// let go of with others later (letGo), in one round trip.
+std::unique_ptr<Statement> ServerConnection::prepare(std::string_view sql, bool,
                                                      const std::string& operation) const {
-    ServerText text = serverStatement(sql);
-    std::string name;
-    if (kept) {
-        name = nextStatementName();
-        PGresult* prepared = PQprepare(conn_, name.c_str(), text.text.c_str(), 0, nullptr);
-        if (!prepared || !succeeded(prepared)) {
-            noteFailure(prepared);
-            failStatement(operation);
-        }
-        PQclear(prepared);
+    ServerText text = serverText(sql, operation);
+    std::string name = nextStatementName();
+    auto prepared = own(PQprepare(conn_, name.c_str(), text.text.c_str(), 0, nullptr));
+    if (!prepared || !succeeded(prepared.get())) {
+        noteFailure(prepared.release());
+        failStatement(operation);
     }
     return std::make_unique<ServerStatement>(*this, std::move(text), std::move(name));
 }
 
-void ServerConnection::failStatement(const std::string& operation) const {
+void ServerConnection::letGo(const std::string& name) const {
+    constexpr std::size_t Together = 32;
+    if (lost())
+        return;
+    unused_ += "DEALLOCATE " + name + ";";
+    if (++unusedCount_ < Together || PQtransactionStatus(conn_) == PQTRANS_INERROR)
+        return;
+    PQclear(PQexec(conn_, unused_.c_str()));
+    unused_.clear();
+    unusedCount_ = 0;
+}
+
+DbError ServerConnection::statementError(const std::string& operation) const {
     const PGresult* failed = failure_.get();
     const char* state = failed ? PQresultErrorField(failed, PG_DIAG_SQLSTATE) : nullptr;
     if (!state || lost()) {
         const std::string why = messageOf(PQerrorMessage(conn_));
-        throw DbError(operation, LibraryError::ServerLost, ConnectFailed, why);
+        return DbError(operation, LibraryError::ServerLost, ConnectFailed, why);
     }
     const std::string engineText = engineTextOf(failed);
     const int number = numberOf(state);
     DbError error = engineError(operation, number, engineText);
-    throw DbError(operation, number, error.description(),
-                  (error.details().empty() ? engineText : error.details()) + "（" + state + "）");
+    return DbError(operation, number, error.description(),
+                   (error.details().empty() ? engineText : error.details()) + "（" + state + "）");
 }
 
 void ServerConnection::exec(const std::string& sql) {
@@ -483,9 +524,65 @@ bool ServerConnection::inTransaction() const {
 }
 
 void ServerConnection::beginUnitInTurn() {
+    // One round trip: the transaction, how long it waits for the club's
+    // lock, the lock, and the transaction's number.
     const std::string begin = "BEGIN; SET LOCAL lock_timeout = " + std::to_string(busyTimeout().count()) +
-                              "; SELECT pg_advisory_xact_lock(" + std::to_string(ClubLock) + ")";
-    exec(begin);
+                              "; SELECT pg_advisory_xact_lock(" + std::to_string(ClubLock) +
+                              "), pg_current_xact_id()::text";
+    auto answer = own(PQexec(conn_, begin.c_str()));
+    if (!answer || PQresultStatus(answer.get()) != PGRES_TUPLES_OK) {
+        noteFailure(answer.release());
+        failStatement("执行语句");
+    }
+    unitNumber_ = PQgetvalue(answer.get(), 0, 1);
+}
+
+namespace {
+constexpr const char* CommitOperation = "保存";
+
+// What the server says of a transaction, asked in a session of its own;
+// none when it cannot be asked now.
+std::optional<std::string> askedStatus(const std::string& location, const std::string& number) {
+    const auto deadline = std::chrono::steady_clock::now() + ServerConnection::ServerAnswerWait;
+    while (std::chrono::steady_clock::now() < deadline) {
+        try {
+            ServerConnection asking(location);
+            const std::string sql = "SELECT coalesce(pg_xact_status('" + number + "'::xid8), 'unknown')";
+            auto answer = own(PQexec(asking.handle(), sql.c_str()));
+            if (answer && PQresultStatus(answer.get()) == PGRES_TUPLES_OK) {
+                const std::string status = PQgetvalue(answer.get(), 0, 0);
+                if (status != "in progress") // the lost session's commit is not over yet
+                    return status;
+            }
+        } catch (const DbError&) {
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
+    return std::nullopt;
+}
+} // namespace
+
+void ServerConnection::commitUnit() {
+    auto answer = own(PQexec(conn_, "COMMIT"));
+    if (answer && PQresultStatus(answer.get()) == PGRES_COMMAND_OK) {
+        unitNumber_.clear();
+        return;
+    }
+    if (!lost() || unitNumber_.empty()) {
+        noteFailure(answer.release());
+        failStatement(CommitOperation);
+    }
+    const std::string why = messageOf(PQerrorMessage(conn_));
+    const auto status = askedStatus(location_, unitNumber_);
+    unitNumber_.clear();
+    if (status == "committed")
+        return; // saved: the answer alone was lost
+    if (status == "aborted")
+        throw DbError(CommitOperation, LibraryError::ServerLost,
+                      "与远程数据库的连接中断，本次操作没有保存，请重新操作", why);
+    throw DbError(
+        CommitOperation, LibraryError::ServerLost,
+        "与远程数据库的连接中断，无法确认本次操作是否已保存，请在服务器恢复后查看后再决定是否重新操作", why);
 }
 
 bool ServerConnection::runWithin(const std::string& sql, std::chrono::milliseconds wait) noexcept {

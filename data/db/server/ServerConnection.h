@@ -39,13 +39,19 @@ public:
 
     std::unique_ptr<Statement> prepare(std::string_view sql, bool kept,
                                        const std::string& operation) const override;
-    [[noreturn]] void failStatement(const std::string& operation) const override;
+    DbError statementError(const std::string& operation) const override;
     void exec(const std::string& sql) override;
     std::int64_t lastInsertId() const override { return lastInsertId_; }
     bool inTransaction() const override;
     bool readOnly() const override { return readOnly_; }
     bool isRowKey(const std::string& table, const std::string& column) const override;
     void beginUnitInTurn() override;
+    // The commit of a unit whose answer is lost (the server stopped, the
+    // session ended, the network gone) is asked of the server again, in a
+    // new session, by the unit's transaction number: saved, not saved, or
+    // -- the server unreachable for ServerAnswerWait -- unknown, which the
+    // error says, never "not saved".
+    void commitUnit() override;
     bool runWithin(const std::string& sql, std::chrono::milliseconds wait) noexcept override;
 
     // Whether the session still reaches the server.
@@ -67,6 +73,9 @@ public:
     const ColumnOrigin* originOf(unsigned tableOid, int columnNumber) const;
     // The type of the club's case-insensitive text (citext), read as text.
     unsigned caseInsensitiveTextType() const { return citextOid_; }
+    // A statement of this session's no longer used: let go of on the server
+    // with others, later.
+    void letGo(const std::string& name) const;
     // A name for the next statement kept on the server.
     std::string nextStatementName() const { return "tavik_" + std::to_string(++statementsNamed_); }
 
@@ -83,7 +92,11 @@ private:
     pg_conn* conn_ = nullptr;
     bool readOnly_ = false;
     mutable std::int64_t lastInsertId_ = 0;
+    std::string location_;   // as given, for a session to ask about a commit
+    std::string unitNumber_; // the transaction number of the unit under way
     mutable std::uint64_t statementsNamed_ = 0;
+    mutable std::string unused_; // statements to let go of
+    mutable std::size_t unusedCount_ = 0;
     mutable std::shared_ptr<pg_result> failure_;
     std::map<std::pair<unsigned, int>, ColumnOrigin> columns_;
     std::map<std::string, std::string> rowKeys_; // table → its key column, lower case

@@ -31,7 +31,8 @@ TEST_F(DatabaseLayerTest, ConnectionRefusesFilesThatAreNotDatabases) {
 }
 
 TEST_F(DatabaseLayerTest, CommandsBindValuesAndReportRowsChanged) {
-    db::FileConnection connection(path());
+    const auto connectionOpened = connect();
+    db::Connection& connection = *connectionOpened;
     db::Command insert(connection, "INSERT INTO tx (qx) VALUES (?)");
     EXPECT_EQ(insert.bind({std::string("a'b--c")}).execute(), 1);
     EXPECT_EQ(insert.bind({db::null()}).execute(), 1);
@@ -46,7 +47,8 @@ TEST_F(DatabaseLayerTest, CommandsBindValuesAndReportRowsChanged) {
 TEST_F(DatabaseLayerTest, RecordSetShowsValuesInDisplayForm) {
     exec("CREATE TABLE t (d DATETIME, r REAL, i INTEGER, s TEXT);"
          "INSERT INTO t VALUES ('2010-05-27 09:05:03', 30.0, 7, '  padded  '), (NULL, 12.5, NULL, '')");
-    db::FileConnection connection(path());
+    const auto connectionOpened = connect();
+    db::Connection& connection = *connectionOpened;
     db::Command command(connection, "SELECT d, r, i, s FROM t ORDER BY rowid");
     auto rs = command.open();
     EXPECT_EQ(rs.text(0), "2010-5-27 9:05:03");
@@ -164,7 +166,8 @@ TEST_F(DatabaseLayerTest, UnitOfWorkOnAMissingFileFailsAndCreatesNothing) {
 
 TEST_F(DatabaseLayerTest, LockedDatabaseMakesAFacadeUnconnected) {
     db::Connection::setBusyTimeout(std::chrono::milliseconds(300));
-    db::FileConnection locker(path());
+    const auto lockerOpened = connect();
+    db::Connection& locker = *lockerOpened;
     locker.exec("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE");
     eTavecDBCall dbc; // waits out the busy timeout, then gives up with the two boxes
     db::Connection::setBusyTimeout(db::Connection::DefaultBusyTimeout);

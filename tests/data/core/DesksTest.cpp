@@ -226,7 +226,8 @@ TEST_F(DesksTest, TheSchemaRefusesASecondCardAccountOrMemberOfOneNumber) {
 
 TEST_F(DesksTest, ALockHeldPastTheBusyTimeoutIsToldPlainly) {
     db::Connection::setBusyTimeout(std::chrono::milliseconds(300));
-    db::FileConnection holder(path());
+    const auto holderOpened = connect();
+    db::Connection& holder = *holderOpened;
     holder.exec("BEGIN IMMEDIATE");
     try {
         db::UnitOfWork work;

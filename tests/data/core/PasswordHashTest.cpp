@@ -61,7 +61,8 @@ TEST_F(PasswordHashTest, NoPasswordIsHashedWhileTheReadOfItsHashIsOpen) {
     setAndRead("right");
     exec("INSERT INTO jf (CustomerNumber) VALUES ('A1')");
     eTavecDBCall().ModifyMM("A1", "pw");
-    db::FileConnection otherDesk(path());
+    const auto otherDeskOpened = connect();
+    db::Connection& otherDesk = *otherDeskOpened;
     int checks = 0, commitsKeptWaiting = 0;
     test::WhilePasswordsAreChecked meanwhile([&] {
         ++checks;

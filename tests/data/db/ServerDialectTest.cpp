@@ -2,6 +2,7 @@
 // statements as the server takes them, the schema as it makes it, and the
 // results its functions must give, checked here on the file's engine.
 
+#include "db/file/FileConnection.h"
 #include "db/server/Dialect.h"
 #include "db/server/ServerSchema.h"
 
@@ -277,7 +278,7 @@ TEST(ServerSchema, KeyColumnsAreTheTablesIdentityKeys) {
 class ServerFunctionResults : public test::TestDatabase {};
 
 TEST_F(ServerFunctionResults, AreTheFilesOwn) {
-    db::Connection file(path());
+    db::FileConnection file(path());
     for (const auto& c : ServerFunctionCases) {
         db::Command command(file, std::string("SELECT ") + c.expression);
         auto rs = command.open();
@@ -288,7 +289,7 @@ TEST_F(ServerFunctionResults, AreTheFilesOwn) {
 }
 
 TEST_F(ServerFunctionResults, FailuresAreTheFilesOwn) {
-    db::Connection file(path());
+    db::FileConnection file(path());
     for (const auto& c : ServerFunctionFailures) {
         try {
             db::Command command(file, std::string("SELECT ") + c.expression);

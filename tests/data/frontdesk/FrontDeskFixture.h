@@ -27,7 +27,8 @@ protected:
                    const std::string& outlet = "", const std::string& category = "",
                    const std::string& sex = "", const std::string& contact = "") {
         ensureMemberColumns();
-        db::FileConnection connection(path());
+        const auto connectionOpened = connect();
+        db::Connection& connection = *connectionOpened;
         db::Command command(connection,
                             "INSERT INTO cus (CustomerNumber, CustomerName, Phone, SSFB, CType, Sex, LXR) "
                             "VALUES (?, ?, ?, ?, ?, ?, ?)");

@@ -23,7 +23,8 @@ protected:
 
     // A member and its card account.
     void addMember(const std::string& card, const std::string& name, double balance = 0, double points = 0) {
-        db::FileConnection connection(path());
+        const auto connectionOpened = connect();
+        db::Connection& connection = *connectionOpened;
         db::Command(connection, "INSERT INTO cus (CustomerNumber, CustomerName) VALUES (?, ?)")
             .bind({card, name})
             .execute();
