@@ -9,9 +9,15 @@ namespace {
 // A product's movements in all warehouses, summed: its newest row gives the
 // code, prices and alert lines, JHJ the average price of the stock held
 // (empty while none is held).
-#define TAVIK_PRODUCT_SUMMARY                                                                                \
-    "SELECT max(dqKCID) AS dqKCID, lxmc, MC, fac, jxtype, bh, djj, gjj, xsjg, LSJ, " TAVIK_STOCK_SUMS ", "   \
-    "CASE WHEN round(sum(sl), 6) <> 0 THEN round(sum(JSumFee) / sum(sl), 2) END AS JHJ FROM dqkc "
+// The prices and alert lines are those of the product's newest ledger row,
+// joined by its ID (the server takes no column beside max() that is not
+// grouped).
+#define TAVIK_PRODUCT_SUMMARY(where)                                                                         \
+    "SELECT g.dqKCID, g.lxmc, g.MC, g.fac, g.jxtype, g.bh, d.djj, d.gjj, d.xsjg, d.LSJ, g.sl, g.JSumFee, "   \
+    "g.JHJ FROM (SELECT max(dqKCID) AS dqKCID, lxmc, MC, fac, jxtype, bh, " TAVIK_STOCK_SUMS ", "            \
+    "CASE WHEN round(sum(sl), 6) <> 0 THEN round(sum(JSumFee) / sum(sl), 2) END AS JHJ FROM dqkc "           \
+    "WHERE " where " GROUP BY lxmc, MC, fac, jxtype, bh) AS g JOIN dqkc AS d ON d.dqKCID = g.dqKCID "        \
+    "ORDER BY g.dqKCID"
 
 const std::initializer_list<Fill<DQKCRecord>>& stockLineFills() {
     static const std::initializer_list<Fill<DQKCRecord>> fills = {
@@ -75,17 +81,13 @@ Records<DQKCRecord> eTavecDBCall::ShowDQKCByID(Text sBH, Text sCK) {
 }
 
 Records<DQKCRecord> eTavecDBCall::ShowDQKCByBH(Text sBH) {
-    return select<DQKCRecord>(TAVIK_PRODUCT_SUMMARY
-                              "WHERE bh = ? GROUP BY lxmc, MC, fac, jxtype, bh ORDER BY dqKCID",
-                              {sBH}, stockLineFills(), "查询库存产品");
+    return select<DQKCRecord>(TAVIK_PRODUCT_SUMMARY("bh = ?"), {sBH}, stockLineFills(), "查询库存产品");
 }
 
 // The checkout takes the code and retail price; the selling price is not shown here.
 Records<DQKCRecord> eTavecDBCall::ShowDQKCByLN(Text sLXMC, Text sMC) {
-    auto records =
-        select<DQKCRecord>(TAVIK_PRODUCT_SUMMARY "WHERE lxmc = ? AND MC = ? "
-                                                 "GROUP BY lxmc, MC, fac, jxtype, bh ORDER BY dqKCID",
-                           {sLXMC, sMC}, stockLineFills(), "查询库存产品");
+    auto records = select<DQKCRecord>(TAVIK_PRODUCT_SUMMARY("lxmc = ? AND MC = ?"), {sLXMC, sMC},
+                                      stockLineFills(), "查询库存产品");
     if (records)
         for (auto& r : *records)
             r.XSJG.clear();

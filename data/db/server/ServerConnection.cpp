@@ -109,9 +109,12 @@ std::string sessionOptions() {
     const auto answer = std::to_string(std::chrono::milliseconds(ServerConnection::ServerAnswerWait).count());
     const auto abandoned =
         std::to_string(std::chrono::milliseconds(ServerConnection::AbandonedUnitWait).count());
+    // A statement waits for another desk's lock as long as on the file.
+    const auto lockWait = std::to_string(Connection::busyTimeout().count());
     return "-c DateStyle=ISO,YMD -c IntervalStyle=iso_8601 -c TimeZone=UTC -c extra_float_digits=1"
-           " -c idle_in_transaction_session_timeout=" +
-           abandoned + " -c tcp_keepalives_idle=5 -c tcp_keepalives_interval=2 -c tcp_keepalives_count=3" +
+           " -c lock_timeout=" +
+           lockWait + " -c idle_in_transaction_session_timeout=" + abandoned +
+           " -c tcp_keepalives_idle=5 -c tcp_keepalives_interval=2 -c tcp_keepalives_count=3" +
            " -c tcp_user_timeout=" + answer;
 }
 

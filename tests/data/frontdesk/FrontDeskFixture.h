@@ -1,7 +1,6 @@
 #pragma once
 
 #include "db/Command.h"
-#include "db/file/FileConnection.h"
 #include "facade/eTavecDBCall.h"
 #include "support/TestDatabase.h"
 
@@ -13,20 +12,9 @@ namespace tavik::test {
 // A fresh database with helpers for the members front-desk rows refer to.
 class FrontDeskTest : public TestDatabase {
 protected:
-    // STAND-IN until the member table is complete: the member columns the
-    // front-desk readers join (outlet, category, sex, contact) are added here
-    // when the shipped schema does not have them yet.
-    void ensureMemberColumns() {
-        for (const char* column : {"SSFB", "CType", "Sex", "LXR"})
-            if (count("SELECT count(*) FROM pragma_table_info('cus') WHERE name = '" + std::string(column) +
-                      "' COLLATE NOCASE") == 0)
-                exec("ALTER TABLE cus ADD COLUMN " + std::string(column) + " TEXT COLLATE NOCASE");
-    }
-
     void addMember(const std::string& number, const std::string& name, const std::string& phone = "",
                    const std::string& outlet = "", const std::string& category = "",
                    const std::string& sex = "", const std::string& contact = "") {
-        ensureMemberColumns();
         const auto connectionOpened = connect();
         db::Connection& connection = *connectionOpened;
         db::Command command(connection,
