@@ -21,11 +21,14 @@ public:
 
     bool ErrConnect() const { return errConnect_; }
     void ErrConnect(bool value) { errConnect_ = value; }
+    // Whether the last ConnectDB() told the operator of its failure: a
+    // server out of reach is told once until the desk reaches it again.
+    bool FailureTold() const { return told_; }
 
     // Opens the database: the connection of the unit of work open on this
     // thread, if any, else the thread's connection to the database file
     // (db::threadConnection: a missing or damaged file fails each time it is
-    // asked for). Never throws.
+    // asked for; a server out of reach is said once per outage). Never throws.
     void ConnectDB();
 
     const db::ConnectionPtr& DBConnect() const { return connection_; }
@@ -53,6 +56,7 @@ public:
 
 private:
     bool errConnect_ = false;
+    bool told_ = false;
     db::ConnectionPtr connection_;
     std::chrono::steady_clock::time_point checkedAt_;
     // Connections this object used before current() took another: kept until

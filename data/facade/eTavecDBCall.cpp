@@ -19,7 +19,7 @@ eTavecDBCall::eTavecDBCall() {
         connectDB_.ConnectDB();
         if (!connectDB_.ErrConnect())
             connectOK_ = true;
-        else
+        else if (connectDB_.FailureTold())
             showLibraryMessage("数据库连接不成功");
     } catch (const std::exception& error) {
         connectOK_ = false;

@@ -95,7 +95,11 @@ std::string freshDatabaseName() {
 std::optional<ServerSettings> testServer() {
     std::map<std::string, std::string> values;
     const char* given = std::getenv("TAVIK_TEST_SERVER");
-    if (given != nullptr && *given != '\0') {
+    if (const char* own = std::getenv("TAVIK_TEST_SERVER_ENV_FILE"); own != nullptr && *own != '\0') {
+        values = readEnvFile(own); // a server started for the tests that take it away
+        if (values["TAVIK_TEST_SERVER"].empty())
+            return std::nullopt;
+    } else if (given != nullptr && *given != '\0') {
         for (const char* name : {"TAVIK_TEST_SERVER", "TAVIK_TEST_SERVER_TCP", "TAVIK_TEST_SERVER_ADMIN",
                                  "TAVIK_TEST_SERVER_DIR", "TAVIK_TEST_PG_CTL", "TAVIK_TEST_PGDATA"}) {
             const char* value = std::getenv(name);

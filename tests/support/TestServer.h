@@ -25,8 +25,10 @@ struct ServerSettings {
     std::string pgData;        // its data folder (TAVIK_TEST_PGDATA)
 };
 
-// The server as the environment names it ($TAVIK_TEST_SERVER and the rest),
-// else as the run's server.env says; none when neither is there (a server
+// The server as the server.env file $TAVIK_TEST_SERVER_ENV_FILE names says
+// (a server of their own for the tests that stop it), else as the
+// environment names it ($TAVIK_TEST_SERVER and the rest), else as the run's
+// server.env says; none when neither is there (a server
 // test started by hand without `scripts/test-server.sh start`).
 std::optional<ServerSettings> testServer();
 

@@ -7,11 +7,16 @@
 #include "db/server/ServerSchema.h"
 
 #include <libpq-fe.h>
+#include <poll.h>
+#include <sys/socket.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <optional>
 #include <sqlite3.h>
 #include <thread>
@@ -104,11 +109,15 @@ std::string engineTextOf(const PGresult* result) {
     return messageOf(primary ? primary : PQresultErrorMessage(result));
 }
 
+std::atomic<std::int64_t> abandonedUnitWaitMs{
+    std::chrono::milliseconds(ServerConnection::AbandonedUnitWait).count()};
+std::mutex commitHookMutex;
+ServerConnection::CommitSentHook commitSentHook;
+
 // The session's settings, each set by the session itself.
 std::string sessionOptions() {
     const auto answer = std::to_string(std::chrono::milliseconds(ServerConnection::ServerAnswerWait).count());
-    const auto abandoned =
-        std::to_string(std::chrono::milliseconds(ServerConnection::AbandonedUnitWait).count());
+    const auto abandoned = std::to_string(ServerConnection::abandonedUnitWait().count());
     // A statement waits for another desk's lock as long as on the file.
     const auto lockWait = std::to_string(Connection::busyTimeout().count());
     return "-c DateStyle=ISO,YMD -c IntervalStyle=iso_8601 -c TimeZone=UTC -c extra_float_digits=1"
@@ -322,9 +331,9 @@ private:
         std::vector<const char*> values(values_.size());
         for (std::size_t i = 0; i < values_.size(); ++i)
             values[i] = values_[i] ? values_[i]->c_str() : nullptr;
-        PGresult* answer =
-            PQexecPrepared(connection_.handle(), name_.c_str(), static_cast<int>(values.size()),
-                           values.data(), nullptr, nullptr, 0);
+        PGresult* answer = connection_.answerOf(PQsendQueryPrepared(connection_.handle(), name_.c_str(),
+                                                                    static_cast<int>(values.size()),
+                                                                    values.data(), nullptr, nullptr, 0) == 1);
         if (!answer || !succeeded(answer)) {
             connection_.noteFailure(answer);
             return false;
@@ -344,7 +353,8 @@ private:
     // The result's columns before a run (an editable list's): asked of the
     // server once.
     void describe() const {
-        described_.reset(PQdescribePrepared(connection_.handle(), name_.c_str()), &PQclear);
+        described_.reset(
+            connection_.answerOf(PQsendDescribePrepared(connection_.handle(), name_.c_str()) == 1), &PQclear);
     }
 
     const ServerConnection::ColumnOrigin* originOf(int column) const {
@@ -384,7 +394,7 @@ std::string shownLocation(const std::string& location) {
 }
 
 ServerConnection::ServerConnection(const std::string& location, Mode mode)
-    : Connection(shownLocation(location)) {
+    : Connection(shownLocation(location)), location_(location) {
     const std::string options = sessionOptions();
     const std::string timeout = std::to_string(ServerAnswerWait.count());
     const char* keywords[] = {
@@ -430,11 +440,11 @@ const ServerConnection& asServer(const Connection& connection) {
 // are dates and which are keys, read once as the session opens.
 void ServerConnection::readCatalogue() {
     auto answer =
-        own(PQexec(conn_, "SELECT c.oid, a.attnum, c.relname, a.attname, t.typname = 'datetime', "
-                          "a.attidentity <> '' FROM pg_class c "
-                          "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
-                          "JOIN pg_type t ON t.oid = a.atttypid "
-                          "WHERE c.relnamespace = current_schema()::regnamespace AND c.relkind = 'r'"));
+        own(execAnswered("SELECT c.oid, a.attnum, c.relname, a.attname, t.typname = 'datetime', "
+                         "a.attidentity <> '' FROM pg_class c "
+                         "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
+                         "JOIN pg_type t ON t.oid = a.atttypid "
+                         "WHERE c.relnamespace = current_schema()::regnamespace AND c.relkind = 'r'"));
     if (!succeeded(answer.get())) {
         noteFailure(answer.release());
         failStatement(OpenOperation);
@@ -449,7 +459,7 @@ void ServerConnection::readCatalogue() {
             rowKeys_[origin.table] = origin.column;
         columns_.emplace(std::make_pair(table, number), std::move(origin));
     }
-    auto citext = own(PQexec(conn_, "SELECT coalesce(to_regtype('citext')::oid, 0)"));
+    auto citext = own(execAnswered("SELECT coalesce(to_regtype('citext')::oid, 0)"));
     if (succeeded(citext.get()) && PQntuples(citext.get()) == 1)
         citextOid_ = static_cast<unsigned>(std::strtoul(PQgetvalue(citext.get(), 0, 0), nullptr, 10));
 }
@@ -479,7 +489,7 @@ std::unique_ptr<Statement> ServerConnection::prepare(std::string_view sql, bool,
                                                      const std::string& operation) const {
     ServerText text = serverText(sql, operation);
     std::string name = nextStatementName();
-    auto prepared = own(PQprepare(conn_, name.c_str(), text.text.c_str(), 0, nullptr));
+    auto prepared = own(answerOf(PQsendPrepare(conn_, name.c_str(), text.text.c_str(), 0, nullptr) == 1));
     if (!prepared || !succeeded(prepared.get())) {
         noteFailure(prepared.release());
         failStatement(operation);
@@ -494,7 +504,7 @@ void ServerConnection::letGo(const std::string& name) const {
     unused_ += "DEALLOCATE " + name + ";";
     if (++unusedCount_ < Together || PQtransactionStatus(conn_) == PQTRANS_INERROR)
         return;
-    PQclear(PQexec(conn_, unused_.c_str()));
+    PQclear(execAnswered(unused_));
     unused_.clear();
     unusedCount_ = 0;
 }
@@ -514,7 +524,7 @@ DbError ServerConnection::statementError(const std::string& operation) const {
 }
 
 void ServerConnection::exec(const std::string& sql) {
-    auto answer = own(PQexec(conn_, sql.c_str()));
+    auto answer = own(execAnswered(sql));
     if (!answer || !succeeded(answer.get())) {
         noteFailure(answer.release());
         failStatement("执行语句");
@@ -532,7 +542,7 @@ void ServerConnection::beginUnitInTurn() {
     const std::string begin = "BEGIN; SET LOCAL lock_timeout = " + std::to_string(busyTimeout().count()) +
                               "; SELECT pg_advisory_xact_lock(" + std::to_string(ClubLock) +
                               "), pg_current_xact_id()::text";
-    auto answer = own(PQexec(conn_, begin.c_str()));
+    auto answer = own(execAnswered(begin));
     if (!answer || PQresultStatus(answer.get()) != PGRES_TUPLES_OK) {
         noteFailure(answer.release());
         failStatement("执行语句");
@@ -540,34 +550,132 @@ void ServerConnection::beginUnitInTurn() {
     unitNumber_ = PQgetvalue(answer.get(), 0, 1);
 }
 
+std::chrono::milliseconds ServerConnection::abandonedUnitWait() {
+    return std::chrono::milliseconds(abandonedUnitWaitMs.load());
+}
+
+void ServerConnection::setAbandonedUnitWait(std::chrono::milliseconds wait) {
+    abandonedUnitWaitMs.store(wait.count());
+}
+
+void ServerConnection::setCommitSentHook(CommitSentHook hook) {
+    std::lock_guard lock(commitHookMutex);
+    commitSentHook = std::move(hook);
+}
+
+namespace {
+// How long a new call to a silent server is given to be answered: libpq's
+// least connect_timeout.
+constexpr std::chrono::seconds ProbeWait{2};
+
+// A session of its own to `location`, given up at `deadline`; none when
+// the server cannot be reached by then.
+std::unique_ptr<PGconn, decltype(&PQfinish)> reachBy(const std::string& location,
+                                                     std::chrono::steady_clock::time_point deadline) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::seconds>(deadline - std::chrono::steady_clock::now());
+    const std::string timeout = std::to_string(std::max<std::int64_t>(left.count(), ProbeWait.count()));
+    const char* keywords[] = {"dbname", "connect_timeout", "application_name", nullptr};
+    const char* values[] = {location.c_str(), timeout.c_str(), "Tavik", nullptr};
+    std::unique_ptr<PGconn, decltype(&PQfinish)> conn(PQconnectdbParams(keywords, values, 1), &PQfinish);
+    if (!conn || PQstatus(conn.get()) != CONNECTION_OK)
+        conn.reset();
+    return conn;
+}
+} // namespace
+
+bool ServerConnection::serverAnswers() const {
+    const std::string timeout = std::to_string(ProbeWait.count());
+    const char* keywords[] = {"dbname", "connect_timeout", nullptr};
+    const char* values[] = {location_.c_str(), timeout.c_str(), nullptr};
+    const PGPing ping = PQpingParams(keywords, values, 1);
+    return ping == PQPING_OK || ping == PQPING_REJECT;
+}
+
+pg_result* ServerConnection::answerOf(bool sent) const {
+    if (!sent)
+        return nullptr;
+    // Silent for this long, the server is called anew: the call's own wait
+    // still ends within ServerAnswerWait.
+    const auto quiet = std::chrono::duration_cast<std::chrono::milliseconds>(ServerAnswerWait - ProbeWait) -
+                       std::chrono::milliseconds(500);
+    auto heardAt = std::chrono::steady_clock::now();
+    while (PQisBusy(conn_)) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            heardAt + quiet - std::chrono::steady_clock::now());
+        pollfd ready{PQsocket(conn_), POLLIN, 0};
+        const int polled = ::poll(&ready, 1, static_cast<int>(std::max<std::int64_t>(left.count(), 0)));
+        if (polled > 0) {
+            if (!PQconsumeInput(conn_))
+                break;
+            continue;
+        }
+        if (polled < 0 && errno == EINTR)
+            continue;
+        if (polled == 0 && serverAnswers()) { // busy at a long statement or waiting for a lock
+            heardAt = std::chrono::steady_clock::now();
+            continue;
+        }
+        // Stopped, frozen or out of reach: the session is given up, as
+        // libpq gives up one whose server closed it.
+        ::shutdown(PQsocket(conn_), SHUT_RDWR);
+        PQconsumeInput(conn_);
+        break;
+    }
+    PGresult* last = nullptr;
+    while (PGresult* next = PQgetResult(conn_)) {
+        if (last)
+            PQclear(last);
+        last = next;
+        if (lost())
+            break;
+    }
+    return last;
+}
+
+pg_result* ServerConnection::execAnswered(const std::string& sql) const {
+    return answerOf(PQsendQuery(conn_, sql.c_str()) == 1);
+}
+
 namespace {
 constexpr const char* CommitOperation = "保存";
 
-// What the server says of a transaction, asked in a session of its own;
-// none when it cannot be asked now.
-std::optional<std::string> askedStatus(const std::string& location, const std::string& number) {
-    const auto deadline = std::chrono::steady_clock::now() + ServerConnection::ServerAnswerWait;
-    while (std::chrono::steady_clock::now() < deadline) {
-        try {
-            ServerConnection asking(location);
+// What the server says of a transaction, asked in a session of its own,
+// until `deadline`; none when it cannot be asked by then.
+std::optional<std::string> askedStatus(const std::string& location, const std::string& number,
+                                       std::chrono::steady_clock::time_point deadline) {
+    do {
+        if (const auto asking = reachBy(location, deadline)) {
             const std::string sql = "SELECT coalesce(pg_xact_status('" + number + "'::xid8), 'unknown')";
-            auto answer = own(PQexec(asking.handle(), sql.c_str()));
+            auto answer = own(PQexec(asking.get(), sql.c_str()));
             if (answer && PQresultStatus(answer.get()) == PGRES_TUPLES_OK) {
                 const std::string status = PQgetvalue(answer.get(), 0, 0);
                 if (status != "in progress") // the lost session's commit is not over yet
                     return status;
             }
-        } catch (const DbError&) {
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(250));
-    }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    } while (std::chrono::steady_clock::now() < deadline);
     return std::nullopt;
 }
 } // namespace
 
 void ServerConnection::commitUnit() {
-    auto answer = own(PQexec(conn_, "COMMIT"));
-    if (answer && PQresultStatus(answer.get()) == PGRES_COMMAND_OK) {
+    // The commit and the asking after it together wait on a lost server at
+    // most ServerAnswerWait and the least time a call to it takes.
+    const auto deadline = std::chrono::steady_clock::now() + ServerAnswerWait;
+    const bool sent = PQsendQuery(conn_, "COMMIT") == 1;
+    if (sent) {
+        CommitSentHook hook;
+        {
+            std::lock_guard lock(commitHookMutex);
+            hook = commitSentHook;
+        }
+        if (hook)
+            hook(*this);
+    }
+    auto answer = own(answerOf(sent));
+    if (answer && PQresultStatus(answer.get()) == PGRES_COMMAND_OK && !lost()) {
         unitNumber_.clear();
         return;
     }
@@ -576,7 +684,7 @@ void ServerConnection::commitUnit() {
         failStatement(CommitOperation);
     }
     const std::string why = messageOf(PQerrorMessage(conn_));
-    const auto status = askedStatus(location_, unitNumber_);
+    const auto status = askedStatus(location_, unitNumber_, deadline);
     unitNumber_.clear();
     if (status == "committed")
         return; // saved: the answer alone was lost
@@ -593,7 +701,7 @@ bool ServerConnection::runWithin(const std::string& sql, std::chrono::millisecon
         return false;
     const std::string limited = "SET lock_timeout = " + std::to_string(wait.count()) + "; " + sql +
                                 "; SET lock_timeout = " + std::to_string(busyTimeout().count());
-    auto answer = own(PQexec(conn_, limited.c_str()));
+    auto answer = own(execAnswered(limited));
     return answer && succeeded(answer.get());
 }
 

@@ -3,6 +3,7 @@
 #include "db/Connection.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -83,11 +84,28 @@ public:
     // the server keeps a unit whose desk went silent.
     static constexpr std::chrono::seconds ServerAnswerWait{10};
     static constexpr std::chrono::seconds AbandonedUnitWait{60};
+    // The wait for a silent desk's unit sessions opened from now on ask of
+    // the server. Process-wide; tests shorten it.
+    static std::chrono::milliseconds abandonedUnitWait();
+    static void setAbandonedUnitWait(std::chrono::milliseconds wait);
+    // For tests of a commit whose answer is lost: called with the session
+    // once the COMMIT went to the server, before its answer is read.
+    using CommitSentHook = std::function<void(const ServerConnection&)>;
+    static void setCommitSentHook(CommitSentHook hook);
+
+    // The answer to what was just sent (PQsend...: `sent` whether that
+    // worked), the last result of it. A server silent past ServerAnswerWait
+    // that no longer answers a new call either (stopped, frozen, the network
+    // gone) has the session given up (lost()); one busy at a long statement
+    // or a lock is waited for. None when the session failed.
+    pg_result* answerOf(bool sent) const;
+    pg_result* execAnswered(const std::string& sql) const;
     // The club's lock, which every unit of work takes first.
     static constexpr std::int64_t ClubLock = 0x54415649; // "TAVI"
 
 private:
     void readCatalogue();
+    bool serverAnswers() const;
 
     pg_conn* conn_ = nullptr;
     bool readOnly_ = false;

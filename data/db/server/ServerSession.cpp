@@ -48,20 +48,27 @@ ConnectionPtr serverThreadConnection(const std::string& location) {
 }
 
 ConnectionPtr beginServerUnit(const std::string& location) {
-    const auto connection = session(location);
-    try {
-        connection->beginUnitInTurn();
-    } catch (const DbError&) {
-        if (!connection->lost()) {
-            try {
-                connection->exec("ROLLBACK");
-            } catch (const DbError&) {
+    // A session kept from before the server went away fails its BEGIN, of
+    // which nothing reached the server: the unit begins once more in a new
+    // session rather than failing a desk whose server is back.
+    for (int attempt = 0;; ++attempt) {
+        const auto connection = session(location);
+        try {
+            connection->beginUnitInTurn();
+            return connection;
+        } catch (const DbError&) {
+            const bool lost = connection->lost();
+            if (!lost) {
+                try {
+                    connection->exec("ROLLBACK");
+                } catch (const DbError&) {
+                }
             }
+            kept.drop();
+            if (!lost || attempt > 0)
+                throw;
         }
-        kept.drop();
-        throw;
     }
-    return connection;
 }
 
 void releaseServerConnection() {

@@ -1,0 +1,259 @@
+// Desks on a club's server when the server or the network fails them: each
+// desk a process of its own, the server stopped, frozen or ending a desk's
+// session while units are under way.
+
+#include "core/MessageHook.h"
+#include "db/DbError.h"
+#include "db/server/ServerConnection.h"
+#include "facade/eTavecDBCall.h"
+#include "support/Desks.h"
+#include "support/Killing.h"
+#include "support/Recharges.h"
+#include "support/TestServer.h"
+
+#include <libpq-fe.h>
+#include <poll.h>
+#include <sqlite3.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace tavik {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+class ServerDesksTest : public test::RechargeDatabase {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(test::onServer()) << "run with --tavik-engine=server";
+        RechargeDatabase::SetUp();
+    }
+    void TearDown() override {
+        db::ServerConnection::setAbandonedUnitWait(db::ServerConnection::AbandonedUnitWait);
+        db::ServerConnection::setCommitSentHook(nullptr);
+        RechargeDatabase::TearDown();
+    }
+    std::int64_t stored(const std::string& handler) {
+        return count("SELECT count(*) FROM czjl WHERE Employee = '" + handler + "'");
+    }
+};
+
+// The answer to a COMMIT lost on the way back, the commit itself made: the
+// desk asks the server in a new session, says the unit was saved and sends
+// nothing again.
+TEST_F(ServerDesksTest, ACommitWhoseAnswerIsLostIsAskedAfterAndSavedOnce) {
+    db::ServerConnection::setCommitSentHook([](const db::ServerConnection& session) {
+        // The answer arrives and is dropped on the way, and the line is cut.
+        const int socket = PQsocket(session.handle());
+        pollfd ready{socket, POLLIN, 0};
+        ::poll(&ready, 1, 5000);
+        std::this_thread::sleep_for(50ms);
+        char drop[4096];
+        while (::recv(socket, drop, sizeof drop, MSG_DONTWAIT) > 0) {
+        }
+        ::shutdown(socket, SHUT_RDWR);
+    });
+    EXPECT_TRUE(test::recharge("C1", "5", "甲")); // said saved: no error
+    db::ServerConnection::setCommitSentHook(nullptr);
+    EXPECT_EQ(stored("甲"), 1);
+    EXPECT_EQ(scalar("SELECT ZHYE FROM jf WHERE CustomerNumber = 'C1'"), "5");
+    EXPECT_TRUE(test::recharge("C1", "1", "乙")) << "the desk goes on in a new session";
+}
+
+// A desk frozen inside its unit (switched off with its line still up)
+// holds the club's lock only until the server gives up its silent unit;
+// the other desk's unit then goes through and nothing of the frozen one is
+// kept.
+TEST_F(ServerDesksTest, ADeskSilentInsideAUnitHoldsNothingPastTheWait) {
+    db::ServerConnection::setAbandonedUnitWait(1s);
+    const pid_t frozen = test::startChild([] { test::recharge("C1", "5", "冻", [] { ::raise(SIGSTOP); }); });
+    int status = 0;
+    ASSERT_EQ(waitpid(frozen, &status, WUNTRACED), frozen);
+    ASSERT_TRUE(WIFSTOPPED(status));
+    const auto start = Clock::now();
+    EXPECT_TRUE(test::recharge("C1", "1", "乙"));
+    EXPECT_LT(Clock::now() - start, 6s) << "waited for the silent desk's lock past its wait";
+    kill(frozen, SIGKILL);
+    waitpid(frozen, &status, 0);
+    EXPECT_EQ(stored("冻"), 0);
+    EXPECT_EQ(scalar("SELECT ZHYE FROM jf WHERE CustomerNumber = 'C1'"), "1");
+}
+
+TEST_F(ServerDesksTest, AReadOnlyServerIsRefusedAtLoginSayingSo) {
+    exec("DO $$ BEGIN EXECUTE format('ALTER DATABASE %I SET default_transaction_read_only = on', "
+         "current_database()); END $$");
+    try {
+        db::openConnection(path());
+        ADD_FAILURE() << "a read-only server let a desk in";
+    } catch (const db::DbError& error) {
+        EXPECT_EQ(error.number(), SQLITE_READONLY);
+        EXPECT_EQ(error.description(), "远程数据库服务器只能读不能写（备用服务器），不能在此登录");
+    }
+    eTavecDBCall dbc;
+    EXPECT_FALSE(dbc.ShowCustomersZHByNumber("C1").has_value());
+    ASSERT_FALSE(messages().empty());
+    EXPECT_NE(messages()[0].find("只能读不能写"), std::string::npos) << messages()[0];
+}
+
+// The outages, each while a desk process recharges again and again.
+enum class Outage { StopImmediate, StopFast, SessionEnded, Frozen };
+
+struct DeskTally {
+    std::atomic<int> done;             // units answered as done
+    std::atomic<int> inDoubt;          // units answered "cannot tell whether saved"
+    std::atomic<int> doneAfterBack;    // units done once the server was back
+    std::atomic<int> failureBoxes;     // "连接远程数据库出错" boxes
+    std::atomic<int> boxes;            // every box
+    std::atomic<std::int64_t> longest; // the longest action, in ms
+    std::atomic<bool> back, stop;
+};
+
+class ServerOutageTest : public ServerDesksTest, public ::testing::WithParamInterface<Outage> {
+protected:
+    // Runs a command of the server's (pg_ctl) as the server's user.
+    void serverCommand(const std::string& arguments) {
+        const auto server = test::requiredTestServer();
+        const std::string command = (geteuid() == 0 ? "runuser -u postgres -- " : "") + server.pgCtl +
+                                    " -D " + server.pgData + " " + arguments + " >/dev/null 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
+    void startServer() {
+        serverCommand("start -w -t 20 -l " + test::requiredTestServer().dir + "/server.log");
+    }
+    // The postmaster and its backends.
+    static std::vector<pid_t> serverProcesses() {
+        std::ifstream pidFile(test::requiredTestServer().pgData + "/postmaster.pid");
+        pid_t postmaster = 0;
+        pidFile >> postmaster;
+        std::vector<pid_t> processes{postmaster};
+        for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+            std::ifstream status(entry.path() / "status");
+            for (std::string line; std::getline(status, line);)
+                if (line.starts_with("PPid:") && std::atoi(line.c_str() + 5) == postmaster)
+                    processes.push_back(std::atoi(entry.path().filename().c_str()));
+        }
+        return processes;
+    }
+    void endDeskSessions() {
+        const auto server = test::requiredTestServer();
+        PGconn* admin = PQconnectdb(server.adminConninfo.c_str());
+        ASSERT_EQ(PQstatus(admin), CONNECTION_OK) << PQerrorMessage(admin);
+        std::string club;
+        PQconninfoOption* options = PQconninfoParse(path().c_str(), nullptr);
+        for (auto* option = options; option && option->keyword; ++option)
+            if (option->val && std::string_view(option->keyword) == "dbname")
+                club = option->val;
+        PQconninfoFree(options);
+        const std::string sql =
+            "SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity WHERE datname = '" + club +
+            "' AND pid <> pg_backend_pid()";
+        PGresult* ended = PQexec(admin, sql.c_str());
+        EXPECT_EQ(PQresultStatus(ended), PGRES_TUPLES_OK) << PQerrorMessage(admin);
+        PQclear(ended);
+        PQfinish(admin);
+    }
+    void causeOutage(Outage outage) {
+        switch (outage) {
+        case Outage::StopImmediate:
+        case Outage::StopFast:
+            serverCommand(std::string("stop -w -m ") + (outage == Outage::StopFast ? "fast" : "immediate"));
+            std::this_thread::sleep_for(1s);
+            startServer();
+            break;
+        case Outage::SessionEnded:
+            endDeskSessions();
+            break;
+        case Outage::Frozen: {
+            // Past the desk's wait for an answer, so that it gives up.
+            const auto processes = serverProcesses();
+            for (const pid_t process : processes)
+                kill(process, SIGSTOP);
+            std::this_thread::sleep_for(11s);
+            for (const pid_t process : processes)
+                kill(process, SIGCONT);
+            break;
+        }
+        }
+    }
+};
+
+// Every unit answered as done is there, none in part; no action waits on
+// the lost server past its promise; the desk says so once and goes on when
+// the server is back.
+TEST_P(ServerOutageTest, EveryUnitAnsweredDoneIsKeptAndTheDeskGoesOn) {
+    auto& tally = test::sharedByDesks<DeskTally>();
+    const pid_t desk = test::startChild([&tally] {
+        setMessageHook([&tally](const std::string& text) {
+            ++tally.boxes;
+            if (text.starts_with("连接远程数据库出错"))
+                ++tally.failureBoxes;
+        });
+        while (!tally.stop) {
+            const bool back = tally.back;
+            const auto start = Clock::now();
+            try {
+                eTavecDBCall look; // the window opening, as a desk's action begins
+                look.ShowCustomersZHByNumber("C1");
+                if (test::recharge("C1", "5", "台")) {
+                    ++tally.done;
+                    if (back)
+                        ++tally.doneAfterBack;
+                }
+            } catch (const db::DbError& error) {
+                if (error.description().starts_with("与远程数据库的连接中断，无法确认"))
+                    ++tally.inDoubt;
+                std::this_thread::sleep_for(50ms);
+            } catch (...) {
+                std::this_thread::sleep_for(50ms);
+            }
+            const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+            if (took.count() > tally.longest)
+                tally.longest = took.count();
+        }
+    });
+    const auto waitFor = [](const std::function<bool()>& condition) {
+        for (const auto until = Clock::now() + 30s; !condition() && Clock::now() < until;)
+            std::this_thread::sleep_for(10ms);
+        return condition();
+    };
+    EXPECT_TRUE(waitFor([&] { return tally.done >= 5; }));
+    causeOutage(GetParam());
+    tally.back = true;
+    EXPECT_TRUE(waitFor([&] { return tally.doneAfterBack >= 3; })) << "the desk did not go on";
+    tally.stop = true;
+    EXPECT_EQ(WEXITSTATUS(test::statusOf(desk)), 0);
+
+    const std::int64_t kept = stored("台");
+    EXPECT_GE(kept, tally.done.load()) << "a unit answered as done is missing";
+    EXPECT_LE(kept, tally.done + tally.inDoubt) << "a unit answered as failed was kept";
+    EXPECT_EQ(scalar("SELECT ZHYE FROM jf WHERE CustomerNumber = 'C1'"), std::to_string(5 * kept))
+        << "a unit kept in part";
+    EXPECT_LE(tally.longest, 12'000) << "an action waited on the lost server";
+    EXPECT_LE(tally.failureBoxes, 1) << "said more than once";
+    EXPECT_LE(tally.boxes, 2);
+    munmap(&tally, sizeof(DeskTally));
+}
+
+std::string outageName(const ::testing::TestParamInfo<Outage>& outage) {
+    constexpr const char* names[] = {"StopImmediate", "StopFast", "SessionEnded", "Frozen"};
+    return names[static_cast<int>(outage.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Outages, ServerOutageTest,
+                         ::testing::Values(Outage::StopImmediate, Outage::StopFast, Outage::SessionEnded,
+                                           Outage::Frozen),
+                         outageName);
+
+} // namespace
+} // namespace tavik
