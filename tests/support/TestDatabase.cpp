@@ -123,6 +123,16 @@ std::string TestDatabase::scalarIn(const std::string& file, const std::string& s
     return rs.eof() || rs.isNull(0) ? std::string() : rs.rawText(0);
 }
 
+std::string TestDatabase::row(const std::string& sql, const std::string& separator) {
+    const auto connection = db::openConnection(path_);
+    db::Command command(*connection, sql);
+    auto rs = command.open();
+    std::string joined;
+    for (int i = 0; !rs.eof() && i < rs.columnCount(); ++i)
+        joined += (i ? separator : "") + (rs.isNull(i) ? std::string() : rs.rawText(i));
+    return joined;
+}
+
 std::int64_t TestDatabase::count(const std::string& sql) {
     const auto connection = db::openConnection(path_);
     db::Command command(*connection, sql);

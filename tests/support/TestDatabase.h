@@ -33,6 +33,8 @@ protected:
     void exec(const std::string& sql);
     // The first column of the first row as raw stored text ("" for none/NULL).
     std::string scalar(const std::string& sql);
+    // The first row's columns as raw stored text, joined by `separator`.
+    std::string row(const std::string& sql, const std::string& separator = "|");
     // The same of another file.
     static std::string scalarIn(const std::string& file, const std::string& sql);
     std::int64_t count(const std::string& sql);

@@ -14,6 +14,8 @@
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -113,6 +115,20 @@ std::atomic<std::int64_t> abandonedUnitWaitMs{
     std::chrono::milliseconds(ServerConnection::AbandonedUnitWait).count()};
 std::mutex commitHookMutex;
 ServerConnection::CommitSentHook commitSentHook;
+
+// A real as the file's engine writes one as text (15 significant digits,
+// ".0" on a whole number), so that a stored figure reads alike on both.
+std::string realAsStored(double value) {
+    if (std::isinf(value))
+        return value < 0 ? "-Inf" : "Inf";
+    char text[40];
+    std::snprintf(text, sizeof text, "%.15g", value);
+    std::string out = text;
+    const auto exponent = out.find('e');
+    if (out.find('.') == std::string::npos)
+        out.insert(exponent == std::string::npos ? out.size() : exponent, ".0");
+    return out;
+}
 
 // The session's settings, each set by the session itself.
 std::string sessionOptions() {
@@ -271,7 +287,7 @@ public:
         case Cell::Kind::Null:
             return {};
         case Cell::Kind::Real:
-            return formatNumber(value.real);
+            return realAsStored(value.real);
         default:
             return std::string(PQgetvalue(result_.get(), row_, column),
                                static_cast<std::size_t>(PQgetlength(result_.get(), row_, column)));

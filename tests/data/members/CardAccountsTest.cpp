@@ -34,7 +34,7 @@ TEST_F(CardAccountsTest, NewAccountStartsEmptyWithoutPassword) {
     EXPECT_EQ(account->front().JF, "0");
     EXPECT_EQ(account->front().MM, "407958");
     EXPECT_EQ(filledProperties(account->front()), (Names{"ZHYE", "JF", "MM"}));
-    EXPECT_EQ(scalar("SELECT JF1 || '/' || JF2 || '/' || SumFee FROM jf"), "0.0/0.0/0.0");
+    EXPECT_EQ(row("SELECT JF1, JF2, SumFee FROM jf", "/"), "0.0/0.0/0.0");
     EXPECT_TRUE(dbc.ShowCustomersZHByNumber("B9")->empty());
 }
 
@@ -117,7 +117,7 @@ TEST_F(CardAccountsTest, AmountsThatAreNotNumbersAreRefused) {
         EXPECT_EQ(errorNumber([&] { dbc.XFJF("A1", amount); }), db::LibraryError::BadNumber);
         EXPECT_EQ(errorNumber([&] { dbc.ModifyJF("A1", amount, "1"); }), db::LibraryError::BadNumber);
     }
-    EXPECT_EQ(scalar("SELECT ZHYE || '/' || JF || '/' || JF1 || '/' || SumFee FROM jf"), "0.0/0.0/0.0/0.0");
+    EXPECT_EQ(row("SELECT ZHYE, JF, JF1, SumFee FROM jf", "/"), "0.0/0.0/0.0/0.0");
 }
 
 TEST_F(CardAccountsTest, PointsListsJoinMembersAndAccounts) {

@@ -17,7 +17,7 @@ TEST_F(CheckoutTest, CardSettlementIsRelativeAndChangesOnlyTheCardItNames) {
     exec("INSERT INTO jf (CustomerNumber, ZHYE, JF) VALUES ('C03', NULL, NULL)");
     eTavecDBCall dbc;
     auto card = [&](const std::string& number) {
-        return scalar("SELECT ZHYE || '|' || JF FROM jf WHERE CustomerNumber = '" + number + "'");
+        return row("SELECT ZHYE, JF FROM jf WHERE CustomerNumber = '" + number + "'");
     };
 
     EXPECT_EQ(dbc.ZHJS("A01", "0", "0"), 1); // cash, no points
@@ -33,7 +33,8 @@ TEST_F(CheckoutTest, CardSettlementIsRelativeAndChangesOnlyTheCardItNames) {
     // A card account that never got a balance has none to pay from; its
     // points count from 0.
     EXPECT_EQ(dbc.ZHJS("C03", "0", "2"), 1);
-    EXPECT_EQ(scalar("SELECT quote(ZHYE) || '|' || JF FROM jf WHERE CustomerNumber = 'C03'"), "NULL|2.0");
+    EXPECT_EQ(count("SELECT count(*) FROM jf WHERE CustomerNumber = 'C03' AND ZHYE IS NULL"), 1);
+    EXPECT_EQ(scalar("SELECT JF FROM jf WHERE CustomerNumber = 'C03'"), "2.0");
 
     EXPECT_EQ(dbc.ZHJS("A01' OR '1'='1", "1", "1"), 0);
     EXPECT_EQ(dbc.ZHJS("Z99", "1", "1"), 0);
@@ -188,7 +189,7 @@ TEST_F(CheckoutTest, ACheckoutInAUnitOfWorkIsKeptWholeOrNotAtAll) {
         checkout(dbc, line, "20");
         work.commit();
     }
-    EXPECT_EQ(scalar("SELECT ZHYE || '|' || JF FROM jf"), "480.0|3.0");
+    EXPECT_EQ(row("SELECT ZHYE, JF FROM jf"), "480.0|3.0");
     EXPECT_EQ(count("SELECT count(*) FROM skjl WHERE SKFS = '帐户付款' AND zl = 0"), 1);
     EXPECT_EQ(scalar("SELECT status FROM ys"), "完成");
     EXPECT_EQ(scalar("SELECT ye FROM zw WHERE zh = '现金'"), "20.0");

@@ -177,7 +177,7 @@ TEST_F(StatisticsTest, PrintStagingHoldsTheRowsOfTheLastPrint) {
     EXPECT_EQ(dbc.DeleteLSYS(), 0);
     EXPECT_EQ(dbc.AddLSYS("SKD1", "P1", "赵'六", "20", "甲", "现金", "-- 备注'", "2012-2-29 23:59:59"), 1);
     EXPECT_EQ(dbc.AddLSYS("SKD2", "P2", "王五", "-5", "乙", "银行", "", ""), 1);
-    EXPECT_EQ(scalar("SELECT WLDW || '|' || Descri || '|' || FKSJ FROM lsys WHERE YSBH = 'SKD1'"),
+    EXPECT_EQ(row("SELECT WLDW, Descri, FKSJ FROM lsys WHERE YSBH = 'SKD1'"),
               "赵'六|-- 备注'|2012-02-29 23:59:59");
     EXPECT_EQ(count("SELECT count(*) FROM lsys WHERE FKSJ IS NULL AND SumFee = -5"), 1);
     EXPECT_EQ(test::errorNumber([&] { dbc.AddLSYS("S", "", "", "二十", "", "", "", ""); }), db::BadNumber);
