@@ -1,11 +1,33 @@
 # The library's tests that run on the server as well as on the file (a
-# gtest filter). Left out: the tests of the file itself (a file locked,
-# damaged, copied over or restored page by page, an older file's upgrade),
-# which the server engine has no part in. Of the desks' tests, those of a
-# file copied, renamed or replaced under the desks stay the file's, and so
-# does the lock one holds by the file's own BEGIN IMMEDIATE. Not yet on the
-# server: four desks recharging beside a fifth reading (its window query
-# fails there), the turn a desk saving now and then takes (a bound of
-# 250 ms, not met on a loaded machine), and the login's tests (their
-# fixture fails on the server).
-set(TAVIK_SERVER_DATA_SUITES "DatabaseLayerTest.*:DesksTest.*:-DatabaseLayerTest.LockedDatabaseMakesAFacadeUnconnected:DatabaseLayerTest.ConnectionRefusesFilesThatAreNotDatabases:DatabaseLayerTest.UnitOfWorkOnAMissingFileFailsAndCreatesNothing:DatabaseLayerTest.EditableRecordSet*:DatabaseLayerTest.GenericQuery*:DesksTest.ACopy*:DesksTest.ADeskFinding*:DesksTest.ADeskOnTheFileReplaced*:DesksTest.AFile*:DesksTest.AUnitMeetingACopy*:DesksTest.ABackupCopiedInPlace*:DesksTest.ALockHeldPastTheBusyTimeoutIsToldPlainly:DesksTest.RechargesFromFourDesksAllLandWhileAFifthReads:DesksTest.ADeskSavingNowAndThenTakesItsTurnBesideDesksSavingBackToBack")
+# gtest filter): every suite but those of the file itself, less the cases
+# listed below.
+set(TAVIK_SERVER_FILE_SUITES
+    # The file itself: its copy guard, its pages and locks, its backup and
+    # restore page by page, an older file's upgrade, its first making.
+    CopyTest ThreadConnectionTest RestoreTest LastingIdsTest FileFailuresTest StructureFaultTest
+    FirstStartTest ShippedSchemaTest ServerDialectTest RegistryTest)
+set(TAVIK_SERVER_LEFT_OUT
+    # A file locked, not a database, missing.
+    DatabaseLayerTest.LockedDatabaseMakesAFacadeUnconnected
+    DatabaseLayerTest.ConnectionRefusesFilesThatAreNotDatabases
+    DatabaseLayerTest.UnitOfWorkOnAMissingFileFailsAndCreatesNothing
+    # SQLite's own limit of a value's length inside a caller's query: the
+    # server has none but its 1 GB, and the time limit stops such a query.
+    CallerQueryTest.AQueryMakingAHugeValueStopsAtOnceAndTheLimitIsOnlyTheCallers
+    # Desks meeting a file copied, renamed or replaced under them, and the
+    # file's own BEGIN IMMEDIATE.
+    DesksTest.ACopy* DesksTest.ADeskFinding* DesksTest.ADeskOnTheFileReplaced* DesksTest.AFile*
+    DesksTest.AUnitMeetingACopy* DesksTest.ABackupCopiedInPlace* DesksTest.ALockHeldPastTheBusyTimeoutIsToldPlainly
+    # A bound of 250 ms, not met on a loaded machine.
+    DesksTest.ADeskSavingNowAndThenTakesItsTurnBesideDesksSavingBackToBack
+    # A damaged page, SQLite's query plans and planner statistics, SQLite's
+    # generated columns: the file's own.
+    MembersTest.PickListsSurviveAnUnreadableTableOtherReadersReportIt
+    StockPlansTest.* RemindersTest.OpenChargesReadOnlyTheOpenLinesOfANewOrRestoredFile
+    ListColumnsTest.LargeListsReadNoColumnTheyDoNotShow
+)
+include(${CMAKE_CURRENT_LIST_DIR}/ServerNotYet.cmake)
+list(TRANSFORM TAVIK_SERVER_FILE_SUITES APPEND ".*")
+list(APPEND TAVIK_SERVER_LEFT_OUT ${TAVIK_SERVER_FILE_SUITES} ${TAVIK_SERVER_NOT_YET})
+list(JOIN TAVIK_SERVER_LEFT_OUT ":" TAVIK_SERVER_LEFT_OUT_TEXT)
+set(TAVIK_SERVER_DATA_SUITES "*:-${TAVIK_SERVER_LEFT_OUT_TEXT}")

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,11 +29,13 @@ bool isSecretColumn(std::string_view table, std::string_view column);
 //     longer than ValueLength bytes; past any of these it stops with DbError
 //     (QueryTooLarge), so a query's memory stays bounded too.
 // Open it before preparing the caller's statement and keep it open until the
-// statement's last row is read: SQLite applies the rules when it prepares a
-// statement, and prepares it again by itself if the schema changes meanwhile.
-// For the same reason a caller's statement is never kept for reuse, and no
-// library statement runs on the connection while a CallerQuery is open
-// (Command::cached refuses to).
+// statement's last row is read: each engine holds the statement to the rules
+// while it is open (CallerRules), the file's when it prepares a statement and
+// again whenever it prepares it anew after a change of the schema, the
+// server's in a read-only transaction of the query's own. For the same reason
+// a caller's statement is never kept for reuse, and no library statement runs
+// on the connection while a CallerQuery is open (Command::cached refuses to).
+class CallerRules;
 class CallerQuery {
 public:
     struct Limits {
@@ -67,22 +70,31 @@ public:
     }
 
 private:
-    static int authorize(void* self, int action, const char* a, const char* b, const char* database,
-                         const char* trigger);
-    static int progress(void* self);
-    int refuse(std::string reason);
     [[noreturn]] void rethrow(const DbError& error) const;
 
     const Connection& connection_;
-    std::vector<std::string> tables_;
-    std::vector<std::string> databaseTables_;
     std::string operation_;
-    std::string refusal_;
     Limits limits_;
-    std::chrono::steady_clock::time_point started_;
+    std::unique_ptr<CallerRules> rules_;
     std::int64_t rows_ = 0;
-    bool timedOut_ = false;
-    int lengthBefore_ = 0;
 };
+
+// How one engine holds a caller's statement to CallerQuery's rules, from
+// its making (the rules in force) to its end (the connection as it was).
+class CallerRules {
+public:
+    virtual ~CallerRules() = default;
+    // The text to prepare for the caller's; throws DbError (BadQuery) for
+    // one refused by its text alone.
+    virtual std::string text(std::string_view sql) = 0;
+    // Why the statement prepared from text() is refused, "" when it is not;
+    // `prepared` null when preparing it failed.
+    virtual std::string refusal(const Command* prepared) = 0;
+    // Whether the statement failing with `error` was stopped for its time.
+    virtual bool timedOut(const DbError& error) const = 0;
+};
+
+// The functions a caller's statement may call: what window queries use.
+bool isAllowedFunction(std::string_view name);
 
 } // namespace tavik::db

@@ -475,9 +475,30 @@ void ServerConnection::readCatalogue() {
             rowKeys_[origin.table] = origin.column;
         columns_.emplace(std::make_pair(table, number), std::move(origin));
     }
-    auto citext = own(execAnswered("SELECT coalesce(to_regtype('citext')::oid, 0)"));
-    if (succeeded(citext.get()) && PQntuples(citext.get()) == 1)
+    auto citext = own(execAnswered("SELECT coalesce(to_regtype('citext')::oid, 0), current_schema(), "
+                                   "(SELECT string_agg(nspname, ' ') FROM pg_namespace)"));
+    if (succeeded(citext.get()) && PQntuples(citext.get()) == 1) {
         citextOid_ = static_cast<unsigned>(std::strtoul(PQgetvalue(citext.get(), 0, 0), nullptr, 10));
+        clubSchema_ = PQgetvalue(citext.get(), 0, 1);
+        const std::string names = PQgetvalue(citext.get(), 0, 2);
+        for (std::size_t at = 0; at < names.size();) {
+            const auto end = std::min(names.find(' ', at), names.size());
+            schemas_.push_back(names.substr(at, end - at));
+            at = end + 1;
+        }
+    }
+}
+
+bool ServerConnection::isSchema(const std::string& name) const {
+    return std::find(schemas_.begin(), schemas_.end(), name) != schemas_.end();
+}
+
+std::vector<std::string> ServerConnection::columnsOf(const std::string& table) const {
+    std::vector<std::string> columns; // the map holds them in each table's order
+    for (const auto& [key, origin] : columns_)
+        if (origin.table == table)
+            columns.push_back(origin.column);
+    return columns;
 }
 
 const ServerConnection::ColumnOrigin* ServerConnection::originOf(unsigned tableOid, int columnNumber) const {
@@ -505,6 +526,7 @@ std::unique_ptr<Statement> ServerConnection::prepare(std::string_view sql, bool,
                                                      const std::string& operation) const {
     ServerText text = serverText(sql, operation);
     std::string name = nextStatementName();
+    lastPrepared_ = name;
     auto prepared = own(answerOf(PQsendPrepare(conn_, name.c_str(), text.text.c_str(), 0, nullptr) == 1));
     if (!prepared || !succeeded(prepared.get())) {
         noteFailure(prepared.release());

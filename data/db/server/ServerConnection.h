@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 struct pg_conn;
 struct pg_result;
@@ -77,6 +78,13 @@ public:
     // A statement of this session's no longer used: let go of on the server
     // with others, later.
     void letGo(const std::string& name) const;
+    // The name of the statement prepare() made last.
+    const std::string& lastPrepared() const { return lastPrepared_; }
+    // The schema holding the club's tables, and every schema of the database.
+    const std::string& clubSchema() const { return clubSchema_; }
+    bool isSchema(const std::string& name) const;
+    // A club table's columns in their order, lower case; none for another name.
+    std::vector<std::string> columnsOf(const std::string& table) const;
     // A name for the next statement kept on the server.
     std::string nextStatementName() const { return "tavik_" + std::to_string(++statementsNamed_); }
 
@@ -119,6 +127,9 @@ private:
     std::map<std::pair<unsigned, int>, ColumnOrigin> columns_;
     std::map<std::string, std::string> rowKeys_; // table → its key column, lower case
     unsigned citextOid_ = 0;
+    std::string clubSchema_;
+    std::vector<std::string> schemas_;
+    mutable std::string lastPrepared_;
 };
 
 const ServerConnection& asServer(const Connection& connection);

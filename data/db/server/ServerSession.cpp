@@ -29,8 +29,10 @@ thread_local KeptSession kept;
 // The session for `location`: the one kept while it still reaches the
 // server and is not left inside a transaction no unit owns; else a new one.
 const std::shared_ptr<ServerConnection>& session(const std::string& location) {
-    if (kept.connection && (kept.location != location || kept.process != ::getpid() ||
-                            kept.connection->lost() || kept.connection->inTransaction()))
+    // A connection is also named by its shown location (Connection::path()).
+    const bool same = kept.location == location || (kept.connection && kept.connection->path() == location);
+    if (kept.connection &&
+        (!same || kept.process != ::getpid() || kept.connection->lost() || kept.connection->inTransaction()))
         kept.drop();
     if (!kept.connection) {
         kept.connection = std::make_shared<ServerConnection>(location);

@@ -5,6 +5,7 @@
 #include "db/CallerQuery.h"
 #include "core/PasswordHash.h"
 #include "db/DbError.h"
+#include "db/RecordSet.h"
 #include "db/file/FileConnection.h"
 #include "facade/eTavecDBCall.h"
 #include "support/TestDatabase.h"
@@ -12,6 +13,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <span>
 #include <thread>
 
 namespace tavik {
@@ -35,8 +37,8 @@ protected:
 
     // The refusal a query meets, "" when it is prepared.
     std::string refusal(const std::string& sql, std::vector<std::string> tables) {
-        db::FileConnection connection(path());
-        db::CallerQuery query(connection, std::move(tables), "查询");
+        const auto connection = connect();
+        db::CallerQuery query(*connection, std::move(tables), "查询");
         try {
             query.prepare(sql, {});
             return "";
@@ -56,43 +58,95 @@ TEST_F(CallerQueryTest, ReadsOnlyItsOwnTablesOfTheDatabaseAndOnlyWindowFunctions
           "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 3) SELECT x FROM n"})
         EXPECT_EQ(refusal(allowed, income), "") << allowed;
 
-    const std::pair<const char*, const char*> refused[] = {
-        {"SELECT name, sql FROM sqlite_master", "查询不能读取系统表"},
-        {"SELECT * FROM sqlite_schema", "查询不能读取系统表"},
+    using Refused = std::pair<const char*, const char*>;
+    const Refused refused[] = {
         {"SELECT UserN FROM employee", "查询不能读取表 employee"},
         {"SELECT BH FROM ys UNION SELECT Password FROM employee", "查询不能读取表 employee"},
-        {"SELECT * FROM main.jf", "查询不能读取表 jf"},
-        {"SELECT * FROM pragma_table_info('ys')", "只能执行查询语句"},
         {"SELECT count(*) FROM employee", "查询不能读取表 employee"},
         {"WITH e AS (SELECT 1) SELECT count(*) FROM employee, e", "查询不能读取表 employee"},
+        {"SELECT BH FROM ys WHERE YSID IN (SELECT EmployeeID FROM employee)", "查询不能读取表 employee"},
         {"SELECT length(fts3_tokenizer('simple'))", "查询不能使用函数 fts3_tokenizer"},
         {"SELECT hex(BH) FROM ys", "查询不能使用函数 hex"},
         {"SELECT length(randomblob(1000000000))", "查询不能使用函数 randomblob"},
         {"SELECT load_extension('x')", "查询不能使用函数 load_extension"},
         {"DELETE FROM ys", "只能执行查询语句"},
-        {"ATTACH DATABASE '/tmp/x.db' AS x", "只能执行查询语句"},
-        {"PRAGMA case_sensitive_like = 1", "只能执行查询语句"},
     };
     for (const auto& [sql, reason] : refused)
         EXPECT_EQ(refusal(sql, income), reason) << sql;
+    // The engine's own catalogue and commands.
+    const Refused onFile[] = {
+        {"SELECT name, sql FROM sqlite_master", "查询不能读取系统表"},
+        {"SELECT * FROM sqlite_schema", "查询不能读取系统表"},
+        {"SELECT * FROM main.jf", "查询不能读取表 jf"},
+        {"SELECT * FROM pragma_table_info('ys')", "只能执行查询语句"},
+        {"ATTACH DATABASE '/tmp/x.db' AS x", "只能执行查询语句"},
+        {"PRAGMA case_sensitive_like = 1", "只能执行查询语句"},
+    };
+    // Every way round the rules the server's SQL offers: a function however
+    // spelled, those that reach another desk's session or hold a lock past
+    // the query, the catalogue, another schema, a second statement, a write
+    // or a lock inside a SELECT, and text the server reads otherwise than
+    // the checks would.
+    const Refused onServer[] = {
+        {"SELECT pg_terminate_backend(1)", "查询不能使用函数 pg_terminate_backend"},
+        {"SELECT pg_advisory_lock(1)", "查询不能使用函数 pg_advisory_lock"},
+        {"SELECT \"pg_sleep\"(1)", "查询不能使用函数 pg_sleep"},
+        {"SELECT pg_catalog.pg_sleep(1)", "查询不能读取系统表"},
+        {"SELECT upper(BH), x.upper(BH) FROM ys x", "查询不能使用函数 upper"},
+        {"SELECT BH, pg_sleep(1) AS materialized FROM ys", "查询不能使用函数 pg_sleep"},
+        {"WITH n(x) AS (SELECT 1) SELECT set_config('a.b', 'c', false) FROM n",
+         "查询不能使用函数 set_config"},
+        {"SELECT txid_current()", "查询不能使用函数 txid_current"},
+        {"SELECT nextval('ys_ysid_seq')", "查询不能使用函数 nextval"},
+        {"SELECT * FROM pg_authid", "查询不能读取系统表"},
+        {"SELECT * FROM information_schema.tables", "查询不能读取系统表"},
+        {"SELECT * FROM public.jf", "查询不能读取表 jf"},
+        {"SELECT BH FROM ys; SELECT 1", "只能执行一条查询语句"},
+        {"WITH d AS (DELETE FROM ys RETURNING *) SELECT * FROM d", "只能执行查询语句"},
+        {"SELECT * FROM ys FOR SHARE", "只能执行查询语句"},
+        {"SELECT E'\\' || BH FROM ys", "查询不能使用写法 E'"},
+        {"SELECT $x$, BH FROM ys", "查询不能使用写法 $"},
+        {"SELECT * FROM U&\"pg\\005fauthid\"", "查询不能使用写法 U&"},
+    };
+    for (const auto& [sql, reason] :
+         test::onServer() ? std::span<const Refused>(onServer) : std::span<const Refused>(onFile))
+        EXPECT_EQ(refusal(sql, income), reason) << sql;
+    // A table the plan reads, however the text hides it.
+    if (test::onServer()) {
+        EXPECT_EQ(refusal("SELECT * FROM \"cus\" c JOIN (SELECT * FROM jf) j USING (CustomerNumber)", income),
+                  "查询不能读取表 jf");
+    }
 
     // A table of another database is not the query's, whatever its name.
-    db::FileConnection connection(path());
-    connection.exec("CREATE TEMP TABLE ys (BH TEXT)");
-    db::CallerQuery query(connection, income, "查询");
-    EXPECT_THROW(query.prepare("SELECT BH FROM temp.ys", {}), db::DbError);
+    const auto connection = connect();
+    connection->exec("CREATE TEMP TABLE ys (BH TEXT)");
+    db::CallerQuery query(*connection, income, "查询");
+    EXPECT_THROW(query.prepare(test::onServer() ? "SELECT BH FROM pg_temp.ys" : "SELECT BH FROM temp.ys", {}),
+                 db::DbError);
 }
 
 TEST_F(CallerQueryTest, SecretsReadAsNullWhateverTheExpression) {
     eTavecDBCall dbc;
-    for (const char* expression : {"Password", "Password || ''", "lower(Password)", "substr(Password, 2)",
-                                   "(SELECT max(Password) FROM employee)", "coalesce(Password, 'none')"}) {
+    for (const char* expression :
+         {"Password", "Password || ''", "lower(Password)", "substr(Password, 2)",
+          "(SELECT max(Password) FROM employee)", "coalesce(Password, 'none')",
+          "(WITH p AS (SELECT Password AS q FROM employee) SELECT max(q) FROM p)",
+          "(WITH RECURSIVE p(q) AS (SELECT Password FROM employee) SELECT max(q) FROM p)"}) {
         dbc.ExecuteSql(std::string("SELECT EmployeeID, ") + expression + " AS leak FROM employee");
         auto& rs = dbc.SqlResultRs();
         ASSERT_TRUE(rs.isOpen()) << expression;
         ASSERT_EQ(rs.recordCount(), 1) << expression;
         EXPECT_TRUE(rs.field("leak").empty() || rs.field("leak") == "none")
             << expression << ": " << rs.field("leak");
+    }
+    if (test::onServer()) { // a whole row, the caller's WITH clause of the table's name
+        for (const char* sql :
+             {"SELECT EmployeeID, CAST(e AS TEXT) AS leak FROM employee e",
+              "WITH x AS (SELECT * FROM employee) SELECT EmployeeID, x.Password AS leak FROM x"}) {
+            dbc.ExecuteSql(sql);
+            ASSERT_TRUE(dbc.SqlResultRs().isOpen()) << sql;
+            EXPECT_EQ(dbc.SqlResultRs().field("leak").find('$'), std::string::npos) << sql;
+        }
     }
     // Nor can a condition tell anything about the stored hash.
     dbc.ExecuteSql("SELECT EmployeeID FROM employee WHERE Password LIKE '$%' OR length(Password) > 0");
@@ -133,7 +187,12 @@ TEST_F(CallerQueryTest, RunawayQueriesStopWithAClearErrorAndFreeTheFile) {
         }
         return std::string();
     };
-    EXPECT_EQ(stopped(endlessRows), "查询结果超过 1000 行，已停止。请缩小查询范围。");
+    // The server hands a query's rows whole: one that never ends stops at its time.
+    EXPECT_EQ(stopped(endlessRows), test::onServer() ? "查询运行超过 0.3 秒，已停止。请缩小查询范围。"
+                                                     : "查询结果超过 1000 行，已停止。请缩小查询范围。");
+    EXPECT_EQ(stopped("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 2000) "
+                      "SELECT x AS YSID FROM n"),
+              "查询结果超过 1000 行，已停止。请缩小查询范围。");
     const auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(stopped(endlessWork), "查询运行超过 0.3 秒，已停止。请缩小查询范围。");
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
@@ -144,6 +203,18 @@ TEST_F(CallerQueryTest, RunawayQueriesStopWithAClearErrorAndFreeTheFile) {
     // The stopped queries hold no lock: another desk writes at once.
     db::Connection::setBusyTimeout(std::chrono::milliseconds(100));
     EXPECT_NO_THROW(exec("UPDATE jf SET JF = 11 WHERE CustomerNumber = 'C1'"));
+    // The query's transaction ends with it, stopped or not.
+    const auto connection = connect();
+    for (const char* sql : {"SELECT YSID FROM ys", endlessWork.c_str()}) {
+        {
+            db::CallerQuery query(*connection, {"ys"}, "查询");
+            try {
+                query.read([&] { return query.prepare(sql, {}).open().eof(); });
+            } catch (const db::DbError&) {
+            }
+        }
+        EXPECT_FALSE(connection->inTransaction()) << sql;
+    }
     // And an ordinary query of the same object still runs.
     EXPECT_EQ(dbc.ShowSRWN("SELECT YSID FROM ys", {})->size(), 2u);
 }

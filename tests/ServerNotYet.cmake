@@ -1,0 +1,2 @@
+# Cases that do not yet pass on the server, by what they need.
+set(TAVIK_SERVER_NOT_YET)
