@@ -169,7 +169,12 @@ TEST_F(ClubCopyTest, ValuesTheServerCannotHoldRefuseTheCopyNamingEachRow) {
 TEST_F(ClubCopyTest, ATargetThatIsNotEmptyIsRefusedAndLeftAlone) {
     const std::string source = clubFile("source.db", OddButHeld);
     db::copyClub(source, server_);
-    EXPECT_THROW(db::copyClub(source, server_), db::DbError);
+    try {
+        db::copyClub(source, server_);
+        ADD_FAILURE() << "copied";
+    } catch (const db::DbError& error) {
+        EXPECT_NE(error.description().find("不是空的"), std::string::npos) << error.description();
+    }
     EXPECT_EQ(serverValue(server_, "SELECT count(*) FROM ys"), "3");
 
     const std::string taken = clubFile("taken.db", "DELETE FROM ys");
