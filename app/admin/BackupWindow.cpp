@@ -3,6 +3,7 @@
 
 #include "admin/AdminWindows.h"
 
+#include "db/ClubCopy.h"
 #include "db/DatabaseLocation.h"
 #include "db/file/DatabaseCopy.h"
 #include "main/Registry.h"
@@ -118,8 +119,8 @@ void BackupWindow::backup() {
         askYesNo(this, QStringLiteral("文件已存在：\n") + target + QStringLiteral("\n是否替换？"));
     if (replace)
         copyDatabase(
-            this, source, target, "不能把数据库复制到它自己上",
-            [&] { db::backupDatabase(s(source), s(target)); }, QStringLiteral("备份错误."));
+            this, source, target, "不能把数据库复制到它自己上", [&] { db::backupClub(s(source), s(target)); },
+            QStringLiteral("备份错误."));
     backupButton_->setEnabled(false);
 }
 

@@ -521,7 +521,8 @@ std::unique_ptr<FileConnection> FileConnection::createNew(const std::string& pat
 }
 
 void FileConnection::createFile(const std::string& path, const std::string& schemaSql,
-                                const std::string& seedSql) {
+                                const std::string& seedSql,
+                                const std::function<void(FileConnection&)>& fill) {
     constexpr const char* Operation = "创建数据库";
     if (std::filesystem::exists(std::filesystem::symlink_status(path)))
         throw DbError(Operation, SQLITE_CANTOPEN, systemErrorText(EEXIST) + "：" + path);
@@ -529,7 +530,10 @@ void FileConnection::createFile(const std::string& path, const std::string& sche
     NewFile file = createFileBeside(path, Operation);
     try {
         FileConnection connection(file.path());
-        connection.exec("BEGIN;\n" + schemaSql + "\n" + seedSql + "\nCOMMIT;");
+        connection.exec("BEGIN;\n" + schemaSql + "\n" + seedSql);
+        if (fill)
+            fill(connection);
+        connection.exec("COMMIT");
         gatherMissingStatistics(connection);
     } catch (const DbError& error) {
         throw DbError(Operation, error.number(), error.description(), error.details());

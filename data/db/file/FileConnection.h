@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,7 +40,9 @@ public:
     // nothing (NewFiles.h), so that a maker killed part-way leaves nothing
     // that passes for a database (its scratch file goes at the next making,
     // opening, backup or restore). Refuses an existing file.
-    static void createFile(const std::string& path, const std::string& schemaSql, const std::string& seedSql);
+    // `fill`, when given, adds to it in the same transaction, before it is placed.
+    static void createFile(const std::string& path, const std::string& schemaSql, const std::string& seedSql,
+                           const std::function<void(FileConnection&)>& fill = {});
 
     Engine engine() const override { return Engine::File; }
     sqlite3* handle() const { return db_; }

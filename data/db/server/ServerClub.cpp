@@ -20,6 +20,13 @@ std::string scalar(const Connection& connection, const std::string& sql) {
 
 void createServerClub(const std::string& location, const std::string& schemaSql, const std::string& seedSql) {
     ServerConnection connection(location);
+    connection.exec("BEGIN");
+    createServerClubWithin(connection, schemaSql, seedSql);
+    connection.exec("COMMIT");
+}
+
+void createServerClubWithin(ServerConnection& connection, const std::string& schemaSql,
+                            const std::string& seedSql) {
     const std::string encoding =
         scalar(connection, "SELECT pg_encoding_to_char(encoding) || ' ' || datcollate || ' ' || datctype "
                            "FROM pg_database WHERE datname = current_database()");
@@ -33,8 +40,8 @@ void createServerClub(const std::string& location, const std::string& schemaSql,
         throw DbError(Operation, LibraryError::NotClubDatabase,
                       "服务器上的数据库不是空的，没有创建会员管理数据库",
                       "数据库 " + connection.path() + " 已有 " + tables + " 个表");
-    connection.exec("BEGIN;\n" + server::serverSchemaSql(schemaSql) + "\n" + server::serverFunctionsSql() +
-                    "\n" + seedSql + "\nCOMMIT;");
+    connection.exec(server::serverSchemaSql(schemaSql) + "\n" + server::serverFunctionsSql() + "\n" +
+                    seedSql);
 }
 
 } // namespace tavik::db

@@ -1,0 +1,425 @@
+#include "db/ClubCopy.h"
+
+#include "core/Text.h"
+#include "db/ClubSchema.h"
+#include "db/Command.h"
+#include "db/DbError.h"
+#include "db/ShippedSchema.h"
+#include "db/file/DatabaseCopy.h"
+#include "db/file/FileConnection.h"
+#include "db/file/FileIdentity.h"
+#include "db/file/LastingIds.h"
+#include "db/file/NewFiles.h"
+#include "db/file/Statistics.h"
+#include "db/server/ServerClub.h"
+#include "db/server/ServerConnection.h"
+#include "db/server/ServerCopy.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace tavik::db {
+
+namespace {
+
+constexpr const char* CopyOperation = "复制数据库";
+constexpr const char* BackupOperation = "备份数据库";
+
+// A table of the club as a copy moves it: its name and columns as the
+// schema spells them, and the column its rows are ordered and named by (its
+// identity key, or its first column for a table without one).
+struct ClubTable {
+    std::string name;
+    std::vector<std::string> columns;
+    std::string key;
+    bool identity = false;
+};
+
+std::vector<ClubTable> clubTables() {
+    std::vector<ClubTable> tables;
+    for (const auto& shipped : shippedSchemaTables()) {
+        // Each file's own identity stays its own: a copy is another database.
+        if (shipped.name == "file_identity")
+            continue;
+        ClubTable table{std::string(shipped.name),
+                        {},
+                        std::string(shipped.autoincrementKey),
+                        !shipped.autoincrementKey.empty()};
+        for (const auto& column : shipped.columns)
+            table.columns.emplace_back(column);
+        if (table.key.empty())
+            table.key = table.columns.front();
+        tables.push_back(std::move(table));
+    }
+    return tables;
+}
+
+using RowSink = std::function<void(std::span<const Cell>)>;
+
+// Where a copy reads from: one consistent state of a club.
+class ClubSource {
+public:
+    virtual ~ClubSource() = default;
+    // Of the table's columns, those the source has (an older file may lack
+    // later ones, or the table).
+    virtual std::vector<std::string> columnsOf(const ClubTable& table) = 0;
+    // The table's rows in its key order, with those columns.
+    virtual void read(const ClubTable& table, const std::vector<std::string>& columns,
+                      const RowSink& row) = 0;
+    // The largest ID the table's identity handed out, as the source knows it.
+    virtual std::int64_t mark(const ClubTable& table) = 0;
+};
+
+std::string columnList(const std::vector<std::string>& columns) {
+    std::string list;
+    for (const auto& column : columns)
+        list += (list.empty() ? "" : ", ") + quoteIdentifier(column);
+    return list;
+}
+
+class FileSource final : public ClubSource {
+public:
+    explicit FileSource(const std::string& path) : file_(path, Connection::Mode::ReadOnly) {
+        file_.exec("BEGIN");
+        shape_ = shapeOf(file_, CopyOperation);
+        for (const auto& [table, mark] : highWaterMarksOf(file_))
+            marks_[toLowerAscii(table)] = mark;
+    }
+    ~FileSource() override {
+        try {
+            if (file_.inTransaction())
+                file_.exec("COMMIT");
+        } catch (const DbError&) {
+        }
+    }
+    std::vector<std::string> columnsOf(const ClubTable& table) override {
+        std::vector<std::string> columns;
+        const auto found = shape_.find(toLowerAscii(table.name));
+        if (found != shape_.end())
+            for (const auto& column : table.columns)
+                if (found->second.contains(toLowerAscii(column)))
+                    columns.push_back(column);
+        return columns;
+    }
+    void read(const ClubTable& table, const std::vector<std::string>& columns, const RowSink& row) override {
+        const auto statement =
+            file_.prepare("SELECT " + columnList(columns) + " FROM " + quoteIdentifier(table.name) +
+                              " ORDER BY " + quoteIdentifier(table.key),
+                          false, CopyOperation);
+        std::vector<Cell> cells(columns.size());
+        for (;;) {
+            const auto step = statement->step();
+            if (step == Statement::Step::Done)
+                break;
+            if (step == Statement::Step::Failed)
+                file_.failStatement(CopyOperation);
+            for (std::size_t i = 0; i < cells.size(); ++i)
+                cells[i] = statement->cell(static_cast<int>(i));
+            row(cells);
+        }
+    }
+    std::int64_t mark(const ClubTable& table) override {
+        const auto found = marks_.find(toLowerAscii(table.name));
+        return found == marks_.end() ? 0 : found->second;
+    }
+
+private:
+    FileConnection file_;
+    SchemaShape shape_;
+    std::map<std::string, std::int64_t> marks_;
+};
+
+class ServerSource final : public ClubSource {
+public:
+    ServerSource(const std::string& location, const char* operation)
+        : server_(location, Connection::Mode::ReadOnly), operation_(operation) {
+        server_.exec("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+    }
+    ~ServerSource() override {
+        try {
+            if (server_.inTransaction() && !server_.lost())
+                server_.exec("ROLLBACK");
+        } catch (const DbError&) {
+        }
+    }
+    std::vector<std::string> columnsOf(const ClubTable& table) override {
+        const auto have = server::serverColumns(server_, toLowerAscii(table.name), operation_);
+        std::vector<std::string> columns;
+        kinds_.clear();
+        for (const auto& column : table.columns) {
+            const auto found = std::ranges::find(have, toLowerAscii(column), &server::ServerColumn::name);
+            if (found != have.end()) {
+                columns.push_back(column);
+                kinds_.push_back(found->kind);
+            }
+        }
+        return columns;
+    }
+    void read(const ClubTable& table, const std::vector<std::string>& columns, const RowSink& row) override {
+        std::string list;
+        for (const auto& column : columns)
+            list += (list.empty() ? "" : ", ") + toLowerAscii(column);
+        server::copyOut(server_,
+                        "SELECT " + list + " FROM " + toLowerAscii(table.name) + " ORDER BY " +
+                            toLowerAscii(table.key),
+                        kinds_, row, operation_);
+    }
+    std::int64_t mark(const ClubTable& table) override {
+        return table.identity ? server::identityMark(server_, toLowerAscii(table.name),
+                                                     toLowerAscii(table.key), operation_)
+                              : 0;
+    }
+
+private:
+    ServerConnection server_;
+    std::string operation_;
+    std::vector<server::ColumnKind> kinds_; // of the columns columnsOf() gave last
+};
+
+// A value as an error may show it: text that is not UTF-8 with its bytes
+// outside ASCII as \xNN.
+std::string shown(const Cell& value) {
+    if (value.kind == Cell::Kind::Null)
+        return "NULL";
+    if (value.kind != Cell::Kind::Text)
+        return value.kind == Cell::Kind::Integer ? std::to_string(value.integer) : std::to_string(value.real);
+    if (server::holds(server::ColumnKind::Text, value))
+        return "'" + std::string(value.text) + "'";
+    std::string text = "'";
+    for (const char c : value.text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x80) {
+            text += c;
+            continue;
+        }
+        static constexpr char Hex[] = "0123456789ABCDEF";
+        text += "\\x";
+        text += Hex[byte >> 4];
+        text += Hex[byte & 15];
+    }
+    return text + "'";
+}
+
+// The values a server's columns cannot hold, by table and column: the rows'
+// IDs and the first value.
+class Refusals {
+public:
+    void add(const ClubTable& table, const std::string& column, const Cell& id, const Cell& value) {
+        auto& found = found_[table.name + "." + column];
+        if (found.ids.empty())
+            found.example = shown(value);
+        ++found.count;
+        if (found.ids.size() < 20)
+            found.ids.push_back(id.kind == Cell::Kind::Integer ? std::to_string(id.integer) : shown(id));
+        found.key = table.key;
+    }
+    void throwAny() const {
+        if (found_.empty())
+            return;
+        std::string details;
+        for (const auto& [where, found] : found_) {
+            details += where + "：" + std::to_string(found.count) + " 行（" + found.key + " ";
+            for (std::size_t i = 0; i < found.ids.size(); ++i)
+                details += (i ? "、" : "") + found.ids[i];
+            details += found.count > static_cast<std::int64_t>(found.ids.size()) ? "……" : "";
+            details += "），如 " + found.example + "\n";
+        }
+        details.pop_back();
+        throw DbError(CopyOperation, LibraryError::BadArgument,
+                      "源数据库中有服务器的列存不下的值（如金额列中的文字），没有复制", details);
+    }
+
+private:
+    struct Found {
+        std::int64_t count = 0;
+        std::vector<std::string> ids;
+        std::string example, key;
+    };
+    std::map<std::string, Found> found_;
+};
+
+// Copies every table of `source` through `write`, which returns the rows
+// it stored; `mark` then hears of each identity's mark.
+struct TableWriter {
+    std::function<std::int64_t(const ClubTable&, const std::vector<std::string>& columns, ClubSource& source,
+                               std::int64_t& highestId)>
+        write;
+    std::function<void(const ClubTable&, std::int64_t mark)> mark;
+};
+
+void copyTables(ClubSource& source, const TableWriter& writer, const CopyProgress& copied) {
+    for (const auto& table : clubTables()) {
+        const auto columns = source.columnsOf(table);
+        std::int64_t highest = 0;
+        const std::int64_t rows = columns.empty() ? 0 : writer.write(table, columns, source, highest);
+        if (table.identity)
+            writer.mark(table, std::max(highest, source.mark(table)));
+        if (copied)
+            copied({table.name, rows});
+    }
+}
+
+// The position of the table's key among `columns`, or -1.
+int keyIndex(const ClubTable& table, const std::vector<std::string>& columns) {
+    const auto found = std::ranges::find(columns, table.key);
+    return found == columns.end() ? -1 : static_cast<int>(found - columns.begin());
+}
+
+void noteId(const ClubTable& table, int key, std::span<const Cell> row, std::int64_t& highest) {
+    if (table.identity && key >= 0 && row[key].kind == Cell::Kind::Integer)
+        highest = std::max(highest, row[key].integer);
+}
+
+// Into a file being made, in its open transaction: prepared INSERTs.
+void fillFile(FileConnection& file, ClubSource& source, const CopyProgress& copied, const char* operation) {
+    TableWriter writer;
+    writer.write = [&](const ClubTable& table, const std::vector<std::string>& columns, ClubSource& from,
+                       std::int64_t& highest) {
+        std::string markers;
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            markers += i ? ", ?" : "?";
+        const auto insert = file.prepare("INSERT INTO " + quoteIdentifier(table.name) + " (" +
+                                             columnList(columns) + ") VALUES (" + markers + ")",
+                                         false, operation);
+        const int key = keyIndex(table, columns);
+        std::int64_t rows = 0;
+        from.read(table, columns, [&](std::span<const Cell> row) {
+            for (std::size_t i = 0; i < row.size(); ++i) {
+                const int at = static_cast<int>(i) + 1;
+                const Cell& value = row[i];
+                const bool bound = value.kind == Cell::Kind::Null ? insert->bindNull(at)
+                                   : value.kind == Cell::Kind::Integer
+                                       ? insert->bindInteger(at, value.integer)
+                                   : value.kind == Cell::Kind::Real ? insert->bindReal(at, value.real)
+                                                                    : insert->bindText(at, value.text);
+                if (!bound)
+                    file.failStatement(operation);
+            }
+            if (insert->step() == Statement::Step::Failed)
+                file.failStatement(operation);
+            insert->reset();
+            noteId(table, key, row, highest);
+            ++rows;
+        });
+        return rows;
+    };
+    HighWaterMarks marks;
+    writer.mark = [&](const ClubTable& table, std::int64_t mark) {
+        if (mark > 0)
+            marks.emplace_back(table.name, mark);
+    };
+    copyTables(source, writer, copied);
+    raiseHighWaterMarksWithin(file, marks);
+    giveIdentityWithin(file);
+}
+
+// Into an empty database on a server, in one transaction: its schema, then
+// each table by COPY FROM STDIN, then each identity's mark.
+void fillServer(const std::string& location, ClubSource& source, const CopyProgress& copied) {
+    ServerConnection server(location);
+    server.exec("BEGIN");
+    try {
+        createServerClubWithin(server, shippedSchemaSql(), "");
+        Refusals refusals;
+        TableWriter writer;
+        writer.write = [&](const ClubTable& table, const std::vector<std::string>& columns, ClubSource& from,
+                           std::int64_t& highest) {
+            const auto have = server::serverColumns(server, toLowerAscii(table.name), CopyOperation);
+            std::vector<server::ServerColumn> targets;
+            for (const auto& column : columns) {
+                const auto found = std::ranges::find(have, toLowerAscii(column), &server::ServerColumn::name);
+                if (found == have.end())
+                    throw DbError(CopyOperation, LibraryError::NotClubDatabase, "服务器上的表缺少列",
+                                  table.name + "." + column);
+                targets.push_back(*found);
+            }
+            const int key = keyIndex(table, columns);
+            const int named = std::max(key, 0);
+            server::CopyIn copy(server, toLowerAscii(table.name), targets, CopyOperation);
+            from.read(table, columns, [&](std::span<const Cell> row) {
+                bool whole = true;
+                for (std::size_t i = 0; i < row.size(); ++i)
+                    if (!server::holds(targets[i].kind, row[i])) {
+                        refusals.add(table, columns[i], row[named], row[i]);
+                        whole = false;
+                    }
+                if (whole)
+                    copy.row(row);
+                noteId(table, key, row, highest);
+            });
+            return copy.finish();
+        };
+        writer.mark = [&](const ClubTable& table, std::int64_t mark) {
+            server::setIdentityMark(server, toLowerAscii(table.name), toLowerAscii(table.key), mark,
+                                    CopyOperation);
+        };
+        copyTables(source, writer, copied);
+        refusals.throwAny();
+        server.exec("COMMIT");
+    } catch (...) {
+        if (server.inTransaction() && !server.lost())
+            server.exec("ROLLBACK");
+        throw;
+    }
+}
+
+std::unique_ptr<ClubSource> openSource(const std::string& location, const char* operation) {
+    if (namesServer(location))
+        return std::make_unique<ServerSource>(location, operation);
+    return std::make_unique<FileSource>(location);
+}
+
+DbError as(const char* operation, const DbError& error) {
+    return DbError(operation, error.number(), error.description(), error.details());
+}
+
+} // namespace
+
+void copyClub(const std::string& source, const std::string& target, const CopyProgress& copied) {
+    try {
+        const auto from = openSource(source, CopyOperation);
+        if (namesServer(target)) {
+            fillServer(target, *from, copied);
+            return;
+        }
+        FileConnection::createFile(target, shippedSchemaSql(), "", [&](FileConnection& file) {
+            fillFile(file, *from, copied, CopyOperation);
+        });
+    } catch (const DbError& error) {
+        throw as(CopyOperation, error);
+    }
+}
+
+void backupServerClub(const std::string& location, const std::string& target) {
+    try {
+        removeAbandonedFiles(target);
+        ServerSource source(location, BackupOperation);
+        NewFile made = createFileBeside(target, BackupOperation);
+        {
+            FileConnection file(made.path());
+            file.exec(std::string("BEGIN;\n") + shippedSchemaSql());
+            fillFile(file, source, {}, BackupOperation);
+            file.exec("COMMIT");
+            gatherMissingStatistics(file);
+        }
+        if (const int error = made.replace(target))
+            throw DbError(BackupOperation, SQLITE_CANTOPEN, systemErrorText(error) + "：" + target);
+    } catch (const DbError& error) {
+        throw as(BackupOperation, error);
+    }
+}
+
+void backupClub(const std::string& database, const std::string& target) {
+    if (namesServer(database))
+        backupServerClub(database, target);
+    else
+        backupDatabase(database, target);
+}
+
+} // namespace tavik::db

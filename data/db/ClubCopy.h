@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace tavik::db {
+
+// A club's data moved whole from one database to another, of either engine:
+// tavik-copydb, and the server's backups.
+
+// What a copy moved of one table: its name as the schema spells it, and its rows.
+struct TableCopied {
+    std::string table;
+    std::int64_t rows = 0;
+};
+using CopyProgress = std::function<void(const TableCopied&)>;
+
+// Copies the club at `source` (a file, or a server's connection) into a new
+// club at `target`, which must be empty: a file that is not there yet
+// (made whole beside its name and put there, as tavik-createdb makes one)
+// or a database on a server that holds no tables (given the club's schema
+// and functions first). Every table of the schema, each in its key order;
+// each identity's next ID is set above both the highest ID copied and the
+// source's own mark, so no ID the source handed out is handed out again.
+// The source is read as one consistent state (one read transaction), the
+// target written in one transaction: a copy that fails leaves nothing.
+// `copied` hears of each table as it is done.
+//
+// Nothing is lost on the way: a value the target's column cannot hold as it
+// is (text in a server's number column, such as '12.3元' or '' in an
+// amount; text that is not UTF-8) refuses the copy, the error naming each
+// table, column and row ID. Throws DbError.
+void copyClub(const std::string& source, const std::string& target, const CopyProgress& copied = {});
+
+// A backup of the club on the server at `location`: one consistent state
+// (a REPEATABLE READ READ ONLY transaction) while desks work, written into
+// a club file made from the schema beside `target` and put there whole,
+// replacing the file of that name. Throws DbError (operation "备份数据库").
+void backupServerClub(const std::string& location, const std::string& target);
+
+// A backup of the club at `database`, of either engine, into the file
+// `target`: the file's by SQLite's backup (DatabaseCopy.h), the server's
+// as backupServerClub().
+void backupClub(const std::string& database, const std::string& target);
+
+} // namespace tavik::db

@@ -1,0 +1,227 @@
+// A club moved whole between a file and a server (tavik-copydb), and the
+// server's backup while a desk works.
+
+#include "db/ClubCopy.h"
+#include "db/ClubSchema.h"
+#include "db/DbError.h"
+#include "db/ShippedSchema.h"
+#include "db/file/FileConnection.h"
+#include "db/file/LastingIds.h"
+#include "support/TestDatabase.h"
+#include "support/TestServer.h"
+
+#include <gtest/gtest.h>
+#include <libpq-fe.h>
+
+#include <algorithm>
+#include <atomic>
+#include <bit>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace tavik::test {
+namespace {
+
+namespace fs = std::filesystem;
+using Session = std::unique_ptr<PGconn, decltype(&PQfinish)>;
+
+Session session(const std::string& conninfo) {
+    Session s(PQconnectdb(conninfo.c_str()), &PQfinish);
+    if (PQstatus(s.get()) != CONNECTION_OK)
+        throw std::runtime_error(PQerrorMessage(s.get()));
+    return s;
+}
+
+std::string fileValue(const std::string& file, const std::string& sql) {
+    db::FileConnection connection(file, db::Connection::Mode::ReadOnly);
+    const auto statement = connection.prepare(sql, false, "test");
+    return statement->step() == db::Statement::Step::Row ? statement->rawText(0) : "";
+}
+
+std::string serverValue(const std::string& conninfo, const std::string& sql) {
+    const Session s = session(conninfo);
+    std::unique_ptr<PGresult, decltype(&PQclear)> result(PQexec(s.get(), sql.c_str()), &PQclear);
+    EXPECT_TRUE(PQresultStatus(result.get()) == PGRES_TUPLES_OK) << sql << ": " << PQerrorMessage(s.get());
+    return PQntuples(result.get()) > 0 ? PQgetvalue(result.get(), 0, 0) : "";
+}
+
+// Every value of every table of a club file, exactly: kind, bits and bytes.
+std::string contentOf(const std::string& file) {
+    db::FileConnection connection(file, db::Connection::Mode::ReadOnly);
+    std::string dump;
+    for (const auto& table : db::shippedSchemaTables()) {
+        if (table.name == "file_identity")
+            continue;
+        dump += std::string(table.name) + "\n";
+        const auto statement =
+            connection.prepare("SELECT * FROM " + std::string(table.name) + " ORDER BY rowid", false, "test");
+        while (statement->step() == db::Statement::Step::Row) {
+            for (int i = 0; i < statement->columnCount(); ++i) {
+                const db::Cell cell = statement->cell(i);
+                switch (cell.kind) {
+                case db::Cell::Kind::Null:
+                    dump += "N|";
+                    break;
+                case db::Cell::Kind::Integer:
+                    dump += "I" + std::to_string(cell.integer) + "|";
+                    break;
+                case db::Cell::Kind::Real:
+                    dump += "R" + std::to_string(std::bit_cast<std::uint64_t>(cell.real)) + "|";
+                    break;
+                case db::Cell::Kind::Text:
+                    dump += "T" + std::string(cell.text) + "|";
+                    break;
+                }
+            }
+            dump += "\n";
+        }
+    }
+    return dump;
+}
+
+class ClubCopyTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = testFolderBase() / ("clubcopy-" + std::to_string(::getpid()) + "-" +
+                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        fs::permissions(folder_, fs::perms::owner_all);
+        server_ = makeTestDatabase();
+    }
+    void TearDown() override {
+        dropTestDatabase(server_);
+        fs::remove_all(folder_);
+    }
+    // A club file made as tavik-createdb makes one, then `sql` run on it.
+    std::string clubFile(const std::string& name, const std::string& sql) {
+        const std::string path = (folder_ / name).string();
+        db::FileConnection::createFile(path, readTextFile(TAVIK_SCHEMA_FILE), readTextFile(TAVIK_SEED_FILE));
+        db::FileConnection(path).exec(sql);
+        return path;
+    }
+    std::string at(const std::string& name) const { return (folder_ / name).string(); }
+
+    fs::path folder_;
+    std::string server_;
+};
+
+// Values an older file may hold that the server's columns hold as they are:
+// NULL and 1e62 and an amount past the fen in amount columns, text with the
+// characters COPY escapes, IDs above a table's mark and a mark above its IDs.
+constexpr const char* OddButHeld =
+    "INSERT INTO ys (YSID, SumFee, FK, YF, Descri, DateOn) VALUES "
+    " (1, NULL, 1e62, 100.005, 'tab\there' || char(10) || 'line \\ back', '2010-05-27 09:05:03'),"
+    " (7, -0.1, 2.5e-300, 12, '会员卡', NULL), (900, 1, 9007199254740993, 0.3, '', '2010-05-27');"
+    "UPDATE sqlite_sequence SET seq = 5 WHERE name = 'ys';"
+    "INSERT INTO hy (hyID, HName, Price) VALUES (50, '年卡', 1800);"
+    "DELETE FROM hy WHERE hyID = 50;"
+    "INSERT INTO hy (hyID, HName, Price) VALUES (3, 'x', 1);";
+
+TEST_F(ClubCopyTest, OddValuesComeBackByteForByteFromFileToServerToFile) {
+    const std::string source = clubFile("source.db", OddButHeld);
+    std::vector<db::TableCopied> copied;
+    db::copyClub(source, server_, [&](const db::TableCopied& table) { copied.push_back(table); });
+    ASSERT_EQ(copied.size(), db::shippedSchemaTables().size() - 1); // every table but the file's identity
+    EXPECT_EQ(std::ranges::find(copied, std::string("ys"), &db::TableCopied::table)->rows, 3);
+    // On the server the values read as on the file.
+    EXPECT_EQ(serverValue(server_, "SELECT fk FROM ys WHERE ysid = 1"), "1e+62");
+    EXPECT_EQ(serverValue(server_, "SELECT yf FROM ys WHERE ysid = 1"), "100.005");
+    EXPECT_EQ(serverValue(server_, "SELECT descri FROM ys WHERE ysid = 1"), "tab\there\nline \\ back");
+
+    const std::string back = at("back.db");
+    db::copyClub(server_, back);
+    EXPECT_EQ(contentOf(back), contentOf(source));
+    db::FileConnection before(source), after(back);
+    EXPECT_EQ(db::highWaterMarksOf(after), db::highWaterMarksOf(before));
+
+    // No ID the file handed out is handed out again on the server: above
+    // the highest ID where the mark lagged, above the mark where rows went.
+    EXPECT_EQ(serverValue(server_, "INSERT INTO ys (descri) VALUES ('new') RETURNING ysid"), "901");
+    EXPECT_EQ(serverValue(server_, "INSERT INTO hy (hname) VALUES ('new') RETURNING hyid"), "51");
+}
+
+TEST_F(ClubCopyTest, ValuesTheServerCannotHoldRefuseTheCopyNamingEachRow) {
+    const std::string source =
+        clubFile("source.db", "INSERT INTO ys (YSID, SumFee, FK, Descri) VALUES "
+                              " (4, '12.3元', 1, 'a'), (6, 2, '', 'b'),"
+                              " (8, 3, 3, CAST(X'C3FF41' AS TEXT)), (9, 1, 1, 'fine');");
+    try {
+        db::copyClub(source, server_);
+        FAIL() << "copied";
+    } catch (const db::DbError& error) {
+        EXPECT_NE(error.details().find("ys.SumFee：1 行（YSID 4），如 '12.3元'"), std::string::npos)
+            << error.details();
+        EXPECT_NE(error.details().find("ys.FK：1 行（YSID 6），如 ''"), std::string::npos) << error.details();
+        EXPECT_NE(error.details().find("ys.Descri：1 行（YSID 8），如 '\\xC3\\xFFA'"), std::string::npos)
+            << error.details();
+    }
+    // Nothing of it stays: the database is as empty as before, for another try.
+    EXPECT_EQ(serverValue(server_, "SELECT count(*) FROM pg_tables WHERE schemaname = current_schema()"),
+              "0");
+}
+
+TEST_F(ClubCopyTest, ATargetThatIsNotEmptyIsRefusedAndLeftAlone) {
+    const std::string source = clubFile("source.db", OddButHeld);
+    db::copyClub(source, server_);
+    try {
+        db::copyClub(source, server_);
+        ADD_FAILURE() << "copied";
+    } catch (const db::DbError& error) {
+        EXPECT_NE(error.description().find("不是空的"), std::string::npos) << error.description();
+    }
+    EXPECT_EQ(serverValue(server_, "SELECT count(*) FROM ys"), "3");
+
+    const std::string taken = clubFile("taken.db", "DELETE FROM ys");
+    const std::string content = contentOf(taken);
+    EXPECT_THROW(db::copyClub(server_, taken), db::DbError);
+    EXPECT_EQ(contentOf(taken), content);
+}
+
+// A backup made while another desk (a process of its own) commits units
+// that each write two tables holds one state: both rows of every unit it
+// holds, and the file opens as a club.
+TEST_F(ClubCopyTest, ABackupWhileADeskWritesHoldsOneConsistentState) {
+    db::copyClub(clubFile("source.db", ""), server_);
+    auto* running = static_cast<std::atomic<int>*>(
+        mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+    new (running) std::atomic<int>(1);
+    const pid_t desk = fork();
+    if (desk == 0) {
+        try {
+            const Session s = session(server_);
+            for (int unit = 0; running->load() != 0 && unit < 100000; ++unit) {
+                const std::string sql = "BEGIN; INSERT INTO ys (descri, sumfee) VALUES ('pair', 1);"
+                                        "INSERT INTO czjl (employee, je) VALUES ('pair', 1); COMMIT;";
+                PQclear(PQexec(s.get(), sql.c_str()));
+                if (unit == 50)
+                    running->store(2); // under way
+            }
+        } catch (...) {
+        }
+        std::_Exit(0);
+    }
+    while (running->load() == 1)
+        ::usleep(1000);
+    const std::string backup = at("backup.db");
+    db::backupClub(server_, backup);
+    running->store(0);
+    int status = 0;
+    waitpid(desk, &status, 0);
+    munmap(running, sizeof(std::atomic<int>));
+
+    db::FileConnection file(backup, db::Connection::Mode::ReadOnly);
+    (void)db::requireClubTables(file);
+    const std::string lines = fileValue(backup, "SELECT count(*) FROM ys WHERE Descri = 'pair'");
+    EXPECT_GE(std::stoi(lines), 50);
+    EXPECT_EQ(fileValue(backup, "SELECT count(*) FROM czjl WHERE Employee = 'pair'"), lines);
+    EXPECT_LT(std::stoi(lines), std::stoi(serverValue(server_, "SELECT count(*) FROM ys")));
+}
+
+} // namespace
+} // namespace tavik::test
