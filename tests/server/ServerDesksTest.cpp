@@ -67,7 +67,7 @@ TEST_F(ServerDesksTest, ACommitWhoseAnswerIsLostIsAskedAfterAndSavedOnce) {
     EXPECT_TRUE(test::recharge("C1", "5", "甲")); // said saved: no error
     db::ServerConnection::setCommitSentHook(nullptr);
     EXPECT_EQ(stored("甲"), 1);
-    EXPECT_EQ(scalar("SELECT ZHYE FROM jf WHERE CustomerNumber = 'C1'"), "5");
+    EXPECT_EQ(scalar("SELECT ZHYE FROM jf WHERE CustomerNumber = 'C1'"), "5.0");
     EXPECT_TRUE(test::recharge("C1", "1", "乙")) << "the desk goes on in a new session";
 }
 
@@ -87,7 +87,7 @@ TEST_F(ServerDesksTest, ADeskSilentInsideAUnitHoldsNothingPastTheWait) {
     kill(frozen, SIGKILL);
     waitpid(frozen, &status, 0);
     EXPECT_EQ(stored("冻"), 0);
-    EXPECT_EQ(scalar("SELECT ZHYE FROM jf WHERE CustomerNumber = 'C1'"), "1");
+    EXPECT_EQ(scalar("SELECT ZHYE FROM jf WHERE CustomerNumber = 'C1'"), "1.0");
 }
 
 TEST_F(ServerDesksTest, AReadOnlyServerIsRefusedAtLoginSayingSo) {
@@ -237,7 +237,7 @@ TEST_P(ServerOutageTest, EveryUnitAnsweredDoneIsKeptAndTheDeskGoesOn) {
     const std::int64_t kept = stored("台");
     EXPECT_GE(kept, tally.done.load()) << "a unit answered as done is missing";
     EXPECT_LE(kept, tally.done + tally.inDoubt) << "a unit answered as failed was kept";
-    EXPECT_EQ(scalar("SELECT ZHYE FROM jf WHERE CustomerNumber = 'C1'"), std::to_string(5 * kept))
+    EXPECT_EQ(scalar("SELECT ZHYE FROM jf WHERE CustomerNumber = 'C1'"), std::to_string(5 * kept) + ".0")
         << "a unit kept in part";
     EXPECT_LE(tally.longest, 12'000) << "an action waited on the lost server";
     EXPECT_LE(tally.failureBoxes, 1) << "said more than once";

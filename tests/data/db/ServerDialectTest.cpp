@@ -278,7 +278,8 @@ TEST(ServerSchema, KeyColumnsAreTheTablesIdentityKeys) {
 class ServerFunctionResults : public test::TestDatabase {};
 
 TEST_F(ServerFunctionResults, AreTheFilesOwn) {
-    db::FileConnection file(path());
+    const auto opened = connect();
+    db::Connection& file = *opened;
     for (const auto& c : ServerFunctionCases) {
         db::Command command(file, std::string("SELECT ") + c.expression);
         auto rs = command.open();
@@ -289,7 +290,8 @@ TEST_F(ServerFunctionResults, AreTheFilesOwn) {
 }
 
 TEST_F(ServerFunctionResults, FailuresAreTheFilesOwn) {
-    db::FileConnection file(path());
+    const auto opened = connect();
+    db::Connection& file = *opened;
     for (const auto& c : ServerFunctionFailures) {
         try {
             db::Command command(file, std::string("SELECT ") + c.expression);

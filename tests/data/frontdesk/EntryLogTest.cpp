@@ -91,8 +91,7 @@ TEST_F(EntryLogTest, UnreadableDatesAndPricesAreRefusedAndNothingIsStored) {
 TEST_F(EntryLogTest, WalkInSaleStoresCountAndAmountAsNumbers) {
     eTavecDBCall dbc;
     EXPECT_EQ(dbc.AddSKSP("T'100", "3", "45", "连号 -- 50%"), 1);
-    EXPECT_EQ(row("SELECT BH, ZS, Price, Descri FROM sksp"),
-              "T'100|3.0|45.0|连号 -- 50%");
+    EXPECT_EQ(row("SELECT BH, ZS, Price, Descri FROM sksp"), "T'100|3.0|45.0|连号 -- 50%");
     try {
         dbc.AddSKSP("T101", "1", "abc", "");
         FAIL() << "a price that is not a number was accepted";

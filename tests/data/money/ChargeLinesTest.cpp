@@ -75,8 +75,7 @@ TEST_F(ChargeLinesTest, SettleReopenAndSettleAgain) {
     EXPECT_EQ(settled->front().Descri1, "会员'结账");
     EXPECT_EQ(settled->front().Descri, "毛巾");
     EXPECT_EQ(settled->front().SumFee, "20");
-    EXPECT_EQ(row("SELECT YSBH, FK, FKSJ, ZH FROM ys"),
-              "SKD2010527101010|20.0|2010-05-27 10:10:10|现金");
+    EXPECT_EQ(row("SELECT YSBH, FK, FKSJ, ZH FROM ys"), "SKD2010527101010|20.0|2010-05-27 10:10:10|现金");
 
     ASSERT_EQ(dbc.FJS(id), 1);
     auto reopened = dbc.ShowSKByMC("A01");
@@ -84,15 +83,13 @@ TEST_F(ChargeLinesTest, SettleReopenAndSettleAgain) {
     EXPECT_EQ(reopened->front().Descri1, "反结算");
     EXPECT_TRUE(dbc.ShowSKJLByMC("A01")->empty());
     // What the settlement wrote stays until the line is settled again.
-    EXPECT_EQ(
-        row("SELECT status, YSBH, FK, FKSJ, ZH, Employee "
-               "FROM ys"),
-        "未完成|SKD2010527101010|20.0|2010-05-27 10:10:10|现金|收银员");
+    EXPECT_EQ(row("SELECT status, YSBH, FK, FKSJ, ZH, Employee "
+                  "FROM ys"),
+              "未完成|SKD2010527101010|20.0|2010-05-27 10:10:10|现金|收银员");
 
     ASSERT_EQ(dbc.ShouK(id, "SKD2010528", "店长", "2010-5-28", "18", "银行", "完成", ""), 1);
     EXPECT_EQ(dbc.ShowSKJLByMC("A01")->front().Descri1, ""); // an empty remark empties it
-    EXPECT_EQ(row("SELECT YSBH, FK, FKSJ, ZH FROM ys"),
-              "SKD2010528|18.0|2010-05-28 00:00:00|银行");
+    EXPECT_EQ(row("SELECT YSBH, FK, FKSJ, ZH FROM ys"), "SKD2010528|18.0|2010-05-28 00:00:00|银行");
 
     EXPECT_EQ(dbc.ShouK(id + 1, "X", "X", "2010-5-28", "1", "X", "完成", ""), 0);
     EXPECT_EQ(dbc.FJS(id + 1), 0);

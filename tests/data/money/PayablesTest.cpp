@@ -51,11 +51,10 @@ TEST_F(PayablesTest, PayingARowTakesItOutOfTheOpenLists) {
     const Id id = std::stoll(first.ID);
     ASSERT_EQ(dbc.FuK(id, "FKD1", "会计", "2010-5-27 9:05:03", "300", "现金", "部分", "先付'一部分"), 1);
     ASSERT_EQ(dbc.FuK(id, "FKD2", "出纳", "2010-5-28 0:00:00", "800", "B-1", "完成", "付清 -- 谢谢"), 1);
-    EXPECT_EQ(
-        row("SELECT YFBH, Employee, FKSJ, FK, ZH, Descri "
-               "FROM yf WHERE YFID = " +
-               std::to_string(id)),
-        "FKD2|出纳|2010-05-28 00:00:00|800.0|B-1|付清 -- 谢谢");
+    EXPECT_EQ(row("SELECT YFBH, Employee, FKSJ, FK, ZH, Descri "
+                  "FROM yf WHERE YFID = " +
+                  std::to_string(id)),
+              "FKD2|出纳|2010-05-28 00:00:00|800.0|B-1|付清 -- 谢谢");
     EXPECT_EQ(dbc.ShowYFByMC("健身器材'公司")->size(), 1u);
     EXPECT_EQ(dbc.ShowYF()->front().YE, "500");
 
