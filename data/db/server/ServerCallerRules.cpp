@@ -95,9 +95,8 @@ ServerCallerRules::ServerCallerRules(const Connection& connection, std::vector<s
 ServerCallerRules::~ServerCallerRules() {
     if (connection_.lost())
         return;
-    PQclear(PQexec(connection_.handle(),
-                   savepoint_ ? "ROLLBACK TO SAVEPOINT tavik_caller; RELEASE SAVEPOINT tavik_caller"
-                              : "ROLLBACK"));
+    PQclear(connection_.execAnswered(
+        savepoint_ ? "ROLLBACK TO SAVEPOINT tavik_caller; RELEASE SAVEPOINT tavik_caller" : "ROLLBACK"));
 }
 
 bool ServerCallerRules::timedOut(const DbError& error) const {
@@ -217,7 +216,7 @@ std::string ServerCallerRules::refusal(const Command* prepared) {
         explain += i == 0 ? "(NULL" : ", NULL";
     if (parameters > 0)
         explain += ")";
-    PGresult* answer = PQexec(connection_.handle(), explain.c_str());
+    PGresult* answer = connection_.execAnswered(explain);
     if (!answer || PQresultStatus(answer) != PGRES_TUPLES_OK) {
         connection_.noteFailure(answer);
         connection_.failStatement(operation_);
