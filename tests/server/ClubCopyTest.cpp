@@ -3,7 +3,9 @@
 
 #include "db/ClubCopy.h"
 #include "db/ClubSchema.h"
+#include "db/Command.h"
 #include "db/DbError.h"
+#include "db/RecordSet.h"
 #include "db/ShippedSchema.h"
 #include "db/file/FileConnection.h"
 #include "db/file/LastingIds.h"
@@ -23,6 +25,7 @@
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace tavik::test {
 namespace {
@@ -221,6 +224,46 @@ TEST_F(ClubCopyTest, ABackupWhileADeskWritesHoldsOneConsistentState) {
     EXPECT_GE(std::stoi(lines), 50);
     EXPECT_EQ(fileValue(backup, "SELECT count(*) FROM czjl WHERE Employee = 'pair'"), lines);
     EXPECT_LT(std::stoi(lines), std::stoi(serverValue(server_, "SELECT count(*) FROM ys")));
+}
+
+// Runs a program of the server's (pg_dump, pg_restore) without a shell;
+// whether it ended well.
+bool runServerTool(const std::vector<std::string>& arguments) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::vector<char*> argv;
+        for (const auto& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A club dumped by pg_dump and put into an empty database by pg_restore is
+// one the desks serve: its rows read, and its next ID is past every ID the
+// club handed out.
+TEST_F(ClubCopyTest, ADumpAndRestoreOfAClubIsServed) {
+    db::copyClub(clubFile("source.db", OddButHeld), server_);
+    const std::string dump = at("club.dump");
+    const std::string bin = "/usr/lib/postgresql/15/bin/";
+    ASSERT_TRUE(runServerTool({bin + "pg_dump", "--format=custom", "--file=" + dump, "--dbname=" + server_}));
+    const std::string restored = makeTestDatabase();
+    ASSERT_TRUE(
+        runServerTool({bin + "pg_restore", "--no-owner", "--exit-on-error", "--dbname=" + restored, dump}));
+    {
+        const auto desk = db::openConnection(restored);
+        db::Command read(*desk, "SELECT count(*) FROM ys WHERE Descri = ?", "查询");
+        read.bind({std::string("会员卡")});
+        EXPECT_EQ(read.open().integer(0), 1);
+        db::Command add(*desk, "INSERT INTO ys (SumFee, status) VALUES (1, '未完成')", "新增");
+        add.execute();
+        EXPECT_GT(desk->lastInsertId(), 900);
+    }
+    dropTestDatabase(restored);
 }
 
 } // namespace
