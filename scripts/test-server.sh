@@ -127,6 +127,9 @@ password_encryption = scram-sha-256
 synchronous_commit = on
 fsync = off
 full_page_writes = off
+# A test's database lives for a second: autovacuum would only race its drop
+# (a role that is no superuser may not end an autovacuum worker).
+autovacuum = off
 EOF
     if as_server "$bin/pg_ctl" start -D "$data" -l "$dir/server.log" -w -t 20 >/dev/null 2>&1; then
         started=1

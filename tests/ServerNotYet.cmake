@@ -15,9 +15,8 @@ set(TAVIK_SERVER_NOT_YET
     StatisticsTest.AnythingButOneSelectOfItsOwnTablesIsRefused
     # A file that is not a database: the file's own.
     OrganisationTest.AFileThatIsNotADatabaseIsTreatedAsUnavailable
-    # Not yet looked into on the server.
-    HandTagsAndLockersTest.QuotesAndPatternCharactersAreStoredAsTyped
+    # The test's own SQL is the file's (another desk's BEGIN IMMEDIATE, a
+    # PRAGMA, a file that cannot be written): not yet written for both.
     PasswordHashTest.NoPasswordIsHashedWhileTheReadOfItsHashIsOpen
     LoginTest.AFileThatCannotBeWrittenLetsItsOperatorsInUncountedWhateverLaterTableItLacks
-    LoginTest.ATryThatCannotBeCountedIsRefusedUncheckedSayingWhy
-    LoginTest.AfterFiveWrongPasswordsANameWaitsLongerEachTimeOnEveryDeskUntilTheRightOne)
+    LoginTest.ATryThatCannotBeCountedIsRefusedUncheckedSayingWhy)
