@@ -8,6 +8,9 @@
 #include <QSettings>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string_view>
+
 namespace {
 // Where Qt keeps settings of each format and scope (QSettings::setPath), and
 // the component registry the program would read: what a test may change
@@ -26,6 +29,11 @@ std::string settingsAndRegistry() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The engine the tests run on (support/TestDatabase.h): the file unless
+    // the run names the server.
+    for (int i = 1; i < argc; ++i)
+        if (std::string_view(argv[i]) == "--tavik-engine=server")
+            setenv("TAVIK_TEST_ENGINE", "server", 1);
     // Before Qt reads where the user's folders are (ScratchHome.h).
     tavik::test::useScratchHome();
     qputenv("QT_QPA_PLATFORM", "offscreen");
