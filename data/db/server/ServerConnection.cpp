@@ -185,8 +185,7 @@ class ServerStatement final : public Statement {
 public:
     ServerStatement(const ServerConnection& connection, ServerText text, std::string name)
         : connection_(connection), text_(std::move(text)), name_(std::move(name)),
-          values_(static_cast<std::size_t>(text_.parameters)), bound_(values_.size()),
-          types_(values_.size()) {}
+          values_(static_cast<std::size_t>(text_.parameters)) {}
 
     ~ServerStatement() override { connection_.letGo(name_); }
 
@@ -194,14 +193,14 @@ public:
     bool readOnly() const override { return text_.readOnly; }
     int parameterCount() const override { return text_.parameters; }
 
-    bool bindNull(int index) override { return set(index, std::nullopt, 0); }
+    bool bindNull(int index) override { return set(index, std::nullopt); }
     bool bindInteger(int index, std::int64_t value) override {
         char digits[24];
         const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-        return set(index, std::string(digits, end), Int8Oid);
+        return set(index, std::string(digits, end));
     }
-    bool bindReal(int index, double value) override { return set(index, formatNumber(value), Float8Oid); }
-    bool bindText(int index, std::string_view text) override { return set(index, std::string(text), 0); }
+    bool bindReal(int index, double value) override { return set(index, formatNumber(value)); }
+    bool bindText(int index, std::string_view text) override { return set(index, std::string(text)); }
 
     Step step() override {
         if (!result_) {
@@ -327,20 +326,15 @@ private:
         return number;
     }
 
-    bool set(int index, std::optional<std::string> value, unsigned type) {
-        if (index < 1 || index > static_cast<int>(values_.size()))
-            return fail(nullptr, "参数序号超出范围");
+    // Every value goes as text, read by the type the server gave its
+    // marker when the statement was prepared.
+    bool set(int index, std::optional<std::string> value) {
+        if (index < 1 || index > static_cast<int>(values_.size())) {
+            connection_.noteMarkerOutOfRange();
+            return false;
+        }
         values_[static_cast<std::size_t>(index - 1)] = std::move(value);
-        types_[static_cast<std::size_t>(index - 1)] = type;
         return true;
-    }
-
-    bool fail(PGresult* failed, const char* why) {
-        if (failed)
-            connection_.noteFailure(failed);
-        else
-            connection_.noteFailure(PQmakeEmptyPGresult(nullptr, PGRES_FATAL_ERROR)), (void)why;
-        return false;
     }
 
     bool run() {
@@ -385,8 +379,6 @@ private:
     ServerText text_;
     std::string name_; // empty: not kept on the server
     std::vector<std::optional<std::string>> values_;
-    std::vector<char> bound_;
-    std::vector<Oid> types_;
     std::shared_ptr<PGresult> result_;
     mutable std::shared_ptr<PGresult> described_;
     int row_ = -1;
@@ -516,12 +508,18 @@ bool ServerConnection::lost() const {
 }
 
 void ServerConnection::noteFailure(pg_result* failed) const {
+    markerOutOfRange_ = false;
     failure_.reset(failed, [](pg_result* result) { PQclear(result); });
 }
 
 // Every statement is prepared on the server as it is made, so that one the
 // server cannot take fails there, as on the file; a statement not kept is
 // let go of with others later (letGo), in one round trip.
+void ServerConnection::noteMarkerOutOfRange() const {
+    failure_.reset();
+    markerOutOfRange_ = true;
+}
+
 std::unique_ptr<Statement> ServerConnection::prepare(std::string_view sql, bool,
                                                      const std::string& operation) const {
     ServerText text = serverText(sql, operation);
@@ -548,6 +546,8 @@ void ServerConnection::letGo(const std::string& name) const {
 }
 
 DbError ServerConnection::statementError(const std::string& operation) const {
+    if (markerOutOfRange_) // as the file's engine says it
+        return engineError(operation, SQLITE_RANGE, "column index out of range");
     const PGresult* failed = failure_.get();
     const char* state = failed ? PQresultErrorField(failed, PG_DIAG_SQLSTATE) : nullptr;
     if (!state || lost()) {

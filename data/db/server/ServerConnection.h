@@ -63,6 +63,8 @@ public:
     // failStatement(): the result that failed (taken over), or none when the
     // session itself failed.
     void noteFailure(pg_result* failed) const;
+    // A value bound to a marker the statement does not have.
+    void noteMarkerOutOfRange() const;
     void noteInsertedId(std::int64_t id) const { lastInsertId_ = id; }
 
     // The table and column a result column reads (PQftable, PQftablecol),
@@ -124,6 +126,7 @@ private:
     mutable std::string unused_; // statements to let go of
     mutable std::size_t unusedCount_ = 0;
     mutable std::shared_ptr<pg_result> failure_;
+    mutable bool markerOutOfRange_ = false;
     std::map<std::pair<unsigned, int>, ColumnOrigin> columns_;
     std::map<std::string, std::string> rowKeys_; // table → its key column, lower case
     unsigned citextOid_ = 0;

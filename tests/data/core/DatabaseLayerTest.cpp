@@ -41,6 +41,12 @@ TEST_F(DatabaseLayerTest, CommandsBindValuesAndReportRowsChanged) {
     EXPECT_THROW(db::Command(connection, "UPDATE tx SET qx = ?").bind({}),
                  db::DbError); // marker without value
     EXPECT_THROW(db::Command(connection, "SELECT * FROM no_such_table"), db::DbError);
+    try {
+        db::Command(connection, "UPDATE tx SET qx = ?").bind(2, std::string("past the markers"));
+        ADD_FAILURE() << "a value bound past the statement's markers";
+    } catch (const db::DbError& error) {
+        EXPECT_EQ(error.number(), 25) << "a marker out of range, on either engine (SQLite's 25)";
+    }
     EXPECT_EQ(scalar("SELECT qx FROM tx WHERE qx LIKE 'a%'"), "a'b--c");
 }
 
