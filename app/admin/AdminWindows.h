@@ -151,6 +151,9 @@ public:
     void restore();
     // The file name of a path (after its last separator), empty when none.
     static QString fileNameOf(const QString& path);
+    // The name a backup of the club at `database` takes in a folder: a
+    // file's own name, a server's database name with ".db".
+    static QString backupNameOf(const QString& database);
 
 private:
     QString chooseFolder();

@@ -6,6 +6,7 @@
 #include "db/ClubCopy.h"
 #include "db/DatabaseLocation.h"
 #include "db/file/DatabaseCopy.h"
+#include "db/server/ServerConnection.h"
 #include "main/Registry.h"
 #include "ui/Form.h"
 #include "ui/Language.h"
@@ -83,6 +84,11 @@ QString BackupWindow::fileNameOf(const QString& path) {
     return slash < 0 ? QString() : path.mid(slash + 1);
 }
 
+QString BackupWindow::backupNameOf(const QString& database) {
+    const std::string location = s(database);
+    return db::namesServer(location) ? q(db::databaseNameOf(location) + ".db") : fileNameOf(database);
+}
+
 QString BackupWindow::chooseFolder() {
     FileDialog dialog(this, QStringLiteral("选择..."), QStringLiteral("FolderBrowser"));
     dialog.setOption(QFileDialog::ShowDirsOnly);
@@ -98,13 +104,13 @@ QString BackupWindow::chooseFolder() {
 void BackupWindow::chooseBackupFolder() {
     const QString folder = chooseFolder();
     if (!folder.isEmpty())
-        backupTarget_->setText(folder + fileNameOf(databaseForBackup_->text()));
+        backupTarget_->setText(folder + backupNameOf(databaseForBackup_->text()));
 }
 
 void BackupWindow::chooseRestoreFolder() {
     const QString folder = chooseFolder();
     if (!folder.isEmpty())
-        restoreSource_->setText(folder + fileNameOf(databaseForRestore_->text()));
+        restoreSource_->setText(folder + backupNameOf(databaseForRestore_->text()));
 }
 
 void BackupWindow::backup() {
@@ -146,11 +152,13 @@ void BackupWindow::restore() {
                 });
     if (!sound)
         return;
-    const bool replace = askYesNo(this, QStringLiteral("还原将以备份替换当前数据库：\n") + target +
+    // A server's club is named without any password its connection holds.
+    const QString shown = db::namesServer(s(target)) ? q(db::shownLocation(s(target))) : target;
+    const bool replace = askYesNo(this, QStringLiteral("还原将以备份替换当前数据库：\n") + shown +
                                             QStringLiteral("\n是否继续？"));
     if (replace)
         copyDatabase(
-            this, source, target, "备份就是当前数据库", [&] { db::restoreDatabase(s(source), s(target)); },
+            this, source, target, "备份就是当前数据库", [&] { db::restoreClub(s(source), s(target)); },
             QStringLiteral("还原错误."));
     restoreButton_->setEnabled(false);
 }

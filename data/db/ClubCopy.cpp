@@ -14,6 +14,7 @@
 #include "db/server/ServerClub.h"
 #include "db/server/ServerConnection.h"
 #include "db/server/ServerCopy.h"
+#include "db/server/ServerRestore.h"
 
 #include <sqlite3.h>
 
@@ -30,6 +31,7 @@ namespace {
 
 constexpr const char* CopyOperation = "复制数据库";
 constexpr const char* BackupOperation = "备份数据库";
+constexpr const char* RestoreOperation = "还原数据库";
 
 // A table of the club as a copy moves it: its name and columns as the
 // schema spells them, and the column its rows are ordered and named by (its
@@ -319,13 +321,18 @@ void fillFile(FileConnection& file, ClubSource& source, const CopyProgress& copi
     giveIdentityWithin(file);
 }
 
-// Into an empty database on a server, in one transaction: its schema, then
-// each table by COPY FROM STDIN, then each identity's mark.
-void fillServer(const std::string& location, ClubSource& source, const CopyProgress& copied) {
+using ServerStep = std::function<void(ServerConnection&)>;
+
+// Into a database on a server, in one transaction: `begin` readies the
+// tables the session names plainly (an empty database given the club's
+// schema), then each table by COPY FROM STDIN, then each identity's mark,
+// then `end`.
+void fillServer(const std::string& location, ClubSource& source, const CopyProgress& copied,
+                const ServerStep& begin, const ServerStep& end = {}) {
     ServerConnection server(location);
     server.exec("BEGIN");
     try {
-        createServerClubWithin(server, shippedSchemaSql(), "");
+        begin(server);
         Refusals refusals;
         TableWriter writer;
         writer.write = [&](const ClubTable& table, const std::vector<std::string>& columns, ClubSource& from,
@@ -361,6 +368,8 @@ void fillServer(const std::string& location, ClubSource& source, const CopyProgr
         };
         copyTables(source, writer, copied);
         refusals.throwAny();
+        if (end)
+            end(server);
         server.exec("COMMIT");
     } catch (...) {
         if (server.inTransaction() && !server.lost())
@@ -385,7 +394,9 @@ void copyClub(const std::string& source, const std::string& target, const CopyPr
     try {
         const auto from = openSource(source, CopyOperation);
         if (namesServer(target)) {
-            fillServer(target, *from, copied);
+            fillServer(target, *from, copied, [](ServerConnection& server) {
+                createServerClubWithin(server, shippedSchemaSql(), "");
+            });
             return;
         }
         FileConnection::createFile(target, shippedSchemaSql(), "", [&](FileConnection& file) {
@@ -413,6 +424,30 @@ void backupServerClub(const std::string& location, const std::string& target) {
     } catch (const DbError& error) {
         throw as(BackupOperation, error);
     }
+}
+
+std::string restoreServerClub(const std::string& backup, const std::string& location,
+                              const CopyProgress& loaded) {
+    try {
+        verifyBackup(backup);
+        FileSource source(backup);
+        std::string schema, replaced;
+        fillServer(
+            location, source, loaded,
+            [&](ServerConnection& server) {
+                schema = server::openRestoreSchema(server, shippedSchemaSql(), RestoreOperation);
+            },
+            [&](ServerConnection& server) {
+                replaced = server::swapRestored(server, schema, shippedSchemaSql(), RestoreOperation);
+            });
+        return replaced;
+    } catch (const DbError& error) {
+        throw as(RestoreOperation, error);
+    }
+}
+
+std::string restoreClub(const std::string& backup, const std::string& database) {
+    return namesServer(database) ? restoreServerClub(backup, database) : restoreDatabase(backup, database);
 }
 
 void backupClub(const std::string& database, const std::string& target) {

@@ -39,6 +39,28 @@ void copyClub(const std::string& source, const std::string& target, const CopyPr
 // replacing the file of that name. Throws DbError (operation "备份数据库").
 void backupServerClub(const std::string& location, const std::string& target);
 
+// Puts the club of the backup file `backup` (a club file as backupClub()
+// writes one; verifyBackup() refuses anything else, saying why) in place of
+// the club on the server at `location`, as one step: its rows loaded into
+// tables beside the club's while desks work, then, under the club's lock,
+// the club's tables moved aside into a schema kept as what was replaced and
+// the loaded ones put in their place (server/ServerRestore.h). Desks wait
+// for the swap only, and serve the restored data at their next action. No
+// ID the server or the file handed out is handed out again. The server's
+// identity (file_identity) stays its own. Everything or nothing: a restore
+// that fails leaves the club as it was and nothing of the load. `loaded`
+// hears of each table as it is loaded. Returns the replaced schema's name
+// (replaced_<yyyymmdd_hhmmss>). Throws DbError (operation "还原数据库").
+std::string restoreServerClub(const std::string& backup, const std::string& location,
+                              const CopyProgress& loaded = {});
+
+// A restore of the backup file `backup` over the club at `database`, of
+// either engine: the file's in place page by page, keeping a copy of what it
+// replaced beside it (DatabaseCopy.h: restoreDatabase), the server's as
+// restoreServerClub(). Returns where what was replaced is kept: the copy's
+// path, or the server's schema.
+std::string restoreClub(const std::string& backup, const std::string& database);
+
 // A backup of the club at `database`, of either engine, into the file
 // `target`: the file's by SQLite's backup (DatabaseCopy.h), the server's
 // as backupServerClub().

@@ -401,6 +401,22 @@ std::string shownLocation(const std::string& location) {
     return shown;
 }
 
+std::string databaseNameOf(const std::string& location) {
+    std::string dbname, user;
+    if (PQconninfoOption* options = PQconninfoParse(location.c_str(), nullptr)) {
+        for (PQconninfoOption* option = options; option->keyword; ++option) {
+            if (!option->val || !*option->val)
+                continue;
+            if (std::string_view(option->keyword) == "dbname")
+                dbname = option->val;
+            else if (std::string_view(option->keyword) == "user")
+                user = option->val;
+        }
+        PQconninfoFree(options);
+    }
+    return !dbname.empty() ? dbname : !user.empty() ? user : "tavik";
+}
+
 ServerConnection::ServerConnection(const std::string& location, Mode mode)
     : Connection(shownLocation(location)), location_(location) {
     const std::string options = sessionOptions();
@@ -446,7 +462,7 @@ const ServerConnection& asServer(const Connection& connection) {
 
 // The club's tables and columns: where a result column comes from, which
 // are dates and which are keys, read once as the session opens.
-void ServerConnection::readCatalogue() {
+void ServerConnection::readCatalogue() const {
     auto answer =
         own(execAnswered("SELECT c.oid, a.attnum, c.relname, a.attname, t.typname = 'datetime', "
                          "a.attidentity <> '' FROM pg_class c "
@@ -457,6 +473,9 @@ void ServerConnection::readCatalogue() {
         noteFailure(answer.release());
         failStatement(OpenOperation);
     }
+    columns_.clear();
+    rowKeys_.clear();
+    schemas_.clear();
     for (int row = 0; row < PQntuples(answer.get()); ++row) {
         ColumnOrigin origin{PQgetvalue(answer.get(), row, 2), PQgetvalue(answer.get(), row, 3),
                             *PQgetvalue(answer.get(), row, 4) == 't',
@@ -494,7 +513,15 @@ std::vector<std::string> ServerConnection::columnsOf(const std::string& table) c
 }
 
 const ServerConnection::ColumnOrigin* ServerConnection::originOf(unsigned tableOid, int columnNumber) const {
-    const auto found = columns_.find({tableOid, columnNumber});
+    auto found = columns_.find({tableOid, columnNumber});
+    if (found == columns_.end() && !otherTables_.contains(tableOid)) {
+        // The club's tables put in place anew, or a table not the club's
+        // (the server's own): read once to tell.
+        readCatalogue();
+        found = columns_.find({tableOid, columnNumber});
+        if (found == columns_.end())
+            otherTables_.insert(tableOid);
+    }
     return found == columns_.end() ? nullptr : &found->second;
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -68,7 +69,9 @@ public:
     void noteInsertedId(std::int64_t id) const { lastInsertId_ = id; }
 
     // The table and column a result column reads (PQftable, PQftablecol),
-    // by the club's catalogue read when the session opened.
+    // by the club's catalogue read when the session opened, and read again
+    // when a table comes up that the session has not met: the club's tables
+    // were put in place anew since (a restore, server/ServerRestore.h).
     struct ColumnOrigin {
         std::string table, column;
         bool date = false;
@@ -114,7 +117,7 @@ public:
     static constexpr std::int64_t ClubLock = 0x54415649; // "TAVI"
 
 private:
-    void readCatalogue();
+    void readCatalogue() const;
     bool serverAnswers() const;
 
     pg_conn* conn_ = nullptr;
@@ -127,11 +130,12 @@ private:
     mutable std::size_t unusedCount_ = 0;
     mutable std::shared_ptr<pg_result> failure_;
     mutable bool markerOutOfRange_ = false;
-    std::map<std::pair<unsigned, int>, ColumnOrigin> columns_;
-    std::map<std::string, std::string> rowKeys_; // table → its key column, lower case
-    unsigned citextOid_ = 0;
-    std::string clubSchema_;
-    std::vector<std::string> schemas_;
+    mutable std::map<std::pair<unsigned, int>, ColumnOrigin> columns_;
+    mutable std::set<unsigned> otherTables_;             // met, and not the club's
+    mutable std::map<std::string, std::string> rowKeys_; // table → its key column, lower case
+    mutable unsigned citextOid_ = 0;
+    mutable std::string clubSchema_;
+    mutable std::vector<std::string> schemas_;
     mutable std::string lastPrepared_;
 };
 
@@ -140,5 +144,8 @@ const ServerConnection& asServer(const Connection& connection);
 // The location as messages may show it: without a password, whatever form
 // it was given in.
 std::string shownLocation(const std::string& location);
+// The name of the database the location names (libpq's dbname, else its
+// user, as libpq takes it); "tavik" where it names neither.
+std::string databaseNameOf(const std::string& location);
 
 } // namespace tavik::db

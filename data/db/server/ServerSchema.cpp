@@ -134,7 +134,7 @@ private:
         sql += "\n);";
         const std::string tableName = table.name;
         tables_[tableName] = std::move(table);
-        return {ServerObject::Kind::Table, tableName, tableName, sql};
+        return {ServerObject::Kind::Table, tableName, tableName, sql, {}};
     }
 
     // name TYPE [COLLATE NOCASE] [PRIMARY KEY [AUTOINCREMENT]] [NOT NULL] [DEFAULT value], in any order.
@@ -239,7 +239,7 @@ private:
         if (accept("WHERE"))
             sql += " WHERE " + condition(table->second, false);
         expectWord(";");
-        return {ServerObject::Kind::Index, indexName, tableName, sql + ';'};
+        return {ServerObject::Kind::Index, indexName, tableName, sql + ';', {}};
     }
 
     // column | function(column) — either with COLLATE NOCASE, ASC or DESC.
@@ -380,13 +380,14 @@ private:
         expectWord(";");
         expectWord("END");
         expectWord(";");
+        const std::string binding = "CREATE OR REPLACE TRIGGER " + triggerName + " BEFORE " + event + " ON " +
+                                    tableName + " FOR EACH ROW EXECUTE FUNCTION " + triggerName + "();";
         const std::string sql =
             "CREATE OR REPLACE FUNCTION " + triggerName +
             "() RETURNS trigger LANGUAGE plpgsql AS $tavik$\nBEGIN\n    IF " + when +
             " THEN\n        RAISE EXCEPTION USING ERRCODE = '23T01', MESSAGE = " + std::string(message.text) +
-            ";\n    END IF;\n    RETURN NEW;\nEND\n$tavik$;\nCREATE OR REPLACE TRIGGER " + triggerName +
-            " BEFORE " + event + " ON " + tableName + " FOR EACH ROW EXECUTE FUNCTION " + triggerName + "();";
-        return {ServerObject::Kind::Trigger, triggerName, tableName, sql};
+            ";\n    END IF;\n    RETURN NEW;\nEND\n$tavik$;\n" + binding;
+        return {ServerObject::Kind::Trigger, triggerName, tableName, sql, binding};
     }
 
     std::string_view schema_;

@@ -15,6 +15,9 @@ struct ServerObject {
     std::string name;  // lower case, as the server names it
     std::string table; // the table it belongs to (a table: itself)
     std::string sql;   // the statements that make it, each ending in ';'
+    // A trigger: the statement binding its function (made by `sql` in the
+    // club's schema) to the table alone, for another copy of the table.
+    std::string binding;
 };
 
 // db/schema.sql (the file's schema, SQLite's text) as the server's objects,
