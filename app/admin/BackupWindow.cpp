@@ -28,7 +28,9 @@ void copyDatabase(QWidget* window, const QString& from, const QString& to, const
                   const std::function<void()>& copy, const QString& step) {
     guarded(
         [&] {
-            if (QFileInfo(from).canonicalFilePath() == QFileInfo(to).canonicalFilePath())
+            // A server's club and a file not there yet have no path.
+            const QString fromPath = QFileInfo(from).canonicalFilePath();
+            if (!fromPath.isEmpty() && fromPath == QFileInfo(to).canonicalFilePath())
                 throw std::runtime_error(sameFile);
             copy();
         },
