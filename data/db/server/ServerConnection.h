@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -87,6 +88,9 @@ public:
     bool isSchema(const std::string& name) const;
     // A club table's columns in their order, lower case; none for another name.
     std::vector<std::string> columnsOf(const std::string& table) const;
+    // The shape of the club's tables its record gives (ServerShape.h), as
+    // read when the session opened; none for a database without a record.
+    const std::optional<std::int64_t>& clubShape() const { return clubShape_; }
     // A name for the next statement kept on the server.
     std::string nextStatementName() const { return "tavik_" + std::to_string(++statementsNamed_); }
 
@@ -132,6 +136,7 @@ private:
     unsigned citextOid_ = 0;
     std::string clubSchema_;
     std::vector<std::string> schemas_;
+    std::optional<std::int64_t> clubShape_;
     mutable std::string lastPrepared_;
 };
 

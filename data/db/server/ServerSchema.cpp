@@ -133,8 +133,11 @@ private:
             sql += (c ? ",\n    " : "\n    ") + table.columns[c].definition;
         sql += "\n);";
         const std::string tableName = table.name;
+        ServerObject object{ServerObject::Kind::Table, tableName, tableName, sql, {}};
+        for (const Column& column : table.columns)
+            object.columns.emplace_back(column.name, column.definition);
         tables_[tableName] = std::move(table);
-        return {ServerObject::Kind::Table, tableName, tableName, sql};
+        return object;
     }
 
     // name TYPE [COLLATE NOCASE] [PRIMARY KEY [AUTOINCREMENT]] [NOT NULL] [DEFAULT value], in any order.
@@ -239,7 +242,7 @@ private:
         if (accept("WHERE"))
             sql += " WHERE " + condition(table->second, false);
         expectWord(";");
-        return {ServerObject::Kind::Index, indexName, tableName, sql + ';'};
+        return {ServerObject::Kind::Index, indexName, tableName, sql + ';', {}};
     }
 
     // column | function(column) — either with COLLATE NOCASE, ASC or DESC.
@@ -386,7 +389,7 @@ private:
             " THEN\n        RAISE EXCEPTION USING ERRCODE = '23T01', MESSAGE = " + std::string(message.text) +
             ";\n    END IF;\n    RETURN NEW;\nEND\n$tavik$;\nCREATE OR REPLACE TRIGGER " + triggerName +
             " BEFORE " + event + " ON " + tableName + " FOR EACH ROW EXECUTE FUNCTION " + triggerName + "();";
-        return {ServerObject::Kind::Trigger, triggerName, tableName, sql};
+        return {ServerObject::Kind::Trigger, triggerName, tableName, sql, {}};
     }
 
     std::string_view schema_;

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tavik::db::server {
@@ -15,6 +16,9 @@ struct ServerObject {
     std::string name;  // lower case, as the server names it
     std::string table; // the table it belongs to (a table: itself)
     std::string sql;   // the statements that make it, each ending in ';'
+    // A table's columns, each with its definition in the server's words
+    // (ADD COLUMN takes it): what a club made before a column lacks.
+    std::vector<std::pair<std::string, std::string>> columns;
 };
 
 // db/schema.sql (the file's schema, SQLite's text) as the server's objects,
