@@ -10,6 +10,7 @@
 #include "db/file/FileConnection.h"
 #include "db/server/ServerClub.h"
 #include "db/server/ServerSchema.h"
+#include "db/server/ServerShape.h"
 #include "support/TestServer.h"
 
 #include <algorithm>
@@ -67,7 +68,8 @@ std::string makeServerClub() {
     static const std::string made = [] {
         const std::string schema = readTextFile(TAVIK_SCHEMA_FILE);
         const std::string seed = readTextFile(TAVIK_SEED_FILE);
-        const std::size_t holds = std::hash<std::string>{}(schema + seed + db::server::serverFunctionsSql());
+        const std::size_t holds = std::hash<std::string>{}(schema + seed + db::server::serverFunctionsSql() +
+                                                           db::server::shapeRecordSql(schema));
         char name[40];
         std::snprintf(name, sizeof name, "tavik_club_%016zx", holds);
         return sharedTemplate(

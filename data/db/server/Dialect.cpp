@@ -653,4 +653,40 @@ std::string serverStatement(std::string_view sqliteText, const KeyColumns& keys)
     return out;
 }
 
+std::string columnsSpelledOut(std::string_view serverText,
+                              const std::function<std::vector<std::string>(const std::string&)>& columnsOf) {
+    const auto tokens = sqlTokens(serverText);
+    std::vector<std::size_t> at; // the significant tokens' places
+    for (std::size_t i = 0; i < tokens.size() && at.size() < 5; ++i)
+        if (tokens[i].significant())
+            at.push_back(i);
+    const auto word = [&](std::size_t n, std::string_view spelling) {
+        return n < at.size() && tokens[at[n]].is(spelling);
+    };
+    if (at.size() < 4 || !word(0, "SELECT") || !word(1, "*") || !word(2, "FROM"))
+        return std::string(serverText);
+    const SqlToken& table = tokens[at[3]];
+    if (table.kind != SqlToken::Kind::Word && table.kind != SqlToken::Kind::Quoted)
+        return std::string(serverText);
+    // The table alone: no alias, join, list or schema after it.
+    if (at.size() > 4 &&
+        !(word(4, "WHERE") || word(4, "ORDER") || word(4, "GROUP") || word(4, "LIMIT") || word(4, ";")))
+        return std::string(serverText);
+    const auto columns =
+        columnsOf(table.kind == SqlToken::Kind::Quoted ? unquotedName(table) : toLowerAscii(table.text));
+    if (columns.empty())
+        return std::string(serverText);
+    std::string list;
+    for (const auto& column : columns) {
+        std::string quoted = "\"";
+        for (const char c : column)
+            quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+        list += (list.empty() ? "" : ", ") + quoted + '"';
+    }
+    std::string out;
+    for (std::size_t i = 0; i < tokens.size(); ++i)
+        out += i == at[1] ? std::string_view(list) : tokens[i].text;
+    return out;
+}
+
 } // namespace tavik::db::server

@@ -93,4 +93,14 @@ struct KeyColumns {
 // numbered afresh in each.
 std::string serverStatement(std::string_view sqliteText, const KeyColumns& keys);
 
+// A statement in the server's words reading every column of one table
+// (SELECT * FROM table [WHERE|ORDER|GROUP|LIMIT …]) with the columns named
+// that `columnsOf` gives the table, in their order; any other statement, or
+// a table it gives none for, as it is. The server checks that a statement it
+// keeps prepared still answers the columns it first did: one reading `*`
+// would fail once another desk's newer program added a column to the table
+// (a file's engine prepares it again instead).
+std::string columnsSpelledOut(std::string_view serverText,
+                              const std::function<std::vector<std::string>(const std::string&)>& columnsOf);
+
 } // namespace tavik::db::server

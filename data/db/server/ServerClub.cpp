@@ -5,6 +5,7 @@
 #include "db/RecordSet.h"
 #include "db/server/ServerConnection.h"
 #include "db/server/ServerSchema.h"
+#include "db/server/ServerShape.h"
 
 namespace tavik::db {
 
@@ -41,7 +42,7 @@ void createServerClubWithin(ServerConnection& connection, const std::string& sch
                       "服务器上的数据库不是空的，没有创建会员管理数据库",
                       "数据库 " + connection.path() + " 已有 " + tables + " 个表");
     connection.exec(server::serverSchemaSql(schemaSql) + "\n" + server::serverFunctionsSql() + "\n" +
-                    seedSql);
+                    server::shapeRecordSql(schemaSql) + seedSql);
 }
 
 } // namespace tavik::db

@@ -5,6 +5,7 @@
 #include "db/DbError.h"
 #include "db/server/Dialect.h"
 #include "db/server/ServerSchema.h"
+#include "db/server/ServerShape.h"
 
 #include <libpq-fe.h>
 #include <poll.h>
@@ -444,6 +445,12 @@ ServerConnection::ServerConnection(const std::string& location, Mode mode)
         if (readOnly_)
             exec("SET default_transaction_read_only = on");
         readCatalogue();
+        // A club made by an earlier program is brought forward before this
+        // desk serves it; one made by a later program is served as it is.
+        if (!readOnly_ && server::isOlderClub(*this)) {
+            server::bringClubForward(*this);
+            readCatalogue();
+        }
     } catch (...) {
         PQfinish(conn_);
         conn_ = nullptr;
@@ -486,9 +493,18 @@ void ServerConnection::readCatalogue() const {
             rowKeys_[origin.table] = origin.column;
         columns_.emplace(std::make_pair(table, number), std::move(origin));
     }
-    auto citext = own(execAnswered("SELECT coalesce(to_regtype('citext')::oid, 0), current_schema(), "
-                                   "(SELECT string_agg(nspname, ' ') FROM pg_namespace)"));
+    const bool shapeRecorded = !columnsOf(std::string(server::ShapeTable)).empty();
+    auto citext =
+        own(execAnswered("SELECT coalesce(to_regtype('citext')::oid, 0), current_schema(), "
+                         "(SELECT string_agg(nspname, ' ') FROM pg_namespace), " +
+                         (shapeRecorded ? "(SELECT max(shape) FROM " + std::string(server::ShapeTable) + ")"
+                                        : std::string("NULL"))));
+    clubShape_.reset();
     if (succeeded(citext.get()) && PQntuples(citext.get()) == 1) {
+        if (shapeRecorded)
+            clubShape_ = PQgetisnull(citext.get(), 0, 3)
+                             ? 0
+                             : std::strtoll(PQgetvalue(citext.get(), 0, 3), nullptr, 10);
         citextOid_ = static_cast<unsigned>(std::strtoul(PQgetvalue(citext.get(), 0, 0), nullptr, 10));
         clubSchema_ = PQgetvalue(citext.get(), 0, 1);
         const std::string names = PQgetvalue(citext.get(), 0, 2);
@@ -550,6 +566,8 @@ void ServerConnection::noteMarkerOutOfRange() const {
 std::unique_ptr<Statement> ServerConnection::prepare(std::string_view sql, bool,
                                                      const std::string& operation) const {
     ServerText text = serverText(sql, operation);
+    text.text =
+        server::columnsSpelledOut(text.text, [this](const std::string& table) { return columnsOf(table); });
     std::string name = nextStatementName();
     lastPrepared_ = name;
     auto prepared = own(answerOf(PQsendPrepare(conn_, name.c_str(), text.text.c_str(), 0, nullptr) == 1));

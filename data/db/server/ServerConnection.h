@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -90,6 +91,9 @@ public:
     bool isSchema(const std::string& name) const;
     // A club table's columns in their order, lower case; none for another name.
     std::vector<std::string> columnsOf(const std::string& table) const;
+    // The shape of the club's tables its record gives (ServerShape.h), as
+    // read when the session opened; none for a database without a record.
+    const std::optional<std::int64_t>& clubShape() const { return clubShape_; }
     // A name for the next statement kept on the server.
     std::string nextStatementName() const { return "tavik_" + std::to_string(++statementsNamed_); }
 
@@ -136,6 +140,7 @@ private:
     mutable unsigned citextOid_ = 0;
     mutable std::string clubSchema_;
     mutable std::vector<std::string> schemas_;
+    mutable std::optional<std::int64_t> clubShape_;
     mutable std::string lastPrepared_;
 };
 

@@ -133,8 +133,11 @@ private:
             sql += (c ? ",\n    " : "\n    ") + table.columns[c].definition;
         sql += "\n);";
         const std::string tableName = table.name;
+        ServerObject object{ServerObject::Kind::Table, tableName, tableName, sql, {}};
+        for (const Column& column : table.columns)
+            object.columns.emplace_back(column.name, column.definition);
         tables_[tableName] = std::move(table);
-        return {ServerObject::Kind::Table, tableName, tableName, sql, {}};
+        return object;
     }
 
     // name TYPE [COLLATE NOCASE] [PRIMARY KEY [AUTOINCREMENT]] [NOT NULL] [DEFAULT value], in any order.

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tavik::db::server {
@@ -18,6 +19,9 @@ struct ServerObject {
     // A trigger: the statement binding its function (made by `sql` in the
     // club's schema) to the table alone, for another copy of the table.
     std::string binding;
+    // A table's columns, each with its definition in the server's words
+    // (ADD COLUMN takes it): what a club made before a column lacks.
+    std::vector<std::pair<std::string, std::string>> columns;
 };
 
 // db/schema.sql (the file's schema, SQLite's text) as the server's objects,

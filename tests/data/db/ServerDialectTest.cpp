@@ -5,6 +5,7 @@
 #include "db/file/FileConnection.h"
 #include "db/server/Dialect.h"
 #include "db/server/ServerSchema.h"
+#include "db/server/ServerShape.h"
 
 #include "core/Text.h"
 
@@ -23,6 +24,8 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace tavik {
 namespace {
@@ -161,6 +164,46 @@ TEST(ServerStatementRefusals, WhatTheServerWouldTakeWithAnotherMeaningIsRefused)
           "CREATE TABLE t (a TEXT)"})
         EXPECT_THROW(serverStatement(sql, db::server::shippedKeyColumns()), std::invalid_argument) << sql;
     EXPECT_THROW(serverStatement("SELECT 'open", {}), std::runtime_error);
+}
+
+// A statement reading every column of one table names them, so that the
+// server's prepared statement answers the same columns after a newer
+// program added one; any other is left as it is.
+TEST(ServerStatementsKept, NameTheColumnsOfATableReadWhole) {
+    const auto columnsOf = [](const std::string& table) {
+        return table == "hyhd" ? std::vector<std::string>{"hyhdid", "mc", "odd\"name"}
+                               : std::vector<std::string>{};
+    };
+    const std::pair<const char*, const char*> cases[] = {
+        {"SELECT * FROM hyhd", "SELECT \"hyhdid\", \"mc\", \"odd\"\"name\" FROM hyhd"},
+        {"SELECT * FROM HYHD WHERE hyhdid = $1",
+         "SELECT \"hyhdid\", \"mc\", \"odd\"\"name\" FROM HYHD WHERE hyhdid = $1"},
+        {"SELECT * FROM \"hyhd\" ORDER BY mc NULLS FIRST, hyhdid",
+         "SELECT \"hyhdid\", \"mc\", \"odd\"\"name\" FROM \"hyhd\" ORDER BY mc NULLS FIRST, hyhdid"},
+        {"SELECT * FROM hyhd h WHERE h.mc = $1", nullptr},
+        {"SELECT * FROM hyhd, bm", nullptr},
+        {"SELECT * FROM hyhd JOIN bm ON true", nullptr},
+        {"SELECT * FROM public.hyhd", nullptr},
+        {"SELECT * FROM bm", nullptr},
+        {"SELECT hyhd.* FROM hyhd", nullptr},
+        {"SELECT count(*) FROM hyhd", nullptr},
+        {"WITH hyhd AS (SELECT 1 AS x) SELECT * FROM hyhd", nullptr},
+        {"SELECT * FROM (SELECT * FROM hyhd) AS x", nullptr},
+    };
+    for (const auto& [sql, expected] : cases)
+        EXPECT_EQ(db::server::columnsSpelledOut(sql, columnsOf), expected ? expected : sql) << sql;
+}
+
+// A change of what a club on a server is given goes with a new shape
+// number: otherwise a desk of the older program would take a club of the
+// newer for its own (and put its older functions back), and a desk of the
+// newer would not bring an older club forward.
+TEST(ServerShape, TheShapeNumberMovesWithWhatAClubIsGiven) {
+    EXPECT_EQ(db::server::shapeFingerprint(db::shippedSchemaSql()), db::server::ShapeFingerprint)
+        << "what a club on a server is given changed: raise ShapeNumber (now " << db::server::ShapeNumber
+        << ") and set ShapeFingerprint to the value above, in data/db/server/ServerShape.h";
+    EXPECT_NE(db::server::shapeFingerprint("CREATE TABLE t (a TEXT);"),
+              db::server::shapeFingerprint(db::shippedSchemaSql()));
 }
 
 // ---------------------------------------------------------------- the schema
