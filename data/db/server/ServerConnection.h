@@ -73,8 +73,12 @@ public:
         std::string table, column;
         bool date = false;
         bool rowKey = false;
+        bool kept = false; // may hold values kept as an older file held them (server/KeptValues.h)
     };
     const ColumnOrigin* originOf(unsigned tableOid, int columnNumber) const;
+    // Whether any column of the club may hold values kept as an older file
+    // held them: only then does a statement look for them.
+    bool keepsValues() const { return keepsValues_; }
     // The type of the club's case-insensitive text (citext), read as text.
     unsigned caseInsensitiveTextType() const { return citextOid_; }
     // A statement of this session's no longer used: let go of on the server
@@ -129,6 +133,7 @@ private:
     mutable bool markerOutOfRange_ = false;
     std::map<std::pair<unsigned, int>, ColumnOrigin> columns_;
     std::map<std::string, std::string> rowKeys_; // table → its key column, lower case
+    bool keepsValues_ = false;
     unsigned citextOid_ = 0;
     std::string clubSchema_;
     std::vector<std::string> schemas_;
