@@ -8,9 +8,11 @@
 #include "db/file/DatabaseCopy.h"
 #include "db/file/FileConnection.h"
 #include "db/file/FileIdentity.h"
+#include "db/file/FileStatement.h"
 #include "db/file/LastingIds.h"
 #include "db/file/NewFiles.h"
 #include "db/file/Statistics.h"
+#include "db/server/KeptValues.h"
 #include "db/server/ServerClub.h"
 #include "db/server/ServerConnection.h"
 #include "db/server/ServerCopy.h"
@@ -85,6 +87,12 @@ std::string columnList(const std::vector<std::string>& columns) {
     return list;
 }
 
+// The position of the table's key among `columns`, or -1.
+int keyIndex(const ClubTable& table, const std::vector<std::string>& columns) {
+    const auto found = std::ranges::find(columns, table.key);
+    return found == columns.end() ? -1 : static_cast<int>(found - columns.begin());
+}
+
 class FileSource final : public ClubSource {
 public:
     explicit FileSource(const std::string& path) : file_(path, Connection::Mode::ReadOnly) {
@@ -142,6 +150,7 @@ public:
     ServerSource(const std::string& location, const char* operation)
         : server_(location, Connection::Mode::ReadOnly), operation_(operation) {
         server_.exec("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+        kept_ = server::keptValues(server_, {}, {}, operation_);
     }
     ~ServerSource() override {
         try {
@@ -167,10 +176,33 @@ public:
         std::string list;
         for (const auto& column : columns)
             list += (list.empty() ? "" : ", ") + toLowerAscii(column);
-        server::copyOut(server_,
-                        "SELECT " + list + " FROM " + toLowerAscii(table.name) + " ORDER BY " +
-                            toLowerAscii(table.key),
-                        kinds_, row, operation_);
+        const std::string name = toLowerAscii(table.name);
+        const std::string select =
+            "SELECT " + list + " FROM " + name + " ORDER BY " + toLowerAscii(table.key);
+        const auto first = kept_.lower_bound({name, "", 0});
+        const int key = keyIndex(table, columns);
+        if (first == kept_.end() || std::get<0>(first->first) != name || key < 0) {
+            server::copyOut(server_, select, kinds_, row, operation_);
+            return;
+        }
+        // The bytes kept of a row's value go back in its place.
+        std::vector<std::string> names;
+        for (const auto& column : columns)
+            names.push_back(toLowerAscii(column));
+        std::vector<Cell> cells;
+        server::copyOut(
+            server_, select, kinds_,
+            [&](std::span<const Cell> values) {
+                cells.assign(values.begin(), values.end());
+                if (cells[key].kind == Cell::Kind::Integer)
+                    for (std::size_t i = 0; i < cells.size(); ++i) {
+                        const auto found = kept_.find({name, names[i], cells[key].integer});
+                        if (found != kept_.end())
+                            cells[i] = {Cell::Kind::Text, 0, 0, found->second.bytes, found->second.blob};
+                    }
+                row(cells);
+            },
+            operation_);
     }
     std::int64_t mark(const ClubTable& table) override {
         return table.identity ? server::identityMark(server_, toLowerAscii(table.name),
@@ -182,6 +214,7 @@ private:
     ServerConnection server_;
     std::string operation_;
     std::vector<server::ColumnKind> kinds_; // of the columns columnsOf() gave last
+    server::KeptValues kept_;
 };
 
 // A value as an error may show it: text that is not UTF-8 with its bytes
@@ -234,7 +267,7 @@ public:
         }
         details.pop_back();
         throw DbError(CopyOperation, LibraryError::BadArgument,
-                      "源数据库中有服务器的列存不下的值（如金额列中的文字），没有复制", details);
+                      "源数据库中有服务器的列存不下的值（如整数列中的小数），没有复制", details);
     }
 
 private:
@@ -267,12 +300,6 @@ void copyTables(ClubSource& source, const TableWriter& writer, const CopyProgres
     }
 }
 
-// The position of the table's key among `columns`, or -1.
-int keyIndex(const ClubTable& table, const std::vector<std::string>& columns) {
-    const auto found = std::ranges::find(columns, table.key);
-    return found == columns.end() ? -1 : static_cast<int>(found - columns.begin());
-}
-
 void noteId(const ClubTable& table, int key, std::span<const Cell> row, std::int64_t& highest) {
     if (table.identity && key >= 0 && row[key].kind == Cell::Kind::Integer)
         highest = std::max(highest, row[key].integer);
@@ -295,11 +322,12 @@ void fillFile(FileConnection& file, ClubSource& source, const CopyProgress& copi
             for (std::size_t i = 0; i < row.size(); ++i) {
                 const int at = static_cast<int>(i) + 1;
                 const Cell& value = row[i];
-                const bool bound = value.kind == Cell::Kind::Null ? insert->bindNull(at)
-                                   : value.kind == Cell::Kind::Integer
-                                       ? insert->bindInteger(at, value.integer)
-                                   : value.kind == Cell::Kind::Real ? insert->bindReal(at, value.real)
-                                                                    : insert->bindText(at, value.text);
+                const bool bound =
+                    value.kind == Cell::Kind::Null      ? insert->bindNull(at)
+                    : value.kind == Cell::Kind::Integer ? insert->bindInteger(at, value.integer)
+                    : value.kind == Cell::Kind::Real    ? insert->bindReal(at, value.real)
+                    : value.blob ? static_cast<FileStatement&>(*insert).bindBlob(at, value.text)
+                                 : insert->bindText(at, value.text);
                 if (!bound)
                     file.failStatement(operation);
             }
@@ -349,18 +377,38 @@ void fillServer(const std::string& location, ClubSource& source, const CopyProgr
             const int key = keyIndex(table, columns);
             const int named = std::max(key, 0);
             server::CopyIn copy(server, toLowerAscii(table.name), targets, CopyOperation);
+            // A text or blob a column cannot hold as it is goes in as what
+            // the library reads of it, its bytes kept beside (KeptValues.h),
+            // in a row named by its ID; any other is refused.
+            std::vector<server::ValueToKeep> kept;
+            std::vector<Cell> live;
+            std::vector<std::string> storage(columns.size());
             from.read(table, columns, [&](std::span<const Cell> row) {
-                bool whole = true;
-                for (std::size_t i = 0; i < row.size(); ++i)
-                    if (!server::holds(targets[i].kind, row[i])) {
+                bool whole = true, changed = false;
+                for (std::size_t i = 0; i < row.size(); ++i) {
+                    if (!server::needsKeeping(targets[i].kind, row[i]))
+                        continue;
+                    if (!table.identity || key < 0 || static_cast<int>(i) == key ||
+                        row[key].kind != Cell::Kind::Integer || row[i].kind != Cell::Kind::Text) {
                         refusals.add(table, columns[i], row[named], row[i]);
                         whole = false;
+                        continue;
                     }
+                    if (!changed)
+                        live.assign(row.begin(), row.end());
+                    changed = true;
+                    kept.push_back(
+                        {targets[i].name, row[key].integer, std::string(row[i].text), row[i].blob});
+                    live[i] = server::liveValue(targets[i].kind, row[i], storage[i]);
+                }
                 if (whole)
-                    copy.row(row);
+                    copy.row(changed ? std::span<const Cell>(live) : row);
                 noteId(table, key, row, highest);
             });
-            return copy.finish();
+            const std::int64_t rows = copy.finish();
+            server::keepValues(server, toLowerAscii(table.name), toLowerAscii(table.key), kept,
+                               CopyOperation);
+            return rows;
         };
         writer.mark = [&](const ClubTable& table, std::int64_t mark) {
             server::setIdentityMark(server, toLowerAscii(table.name), toLowerAscii(table.key), mark,

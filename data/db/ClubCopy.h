@@ -27,10 +27,13 @@ using CopyProgress = std::function<void(const TableCopied&)>;
 // target written in one transaction: a copy that fails leaves nothing.
 // `copied` hears of each table as it is done.
 //
-// Nothing is lost on the way: a value the target's column cannot hold as it
-// is (text in a server's number column, such as '12.3元' or '' in an
-// amount; text that is not UTF-8) refuses the copy, the error naming each
-// table, column and row ID. Throws DbError.
+// Nothing is lost on the way: a text or blob a server's column cannot hold
+// as it is ('12.3元' or '' in an amount, text that is not UTF-8, a blob)
+// goes there as what the library reads of it, its bytes kept beside and put
+// back into a file copied or backed up from the server (server/KeptValues.h);
+// a value no row ID can name there (in a table without one, or in the ID
+// itself) or a fraction in a whole-number column refuses the copy, the
+// error naming each table, column and row. Throws DbError.
 void copyClub(const std::string& source, const std::string& target, const CopyProgress& copied = {});
 
 // A backup of the club on the server at `location`: one consistent state

@@ -7,13 +7,16 @@
 namespace tavik::db {
 
 // One value of a row as an engine hands it: its kind and its value. A text's
-// view is valid until the statement moves on.
+// view is valid until the statement moves on. A blob (only an older file or a
+// tool stores one) is read as the text of its bytes, `blob` saying what it
+// was, so that a copy of the club keeps it one.
 struct Cell {
     enum class Kind { Null, Integer, Real, Text };
     Kind kind = Kind::Null;
     std::int64_t integer = 0;
     double real = 0;
     std::string_view text;
+    bool blob = false;
 };
 
 // One prepared statement of an engine (the file's or the server's), with `?`

@@ -256,6 +256,7 @@ private:
     // moved. Defined with the money members.
     struct Balance {
         std::string_view table, column, name; // name: the column that names the row
+        std::string_view key;                 // the table's ID, read with it (as a server reads a kept value)
         std::string_view where;
         db::Params values;
         std::string_view what;    // "会员卡", "帐户"

@@ -78,6 +78,7 @@ Rows eTavecDBCall::CreditZW(Id sZWID, Text sAmount) {
     return moveBalance({.table = "zw",
                         .column = "ye",
                         .name = "zh",
+                        .key = "zwID",
                         .where = "zwID = ?",
                         .values = {sZWID},
                         .what = "帐户",

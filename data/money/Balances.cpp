@@ -34,7 +34,8 @@ Rows eTavecDBCall::moveBalance(const Balance& b, std::int64_t fen, std::string_v
             throw MoneyRangeError();
         if (error.number() != SQLITE_MISMATCH)
             throw;
-        readStatement("SELECT " + std::string(b.name) + ", " + column + " FROM " + table + " WHERE " + where,
+        readStatement("SELECT " + std::string(b.name) + ", " + column + ", " + std::string(b.key) + " FROM " +
+                          table + " WHERE " + where,
                       b.values, operation, [&](db::RecordSet& rs) {
                           for (; !rs.eof(); rs.moveNext())
                               readBalance(rs.text(1), b.what, rs.text(0), b.notDone, operation);
@@ -47,6 +48,7 @@ eTavecDBCall::Balance eTavecDBCall::cardBalance(Text card, std::string_view notD
     return {.table = "jf",
             .column = "ZHYE",
             .name = "CustomerNumber",
+            .key = "jfID",
             .where = "CustomerNumber = ?",
             .values = {card},
             .what = "会员卡",

@@ -77,7 +77,7 @@ std::string contentOf(const std::string& file) {
                     dump += "R" + std::to_string(std::bit_cast<std::uint64_t>(cell.real)) + "|";
                     break;
                 case db::Cell::Kind::Text:
-                    dump += "T" + std::string(cell.text) + "|";
+                    dump += (cell.blob ? "B" : "T") + std::string(cell.text) + "|";
                     break;
                 }
             }
@@ -149,19 +149,85 @@ TEST_F(ClubCopyTest, OddValuesComeBackByteForByteFromFileToServerToFile) {
     EXPECT_EQ(serverValue(server_, "INSERT INTO hy (hname) VALUES ('new') RETURNING hyid"), "51");
 }
 
+// Values an older file may hold that the server's columns cannot hold as
+// they are: text and bytes in amount columns, a blob, text that is not
+// UTF-8 or holds a NUL, text in a whole-number column.
+constexpr const char* OddAndKept =
+    "INSERT INTO ys (YSID, SumFee, FK, YF, Descri, wldw, status) VALUES "
+    " (20, '12.3元', '', X'312E303035', CAST(X'C3FF41' AS TEXT), X'E4BC9A', '未完成'),"
+    " (21, '  ', X'35E58583', 7, 'a' || char(0) || 'b', 'C1', '未完成'),"
+    " (22, 2.5, NULL, X'', '会员卡', NULL, '未完成');"
+    "INSERT INTO city (CityID, cityname, ProvinceID) VALUES (4, '城', '第一省');";
+
+// A record read with its row's ID, on either engine: each value's raw text,
+// NULL as "N".
+std::string recordOf(const std::string& database, const std::string& sql) {
+    const auto connection = db::openConnection(database);
+    db::Command command(*connection, sql);
+    std::string out;
+    for (auto rs = command.open(); !rs.eof(); rs.moveNext())
+        for (int i = 0; i < rs.columnCount(); ++i)
+            out += (rs.isNull(i) ? std::string("N") : rs.rawText(i)) + "|";
+    return out;
+}
+
+TEST_F(ClubCopyTest, ValuesTheServerCannotHoldAreKeptAndComeBackByteForByte) {
+    const std::string source = clubFile("source.db", std::string(OddButHeld) + OddAndKept);
+    db::copyClub(source, server_);
+
+    // The server's columns hold what the library reads of them: an amount
+    // that cannot be read as NULL, one that can as its number, bytes that
+    // are not UTF-8 as U+FFFD.
+    EXPECT_EQ(serverValue(server_,
+                          "SELECT coalesce(sumfee::text, 'N') || '|' || coalesce(fk::text, 'N') || '|' "
+                          "|| yf || '|' || descri || '|' || wldw FROM ys WHERE ysid = 20"),
+              "N|N|1.005|\xEF\xBF\xBD\xEF\xBF\xBD"
+              "A|会");
+    EXPECT_EQ(serverValue(server_, "SELECT descri FROM ys WHERE ysid = 21"), "a\xEF\xBF\xBD"
+                                                                             "b");
+    EXPECT_EQ(serverValue(server_, "SELECT count(*) FROM tavik_kept"), "10");
+
+    // Read by the library as on the file: a record with its ID holds what
+    // the file held; the sums read each amount by the one rule.
+    for (const char* sql :
+         {"SELECT YSID, SumFee, FK, YF, Descri, wldw FROM ys WHERE YSID >= 20 ORDER BY YSID",
+          "SELECT cityname, ProvinceID, CityID FROM city WHERE CityID = 4",
+          "SELECT exact_sum(SumFee), unread_lines(SumFee), unrounded_sum(YF), unread_lines(YF), "
+          "exact_sum(SumFee, FK), unread_lines(SumFee, FK) FROM ys"})
+        EXPECT_EQ(recordOf(server_, sql), recordOf(source, sql)) << sql;
+
+    const std::string back = at("back.db");
+    db::copyClub(server_, back);
+    EXPECT_EQ(contentOf(back), contentOf(source));
+
+    // A desk's write of such a column wins: its kept value goes, the other
+    // values of the row stay kept.
+    {
+        const auto desk = db::openConnection(server_);
+        db::Command(*desk, "UPDATE ys SET SumFee = 5, Employee = 'x' WHERE YSID = 20").execute();
+        db::Command(*desk, "UPDATE ys SET Employee = 'y' WHERE YSID = 21").execute();
+    }
+    EXPECT_EQ(recordOf(server_, "SELECT YSID, SumFee, FK FROM ys WHERE YSID = 20"), "20|5.0||");
+    db::FileConnection(source).exec("UPDATE ys SET SumFee = 5, Employee = 'x' WHERE YSID = 20;"
+                                    "UPDATE ys SET Employee = 'y' WHERE YSID = 21");
+    const std::string written = at("written.db");
+    db::backupClub(server_, written);
+    EXPECT_EQ(contentOf(written), contentOf(source));
+}
+
 TEST_F(ClubCopyTest, ValuesTheServerCannotHoldRefuseTheCopyNamingEachRow) {
-    const std::string source =
-        clubFile("source.db", "INSERT INTO ys (YSID, SumFee, FK, Descri) VALUES "
-                              " (4, '12.3元', 1, 'a'), (6, 2, '', 'b'),"
-                              " (8, 3, 3, CAST(X'C3FF41' AS TEXT)), (9, 1, 1, 'fine');");
+    const std::string source = clubFile(
+        "source.db", "INSERT INTO city (CityID, cityname, ProvinceID) VALUES (4, 'a', 2.5), (6, 'b', 3);"
+                     "INSERT INTO login_failure (UserN, Failures, LastTry) VALUES "
+                     " (CAST(X'C3FF41' AS TEXT), 1, 1), ('fine', 1, 1);");
     try {
         db::copyClub(source, server_);
         FAIL() << "copied";
     } catch (const db::DbError& error) {
-        EXPECT_NE(error.details().find("ys.SumFee：1 行（YSID 4），如 '12.3元'"), std::string::npos)
+        EXPECT_NE(error.details().find("city.ProvinceID：1 行（CityID 4），如 2.5"), std::string::npos)
             << error.details();
-        EXPECT_NE(error.details().find("ys.FK：1 行（YSID 6），如 ''"), std::string::npos) << error.details();
-        EXPECT_NE(error.details().find("ys.Descri：1 行（YSID 8），如 '\\xC3\\xFFA'"), std::string::npos)
+        EXPECT_NE(error.details().find("login_failure.UserN：1 行（UserN '\\xC3\\xFFA'），如 '\\xC3\\xFFA'"),
+                  std::string::npos)
             << error.details();
     }
     // Nothing of it stays: the database is as empty as before, for another try.

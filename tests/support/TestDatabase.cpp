@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "core/MessageHook.h"
 #include "db/CallerQuery.h"
+#include "db/ClubCopy.h"
 #include "db/Command.h"
 #include "db/RecordSet.h"
 #include "db/ThreadConnection.h"
@@ -112,6 +113,23 @@ void TestDatabase::TearDown() {
 
 void TestDatabase::exec(const std::string& sql) {
     db::openConnection(path_)->exec(sql);
+}
+
+void TestDatabase::storeAsAnOlderFile(const std::string& sql) {
+    if (!onServer()) {
+        exec(sql);
+        return;
+    }
+    db::releaseThreadConnection();
+    const std::string file = (folder_ / "older.db").string();
+    std::filesystem::remove(file);
+    db::backupClub(path_, file);
+    db::FileConnection(file).exec(sql);
+    const std::string moved = makeTestDatabase();
+    db::copyClub(file, moved);
+    dropTestDatabase(path_);
+    path_ = moved;
+    setenv("TAVIK_DB", path_.c_str(), 1);
 }
 
 std::string TestDatabase::scalar(const std::string& sql) {

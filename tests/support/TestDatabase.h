@@ -31,6 +31,13 @@ protected:
     std::unique_ptr<db::Connection> connect() const { return db::openConnection(path_); }
     // Runs SQL directly on the file (fixtures, and checking what was stored).
     void exec(const std::string& sql);
+    // Runs SQL that stores what only an older file or a tool stores (text in
+    // an amount column, a blob, bytes that are not UTF-8): on the file, as
+    // exec(); on the server, the way such values reach one: the club is
+    // backed up into a file, the SQL run there, and the file copied onto a
+    // new database (tavik-copydb), which the test then uses: a facade
+    // object made before keeps the database it had.
+    void storeAsAnOlderFile(const std::string& sql);
     // The first column of the first row as raw stored text ("" for none/NULL).
     std::string scalar(const std::string& sql);
     // The first row's columns as raw stored text, joined by `separator`.

@@ -42,6 +42,11 @@ bool FileStatement::bindText(int index, std::string_view text) {
            SQLITE_OK;
 }
 
+bool FileStatement::bindBlob(int index, std::string_view bytes) {
+    return sqlite3_bind_blob(stmt_, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT) ==
+           SQLITE_OK;
+}
+
 Statement::Step FileStatement::step() {
     switch (db::step(stmt_)) {
     case SQLITE_ROW:
@@ -99,7 +104,8 @@ std::string_view FileStatement::columnOrigin(int column) const {
 // SQLite makes no difference between the value it hands here and any other.
 Cell FileStatement::cell(int column) const {
     sqlite3_value* value = sqlite3_column_value(stmt_, column);
-    switch (sqlite3_value_type(value)) {
+    const int type = sqlite3_value_type(value);
+    switch (type) {
     case SQLITE_NULL:
         return {};
     case SQLITE_INTEGER:
@@ -109,7 +115,8 @@ Cell FileStatement::cell(int column) const {
     default: {
         const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(value));
         return {Cell::Kind::Text, 0, 0,
-                std::string_view(p ? p : "", static_cast<std::size_t>(sqlite3_value_bytes(value)))};
+                std::string_view(p ? p : "", static_cast<std::size_t>(sqlite3_value_bytes(value))),
+                type == SQLITE_BLOB};
     }
     }
 }

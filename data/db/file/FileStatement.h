@@ -29,6 +29,8 @@ public:
     bool bindInteger(int index, std::int64_t value) override;
     bool bindReal(int index, double value) override;
     bool bindText(int index, std::string_view text) override;
+    // The bytes as a blob (a copy of a club puts back what an older file held).
+    bool bindBlob(int index, std::string_view bytes);
     Step step() override;
     void reset() override;
     void clear() override;

@@ -4,6 +4,7 @@
 #include "core/Text.h"
 #include "db/DbError.h"
 #include "db/server/Dialect.h"
+#include "db/server/KeptValues.h"
 #include "db/server/ServerSchema.h"
 #include "db/server/ServerShape.h"
 
@@ -249,6 +250,9 @@ public:
     }
 
     Cell cell(int column) const override {
+        if (!kept_.empty())
+            if (const auto found = kept_.find({row_, column}); found != kept_.end())
+                return {Cell::Kind::Text, 0, 0, found->second.bytes, found->second.blob};
         PGresult* result = result_.get();
         if (PQgetisnull(result, row_, column))
             return {};
@@ -288,6 +292,8 @@ public:
             return {};
         case Cell::Kind::Real:
             return realAsStored(value.real);
+        case Cell::Kind::Text:
+            return std::string(value.text);
         default:
             return std::string(PQgetvalue(result_.get(), row_, column),
                                static_cast<std::size_t>(PQgetlength(result_.get(), row_, column)));
@@ -351,12 +357,68 @@ private:
         }
         result_.reset(answer, &PQclear);
         described_ = result_;
+        kept_.clear();
+        if (connection_.keepsValues() && !readKept())
+            return false;
         const char* changed = PQcmdTuples(answer);
         changes_ = changed && *changed ? std::strtoll(changed, nullptr, 10) : 0;
         if (text_.returnsNewKey && PQntuples(answer) > 0) {
             connection_.noteInsertedId(
                 std::strtoll(PQgetvalue(answer, PQntuples(answer) - 1, 0), nullptr, 10));
             result_.reset(PQmakeEmptyPGresult(nullptr, PGRES_COMMAND_OK), &PQclear); // no rows for the caller
+        }
+        return true;
+    }
+
+    // A value kept as an older file held it reads as the file reads it
+    // where the result carries its row's key: the kept values of the rows
+    // read, asked for in one statement.
+    bool readKept() {
+        const int columns = PQnfields(result_.get()), rows = PQntuples(result_.get());
+        std::vector<std::pair<int, int>> pairs; // a kept column, and its table's key
+        std::vector<std::string> tables;
+        for (int i = 0; i < columns && rows > 0; ++i) {
+            const auto* origin = originOf(i);
+            if (!origin || !origin->kept)
+                continue;
+            for (int j = 0; j < columns; ++j)
+                if (const auto* key = originOf(j); key && key->rowKey && key->table == origin->table) {
+                    pairs.emplace_back(i, j);
+                    if (std::ranges::find(tables, origin->table) == tables.end())
+                        tables.push_back(origin->table);
+                    break;
+                }
+        }
+        if (pairs.empty())
+            return true;
+        std::vector<std::int64_t> ids;
+        for (const auto& [value, key] : pairs)
+            for (int row = 0; row < rows; ++row)
+                if (!PQgetisnull(result_.get(), row, key))
+                    ids.push_back(std::strtoll(PQgetvalue(result_.get(), row, key), nullptr, 10));
+        std::ranges::sort(ids);
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        if (ids.empty())
+            return true;
+        server::KeptValues found;
+        try {
+            found = server::keptValues(connection_, tables, ids, "读取数据");
+        } catch (const DbError&) {
+            return false; // the session keeps the failure for the caller to name
+        }
+        if (found.empty())
+            return true;
+        for (const auto& [value, key] : pairs) {
+            const auto* origin = originOf(value);
+            for (int row = 0; row < rows; ++row) {
+                if (PQgetisnull(result_.get(), row, key))
+                    continue;
+                const auto kept =
+                    found.find({origin->table, origin->column,
+                                std::strtoll(PQgetvalue(result_.get(), row, key), nullptr, 10)});
+                if (kept != found.end())
+                    kept_[{row, value}] = kept->second;
+            }
         }
         return true;
     }
@@ -384,6 +446,7 @@ private:
     mutable std::shared_ptr<PGresult> described_;
     int row_ = -1;
     std::int64_t changes_ = 0;
+    std::map<std::pair<int, int>, server::KeptValue> kept_; // by row and column
 };
 
 } // namespace
@@ -472,7 +535,8 @@ const ServerConnection& asServer(const Connection& connection) {
 void ServerConnection::readCatalogue() const {
     auto answer =
         own(execAnswered("SELECT c.oid, a.attnum, c.relname, a.attname, t.typname = 'datetime', "
-                         "a.attidentity <> '' FROM pg_class c "
+                         "a.attidentity <> '', EXISTS (SELECT 1 FROM pg_trigger g WHERE g.tgrelid = c.oid "
+                         "AND g.tgname = 'tavik_kept_' || a.attname) FROM pg_class c "
                          "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
                          "JOIN pg_type t ON t.oid = a.atttypid "
                          "WHERE c.relnamespace = current_schema()::regnamespace AND c.relkind = 'r'"));
@@ -486,7 +550,9 @@ void ServerConnection::readCatalogue() const {
     for (int row = 0; row < PQntuples(answer.get()); ++row) {
         ColumnOrigin origin{PQgetvalue(answer.get(), row, 2), PQgetvalue(answer.get(), row, 3),
                             *PQgetvalue(answer.get(), row, 4) == 't',
-                            *PQgetvalue(answer.get(), row, 5) == 't'};
+                            *PQgetvalue(answer.get(), row, 5) == 't',
+                            *PQgetvalue(answer.get(), row, 6) == 't'};
+        keepsValues_ = keepsValues_ || origin.kept;
         const auto table = static_cast<unsigned>(std::strtoul(PQgetvalue(answer.get(), row, 0), nullptr, 10));
         const int number = std::atoi(PQgetvalue(answer.get(), row, 1));
         if (origin.rowKey)

@@ -77,8 +77,12 @@ public:
         std::string table, column;
         bool date = false;
         bool rowKey = false;
+        bool kept = false; // may hold values kept as an older file held them (server/KeptValues.h)
     };
     const ColumnOrigin* originOf(unsigned tableOid, int columnNumber) const;
+    // Whether any column of the club may hold values kept as an older file
+    // held them: only then does a statement look for them.
+    bool keepsValues() const { return keepsValues_; }
     // The type of the club's case-insensitive text (citext), read as text.
     unsigned caseInsensitiveTextType() const { return citextOid_; }
     // A statement of this session's no longer used: let go of on the server
@@ -141,6 +145,7 @@ private:
     mutable std::string clubSchema_;
     mutable std::vector<std::string> schemas_;
     mutable std::optional<std::int64_t> clubShape_;
+    mutable bool keepsValues_ = false;
     mutable std::string lastPrepared_;
 };
 

@@ -1,6 +1,7 @@
 #include "db/server/ServerCopy.h"
 
 #include "db/DbError.h"
+#include "db/server/KeptValues.h"
 
 #include <libpq-fe.h>
 
@@ -26,47 +27,13 @@ Result run(const ServerConnection& connection, const std::string& sql, const std
     std::vector<const char*> pointers;
     for (const auto& value : values)
         pointers.push_back(value.c_str());
-    auto answer = own(PQexecParams(connection.handle(), sql.c_str(), static_cast<int>(values.size()), nullptr,
-                                   pointers.data(), nullptr, nullptr, 0));
+    auto answer = own(connection.answerOf(PQsendQueryParams(connection.handle(), sql.c_str(),
+                                                            static_cast<int>(values.size()), nullptr,
+                                                            pointers.data(), nullptr, nullptr, 0) == 1));
     const auto status = answer ? PQresultStatus(answer.get()) : PGRES_FATAL_ERROR;
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
         fail(connection, answer.release(), operation);
     return answer;
-}
-
-bool validUtf8(std::string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c == 0)
-            return false;
-        int more = 0;
-        std::uint32_t code = 0;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if (c >= 0xC2 && c <= 0xDF)
-            more = 1, code = c & 0x1F;
-        else if (c >= 0xE0 && c <= 0xEF)
-            more = 2, code = c & 0x0F;
-        else if (c >= 0xF0 && c <= 0xF4)
-            more = 3, code = c & 0x07;
-        else
-            return false;
-        if (i + more >= text.size())
-            return false;
-        for (int k = 1; k <= more; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80)
-                return false;
-            code = (code << 6) | (next & 0x3F);
-        }
-        // Overlong forms, surrogates and code points past U+10FFFF.
-        if ((more == 2 && code < 0x800) || (more == 3 && (code < 0x10000 || code > 0x10FFFF)) ||
-            (code >= 0xD800 && code <= 0xDFFF))
-            return false;
-        i += static_cast<std::size_t>(more) + 1;
-    }
-    return true;
 }
 
 void appendNumber(std::string& out, auto number) {
@@ -288,6 +255,11 @@ void copyOut(const ServerConnection& connection, const std::string& select,
         PQclear(rest);
     if (!end || PQresultStatus(end.get()) != PGRES_COMMAND_OK)
         fail(connection, end.release(), operation);
+}
+
+Answer runWithValues(const ServerConnection& connection, const std::string& sql,
+                     const std::vector<std::string>& values, const std::string& operation) {
+    return run(connection, sql, values, operation);
 }
 
 std::int64_t identityMark(const ServerConnection& connection, const std::string& table,

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -64,6 +65,12 @@ private:
 void copyOut(const ServerConnection& connection, const std::string& select,
              const std::vector<ColumnKind>& kinds, const std::function<void(std::span<const Cell>)>& row,
              const std::string& operation);
+
+// Runs one statement with `values` for its markers, as text; its answer.
+// Throws DbError naming `operation`.
+using Answer = std::unique_ptr<pg_result, void (*)(pg_result*)>;
+Answer runWithValues(const ServerConnection& connection, const std::string& sql,
+                     const std::vector<std::string>& values, const std::string& operation);
 
 // The largest ID the identity of `table`'s `key` handed out (0 for none).
 std::int64_t identityMark(const ServerConnection& connection, const std::string& table,

@@ -124,6 +124,33 @@ LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT tavik_balance_moved(tavik_amou
 CREATE OR REPLACE FUNCTION balance_moved(b text, f bigint) RETURNS double precision
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT tavik_balance_moved(tavik_amount(b), f) $$;
 
+-- ---------------------------------------------------------------- values kept
+
+-- What an older file held that a column here cannot hold as it is (text in
+-- a number column, a blob, text that is not UTF-8), kept by the copy that
+-- brought the club here while the column holds what the library reads of
+-- it (db/server/KeptValues.h): its bytes, and whether they were a blob.
+CREATE TABLE IF NOT EXISTS tavik_kept (
+    table_name  text NOT NULL,
+    column_name text NOT NULL,
+    row_id      bigint NOT NULL,
+    stored      bytea NOT NULL,
+    blob        boolean NOT NULL,
+    PRIMARY KEY (table_name, row_id, column_name));
+
+-- A desk that sets a column holding a kept value wrote the row's value
+-- anew: the kept one is retired. The trigger tavik_kept_<column> calls it
+-- with the column and the table's key.
+CREATE OR REPLACE FUNCTION tavik_retire_kept() RETURNS trigger
+LANGUAGE plpgsql AS $$
+BEGIN
+    DELETE FROM tavik_kept
+    WHERE table_name = TG_TABLE_NAME AND row_id = (to_jsonb(OLD) ->> TG_ARGV[1])::bigint
+      AND column_name = TG_ARGV[0];
+    RETURN NULL;
+END
+$$;
+
 -- ---------------------------------------------------------------- numbers
 
 -- Whether a value is a number: every number is; a text when it reads wholly
@@ -284,9 +311,33 @@ CREATE OR REPLACE AGGREGATE total(double precision) (SFUNC = float8pl, STYPE = d
 
 -- group_concat(x[, separator]): the values that are not NULL as texts, ','
 -- between them unless told otherwise.
+-- A double as the file's engine writes one as text: fifteen significant
+-- digits, ".0" on a number without a point ("140.0", "1.0e+62"), "Inf".
+CREATE OR REPLACE FUNCTION tavik_real_text(x double precision) RETURNS text
+LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE SET extra_float_digits = 0 AS $$
+DECLARE
+    t text := x::text;
+BEGIN
+    IF x IN ('Infinity'::float8, '-Infinity'::float8) THEN
+        RETURN CASE WHEN x > 0 THEN 'Inf' ELSE '-Inf' END;
+    END IF;
+    IF position('.' IN t) = 0 THEN
+        t := CASE WHEN position('e' IN t) > 0 THEN replace(t, 'e', '.0e') ELSE t || '.0' END;
+    END IF;
+    RETURN t;
+END
+$$;
+
+CREATE OR REPLACE FUNCTION tavik_concat_text(x anyelement) RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+    SELECT CASE WHEN pg_typeof(x) IN ('double precision'::regtype, 'real'::regtype)
+                THEN tavik_real_text(x::text::float8) ELSE x::text END
+$$;
+
 CREATE OR REPLACE FUNCTION tavik_concat_step(s text, x anyelement, separator text) RETURNS text
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
-    SELECT CASE WHEN x IS NULL THEN s WHEN s IS NULL THEN x::text ELSE s || coalesce(separator, '') || x::text END
+    SELECT CASE WHEN x IS NULL THEN s WHEN s IS NULL THEN tavik_concat_text(x)
+                ELSE s || coalesce(separator, '') || tavik_concat_text(x) END
 $$;
 CREATE OR REPLACE FUNCTION tavik_concat_step(s text, x anyelement) RETURNS text
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT tavik_concat_step(s, x, ',') $$;

@@ -107,9 +107,10 @@ TEST_F(StoredValuesTest, NumbersBeyondWhatAClubCanMeanAreRefusedAndAbsurdStoredO
 
     // Values a broken file already holds read as plain, defined text; typed
     // back (an audit books what it read) they are refused in plain words.
-    exec("INSERT INTO ddnr (bh, mc, jhsl, jhdj, jhsumfee, sjsl) VALUES ('CGD9', '哑铃', 1e62, -1e308, 9e999, "
-         "-9e999)");
-    const auto lines = dbc.ShowDDNR("CGD9");
+    storeAsAnOlderFile("INSERT INTO ddnr (bh, mc, jhsl, jhdj, jhsumfee, sjsl) VALUES ('CGD9', '哑铃', 1e62, "
+                       "-1e308, 9e999, -9e999)");
+    eTavecDBCall desk; // on the club as it is now
+    const auto lines = desk.ShowDDNR("CGD9");
     ASSERT_EQ(lines->size(), 1u);
     const auto& line = lines->front();
     EXPECT_EQ(std::string(line.JHSL), huge);
@@ -117,10 +118,10 @@ TEST_F(StoredValuesTest, NumbersBeyondWhatAClubCanMeanAreRefusedAndAbsurdStoredO
     EXPECT_EQ(std::string(line.JHSumFee), "inf");
     EXPECT_EQ(std::string(line.SJSL), "-inf");
     const std::string said = refusal(
-        [&] { dbc.AddDQKC("器材", "哑铃", "牌", "系", line.JHSL, "1", "1", "总库", "", "", "", ""); });
+        [&] { desk.AddDQKC("器材", "哑铃", "牌", "系", line.JHSL, "1", "1", "总库", "", "", "", ""); });
     EXPECT_EQ(said, "数量超出范围: \"" + huge.substr(0, 32) + "…\"（绝对值须小于 10000000000）");
     EXPECT_NE(refusal([&] {
-                  dbc.AddDQKC("器材", "哑铃", "牌", "系", "1", "1", line.JHSumFee, "总库", "", "", "", "");
+                  desk.AddDQKC("器材", "哑铃", "牌", "系", "1", "1", line.JHSumFee, "总库", "", "", "", "");
               }).find("金额不正确"),
               std::string::npos);
 }

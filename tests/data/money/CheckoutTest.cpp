@@ -53,18 +53,19 @@ TEST_F(CheckoutTest, ABalanceMovesByTheOneRuleOfAmounts) {
     eTavecDBCall dbc;
     const Id cash = std::stoll(std::string(dbc.ZHSearch("现金")->front().ID));
     int pairs = 0;
+    const auto fixture = connect(); // one session for the thousand balances a server is given
     for (int whole = 0; whole < 40; ++whole)
         for (const char* half : {".005", ".015", ".285", ".675", ".995"})
             for (const char* debit : {"0.01", "0.02", "1.01", "100.01", "17.09"}) {
                 const std::string balance = std::to_string(whole) + half;
                 const Money expected = *Money::parse(balance) - *Money::parse(debit);
-                exec("UPDATE jf SET ZHYE = " + balance + "; UPDATE zw SET ye = " + balance);
+                fixture->exec("UPDATE jf SET ZHYE = " + balance + "; UPDATE zw SET ye = " + balance);
                 ASSERT_EQ(dbc.ZHJS("A01", debit, "0"), 1);
                 ASSERT_EQ(dbc.CreditZW(cash, (-*Money::parse(debit)).text()), 1);
                 ASSERT_EQ(dbc.ShowCustomersZHByNumber("A01")->front().ZHYE, expected.text())
                     << balance << " - " << debit;
                 ASSERT_EQ(dbc.ZWSearchByID(cash)->front().YE, expected.text()) << balance << " - " << debit;
-                exec("UPDATE jf SET ZHYE = " + balance);
+                fixture->exec("UPDATE jf SET ZHYE = " + balance);
                 ASSERT_EQ(dbc.ChZ("A01", (-*Money::parse(debit)).text()), 1);
                 ASSERT_EQ(dbc.ShowCustomersZHByNumber("A01")->front().ZHYE, expected.text())
                     << balance << " - " << debit;
@@ -78,9 +79,15 @@ TEST_F(CheckoutTest, ABalanceMovesByTheOneRuleOfAmounts) {
         const char* shown;
     } unreadable[] = {{"'12.3元'", "12.3元"}, {"''", "（空）"}, {"NULL", "（空）"}, {"X'35E58583'", "5元"}};
     for (const auto& u : unreadable) {
-        exec(std::string("UPDATE jf SET ZHYE = ") + u.stored + ", JF = 0; UPDATE zw SET ye = " + u.stored);
-        const std::string before =
-            scalar("SELECT quote(ZHYE) || quote(JF) || (SELECT quote(ye) FROM zw) FROM jf");
+        storeAsAnOlderFile(std::string("UPDATE jf SET ZHYE = ") + u.stored +
+                           ", JF = 0; UPDATE zw SET ye = " + u.stored);
+        eTavecDBCall desk; // on the club as it is now
+        // Read with their IDs, as the library reads a record: a server reads
+        // the value as the file held it.
+        const auto stored = [&] {
+            return row("SELECT jfID, ZHYE, JF FROM jf") + "|" + row("SELECT zwID, ye FROM zw ORDER BY zwID");
+        };
+        const std::string before = stored();
         const auto refusal = [](const std::function<void()>& move) {
             try {
                 move();
@@ -89,16 +96,15 @@ TEST_F(CheckoutTest, ABalanceMovesByTheOneRuleOfAmounts) {
             }
             return std::string("moved");
         };
-        EXPECT_EQ(refusal([&] { dbc.ZHJS("A01", "1", "3"); }),
+        EXPECT_EQ(refusal([&] { desk.ZHJS("A01", "1", "3"); }),
                   std::string("会员卡 A01 的余额无法读取：") + u.shown + "，没有结算");
-        EXPECT_EQ(refusal([&] { dbc.ChZ("A01", "5"); }),
+        EXPECT_EQ(refusal([&] { desk.ChZ("A01", "5"); }),
                   std::string("会员卡 A01 的余额无法读取：") + u.shown + "，没有充值");
-        EXPECT_EQ(refusal([&] { dbc.CreditZW(cash, "5"); }),
+        EXPECT_EQ(refusal([&] { desk.CreditZW(cash, "5"); }),
                   std::string("帐户 现金 的余额无法读取：") + u.shown + "，金额没有记入");
-        EXPECT_EQ(scalar("SELECT quote(ZHYE) || quote(JF) || (SELECT quote(ye) FROM zw) FROM jf"), before)
-            << u.stored;
+        EXPECT_EQ(stored(), before) << u.stored;
         // Paying in cash moves no balance: the points are earned all the same.
-        EXPECT_EQ(dbc.ZHJS("A01", "0", "3"), 1);
+        EXPECT_EQ(desk.ZHJS("A01", "0", "3"), 1);
         EXPECT_EQ(scalar("SELECT JF FROM jf"), "3.0");
     }
 }

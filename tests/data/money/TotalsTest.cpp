@@ -54,11 +54,14 @@ std::map<std::string, Sum> rowsOf(const std::function<bool(const eTavecDBCall::R
 }
 
 TEST_F(TotalsTest, ReceivablesAddEachCardsLinesExactly) {
+    std::string lines;
     for (const Group& g : groups()) {
         addMember(g.key, "会员" + g.key);
         for (const std::string& amount : g.amounts)
-            exec("INSERT INTO ys (wldw, SumFee, status) VALUES ('" + g.key + "', " + amount + ", '未完成')");
+            lines +=
+                "INSERT INTO ys (wldw, SumFee, status) VALUES ('" + g.key + "', " + amount + ", '未完成');";
     }
+    storeAsAnOlderFile(lines);
     eTavecDBCall dbc;
     const auto listed = rowsOf([&](const eTavecDBCall::RowSink& row) { return dbc.ShowYSRows(row); });
     ASSERT_EQ(listed.size(), groups().size());
@@ -67,15 +70,17 @@ TEST_F(TotalsTest, ReceivablesAddEachCardsLinesExactly) {
 }
 
 TEST_F(TotalsTest, PayablesAddEachPartysAmountsLessWhatWasPaidExactly) {
+    std::string lines;
     for (const Group& g : groups())
         for (const std::string& amount : g.amounts)
-            exec("INSERT INTO yf (WLDW, SumFee, YF, Status) VALUES ('" + g.key + "', " + amount +
-                 ", 0, '未完成')");
+            lines += "INSERT INTO yf (WLDW, SumFee, YF, Status) VALUES ('" + g.key + "', " + amount +
+                     ", 0, '未完成');";
     // What was paid is taken away exactly; a row whose paid amount cannot
     // be read is one line left out, the others counted.
-    exec("INSERT INTO yf (WLDW, SumFee, YF, Status) VALUES ('M13', 100, 0.005, '未完成'), "
-         "('M13', 0, 0.005, '未完成'), ('N14', 100, '付了一半', '未完成'), ('N14', 30, NULL, '未完成'), "
-         "('N14', 20, X'35', '未完成')");
+    storeAsAnOlderFile(lines +
+                       "INSERT INTO yf (WLDW, SumFee, YF, Status) VALUES ('M13', 100, 0.005, '未完成'), "
+                       "('M13', 0, 0.005, '未完成'), ('N14', 100, '付了一半', '未完成'), "
+                       "('N14', 30, NULL, '未完成'), ('N14', 20, X'35', '未完成')");
     eTavecDBCall dbc;
     const auto listed = rowsOf([&](const eTavecDBCall::RowSink& row) { return dbc.ShowYFRows(row); });
     for (const Group& g : groups())
@@ -105,10 +110,12 @@ std::map<std::string, Sum> sumsByHandler(const std::string& function) {
 
 TEST_F(TotalsTest, GroupedStatisticsAddEachGroupExactly) {
     addMember("A01", "王五");
+    std::string lines;
     for (const Group& g : groups())
         for (const std::string& amount : g.amounts)
-            exec("INSERT INTO ys (wldw, FK, FKSJ, Employee, status) VALUES ('A01', " + amount +
-                 ", '2012-02-29 10:00:00', '" + g.key + "', '完成')");
+            lines += "INSERT INTO ys (wldw, FK, FKSJ, Employee, status) VALUES ('A01', " + amount +
+                     ", '2012-02-29 10:00:00', '" + g.key + "', '完成');";
+    storeAsAnOlderFile(lines);
     const auto listed = sumsByHandler("exact_sum");
     for (const Group& g : groups())
         EXPECT_EQ(listed.at(g.key), g.sum) << g.key;
