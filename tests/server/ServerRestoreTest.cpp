@@ -281,6 +281,44 @@ TEST_F(ServerRestoreTest, IdsAfterARestoreArePastEveryIdHandedOut) {
             << c.table;
 }
 
+// What a file holds that the server's columns cannot is restored with the
+// club and backed up again byte for byte; what the club kept before goes
+// aside with the tables it belonged to.
+TEST_F(ServerRestoreTest, ValuesTheColumnsCannotHoldAreRestoredWithTheClubAndTheReplacedOnesGoAside) {
+    const std::string plain = backup();
+    const std::string odd = at("odd.db");
+    fs::copy_file(plain, odd);
+    db::FileConnection(odd).exec("INSERT INTO ys (YSID, SumFee, Descri) VALUES (77, '12.3元', 'odd')");
+
+    db::restoreServerClub(odd, path());
+    EXPECT_EQ(value("SELECT count(*) FROM ys WHERE ysid = 77 AND sumfee IS NULL"), "1");
+    EXPECT_EQ(
+        value("SELECT convert_from(stored, 'UTF8') FROM tavik_kept WHERE table_name = 'ys' AND row_id = 77"),
+        "12.3元");
+    const std::string again = at("again.db");
+    db::backupClub(path(), again);
+    sqlite3* file = nullptr;
+    ASSERT_EQ(sqlite3_open(again.c_str(), &file), SQLITE_OK);
+    sqlite3_stmt* read = nullptr;
+    ASSERT_EQ(
+        sqlite3_prepare_v2(file, "SELECT typeof(SumFee), SumFee FROM ys WHERE YSID = 77", -1, &read, nullptr),
+        SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(read), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(read, 0)), "text");
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(read, 1)), "12.3元");
+    sqlite3_finalize(read);
+    sqlite3_close(file);
+
+    // A club without such values put in its place: the kept value stays
+    // with the table it was kept for, nothing of it read for row 77 anew.
+    db::restoreServerClub(plain, path());
+    EXPECT_EQ(value("SELECT count(*) FROM tavik_kept"), "0");
+    EXPECT_EQ(value("SELECT count(*) FROM ys WHERE ysid = 77"), "0");
+    EXPECT_EQ(value("SELECT count(*) FROM pg_tables WHERE tablename = 'tavik_kept' AND schemaname LIKE "
+                    "'replaced\\_%'"),
+              "2");
+}
+
 // A file that is no club, or one that cannot be read, is refused in the
 // words of the file's restore, and the club stays as it was.
 TEST_F(ServerRestoreTest, AFileThatIsNoClubIsRefusedLeavingTheClubAsItWas) {

@@ -547,6 +547,7 @@ void ServerConnection::readCatalogue() const {
     columns_.clear();
     rowKeys_.clear();
     schemas_.clear();
+    keepsValues_ = false;
     for (int row = 0; row < PQntuples(answer.get()); ++row) {
         ColumnOrigin origin{PQgetvalue(answer.get(), row, 2), PQgetvalue(answer.get(), row, 3),
                             *PQgetvalue(answer.get(), row, 4) == 't',

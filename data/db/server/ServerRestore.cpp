@@ -19,6 +19,8 @@ namespace {
 
 // The server's identity, like each file's, is its own: a restore keeps it.
 constexpr std::string_view OwnTable = "file_identity";
+// The bytes of values the club's columns cannot hold (db/server/KeptValues.h).
+constexpr const char* KeptTable = "tavik_kept";
 
 using Result = std::unique_ptr<PGresult, decltype(&PQclear)>;
 
@@ -53,6 +55,7 @@ std::vector<std::string> restoredTables(std::string_view fileSchemaSql) {
     for (const ServerObject& object : serverSchemaObjects(fileSchemaSql))
         if (object.kind == ServerObject::Kind::Table && object.name != OwnTable)
             tables.push_back(object.name);
+    tables.emplace_back(KeptTable);
     return tables;
 }
 
@@ -88,6 +91,10 @@ std::string openRestoreSchema(ServerConnection& server, std::string_view fileSch
     for (const ServerObject& object : serverSchemaObjects(fileSchemaSql))
         if (object.table != OwnTable)
             sql += (object.kind == ServerObject::Kind::Trigger ? object.binding : object.sql) + "\n";
+    // The values the file holds that the columns cannot are kept beside the
+    // loaded tables too, and swapped in with them.
+    sql += "CREATE TABLE " + std::string(KeptTable) + " (LIKE " + qualified(server.clubSchema(), KeptTable) +
+           " INCLUDING ALL);\n";
     answered(server, sql, operation);
     return schema;
 }
