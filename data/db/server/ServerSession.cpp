@@ -35,7 +35,14 @@ const std::shared_ptr<ServerConnection>& session(const std::string& location) {
         (!same || kept.process != ::getpid() || kept.connection->lost() || kept.connection->inTransaction()))
         kept.drop();
     if (!kept.connection) {
-        kept.connection = std::make_shared<ServerConnection>(location);
+        auto opened = std::make_shared<ServerConnection>(location);
+        // A database without the club's tables (another database named by
+        // mistake) is refused as the file refuses another program's file.
+        if (opened->columnsOf("employee").empty())
+            throw DbError("打开数据库", LibraryError::NotClubDatabase,
+                          "远程数据库 " + opened->path() +
+                              " 不是本系统的数据库，请联系管理员检查所连接的数据库");
+        kept.connection = std::move(opened);
         kept.connection->markThreadKept();
         kept.location = location;
         kept.process = ::getpid();
