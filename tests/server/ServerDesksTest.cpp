@@ -110,11 +110,11 @@ TEST_F(ServerDesksTest, AReadOnlyServerIsRefusedAtLoginSayingSo) {
 enum class Outage { StopImmediate, StopFast, SessionEnded, Frozen };
 
 struct DeskTally {
-    std::atomic<int> done;             // units answered as done
-    std::atomic<int> inDoubt;          // units answered "cannot tell whether saved"
-    std::atomic<int> doneAfterBack;    // units done once the server was back
-    std::atomic<int> failureBoxes;     // "连接远程数据库出错" boxes
-    std::atomic<int> boxes;            // every box
+    std::atomic<int> done;          // units answered as done
+    std::atomic<int> inDoubt;       // units answered "cannot tell whether saved"
+    std::atomic<int> doneAfterBack; // units done once the server was back
+    std::atomic<int> failureBoxes;  // "连接远程数据库出错" said, in the library's box or a window's
+    std::atomic<int> boxes;         // every box
     std::atomic<std::int64_t> longest; // the longest action, in ms
     std::atomic<bool> back, stop;
 };
@@ -175,11 +175,12 @@ protected:
             endDeskSessions();
             break;
         case Outage::Frozen: {
-            // Past the desk's wait for an answer, so that it gives up.
+            // Well past the desk's wait for an answer: a desk that waited
+            // on the frozen server would wait past the bound held below.
             const auto processes = serverProcesses();
             for (const pid_t process : processes)
                 kill(process, SIGSTOP);
-            std::this_thread::sleep_for(11s);
+            std::this_thread::sleep_for(db::ServerConnection::ServerAnswerWait + 6s);
             for (const pid_t process : processes)
                 kill(process, SIGCONT);
             break;
@@ -210,7 +211,9 @@ TEST_P(ServerOutageTest, EveryUnitAnsweredDoneIsKeptAndTheDeskGoesOn) {
                     if (back)
                         ++tally.doneAfterBack;
                 }
-            } catch (const db::DbError& error) {
+            } catch (const db::DbError& error) { // the window's box
+                if (error.description() == db::ServerUnreachable)
+                    ++tally.failureBoxes;
                 if (error.description().starts_with("与远程数据库的连接中断，无法确认"))
                     ++tally.inDoubt;
                 std::this_thread::sleep_for(50ms);

@@ -5,6 +5,7 @@
 #include "db/DbError.h"
 #include "db/server/Dialect.h"
 #include "db/server/ServerSchema.h"
+#include "db/server/ServerSession.h"
 
 #include <libpq-fe.h>
 #include <poll.h>
@@ -29,7 +30,7 @@ namespace tavik::db {
 namespace {
 
 constexpr const char* OpenOperation = "打开数据库";
-constexpr const char* ConnectFailed = "连接远程数据库出错";
+constexpr const char* ConnectFailed = ServerUnreachable;
 
 // The types a result column may have that the library reads as numbers.
 constexpr unsigned BoolOid = 16, Int8Oid = 20, Int2Oid = 21, Int4Oid = 23, OidOid = 26, Float4Oid = 700,
@@ -552,7 +553,7 @@ DbError ServerConnection::statementError(const std::string& operation) const {
     const char* state = failed ? PQresultErrorField(failed, PG_DIAG_SQLSTATE) : nullptr;
     if (!state || lost()) {
         const std::string why = messageOf(PQerrorMessage(conn_));
-        return DbError(operation, LibraryError::ServerLost, ConnectFailed, why);
+        return toldOncePerOutage(DbError(operation, LibraryError::ServerLost, ConnectFailed, why));
     }
     const std::string engineText = engineTextOf(failed);
     const int number = numberOf(state);
