@@ -4,6 +4,7 @@
 
 #include "core/MessageHook.h"
 #include "db/DbError.h"
+#include "db/ThreadConnection.h"
 #include "db/server/ServerConnection.h"
 #include "facade/eTavecDBCall.h"
 #include "support/Desks.h"
@@ -24,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -104,6 +106,63 @@ TEST_F(ServerDesksTest, AReadOnlyServerIsRefusedAtLoginSayingSo) {
     EXPECT_FALSE(dbc.ShowCustomersZHByNumber("C1").has_value());
     ASSERT_FALSE(messages().empty());
     EXPECT_NE(messages()[0].find("只能读不能写"), std::string::npos) << messages()[0];
+}
+
+// A hot standby of the club's server -- a copy that follows it and takes no
+// writes -- is refused at login, saying so. Made by pg_basebackup from the
+// test's server and started on a socket of its own, as the server's user;
+// stopped and removed at the end.
+TEST_F(ServerDesksTest, AStandbyServerIsRefusedAtLoginSayingSo) {
+    const auto server = test::requiredTestServer();
+    ASSERT_FALSE(server.pgCtl.empty()) << "the test's server has no pg_ctl named (TAVIK_TEST_PG_CTL)";
+    const auto optionOf = [](const std::string& conninfo, std::string_view key) {
+        std::string value;
+        PQconninfoOption* options = PQconninfoParse(conninfo.c_str(), nullptr);
+        for (auto* option = options; option && option->keyword; ++option)
+            if (option->val && key == option->keyword)
+                value = option->val;
+        PQconninfoFree(options);
+        return value;
+    };
+    const std::string bin = std::filesystem::path(server.pgCtl).parent_path().string() + "/";
+    const std::string as = geteuid() == 0 ? "runuser -u postgres -- " : "";
+    std::string folder = "/tmp/tavik-standby-XXXXXX";
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    struct Standby {
+        std::string folder, stop;
+        ~Standby() {
+            std::system(stop.c_str());
+            std::filesystem::remove_all(folder);
+        }
+    } standby{folder, as + bin + "pg_ctl stop -D " + folder + "/data -m immediate >/dev/null 2>&1"};
+    const auto run = [](const std::string& command) {
+        return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+    };
+    if (!as.empty()) {
+        ASSERT_TRUE(run("chown postgres: " + folder));
+    }
+    const std::string port = optionOf(path(), "port");
+    ASSERT_TRUE(run(as + bin + "pg_basebackup -D " + folder +
+                    "/data -R -X stream -c fast --no-sync --no-manifest -h " + optionOf(path(), "host") +
+                    " -p " + port + " -U postgres"));
+    // The primary's port names the socket: the folder differs, and no TCP.
+    ASSERT_TRUE(run(as + server.pgCtl + " start -w -t 30 -D " + folder + "/data -l " + folder +
+                    "/server.log -o \"-h '' -k " + folder + "\""));
+
+    const std::string onStandby = path() + " host=" + folder;
+    const std::string said = "远程数据库服务器只能读不能写（备用服务器），不能在此登录";
+    try {
+        db::openConnection(onStandby);
+        ADD_FAILURE() << "a standby let a desk in";
+    } catch (const db::DbError& error) {
+        EXPECT_EQ(error.number(), SQLITE_READONLY);
+        EXPECT_EQ(error.description(), said);
+    }
+    setenv("TAVIK_DB", onStandby.c_str(), 1);
+    db::releaseThreadConnection();
+    EXPECT_FALSE(eTavecDBCall().ShowCustomersZHByNumber("C1").has_value());
+    ASSERT_EQ(messages().size(), 2u);
+    EXPECT_NE(messages()[0].find(said), std::string::npos) << messages()[0];
 }
 
 // The outages, each while a desk process recharges again and again.
