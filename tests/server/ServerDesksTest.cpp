@@ -174,6 +174,7 @@ struct DeskTally {
     std::atomic<int> doneAfterBack; // units done once the server was back
     std::atomic<int> failureBoxes;  // "连接远程数据库出错" said, in the library's box or a window's
     std::atomic<int> boxes;         // every box
+    std::atomic<int> otherWords;    // a unit's failure said otherwise than as the server lost
     std::atomic<std::int64_t> longest; // the longest action, in ms
     std::atomic<bool> back, stop;
 };
@@ -271,10 +272,14 @@ TEST_P(ServerOutageTest, EveryUnitAnsweredDoneIsKeptAndTheDeskGoesOn) {
                         ++tally.doneAfterBack;
                 }
             } catch (const db::DbError& error) { // the window's box
-                if (error.description() == db::ServerUnreachable)
+                const std::string& said = error.description();
+                if (said == db::ServerUnreachable)
                     ++tally.failureBoxes;
-                if (error.description().starts_with("与远程数据库的连接中断，无法确认"))
+                if (said.starts_with("与远程数据库的连接中断，无法确认"))
                     ++tally.inDoubt;
+                if (said != db::ServerUnreachable && !said.starts_with("与远程数据库的连接中断，") &&
+                    said != "远程数据库仍无法连接，本次操作没有进行，请在服务器恢复后再试")
+                    ++tally.otherWords;
                 std::this_thread::sleep_for(50ms);
             } catch (...) {
                 std::this_thread::sleep_for(50ms);
@@ -304,6 +309,7 @@ TEST_P(ServerOutageTest, EveryUnitAnsweredDoneIsKeptAndTheDeskGoesOn) {
     EXPECT_LE(tally.longest, 12'000) << "an action waited on the lost server";
     EXPECT_LE(tally.failureBoxes, 1) << "said more than once";
     EXPECT_LE(tally.boxes, 2);
+    EXPECT_EQ(tally.otherWords, 0);
     munmap(&tally, sizeof(DeskTally));
 }
 
