@@ -96,14 +96,15 @@ chmod 0600 "$dir/server.key"
 cp "$dir/server.crt" "$dir/root.crt"
 chmod 0644 "$dir/root.crt"
 
-# The superuser by the socket, as whoever ran this; everyone else by
-# password, and over TCP by TLS alone.
+# The superuser by the socket, as whoever ran this (a standby copied from
+# it too); everyone else by password, and over TCP by TLS alone.
 cat >"$data/pg_ident.conf" <<EOF
 admin $(id -un) postgres
 admin $server_user postgres
 EOF
 cat >"$data/pg_hba.conf" <<EOF
 local   all postgres            peer map=admin
+local   replication postgres    peer map=admin
 local   all all                 scram-sha-256
 hostssl all all 127.0.0.1/32    scram-sha-256
 EOF

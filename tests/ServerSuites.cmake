@@ -25,6 +25,12 @@ set(TAVIK_SERVER_LEFT_OUT
     MembersTest.PickListsSurviveAnUnreadableTableOtherReadersReportIt
     StockPlansTest.* RemindersTest.OpenChargesReadOnlyTheOpenLinesOfANewOrRestoredFile
     ListColumnsTest.LargeListsReadNoColumnTheyDoNotShow
+    # A file that cannot be written lets its operators in uncounted, and an
+    # older file lacks a later table: a server that may not be written is
+    # refused at login (ServerDesksTest), a role that may not write has its
+    # tries refused (LoginTest.ATryThatCannotBeCounted…), and a server's club
+    # has every table of its version from its making.
+    LoginTest.AFileThatCannotBeWrittenLetsItsOperatorsInUncountedWhateverLaterTableItLacks
 )
 include(${CMAKE_CURRENT_LIST_DIR}/ServerNotYet.cmake)
 list(TRANSFORM TAVIK_SERVER_FILE_SUITES APPEND ".*")

@@ -42,6 +42,8 @@ enum LibraryError : int {
     DatabaseInDoubt = 10011,  // a file that cannot tell whose it is now: caught while being copied in
     ServerLost = 10012,       // the club's server cannot be reached, or the session with it ended
 };
+// What a desk first says when the club's server cannot be reached.
+inline constexpr const char* ServerUnreachable = "连接远程数据库出错";
 
 // What is wrong with the club's database file, as opening it finds out.
 enum class FileFault {

@@ -22,6 +22,10 @@ ConnectionPtr checkedAgain(const ConnectionPtr& held) {
     return threadConnection(held->path());
 }
 
+bool firstOfOutage(const DbError& error) {
+    return error.number() != LibraryError::ServerLost || error.description() == ServerUnreachable;
+}
+
 void releaseThreadConnection() {
     releaseFileConnection();
     releaseServerConnection();

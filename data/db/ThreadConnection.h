@@ -54,6 +54,12 @@ ConnectionPtr beginThreadUnit(const std::string& path);
 // it is. Throws DbError as threadConnection() does.
 ConnectionPtr checkedAgain(const ConnectionPtr& held);
 
+// Whether a failure to reach the database is the first the desk meets of an
+// outage of the club's server, which it tells in its own box; later ones of
+// the same outage say only that the action was not done
+// (server/ServerSession.h). A file's failures are told each time.
+bool firstOfOutage(const DbError& error);
+
 // Lets go of this thread's connection and of what the process remembers of
 // the files it served: the next call opens the file afresh and takes it as
 // it finds it. Objects still holding the connection keep it until they end.

@@ -6,19 +6,11 @@
 #include "db/ThreadConnection.h"
 #include "db/UnitOfWork.h"
 
-#include <atomic>
-
 namespace tavik {
 
 std::string connectionFailureMessage(int number, const std::string& description) {
     return "连接远程数据库出错\r错误代号： " + std::to_string(number) + "\r错误类型： " + description;
 }
-
-namespace {
-// Whether the desk has said that the club's server cannot be reached since
-// it last reached it: a desk says so once per outage, not at every action.
-std::atomic<bool> serverOutageSaid{false};
-} // namespace
 
 void ConnectDBObject::ConnectDB() {
     connection_.reset();
@@ -33,11 +25,9 @@ void ConnectDBObject::ConnectDB() {
         connection_ = db::threadConnection(db::databasePath());
         checkedAt_ = std::chrono::steady_clock::now();
         errConnect_ = false;
-        if (connection_->engine() == db::Engine::Server)
-            serverOutageSaid = false;
     } catch (const db::DbError& error) {
         errConnect_ = true;
-        if (error.number() == db::LibraryError::ServerLost && serverOutageSaid.exchange(true))
+        if (!db::firstOfOutage(error)) // said once per outage
             return;
         told_ = true;
         showLibraryMessage(connectionFailureMessage(error.number(), error.description()));

@@ -2,7 +2,6 @@
 #include "core/PasswordHash.h"
 #include "db/DbError.h"
 #include "db/ThreadConnection.h"
-#include "db/file/FileConnection.h"
 #include "facade/eTavecDBCall.h"
 #include "facade/mPower.h"
 #include "support/Desks.h"
@@ -18,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -355,19 +355,19 @@ TEST_F(LoginTest, AFileThatCannotBeWrittenLetsItsOperatorsInUncountedWhateverLat
     EXPECT_EQ(count("SELECT count(*) FROM login_failure"), 1) << "given the table when opened";
 }
 
-// Another desk, a process of its own, holds the file as `sql` leaves it (the
-// write lock, or a read it has not finished) while `action` runs here.
-void whileAnotherDeskHolds(const std::string& file, const std::string& sql,
+// Another desk, a process of its own, holds the database as `hold` leaves
+// it (its unit begun, or a read it has not finished) while `action` runs here.
+void whileAnotherDeskHolds(const std::string& database, const std::function<void(db::Connection&)>& hold,
                            const std::function<void()>& action) {
     db::releaseThreadConnection();
     test::DeskBarrier holding(2);
     const pid_t desk = fork();
     if (desk == 0) {
         int status = 1;
-        std::optional<db::FileConnection> connection;
+        std::unique_ptr<db::Connection> connection;
         try {
-            connection.emplace(file);
-            connection->exec(sql);
+            connection = db::openConnection(database);
+            hold(*connection);
             status = 0;
         } catch (...) {
         }
@@ -380,7 +380,7 @@ void whileAnotherDeskHolds(const std::string& file, const std::string& sql,
     holding.arriveAndWait();
     int status = -1;
     waitpid(desk, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other desk held the file";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other desk held the database";
 }
 
 // A try whose count could not be stored was checked all the same: the right
@@ -388,40 +388,50 @@ void whileAnotherDeskHolds(const std::string& file, const std::string& sql,
 // the busy timeout, and a full disk let a name try 1,464 times a minute; a
 // file that can be written in a folder that takes no journal counted as
 // read-only and let every try in uncounted. Such a try is refused unchecked,
-// and the operator told why.
+// and the operator told why. The file's own failures (a read holding off its
+// writes, its pages, its folder, its disk) have their counterpart on the
+// server where one exists: the server's role that may not write.
 TEST_F(LoginTest, ATryThatCannotBeCountedIsRefusedUncheckedSayingWhy) {
     db::Connection::setBusyTimeout(std::chrono::milliseconds(300));
     const std::string longName(20'000, 'n'); // its count needs pages the file has not got
     exec("INSERT INTO employee (EmployeeName, UserN) VALUES ('n', '" + longName + "')");
     const std::string busy = "数据库正被其他工作站长时间占用，请稍后再试";
+    enum class On { Both, File, Server };
     struct Case {
         const char* what;
+        On on;
         std::string name;
         std::function<void(const std::function<void()>&)> meanwhile;
         std::string said;
     };
     const std::vector<Case> cases = {
-        {"another desk holds the write lock", "admin",
-         [&](const auto& login) { whileAnotherDeskHolds(path(), "BEGIN IMMEDIATE", login); }, busy},
-        {"another desk has not finished a read", "admin",
+        {"another desk's unit is under way", On::Both, "admin",
          [&](const auto& login) {
-             whileAnotherDeskHolds(path(), "BEGIN; SELECT count(*) FROM employee", login);
+             whileAnotherDeskHolds(
+                 path(), [](db::Connection& desk) { desk.beginUnitInTurn(); }, login);
          },
          busy},
-        {"the disk is full", longName,
+        {"another desk has not finished a read", On::File, "admin",
+         [&](const auto& login) {
+             whileAnotherDeskHolds(
+                 path(), [](db::Connection& desk) { desk.exec("BEGIN; SELECT count(*) FROM employee"); },
+                 login);
+         },
+         busy},
+        {"the disk is full", On::File, longName,
          [&](const auto& login) {
              db::threadConnection(path())->exec("PRAGMA max_page_count = " + scalar("PRAGMA page_count"));
              login();
              db::releaseThreadConnection();
          },
          "数据库所在的磁盘已满，请清理出磁盘空间后再试"},
-        {"the folder takes no journal", "admin",
+        {"the folder takes no journal", On::File, "admin",
          [&](const auto& login) {
              test::RestrictedFile folder(std::filesystem::path(path()).parent_path().string(), 0555);
              login();
          },
          "数据库文件不能写入，请联系管理员检查数据库文件及其文件夹的权限"},
-        {"the disk refuses to write", "admin",
+        {"the disk refuses to write", On::File, "admin",
          [&](const auto& login) {
              // Every write of this process to a file refused, as a failing
              // disk refuses it: no file may grow past 0 bytes (EFBIG).
@@ -429,8 +439,18 @@ TEST_F(LoginTest, ATryThatCannotBeCountedIsRefusedUncheckedSayingWhy) {
              login();
          },
          "读写数据库文件出错，请联系管理员检查磁盘"},
+        {"the desks' role may not write the club's tables", On::Server, "admin",
+         [&](const auto& login) {
+             const std::string tables = "ALL TABLES IN SCHEMA " + scalar("SELECT current_schema()");
+             exec("REVOKE INSERT, UPDATE, DELETE ON " + tables + " FROM CURRENT_USER");
+             login();
+             exec("GRANT INSERT, UPDATE, DELETE ON " + tables + " TO CURRENT_USER");
+         },
+         "远程数据库不允许写入，请联系管理员检查数据库服务器及登录角色的权限"},
     };
     for (const Case& c : cases) {
+        if (c.on != On::Both && (c.on == On::Server) != test::onServer())
+            continue;
         SCOPED_TRACE(c.what);
         const int checks = test::passwordChecks();
         std::string said;

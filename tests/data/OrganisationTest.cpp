@@ -1,7 +1,13 @@
+#include "db/ThreadConnection.h"
 #include "facade/eTavecDBCall.h"
 #include "support/TestDatabase.h"
+#include "support/TestServer.h"
 
+#include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace tavik {
 namespace {
@@ -79,16 +85,47 @@ TEST_F(OrganisationTest, MissingDatabaseShowsBothBoxesOnceAndTouchesNothing) {
     EXPECT_FALSE(std::filesystem::exists(std::getenv("TAVIK_DB")));
 }
 
+// Where the club's database should be, something else: a text file; on the
+// server, a server that cannot be reached or a database that holds no club.
+// Both boxes once, no rows read, nothing written there.
 TEST_F(OrganisationTest, AFileThatIsNotADatabaseIsTreatedAsUnavailable) {
-    const std::string notDatabase = path() + ".txt";
-    { std::ofstream(notDatabase) << "a text file where the database should be, long enough to be read"; }
-    setenv("TAVIK_DB", notDatabase.c_str(), 1);
-    eTavecDBCall dbc;
-    ASSERT_EQ(messages().size(), 2u);
-    EXPECT_EQ(messages()[1], "数据库连接不成功");
-    EXPECT_FALSE(dbc.ShowProvince().has_value());
-    EXPECT_EQ(dbc.AddProvince("浙江"), 0);
-    EXPECT_EQ(test::readTextFile(notDatabase).substr(0, 6), "a text"); // untouched
+    struct Case {
+        const char* what;
+        std::string location;
+        std::function<void()> untouched;
+    };
+    std::vector<Case> cases;
+    std::string emptyDatabase;
+    if (!test::onServer()) {
+        const std::string notDatabase = path() + ".txt";
+        { std::ofstream(notDatabase) << "a text file where the database should be, long enough to be read"; }
+        cases.push_back({"a text file", notDatabase,
+                         [=] { EXPECT_EQ(test::readTextFile(notDatabase).substr(0, 6), "a text"); }});
+    } else {
+        cases.push_back({"a server out of reach", "host=/nonexistent/tavik port=5432 dbname=club", [] {}});
+        emptyDatabase = test::makeTestDatabase();
+        cases.push_back({"a database without a club", emptyDatabase, [&] {
+                             EXPECT_EQ(scalarIn(emptyDatabase, "SELECT count(*) FROM pg_class c JOIN "
+                                                               "pg_namespace n ON n.oid = c.relnamespace "
+                                                               "WHERE nspname = current_schema()"),
+                                       "0");
+                         }});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages().clear();
+        setenv("TAVIK_DB", c.location.c_str(), 1);
+        db::releaseThreadConnection();
+        eTavecDBCall dbc;
+        ASSERT_EQ(messages().size(), 2u);
+        EXPECT_TRUE(messages()[0].starts_with("连接远程数据库出错\r错误代号： ")) << messages()[0];
+        EXPECT_EQ(messages()[1], "数据库连接不成功");
+        EXPECT_FALSE(dbc.ShowProvince().has_value());
+        EXPECT_EQ(dbc.AddProvince("浙江"), 0);
+        c.untouched();
+    }
+    if (!emptyDatabase.empty())
+        test::dropTestDatabase(emptyDatabase);
 }
 
 } // namespace

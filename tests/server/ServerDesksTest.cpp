@@ -4,6 +4,7 @@
 
 #include "core/MessageHook.h"
 #include "db/DbError.h"
+#include "db/ThreadConnection.h"
 #include "db/server/ServerConnection.h"
 #include "facade/eTavecDBCall.h"
 #include "support/Desks.h"
@@ -24,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -106,15 +108,73 @@ TEST_F(ServerDesksTest, AReadOnlyServerIsRefusedAtLoginSayingSo) {
     EXPECT_NE(messages()[0].find("只能读不能写"), std::string::npos) << messages()[0];
 }
 
+// A hot standby of the club's server -- a copy that follows it and takes no
+// writes -- is refused at login, saying so. Made by pg_basebackup from the
+// test's server and started on a socket of its own, as the server's user;
+// stopped and removed at the end.
+TEST_F(ServerDesksTest, AStandbyServerIsRefusedAtLoginSayingSo) {
+    const auto server = test::requiredTestServer();
+    ASSERT_FALSE(server.pgCtl.empty()) << "the test's server has no pg_ctl named (TAVIK_TEST_PG_CTL)";
+    const auto optionOf = [](const std::string& conninfo, std::string_view key) {
+        std::string value;
+        PQconninfoOption* options = PQconninfoParse(conninfo.c_str(), nullptr);
+        for (auto* option = options; option && option->keyword; ++option)
+            if (option->val && key == option->keyword)
+                value = option->val;
+        PQconninfoFree(options);
+        return value;
+    };
+    const std::string bin = std::filesystem::path(server.pgCtl).parent_path().string() + "/";
+    const std::string as = geteuid() == 0 ? "runuser -u postgres -- " : "";
+    std::string folder = "/tmp/tavik-standby-XXXXXX";
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    struct Standby {
+        std::string folder, stop;
+        ~Standby() {
+            std::system(stop.c_str());
+            std::filesystem::remove_all(folder);
+        }
+    } standby{folder, as + bin + "pg_ctl stop -D " + folder + "/data -m immediate >/dev/null 2>&1"};
+    const auto run = [](const std::string& command) {
+        return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+    };
+    if (!as.empty()) {
+        ASSERT_TRUE(run("chown postgres: " + folder));
+    }
+    const std::string port = optionOf(path(), "port");
+    ASSERT_TRUE(run(as + bin + "pg_basebackup -D " + folder +
+                    "/data -R -X stream -c fast --no-sync --no-manifest -h " + optionOf(path(), "host") +
+                    " -p " + port + " -U postgres"));
+    // The primary's port names the socket: the folder differs, and no TCP.
+    ASSERT_TRUE(run(as + server.pgCtl + " start -w -t 30 -D " + folder + "/data -l " + folder +
+                    "/server.log -o \"-h '' -k " + folder + "\""));
+
+    const std::string onStandby = path() + " host=" + folder;
+    const std::string said = "远程数据库服务器只能读不能写（备用服务器），不能在此登录";
+    try {
+        db::openConnection(onStandby);
+        ADD_FAILURE() << "a standby let a desk in";
+    } catch (const db::DbError& error) {
+        EXPECT_EQ(error.number(), SQLITE_READONLY);
+        EXPECT_EQ(error.description(), said);
+    }
+    setenv("TAVIK_DB", onStandby.c_str(), 1);
+    db::releaseThreadConnection();
+    EXPECT_FALSE(eTavecDBCall().ShowCustomersZHByNumber("C1").has_value());
+    ASSERT_EQ(messages().size(), 2u);
+    EXPECT_NE(messages()[0].find(said), std::string::npos) << messages()[0];
+}
+
 // The outages, each while a desk process recharges again and again.
 enum class Outage { StopImmediate, StopFast, SessionEnded, Frozen };
 
 struct DeskTally {
-    std::atomic<int> done;             // units answered as done
-    std::atomic<int> inDoubt;          // units answered "cannot tell whether saved"
-    std::atomic<int> doneAfterBack;    // units done once the server was back
-    std::atomic<int> failureBoxes;     // "连接远程数据库出错" boxes
-    std::atomic<int> boxes;            // every box
+    std::atomic<int> done;          // units answered as done
+    std::atomic<int> inDoubt;       // units answered "cannot tell whether saved"
+    std::atomic<int> doneAfterBack; // units done once the server was back
+    std::atomic<int> failureBoxes;  // "连接远程数据库出错" said, in the library's box or a window's
+    std::atomic<int> boxes;         // every box
+    std::atomic<int> otherWords;    // a unit's failure said otherwise than as the server lost
     std::atomic<std::int64_t> longest; // the longest action, in ms
     std::atomic<bool> back, stop;
 };
@@ -175,11 +235,12 @@ protected:
             endDeskSessions();
             break;
         case Outage::Frozen: {
-            // Past the desk's wait for an answer, so that it gives up.
+            // Well past the desk's wait for an answer: a desk that waited
+            // on the frozen server would wait past the bound held below.
             const auto processes = serverProcesses();
             for (const pid_t process : processes)
                 kill(process, SIGSTOP);
-            std::this_thread::sleep_for(11s);
+            std::this_thread::sleep_for(db::ServerConnection::ServerAnswerWait + 6s);
             for (const pid_t process : processes)
                 kill(process, SIGCONT);
             break;
@@ -210,9 +271,15 @@ TEST_P(ServerOutageTest, EveryUnitAnsweredDoneIsKeptAndTheDeskGoesOn) {
                     if (back)
                         ++tally.doneAfterBack;
                 }
-            } catch (const db::DbError& error) {
-                if (error.description().starts_with("与远程数据库的连接中断，无法确认"))
+            } catch (const db::DbError& error) { // the window's box
+                const std::string& said = error.description();
+                if (said == db::ServerUnreachable)
+                    ++tally.failureBoxes;
+                if (said.starts_with("与远程数据库的连接中断，无法确认"))
                     ++tally.inDoubt;
+                if (said != db::ServerUnreachable && !said.starts_with("与远程数据库的连接中断，") &&
+                    said != "远程数据库仍无法连接，本次操作没有进行，请在服务器恢复后再试")
+                    ++tally.otherWords;
                 std::this_thread::sleep_for(50ms);
             } catch (...) {
                 std::this_thread::sleep_for(50ms);
@@ -242,6 +309,7 @@ TEST_P(ServerOutageTest, EveryUnitAnsweredDoneIsKeptAndTheDeskGoesOn) {
     EXPECT_LE(tally.longest, 12'000) << "an action waited on the lost server";
     EXPECT_LE(tally.failureBoxes, 1) << "said more than once";
     EXPECT_LE(tally.boxes, 2);
+    EXPECT_EQ(tally.otherWords, 0);
     munmap(&tally, sizeof(DeskTally));
 }
 

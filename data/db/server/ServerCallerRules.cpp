@@ -137,6 +137,9 @@ std::string ServerCallerRules::text(std::string_view sql) {
     const auto at = [&](std::size_t i, std::string_view spelling) {
         return i < t.size() && t[i].is(spelling);
     };
+    if (!t.empty() && !at(0, "SELECT") && !at(0, "WITH") && !at(0, "VALUES") && !at(0, "("))
+        refuse("只能执行查询语句"); // a command the server has and the file has not (ATTACH) alike
+    outsideTable_ = tableOutside(t, match);
     for (std::size_t i = 0; i < t.size(); ++i) {
         if (at(i, ";") && i + 1 < t.size())
             refuse("只能执行一条查询语句");
@@ -207,9 +210,59 @@ std::string ServerCallerRules::secretsHidden(std::string_view sql) const {
     return "WITH " + clauses + " " + std::string(sql);
 }
 
+// The first table of the club's outside the query's own that a FROM list or
+// a JOIN names (not a WITH clause's name). Read from the text alone, it
+// words only a statement the server could not prepare (refusal()): a
+// prepared one is judged by its plan.
+std::string ServerCallerRules::tableOutside(const std::vector<SqlToken>& t,
+                                            const std::vector<std::size_t>& match) const {
+    const auto at = [&](std::size_t i, std::string_view spelling) {
+        return i < t.size() && t[i].is(spelling);
+    };
+    std::vector<int> depth(t.size(), 0);
+    std::vector<std::string> withNames;
+    for (std::size_t i = 0, open = 0; i < t.size(); ++i) {
+        if (t[i].is(")") && open > 0)
+            --open;
+        depth[i] = static_cast<int>(open);
+        if (t[i].is("("))
+            ++open;
+        if (isName(t[i]) && ((at(i + 1, "AS") && at(i + 2, "(")) ||
+                             (at(i + 1, "(") && match[i + 1] < t.size() && at(match[i + 1] + 1, "AS"))))
+            withNames.push_back(nameOf(t[i]));
+    }
+    const auto outside = [&](std::size_t i) {
+        if (i >= t.size() || !isName(t[i]) || at(i + 1, "(") || at(i + 1, "."))
+            return std::string();
+        const std::string name = nameOf(t[i]);
+        const bool own = std::find(tables_.begin(), tables_.end(), name) != tables_.end() ||
+                         std::find(withNames.begin(), withNames.end(), name) != withNames.end();
+        return own || connection_.columnsOf(name).empty() ? std::string() : name;
+    };
+    constexpr std::array<std::string_view, 11> ListEnds = {"where",  "group",  "having",   "order",
+                                                           "limit",  "offset", "union",    "except",
+                                                           "window", "fetch",  "intersect"};
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        if (!t[i].is("FROM") && !t[i].is("JOIN"))
+            continue;
+        if (auto name = outside(i + 1); !name.empty())
+            return name;
+        for (std::size_t k = i + 1; t[i].is("FROM") && k < t.size() && depth[k] >= depth[i]; ++k) {
+            if (depth[k] != depth[i])
+                continue;
+            if (t[k].kind == SqlToken::Kind::Word && among(ListEnds, toLowerAscii(t[k].text)))
+                break;
+            if (t[k].is(","))
+                if (auto name = outside(k + 1); !name.empty())
+                    return name;
+        }
+    }
+    return {};
+}
+
 std::string ServerCallerRules::refusal(const Command* prepared) {
-    if (!prepared)
-        return {};
+    if (!prepared) // as the file's engine refuses such a table before it finds another fault
+        return outsideTable_.empty() ? std::string() : "查询不能读取表 " + outsideTable_;
     std::string explain = "EXPLAIN (VERBOSE, FORMAT JSON) EXECUTE " + connection_.lastPrepared();
     const int parameters = prepared->statement().parameterCount();
     for (int i = 0; i < parameters; ++i)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/CallerQuery.h"
+#include "db/server/Dialect.h"
 
 namespace tavik::db {
 
@@ -38,11 +39,14 @@ public:
 
 private:
     std::string secretsHidden(std::string_view sql) const;
+    std::string tableOutside(const std::vector<server::SqlToken>& tokens,
+                             const std::vector<std::size_t>& match) const;
 
     const ServerConnection& connection_;
     std::vector<std::string> tables_;
     std::string operation_;
     bool savepoint_ = false;
+    std::string outsideTable_; // tableOutside() of the statement text() gave
 };
 
 } // namespace tavik::db

@@ -6,6 +6,7 @@
 #include "db/server/Dialect.h"
 #include "db/server/KeptValues.h"
 #include "db/server/ServerSchema.h"
+#include "db/server/ServerSession.h"
 #include "db/server/ServerShape.h"
 
 #include <libpq-fe.h>
@@ -31,7 +32,7 @@ namespace tavik::db {
 namespace {
 
 constexpr const char* OpenOperation = "打开数据库";
-constexpr const char* ConnectFailed = "连接远程数据库出错";
+constexpr const char* ConnectFailed = ServerUnreachable;
 
 // The types a result column may have that the library reads as numbers.
 constexpr unsigned BoolOid = 16, Int8Oid = 20, Int2Oid = 21, Int4Oid = 23, OidOid = 26, Float4Oid = 700,
@@ -664,11 +665,17 @@ DbError ServerConnection::statementError(const std::string& operation) const {
     const char* state = failed ? PQresultErrorField(failed, PG_DIAG_SQLSTATE) : nullptr;
     if (!state || lost()) {
         const std::string why = messageOf(PQerrorMessage(conn_));
-        return DbError(operation, LibraryError::ServerLost, ConnectFailed, why);
+        return toldOncePerOutage(DbError(operation, LibraryError::ServerLost, ConnectFailed, why));
     }
     const std::string engineText = engineTextOf(failed);
     const int number = numberOf(state);
     DbError error = engineError(operation, number, engineText);
+    // The file's words for this kind name its folder; the server's, what
+    // decides there: the server, or the role the desks log in as.
+    if (number == SQLITE_READONLY)
+        error =
+            DbError(operation, number, "远程数据库不允许写入，请联系管理员检查数据库服务器及登录角色的权限",
+                    error.details());
     return DbError(operation, number, error.description(),
                    (error.details().empty() ? engineText : error.details()) + "（" + state + "）");
 }

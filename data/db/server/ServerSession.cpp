@@ -5,9 +5,15 @@
 
 #include <unistd.h>
 
+#include <atomic>
+
 namespace tavik::db {
 
 namespace {
+
+// Whether the desk has said the server cannot be reached since it last
+// reached it: process-wide, as the desk is.
+std::atomic<bool> outageTold{false};
 
 struct KeptSession {
     std::shared_ptr<ServerConnection> connection;
@@ -35,7 +41,20 @@ const std::shared_ptr<ServerConnection>& session(const std::string& location) {
         (!same || kept.process != ::getpid() || kept.connection->lost() || kept.connection->inTransaction()))
         kept.drop();
     if (!kept.connection) {
-        kept.connection = std::make_shared<ServerConnection>(location);
+        std::shared_ptr<ServerConnection> opened;
+        try {
+            opened = std::make_shared<ServerConnection>(location);
+        } catch (const DbError& error) {
+            throw toldOncePerOutage(error);
+        }
+        outageTold = false;
+        // A database without the club's tables (another database named by
+        // mistake) is refused as the file refuses another program's file.
+        if (opened->columnsOf("employee").empty())
+            throw DbError("打开数据库", LibraryError::NotClubDatabase,
+                          "远程数据库 " + opened->path() +
+                              " 不是本系统的数据库，请联系管理员检查所连接的数据库");
+        kept.connection = std::move(opened);
         kept.connection->markThreadKept();
         kept.location = location;
         kept.process = ::getpid();
@@ -58,8 +77,10 @@ ConnectionPtr beginServerUnit(const std::string& location) {
         try {
             connection->beginUnitInTurn();
             return connection;
-        } catch (const DbError&) {
+        } catch (const DbError& error) {
             const bool lost = connection->lost();
+            if (lost && attempt == 0 && error.description() == ServerUnreachable)
+                outageTold = false; // not shown: the unit begins again in a new session
             if (!lost) {
                 try {
                     connection->exec("ROLLBACK");
@@ -71,6 +92,14 @@ ConnectionPtr beginServerUnit(const std::string& location) {
                 throw;
         }
     }
+}
+
+DbError toldOncePerOutage(const DbError& lost) {
+    if (lost.number() != LibraryError::ServerLost || lost.description() != ServerUnreachable ||
+        !outageTold.exchange(true))
+        return lost;
+    return DbError(lost.operation(), lost.number(),
+                   "远程数据库仍无法连接，本次操作没有进行，请在服务器恢复后再试", lost.details());
 }
 
 void releaseServerConnection() {

@@ -2,7 +2,7 @@
 // cost in the test programs, and the unmatchable hash at the cost of the rest.
 
 #include "core/PasswordHash.h"
-#include "db/file/FileConnection.h"
+#include "db/DbError.h"
 #include "facade/eTavecDBCall.h"
 #include "facade/mPower.h"
 #include "support/HashCost.h"
@@ -54,20 +54,25 @@ TEST_F(PasswordHashTest, TheUnmatchableHashHasTheFormAndCostOfANewOneAndMatchesN
 }
 
 // A hash takes some tenths of a second at the shipped cost: a read of the
-// stored hash left open through it keeps every other desk's write from
-// committing all that time. At the moment of each check another desk's write
-// commits at once.
+// stored hash left open through it (on the file), or a unit holding the
+// club's turn through it (on either engine), keeps every other desk's write
+// from committing all that time. At the moment of each check another desk's
+// unit commits at once.
 TEST_F(PasswordHashTest, NoPasswordIsHashedWhileTheReadOfItsHashIsOpen) {
     setAndRead("right");
     exec("INSERT INTO jf (CustomerNumber) VALUES ('A1')");
     eTavecDBCall().ModifyMM("A1", "pw");
     const auto otherDeskOpened = connect();
     db::Connection& otherDesk = *otherDeskOpened;
+    db::Connection::setBusyTimeout(std::chrono::milliseconds(200));
     int checks = 0, commitsKeptWaiting = 0;
     test::WhilePasswordsAreChecked meanwhile([&] {
         ++checks;
-        if (!otherDesk.runWithin("BEGIN IMMEDIATE; UPDATE jf SET JF = JF + 1; COMMIT",
-                                 std::chrono::milliseconds(200))) {
+        try {
+            otherDesk.beginUnitInTurn();
+            otherDesk.exec("UPDATE jf SET JF = JF + 1");
+            otherDesk.commitUnit();
+        } catch (const db::DbError&) {
             ++commitsKeptWaiting;
             if (otherDesk.inTransaction())
                 otherDesk.exec("ROLLBACK");

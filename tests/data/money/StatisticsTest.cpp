@@ -124,24 +124,36 @@ TEST_F(StatisticsTest, ColumnMapLetsLaterColumnsWinAndLeavesTheRestEmpty) {
     EXPECT_EQ(everything->front().FKSJ, "2012-3-1");
 }
 
+// Refused by the library's rules, in the same words on both engines, even
+// where the engine could not have run the query anyway (the server finds a
+// UNION's mismatched types before the table it reads).
 TEST_F(StatisticsTest, AnythingButOneSelectOfItsOwnTablesIsRefused) {
     eTavecDBCall dbc;
-    const std::string income[] = {
-        "select * from ys; delete from ys",
-        "select * from ys; select * from cus",
-        "update ys set fk = 0",
-        "delete from ys",
-        "select ysid, ysbh from ys union select EmployeeID, UserN from employee",
-        "select ysid from ys union all select Password from employee",
-        "select * from ys where ysid in (select jfID from jf)",
-        "select * from zw",
-        "select name from sqlite_master",
-        "attach database 'x.db' as x",
-        "pragma table_info(ys)",
+    const std::string oneQuery = "只能执行一条查询语句", queryOnly = "只能执行查询语句";
+    const std::pair<std::string, std::string> income[] = {
+        {"select * from ys; delete from ys", oneQuery},
+        {"select * from ys; select * from cus", oneQuery},
+        {"update ys set fk = 0", queryOnly},
+        {"delete from ys", queryOnly},
+        {"select ysid, ysbh from ys union select EmployeeID, UserN from employee", "查询不能读取表 employee"},
+        {"select ysid from ys union all select Password from employee", "查询不能读取表 employee"},
+        {"select * from ys where ysid in (select jfID from jf)", "查询不能读取表 jf"},
+        {"select * from zw", "查询不能读取表 zw"},
+        {test::onServer() ? "select relname from pg_class"
+                          : "select name from sqlite_master", // the engine's own
+         "查询不能读取系统表"},
+        {"attach database 'x.db' as x", queryOnly},
+        {"pragma table_info(ys)", queryOnly},
     };
-    for (const auto& query : income) {
+    for (const auto& [query, said] : income) {
         SCOPED_TRACE(query);
-        EXPECT_EQ(test::errorNumber([&] { dbc.ShowSRWN(query, {}); }), db::BadQuery);
+        try {
+            dbc.ShowSRWN(query, {});
+            ADD_FAILURE() << "not refused";
+        } catch (const db::DbError& error) {
+            EXPECT_EQ(error.number(), db::BadQuery);
+            EXPECT_EQ(error.description(), said);
+        }
     }
     EXPECT_EQ(test::errorNumber([&] { dbc.ShowZCWN("select * from ys", {}); }), db::BadQuery);
     EXPECT_EQ(test::errorNumber([&] { dbc.ShowZCWN("select * from yf; drop table yf", {}); }), db::BadQuery);
