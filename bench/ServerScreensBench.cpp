@@ -53,8 +53,10 @@
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 
+#include <chrono>
 #include <ctime>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -70,24 +72,62 @@ std::string cardAt(std::int64_t i) {
     return LargeClub::cardNumber(static_cast<int>(i * 7919 % LargeClub::Members));
 }
 
-// Each document number is taken at its own second, as a desk takes them:
-// the clock moves on a second for each unit (document numbers are made of
-// the time, and the next second is tried when one is taken).
+// Each unit takes its charge number at a second of its own, as a desk
+// takes them: the clock moves on to the next second whose number no unit
+// of the run has taken. (A number is the time's figures run together,
+// "SKD" 2031 1 1 2 4 31, so two seconds may make one number; the windows
+// then try the next second, a round trip per try.)
 void nextSecond() {
     static std::int64_t second = 0;
-    const std::int64_t at = second++;
-    DateTime t = DateTime{2031, 1, 1, 0, 0, 0}.addDays(at / 86'400);
-    t.hour = static_cast<int>(at % 86'400 / 3600);
-    t.minute = static_cast<int>(at % 3600 / 60);
-    t.second = static_cast<int>(at % 60);
-    Clock::setFixed(t);
+    static std::set<std::string> taken;
+    for (;;) {
+        const std::int64_t at = second++;
+        DateTime t = DateTime{2031, 1, 1, 0, 0, 0}.addDays(at / 86'400);
+        t.hour = static_cast<int>(at % 86'400 / 3600);
+        t.minute = static_cast<int>(at % 3600 / 60);
+        t.second = static_cast<int>(at % 60);
+        const std::string number = std::to_string(t.year) + std::to_string(t.month) + std::to_string(t.day) +
+                                   std::to_string(t.hour) + std::to_string(t.minute) +
+                                   std::to_string(t.second);
+        if (taken.insert(number).second) {
+            Clock::setFixed(t);
+            return;
+        }
+    }
 }
 
-// The library's side: `work` timed on the thread's session to the large
-// club, with `before` (untimed) ahead of each run.
+// A screen's two sides run in turn, a run of the one after a run of the
+// other, so that both meet the machine alike (other work on it comes and
+// goes): the benchmark's time is the library's, `plain_us` the plain side's
+// and `ratio` the one over the other. Each screen's function for the
+// library's side names its work by library(); that call runs the screen's
+// function for the plain side (`plainSide`), whose plain() runs both while
+// the locals of each are alive.
+struct LibrarySide {
+    std::string name;
+    std::function<void()> work, before;
+};
+const LibrarySide* librarySide = nullptr;
+void (*plainSide)(benchmark::State&) = nullptr;
+
+// The library's side: `work` on the thread's session to the large club, with
+// `before` (untimed) ahead of each run.
 void library(
     benchmark::State& state, const std::string& name, const std::function<void()>& work,
     const std::function<void()>& before = [] {}) {
+    const LibrarySide side{name, work, before};
+    librarySide = &side;
+    plainSide(state);
+    librarySide = nullptr;
+}
+
+// The plain side, on a session of its own made by `prepare`, beside the
+// library's side.
+void plain(
+    benchmark::State& state, const std::string& name, const std::function<void(const PlainServer&)>& prepare,
+    const std::function<void(const PlainServer&)>& work,
+    const std::function<void(const PlainServer&)>& before = [](const PlainServer&) {}) {
+    const LibrarySide& ours = *librarySide;
     useLibraryOn(BenchServer::tcpOf(largeClub()));
     // The windows' functions make their library objects through the
     // registered class factory, as the program does.
@@ -97,37 +137,36 @@ void library(
         state.SkipWithError("the library could not be registered");
         return;
     }
-    before();
-    const int first = roundTrips(libraryHandle(), name + "-first", work);
-    for (auto _ : state) {
-        state.PauseTiming();
-        before();
-        state.ResumeTiming();
-        work();
-    }
-    before();
-    state.counters["first round trips"] = first;
-    state.counters["round trips"] = roundTrips(libraryHandle(), name, work);
-    Clock::setFixed(std::nullopt);
-    qunsetenv("TAVIK_REGISTRY");
-}
-
-// The plain side, on a session of its own made by `prepare`.
-void plain(
-    benchmark::State& state, const std::string& name, const std::function<void(const PlainServer&)>& prepare,
-    const std::function<void(const PlainServer&)>& work,
-    const std::function<void(const PlainServer&)>& before = [](const PlainServer&) {}) {
     const PlainServer server(BenchServer::tcpOf(largeClub()));
     server.exec("SET search_path TO " + BenchServer::get().schema());
     prepare(server);
+    ours.before();
+    const int first = roundTrips(libraryHandle(), ours.name + "-first", ours.work);
+    using Clock = std::chrono::steady_clock;
+    Clock::duration library{}, plainTime{};
     for (auto _ : state) {
-        state.PauseTiming();
+        ours.before();
+        const auto start = Clock::now();
+        ours.work();
+        const auto took = Clock::now() - start;
+        library += took;
+        state.SetIterationTime(std::chrono::duration<double>(took).count());
         before(server);
-        state.ResumeTiming();
+        const auto plainStart = Clock::now();
         work(server);
+        plainTime += Clock::now() - plainStart;
     }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["plain_us"] = std::chrono::duration<double, std::micro>(plainTime).count() / runs;
+    state.counters["ratio"] =
+        std::chrono::duration<double>(library) / std::chrono::duration<double>(plainTime);
+    ours.before();
+    state.counters["first round trips"] = first;
+    state.counters["round trips"] = roundTrips(libraryHandle(), ours.name, ours.work);
     before(server);
-    state.counters["round trips"] = roundTrips(server.handle(), name + "-plain", [&] { work(server); });
+    state.counters["plain round trips"] = roundTrips(server.handle(), name + "-plain", [&] { work(server); });
+    tavik::Clock::setFixed(std::nullopt);
+    qunsetenv("TAVIK_REGISTRY");
 }
 
 // The library's statements as the server's trace shows them.
@@ -411,7 +450,7 @@ void Settlement_PlainLibpq(benchmark::State& state) {
                      server.changed("settle", {number.c_str(), "张三", "2031-01-01 02:40:31", shares[l],
                                                "现金", "完成", "", lines[l].c_str()}) != 1,
                      "a line was not settled");
-            fail(state, server.changed("credit", {"167.59", account[0][0].c_str()}) != 1, "no credit");
+            fail(state, server.changed("credit", {"16759", account[0][0].c_str()}) != 1, "no credit");
             server.exec("COMMIT");
         },
         [&](const PlainServer& server) {
@@ -540,10 +579,13 @@ void Login_PasswordHash(benchmark::State& state) {
 
 } // namespace
 
-// Each screen's library side, then its plain side.
+// Each screen: its library side beside its plain side.
 #define TAVIK_SERVER_SCREEN(name, unit)                                                                      \
-    BENCHMARK(name##_Library)->Name("ServerScreen/" #name "/Library")->Unit(unit)->MinTime(0.5);             \
-    BENCHMARK(name##_PlainLibpq)->Name("ServerScreen/" #name "/PlainLibpq")->Unit(unit)->MinTime(0.5)
+    void name(benchmark::State& state) {                                                                     \
+        plainSide = &name##_PlainLibpq;                                                                      \
+        name##_Library(state);                                                                               \
+    }                                                                                                        \
+    BENCHMARK(name)->Name("ServerScreen/" #name)->UseManualTime()->Unit(unit)->MinTime(0.5)
 
 TAVIK_SERVER_SCREEN(CheckIn, benchmark::kMicrosecond);
 TAVIK_SERVER_SCREEN(CheckoutCard, benchmark::kMicrosecond);
