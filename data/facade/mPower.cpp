@@ -14,12 +14,8 @@ bool mPower::TestPower(std::int64_t PowerId) const {
 
 void mPower::GetPowerS(const std::string& UserN) {
     eTavecDBCall dbc;
-    dbc.ExecuteSql("SELECT EmployeeID, Powers FROM employee WHERE rtrim(UserN) = rtrim(?) COLLATE NOCASE "
-                   "ORDER BY EmployeeID",
-                   {UserN});
-    auto& rs = dbc.SqlResultRs();
-    // A closed record set (no database) throws here and the list stays as it was.
-    powerList_ = rs.recordCount() > 0 ? rs.field("Powers") : std::string();
+    // Without a database this throws and the list stays as it was.
+    powerList_ = dbc.OperatorPowers(UserN);
 }
 
 // A database failure is not a wrong password: it reaches the window, which

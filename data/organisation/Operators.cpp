@@ -270,6 +270,19 @@ Rows eTavecDBCall::LoginWait(Text sUserN) {
 // password matches (an unknown name, one on the initial password, or a
 // stored value that is no hash), so a wrong try costs the same whether the
 // name exists or not.
+std::string eTavecDBCall::OperatorPowers(Text sUserN) {
+    if (!connectOK_)
+        throw db::DbError("读取权限", db::LibraryError::NotConnected, "数据库没有连接");
+    auto command =
+        db::Command::cached(connection(),
+                            "SELECT Powers FROM employee WHERE rtrim(UserN) = rtrim(?) COLLATE NOCASE "
+                            "ORDER BY EmployeeID",
+                            "读取权限");
+    command.bind({sUserN});
+    auto rs = command.open();
+    return rs.eof() || rs.isNull(0) ? std::string() : rs.rawText(0);
+}
+
 bool eTavecDBCall::VerifyOperatorPassword(Text sUserN, Text sPwd) {
     if (!connectOK_)
         return false;
