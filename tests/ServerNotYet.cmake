@@ -20,3 +20,41 @@ set(TAVIK_SERVER_NOT_YET
     PasswordHashTest.NoPasswordIsHashedWhileTheReadOfItsHashIsOpen
     LoginTest.AFileThatCannotBeWrittenLetsItsOperatorsInUncountedWhateverLaterTableItLacks
     LoginTest.ATryThatCannotBeCountedIsRefusedUncheckedSayingWhy)
+
+# Window tests that do not yet pass on the server, by what they need.
+set(TAVIK_SERVER_APP_NOT_YET
+    # Text in an amount column ('12.3元', 'x', ''), bytes or a NUL in a
+    # stored value, as older files hold them: the server's columns hold
+    # numbers only, and text of UTF-8 without NUL.
+    PurchaseOrderTest.TheTotalKeepsEveryFenAndSaysAnAmountThatIsNoNumber
+    PurchaseOrderTest.TheTotalAddsEveryLineExactly
+    RechargeTest.ABalanceIsRechargedByTheOneRuleOrNotAtAll
+    RechargeTest.RecordsTotalAddsEveryRecharge
+    EnrolmentTest.TheChargeTabsTotalsAddEveryLine
+    CheckoutWindowTest.BalancesAreMovedByTheOneRule
+    CheckoutWindowTest.FiguresItCannotWorkOutAreCleared
+    CheckoutWindowTest.CardSettlementChecksThePasswordAndTheStoredBalance
+    PaymentTest.TheAccountIsDebitedByTheOneRule
+    PaymentTest.TheVoucherPaysTheFigureItShows
+    TotalsWindowsTest.IncomeExpenseDayMonthAndProfitAddEveryRowExactly
+    TotalsWindowsTest.GroupedViewsAddEveryGroupAndSayTheOneTheyCannotRead
+    TotalsWindowsTest.VoucherAndCheckoutAddEveryRowTheyList
+    TotalsWindowsTest.ReceivableAndPayableListsCountEveryRow
+    TotalsWindowsTest.GroupsAreListedByTheFiguresTheyShowAndExportedAsShown
+    TotalsWindowsTest.AnAmountStoredAsBytesReadsAsItsTextEverywhere
+    StaffTrainingTest.EveryRecordsTotalAddsEveryPurchase
+    StockPostingTest.AFailedPostingLeavesNothingAndCanBeRunAgain
+    StoredTextExportTest.ATextHoldingANulOrAnEscapeExportsWhole
+    # (its fixture writes each column's name into every column, amounts too)
+    ListFillTest.*
+    # The test's own SQL is the file's: a trigger refusing a change
+    # (CREATE TRIGGER ... RAISE(ABORT)), another desk's BEGIN IMMEDIATE.
+    CardSequencesTest.ARechargeRaisesTheStoredBalanceExactlyOrWritesNothing
+    CardSequencesTest.AReplacementMovesTheCardOrRefusesAndWritesNothing
+    CardSequencesTest.AMemberChangeMovesWhatTheStoredCardNumberHolds
+    CardSequencesTest.ARemovalTakesWhatTheStoredCardNumberHolds
+    CardSequencesTest.AnExchangeTakesStoredPointsAndItsUndoGivesBackWhatTheRowRecords
+    ReversalTest.AFailureLeavesTheLineSettledAndItsIssueBooked
+    FrontDeskSequencesTest.ASaleThatCannotBeCompletedWritesNothing
+    EnrolmentFunctionTest.AUniqueIndexRefusingTheNumberIsATakenCard
+    LoginTest.ATryThatCannotBeCountedSaysWhyInsteadOfAWrongPassword)

@@ -247,7 +247,8 @@ TEST_F(StaffSequencesTest, RotaNumbersStayUniqueAndAGoneEntryIsSaidSo) {
             99,
             {.outlet = "总店", .shift = "早班", .employee = "张三", .date = "2010-5-27", .number = "PB9"}),
         staff::RotaSave::Gone);
-    EXPECT_EQ(scalar("SELECT group_concat(bh || rshop, ',') FROM pb"), "PB1分店,PB2总店");
+    EXPECT_EQ(scalar("SELECT group_concat(bh || rshop, ',') FROM (SELECT * FROM pb ORDER BY pbID)"),
+              "PB1分店,PB2总店");
 }
 
 TEST_F(StaffSequencesTest, AHandoverWritesBothRowsOrNeither) {
