@@ -45,16 +45,14 @@ set(TAVIK_SERVER_APP_NOT_YET
     StaffTrainingTest.EveryRecordsTotalAddsEveryPurchase
     StockPostingTest.AFailedPostingLeavesNothingAndCanBeRunAgain
     StoredTextExportTest.ATextHoldingANulOrAnEscapeExportsWhole
+    PaymentTest.APayableItCannotReadIsNeverPaid
+    TotalsWindowsTest.AGroupHoldingLinesItCannotReadAddsTheRestAndCountsThoseLines
+    CurrentStockWindowsTest.AValueAddsItsRowsByTheOneRuleAndSaysThoseItCannotRead
     # (its fixture writes each column's name into every column, amounts too)
     ListFillTest.*
-    # The test's own SQL is the file's: a trigger refusing a change
-    # (CREATE TRIGGER ... RAISE(ABORT)), another desk's BEGIN IMMEDIATE.
-    CardSequencesTest.ARechargeRaisesTheStoredBalanceExactlyOrWritesNothing
-    CardSequencesTest.AReplacementMovesTheCardOrRefusesAndWritesNothing
-    CardSequencesTest.AMemberChangeMovesWhatTheStoredCardNumberHolds
-    CardSequencesTest.ARemovalTakesWhatTheStoredCardNumberHolds
-    CardSequencesTest.AnExchangeTakesStoredPointsAndItsUndoGivesBackWhatTheRowRecords
-    ReversalTest.AFailureLeavesTheLineSettledAndItsIssueBooked
-    FrontDeskSequencesTest.ASaleThatCannotBeCompletedWritesNothing
+    # The test's own SQL is the file's (a trigger writing a row, another
+    # desk's BEGIN IMMEDIATE, a damaged page), or it counts on the IDs the
+    # file hands out after rows it removed.
     EnrolmentFunctionTest.AUniqueIndexRefusingTheNumberIsATakenCard
-    LoginTest.ATryThatCannotBeCountedSaysWhyInsteadOfAWrongPassword)
+    LoginTest.ATryThatCannotBeCountedSaysWhyInsteadOfAWrongPassword
+    StaffSequencesTest.AHandoverWritesBothRowsOrNeither)

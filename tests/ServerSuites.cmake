@@ -42,7 +42,13 @@ set(TAVIK_SERVER_APP_FILE_SUITES
     # 数据备份 and 数据恢复 of the file: SQLite's backup page by page, a
     # damaged backup file; the server's backup and restore are the club
     # copy's (tests/server/ClubCopyTest.cpp).
-    BackupTest)
+    BackupTest
+    # The desktop's habits of keys, boxes, sizes and the platform: widgets
+    # alone. The statements their windows run are run on the server by the
+    # window walk and the windows' own suites; on the server they would add
+    # a minute and a half of the run and nothing else.
+    KeysTest PlatformTest TimeBoxWalk TimeBoxTest TimePickerTest MoneyBoxWalk WindowSizesTest
+    LanguageTest HomeTest NewFilesTest ToolbarButtonsTest MessageBoxTest AboutBoxTest)
 set(TAVIK_SERVER_APP_LEFT_OUT
     # The file copied in place, damaged, read-only, empty or not a database
     # under the desk: the file's own guard and failures.

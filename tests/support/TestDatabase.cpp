@@ -150,6 +150,23 @@ void TestDatabase::exec(const std::string& sql) {
         markInsertedIds(*connection, sql);
 }
 
+void TestDatabase::refuseChanges(const std::string& name, const std::string& event, const std::string& table,
+                                 const std::string& message) {
+    if (!onServer()) {
+        exec("CREATE TRIGGER " + name + " BEFORE " + event + " ON " + table + " BEGIN SELECT RAISE(ABORT, '" +
+             message + "'); END");
+        return;
+    }
+    exec("CREATE FUNCTION " + name + "() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN " +
+         "RAISE EXCEPTION USING ERRCODE = '23T01', MESSAGE = '" + message + "'; END $$; CREATE TRIGGER " +
+         name + " BEFORE " + event + " ON " + table + " FOR EACH ROW EXECUTE FUNCTION " + name + "()");
+}
+
+void TestDatabase::dropRefusal(const std::string& name, const std::string& table) {
+    exec(onServer() ? "DROP TRIGGER " + name + " ON " + table + "; DROP FUNCTION " + name + "()"
+                    : "DROP TRIGGER " + name);
+}
+
 std::string TestDatabase::scalar(const std::string& sql) {
     return scalarIn(path_, sql);
 }
