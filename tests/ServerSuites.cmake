@@ -37,3 +37,39 @@ list(TRANSFORM TAVIK_SERVER_FILE_SUITES APPEND ".*")
 list(APPEND TAVIK_SERVER_LEFT_OUT ${TAVIK_SERVER_FILE_SUITES} ${TAVIK_SERVER_NOT_YET})
 list(JOIN TAVIK_SERVER_LEFT_OUT ":" TAVIK_SERVER_LEFT_OUT_TEXT)
 set(TAVIK_SERVER_DATA_SUITES "*:-${TAVIK_SERVER_LEFT_OUT_TEXT}")
+
+# The window tests that run on the server as well as on the file (a gtest
+# filter for tests/app): every suite but those of the file itself, less the
+# cases listed below and in ServerNotYet.cmake.
+set(TAVIK_SERVER_APP_FILE_SUITES
+    # A step of SQLite's own statement (its registers, a function of the
+    # file's engine registered into it).
+    StatementStepTest
+    # 数据备份 and 数据恢复 of the file: SQLite's backup page by page, a
+    # damaged backup file; the server's backup and restore are the club
+    # copy's (tests/server/ClubCopyTest.cpp).
+    BackupTest
+    # The desktop's habits of keys, boxes, sizes and the platform: widgets
+    # alone. The statements their windows run are run on the server by the
+    # window walk and the windows' own suites; on the server they would add
+    # a minute and a half of the run and nothing else.
+    KeysTest PlatformTest TimeBoxWalk TimeBoxTest TimePickerTest MoneyBoxWalk WindowSizesTest
+    LanguageTest HomeTest NewFilesTest ToolbarButtonsTest MessageBoxTest AboutBoxTest)
+set(TAVIK_SERVER_APP_LEFT_OUT
+    # The file copied in place, damaged, read-only, empty or not a database
+    # under the desk: the file's own guard and failures.
+    OperatorsEditorTest.AddsIntoTheFileAsItIsAfterACopyInPlaceWhileItWasOpen
+    RechargeTest.ARefusalForACopyUnderWayIsDetailedInChinese
+    LoginTest.AFileThatIsNoClubDatabaseIsNamedInOneBoxAtStartAndKeepsTheLoginClosed
+    LoginTest.AReadOnlyFileLogsInWhateverItLacksAndAFolderThatTakesNoJournalSaysSo
+    LoginTest.AnOperatorGetsTheStoredPermissionsAndAFailureShowsPlainly
+    EnrolmentTest.ACategoryFeeThatCannotBeReadIsSaidInABox
+    EnrolmentTest.AFailureMidwayLeavesNothingWritten
+    # The statements a window runs, counted by SQLite's trace, and the file's
+    # unique index read from its catalogue.
+    StatisticsWindowsTest.OpeningTheReceiptTimeViewRunsItsStatementOnce
+    EnrolmentFunctionTest.TheCardCheckRunsInsideTheUnitOfWork)
+list(TRANSFORM TAVIK_SERVER_APP_FILE_SUITES APPEND ".*")
+list(APPEND TAVIK_SERVER_APP_LEFT_OUT ${TAVIK_SERVER_APP_FILE_SUITES} ${TAVIK_SERVER_APP_NOT_YET})
+list(JOIN TAVIK_SERVER_APP_LEFT_OUT ":" TAVIK_SERVER_APP_LEFT_OUT_TEXT)
+set(TAVIK_SERVER_APP_SUITES "*:-${TAVIK_SERVER_APP_LEFT_OUT_TEXT}")

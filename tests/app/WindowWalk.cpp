@@ -2,8 +2,9 @@
 
 #include "core/Clock.h"
 #include "db/Command.h"
+#include "db/Connection.h"
 #include "db/RecordSet.h"
-#include "db/file/FileConnection.h"
+#include "db/ShippedSchema.h"
 #include "main/ListFrame.h"
 #include "main/Navigation.h"
 #include "main/Registry.h"
@@ -25,6 +26,9 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
+
+#include <sstream>
+#include <string_view>
 
 namespace tavik::test {
 
@@ -198,45 +202,60 @@ QLineEdit* firstTextBox(QWidget* window) {
 const QString LeaveQuestion = QStringLiteral("输入的内容尚未保存，您是否确定要离开");
 } // namespace
 
+namespace {
+// A column's type as the shipped schema declares it: the word after its
+// name on its own line of the table's statement, where the schema writes
+// each column.
+std::string declaredType(const db::ShippedSchemaTable& table, std::string_view column) {
+    std::istringstream lines{std::string(table.sql)};
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string name, type;
+        if (words >> name >> type && name == column)
+            return type.substr(0, type.find(','));
+    }
+    ADD_FAILURE() << "no line of table " << table.name << " declares column " << column;
+    return {};
+}
+} // namespace
+
 // Each text column of the first row holds the long text (so that rows joined
 // by a text -- a card number, a name -- still meet), each number the big
-// amount and each ID the first row's.
+// amount and each ID the first row's. The tables and columns are the shipped
+// schema's, which a club of either engine holds; names go unquoted, as the
+// server keeps them in lower case.
 void fillEveryTable(const std::string& path) {
-    db::FileConnection connection(path);
-    std::vector<std::string> tables;
-    {
-        db::Command list(connection, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
-                                     "'sqlite_%' ORDER BY name");
-        for (auto rs = list.open(); !rs.eof(); rs.moveNext())
-            tables.push_back(rs.rawText(0));
-    }
+    const auto connection = db::openConnection(path);
     // A second row holds a text far longer than anybody types (a name pasted
     // 32 times over): the pick lists and lists holding it must not widen a window.
     std::string veryLong;
     for (int i = 0; i < 32; ++i)
         veryLong += LongText;
-    connection.exec("BEGIN");
-    for (const std::string& table : tables)
+    connection->exec("BEGIN");
+    for (const db::ShippedSchemaTable& table : db::shippedSchemaTables()) {
+        // Every table's key is its AUTOINCREMENT ID but login_failure's,
+        // a login name, which takes the text.
+        const std::string_view key = table.autoincrementKey;
         for (const std::string& text : {LongText, veryLong}) {
             std::string names, values;
-            db::Command columns(connection, "SELECT name, type, pk FROM pragma_table_info(?)");
-            columns.bind(1, table);
-            for (auto rs = columns.open(); !rs.eof(); rs.moveNext()) {
-                if (rs.integer(2) != 0)
+            for (const std::string_view column : table.columns) {
+                if (column == key)
                     continue;
-                const std::string type = rs.rawText(1);
+                const std::string type = declaredType(table, column);
                 const std::string value = type == "INTEGER" ? "1"
                                           : type == "REAL"  ? LongAmount
                                           : type.find("DATE") != std::string::npos
                                               ? "'" + std::string(LongDate) + "'"
                                               : "'" + text + "'";
-                names += (names.empty() ? "" : ", ") + ("\"" + rs.rawText(0) + "\"");
+                names += (names.empty() ? "" : ", ") + std::string(column);
                 values += (values.empty() ? "" : ", ") + value;
             }
             if (!names.empty())
-                connection.exec("INSERT INTO \"" + table + "\" (" + names + ") VALUES (" + values + ")");
+                connection->exec("INSERT INTO " + std::string(table.name) + " (" + names + ") VALUES (" +
+                                 values + ")");
         }
-    connection.exec("COMMIT");
+    }
+    connection->exec("COMMIT");
 }
 
 QString where(const QWidget* widget) {

@@ -6,10 +6,12 @@
 #include "db/ClubCopy.h"
 #include "db/Command.h"
 #include "db/RecordSet.h"
+#include "db/ShippedSchema.h"
 #include "db/ThreadConnection.h"
 #include "db/file/ContentRecord.h"
 #include "db/file/FileConnection.h"
 #include "db/server/ServerClub.h"
+#include "db/server/ServerCopy.h"
 #include "db/server/ServerSchema.h"
 #include "db/server/ServerShape.h"
 #include "support/TestServer.h"
@@ -111,8 +113,61 @@ void TestDatabase::TearDown() {
     std::filesystem::remove_all(folder_, ignored);
 }
 
+namespace {
+// Rows a test inserts with IDs of its own (as a club's older rows hold them)
+// move the file's AUTOINCREMENT mark past them; the server's identity keeps
+// its count, so it is set past them here: the program's next row then takes
+// the next ID on both engines.
+void markInsertedIds(db::Connection& connection, const std::string& sql) {
+    std::string lower = sql;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (lower.find("insert") == std::string::npos)
+        return;
+    const auto& server = db::asServer(connection);
+    for (const db::ShippedSchemaTable& table : db::shippedSchemaTables()) {
+        std::string name(table.name), key(table.autoincrementKey);
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        std::transform(key.begin(), key.end(), key.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        const std::string into = "into " + name;
+        const auto at = lower.find(into);
+        if (key.empty() || at == std::string::npos ||
+            (at + into.size() < lower.size() && lower[at + into.size()] != ' ' &&
+             lower[at + into.size()] != '('))
+            continue;
+        db::Command highest(connection, "SELECT max(" + key + ") FROM " + name);
+        auto rs = highest.open();
+        const std::int64_t mark = rs.eof() || rs.isNull(0) ? 0 : rs.integer(0);
+        if (mark > db::server::identityMark(server, name, key, "测试"))
+            db::server::setIdentityMark(server, name, key, mark, "测试");
+    }
+}
+} // namespace
+
 void TestDatabase::exec(const std::string& sql) {
-    db::openConnection(path_)->exec(sql);
+    const auto connection = db::openConnection(path_);
+    connection->exec(sql);
+    if (onServer())
+        markInsertedIds(*connection, sql);
+}
+
+void TestDatabase::refuseChanges(const std::string& name, const std::string& event, const std::string& table,
+                                 const std::string& message) {
+    if (!onServer()) {
+        exec("CREATE TRIGGER " + name + " BEFORE " + event + " ON " + table + " BEGIN SELECT RAISE(ABORT, '" +
+             message + "'); END");
+        return;
+    }
+    exec("CREATE FUNCTION " + name + "() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN " +
+         "RAISE EXCEPTION USING ERRCODE = '23T01', MESSAGE = '" + message + "'; END $$; CREATE TRIGGER " +
+         name + " BEFORE " + event + " ON " + table + " FOR EACH ROW EXECUTE FUNCTION " + name + "()");
+}
+
+void TestDatabase::dropRefusal(const std::string& name, const std::string& table) {
+    exec(onServer() ? "DROP TRIGGER " + name + " ON " + table + "; DROP FUNCTION " + name + "()"
+                    : "DROP TRIGGER " + name);
 }
 
 void TestDatabase::storeAsAnOlderFile(const std::string& sql) {

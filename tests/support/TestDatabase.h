@@ -46,6 +46,14 @@ protected:
     static std::string scalarIn(const std::string& file, const std::string& sql);
     std::int64_t count(const std::string& sql);
 
+    // A trigger `name` refusing every `event` (INSERT, UPDATE or DELETE) of
+    // `table` with `message`, as a database refuses a change (the file's
+    // RAISE(ABORT), the server's SQLSTATE 23T01), in the engine's own SQL;
+    // and its removal.
+    void refuseChanges(const std::string& name, const std::string& event, const std::string& table,
+                       const std::string& message);
+    void dropRefusal(const std::string& name, const std::string& table);
+
     // Points the facade at a file that does not exist.
     void useMissingDatabase();
     // Damages the first page of a table and of each of its indexes, as a

@@ -148,9 +148,12 @@ std::string makeTestDatabase(const std::string& from) {
     const std::string name = freshDatabaseName();
     const std::string doing = "making the test database " + name;
     const Connection connection = connectTo(server.conninfo, doing);
+    // Copied file by file, not through the write-ahead log: a club is made
+    // for every server test, and this takes half the time.
     execute(connection.get(),
             "CREATE DATABASE " + quotedIdentifier(connection.get(), name) + " TEMPLATE " +
-                quotedIdentifier(connection.get(), from) + " ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'",
+                quotedIdentifier(connection.get(), from) +
+                " ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C' STRATEGY FILE_COPY",
             doing);
     return withDatabase(server.conninfo, name);
 }

@@ -309,38 +309,75 @@ $$;
 
 CREATE OR REPLACE AGGREGATE total(double precision) (SFUNC = float8pl, STYPE = double precision, INITCOND = '0');
 
--- group_concat(x[, separator]): the values that are not NULL as texts, ','
--- between them unless told otherwise.
--- A double as the file's engine writes one as text: fifteen significant
--- digits, ".0" on a number without a point ("140.0", "1.0e+62"), "Inf".
-CREATE OR REPLACE FUNCTION tavik_real_text(x double precision) RETURNS text
-LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE SET extra_float_digits = 0 AS $$
+-- A real as the file's engine writes it as text: fifteen significant
+-- digits, ".0" on a whole number ("100.0", "1.0e+62", "Inf"). The server's
+-- own text of a double ("100") would make a window's query joining a figure
+-- to text read otherwise than on the file.
+CREATE OR REPLACE FUNCTION tavik_real_text(v double precision) RETURNS text
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE SET extra_float_digits = 0 AS $$
+    SELECT CASE WHEN v = 'Infinity' THEN 'Inf'
+                WHEN v = '-Infinity' THEN '-Inf'
+                WHEN v::text ~ '[.]' THEN v::text
+                WHEN v::text ~ 'e' THEN replace(v::text, 'e', '.0e')
+                ELSE v::text || '.0' END
+$$;
+CREATE OR REPLACE FUNCTION tavik_real_cat(a double precision, b text) RETURNS text
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT tavik_real_text(a) || b $$;
+CREATE OR REPLACE FUNCTION tavik_real_cat(a text, b double precision) RETURNS text
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT a || tavik_real_text(b) $$;
+-- x || y with a real on one side joins its text as above. Whole numbers and
+-- numerics get operators of their own that join their text as the server
+-- writes it, as before: without them they would take the real's. An
+-- operator has no CREATE OR REPLACE: made once (its function is replaced).
+DO $$
 DECLARE
-    t text := x::text;
+    number text;
 BEGIN
-    IF x IN ('Infinity'::float8, '-Infinity'::float8) THEN
-        RETURN CASE WHEN x > 0 THEN 'Inf' ELSE '-Inf' END;
-    END IF;
-    IF position('.' IN t) = 0 THEN
-        t := CASE WHEN position('e' IN t) > 0 THEN replace(t, 'e', '.0e') ELSE t || '.0' END;
-    END IF;
-    RETURN t;
+    FOREACH number IN ARRAY ARRAY['smallint', 'integer', 'bigint', 'numeric'] LOOP
+        EXECUTE format('CREATE OR REPLACE FUNCTION tavik_number_cat(a %s, b text) RETURNS text '
+                       'LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $f$ SELECT a::text || b $f$', number);
+        EXECUTE format('CREATE OR REPLACE FUNCTION tavik_number_cat(a text, b %s) RETURNS text '
+                       'LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $f$ SELECT a || b::text $f$', number);
+    END LOOP;
+    FOREACH number IN ARRAY ARRAY['double precision', 'smallint', 'integer', 'bigint', 'numeric'] LOOP
+        IF NOT EXISTS (SELECT 1 FROM pg_operator WHERE oprname = '||' AND oprleft = number::regtype
+                                                   AND oprright = 'text'::regtype) THEN
+            EXECUTE format('CREATE OPERATOR || (LEFTARG = %s, RIGHTARG = text, FUNCTION = %s)', number,
+                           CASE number WHEN 'double precision' THEN 'tavik_real_cat' ELSE 'tavik_number_cat' END);
+        END IF;
+        IF NOT EXISTS (SELECT 1 FROM pg_operator WHERE oprname = '||' AND oprleft = 'text'::regtype
+                                                   AND oprright = number::regtype) THEN
+            EXECUTE format('CREATE OPERATOR || (LEFTARG = text, RIGHTARG = %s, FUNCTION = %s)', number,
+                           CASE number WHEN 'double precision' THEN 'tavik_real_cat' ELSE 'tavik_number_cat' END);
+        END IF;
+    END LOOP;
 END
 $$;
 
-CREATE OR REPLACE FUNCTION tavik_concat_text(x anyelement) RETURNS text
-LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
-    SELECT CASE WHEN pg_typeof(x) IN ('double precision'::regtype, 'real'::regtype)
-                THEN tavik_real_text(x::text::float8) ELSE x::text END
-$$;
-
+-- group_concat(x[, separator]): the values that are not NULL as texts (a
+-- real's as above), ',' between them unless told otherwise.
 CREATE OR REPLACE FUNCTION tavik_concat_step(s text, x anyelement, separator text) RETURNS text
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
-    SELECT CASE WHEN x IS NULL THEN s WHEN s IS NULL THEN tavik_concat_text(x)
-                ELSE s || coalesce(separator, '') || tavik_concat_text(x) END
+    SELECT CASE WHEN x IS NULL THEN s WHEN s IS NULL THEN x::text ELSE s || coalesce(separator, '') || x::text END
 $$;
 CREATE OR REPLACE FUNCTION tavik_concat_step(s text, x anyelement) RETURNS text
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT tavik_concat_step(s, x, ',') $$;
+CREATE OR REPLACE FUNCTION tavik_real_concat_step(s text, x double precision, separator text) RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT tavik_concat_step(s, tavik_real_text(x), separator) $$;
+CREATE OR REPLACE FUNCTION tavik_real_concat_step(s text, x double precision) RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT tavik_concat_step(s, tavik_real_text(x), ',') $$;
+CREATE OR REPLACE AGGREGATE group_concat(double precision) (SFUNC = tavik_real_concat_step, STYPE = text);
+CREATE OR REPLACE AGGREGATE group_concat(double precision, text) (SFUNC = tavik_real_concat_step, STYPE = text);
+-- Whole numbers and numerics keep the server's text: named, so that they do
+-- not take the real's above.
+CREATE OR REPLACE AGGREGATE group_concat(smallint) (SFUNC = tavik_concat_step, STYPE = text);
+CREATE OR REPLACE AGGREGATE group_concat(smallint, text) (SFUNC = tavik_concat_step, STYPE = text);
+CREATE OR REPLACE AGGREGATE group_concat(integer) (SFUNC = tavik_concat_step, STYPE = text);
+CREATE OR REPLACE AGGREGATE group_concat(integer, text) (SFUNC = tavik_concat_step, STYPE = text);
+CREATE OR REPLACE AGGREGATE group_concat(bigint) (SFUNC = tavik_concat_step, STYPE = text);
+CREATE OR REPLACE AGGREGATE group_concat(bigint, text) (SFUNC = tavik_concat_step, STYPE = text);
+CREATE OR REPLACE AGGREGATE group_concat(numeric) (SFUNC = tavik_concat_step, STYPE = text);
+CREATE OR REPLACE AGGREGATE group_concat(numeric, text) (SFUNC = tavik_concat_step, STYPE = text);
 CREATE OR REPLACE AGGREGATE group_concat(text) (SFUNC = tavik_concat_step, STYPE = text);
 CREATE OR REPLACE AGGREGATE group_concat(text, text) (SFUNC = tavik_concat_step, STYPE = text);
 CREATE OR REPLACE AGGREGATE group_concat(anyelement) (SFUNC = tavik_concat_step, STYPE = text);

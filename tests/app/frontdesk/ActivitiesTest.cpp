@@ -167,8 +167,11 @@ TEST_F(ActivityTest, ARemovalFromAListAnotherDeskChangedRemovesNothingTheListDid
     const QString confirm = QStringLiteral("您是否确定要删除该项记录"),
                   refused = QStringLiteral("该报名已不存在或已被修改，没有删除");
     EXPECT_EQ(boxTexts(), (QStringList{confirm, refused, confirm, refused}));
-    EXPECT_EQ(scalar("SELECT group_concat(CustomerNumber || ':' || Price) FROM bm"), "A01:25.0,B02:30.0");
-    EXPECT_EQ(scalar("SELECT group_concat(wldw || ':' || SumFee) FROM ys"), "A01:20.0,B02:30.0");
+    EXPECT_EQ(
+        scalar("SELECT group_concat(CustomerNumber || ':' || Price) FROM (SELECT * FROM bm ORDER BY BMID)"),
+        "A01:25.0,B02:30.0");
+    EXPECT_EQ(scalar("SELECT group_concat(wldw || ':' || SumFee) FROM (SELECT * FROM ys ORDER BY ysID)"),
+              "A01:20.0,B02:30.0");
 }
 
 // A typed activity number is checked inside the unit that stores it, on a

@@ -76,7 +76,7 @@ TEST_F(FrontDeskSequencesTest, ARunOfTicketsWritesSaleReceiptAndSettledChargeAtT
 TEST_F(FrontDeskSequencesTest, ASaleThatCannotBeCompletedWritesNothing) {
     // The charge line, the sale's last write, fails after the sale row and
     // the payment record were written.
-    exec("CREATE TRIGGER no_charge BEFORE INSERT ON ys BEGIN SELECT RAISE(ABORT, '收费项目写不进去'); END");
+    refuseChanges("no_charge", "INSERT", "ys", "收费项目写不进去");
     auto overpaid = ticket(QStringLiteral("1"));
     overpaid.received = yuan(50);
     EXPECT_ANY_THROW(fd::sellTickets(overpaid));

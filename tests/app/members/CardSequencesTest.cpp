@@ -45,10 +45,7 @@ protected:
         return member;
     }
     static Money yuan(const char* text) { return *Money::parse(text); }
-    void refuseUpdatesOf(const char* table) {
-        exec(std::string("CREATE TRIGGER refused BEFORE UPDATE ON ") + table +
-             " BEGIN SELECT RAISE(ABORT, 'refused'); END");
-    }
+    void refuseUpdatesOf(const char* table) { refuseChanges("refused", "UPDATE", table, "refused"); }
 };
 
 TEST_F(CardSequencesTest, ARechargeRaisesTheStoredBalanceExactlyOrWritesNothing) {
@@ -112,7 +109,7 @@ TEST_F(CardSequencesTest, AReplacementMovesTheCardOrRefusesAndWritesNothing) {
     EXPECT_THROW(replaceCard(replacement), db::DbError);
     EXPECT_EQ(holdings("A001"), "112");
     EXPECT_EQ(count("SELECT count(*) FROM hk"), 0);
-    exec("DROP TRIGGER refused");
+    dropRefusal("refused", "ys");
 
     EXPECT_EQ(replaceCard(replacement), ReplacementOutcome::Replaced);
     EXPECT_EQ(holdings("A001"), "000");
@@ -136,7 +133,9 @@ TEST_F(CardSequencesTest, AMemberChangeMovesWhatTheStoredCardNumberHolds) {
     EXPECT_EQ(changeMember(member, values("C003", "甲改")), MemberChangeOutcome::Changed);
     EXPECT_EQ(holdings("X001"), "000");
     EXPECT_EQ(holdings("C003"), "112");
-    EXPECT_EQ(scalar("SELECT CustomerName || ZHYE FROM cus JOIN jf USING (CustomerNumber)"), "甲改50.0");
+    EXPECT_EQ(scalar("SELECT CustomerName || ZHYE FROM cus JOIN jf USING (CustomerNumber) "
+                     "WHERE CustomerNumber = 'C003'"),
+              "甲改50.0");
 
     // A change of case alone is the same card: nothing moves, nothing is refused.
     EXPECT_EQ(changeMember(member, values("c003")), MemberChangeOutcome::Changed);
@@ -156,10 +155,10 @@ TEST_F(CardSequencesTest, ARemovalTakesWhatTheStoredCardNumberHolds) {
     exec("UPDATE cus SET CustomerNumber = 'X001'; UPDATE jf SET CustomerNumber = 'X001'; "
          "UPDATE ys SET wldw = 'X001'");
     addMember("A001");
-    exec("CREATE TRIGGER refused BEFORE DELETE ON jf BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    refuseChanges("refused", "DELETE", "jf", "refused");
     EXPECT_THROW(removeMember(member), db::DbError);
     EXPECT_EQ(holdings("X001"), "112");
-    exec("DROP TRIGGER refused");
+    dropRefusal("refused", "jf");
 
     EXPECT_EQ(removeMember(member), MemberRemovalOutcome::Removed);
     EXPECT_EQ(holdings("X001"), "000");

@@ -41,7 +41,7 @@ TEST_F(ReversalTest, AFailureLeavesTheLineSettledAndItsIssueBooked) {
     eTavecDBCall dbc;
     ASSERT_EQ(
         dbc.AddDQKC1("饮料", "矿泉水", "", "", "-1", "9.5", "-9.5", "一号库", "P01", "", "", "5", "SKD2"), 1);
-    exec("CREATE TRIGGER no_reopen BEFORE UPDATE ON ys BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    refuseChanges("no_reopen", "UPDATE", "ys", "refused");
     EXPECT_THROW(reverseSettlement(std::stoll(scalar("SELECT YSID FROM ys"))), db::DbError);
     EXPECT_EQ(scalar("SELECT status FROM ys"), "完成");
     EXPECT_EQ(count("SELECT count(*) FROM dqkc WHERE bj = 'SKD2'"), 1);

@@ -125,7 +125,8 @@ TEST_F(StaffRotaTest, AHandoverChangesExactlyItsEntryAndAChangedRecordFollowsIt)
         scalar("SELECT bh || '/' || employee || '/' || employee1 || '/' || lx || '/' || bh1 || '/' || dateon "
                "FROM qjtb"),
         "QJTB2010527953/张三/李四/请假/PB1/2010-05-28 00:00:00");
-    EXPECT_EQ(scalar("SELECT group_concat(employee, ',') FROM pb"), "李四,李四");
+    EXPECT_EQ(scalar("SELECT group_concat(employee, ',') FROM (SELECT * FROM pb ORDER BY pbID)"),
+              "李四,李四");
     EXPECT_EQ(window.rota()->text(0, 4), QStringLiteral("李四"));
     ASSERT_EQ(window.records()->count(), 1);
 
@@ -138,7 +139,8 @@ TEST_F(StaffRotaTest, AHandoverChangesExactlyItsEntryAndAChangedRecordFollowsIt)
         press(w, "Command2");
     });
     press(&window, "Command1");
-    EXPECT_EQ(scalar("SELECT group_concat(employee, ',') FROM pb"), "王五,李四");
+    EXPECT_EQ(scalar("SELECT group_concat(employee, ',') FROM (SELECT * FROM pb ORDER BY pbID)"),
+              "王五,李四");
 
     // Should the number stand on two entries, nothing changes at all.
     exec("UPDATE pb SET bh = 'PB1'");
@@ -151,7 +153,8 @@ TEST_F(StaffRotaTest, AHandoverChangesExactlyItsEntryAndAChangedRecordFollowsIt)
     });
     press(&window, "Command1");
     EXPECT_EQ(scalar("SELECT employee1 FROM qjtb"), "王五");
-    EXPECT_EQ(scalar("SELECT group_concat(employee, ',') FROM pb"), "王五,李四");
+    EXPECT_EQ(scalar("SELECT group_concat(employee, ',') FROM (SELECT * FROM pb ORDER BY pbID)"),
+              "王五,李四");
 
     window.records()->selectRow(0);
     press(&window, "Command4");
@@ -247,7 +250,8 @@ TEST_F(StaffSequencesTest, RotaNumbersStayUniqueAndAGoneEntryIsSaidSo) {
             99,
             {.outlet = "总店", .shift = "早班", .employee = "张三", .date = "2010-5-27", .number = "PB9"}),
         staff::RotaSave::Gone);
-    EXPECT_EQ(scalar("SELECT group_concat(bh || rshop, ',') FROM pb"), "PB1分店,PB2总店");
+    EXPECT_EQ(scalar("SELECT group_concat(bh || rshop, ',') FROM (SELECT * FROM pb ORDER BY pbID)"),
+              "PB1分店,PB2总店");
 }
 
 TEST_F(StaffSequencesTest, AHandoverWritesBothRowsOrNeither) {

@@ -118,8 +118,9 @@ protected:
 
 private:
     std::string sumOf(const char* column, const Product& p, const std::string& warehouse) {
-        return scalar(std::string("SELECT coalesce(round(sum(") + column +
-                      "), 2), 0) FROM dqkc WHERE MC = '" + p.name + "' AND jxtype = '" + p.model +
+        // A real on both engines, also for no rows (0.0).
+        return scalar(std::string("SELECT round(coalesce(sum(") + column +
+                      "), 0), 2) FROM dqkc WHERE MC = '" + p.name + "' AND jxtype = '" + p.model +
                       "' AND ck = '" + warehouse + "'");
     }
 };

@@ -55,7 +55,8 @@ protected:
         return QString::fromStdString(
             scalar("SELECT coalesce(group_concat(MC || '@' || ck || ':' || s || '/' || v, ' '), '') FROM ("
                    "SELECT MC, ck, round(sum(sl), 6) AS s, round(sum(JSumFee), 2) AS v FROM dqkc "
-                   "GROUP BY lxmc, MC, fac, jxtype, ck HAVING s <> 0 OR v <> 0)"));
+                   "GROUP BY lxmc, MC, fac, jxtype, ck HAVING round(sum(sl), 6) <> 0 OR round(sum(JSumFee), "
+                   "2) <> 0)"));
     }
     Id lineOf(const char* table, const char* key, const std::string& number) {
         return std::stoll(
@@ -188,7 +189,7 @@ TEST_F(StockPostingTest, EachReceiptOfAReturnedOrderBooksOnlyTheLinesItTookIn) {
     giveBack(treadmillLine);
     const Id first = receipt("RKD1", "LSD1");
     ASSERT_EQ(postReceipt(first, Posting::Audit), Outcome::Done);
-    EXPECT_EQ(stock(), "1.0/0");
+    EXPECT_EQ(stock(), "1.0/0.0");
 
     giveBack(treadmillLine + 1); // the dumbbell, in a second return
     const Id second = receipt("RKD2", "LSD1");

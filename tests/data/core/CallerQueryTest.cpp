@@ -125,6 +125,23 @@ TEST_F(CallerQueryTest, ReadsOnlyItsOwnTablesOfTheDatabaseAndOnlyWindowFunctions
                  db::DbError);
 }
 
+// A figure a window's query joins to text reads as on the file ("10.0",
+// "5.0,7.0"), and a whole number as it is: not as the server writes a double.
+TEST_F(CallerQueryTest, AFigureJoinedToTextReadsAsOnTheFile) {
+    const auto connection = connect();
+    db::CallerQuery query(*connection, {"ys", "jf"}, "查询");
+    auto command = query.prepare(
+        "SELECT (SELECT JF || '分' FROM jf WHERE CustomerNumber = 'C1'), '共' || sum(FK), group_concat(FK), "
+        "group_concat(ysID, ';'), count(*) || '笔', group_concat(FK || '/' || ysID, ' ') "
+        "FROM (SELECT * FROM ys ORDER BY ysID)",
+        {});
+    auto rs = command.open();
+    ASSERT_FALSE(rs.eof());
+    const std::vector<std::string> read = {rs.rawText(0), rs.rawText(1), rs.rawText(2),
+                                           rs.rawText(3), rs.rawText(4), rs.rawText(5)};
+    EXPECT_EQ(read, (std::vector<std::string>{"10.0分", "共12.0", "5.0,7.0", "1;2", "2笔", "5.0/1 7.0/2"}));
+}
+
 TEST_F(CallerQueryTest, SecretsReadAsNullWhateverTheExpression) {
     eTavecDBCall dbc;
     for (const char* expression :
