@@ -20,7 +20,7 @@ namespace tavik::db::server {
 // ServerDialectTest fails until both are set. A desk takes a club of a
 // lower number for older, of a higher for newer.
 inline constexpr std::int64_t ShapeNumber = 1;
-inline constexpr std::string_view ShapeFingerprint = "b4868c1866bc914e";
+inline constexpr std::string_view ShapeFingerprint = "fb3657499d65edf1";
 
 // The table each club keeps its shape in: a row for each shape it reached
 // (made, or brought forward), with the fingerprint and the time.
