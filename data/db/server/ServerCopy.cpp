@@ -262,6 +262,15 @@ Answer runWithValues(const ServerConnection& connection, const std::string& sql,
     return run(connection, sql, values, operation);
 }
 
+Answer runStatements(const ServerConnection& connection, const std::string& sql,
+                     const std::string& operation) {
+    auto answer = own(connection.execAnswered(sql));
+    const auto status = answer ? PQresultStatus(answer.get()) : PGRES_FATAL_ERROR;
+    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
+        fail(connection, answer.release(), operation);
+    return answer;
+}
+
 std::int64_t identityMark(const ServerConnection& connection, const std::string& table,
                           const std::string& key, const std::string& operation) {
     const auto answer = run(connection,

@@ -72,6 +72,11 @@ using Answer = std::unique_ptr<pg_result, void (*)(pg_result*)>;
 Answer runWithValues(const ServerConnection& connection, const std::string& sql,
                      const std::vector<std::string>& values, const std::string& operation);
 
+// Runs `sql`, one statement or several, with no values; the last one's
+// answer. Throws DbError naming `operation`.
+Answer runStatements(const ServerConnection& connection, const std::string& sql,
+                     const std::string& operation);
+
 // The largest ID the identity of `table`'s `key` handed out (0 for none).
 std::int64_t identityMark(const ServerConnection& connection, const std::string& table,
                           const std::string& key, const std::string& operation);

@@ -4,6 +4,7 @@
 #include "db/Command.h"
 #include "db/DbError.h"
 #include "db/server/ServerConnection.h"
+#include "db/server/ServerCopy.h"
 #include "db/server/ServerSchema.h"
 
 #include <libpq-fe.h>
@@ -21,19 +22,6 @@ namespace {
 constexpr std::string_view OwnTable = "file_identity";
 // The bytes of values the club's columns cannot hold (db/server/KeptValues.h).
 constexpr const char* KeptTable = "tavik_kept";
-
-using Result = std::unique_ptr<PGresult, decltype(&PQclear)>;
-
-// The answer to `sql`, which must succeed.
-Result answered(const ServerConnection& server, const std::string& sql, const std::string& operation) {
-    Result answer(server.execAnswered(sql), &PQclear);
-    const auto status = answer ? PQresultStatus(answer.get()) : PGRES_FATAL_ERROR;
-    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
-        server.noteFailure(answer.release());
-        server.failStatement(operation);
-    }
-    return answer;
-}
 
 std::string literal(std::string_view text) {
     std::string out = "'";
@@ -82,7 +70,7 @@ std::string markOf(const std::string& schema, const std::string& table, const st
 
 std::string openRestoreSchema(ServerConnection& server, std::string_view fileSchemaSql,
                               const std::string& operation) {
-    const auto number = answered(server, "SELECT pg_current_xact_id()::text", operation);
+    const auto number = runStatements(server, "SELECT pg_current_xact_id()::text", operation);
     const std::string schema = "restore_" + std::string(PQgetvalue(number.get(), 0, 0));
     // The club's types (citext, datetime) and functions stay found by the
     // search path the session had.
@@ -95,7 +83,7 @@ std::string openRestoreSchema(ServerConnection& server, std::string_view fileSch
     // loaded tables too, and swapped in with them.
     sql += "CREATE TABLE " + std::string(KeptTable) + " (LIKE " + qualified(server.clubSchema(), KeptTable) +
            " INCLUDING ALL);\n";
-    answered(server, sql, operation);
+    runStatements(server, sql, operation);
     return schema;
 }
 
@@ -111,12 +99,12 @@ std::string swapRestored(ServerConnection& server, const std::string& loaded, st
     std::string analyse;
     for (const auto& table : tables)
         analyse += "ANALYZE " + qualified(loaded, table) + ";";
-    answered(server, analyse, operation);
+    runStatements(server, analyse, operation);
 
     // The club's lock, waited for as a unit waits for it; then which of the
     // tables the club has (a server's club of an older program may lack
     // some) and the name for what they hold.
-    const auto found = answered(
+    const auto found = runStatements(
         server,
         "SET LOCAL lock_timeout = " + std::to_string(Connection::busyTimeout().count()) +
             "; SELECT pg_advisory_xact_lock(" + std::to_string(ServerConnection::ClubLock) +
@@ -162,7 +150,7 @@ std::string swapRestored(ServerConnection& server, const std::string& loaded, st
                literal(key->second) + "), m) FROM (SELECT greatest(" + marks + ") AS m) marks WHERE m > 0;\n";
     }
     sql += "DROP SCHEMA " + quoteIdentifier(loaded) + ";";
-    answered(server, sql, operation);
+    runStatements(server, sql, operation);
     return replaced;
 }
 

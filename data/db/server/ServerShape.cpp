@@ -2,6 +2,7 @@
 
 #include "db/ShippedSchema.h"
 #include "db/server/ServerConnection.h"
+#include "db/server/ServerCopy.h"
 #include "db/server/ServerSchema.h"
 
 #include <libpq-fe.h>
@@ -33,14 +34,8 @@ std::atomic<std::int64_t> ownNumber{-1};
 using Result = std::unique_ptr<PGresult, decltype(&PQclear)>;
 
 // The answer to `sql`; throws the session's error naming the opening.
-Result answered(ServerConnection& connection, const std::string& sql) {
-    Result answer(connection.execAnswered(sql), &PQclear);
-    const auto status = answer ? PQresultStatus(answer.get()) : PGRES_FATAL_ERROR;
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-        connection.noteFailure(answer.release());
-        connection.failStatement(Operation);
-    }
-    return answer;
+Answer answered(const ServerConnection& connection, const std::string& sql) {
+    return runStatements(connection, sql, Operation);
 }
 
 std::string createTableSql() {
