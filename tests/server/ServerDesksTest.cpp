@@ -166,7 +166,10 @@ TEST_F(ServerDesksTest, AStandbyServerIsRefusedAtLoginSayingSo) {
 }
 
 // The outages, each while a desk process recharges again and again.
-enum class Outage { StopImmediate, StopFast, SessionEnded, Frozen };
+// FrozenBetweenActions freezes the server while the desk stands between two
+// actions, so that the next one begins a unit on a session the server no
+// longer answers.
+enum class Outage { StopImmediate, StopFast, SessionEnded, Frozen, FrozenBetweenActions };
 
 struct DeskTally {
     std::atomic<int> done;          // units answered as done
@@ -177,6 +180,7 @@ struct DeskTally {
     std::atomic<int> otherWords;    // a unit's failure said otherwise than as the server lost
     std::atomic<std::int64_t> longest; // the longest action, in ms
     std::atomic<bool> back, stop;
+    std::atomic<bool> pause, idle; // the desk held between two actions, and standing so
 };
 
 class ServerOutageTest : public ServerDesksTest, public ::testing::WithParamInterface<Outage> {
@@ -223,7 +227,7 @@ protected:
         PQclear(ended);
         PQfinish(admin);
     }
-    void causeOutage(Outage outage) {
+    void causeOutage(Outage outage, DeskTally& tally) {
         switch (outage) {
         case Outage::StopImmediate:
         case Outage::StopFast:
@@ -234,12 +238,19 @@ protected:
         case Outage::SessionEnded:
             endDeskSessions();
             break;
-        case Outage::Frozen: {
+        case Outage::Frozen:
+        case Outage::FrozenBetweenActions: {
+            if (outage == Outage::FrozenBetweenActions) {
+                tally.pause = true;
+                while (!tally.idle)
+                    std::this_thread::sleep_for(10ms);
+            }
             // Well past the desk's wait for an answer: a desk that waited
             // on the frozen server would wait past the bound held below.
             const auto processes = serverProcesses();
             for (const pid_t process : processes)
                 kill(process, SIGSTOP);
+            tally.pause = false;
             std::this_thread::sleep_for(db::ServerConnection::ServerAnswerWait + 6s);
             for (const pid_t process : processes)
                 kill(process, SIGCONT);
@@ -261,16 +272,21 @@ TEST_P(ServerOutageTest, EveryUnitAnsweredDoneIsKeptAndTheDeskGoesOn) {
                 ++tally.failureBoxes;
         });
         while (!tally.stop) {
+            tally.idle = tally.pause.load();
+            if (tally.idle) {
+                std::this_thread::sleep_for(10ms);
+                continue;
+            }
             const bool back = tally.back;
             const auto start = Clock::now();
             try {
-                eTavecDBCall look; // the window opening, as a desk's action begins
-                look.ShowCustomersZHByNumber("C1");
                 if (test::recharge("C1", "5", "台")) {
                     ++tally.done;
                     if (back)
                         ++tally.doneAfterBack;
                 }
+                eTavecDBCall look; // the window shown again, with the balance
+                look.ShowCustomersZHByNumber("C1");
             } catch (const db::DbError& error) { // the window's box
                 const std::string& said = error.description();
                 if (said == db::ServerUnreachable)
@@ -295,7 +311,7 @@ TEST_P(ServerOutageTest, EveryUnitAnsweredDoneIsKeptAndTheDeskGoesOn) {
         return condition();
     };
     EXPECT_TRUE(waitFor([&] { return tally.done >= 5; }));
-    causeOutage(GetParam());
+    causeOutage(GetParam(), tally);
     tally.back = true;
     EXPECT_TRUE(waitFor([&] { return tally.doneAfterBack >= 3; })) << "the desk did not go on";
     tally.stop = true;
@@ -314,13 +330,14 @@ TEST_P(ServerOutageTest, EveryUnitAnsweredDoneIsKeptAndTheDeskGoesOn) {
 }
 
 std::string outageName(const ::testing::TestParamInfo<Outage>& outage) {
-    constexpr const char* names[] = {"StopImmediate", "StopFast", "SessionEnded", "Frozen"};
+    constexpr const char* names[] = {"StopImmediate", "StopFast", "SessionEnded", "Frozen",
+                                     "FrozenBetweenActions"};
     return names[static_cast<int>(outage.param)];
 }
 
 INSTANTIATE_TEST_SUITE_P(Outages, ServerOutageTest,
                          ::testing::Values(Outage::StopImmediate, Outage::StopFast, Outage::SessionEnded,
-                                           Outage::Frozen),
+                                           Outage::Frozen, Outage::FrozenBetweenActions),
                          outageName);
 
 } // namespace

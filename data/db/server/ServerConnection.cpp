@@ -775,6 +775,7 @@ pg_result* ServerConnection::answerOf(bool sent) const {
         }
         // Stopped, frozen or out of reach: the session is given up, as
         // libpq gives up one whose server closed it.
+        wentSilent_ = true;
         ::shutdown(PQsocket(conn_), SHUT_RDWR);
         PQconsumeInput(conn_);
         break;

@@ -60,6 +60,9 @@ public:
 
     // Whether the session still reaches the server.
     bool lost() const;
+    // Whether it was given up because the server went silent (stopped
+    // answering, frozen, the network gone), not because the server closed it.
+    bool wentSilent() const { return wentSilent_; }
 
     // What a statement of this session keeps of its last failure, for
     // failStatement(): the result that failed (taken over), or none when the
@@ -138,6 +141,7 @@ private:
     mutable std::size_t unusedCount_ = 0;
     mutable std::shared_ptr<pg_result> failure_;
     mutable bool markerOutOfRange_ = false;
+    mutable bool wentSilent_ = false;
     mutable std::map<std::pair<unsigned, int>, ColumnOrigin> columns_;
     mutable std::set<unsigned> otherTables_;             // met, and not the club's
     mutable std::map<std::string, std::string> rowKeys_; // table → its key column, lower case

@@ -71,7 +71,9 @@ ConnectionPtr serverThreadConnection(const std::string& location) {
 ConnectionPtr beginServerUnit(const std::string& location) {
     // A session kept from before the server went away fails its BEGIN, of
     // which nothing reached the server: the unit begins once more in a new
-    // session rather than failing a desk whose server is back.
+    // session rather than failing a desk whose server is back. A BEGIN the
+    // server left unanswered is not tried again: the desk has waited on it
+    // as long as it waits on a server, and a new session would wait again.
     for (int attempt = 0;; ++attempt) {
         const auto connection = session(location);
         try {
@@ -79,7 +81,8 @@ ConnectionPtr beginServerUnit(const std::string& location) {
             return connection;
         } catch (const DbError& error) {
             const bool lost = connection->lost();
-            if (lost && attempt == 0 && error.description() == ServerUnreachable)
+            const bool again = lost && attempt == 0 && !connection->wentSilent();
+            if (again && error.description() == ServerUnreachable)
                 outageTold = false; // not shown: the unit begins again in a new session
             if (!lost) {
                 try {
@@ -88,7 +91,7 @@ ConnectionPtr beginServerUnit(const std::string& location) {
                 }
             }
             kept.drop();
-            if (!lost || attempt > 0)
+            if (!again)
                 throw;
         }
     }
