@@ -10,6 +10,8 @@
 #include "db/RecordSet.h"
 #include "db/ThreadConnection.h"
 
+#include <cmath>
+
 namespace tavik::db {
 
 namespace {
@@ -59,6 +61,7 @@ void EditableRecordSet::open(ConnectionPtr connection, const std::string& sql, c
         columns_.emplace_back(stmt.columnName(i));
         origins[i] = stmt.columnOrigin(i);
         dates_.push_back(stmt.isDateColumn(i));
+        numbers_.push_back(stmt.numberColumn(i));
     }
     secret_.assign(n, false);
     if (singleTable && !table.empty()) {
@@ -81,6 +84,7 @@ void EditableRecordSet::close() {
     table_.clear();
     columns_.clear();
     dates_.clear();
+    numbers_.clear();
     secret_.clear();
     rows_.clear();
     keyColumn_ = -1;
@@ -182,6 +186,19 @@ void EditableRecordSet::setField(std::string_view name, const std::string& value
         if (!date)
             refuse(LibraryError::BadDate, "日期格式错误: " + headOf(value));
         stored = date->stored();
+    } else if (numbers_[i] != Statement::NumberColumn::No) {
+        // A number column takes a number or nothing, on either engine: text
+        // stored there would be an amount no sum or balance can read.
+        if (stored.empty()) {
+            setFieldNull(name);
+            return;
+        }
+        const auto number = parseNumber(stored);
+        if (!number || (numbers_[i] == Statement::NumberColumn::Whole && !parseInteger(stored)))
+            refuse(LibraryError::BadNumber, "数字格式错误: " + headOf(value));
+        if (!(std::fabs(*number) < NumberLimit))
+            refuse(LibraryError::BadNumber,
+                   "数字超出范围: " + headOf(value) + "（绝对值须小于 10000000000）");
     }
     buffer_[i].value = std::move(stored);
     dirty_[i] = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/Connection.h"
+#include "db/Statement.h"
 #include "db/Value.h"
 
 #include <cstdint>
@@ -20,7 +21,9 @@ namespace tavik::db {
 // only `tables`. Secret columns (operator passwords, card passwords) never
 // leave the library: they read as NULL (the empty text), and assigning one
 // stores a salted hash of the value. Text assigned to any other column is
-// stored without leading and trailing blanks, as it is read. A write is
+// stored without leading and trailing blanks, as it is read; a date column
+// takes a date and a number column a number (BadDate, BadNumber otherwise),
+// and either takes empty text as NULL. A write is
 // refused (DatabaseInDoubt) when the file the rows were read from was
 // replaced since (copied over or renamed over): they may be of its content.
 class EditableRecordSet {
@@ -74,6 +77,7 @@ private:
     std::string table_;
     std::vector<std::string> columns_;
     std::vector<bool> dates_;
+    std::vector<Statement::NumberColumn> numbers_;
     std::vector<bool> secret_;
     std::vector<Row> rows_;
     int keyColumn_ = -1;

@@ -57,6 +57,10 @@ public:
     // Whether the column is a table's date column (also through a sub-select),
     // whose values are shown in display form.
     virtual bool isDateColumn(int column) const = 0;
+    // Whether the column is a table's number column, which holds numbers
+    // only: whole numbers (a count, a key) or any (an amount).
+    enum class NumberColumn { No, Whole, Decimal };
+    virtual NumberColumn numberColumn(int column) const = 0;
     // The table and column a result column reads, when it reads one directly
     // (an editable list's columns); empty otherwise.
     virtual std::string_view columnTable(int column) const = 0;

@@ -17,6 +17,18 @@ bool isDateType(const char* declaredType) {
     return declaredType && toLowerAscii(declaredType).find("date") != std::string::npos;
 }
 
+Statement::NumberColumn numberType(const char* declaredType) {
+    if (!declaredType)
+        return Statement::NumberColumn::No;
+    const std::string type = toLowerAscii(declaredType);
+    const auto has = [&type](const char* part) { return type.find(part) != std::string::npos; };
+    if (has("int"))
+        return Statement::NumberColumn::Whole;
+    if (has("char") || has("clob") || has("text") || has("blob") || type.empty() || isDateType(declaredType))
+        return Statement::NumberColumn::No;
+    return Statement::NumberColumn::Decimal;
+}
+
 bool FileStatement::readOnly() const {
     return sqlite3_stmt_readonly(stmt_) != 0;
 }
@@ -87,6 +99,10 @@ std::string_view FileStatement::columnName(int column) const {
 
 bool FileStatement::isDateColumn(int column) const {
     return isDateType(sqlite3_column_decltype(stmt_, column));
+}
+
+Statement::NumberColumn FileStatement::numberColumn(int column) const {
+    return numberType(sqlite3_column_decltype(stmt_, column));
 }
 
 std::string_view FileStatement::columnTable(int column) const {

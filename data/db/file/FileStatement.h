@@ -38,6 +38,7 @@ public:
     int columnCount() const override;
     std::string_view columnName(int column) const override;
     bool isDateColumn(int column) const override;
+    NumberColumn numberColumn(int column) const override;
     std::string_view columnTable(int column) const override;
     std::string_view columnOrigin(int column) const override;
     Cell cell(int column) const override;
@@ -52,5 +53,8 @@ private:
 
 // Whether a column's declared type (NULL for an expression) is a date type.
 bool isDateType(const char* declaredType);
+// What numbers a declared type holds (the club's schema declares INTEGER
+// and REAL), by SQLite's rules for a column's affinity.
+Statement::NumberColumn numberType(const char* declaredType);
 
 } // namespace tavik::db

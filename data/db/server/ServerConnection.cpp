@@ -241,6 +241,16 @@ public:
         const auto* origin = originOf(column);
         return origin && origin->date;
     }
+    NumberColumn numberColumn(int column) const override {
+        if (!originOf(column))
+            return NumberColumn::No;
+        const unsigned type = PQftype(described_.get(), column);
+        if (type == Int2Oid || type == Int4Oid || type == Int8Oid)
+            return NumberColumn::Whole;
+        if (type == Float4Oid || type == Float8Oid || type == NumericOid)
+            return NumberColumn::Decimal;
+        return NumberColumn::No;
+    }
     std::string_view columnTable(int column) const override {
         const auto* origin = originOf(column);
         return origin ? std::string_view(origin->table) : std::string_view();

@@ -3,6 +3,7 @@
 
 #include "db/DbError.h"
 #include "db/EditableRecordSet.h"
+#include "db/ThreadConnection.h"
 #include "facade/eTavecDBCall.h"
 #include "support/TestDatabase.h"
 
@@ -142,6 +143,49 @@ TEST_F(StoredValuesTest, OnlyDateColumnsComeBackInDisplayForm) {
     dbc.ExecuteSql("SELECT EmployeeID, PyTime, Descri FROM employee");
     EXPECT_EQ(dbc.SqlResultRs().field("PyTime"), "2010-5-27");
     EXPECT_EQ(dbc.SqlResultRs().field("Descri"), "2010-05-27 00:00:00");
+}
+
+// A number column written through an editable list takes a number, or
+// empty text as nothing, alike on both engines: text there would be an
+// amount no sum or balance can read, which the server could not even hold.
+TEST_F(StoredValuesTest, ANumberColumnOfAnEditableListTakesNumbersOnly) {
+    exec("INSERT INTO city (CityName, ProvinceID) VALUES ('甲市', 3)");
+    const auto read = [this](const char* sql) {
+        db::EditableRecordSet rs;
+        rs.open(db::threadConnection(path()), sql, {}, {"jf", "city"});
+        return rs;
+    };
+    struct Case {
+        const char* sql;
+        const char* column;
+        const char* typed;
+        const char* stored; // what the table then holds; nullptr: refused, unchanged
+    };
+    const Case cases[] = {
+        {"SELECT jfID, ZHYE FROM jf WHERE CustomerNumber = 'C1'", "ZHYE", "12.3元", nullptr},
+        {"SELECT jfID, ZHYE FROM jf WHERE CustomerNumber = 'C1'", "ZHYE", "1e3", nullptr},
+        {"SELECT jfID, ZHYE FROM jf WHERE CustomerNumber = 'C1'", "ZHYE", "10000000000", nullptr},
+        {"SELECT jfID, ZHYE FROM jf WHERE CustomerNumber = 'C1'", "ZHYE", " 12.50 ", "12.5"},
+        {"SELECT jfID, ZHYE FROM jf WHERE CustomerNumber = 'C1'", "ZHYE", "  ", ""},
+        {"SELECT CityID, ProvinceID FROM city", "ProvinceID", "1.5", nullptr},
+        {"SELECT CityID, ProvinceID FROM city", "ProvinceID", "4", "4"},
+        {"SELECT CityID, CityName FROM city", "CityName", "12.3元", "12.3元"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.column) + " ← " + c.typed);
+        auto rs = read(c.sql);
+        const std::string before = rs.field(c.column);
+        try {
+            rs.setField(c.column, c.typed);
+            rs.update();
+            EXPECT_TRUE(c.stored) << "taken";
+        } catch (const db::DbError& error) {
+            EXPECT_FALSE(c.stored) << error.description();
+            EXPECT_EQ(error.number(), db::LibraryError::BadNumber);
+            EXPECT_NE(error.description().find(c.typed), std::string::npos) << error.description();
+        }
+        EXPECT_EQ(read(c.sql).field(c.column), c.stored ? c.stored : before);
+    }
 }
 
 TEST_F(StoredValuesTest, KeysAreStoredWithoutStrayBlanksSoTheListedKeyReachesItsRow) {
