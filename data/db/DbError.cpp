@@ -191,7 +191,17 @@ std::string copyNotWhole(const std::string& finding) {
     return "文件正在复制或替换，尚未完整：" + finding;
 }
 
-std::string describeError(int code, const std::string& engineText) {
+namespace {
+// What the engine said, in the operator's language, without the engine's
+// code: the names its text gives, else what the code means.
+std::string namedOrMeant(int code, const std::string& engineText) {
+    const auto named = code == SQLITE_CONSTRAINT_TRIGGER ? engineText : namingText(engineText);
+    return named ? *named : std::string(meaningOf(code));
+}
+
+// describeError, with `otherwise` for the failures it has no sentence for.
+std::string describeOr(int code, const std::string& engineText,
+                       std::string (*otherwise)(int, const std::string&)) {
     // A trigger of the schema refused the change, in the operator's words.
     if (code == SQLITE_CONSTRAINT_TRIGGER)
         return engineText;
@@ -214,12 +224,25 @@ std::string describeError(int code, const std::string& engineText) {
             return std::string(failure.description);
     if (code == SQLITE_ERROR && engineText == PatternTooLong)
         return "查找内容太长，请缩短后再试";
-    return engineMessage(code, engineText);
+    return otherwise(code, engineText);
+}
+} // namespace
+
+std::string describeError(int code, const std::string& engineText) {
+    return describeOr(code, engineText, &engineMessage);
+}
+
+std::string describeServerError(int code, const std::string& engineText) {
+    return describeOr(code, engineText, &namedOrMeant);
 }
 
 std::string engineMessage(int code, const std::string& engineText) {
-    const auto named = code == SQLITE_CONSTRAINT_TRIGGER ? engineText : namingText(engineText);
-    return (named ? *named : std::string(meaningOf(code))) + "（SQLite " + std::to_string(code) + "）";
+    return namedOrMeant(code, engineText) + "（SQLite " + std::to_string(code) + "）";
+}
+
+std::string serverMessage(const std::string& engineText, std::string_view state) {
+    const auto named = namingText(engineText);
+    return (named ? *named : engineText) + "（PostgreSQL " + std::string(state) + "）";
 }
 
 DbError engineError(std::string operation, int code, const std::string& engineText) {

@@ -72,11 +72,19 @@ std::string copyNotWhole(const std::string& finding);
 // damaged or cannot be opened, a search text too long); for anything else,
 // what the engine said (engineMessage).
 std::string describeError(int code, const std::string& engineText);
+// The same for a server's failure, given the library's number for its kind:
+// where describeError says what the file's engine said, this says it
+// without the file engine's code (serverMessage holds the server's).
+std::string describeServerError(int code, const std::string& engineText);
 // What the engine said of a failure, in the operator's language, for a
 // refusal's details: what failed by its result code, with the names the
 // engine's text gives (a table, a column, a key) and the code's number for
 // whoever supports the club ("数据库文件已损坏（SQLite 11）").
 std::string engineMessage(int code, const std::string& engineText);
+// The same for a server's failure: the server's own text, with the names
+// said as the file's engine's are where it says alike, and its SQLSTATE
+// ("permission denied for table jf（PostgreSQL 42501）").
+std::string serverMessage(const std::string& engineText, std::string_view state);
 // The error an engine failure throws: describeError's description, and
 // engineMessage as its details when the description puts it in other words.
 DbError engineError(std::string operation, int code, const std::string& engineText);

@@ -403,6 +403,8 @@ TEST_F(LoginTest, ATryThatCannotBeCountedIsRefusedUncheckedSayingWhy) {
         std::string name;
         std::function<void(const std::function<void()>&)> meanwhile;
         std::string said;
+        std::vector<std::string> detailsHold =
+            {}; // what the details must hold, for whoever supports the club
     };
     const std::vector<Case> cases = {
         {"another desk's unit is under way", On::Both, "admin",
@@ -439,29 +441,35 @@ TEST_F(LoginTest, ATryThatCannotBeCountedIsRefusedUncheckedSayingWhy) {
              login();
          },
          "读写数据库文件出错，请联系管理员检查磁盘"},
-        {"the desks' role may not write the club's tables", On::Server, "admin",
+        {"the desks' role may not write the club's tables",
+         On::Server,
+         "admin",
          [&](const auto& login) {
              const std::string tables = "ALL TABLES IN SCHEMA " + scalar("SELECT current_schema()");
              exec("REVOKE INSERT, UPDATE, DELETE ON " + tables + " FROM CURRENT_USER");
              login();
              exec("GRANT INSERT, UPDATE, DELETE ON " + tables + " TO CURRENT_USER");
          },
-         "远程数据库不允许写入，请联系管理员检查数据库服务器及登录角色的权限"},
+         "远程数据库不允许写入，请联系管理员检查数据库服务器及登录角色的权限",
+         {"permission denied for table ", "（PostgreSQL 42501）"}},
     };
     for (const Case& c : cases) {
         if (c.on != On::Both && (c.on == On::Server) != test::onServer())
             continue;
         SCOPED_TRACE(c.what);
         const int checks = test::passwordChecks();
-        std::string said;
+        std::string said, details;
         c.meanwhile([&] {
             try {
                 said = mPower().TestPwd(c.name, "739") ? "(let in)" : "(refused as wrong)";
             } catch (const db::DbError& error) {
                 said = error.description();
+                details = error.details();
             }
         });
         EXPECT_EQ(said, c.said);
+        for (const auto& part : c.detailsHold)
+            EXPECT_NE(details.find(part), std::string::npos) << details;
         EXPECT_EQ(test::passwordChecks(), checks) << "no password was checked";
         EXPECT_EQ(count("SELECT count(*) FROM login_failure"), 0);
     }

@@ -679,15 +679,13 @@ DbError ServerConnection::statementError(const std::string& operation) const {
     }
     const std::string engineText = engineTextOf(failed);
     const int number = numberOf(state);
-    DbError error = engineError(operation, number, engineText);
-    // The file's words for this kind name its folder; the server's, what
-    // decides there: the server, or the role the desks log in as.
-    if (number == SQLITE_READONLY)
-        error =
-            DbError(operation, number, "远程数据库不允许写入，请联系管理员检查数据库服务器及登录角色的权限",
-                    error.details());
-    return DbError(operation, number, error.description(),
-                   (error.details().empty() ? engineText : error.details()) + "（" + state + "）");
+    // The description is the file's for the kinds both share; but the
+    // file's words for a write refused name its folder, and the server's
+    // what decides there: the server, or the role the desks log in as.
+    const std::string description = number == SQLITE_READONLY
+                                        ? "远程数据库不允许写入，请联系管理员检查数据库服务器及登录角色的权限"
+                                        : describeServerError(number, engineText);
+    return DbError(operation, number, description, serverMessage(engineText, state));
 }
 
 void ServerConnection::exec(const std::string& sql) {
