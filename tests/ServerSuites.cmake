@@ -45,10 +45,6 @@ set(TAVIK_SERVER_APP_FILE_SUITES
     # A step of SQLite's own statement (its registers, a function of the
     # file's engine registered into it).
     StatementStepTest
-    # 数据备份 and 数据恢复 of the file: SQLite's backup page by page, a
-    # damaged backup file; the server's backup and restore are the club
-    # copy's (tests/server/ClubCopyTest.cpp).
-    BackupTest
     # The desktop's habits of keys, boxes, sizes and the platform: widgets
     # alone. The statements their windows run are run on the server by the
     # window walk and the windows' own suites; on the server they would add
@@ -65,6 +61,10 @@ set(TAVIK_SERVER_APP_LEFT_OUT
     LoginTest.AnOperatorGetsTheStoredPermissionsAndAFailureShowsPlainly
     EnrolmentTest.ACategoryFeeThatCannotBeReadIsSaidInABox
     EnrolmentTest.AFailureMidwayLeavesNothingWritten
+    # Backup files refused for what the file's engine finds in them (another
+    # schema, a damaged page): the server's restore checks a file by the same
+    # verifyBackup (tests/server/ServerRestoreTest.cpp).
+    BackupTest.RefusesAFileThatIsNoBackupOfThisSchemaAndReportsAnUnwritableFolder
     # The statements a window runs, counted by SQLite's trace, and the file's
     # unique index read from its catalogue.
     StatisticsWindowsTest.OpeningTheReceiptTimeViewRunsItsStatementOnce

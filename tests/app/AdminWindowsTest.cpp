@@ -4,6 +4,7 @@
 #include "db/ThreadConnection.h"
 #include "db/file/DatabaseCopy.h"
 #include "db/file/FileConnection.h"
+#include "db/server/ServerConnection.h"
 #include "facade/mPower.h"
 #include "main/MainWindow.h"
 #include "main/Permissions.h"
@@ -393,7 +394,9 @@ TEST_F(BackupTest, BacksUpAndRestoresOnlyADatabaseOfThisSystem) {
     chooseFolder(folder);
     child<QPushButton>(&window, "Browsedestination")->click();
     const QString target = child<QLineEdit>(&window, "Destinationpath")->text();
-    EXPECT_EQ(target, folder + QStringLiteral("/tavik.db"));
+    // A file club's backup is named as its file, a server club's by its database.
+    const std::string named = test::onServer() ? db::databaseNameOf(path()) + ".db" : "tavik.db";
+    EXPECT_EQ(target, folder + QStringLiteral("/") + QString::fromStdString(named));
     boxes().clear();
     child<QPushButton>(&window, "Copy")->click();
     EXPECT_TRUE(boxes().empty());
