@@ -83,17 +83,29 @@ ServerCallerRules::ServerCallerRules(const Connection& connection, std::vector<s
                                      std::string operation, std::chrono::milliseconds time)
     : connection_(asServer(connection)), tables_(std::move(tables)), operation_(std::move(operation)) {
     savepoint_ = connection_.inTransaction();
-    auto& session = const_cast<ServerConnection&>(connection_);
-    // The plan EXPLAIN shows is then the plan that runs (refusal()).
-    session.exec(
-        std::string(savepoint_ ? "SAVEPOINT tavik_caller; SET TRANSACTION READ ONLY;"
-                               : "BEGIN TRANSACTION READ ONLY;") +
-        "SET LOCAL statement_timeout = " + std::to_string(std::max<std::int64_t>(1, time.count())) +
-        "; SET LOCAL plan_cache_mode = force_generic_plan; SET LOCAL standard_conforming_strings = on");
+    // Sent with the statement as it is prepared, and ended as it runs
+    // (ServerConnection::CallerRound). The plan EXPLAIN shows is then the
+    // plan that runs (refusal()).
+    ServerConnection::CallerRound round;
+    if (savepoint_)
+        round.opening = {"SAVEPOINT tavik_caller", "SET TRANSACTION READ ONLY"};
+    else
+        round.opening = {"BEGIN TRANSACTION READ ONLY"};
+    round.opening.insert(
+        round.opening.end(),
+        {"SET LOCAL statement_timeout = " + std::to_string(std::max<std::int64_t>(1, time.count())),
+         "SET LOCAL plan_cache_mode = force_generic_plan", "SET LOCAL standard_conforming_strings = on"});
+    round.closing = savepoint_ ? std::vector<std::string>{"ROLLBACK TO SAVEPOINT tavik_caller",
+                                                          "RELEASE SAVEPOINT tavik_caller"}
+                               : std::vector<std::string>{"ROLLBACK"};
+    connection_.beginCallerRound(std::move(round));
 }
 
 ServerCallerRules::~ServerCallerRules() {
-    if (connection_.lost())
+    const auto* round = connection_.callerRound();
+    const bool open = round && round->opened && !round->closed;
+    connection_.endCallerRound();
+    if (!open || connection_.lost())
         return;
     PQclear(connection_.execAnswered(
         savepoint_ ? "ROLLBACK TO SAVEPOINT tavik_caller; RELEASE SAVEPOINT tavik_caller" : "ROLLBACK"));
@@ -263,21 +275,14 @@ std::string ServerCallerRules::tableOutside(const std::vector<SqlToken>& t,
 std::string ServerCallerRules::refusal(const Command* prepared) {
     if (!prepared) // as the file's engine refuses such a table before it finds another fault
         return outsideTable_.empty() ? std::string() : "查询不能读取表 " + outsideTable_;
-    std::string explain = "EXPLAIN (VERBOSE, FORMAT JSON) EXECUTE " + connection_.lastPrepared();
-    const int parameters = prepared->statement().parameterCount();
-    for (int i = 0; i < parameters; ++i)
-        explain += i == 0 ? "(NULL" : ", NULL";
-    if (parameters > 0)
-        explain += ")";
-    PGresult* answer = connection_.execAnswered(explain);
-    if (!answer || PQresultStatus(answer) != PGRES_TUPLES_OK) {
-        connection_.noteFailure(answer);
-        connection_.failStatement(operation_);
-    }
+    // Read as the statement was prepared (ServerConnection::CallerRound).
+    const auto* round = connection_.callerRound();
+    if (!round || !round->plan || round->statement != connection_.lastPrepared())
+        return "只能执行一条查询语句"; // not the caller's one statement
+    const PGresult* answer = round->plan.get();
     std::string plan;
     for (int row = 0; row < PQntuples(answer); ++row)
         plan += PQgetvalue(answer, row, 0);
-    PQclear(answer);
     // Every table a node of the plan reads, and its schema.
     const auto valueAfter = [&](std::string_view key, std::size_t from, std::size_t& end) {
         const auto at = plan.find(key, from);

@@ -192,6 +192,9 @@ public:
 
     ~ServerStatement() override { connection_.letGo(name_); }
 
+    // The result's columns, when the server gave them as it prepared.
+    void describedAs(std::shared_ptr<PGresult> described) { described_ = std::move(described); }
+
     bool single() const override { return true; } // the server refuses more than one
     bool readOnly() const override { return text_.readOnly; }
     int parameterCount() const override { return text_.parameters; }
@@ -359,9 +362,28 @@ private:
         std::vector<const char*> values(values_.size());
         for (std::size_t i = 0; i < values_.size(); ++i)
             values[i] = values_[i] ? values_[i]->c_str() : nullptr;
-        PGresult* answer = connection_.answerOf(PQsendQueryPrepared(connection_.handle(), name_.c_str(),
-                                                                    static_cast<int>(values.size()),
-                                                                    values.data(), nullptr, nullptr, 0) == 1);
+        const auto send = [&] {
+            return PQsendQueryPrepared(connection_.handle(), name_.c_str(), static_cast<int>(values.size()),
+                                       values.data(), nullptr, nullptr, 0) == 1;
+        };
+        PGresult* answer = nullptr;
+        auto* round = connection_.callerRound();
+        if (round && round->opened && !round->closed && round->statement == name_) {
+            // A caller's query: its transaction ends in the round trip
+            // that brings its rows.
+            auto answers = connection_.inOneRoundTrip(1 + round->closing.size(), [&] {
+                return send() && std::ranges::all_of(round->closing, [this](const std::string& sql) {
+                           return PQsendQueryParams(connection_.handle(), sql.c_str(), 0, nullptr, nullptr,
+                                                    nullptr, nullptr, 0) == 1;
+                       });
+            });
+            round->closed = answers.size() == 1 + round->closing.size() &&
+                            std::all_of(answers.begin() + 1, answers.end(),
+                                        [](const auto& closed) { return succeeded(closed.get()); });
+            answer = answers.empty() ? nullptr : answers.front().release();
+        } else {
+            answer = connection_.answerOf(send());
+        }
         if (!answer || !succeeded(answer)) {
             connection_.noteFailure(answer);
             return false;
@@ -459,6 +481,41 @@ private:
     std::int64_t changes_ = 0;
     std::map<std::pair<int, int>, server::KeptValue> kept_; // by row and column
 };
+
+// The caller's transaction opened, its statement prepared and described,
+// and the plan of it the rules read (ServerCallerRules), in one round trip.
+std::unique_ptr<Statement> prepareCallersStatement(const ServerConnection& connection, ServerText text,
+                                                   std::string name, const std::string& operation) {
+    using Answer = ServerConnection::Answer;
+    ServerConnection::CallerRound& round = *connection.callerRound();
+    PGconn* conn = connection.handle();
+    std::string explain = "EXPLAIN (VERBOSE, FORMAT JSON) EXECUTE " + name;
+    for (int i = 0; i < text.parameters; ++i)
+        explain += i == 0 ? "(NULL" : ", NULL";
+    if (text.parameters > 0)
+        explain += ")";
+    const auto sendPlain = [conn](const std::string& sql) {
+        return PQsendQueryParams(conn, sql.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+    };
+    auto answers = connection.inOneRoundTrip(round.opening.size() + 3, [&] {
+        return std::ranges::all_of(round.opening, sendPlain) &&
+               PQsendPrepare(conn, name.c_str(), text.text.c_str(), 0, nullptr) == 1 &&
+               PQsendDescribePrepared(conn, name.c_str()) == 1 && sendPlain(explain);
+    });
+    // The transaction is the caller's to end once its first statement ran.
+    round.opened = !answers.empty() && succeeded(answers.front().get());
+    const auto failed =
+        std::ranges::find_if(answers, [](const Answer& answer) { return !succeeded(answer.get()); });
+    if (answers.size() < round.opening.size() + 3 || failed != answers.end()) {
+        connection.noteFailure(failed != answers.end() ? failed->release() : nullptr);
+        connection.failStatement(operation);
+    }
+    round.statement = name;
+    round.plan.reset(answers.back().release(), &PQclear);
+    auto statement = std::make_unique<ServerStatement>(connection, std::move(text), std::move(name));
+    statement->describedAs(std::shared_ptr<PGresult>(answers[round.opening.size() + 1].release(), &PQclear));
+    return statement;
+}
 
 } // namespace
 
@@ -648,12 +705,32 @@ std::unique_ptr<Statement> ServerConnection::prepare(std::string_view sql, bool,
         server::columnsSpelledOut(text.text, [this](const std::string& table) { return columnsOf(table); });
     std::string name = nextStatementName();
     lastPrepared_ = name;
+    if (callerRound_ && !callerRound_->opened)
+        return prepareCallersStatement(*this, std::move(text), std::move(name), operation);
     auto prepared = own(answerOf(PQsendPrepare(conn_, name.c_str(), text.text.c_str(), 0, nullptr) == 1));
     if (!prepared || !succeeded(prepared.get())) {
         noteFailure(prepared.release());
         failStatement(operation);
     }
     return std::make_unique<ServerStatement>(*this, std::move(text), std::move(name));
+}
+
+std::vector<ServerConnection::Answer>
+ServerConnection::inOneRoundTrip(std::size_t queries, const std::function<bool()>& send) const {
+    std::vector<Answer> answers;
+    if (PQenterPipelineMode(conn_) != 1)
+        return answers;
+    const bool sent = send() && PQpipelineSync(conn_) == 1;
+    while (sent && answers.size() < queries && !lost()) {
+        PGresult* answer = answerOf(true);
+        if (!answer)
+            break;
+        answers.emplace_back(answer, &PQclear);
+    }
+    if (sent && !lost())
+        PQclear(answerOf(true)); // the sync point
+    PQexitPipelineMode(conn_);
+    return answers;
 }
 
 void ServerConnection::letGo(const std::string& name) const {

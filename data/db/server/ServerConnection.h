@@ -124,6 +124,28 @@ public:
     // or a lock is waited for. None when the session failed.
     pg_result* answerOf(bool sent) const;
     pg_result* execAnswered(const std::string& sql) const;
+    // What `send` sends (`queries` of them), in one round trip: sent in
+    // libpq's pipeline mode and answered together. A result for each query
+    // until the session failed; a query after one that failed is answered
+    // as not run (PGRES_PIPELINE_ABORTED).
+    using Answer = std::unique_ptr<pg_result, void (*)(pg_result*)>;
+    std::vector<Answer> inOneRoundTrip(std::size_t queries, const std::function<bool()>& send) const;
+
+    // A caller's query (ServerCallerRules) in two round trips, as plain
+    // libpq's statement takes one: its transaction opened in the round trip
+    // that prepares its statement, which also brings the statement's columns
+    // and the plan the rules read; and closed in the one that runs it, once
+    // its rows are in. What the round trips did is kept here.
+    struct CallerRound {
+        std::vector<std::string> opening, closing;
+        bool opened = false;             // the opening ran: the transaction (or savepoint) is the caller's
+        bool closed = false;             // the closing ran after the rows
+        std::string statement;           // the caller's statement, once prepared
+        std::shared_ptr<pg_result> plan; // EXPLAIN (VERBOSE, FORMAT JSON) of it
+    };
+    void beginCallerRound(CallerRound round) const { callerRound_ = std::move(round); }
+    CallerRound* callerRound() const { return callerRound_ ? &*callerRound_ : nullptr; }
+    void endCallerRound() const { callerRound_.reset(); }
     // The club's lock, which every unit of work takes first.
     static constexpr std::int64_t ClubLock = 0x54415649; // "TAVI"
 
@@ -151,6 +173,7 @@ private:
     mutable std::optional<std::int64_t> clubShape_;
     mutable bool keepsValues_ = false;
     mutable std::string lastPrepared_;
+    mutable std::optional<CallerRound> callerRound_;
 };
 
 const ServerConnection& asServer(const Connection& connection);
