@@ -8,11 +8,8 @@ set(TAVIK_SERVER_APP_NOT_YET
     # values with test SQL, which the server's columns refuse; on the server
     # they come in as a club's would, through a copy
     # (TestDatabase::storeAsAnOlderFile), which these fixtures do not use yet.
-    PurchaseOrderTest.TheTotalKeepsEveryFenAndSaysAnAmountThatIsNoNumber
-    PurchaseOrderTest.TheTotalAddsEveryLineExactly
     RechargeTest.ABalanceIsRechargedByTheOneRuleOrNotAtAll
     RechargeTest.RecordsTotalAddsEveryRecharge
-    EnrolmentTest.TheChargeTabsTotalsAddEveryLine
     CheckoutWindowTest.BalancesAreMovedByTheOneRule
     CheckoutWindowTest.FiguresItCannotWorkOutAreCleared
     CheckoutWindowTest.CardSettlementChecksThePasswordAndTheStoredBalance
@@ -24,17 +21,5 @@ set(TAVIK_SERVER_APP_NOT_YET
     TotalsWindowsTest.ReceivableAndPayableListsCountEveryRow
     TotalsWindowsTest.GroupsAreListedByTheFiguresTheyShowAndExportedAsShown
     TotalsWindowsTest.AnAmountStoredAsBytesReadsAsItsTextEverywhere
-    StaffTrainingTest.EveryRecordsTotalAddsEveryPurchase
-    StockPostingTest.AFailedPostingLeavesNothingAndCanBeRunAgain
-    StoredTextExportTest.ATextHoldingANulOrAnEscapeExportsWhole
     PaymentTest.APayableItCannotReadIsNeverPaid
-    TotalsWindowsTest.AGroupHoldingLinesItCannotReadAddsTheRestAndCountsThoseLines
-    CurrentStockWindowsTest.AValueAddsItsRowsByTheOneRuleAndSaysThoseItCannotRead
-    # (its fixture writes each column's name into every column, amounts too)
-    ListFillTest.*
-    # The test's own SQL is the file's (a trigger writing a row, another
-    # desk's BEGIN IMMEDIATE, a damaged page), or it counts on the IDs the
-    # file hands out after rows it removed.
-    EnrolmentFunctionTest.AUniqueIndexRefusingTheNumberIsATakenCard
-    LoginTest.ATryThatCannotBeCountedSaysWhyInsteadOfAWrongPassword
-    StaffSequencesTest.AHandoverWritesBothRowsOrNeither)
+    TotalsWindowsTest.AGroupHoldingLinesItCannotReadAddsTheRestAndCountsThoseLines)

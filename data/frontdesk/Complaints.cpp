@@ -69,9 +69,10 @@ Rows eTavecDBCall::DeleteTs(Id sTSID) {
 
 // Every complaint, with its member when one holds the card: a complaint under
 // a card no member holds (a replaced card) stays listed with the member's
-// columns empty.
+// columns empty. The member's key rides along unshown: a server reads a
+// value an older file held (a name holding a NUL) by its row's key.
 constexpr std::string_view ComplaintList =
-    "SELECT ts.TSID AS TSID, cus.LXR AS LXR, ts.CustomerNumber AS CustomerNumber, "
+    "SELECT ts.TSID AS TSID, cus.cusID AS cusID, cus.LXR AS LXR, ts.CustomerNumber AS CustomerNumber, "
     "cus.CustomerName AS CustomerName, cus.CType AS CType, cus.Phone AS Phone, cus.SSFB AS ssfb, "
     "ts.TSYG AS TSYG FROM ts LEFT JOIN cus ON cus.CustomerNumber = ts.CustomerNumber "
     "ORDER BY ts.TSID, cus.cusID";

@@ -258,8 +258,9 @@ QStringList sheetTexts(const QString& path) {
 using StoredTextExportTest = FrontDeskUiTest;
 
 TEST_F(StoredTextExportTest, ATextHoldingANulOrAnEscapeExportsWhole) {
-    exec("UPDATE cus SET CustomerName = '李' || char(0) || '四😀', LXR = 'a_x0041_b' || char(13) || 'c' "
-         "WHERE CustomerNumber = 'A01'");
+    storeAsAnOlderFile(
+        "UPDATE cus SET CustomerName = '李' || char(0) || '四😀', LXR = 'a_x0041_b' || char(13) || "
+        "'c' WHERE CustomerNumber = 'A01'");
     exec("INSERT INTO ts (CustomerNumber, TSNR, Employee, TSYG) VALUES ('A01', '水太冷', '李四', '张三')");
     main().nodeClick(QStringLiteral("会员投诉信息"));
     ui::ReportList* list = mainList("lstTS");

@@ -5,10 +5,9 @@
 // show as a difference.
 
 #include "UiTest.h"
+#include "WindowWalk.h"
 
-#include "db/Command.h"
-#include "db/RecordSet.h"
-#include "db/file/FileConnection.h"
+#include "db/ShippedSchema.h"
 #include "frontdesk/FrontDeskWindows.h"
 #include "goods/GoodsWindows.h"
 #include "main/ListFrame.h"
@@ -29,6 +28,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <span>
@@ -42,6 +42,18 @@ using namespace tavik::ui;
 // A date column's texts: the first row's date has a time of day, the second's none.
 const char* const StoredDates[] = {"2010-05-27 09:05:03", "2010-05-28 00:00:00"};
 const QString ShownDates[] = {QStringLiteral("2010-5-27 9:05:03"), QStringLiteral("2010-5-28")};
+
+// The figure a number column holds in place of its name, by its row: the
+// columns a list shows have figures of their own ("71", "72" for price), so
+// that two swapped show; any other holds the row number.
+std::string figureIn(std::string_view column, int row) {
+    static const std::pair<std::string_view, int> shown[] = {{"price", 7}, {"yj", 8}, {"zj", 9}};
+    int figure = 0;
+    for (const auto& [name, own] : shown)
+        if (QString::fromUtf8(column).compare(QString::fromUtf8(name), Qt::CaseInsensitive) == 0)
+            figure = own;
+    return std::to_string(figure * 10 + row);
+}
 
 class ListFillTest : public UiTest {
 protected:
@@ -60,27 +72,35 @@ protected:
     }
 
     // Rows 1 and 2 of each table, in place of those it held: the key its row
-    // number, a date column a stored date, any other its name and the row number.
-    void fillTables(std::initializer_list<const char*> tables) {
-        const auto connectionOpened = connect();
-        db::Connection& connection = *connectionOpened;
-        for (const std::string table : tables) {
-            connection.exec("DELETE FROM \"" + table + "\""); // the rows the database comes with
+    // number, a date column a stored date, a number column its figure
+    // (figureIn), any other its name and the row number. The tables and
+    // columns are the shipped schema's, which a club of either engine holds.
+    void fillTables(std::initializer_list<std::string_view> tables) {
+        for (const std::string_view name : tables) {
+            const auto shipped = db::shippedSchemaTables();
+            const auto table = std::find_if(shipped.begin(), shipped.end(), [&](const auto& t) {
+                return QString::fromUtf8(t.name).compare(QString::fromUtf8(name), Qt::CaseInsensitive) == 0;
+            });
+            ASSERT_NE(table, shipped.end()) << name;
+            std::string sql =
+                "DELETE FROM " + std::string(table->name) + ";"; // the rows the database comes with
             for (int row = 1; row <= 2; ++row) {
                 std::string names, values;
-                db::Command columns(connection, "SELECT name, type, pk FROM pragma_table_info(?)");
-                columns.bind(1, table);
-                for (auto rs = columns.open(); !rs.eof(); rs.moveNext()) {
-                    const std::string name = rs.rawText(0);
-                    const std::string value = rs.integer(2) != 0 ? std::to_string(row)
-                                              : rs.rawText(1).find("DATE") != std::string::npos
+                for (const std::string_view column : table->columns) {
+                    const std::string type = declaredType(*table, column);
+                    const std::string value = column == table->autoincrementKey ? std::to_string(row)
+                                              : type.find("DATE") != std::string::npos
                                                   ? "'" + std::string(StoredDates[row - 1]) + "'"
-                                                  : "'" + name + std::to_string(row) + "'";
-                    names += (names.empty() ? "\"" : ", \"") + name + "\"";
+                                              : type == "INTEGER" || type == "REAL"
+                                                  ? figureIn(column, row)
+                                                  : "'" + std::string(column) + std::to_string(row) + "'";
+                    names += (names.empty() ? "" : ", ") + std::string(column);
                     values += (values.empty() ? "" : ", ") + value;
                 }
-                connection.exec("INSERT INTO \"" + table + "\" (" + names + ") VALUES (" + values + ")");
+                sql +=
+                    "INSERT INTO " + std::string(table->name) + " (" + names + ") VALUES (" + values + ");";
             }
+            exec(sql);
         }
     }
 
@@ -91,8 +111,9 @@ struct Case {
     const char* name;
     // Fills the list; the rows it shows.
     std::function<std::vector<ListRow>(MainWindow&)> fill;
-    // The columns' sources: a column's name, "@" for a date column, or a text
-    // the same in both rows after "=".
+    // The columns' sources: a column's name, "#" and a number column's name
+    // for its figure, "@" for a date column, or a text the same in both rows
+    // after "=".
     QStringList columns;
 };
 
@@ -115,7 +136,9 @@ QStringList expectedRow(const QStringList& columns, int row) {
     for (const QString& column : columns)
         texts << (column == QStringLiteral("@") ? ShownDates[row - 1]
                   : column.startsWith(u'=')     ? column.mid(1)
-                                                : column + QString::number(row));
+                  : column.startsWith(u'#')
+                      ? QString::fromStdString(figureIn(column.mid(1).toStdString(), row))
+                      : column + QString::number(row));
     return texts;
 }
 
@@ -152,8 +175,8 @@ TEST_F(ListFillTest, EveryListShowsItsRecordsPropertiesInItsColumns) {
     const QStringList rentals = {QStringLiteral("Gh"),       QStringLiteral("CustomerNumber"),
                                  QStringLiteral("mc"),       QStringLiteral("Phone"),
                                  QStringLiteral("lb"),       QStringLiteral("@"),
-                                 QStringLiteral("@"),        QStringLiteral("yj"),
-                                 QStringLiteral("zj"),       QStringLiteral("price"),
+                                 QStringLiteral("@"),        QStringLiteral("#yj"),
+                                 QStringLiteral("#zj"),      QStringLiteral("#price"),
                                  QStringLiteral("employee"), QStringLiteral("Descri")};
     const QStringList members = {QStringLiteral("CustomerNumber"),
                                  QStringLiteral("CType"),
@@ -202,12 +225,12 @@ TEST_F(ListFillTest, EveryListShowsItsRecordsPropertiesInItsColumns) {
           QStringLiteral("TSYG")}},
         {"service items",
          [](MainWindow& m) { return refreshed(m, Refresh::ShowFW, "lstFWNR"); },
-         {QStringLiteral("lx"), QStringLiteral("mc"), QStringLiteral("price"), QStringLiteral("@"),
+         {QStringLiteral("lx"), QStringLiteral("mc"), QStringLiteral("#price"), QStringLiteral("@"),
           QStringLiteral("descri")}},
         {"activities",
          [](MainWindow& m) { return refreshed(m, Refresh::ShowHYHD, "lstHYHD"); },
          {QStringLiteral("BH"), QStringLiteral("MC"), QStringLiteral("XXMS"), QStringLiteral("@"),
-          QStringLiteral("@"), QStringLiteral("@"), QStringLiteral("Price"), QStringLiteral("Status"),
+          QStringLiteral("@"), QStringLiteral("@"), QStringLiteral("#Price"), QStringLiteral("Status"),
           QStringLiteral("Employee"), QStringLiteral("Descri")}},
         {"hand tags",
          [](MainWindow& m) { return refreshed(m, Refresh::SPShow, "lstSP"); },

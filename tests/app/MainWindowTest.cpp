@@ -406,7 +406,7 @@ TEST_F(LoginTest, ATryThatCannotBeCountedSaysWhyInsteadOfAWrongPassword) {
     db::Connection::setBusyTimeout(std::chrono::milliseconds(200));
     const auto otherDeskOpened = connect();
     db::Connection& otherDesk = *otherDeskOpened;
-    otherDesk.exec("BEGIN IMMEDIATE");
+    otherDesk.beginUnitInTurn();
     LoginWindow login;
     press(&login, "Command1");
     ASSERT_EQ(boxTexts(), QStringList{QStringLiteral("数据库正被其他工作站长时间占用，请稍后再试")});

@@ -202,10 +202,6 @@ QLineEdit* firstTextBox(QWidget* window) {
 const QString LeaveQuestion = QStringLiteral("输入的内容尚未保存，您是否确定要离开");
 } // namespace
 
-namespace {
-// A column's type as the shipped schema declares it: the word after its
-// name on its own line of the table's statement, where the schema writes
-// each column.
 std::string declaredType(const db::ShippedSchemaTable& table, std::string_view column) {
     std::istringstream lines{std::string(table.sql)};
     for (std::string line; std::getline(lines, line);) {
@@ -217,7 +213,6 @@ std::string declaredType(const db::ShippedSchemaTable& table, std::string_view c
     ADD_FAILURE() << "no line of table " << table.name << " declares column " << column;
     return {};
 }
-} // namespace
 
 // Each text column of the first row holds the long text (so that rows joined
 // by a text -- a card number, a name -- still meet), each number the big

@@ -8,6 +8,7 @@
 
 #include "UiTest.h"
 
+#include "db/ShippedSchema.h"
 #include "main/MainWindow.h"
 
 #include <QStringList>
@@ -16,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 class QLineEdit;
 
@@ -42,6 +44,10 @@ extern const std::map<QString, QString> OpenedFrom;
 // Two rows in every table, each text column of the first holding the long
 // text and the second a text far longer than anybody types.
 void fillEveryTable(const std::string& path);
+// A column's type as the shipped schema declares it: the word after its
+// name on its own line of the table's statement, where the schema writes
+// each column.
+std::string declaredType(const db::ShippedSchemaTable& table, std::string_view column);
 // Lets a window lay itself out.
 void settle(QWidget* window);
 // A widget's object name after those of the named widgets it lies in.

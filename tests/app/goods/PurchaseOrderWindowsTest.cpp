@@ -311,7 +311,7 @@ TEST_F(PurchaseOrderTest, TheTotalKeepsEveryFenAndSaysAnAmountThatIsNoNumber) {
     line("CG1", "矿泉水", 0.1);
     line("CG1", "果汁", 0.2);
     line("CG1", "茶", 0);
-    exec("UPDATE ddnr SET jhsumfee = '约十元' WHERE mc = '茶'");
+    storeAsAnOlderFile("UPDATE ddnr SET jhsumfee = '约十元' WHERE mc = '茶'");
     ui::PurchaseOrderWindow window(nullptr, 1, ui::PurchaseOrderWindow::Modify);
     EXPECT_EQ(list(&window)->count(), 3);
     EXPECT_EQ(text(&window, "Label5"), QStringLiteral("0.3（另有 1 行金额无法读取，未计入）"));
@@ -319,9 +319,12 @@ TEST_F(PurchaseOrderTest, TheTotalKeepsEveryFenAndSaysAnAmountThatIsNoNumber) {
 
 TEST_F(PurchaseOrderTest, TheTotalAddsEveryLineExactly) {
     order(1, "CG1", "未审核");
+    std::string lines;
     for (const char* amount : Awkward)
-        exec(std::string("INSERT INTO ddnr (lx, mc, jhsl, jhdj, jhsumfee, bh) VALUES ('饮料', '茶', 1, 1, ") +
-             amount + ", 'CG1')");
+        lines +=
+            std::string("INSERT INTO ddnr (lx, mc, jhsl, jhdj, jhsumfee, bh) VALUES ('饮料', '茶', 1, 1, ") +
+            amount + ", 'CG1');";
+    storeAsAnOlderFile(lines);
     ui::PurchaseOrderWindow window(nullptr, 1, ui::PurchaseOrderWindow::Modify);
     EXPECT_EQ(list(&window)->count(), 8);
     EXPECT_EQ(text(&window, "Label5"), awkwardTotal());

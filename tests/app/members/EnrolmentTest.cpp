@@ -133,16 +133,28 @@ TEST_F(EnrolmentFunctionTest, TheCardCheckRunsInsideTheUnitOfWork) {
 // card, not an engine error, and leaves nothing written.
 TEST_F(EnrolmentFunctionTest, AUniqueIndexRefusingTheNumberIsATakenCard) {
     exec("CREATE UNIQUE INDEX test_jf_card_unique ON jf (CustomerNumber)");
-    exec("CREATE TRIGGER other_desk AFTER INSERT ON cus BEGIN "
-         "INSERT INTO jf (CustomerNumber) VALUES (NEW.CustomerNumber); END");
+    exec(onServer()
+             ? "CREATE FUNCTION other_desk() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+               "INSERT INTO jf (CustomerNumber) VALUES (NEW.CustomerNumber); RETURN NULL; END $$; "
+               "CREATE TRIGGER other_desk AFTER INSERT ON cus FOR EACH ROW EXECUTE FUNCTION other_desk()"
+             : "CREATE TRIGGER other_desk AFTER INSERT ON cus BEGIN "
+               "INSERT INTO jf (CustomerNumber) VALUES (NEW.CustomerNumber); END");
     EXPECT_EQ(enrol({.member = member("E001", "10"), .fee = yuan("10"), .handler = "张三"}),
               EnrolmentOutcome::CardTaken);
     EXPECT_EQ(count("SELECT count(*) FROM cus"), 0);
     EXPECT_EQ(count("SELECT count(*) FROM jf"), 0);
 
-    // Any other failure is an error, and leaves nothing written either.
-    exec("DROP TRIGGER other_desk");
-    damageTable("ys"); // the fee's line cannot be written
+    // Any other failure is an error, and leaves nothing written either: the
+    // fee's line cannot be written, on the file for a damaged page, on the
+    // server for a plain error its trigger raises (no refused key).
+    exec(onServer() ? "DROP TRIGGER other_desk ON cus; DROP FUNCTION other_desk()"
+                    : "DROP TRIGGER other_desk");
+    if (onServer())
+        exec("CREATE FUNCTION test_ys_fails() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+             "RAISE EXCEPTION 'the disk failed'; END $$; CREATE TRIGGER test_ys_fails BEFORE INSERT ON ys "
+             "FOR EACH ROW EXECUTE FUNCTION test_ys_fails()");
+    else
+        damageTable("ys");
     EXPECT_THROW(enrol({.member = member("E001", "10"), .fee = yuan("10"), .handler = "张三"}), db::DbError);
     EXPECT_EQ(count("SELECT count(*) FROM cus"), 0);
 }

@@ -231,11 +231,12 @@ TEST_F(EnrolmentTest, TheWheelOverABoxNeverClickedChangesNothingStored) {
 // The member's two charge tabs (open and settled) add every line exactly;
 // a line that is no number, or has no amount, is said as lstYS says it.
 TEST_F(EnrolmentTest, TheChargeTabsTotalsAddEveryLine) {
-    exec("INSERT INTO cus (CustomerNumber, CustomerName) VALUES ('A001', '甲')");
+    std::string rows = "INSERT INTO cus (CustomerNumber, CustomerName) VALUES ('A001', '甲');";
     for (const char* status : {"未完成", "完成"})
         for (const char* amount : Awkward)
-            exec(std::string("INSERT INTO ys (wldw, SumFee, status, Descri) VALUES ('A001', ") + amount +
-                 ", '" + status + "', '私教课')");
+            rows += std::string("INSERT INTO ys (wldw, SumFee, status, Descri) VALUES ('A001', ") + amount +
+                    ", '" + status + "', '私教课');";
+    storeAsAnOlderFile(rows);
     MemberEditWindow edit(&main(), std::stoll(scalar("SELECT cusID FROM cus")));
     EXPECT_EQ(child<ReportList>(&edit, "lstYFByDW1")->count(), 8);
     const QString total = QStringLiteral("1000000123456790.51（另有 2 行金额无法读取，未计入）");

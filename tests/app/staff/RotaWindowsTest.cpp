@@ -276,9 +276,12 @@ TEST_F(StaffSequencesTest, AHandoverWritesBothRowsOrNeither) {
     EXPECT_EQ(staff::changeHandOver(c), staff::HandOverChangeSave::RecordGone);
 
     exec("INSERT INTO pb (employee, dateon, bh) VALUES ('张三', '2010-05-27 00:00:00', 'PB1')");
-    h.entryId = 1;
+    h.entryId = std::stoll(scalar("SELECT pbID FROM pb"));
     EXPECT_EQ(staff::recordHandOver(h), staff::HandOverSave::Saved);
     EXPECT_EQ(scalar("SELECT employee FROM pb"), "李四");
+    // The record's ID as the engine handed it out: the server's count moved
+    // past the one the rolled-back try took, the file's did not.
+    c.recordId = std::stoll(scalar("SELECT QJTBID FROM qjtb"));
     EXPECT_EQ(staff::changeHandOver(c), staff::HandOverChangeSave::Saved);
     EXPECT_EQ(scalar("SELECT employee FROM pb") + "/" + scalar("SELECT employee1 FROM qjtb"), "王五/王五");
 }

@@ -27,10 +27,12 @@ protected:
 };
 
 TEST_F(StaffTrainingTest, EveryRecordsTotalAddsEveryPurchase) {
+    std::string lines;
     for (const char* amount : Awkward)
-        exec(std::string("INSERT INTO sjgm (BH, MC, KH, SJ, DJ, Price, SL, DateOn, Employee) VALUES "
-                         "('SKD1', '王小明', 'A001', '孙教练', 1, ") +
-             amount + ", 1, '2010-05-27 00:00:00', '李四')");
+        lines += std::string("INSERT INTO sjgm (BH, MC, KH, SJ, DJ, Price, SL, DateOn, Employee) VALUES "
+                             "('SKD1', '王小明', 'A001', '孙教练', 1, ") +
+                 amount + ", 1, '2010-05-27 00:00:00', '李四');";
+    storeAsAnOlderFile(lines);
     TrainingLedgerWindow window(nullptr, Kind::Purchases, true);
     EXPECT_EQ(list(&window, "lstSJ")->count(), 8);
     EXPECT_EQ(label(&window, "Label5"), awkwardLinesTotal());

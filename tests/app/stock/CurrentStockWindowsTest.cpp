@@ -101,10 +101,12 @@ TEST_F(CurrentStockWindowsTest, TheQueryNarrowsByFieldsAndComparesSummedStockWit
 // '12.3元' as 12.3 and an empty value as 0, and said nothing), in the list
 // and in what the query lists.
 TEST_F(CurrentStockWindowsTest, AValueAddsItsRowsByTheOneRuleAndSaysThoseItCannotRead) {
+    std::string rows;
     for (const char* value : {"'12.3元'", "NULL", "0.005", "0.005", "1.005"})
-        exec(std::string("INSERT INTO dqkc (lxmc, MC, fac, jxtype, bh, ck, djj, gjj, xsjg, sl, JSumFee) "
-                         "SELECT lxmc, MC, fac, jxtype, bh, ck, djj, gjj, xsjg, 0, ") +
-             value + " FROM dqkc WHERE ck = '主仓' AND bh = 'P-1' LIMIT 1");
+        rows += std::string("INSERT INTO dqkc (lxmc, MC, fac, jxtype, bh, ck, djj, gjj, xsjg, sl, JSumFee) "
+                            "SELECT lxmc, MC, fac, jxtype, bh, ck, djj, gjj, xsjg, 0, ") +
+                value + " FROM dqkc WHERE ck = '主仓' AND bh = 'P-1' LIMIT 1;";
+    storeAsAnOlderFile(rows);
     const QString value = QStringLiteral("101.02（另有 2 行金额无法读取，未计入）");
     main().refresh(Refresh::DQKCShow);
     ASSERT_EQ(stock()->count(), 3);

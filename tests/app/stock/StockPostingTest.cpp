@@ -286,7 +286,7 @@ TEST_F(StockPostingTest, ReceiptFromARetailReturnCompletesAndReopensTheReturn) {
 
 TEST_F(StockPostingTest, AFailedPostingLeavesNothingAndCanBeRunAgain) {
     purchaseOrder("CGD1", {{treadmill, "2", "100", "200"}, {dumbbell, "1", "10", "10"}});
-    exec("UPDATE ddnr SET JHSL = 'x' WHERE MC = '哑铃'"); // a line the ledger cannot take
+    storeAsAnOlderFile("UPDATE ddnr SET JHSL = 'x' WHERE MC = '哑铃'"); // a line the ledger cannot take
     const Id id = receipt("RKD1", "CGD1");
     EXPECT_THROW(postReceipt(id, Posting::Audit), db::DbError);
     EXPECT_EQ(ledgerRows(), 0);
