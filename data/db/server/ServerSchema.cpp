@@ -133,7 +133,7 @@ private:
             sql += (c ? ",\n    " : "\n    ") + table.columns[c].definition;
         sql += "\n);";
         const std::string tableName = table.name;
-        ServerObject object{ServerObject::Kind::Table, tableName, tableName, sql, {}};
+        ServerObject object{ServerObject::Kind::Table, tableName, tableName, sql, {}, {}};
         for (const Column& column : table.columns)
             object.columns.emplace_back(column.name, column.definition);
         tables_[tableName] = std::move(table);
@@ -242,7 +242,7 @@ private:
         if (accept("WHERE"))
             sql += " WHERE " + condition(table->second, false);
         expectWord(";");
-        return {ServerObject::Kind::Index, indexName, tableName, sql + ';', {}};
+        return {ServerObject::Kind::Index, indexName, tableName, sql + ';', {}, {}};
     }
 
     // column | function(column) — either with COLLATE NOCASE, ASC or DESC.
@@ -390,7 +390,7 @@ private:
             "() RETURNS trigger LANGUAGE plpgsql AS $tavik$\nBEGIN\n    IF " + when +
             " THEN\n        RAISE EXCEPTION USING ERRCODE = '23T01', MESSAGE = " + std::string(message.text) +
             ";\n    END IF;\n    RETURN NEW;\nEND\n$tavik$;\n" + binding;
-        return {ServerObject::Kind::Trigger, triggerName, tableName, sql, binding};
+        return {ServerObject::Kind::Trigger, triggerName, tableName, sql, binding, {}};
     }
 
     std::string_view schema_;
