@@ -10,25 +10,10 @@ set(TAVIK_SERVER_APP_NOT_YET
     # (TestDatabase::storeAsAnOlderFile), which these fixtures do not use yet.
     PurchaseOrderTest.TheTotalKeepsEveryFenAndSaysAnAmountThatIsNoNumber
     PurchaseOrderTest.TheTotalAddsEveryLineExactly
-    RechargeTest.ABalanceIsRechargedByTheOneRuleOrNotAtAll
-    RechargeTest.RecordsTotalAddsEveryRecharge
     EnrolmentTest.TheChargeTabsTotalsAddEveryLine
-    CheckoutWindowTest.BalancesAreMovedByTheOneRule
-    CheckoutWindowTest.FiguresItCannotWorkOutAreCleared
-    CheckoutWindowTest.CardSettlementChecksThePasswordAndTheStoredBalance
-    PaymentTest.TheAccountIsDebitedByTheOneRule
-    PaymentTest.TheVoucherPaysTheFigureItShows
-    TotalsWindowsTest.IncomeExpenseDayMonthAndProfitAddEveryRowExactly
-    TotalsWindowsTest.GroupedViewsAddEveryGroupAndSayTheOneTheyCannotRead
-    TotalsWindowsTest.VoucherAndCheckoutAddEveryRowTheyList
-    TotalsWindowsTest.ReceivableAndPayableListsCountEveryRow
-    TotalsWindowsTest.GroupsAreListedByTheFiguresTheyShowAndExportedAsShown
-    TotalsWindowsTest.AnAmountStoredAsBytesReadsAsItsTextEverywhere
     StaffTrainingTest.EveryRecordsTotalAddsEveryPurchase
     StockPostingTest.AFailedPostingLeavesNothingAndCanBeRunAgain
     StoredTextExportTest.ATextHoldingANulOrAnEscapeExportsWhole
-    PaymentTest.APayableItCannotReadIsNeverPaid
-    TotalsWindowsTest.AGroupHoldingLinesItCannotReadAddsTheRestAndCountsThoseLines
     CurrentStockWindowsTest.AValueAddsItsRowsByTheOneRuleAndSaysThoseItCannotRead
     # (its fixture writes each column's name into every column, amounts too)
     ListFillTest.*
