@@ -117,9 +117,10 @@ Rows eTavecDBCall::DeleteJF(Text sCustomerNumber) {
 }
 
 // Balance, consumption points and the password state: MM reads "407958"
-// while no password is set and empty once one is.
+// while no password is set and empty once one is. The row's ID is read so
+// that a server reads a balance an older file kept ('12.3元') as it was.
 Records<JFXFRecord> eTavecDBCall::ShowCustomersZHByNumber(Text sCustomerNumber) {
-    return select<JFXF>("SELECT ZHYE, JF, CASE WHEN MM = ?1 THEN MM END AS MM FROM jf "
+    return select<JFXF>("SELECT jfID, ZHYE, JF, CASE WHEN MM = ?1 THEN MM END AS MM FROM jf "
                         "WHERE CustomerNumber = ?2 ORDER BY jfID",
                         {std::string(NoCardPassword), sCustomerNumber},
                         {{"ZHYE", &JFXF::ZHYE}, {"MM", &JFXF::MM}, {"JF", &JFXF::JF}}, "查询会员帐户");

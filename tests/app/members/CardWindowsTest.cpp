@@ -35,8 +35,11 @@ protected:
     // The recharge window shown for A001 (balance 250), recharged by 李四.
     void showA001(RechargeWindow& window) {
         addMember("A001", "甲", 250);
+        showFor(window, "A001");
+    }
+    void showFor(RechargeWindow& window, const char* card) {
         ASSERT_TRUE(showActive(&window));
-        set(&window, "Text1", QStringLiteral("A001"));
+        set(&window, "Text1", QString::fromUtf8(card));
         child<QComboBox>(&window, "Combo5")->setEditText(QStringLiteral("李四"));
     }
 };
@@ -135,9 +138,11 @@ TEST_F(RechargeTest, TheAmountRechargedIsTheOneShown) {
 // 105.01. One that is no amount ('12.3元' became 17.3), or none (became 5),
 // is never recharged: refused, naming it, with no log row either.
 TEST_F(RechargeTest, ABalanceIsRechargedByTheOneRuleOrNotAtAll) {
-    RechargeWindow window(&main());
-    showA001(window);
+    addMember("A001", "甲", 250);
+    // A window opened on the club as it is now recharges A001 by 5.
     const auto recharge = [&] {
+        RechargeWindow window(&main());
+        showFor(window, "A001");
         QLineEdit* amount = child<QLineEdit>(&window, "Text6");
         clickInText(amount, -1);
         amount->selectAll();
@@ -145,13 +150,22 @@ TEST_F(RechargeTest, ABalanceIsRechargedByTheOneRuleOrNotAtAll) {
         clickWithMouse(&window, "Command1");
         return boxTexts();
     };
-    for (const auto& [stored, shown] : {std::pair{"'12.3元'", "12.3元"}, {"NULL", "（空）"}}) {
-        exec(std::string("UPDATE jf SET ZHYE = ") + stored);
+    const struct {
+        const char* stored;
+        const char* read; // as stored, read with its row's ID
+        const char* shown;
+    } unreadable[] = {{"'12.3元'", "12.3元", "12.3元"}, {"NULL", "", "（空）"}};
+    for (const auto& [stored, read, shown] : unreadable) {
+        storeAsAnOlderFile(std::string("UPDATE jf SET ZHYE = ") + stored);
+        // Read with its ID, as the library reads a record: a server reads
+        // the value as the file held it.
+        const std::string before = row("SELECT jfID, ZHYE FROM jf");
+        EXPECT_EQ(before.substr(before.find('|') + 1), read);
         EXPECT_EQ(
             recharge(),
             QStringList{
                 QStringLiteral("会员卡 A001 的余额无法读取：%1，没有充值").arg(QString::fromUtf8(shown))});
-        EXPECT_EQ(scalar("SELECT quote(ZHYE) FROM jf"), stored);
+        EXPECT_EQ(row("SELECT jfID, ZHYE FROM jf"), before);
         EXPECT_EQ(scalar("SELECT count(*) FROM czjl"), "0");
     }
     exec("UPDATE jf SET ZHYE = 100.005");
@@ -284,9 +298,11 @@ TEST_F(RechargeTest, PasswordChangeAsksForTheOldOneOnceSet) {
 }
 
 TEST_F(RechargeTest, RecordsTotalAddsEveryRecharge) {
+    std::string rows;
     for (const char* amount : Awkward)
-        exec(std::string("INSERT INTO czjl (JE, DateOn, Employee, CusBH, CusName) VALUES (") + amount +
-             ", '2010-05-20 10:00:00', '张三', 'A001', '甲')");
+        rows += std::string("INSERT INTO czjl (JE, DateOn, Employee, CusBH, CusName) VALUES (") + amount +
+                ", '2010-05-20 10:00:00', '张三', 'A001', '甲');";
+    storeAsAnOlderFile(rows);
     RechargeRecordsWindow records(&main());
     EXPECT_EQ(child<ReportList>(&records, "lstCK")->count(), 8);
     EXPECT_EQ(child<QLabel>(&records, "Label3")->text(), awkwardLinesTotal());

@@ -30,7 +30,7 @@ protected:
              " ('次卡', 300, 20, '', '1', '计次'), ('体验', 0, 1, '', '1', '包时')");
         exec("INSERT INTO employee (EmployeeName) VALUES ('张三'), ('李四')");
         exec("INSERT INTO rshop (RShopName) VALUES ('总店')");
-        main_ = std::make_unique<ui::MainWindow>(QStringLiteral("admin"), [](int) { return true; });
+        openMain();
     }
     void TearDown() override {
         main_.reset();
@@ -38,6 +38,15 @@ protected:
     }
 
     ui::MainWindow& main() { return *main_; }
+    // TestDatabase's; on the server, where the copy is a new database, the
+    // main window is opened again on it.
+    void storeAsAnOlderFile(const std::string& sql) {
+        if (!onServer())
+            return TestDatabase::storeAsAnOlderFile(sql);
+        main_.reset();
+        TestDatabase::storeAsAnOlderFile(sql);
+        openMain();
+    }
     ui::ReportList* memberList() { return main_->list(QStringLiteral("lstEnp")); }
     // Clicks a list toolbar's button as the operator does (a disabled one takes no click).
     void toolbar(const char* toolbarName, const char* listName, ui::Button button) {
@@ -54,6 +63,10 @@ protected:
     }
 
 private:
+    void openMain() {
+        main_ = std::make_unique<ui::MainWindow>(QStringLiteral("admin"), [](int) { return true; });
+    }
+
     std::unique_ptr<ui::MainWindow> main_;
 };
 

@@ -246,7 +246,7 @@ TEST_F(CheckoutWindowTest, CardSettlementChecksThePasswordAndTheStoredBalance) {
     EXPECT_TRUE(field<QPushButton>(&window, "Command4")->isEnabled());
 
     auto* list = field<ReportList>(&window, "lstYFByDW");
-    const std::string before = scalar("SELECT count(*) || ZHYE || JF FROM jf, skjl");
+    const std::string before = written();
     click(&window, "Command4");
     EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("请在要结算的项目前打对号。")});
     list->setChecked(0, true);
@@ -258,7 +258,7 @@ TEST_F(CheckoutWindowTest, CardSettlementChecksThePasswordAndTheStoredBalance) {
     field(&window, "Text13")->setText(QStringLiteral("1234"));
     click(&window, "Command4");
     EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("帐户余额小于本次应收款金额。")});
-    EXPECT_EQ(scalar("SELECT count(*) || ZHYE || JF FROM jf, skjl"), before);
+    EXPECT_EQ(written(), before);
     EXPECT_EQ(count("SELECT count(*) FROM ys WHERE status = '完成'"), 0);
 
     list->setChecked(0, false);
@@ -472,7 +472,7 @@ TEST_F(CheckoutWindowTest, BalancesAreMovedByTheOneRule) {
     for (const auto& [stored, shown] :
          {std::pair{"'12.3元'", "12.3元"}, {"''", "（空）"}, {"NULL", "（空）"}}) {
         SCOPED_TRACE(stored);
-        exec(std::string("UPDATE jf SET ZHYE = ") + stored);
+        storeAsAnOlderFile(std::string("UPDATE jf SET ZHYE = ") + stored);
         EXPECT_EQ(
             settleOne("5", true),
             QStringList{
@@ -483,7 +483,7 @@ TEST_F(CheckoutWindowTest, BalancesAreMovedByTheOneRule) {
         EXPECT_EQ(scalar("SELECT count(*) FROM skjl"), "1");
         exec("DELETE FROM skjl; UPDATE zw SET ye = 0");
     }
-    exec("UPDATE jf SET ZHYE = 100; UPDATE zw SET ye = '5元' WHERE zh = '现金'");
+    storeAsAnOlderFile("UPDATE jf SET ZHYE = 100; UPDATE zw SET ye = '5元' WHERE zh = '现金'");
     EXPECT_EQ(settleOne("5", false), QStringList{QStringLiteral("帐户 现金 的余额无法读取：5元，没有结算")});
     EXPECT_TRUE(wroteNothing);
 }
@@ -523,8 +523,8 @@ TEST_F(CheckoutWindowTest, AProductLinesStockRowIsTheExactOppositeOfItsAmount) {
 TEST_F(CheckoutWindowTest, FiguresItCannotWorkOutAreCleared) {
     exec("INSERT INTO cus (CustomerNumber, CustomerName) VALUES ('C03', '孙七')");
     openLine("A01", "", "私教课", "40");
-    exec("INSERT INTO ys (YSBH, BH, wldw, SumFee, YF, sl, zkl, DateOn, status, Descri) VALUES "
-         "('SKD1', '', 'A01', '12.3元', 1, 1, 1, '2012-03-15 09:00:00', '未完成', '游泳')");
+    storeAsAnOlderFile("INSERT INTO ys (YSBH, BH, wldw, SumFee, YF, sl, zkl, DateOn, status, Descri) VALUES "
+                       "('SKD1', '', 'A01', '12.3元', 1, 1, 1, '2012-03-15 09:00:00', '未完成', '游泳')");
     CheckoutWindow window;
     ASSERT_TRUE(showActive(&window));
     showCard(window, "A01");

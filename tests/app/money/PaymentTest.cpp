@@ -142,27 +142,27 @@ TEST_F(PaymentTest, APayableNoLongerOpenAsListedPaysNothing) {
 // recording its total.
 TEST_F(PaymentTest, TheVoucherPaysTheFigureItShows) {
     const struct Case {
-        const char* payables; // the rows of 供应商丙: total, paid
+        const char* payables; // the rows of 供应商丙: number, total, paid
         bool ticked;          // paid by ticking them after a payment below the amount due
         const char* typed;    // typed over 本次付款金额 paying all (empty: as shown)
         const char* shown;    // 本次付款金额 as 确定 is pressed
         const char* recorded; // each payable's FK after paying
         const char* balance;  // the account's balance after paying, from 100
     } cases[] = {
-        {"(1.005, 0)", false, "", "1.01", "1.01", "98.99"},
-        {"(0.005, 0), (0.005, NULL)", false, "", "0.01", "0.01,0.0", "99.99"},
-        {"(50, 20)", true, "", "30", "30.0", "70.0"},
-        {"(0.005, 0), (1.005, 0.5)", true, "", "0.51", "0.01,0.5", "99.49"},
-        {"(1.005, 0), (2, 1)", true, "", "2.01", "1.01,1.0", "97.99"},
-        {"(1.005, 0), (2, 0)", false, "5", "5", "1.01,2.0", "95.0"},
+        {"('D1', 1.005, 0)", false, "", "1.01", "1.01", "98.99"},
+        {"('D1', 0.005, 0), ('D2', 0.005, NULL)", false, "", "0.01", "0.01,0.0", "99.99"},
+        {"('D1', 50, 20)", true, "", "30", "30.0", "70.0"},
+        {"('D1', 0.005, 0), ('D2', 1.005, 0.5)", true, "", "0.51", "0.01,0.5", "99.49"},
+        {"('D1', 1.005, 0), ('D2', 2, 1)", true, "", "2.01", "1.01,1.0", "97.99"},
+        {"('D1', 1.005, 0), ('D2', 2, 0)", false, "5", "5", "1.01,2.0", "95.0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.payables);
         exec("DELETE FROM yf; UPDATE zw SET ye = 100");
-        exec(std::string(
-                 "INSERT INTO yf (BH, WLDW, SumFee, FK, Status) SELECT 'D' || rowid, '供应商丙', column1, "
-                 "column2, '未完成' FROM (VALUES ") +
-             c.payables + ")");
+        exec(
+            std::string("INSERT INTO yf (BH, SumFee, FK, WLDW, Status) SELECT v.*, '供应商丙', '未完成' FROM "
+                        "(VALUES ") +
+            c.payables + ") AS v");
         PaymentVoucher voucher;
         ASSERT_TRUE(showActive(&voucher));
         payFrom6222(voucher, "供应商丙");
@@ -208,7 +208,7 @@ TEST_F(PaymentTest, TheAccountIsDebitedByTheOneRule) {
         return boxTexts();
     };
     for (const auto& [stored, shown] : {std::pair{"'12.3元'", "12.3元"}, {"NULL", "（空）"}}) {
-        exec(std::string("UPDATE zw SET ye = ") + stored + " WHERE zh = '6222'");
+        storeAsAnOlderFile(std::string("UPDATE zw SET ye = ") + stored + " WHERE zh = '6222'");
         const std::string before = written();
         EXPECT_EQ(
             pay(),
@@ -236,10 +236,10 @@ TEST_F(PaymentTest, APayableItCannotReadIsNeverPaid) {
         {"NULL", "NULL", "业务编号 C3 的金额无法读取：（空），没有付款"},
     };
     for (const Case& c : cases) {
-        exec(std::string(
-                 "DELETE FROM yf WHERE BH = 'C3'; INSERT INTO yf (BH, WLDW, SumFee, FK, Status) VALUES "
-                 "('C3', '供应商乙', ") +
-             c.total + ", " + c.paid + ", '未完成')");
+        storeAsAnOlderFile(
+            std::string("DELETE FROM yf WHERE BH = 'C3'; INSERT INTO yf (BH, WLDW, SumFee, FK, "
+                        "Status) VALUES ('C3', '供应商乙', ") +
+            c.total + ", " + c.paid + ", '未完成')");
         const std::string before = written();
         PaymentVoucher voucher;
         ASSERT_TRUE(showActive(&voucher));

@@ -44,13 +44,15 @@ std::vector<double> bars(QWidget* w) {
 
 class TotalsWindowsTest : public MoneyWindowTest {
 protected:
-    // A settled income line of a card paid yesterday, handled by `handler`.
-    void income(const std::string& amount, const std::string& handler = "李四",
-                const std::string& paidAt = "2012-03-14 11:00:00", const std::string& item = "私教课",
-                const std::string& card = "A01") {
-        exec("INSERT INTO ys (YSBH, wldw, SumFee, FK, FKSJ, Employee, status, Descri, ZH) VALUES ('SKD1', '" +
-             card + "', " + amount + ", " + amount + ", '" + paidAt + "', '" + handler + "', '完成', '" +
-             item + "', '现金')");
+    // A settled income line of a card paid yesterday, handled by `handler`:
+    // its statement, for exec() or, holding an odd amount, storeAsAnOlderFile().
+    static std::string income(const std::string& amount, const std::string& handler = "李四",
+                              const std::string& paidAt = "2012-03-14 11:00:00",
+                              const std::string& item = "私教课", const std::string& card = "A01") {
+        return "INSERT INTO ys (YSBH, wldw, SumFee, FK, FKSJ, Employee, status, Descri, ZH) VALUES ('SKD1', "
+               "'" +
+               card + "', " + amount + ", " + amount + ", '" + paidAt + "', '" + handler + "', '完成', '" +
+               item + "', '现金');";
     }
     // The cells of the workbook the window's 导出 writes.
     std::map<std::string, std::string> exported(QWidget* window) {
@@ -60,18 +62,18 @@ protected:
         return cells(path);
     }
     int exports_ = 0;
-    // A paid payable, paid yesterday.
-    void expense(const std::string& amount) {
-        exec("INSERT INTO yf (BH, WLDW, SumFee, FK, FKSJ, YFBH, Status) VALUES ('C1', '供应商', " + amount +
-             ", " + amount + ", '2012-03-14 11:00:00', 'FKD1', '完成')");
+    // A paid payable, paid yesterday: its statement, as income()'s.
+    static std::string expense(const std::string& amount) {
+        return "INSERT INTO yf (BH, WLDW, SumFee, FK, FKSJ, YFBH, Status) VALUES ('C1', '供应商', " + amount +
+               ", " + amount + ", '2012-03-14 11:00:00', 'FKD1', '完成');";
     }
 };
 
 TEST_F(TotalsWindowsTest, IncomeExpenseDayMonthAndProfitAddEveryRowExactly) {
-    for (const char* amount : Awkward) {
-        income(amount);
-        expense(amount);
-    }
+    std::string lines;
+    for (const char* amount : Awkward)
+        lines += income(amount) + expense(amount);
+    storeAsAnOlderFile(lines);
     IncomeStatistics incomeList;
     click(&incomeList, "Command2");
     EXPECT_EQ(field<ReportList>(&incomeList, "lstYFByDW")->count(), 8);
@@ -104,8 +106,10 @@ TEST_F(TotalsWindowsTest, IncomeExpenseDayMonthAndProfitAddEveryRowExactly) {
 // line is no number, or empty, says so.
 TEST_F(TotalsWindowsTest, GroupedViewsAddEveryGroupAndSayTheOneTheyCannotRead) {
     int handler = 0;
+    std::string lines;
     for (const char* amount : Awkward)
-        income(amount, "经办人" + std::to_string(++handler));
+        lines += income(amount, "经办人" + std::to_string(++handler));
+    storeAsAnOlderFile(lines);
     IncomeStatistics window;
     whenOpen([this](QWidget* w) {
         auto* list = field<ReportList>(w, "lstYFByDW");
@@ -126,8 +130,8 @@ TEST_F(TotalsWindowsTest, GroupedViewsAddEveryGroupAndSayTheOneTheyCannotRead) {
 }
 
 TEST_F(TotalsWindowsTest, YearsPastAHundredMillionAddUp) {
-    income("151520340", "李四", "2011-05-01 10:00:00");
-    income("165640335", "李四", "2012-03-14 10:00:00");
+    exec(income("151520340", "李四", "2011-05-01 10:00:00") +
+         income("165640335", "李四", "2012-03-14 10:00:00"));
     IncomeStatistics window;
     whenOpen([this](QWidget* w) {
         trigger(w, "Toolbar1#3");
@@ -139,14 +143,17 @@ TEST_F(TotalsWindowsTest, YearsPastAHundredMillionAddUp) {
 }
 
 TEST_F(TotalsWindowsTest, VoucherAndCheckoutAddEveryRowTheyList) {
-    for (const char* amount : Awkward) {
-        exec(std::string("INSERT INTO yf (BH, WLDW, SumFee, Status) VALUES ('C1', '供应商', ") + amount +
-             ", '未完成')");
-        exec(
-            std::string("INSERT INTO ys (YSBH, BH, wldw, SumFee, YF, sl, zkl, DateOn, status, Descri) VALUES "
-                        "('SKD1', '', 'A01', ") +
-            amount + ", " + amount + ", 1, 1, '2012-03-15 09:00:00', '未完成', '私教课')");
-    }
+    std::string rows;
+    for (const char* amount : Awkward)
+        rows += std::string("INSERT INTO yf (BH, WLDW, SumFee, Status) VALUES ('C1', '供应商', ") + amount +
+                ", '未完成');"
+                "INSERT INTO ys (YSBH, BH, wldw, SumFee, YF, sl, zkl, DateOn, status, Descri) VALUES "
+                "('SKD1', '', 'A01', " +
+                amount + ", " + amount + ", 1, 1, '2012-03-15 09:00:00', '未完成', '私教课');";
+    // And another party's payables, listed further on.
+    storeAsAnOlderFile(rows +
+                       "INSERT INTO yf (BH, WLDW, SumFee, FK, Status) VALUES "
+                       "('C2', '供应商乙', 10, 4, '未完成'), ('C3', '供应商乙', '5元', '1元', '未完成')");
     PaymentVoucher voucher;
     field<TextCombo>(&voucher, "Combo4")->setText(QStringLiteral("供应商"));
     EXPECT_EQ(field<ReportList>(&voucher, "lstYFByDW")->count(), 8);
@@ -158,8 +165,6 @@ TEST_F(TotalsWindowsTest, VoucherAndCheckoutAddEveryRowTheyList) {
 
     // A payable whose total and paid amount both cannot be read is one row
     // the amount due leaves out; the payment box takes the figure alone.
-    exec("INSERT INTO yf (BH, WLDW, SumFee, FK, Status) VALUES ('C2', '供应商乙', 10, 4, '未完成'), "
-         "('C3', '供应商乙', '5元', '1元', '未完成')");
     field<TextCombo>(&voucher, "Combo4")->setText(QStringLiteral("供应商乙"));
     const QString unread = QStringLiteral("（另有 1 行金额无法读取，未计入）");
     EXPECT_EQ(text(&voucher, "Text3"), QStringLiteral("10") + unread);
@@ -184,19 +189,22 @@ TEST_F(TotalsWindowsTest, VoucherAndCheckoutAddEveryRowTheyList) {
 // The receivable and payable lists: one row a card or party (its exact
 // sum), the status panel's total rounded to whole yuan after every row.
 TEST_F(TotalsWindowsTest, ReceivableAndPayableListsCountEveryRow) {
-    exec("DELETE FROM cus; DELETE FROM jf");
+    std::string rows = "DELETE FROM cus; DELETE FROM jf;";
     int card = 0;
     for (const char* amount : Awkward) {
         const std::string key = "C" + std::to_string(++card);
-        exec("INSERT INTO cus (CustomerNumber, CustomerName) VALUES ('" + key + "', '会员')");
-        exec("INSERT INTO ys (wldw, SumFee, status) VALUES ('" + key + "', " + amount + ", '未完成')");
-        exec("INSERT INTO yf (WLDW, SumFee, YF, Status) VALUES ('" + key + "', " + amount + ", 0, '未完成')");
+        rows += "INSERT INTO cus (CustomerNumber, CustomerName) VALUES ('" + key + "', '会员');" +
+                "INSERT INTO ys (wldw, SumFee, status) VALUES ('" + key + "', " + amount + ", '未完成');" +
+                "INSERT INTO yf (WLDW, SumFee, YF, Status) VALUES ('" + key + "', " + amount +
+                ", 0, '未完成');";
     }
     // A card and a party whose 5 stands beside a line that cannot be read.
-    exec("INSERT INTO cus (CustomerNumber, CustomerName) VALUES ('C9', '会员')");
-    exec("INSERT INTO ys (wldw, SumFee, status) VALUES ('C9', 5, '未完成'), ('C9', '5元', '未完成')");
-    exec("INSERT INTO yf (WLDW, SumFee, YF, Status) VALUES ('C9', 5, 0, '未完成'), ('C9', '5元', 0, "
-         "'未完成')");
+    storeAsAnOlderFile(rows +
+                       "INSERT INTO cus (CustomerNumber, CustomerName) VALUES ('C9', '会员');"
+                       "INSERT INTO ys (wldw, SumFee, status) VALUES ('C9', 5, '未完成'), ('C9', '5元', "
+                       "'未完成');"
+                       "INSERT INTO yf (WLDW, SumFee, YF, Status) VALUES ('C9', 5, 0, '未完成'), ('C9', "
+                       "'5元', 0, '未完成')");
     MainWindow main(QStringLiteral("admin"), [](int) { return true; });
     // 0.01 → 0, +2.68 → 3, -2.68 → 0, +1.01 → 1, +123456789.5 → 123456790
     // (the even one), +1e15, +5; "12.3元", NULL and "5元" said.
@@ -213,11 +221,12 @@ TEST_F(TotalsWindowsTest, ReceivableAndPayableListsCountEveryRow) {
 // the rest and counts those lines, never the group it lost; the total adds
 // every line it read, and the bar stands as high as the group's readable sum.
 TEST_F(TotalsWindowsTest, AGroupHoldingLinesItCannotReadAddsTheRestAndCountsThoseLines) {
+    std::string lines;
     for (const char* amount : {"100", "200.5", "'12.3元'", "X'FF'"})
-        income(amount, "李四", "2011-05-01 10:00:00");
-    income("925710", "李四", "2012-03-14 10:00:00");
-    income("'12.3元'", "李四", "2012-03-14 10:00:00");
-    income("5.5", "张三", "2012-03-14 10:00:00", "饮料");
+        lines += income(amount, "李四", "2011-05-01 10:00:00");
+    storeAsAnOlderFile(lines + income("925710", "李四", "2012-03-14 10:00:00") +
+                       income("'12.3元'", "李四", "2012-03-14 10:00:00") +
+                       income("5.5", "张三", "2012-03-14 10:00:00", "饮料"));
     IncomeStatistics window;
     whenOpen([this](QWidget* w) {
         trigger(w, "Toolbar1#3");
@@ -261,10 +270,11 @@ TEST_F(TotalsWindowsTest, AGroupHoldingLinesItCannotReadAddsTheRestAndCountsThos
 // bytes spell in the checkout, the receivables list, the income list and
 // its grouping, which count the same lines they cannot read.
 TEST_F(TotalsWindowsTest, AnAmountStoredAsBytesReadsAsItsTextEverywhere) {
-    exec("INSERT INTO ys (YSBH, BH, wldw, SumFee, YF, sl, zkl, DateOn, status, Descri) VALUES "
-         "('SKD1', '', 'A01', X'37', X'37', 1, 1, '2012-03-15 09:00:00', '未完成', '私教课')");
+    std::string lines = "INSERT INTO ys (YSBH, BH, wldw, SumFee, YF, sl, zkl, DateOn, status, Descri) VALUES "
+                        "('SKD1', '', 'A01', X'37', X'37', 1, 1, '2012-03-15 09:00:00', '未完成', '私教课');";
     for (const char* amount : {"X'37'", "X'372E3235'", "'12.3元'", "NULL"})
-        income(amount);
+        lines += income(amount);
+    storeAsAnOlderFile(lines);
 
     CheckoutWindow checkout;
     field<TextCombo>(&checkout, "Combo1")->setText(QStringLiteral("李四"));
@@ -292,9 +302,8 @@ TEST_F(TotalsWindowsTest, AnAmountStoredAsBytesReadsAsItsTextEverywhere) {
 // the window and in its export's 总计金额 row, whatever its groups' figures
 // add up to: two members' 0.005 show 0.01 each and 0.01 together.
 TEST_F(TotalsWindowsTest, AGroupingsTotalIsItsLinesSumRoundedOnceInTheWindowAndItsExport) {
-    exec("INSERT INTO cus (CustomerNumber, CustomerName) VALUES ('B02', '赵六')");
-    income("0.005");
-    income("0.005", "李四", "2012-03-14 11:00:00", "私教课", "B02");
+    exec("INSERT INTO cus (CustomerNumber, CustomerName) VALUES ('B02', '赵六');" + income("0.005") +
+         income("0.005", "李四", "2012-03-14 11:00:00", "私教课", "B02"));
     MonthlyIncome window;
     EXPECT_EQ(text(&window, "Label4"), QStringLiteral("0.01"));
     whenOpen([this](QWidget* w) {
@@ -408,12 +417,10 @@ TEST_F(TotalsWindowsTest, EveryStatisticAddsUpToTheMoneyMoved) {
 // window shows it, one of more than fifteen significant digits as text.
 // Ordered by SQLite's sum(), the year holding '12.3元' came last.
 TEST_F(TotalsWindowsTest, GroupsAreListedByTheFiguresTheyShowAndExportedAsShown) {
-    income("422.51", "李四", "2016-05-01 10:00:00");
-    income("422.51", "李四", "2017-05-01 10:00:00");
-    income("'12.3元'", "李四", "2017-06-01 10:00:00");
-    income("429.51", "李四", "2018-05-01 10:00:00");
-    income("1e15", "李四", "2019-05-01 10:00:00");
-    income("422.51", "李四", "2019-06-01 10:00:00");
+    storeAsAnOlderFile(
+        income("422.51", "李四", "2016-05-01 10:00:00") + income("422.51", "李四", "2017-05-01 10:00:00") +
+        income("'12.3元'", "李四", "2017-06-01 10:00:00") + income("429.51", "李四", "2018-05-01 10:00:00") +
+        income("1e15", "李四", "2019-05-01 10:00:00") + income("422.51", "李四", "2019-06-01 10:00:00"));
     IncomeStatistics window;
     whenOpen([this](QWidget* w) {
         trigger(w, "Toolbar1#3");
