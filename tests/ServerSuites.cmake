@@ -44,13 +44,7 @@ set(TAVIK_SERVER_DATA_SUITES "*:-${TAVIK_SERVER_LEFT_OUT_TEXT}")
 set(TAVIK_SERVER_APP_FILE_SUITES
     # A step of SQLite's own statement (its registers, a function of the
     # file's engine registered into it).
-    StatementStepTest
-    # The desktop's habits of keys, boxes, sizes and the platform: widgets
-    # alone. The statements their windows run are run on the server by the
-    # window walk and the windows' own suites; on the server they would add
-    # a minute and a half of the run and nothing else.
-    KeysTest PlatformTest TimeBoxWalk TimeBoxTest TimePickerTest MoneyBoxWalk WindowSizesTest
-    LanguageTest HomeTest NewFilesTest ToolbarButtonsTest MessageBoxTest AboutBoxTest)
+    StatementStepTest)
 set(TAVIK_SERVER_APP_LEFT_OUT
     # The file copied in place, damaged, read-only, empty or not a database
     # under the desk: the file's own guard and failures.
