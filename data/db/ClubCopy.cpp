@@ -6,6 +6,7 @@
 #include "db/DbError.h"
 #include "db/ShippedSchema.h"
 #include "db/file/DatabaseCopy.h"
+#include "db/file/FedRows.h"
 #include "db/file/FileConnection.h"
 #include "db/file/FileIdentity.h"
 #include "db/file/FileStatement.h"
@@ -63,8 +64,6 @@ std::vector<ClubTable> clubTables() {
     }
     return tables;
 }
-
-using RowSink = std::function<void(std::span<const Cell>)>;
 
 // Where a copy reads from: one consistent state of a club.
 class ClubSource {
@@ -305,39 +304,23 @@ void noteId(const ClubTable& table, int key, std::span<const Cell> row, std::int
         highest = std::max(highest, row[key].integer);
 }
 
-// Into a file being made, in its open transaction: prepared INSERTs.
+// Into a file being made, in its open transaction: each table's rows read
+// on a thread of their own while this one stores them (FedRows.h).
 void fillFile(FileConnection& file, ClubSource& source, const CopyProgress& copied, const char* operation) {
+    RowFeeding feeding(file);
     TableWriter writer;
     writer.write = [&](const ClubTable& table, const std::vector<std::string>& columns, ClubSource& from,
                        std::int64_t& highest) {
-        std::string markers;
-        for (std::size_t i = 0; i < columns.size(); ++i)
-            markers += i ? ", ?" : "?";
-        const auto insert = file.prepare("INSERT INTO " + quoteIdentifier(table.name) + " (" +
-                                             columnList(columns) + ") VALUES (" + markers + ")",
-                                         false, operation);
         const int key = keyIndex(table, columns);
-        std::int64_t rows = 0;
-        from.read(table, columns, [&](std::span<const Cell> row) {
-            for (std::size_t i = 0; i < row.size(); ++i) {
-                const int at = static_cast<int>(i) + 1;
-                const Cell& value = row[i];
-                const bool bound =
-                    value.kind == Cell::Kind::Null      ? insert->bindNull(at)
-                    : value.kind == Cell::Kind::Integer ? insert->bindInteger(at, value.integer)
-                    : value.kind == Cell::Kind::Real    ? insert->bindReal(at, value.real)
-                    : value.blob ? static_cast<FileStatement&>(*insert).bindBlob(at, value.text)
-                                 : insert->bindText(at, value.text);
-                if (!bound)
-                    file.failStatement(operation);
-            }
-            if (insert->step() == Statement::Step::Failed)
-                file.failStatement(operation);
-            insert->reset();
-            noteId(table, key, row, highest);
-            ++rows;
-        });
-        return rows;
+        return feeding.store(
+            table.name, columns,
+            [&](const RowSink& store) {
+                from.read(table, columns, [&](std::span<const Cell> row) {
+                    noteId(table, key, row, highest);
+                    store(row);
+                });
+            },
+            operation);
     };
     HighWaterMarks marks;
     writer.mark = [&](const ClubTable& table, std::int64_t mark) {
@@ -462,11 +445,17 @@ void backupServerClub(const std::string& location, const std::string& target) {
         NewFile made = createFileBeside(target, BackupOperation);
         {
             FileConnection file(made.path());
+            // No one opens the file before it is whole and in place, and a
+            // backup that fails is removed: no journal, and one sync below
+            // instead of SQLite's at each commit.
+            file.exec("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF");
             file.exec(std::string("BEGIN;\n") + shippedSchemaSql());
             fillFile(file, source, {}, BackupOperation);
             file.exec("COMMIT");
             gatherMissingStatistics(file);
         }
+        if (const int error = made.sync())
+            throw DbError(BackupOperation, SQLITE_IOERR_FSYNC, systemErrorText(error) + "：" + made.path());
         if (const int error = made.replace(target))
             throw DbError(BackupOperation, SQLITE_CANTOPEN, systemErrorText(error) + "：" + target);
     } catch (const DbError& error) {
