@@ -39,6 +39,13 @@ namespace {
 constexpr const char* CopyOperation = "复制数据库";
 constexpr const char* BackupOperation = "备份数据库";
 constexpr const char* RestoreOperation = "还原数据库";
+// A backup's file, and the scratch files it is filled from, while they are
+// made: no one opens them before the backup is whole and in place, and a
+// backup that fails removes them, so no journal and no sync (the backup is
+// synced once before it is placed). A page cache of 16 MB instead of the
+// desks' 64 MB: building the indexes went faster with less (measured).
+constexpr const char* ScratchSettings =
+    "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA cache_size = -16384";
 
 // A table of the club as a copy moves it: its name and columns as the
 // schema spells them, and the column its rows are ordered and named by (its
@@ -430,7 +437,7 @@ void fillBackupInLanes(FileConnection& file, const std::string& target, ServerSo
             try {
                 ServerSource from(source, snapshot);
                 FileConnection part(parts[lane - 1].path());
-                part.exec("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF");
+                part.exec(ScratchSettings);
                 part.exec(std::string("BEGIN;\n") + shippedSchemaSql());
                 fillLane(part, from, lanes[lane]);
                 part.exec("COMMIT");
@@ -594,10 +601,7 @@ void backupServerClub(const std::string& location, const std::string& target) {
         NewFile made = createFileBeside(target, BackupOperation);
         {
             FileConnection file(made.path());
-            // No one opens the file before it is whole and in place, and a
-            // backup that fails is removed: no journal, and one sync below
-            // instead of SQLite's at each commit.
-            file.exec("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF");
+            file.exec(ScratchSettings);
             file.exec(std::string("BEGIN;\n") + shippedSchemaSql());
             fillBackupInLanes(file, target, source, BackupOperation);
             gatherMissingStatistics(file);
