@@ -6,6 +6,7 @@
 #include "db/DbError.h"
 #include "db/ShippedSchema.h"
 #include "db/file/DatabaseCopy.h"
+#include "db/file/FedRows.h"
 #include "db/file/FileConnection.h"
 #include "db/file/FileIdentity.h"
 #include "db/file/FileStatement.h"
@@ -18,13 +19,17 @@
 #include "db/server/ServerCopy.h"
 #include "db/server/ServerRestore.h"
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <span>
+#include <thread>
 #include <vector>
 
 namespace tavik::db {
@@ -34,6 +39,13 @@ namespace {
 constexpr const char* CopyOperation = "复制数据库";
 constexpr const char* BackupOperation = "备份数据库";
 constexpr const char* RestoreOperation = "还原数据库";
+// A backup's file, and the scratch files it is filled from, while they are
+// made: no one opens them before the backup is whole and in place, and a
+// backup that fails removes them, so no journal and no sync (the backup is
+// synced once before it is placed). A page cache of 16 MB instead of the
+// desks' 64 MB: building the indexes went faster with less (measured).
+constexpr const char* ScratchSettings =
+    "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA cache_size = -16384";
 
 // A table of the club as a copy moves it: its name and columns as the
 // schema spells them, and the column its rows are ordered and named by (its
@@ -63,8 +75,6 @@ std::vector<ClubTable> clubTables() {
     }
     return tables;
 }
-
-using RowSink = std::function<void(std::span<const Cell>)>;
 
 // Where a copy reads from: one consistent state of a club.
 class ClubSource {
@@ -148,9 +158,37 @@ private:
 class ServerSource final : public ClubSource {
 public:
     ServerSource(const std::string& location, const char* operation)
-        : server_(location, Connection::Mode::ReadOnly), operation_(operation) {
+        : location_(location), server_(location, Connection::Mode::ReadOnly), operation_(operation) {
         server_.exec("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
         kept_ = server::keptValues(server_, {}, {}, operation_);
+    }
+    // Another session reading the same state as `first`: its transaction's
+    // snapshot, exported, taken before anything else is read.
+    ServerSource(const ServerSource& first, const std::string& snapshot)
+        : location_(first.location_), server_(first.location_, Connection::Mode::ReadOnly),
+          operation_(first.operation_), kept_(first.kept_) {
+        // The server's own name for it, hex digits and dashes: quoted as it is.
+        if (snapshot.empty() || snapshot.find_first_not_of("0123456789ABCDEFabcdef-") != std::string::npos)
+            throw DbError(operation_, LibraryError::BadArgument, "服务器给出的快照名无效", snapshot);
+        server_.exec("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+        server::runStatements(server_, "SET TRANSACTION SNAPSHOT '" + snapshot + "'", operation_);
+    }
+    // The state this session reads, for others to read too (as above).
+    std::string exportSnapshot() {
+        const auto answer = server::runStatements(server_, "SELECT pg_export_snapshot()", operation_);
+        return PQgetvalue(answer.get(), 0, 0);
+    }
+    // The bytes each table of the club takes on the server, by its name in lower case.
+    std::map<std::string, std::int64_t> tableSizes() {
+        const auto answer =
+            server::runStatements(server_,
+                                  "SELECT c.relname, pg_relation_size(c.oid) FROM pg_class c "
+                                  "WHERE c.relnamespace = current_schema()::regnamespace AND c.relkind = 'r'",
+                                  operation_);
+        std::map<std::string, std::int64_t> sizes;
+        for (int i = 0; i < PQntuples(answer.get()); ++i)
+            sizes[PQgetvalue(answer.get(), i, 0)] = std::stoll(PQgetvalue(answer.get(), i, 1));
+        return sizes;
     }
     ~ServerSource() override {
         try {
@@ -211,6 +249,7 @@ public:
     }
 
 private:
+    std::string location_;
     ServerConnection server_;
     std::string operation_;
     std::vector<server::ColumnKind> kinds_; // of the columns columnsOf() gave last
@@ -305,39 +344,23 @@ void noteId(const ClubTable& table, int key, std::span<const Cell> row, std::int
         highest = std::max(highest, row[key].integer);
 }
 
-// Into a file being made, in its open transaction: prepared INSERTs.
+// Into a file being made, in its open transaction: each table's rows read
+// on a thread of their own while this one stores them (FedRows.h).
 void fillFile(FileConnection& file, ClubSource& source, const CopyProgress& copied, const char* operation) {
+    RowFeeding feeding(file);
     TableWriter writer;
     writer.write = [&](const ClubTable& table, const std::vector<std::string>& columns, ClubSource& from,
                        std::int64_t& highest) {
-        std::string markers;
-        for (std::size_t i = 0; i < columns.size(); ++i)
-            markers += i ? ", ?" : "?";
-        const auto insert = file.prepare("INSERT INTO " + quoteIdentifier(table.name) + " (" +
-                                             columnList(columns) + ") VALUES (" + markers + ")",
-                                         false, operation);
         const int key = keyIndex(table, columns);
-        std::int64_t rows = 0;
-        from.read(table, columns, [&](std::span<const Cell> row) {
-            for (std::size_t i = 0; i < row.size(); ++i) {
-                const int at = static_cast<int>(i) + 1;
-                const Cell& value = row[i];
-                const bool bound =
-                    value.kind == Cell::Kind::Null      ? insert->bindNull(at)
-                    : value.kind == Cell::Kind::Integer ? insert->bindInteger(at, value.integer)
-                    : value.kind == Cell::Kind::Real    ? insert->bindReal(at, value.real)
-                    : value.blob ? static_cast<FileStatement&>(*insert).bindBlob(at, value.text)
-                                 : insert->bindText(at, value.text);
-                if (!bound)
-                    file.failStatement(operation);
-            }
-            if (insert->step() == Statement::Step::Failed)
-                file.failStatement(operation);
-            insert->reset();
-            noteId(table, key, row, highest);
-            ++rows;
-        });
-        return rows;
+        return feeding.store(
+            table.name, columns,
+            [&](const RowSink& store) {
+                from.read(table, columns, [&](std::span<const Cell> row) {
+                    noteId(table, key, row, highest);
+                    store(row);
+                });
+            },
+            operation);
     };
     HighWaterMarks marks;
     writer.mark = [&](const ClubTable& table, std::int64_t mark) {
@@ -347,6 +370,122 @@ void fillFile(FileConnection& file, ClubSource& source, const CopyProgress& copi
     copyTables(source, writer, copied);
     raiseHighWaterMarksWithin(file, marks);
     giveIdentityWithin(file);
+}
+
+// Into a backup file being made (in its open transaction, the schema made):
+// the server's tables split into lanes of about equal bytes, each read by a
+// session of its own in one snapshot, the first lane stored into the file,
+// each other into a scratch file beside it meanwhile, whose tables then go
+// into the file as they are (SQLite copies a table and its indexes whole
+// into an empty one of the same shape). The file is not placed before it is
+// whole, so it is filled in several transactions; it ends outside any.
+void fillBackupInLanes(FileConnection& file, const std::string& target, ServerSource& source,
+                       const char* operation) {
+    constexpr std::size_t Lanes = 3;
+    const auto tables = clubTables();
+    const auto sizes = source.tableSizes();
+    // Largest first, each into the lane holding the fewest bytes (the file's own on a tie).
+    std::vector<std::size_t> order(tables.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    const auto sizeOf = [&](std::size_t i) {
+        const auto found = sizes.find(toLowerAscii(tables[i].name));
+        return found == sizes.end() ? std::int64_t{0} : found->second;
+    };
+    std::ranges::stable_sort(order, [&](std::size_t a, std::size_t b) { return sizeOf(a) > sizeOf(b); });
+    std::vector<std::vector<std::size_t>> lanes(Lanes);
+    std::vector<std::int64_t> load(Lanes, 0);
+    for (const std::size_t i : order) {
+        const auto lane = static_cast<std::size_t>(std::ranges::min_element(load) - load.begin());
+        lanes[lane].push_back(i);
+        load[lane] += sizeOf(i);
+    }
+
+    std::vector<std::int64_t> rows(tables.size(), 0), highest(tables.size(), 0);
+    std::atomic<bool> givingUp = false;
+    struct GaveUp {};
+    const auto fillLane = [&](FileConnection& into, ClubSource& from, const std::vector<std::size_t>& mine) {
+        RowFeeding feeding(into);
+        for (const std::size_t i : mine) {
+            const ClubTable& table = tables[i];
+            const auto columns = from.columnsOf(table);
+            if (columns.empty())
+                continue;
+            const int key = keyIndex(table, columns);
+            rows[i] = feeding.store(
+                table.name, columns,
+                [&](const RowSink& store) {
+                    from.read(table, columns, [&](std::span<const Cell> row) {
+                        if (givingUp.load(std::memory_order_relaxed))
+                            throw GaveUp{};
+                        noteId(table, key, row, highest[i]);
+                        store(row);
+                    });
+                },
+                operation);
+        }
+    };
+
+    const std::string snapshot = source.exportSnapshot();
+    std::vector<NewFile> parts;
+    std::vector<std::exception_ptr> failures(Lanes);
+    std::vector<std::thread> others;
+    for (std::size_t lane = 1; lane < Lanes; ++lane)
+        parts.push_back(createFileBeside(target, operation));
+    for (std::size_t lane = 1; lane < Lanes; ++lane)
+        others.emplace_back([&, lane] {
+            try {
+                ServerSource from(source, snapshot);
+                FileConnection part(parts[lane - 1].path());
+                part.exec(ScratchSettings);
+                part.exec(std::string("BEGIN;\n") + shippedSchemaSql());
+                fillLane(part, from, lanes[lane]);
+                part.exec("COMMIT");
+            } catch (...) {
+                failures[lane] = std::current_exception();
+                givingUp = true;
+            }
+        });
+    try {
+        fillLane(file, source, lanes[0]);
+        file.exec("COMMIT");
+    } catch (...) {
+        failures[0] = std::current_exception();
+        givingUp = true;
+    }
+    for (auto& other : others)
+        other.join();
+    // The first failure that is not a lane giving up because another failed.
+    for (const auto& failure : failures)
+        if (failure) {
+            try {
+                std::rethrow_exception(failure);
+            } catch (const GaveUp&) {
+            }
+        }
+
+    for (std::size_t lane = 1; lane < Lanes; ++lane) {
+        if (const auto attach = file.prepare("ATTACH ? AS lane", false, operation);
+            !attach->bindText(1, parts[lane - 1].path()) || attach->step() == Statement::Step::Failed)
+            file.failStatement(operation);
+        file.exec("BEGIN");
+        for (const std::size_t i : lanes[lane])
+            if (rows[i] > 0)
+                file.exec("INSERT INTO main." + quoteIdentifier(tables[i].name) + " SELECT * FROM lane." +
+                          quoteIdentifier(tables[i].name));
+        file.exec("COMMIT; DETACH lane");
+        parts[lane - 1].discard();
+    }
+
+    file.exec("BEGIN");
+    HighWaterMarks marks;
+    for (std::size_t i = 0; i < tables.size(); ++i)
+        if (tables[i].identity)
+            if (const auto mark = std::max(highest[i], source.mark(tables[i])); mark > 0)
+                marks.emplace_back(tables[i].name, mark);
+    raiseHighWaterMarksWithin(file, marks);
+    giveIdentityWithin(file);
+    file.exec("COMMIT");
 }
 
 using ServerStep = std::function<void(ServerConnection&)>;
@@ -462,11 +601,13 @@ void backupServerClub(const std::string& location, const std::string& target) {
         NewFile made = createFileBeside(target, BackupOperation);
         {
             FileConnection file(made.path());
+            file.exec(ScratchSettings);
             file.exec(std::string("BEGIN;\n") + shippedSchemaSql());
-            fillFile(file, source, {}, BackupOperation);
-            file.exec("COMMIT");
+            fillBackupInLanes(file, target, source, BackupOperation);
             gatherMissingStatistics(file);
         }
+        if (const int error = made.sync())
+            throw DbError(BackupOperation, SQLITE_IOERR_FSYNC, systemErrorText(error) + "：" + made.path());
         if (const int error = made.replace(target))
             throw DbError(BackupOperation, SQLITE_CANTOPEN, systemErrorText(error) + "：" + target);
     } catch (const DbError& error) {

@@ -37,7 +37,8 @@ using CopyProgress = std::function<void(const TableCopied&)>;
 void copyClub(const std::string& source, const std::string& target, const CopyProgress& copied = {});
 
 // A backup of the club on the server at `location`: one consistent state
-// (a REPEATABLE READ READ ONLY transaction) while desks work, written into
+// (REPEATABLE READ READ ONLY transactions in one snapshot, its tables read
+// by several sessions at once) while desks work, written into
 // a club file made from the schema beside `target` and put there whole,
 // replacing the file of that name. Throws DbError (operation "备份数据库").
 void backupServerClub(const std::string& location, const std::string& target);

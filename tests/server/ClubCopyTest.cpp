@@ -24,6 +24,7 @@
 #include <new>
 #include <sys/mman.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -290,6 +291,40 @@ TEST_F(ClubCopyTest, ABackupWhileADeskWritesHoldsOneConsistentState) {
     EXPECT_GE(std::stoi(lines), 50);
     EXPECT_EQ(fileValue(backup, "SELECT count(*) FROM czjl WHERE Employee = 'pair'"), lines);
     EXPECT_LT(std::stoi(lines), std::stoi(serverValue(server_, "SELECT count(*) FROM ys")));
+}
+
+// A backup whose server fails while the club's rows stream in (a session
+// of the backup's ended by the server midway) stops every session and
+// thread it runs and throws, leaving no backup and no file of its own in
+// the folder.
+TEST_F(ClubCopyTest, ABackupWhoseServerFailsMidwayLeavesNoFile) {
+    db::copyClub(clubFile("source.db", ""), server_);
+    {
+        const Session s = session(server_);
+        PQclear(PQexec(s.get(), "INSERT INTO ys (descri, sumfee) SELECT 'line ' || g, g "
+                                "FROM generate_series(1, 300000) g"));
+        PQclear(PQexec(s.get(), "INSERT INTO czjl (employee, je) SELECT 'desk', g "
+                                "FROM generate_series(1, 300000) g"));
+    }
+    std::atomic<bool> ended = false, backingUp = true;
+    std::thread server([&] {
+        const Session s = session(server_);
+        while (backingUp && !ended) {
+            std::unique_ptr<PGresult, decltype(&PQclear)> result(
+                PQexec(s.get(),
+                       "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = "
+                       "current_database() AND pid <> pg_backend_pid() AND query LIKE 'COPY (SELECT%'"),
+                &PQclear);
+            ended = PQntuples(result.get()) > 0;
+        }
+    });
+    const std::string backup = at("backup.db");
+    EXPECT_THROW(db::backupClub(server_, backup), db::DbError);
+    backingUp = false;
+    server.join();
+    ASSERT_TRUE(ended) << "the backup ended before a session of it was ended";
+    for (const auto& entry : fs::directory_iterator(folder_))
+        EXPECT_FALSE(entry.path().filename().string().starts_with("backup.db")) << entry.path();
 }
 
 // Runs a program of the server's (pg_dump, pg_restore) without a shell;
