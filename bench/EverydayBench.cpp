@@ -59,7 +59,7 @@ std::string cardWithLinesAt(std::int64_t i) {
 constexpr const char* MemberByCard = "SELECT cusID, CustomerNumber, CustomerName, HJGE, LXR, Phone, address, "
                                      "Employee, CType, SSFB, sycs, RHSJ, "
                                      "Status FROM cus WHERE CustomerNumber = ? ORDER BY cusID";
-constexpr const char* AccountByCard = "SELECT ZHYE, JF, CASE WHEN MM = ?1 THEN MM END AS MM FROM jf "
+constexpr const char* AccountByCard = "SELECT jfID, ZHYE, JF, CASE WHEN MM = ?1 THEN MM END AS MM FROM jf "
                                       "WHERE CustomerNumber = ?2 ORDER BY jfID";
 constexpr const char* OpenLinesOfCard =
     "SELECT YSID, BH, YF, Descri1, zkl, sl, SumFee, Employee, DateOn, Descri FROM ys "

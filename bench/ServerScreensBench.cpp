@@ -178,8 +178,8 @@ constexpr const char* OpenLinesOfCard =
     "SELECT YSID, BH, YF, Descri1, zkl, sl, SumFee, Employee, DateOn, Descri FROM ys WHERE wldw = $1 AND "
     "EXISTS "
     "(SELECT 1 FROM cus WHERE cus.CustomerNumber = ys.wldw) AND status <> '完成' ORDER BY YSID";
-constexpr const char* AccountByCard =
-    "SELECT ZHYE, JF, CASE WHEN MM = $1 THEN MM END AS MM FROM jf WHERE CustomerNumber = $2 ORDER BY jfID";
+constexpr const char* AccountByCard = "SELECT jfID, ZHYE, JF, CASE WHEN MM = $1 THEN MM END AS MM FROM jf "
+                                      "WHERE CustomerNumber = $2 ORDER BY jfID";
 constexpr const char* ChargeNumberInLines = "SELECT 1 FROM ys WHERE YSBH = $1 LIMIT 1";
 constexpr const char* ChargeNumberInReceipts = "SELECT 1 FROM skjl WHERE BH = $1 LIMIT 1";
 

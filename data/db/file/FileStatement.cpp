@@ -1,6 +1,7 @@
 #include "db/file/FileStatement.h"
 
 #include "core/Text.h"
+#include "db/Affinity.h"
 #include "db/file/Step.h"
 
 #include <sqlite3.h>
@@ -15,18 +16,6 @@ FileStatement::~FileStatement() {
 
 bool isDateType(const char* declaredType) {
     return declaredType && toLowerAscii(declaredType).find("date") != std::string::npos;
-}
-
-Statement::NumberColumn numberType(const char* declaredType) {
-    if (!declaredType)
-        return Statement::NumberColumn::No;
-    const std::string type = toLowerAscii(declaredType);
-    const auto has = [&type](const char* part) { return type.find(part) != std::string::npos; };
-    if (has("int"))
-        return Statement::NumberColumn::Whole;
-    if (has("char") || has("clob") || has("text") || has("blob") || type.empty() || isDateType(declaredType))
-        return Statement::NumberColumn::No;
-    return Statement::NumberColumn::Decimal;
 }
 
 bool FileStatement::readOnly() const {
@@ -100,6 +89,26 @@ std::string_view FileStatement::columnName(int column) const {
 bool FileStatement::isDateColumn(int column) const {
     return isDateType(sqlite3_column_decltype(stmt_, column));
 }
+
+namespace {
+// What numbers a declared type holds (the club's schema declares INTEGER
+// and REAL).
+Statement::NumberColumn numberType(const char* declaredType) {
+    if (!declaredType || isDateType(declaredType)) // an expression, or a date (of numeric affinity)
+        return Statement::NumberColumn::No;
+    switch (affinityOf(declaredType)) {
+    case Affinity::Integer:
+        return Statement::NumberColumn::Whole;
+    case Affinity::Real:
+    case Affinity::Numeric:
+        return Statement::NumberColumn::Decimal;
+    case Affinity::Text:
+    case Affinity::Blob:
+        break;
+    }
+    return Statement::NumberColumn::No;
+}
+} // namespace
 
 Statement::NumberColumn FileStatement::numberColumn(int column) const {
     return numberType(sqlite3_column_decltype(stmt_, column));

@@ -53,8 +53,5 @@ private:
 
 // Whether a column's declared type (NULL for an expression) is a date type.
 bool isDateType(const char* declaredType);
-// What numbers a declared type holds (the club's schema declares INTEGER
-// and REAL), by SQLite's rules for a column's affinity.
-Statement::NumberColumn numberType(const char* declaredType);
 
 } // namespace tavik::db

@@ -1,6 +1,7 @@
 #include "db/server/Dialect.h"
 
 #include "core/Text.h"
+#include "db/Affinity.h"
 
 #include <algorithm>
 #include <cctype>
@@ -227,17 +228,18 @@ bool among(const SqlToken& token, std::span<const std::string_view> words) {
 
 // The type a CAST gives the value, by SQLite's rules of affinity.
 std::string castType(std::string_view typeName) {
-    const std::string t = toLowerAscii(typeName);
-    if (t.find("int") != std::string::npos)
+    switch (affinityOf(typeName)) {
+    case Affinity::Integer:
         return "bigint";
-    if (t.find("char") != std::string::npos || t.find("clob") != std::string::npos ||
-        t.find("text") != std::string::npos)
+    case Affinity::Text:
         return "text";
-    if (t.empty() || t.find("blob") != std::string::npos)
+    case Affinity::Blob:
         return "bytea";
-    if (t.find("real") != std::string::npos || t.find("floa") != std::string::npos ||
-        t.find("doub") != std::string::npos)
+    case Affinity::Real:
         return "double precision";
+    case Affinity::Numeric:
+        break;
+    }
     return "numeric";
 }
 

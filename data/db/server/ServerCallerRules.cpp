@@ -82,12 +82,12 @@ std::string unevenSpelling(const std::vector<SqlToken>& tokens) {
 ServerCallerRules::ServerCallerRules(const Connection& connection, std::vector<std::string> tables,
                                      std::string operation, std::chrono::milliseconds time)
     : connection_(asServer(connection)), tables_(std::move(tables)), operation_(std::move(operation)) {
-    savepoint_ = connection_.inTransaction();
+    const bool savepoint = connection_.inTransaction();
     // Sent with the statement as it is prepared, and ended as it runs
     // (ServerConnection::CallerRound). The plan EXPLAIN shows is then the
     // plan that runs (refusal()).
     ServerConnection::CallerRound round;
-    if (savepoint_)
+    if (savepoint)
         round.opening = {"SAVEPOINT tavik_caller", "SET TRANSACTION READ ONLY"};
     else
         round.opening = {"BEGIN TRANSACTION READ ONLY"};
@@ -95,20 +95,22 @@ ServerCallerRules::ServerCallerRules(const Connection& connection, std::vector<s
         round.opening.end(),
         {"SET LOCAL statement_timeout = " + std::to_string(std::max<std::int64_t>(1, time.count())),
          "SET LOCAL plan_cache_mode = force_generic_plan", "SET LOCAL standard_conforming_strings = on"});
-    round.closing = savepoint_ ? std::vector<std::string>{"ROLLBACK TO SAVEPOINT tavik_caller",
-                                                          "RELEASE SAVEPOINT tavik_caller"}
-                               : std::vector<std::string>{"ROLLBACK"};
+    round.closing = savepoint ? std::vector<std::string>{"ROLLBACK TO SAVEPOINT tavik_caller",
+                                                         "RELEASE SAVEPOINT tavik_caller"}
+                              : std::vector<std::string>{"ROLLBACK"};
     connection_.beginCallerRound(std::move(round));
 }
 
 ServerCallerRules::~ServerCallerRules() {
+    // Not ended by the statement's run (it never ran, or failed): ended here.
     const auto* round = connection_.callerRound();
-    const bool open = round && round->opened && !round->closed;
+    std::string closing;
+    if (round && round->opened && !round->closed)
+        for (const std::string& sql : round->closing)
+            closing += sql + ";";
     connection_.endCallerRound();
-    if (!open || connection_.lost())
-        return;
-    PQclear(connection_.execAnswered(
-        savepoint_ ? "ROLLBACK TO SAVEPOINT tavik_caller; RELEASE SAVEPOINT tavik_caller" : "ROLLBACK"));
+    if (!closing.empty() && !connection_.lost())
+        PQclear(connection_.execAnswered(closing));
 }
 
 bool ServerCallerRules::timedOut(const DbError& error) const {
@@ -277,7 +279,7 @@ std::string ServerCallerRules::refusal(const Command* prepared) {
         return outsideTable_.empty() ? std::string() : "查询不能读取表 " + outsideTable_;
     // Read as the statement was prepared (ServerConnection::CallerRound).
     const auto* round = connection_.callerRound();
-    if (!round || !round->plan || round->statement != connection_.lastPrepared())
+    if (!round || !round->plan)
         return "只能执行一条查询语句"; // not the caller's one statement
     const PGresult* answer = round->plan.get();
     std::string plan;

@@ -24,7 +24,8 @@ class ServerConnection;
 //     whole row -- reads that, and a qualified one is refused above;
 //   * the statement runs in a READ ONLY transaction of its own (a
 //     savepoint inside a unit's), with statement_timeout for its time, rolled
-//     back when the CallerQuery closes: no lock outlasts it.
+//     back in the round trip that runs it (or when the CallerQuery closes,
+//     if it never ran): no lock outlasts it.
 // Values are held to the server's own limit (1 GB) and the time limit; a
 // value bound to the query is held to CallerQuery::ValueLength.
 class ServerCallerRules final : public CallerRules {
@@ -45,7 +46,6 @@ private:
     const ServerConnection& connection_;
     std::vector<std::string> tables_;
     std::string operation_;
-    bool savepoint_ = false;
     std::string outsideTable_; // tableOutside() of the statement text() gave
 };
 

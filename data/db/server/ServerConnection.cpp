@@ -704,7 +704,6 @@ std::unique_ptr<Statement> ServerConnection::prepare(std::string_view sql, bool,
     text.text =
         server::columnsSpelledOut(text.text, [this](const std::string& table) { return columnsOf(table); });
     std::string name = nextStatementName();
-    lastPrepared_ = name;
     if (callerRound_ && !callerRound_->opened)
         return prepareCallersStatement(*this, std::move(text), std::move(name), operation);
     auto prepared = own(answerOf(PQsendPrepare(conn_, name.c_str(), text.text.c_str(), 0, nullptr) == 1));

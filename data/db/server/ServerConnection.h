@@ -91,8 +91,6 @@ public:
     // A statement of this session's no longer used: let go of on the server
     // with others, later.
     void letGo(const std::string& name) const;
-    // The name of the statement prepare() made last.
-    const std::string& lastPrepared() const { return lastPrepared_; }
     // The schema holding the club's tables, and every schema of the database.
     const std::string& clubSchema() const { return clubSchema_; }
     bool isSchema(const std::string& name) const;
@@ -172,7 +170,6 @@ private:
     mutable std::vector<std::string> schemas_;
     mutable std::optional<std::int64_t> clubShape_;
     mutable bool keepsValues_ = false;
-    mutable std::string lastPrepared_;
     mutable std::optional<CallerRound> callerRound_;
 };
 
