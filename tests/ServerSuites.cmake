@@ -18,8 +18,6 @@ set(TAVIK_SERVER_LEFT_OUT
     # file's own BEGIN IMMEDIATE.
     DesksTest.ACopy* DesksTest.ADeskFinding* DesksTest.ADeskOnTheFileReplaced* DesksTest.AFile*
     DesksTest.AUnitMeetingACopy* DesksTest.ABackupCopiedInPlace* DesksTest.ALockHeldPastTheBusyTimeoutIsToldPlainly
-    # A bound of 250 ms, not met on a loaded machine.
-    DesksTest.ADeskSavingNowAndThenTakesItsTurnBesideDesksSavingBackToBack
     # A damaged page, SQLite's query plans and planner statistics, SQLite's
     # generated columns: the file's own.
     MembersTest.PickListsSurviveAnUnreadableTableOtherReadersReportIt

@@ -4,6 +4,7 @@
 # found.
 set_tests_properties(
     DesksTest.ADeskSavingNowAndThenTakesItsTurnBesideDesksSavingBackToBack
+    server.DesksTest.ADeskSavingNowAndThenTakesItsTurnBesideDesksSavingBackToBack
     DesksTest.AFileThatNeverStandsStillIsRefusedOnceThePatienceIsOver
     DesksTest.ACopyThatStopsPartWayIsBeingCopiedThenSaidOnceAsWhatItIs
     CopyTest.ADeskIdleWhileACopyLandedServesItWithoutTheWholeWait

@@ -9,6 +9,12 @@ namespace {
 std::mutex clockMutex;
 std::optional<DateTime> fixedTime;
 std::chrono::seconds elapsedAdvanced{0};
+std::optional<std::chrono::seconds> elapsedHeldAt;
+
+std::chrono::seconds steadySeconds() {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+        std::chrono::steady_clock::now().time_since_epoch());
+}
 } // namespace
 
 DateTime Clock::now() {
@@ -29,10 +35,18 @@ void Clock::setFixed(std::optional<DateTime> fixed) {
 }
 
 std::chrono::seconds Clock::elapsed() {
-    const auto steady =
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now().time_since_epoch());
+    const auto steady = steadySeconds();
     std::lock_guard lock(clockMutex);
-    return steady + elapsedAdvanced;
+    return elapsedHeldAt.value_or(steady) + elapsedAdvanced;
+}
+
+void Clock::holdElapsed(bool held) {
+    const auto steady = steadySeconds();
+    std::lock_guard lock(clockMutex);
+    if (held)
+        elapsedHeldAt = steady;
+    else
+        elapsedHeldAt.reset();
 }
 
 void Clock::advanceElapsed(std::chrono::seconds by) {

@@ -23,6 +23,9 @@ public:
     static std::chrono::seconds elapsed();
     // For tests: elapsed() moves on by `by`, as if that much time had passed.
     static void advanceElapsed(std::chrono::seconds by);
+    // For tests: elapsed() stands still but for advanceElapsed() while held,
+    // so that a test's own running time (across a second's turn) adds nothing.
+    static void holdElapsed(bool held);
 };
 
 } // namespace tavik

@@ -156,6 +156,11 @@ TEST_F(LoginTest, ShowPasswordTellsWhetherTheOperatorExistsButNotThePassword) {
 
 // The right password once worked after 40 wrong ones.
 TEST_F(LoginTest, AfterFiveWrongPasswordsANameWaitsLongerEachTimeOnEveryDeskUntilTheRightOne) {
+    // The waits are read to the second: only the desk's clock moves them.
+    Clock::holdElapsed(true);
+    struct Released {
+        ~Released() { Clock::holdElapsed(false); }
+    } released;
     setPassword("admin", "right");
     exec("INSERT INTO employee (EmployeeName, UserN) VALUES ('b', 'clerk')");
     setPassword("clerk", "clerk-pass");
