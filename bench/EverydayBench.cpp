@@ -288,9 +288,11 @@ void Settlement1000Lines_Facade(benchmark::State& state) {
         const auto accountId = std::stoll(target->back().ID.str());
         dbc->ZHJS(SettlingCard, "0", "1000");
         dbc->AddSKJL("admin", now, "1000", "0", "现金方式", SettlingCard, "结算", "SKD1", "1000");
+        std::vector<PaidLine> paid;
         for (const auto id : ids)
-            if (dbc->ShouK(id, "SKD1", "张三", now, "1", "现金", "完成", "") != 1)
-                state.SkipWithError("a line was not settled");
+            paid.push_back({id, "1"});
+        if (dbc->ShouKLines(paid, "SKD1", "张三", now, "现金", "完成", "") != SettledLines)
+            state.SkipWithError("the lines were not settled");
         dbc->CreditZW(accountId, "1000");
         work.commit();
     }
@@ -308,9 +310,19 @@ void Settlement1000Lines_PlainSqlite(benchmark::State& state) {
     PlainSqlite::Statement receipt(plain,
                                    "INSERT INTO skjl (Employee, DateOn, sk, zl, SKFS, CusBH, CusName, BH, "
                                    "JLJF) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    PlainSqlite::Statement settle(
-        plain, "UPDATE ys SET YSBH = ?, Employee = ?, FKSJ = ?, FK = ?, ZH = ?, status = ?, "
-               "Descri1 = ? WHERE YSID = ?");
+    // The lines settled 250 to a statement, each paid its own amount.
+    constexpr int LinesPerStatement = 250;
+    static_assert(SettledLines % LinesPerStatement == 0);
+    std::string paid, marks;
+    for (int i = 0; i < LinesPerStatement; ++i) {
+        paid +=
+            " WHEN ?" + std::to_string(7 + 2 * i) + " THEN CAST(?" + std::to_string(8 + 2 * i) + " AS REAL)";
+        marks += (i ? ", ?" : "?") + std::to_string(7 + 2 * i);
+    }
+    PlainSqlite::Statement settle(plain,
+                                  "UPDATE ys SET YSBH = ?1, Employee = ?2, FKSJ = ?3, ZH = ?4, status = ?5, "
+                                  "Descri1 = ?6, FK = CASE YSID" +
+                                      paid + " END WHERE YSID IN (" + marks + ")");
     PlainSqlite::Statement credit(plain, "UPDATE zw SET ye = round(IFNULL(ye, 0) + ?, 2) WHERE zwID = ?");
     const std::string now = Clock::now().stored();
     for (auto _ : state) {
@@ -325,11 +337,16 @@ void Settlement1000Lines_PlainSqlite(benchmark::State& state) {
         receipt.run({std::string("admin"), now, 1000.0, 0.0, std::string("现金方式"),
                      std::string(SettlingCard), std::string("结算"), std::string("SKD1"),
                      std::string("1000")});
-        for (const auto id : ids) {
-            settle.run({std::string("SKD1"), std::string("张三"), now, 1.0, std::string("现金"),
-                        std::string("完成"), std::string(), id});
-            if (settle.changes() != 1)
-                state.SkipWithError("a line was not settled");
+        for (std::size_t first = 0; first < ids.size(); first += LinesPerStatement) {
+            db::Params values{std::string("SKD1"), std::string("张三"), now,
+                              std::string("现金"), std::string("完成"), std::string()};
+            for (std::size_t i = first; i < first + LinesPerStatement; ++i) {
+                values.emplace_back(ids[i]);
+                values.emplace_back(1.0);
+            }
+            settle.run(values);
+            if (settle.changes() != LinesPerStatement)
+                state.SkipWithError("the lines were not settled");
         }
         credit.run({1000.0, std::int64_t{1}});
         commit.run();

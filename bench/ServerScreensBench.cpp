@@ -406,8 +406,8 @@ void Settlement_PlainLibpq(benchmark::State& state) {
             server.prepare("account", AccountByCard);
             server.prepare("money account", "SELECT zwID, ye FROM zw WHERE zh = $1 ORDER BY zwID");
             server.prepare("product",
-                           "SELECT lxmc, MC, fac, jxtype, bh, djj, gjj, xsjg FROM dqkc WHERE bh = $1 "
-                           "ORDER BY dqKCID DESC LIMIT 1");
+                           "SELECT lxmc, MC, fac, jxtype, bh, djj, gjj, xsjg FROM dqkc WHERE dqKCID IN "
+                           "(SELECT max(dqKCID) FROM dqkc WHERE bh IN ($1) GROUP BY bh)");
             server.prepare("in lines", ChargeNumberInLines);
             server.prepare("in receipts", ChargeNumberInReceipts);
             server.prepare(
@@ -420,8 +420,12 @@ void Settlement_PlainLibpq(benchmark::State& state) {
             server.prepare("receipt",
                            "INSERT INTO skjl (Employee, DateOn, sk, zl, SKFS, CusBH, CusName, BH, JLJF) "
                            "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9) RETURNING skjlid");
-            server.prepare("settle", "UPDATE ys SET YSBH = $1, Employee = $2, FKSJ = $3, FK = $4, ZH = $5, "
-                                     "status = $6, Descri1 = $7 WHERE YSID = $8");
+            server.prepare(
+                "settle",
+                "UPDATE ys SET YSBH = $1, Employee = $2, FKSJ = $3, ZH = $4, status = $5, Descri1 = $6, "
+                "FK = CASE YSID WHEN $7 THEN CAST($8 AS double precision) WHEN $9 THEN CAST($10 AS "
+                "double precision) WHEN $11 THEN CAST($12 AS double precision) END "
+                "WHERE YSID IN ($7, $9, $11)");
             server.prepare("credit", "UPDATE zw SET ye = balance_moved(ye, $1) WHERE zwID = $2");
         },
         [&](const PlainServer& server) {
@@ -444,12 +448,11 @@ void Settlement_PlainLibpq(benchmark::State& state) {
             server.run("points", {"0", SettlingCard});
             server.run("receipt", {"admin", "2026-12-16 00:00:00", "200", "32.41", "现金方式", SettlingCard,
                                    "结算", number.c_str(), "0"});
-            const char* shares[] = {"12.59", "150", "5"};
-            for (std::size_t l = 0; l < lines.size(); ++l)
-                fail(state,
-                     server.changed("settle", {number.c_str(), "张三", "2031-01-01 02:40:31", shares[l],
-                                               "现金", "完成", "", lines[l].c_str()}) != 1,
-                     "a line was not settled");
+            fail(state,
+                 server.changed("settle", {number.c_str(), "张三", "2031-01-01 02:40:31", "现金", "完成", "",
+                                           lines[0].c_str(), "12.59", lines[1].c_str(), "150",
+                                           lines[2].c_str(), "5"}) != 3,
+                 "the lines were not settled");
             fail(state, server.changed("credit", {"16759", account[0][0].c_str()}) != 1, "no credit");
             server.exec("COMMIT");
         },

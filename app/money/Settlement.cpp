@@ -82,19 +82,29 @@ SettlementRefusal checkCardPayment(eTavecDBCall& dbc, const Settlement& s, const
 }
 
 // In cash, each product line whose code the stock ledger knows leaves the
-// warehouse, which must then be named.
+// warehouse, which must then be named. The codes are looked up at once.
 SettlementRefusal gatherIssues(eTavecDBCall& dbc, const Settlement& s, Booking& booking) {
     if (!s.inCash)
         return None;
-    for (const SettledLine& line : s.lines) {
-        if (line.code.empty())
-            continue;
-        auto product = dbc.ShowDQKCStatus1(line.code);
-        if (!product || product->empty() || product->front().BH.empty())
+    std::vector<const SettledLine*> coded;
+    std::vector<std::string> codes;
+    for (const SettledLine& line : s.lines)
+        if (!line.code.empty()) {
+            coded.push_back(&line);
+            codes.push_back(line.code);
+        }
+    if (codes.empty())
+        return None;
+    const auto products = dbc.ShowDQKCStatusOfCodes(codes);
+    if (!products)
+        return None;
+    for (std::size_t i = 0; i < coded.size(); ++i) {
+        const DQKCRecord& product = (*products)[i];
+        if (product.BH.empty())
             continue;
         if (s.warehouse.empty())
             return NoWarehouse;
-        booking.issues.emplace_back(&line, product->front());
+        booking.issues.emplace_back(coded[i], product);
     }
     return None;
 }
@@ -149,9 +159,10 @@ std::vector<Money> paidShares(const Settlement& s) {
 // and the lines record its shares.
 void writeBooking(eTavecDBCall& dbc, const Settlement& s, const Booking& booking,
                   const std::string& receipt) {
-    for (const auto& [line, p] : booking.issues)
-        dbc.AddDQKC1(p.LXMC, p.MC, p.FAC, p.JXType, formatNumber(-line->quantity), line->unitPrice,
-                     negated(line->amount), s.warehouse, p.BH, p.DJJ, p.GJJ, p.XSJG, receipt);
+    std::vector<IssuedLine> issued;
+    for (const auto& [line, product] : booking.issues)
+        issued.push_back({product, formatNumber(-line->quantity), line->unitPrice, negated(line->amount)});
+    dbc.AddDQKCOfCheckout(issued, s.warehouse, receipt);
     const Money amount = s.amount();
     if (dbc.ZHJS(s.card, s.inCash ? "0" : amount.text(), std::to_string(s.points)) == 0)
         notWritten("会员帐户没有更新");
@@ -159,10 +170,12 @@ void writeBooking(eTavecDBCall& dbc, const Settlement& s, const Booking& booking
                 s.inCash ? "现金方式" : "帐户付款", s.card, s.memberName, receipt, std::to_string(s.points));
     const std::string now = Clock::now().stored();
     const std::vector<Money> shares = paidShares(s);
+    std::vector<PaidLine> paid;
     for (std::size_t i = 0; i < s.lines.size(); ++i)
-        if (dbc.ShouK(s.lines[i].id, receipt, s.handler, now, shares[i].text(), s.account, "完成",
-                      s.remark) != 1)
-            notWritten("收费项目已被修改或删除,没有结算");
+        paid.push_back({s.lines[i].id, shares[i].text()});
+    if (dbc.ShouKLines(paid, receipt, s.handler, now, s.account, "完成", s.remark) !=
+        static_cast<Rows>(paid.size()))
+        notWritten("收费项目已被修改或删除,没有结算");
     if (dbc.CreditZW(booking.account, amount.text()) != 1)
         notWritten("帐户没有更新");
 }

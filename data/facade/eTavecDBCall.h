@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tavik {
 
@@ -24,6 +25,20 @@ class RecordSet;
 using Text = const std::string&; // a text argument (names, numbers and dates as typed)
 using Id = std::int64_t;         // a record ID
 using Rows = std::int64_t;       // what a writer returns: how many rows it changed
+
+// A charge line a receipt settles, with the amount it records as paid.
+struct PaidLine {
+    Id id = 0;
+    std::string paid;
+};
+
+// A product line a checkout in cash issues from the warehouse: the product's
+// newest ledger row (its names, code, alert lines and sale price are copied)
+// and the quantity, unit price and amount the ledger row carries, as given.
+struct IssuedLine {
+    DQKCRecord product;
+    std::string quantity, unitPrice, amount;
+};
 
 // How a reader fills one property: from the result column of that name.
 template <class R> struct Fill {
@@ -77,6 +92,20 @@ public:
 #include "facade/AllFacadeMembers.inc"
 #undef TAVIK_MEMBER
 #undef TAVIK_EXTENSION
+
+    // The checkout's batches, not part of the library interface: a
+    // settlement of many lines sends a statement per batch, not per line.
+    // The newest ledger row of each code (as ShowDQKCStatus1 reads it; an
+    // empty record for a code the ledger does not know), in the order of
+    // `codes`; none when the object is not connected.
+    Records<DQKCRecord> ShowDQKCStatusOfCodes(const std::vector<std::string>& codes);
+    // The ledger rows of product lines issued under one receipt number, each
+    // as AddDQKC1 writes it.
+    Rows AddDQKCOfCheckout(const std::vector<IssuedLine>& lines, Text sCK, Text sBJ);
+    // Settles the lines under one receipt number as ShouK does, each line
+    // recording its own paid amount: how many lines changed.
+    Rows ShouKLines(const std::vector<PaidLine>& lines, Text sYSBH, Text sEmployee, Text sFKSJ, Text sZH,
+                    Text sStatus, Text sDescri);
 
     // Lists that may hold a million rows, read row by row. Not part of the
     // library interface: rather than one record per row, each row's texts

@@ -4,10 +4,10 @@
 
 namespace tavik::money {
 
-// The values that record a payment on one row -- a charge line settled at
-// checkout, a payable settled by a voucher -- in the order both statements
-// take them: document number, handler, time, amount, account, status,
-// remark, then the row's ID.
+// The values that record a payment on one row, a payable settled by a
+// voucher, in the order its statement takes them: document number, handler,
+// time, amount, account, status, remark, then the row's ID. Charge lines
+// settled at checkout check their time and amounts the same way (ShouKLines).
 inline db::Params paymentValues(Id id, Text number, Text employee, Text time, Text amount, Text account,
                                 Text status, Text remark) {
     return {

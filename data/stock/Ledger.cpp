@@ -1,6 +1,8 @@
 #include "facade/FacadeFrame.h"
 #include "stock/StockValues.h"
 
+#include <algorithm>
+
 namespace tavik {
 
 // Rows are only ever appended (audits, undos, checkout), rewritten for a
@@ -83,10 +85,46 @@ Rows eTavecDBCall::AddDQKC(Text sLXMC, Text sMC, Text sFAC, Text sJXType, Text s
 
 Rows eTavecDBCall::AddDQKC1(Text sLXMC, Text sMC, Text sFAC, Text sJXType, Text sSL, Text sJHJ, Text sJSumFee,
                             Text sCK, Text sBH, Text sDJJ, Text sGJJ, Text sXSJG, Text sBJ) {
-    return write(
-        appendMovement,
-        movement(sLXMC, sMC, sFAC, sJXType, sSL, sJHJ, sJSumFee, sCK, sBH, sDJJ, sGJJ, sXSJG, sBJ, true),
-        "销售出库");
+    IssuedLine line{.product = {}, .quantity = sSL, .unitPrice = sJHJ, .amount = sJSumFee};
+    line.product.LXMC = sLXMC;
+    line.product.MC = sMC;
+    line.product.FAC = sFAC;
+    line.product.JXType = sJXType;
+    line.product.BH = sBH;
+    line.product.DJJ = sDJJ;
+    line.product.GJJ = sGJJ;
+    line.product.XSJG = sXSJG;
+    return AddDQKCOfCheckout({line}, sCK, sBJ);
+}
+
+// The rows of a checkout's issued lines, a batch to a statement: each row
+// as appendMovement writes it, its values numbered from its own first.
+Rows eTavecDBCall::AddDQKCOfCheckout(const std::vector<IssuedLine>& lines, Text sCK, Text sBJ) {
+    constexpr std::size_t LinesPerStatement = 100; // 13 values each
+    Rows issued = 0;
+    for (std::size_t first = 0; first < lines.size(); first += LinesPerStatement) {
+        const std::size_t end = std::min(lines.size(), first + LinesPerStatement);
+        db::Params params;
+        std::string sql =
+            "INSERT INTO dqkc (lxmc, MC, fac, jxtype, sl, JHJ, JSumFee, ck, bh, djj, gjj, xsjg, "
+            "bj, LSJ) VALUES ";
+        for (std::size_t i = first; i < end; ++i) {
+            const auto n = [base = params.size()](int k) { return "?" + std::to_string(base + k); };
+            sql += (i == first ? "(" : ", (");
+            for (int k = 1; k <= 13; ++k)
+                sql += n(k) + ", ";
+            sql += "(SELECT LSJ FROM dqkc WHERE lxmc = " + n(1) + " AND MC = " + n(2) + " AND fac = " + n(3) +
+                   " AND jxtype = " + n(4) + " ORDER BY dqKCID DESC LIMIT 1))";
+            const IssuedLine& line = lines[i];
+            const DQKCRecord& p = line.product;
+            for (db::Value& value : movement(p.LXMC.str(), p.MC.str(), p.FAC.str(), p.JXType.str(),
+                                             line.quantity, line.unitPrice, line.amount, sCK, p.BH.str(),
+                                             p.DJJ.str(), p.GJJ.str(), p.XSJG.str(), sBJ, true))
+                params.push_back(std::move(value));
+        }
+        issued += write(sql, params, "销售出库");
+    }
+    return issued;
 }
 
 Rows eTavecDBCall::ModifyDQKC2(Text sLXMC, Text sMC, Text sFAC, Text sJXType, double SLSJ, Text sDJJ,
@@ -162,20 +200,47 @@ Records<DQKCRecord> eTavecDBCall::ShowDQKCStatus(Text sLXMC, Text sMC, Text sFAC
                                         "查询库存产品"));
 }
 
+namespace {
+const std::initializer_list<Fill<DQKCRecord>> productColumns{
+    {"lxmc", &DQKCRecord::LXMC},     {"MC", &DQKCRecord::MC},    {"fac", &DQKCRecord::FAC},
+    {"jxtype", &DQKCRecord::JXType}, {"bh", &DQKCRecord::BH},    {"djj", &DQKCRecord::DJJ},
+    {"gjj", &DQKCRecord::GJJ},       {"xsjg", &DQKCRecord::XSJG}};
+} // namespace
+
 Records<DQKCRecord> eTavecDBCall::ShowDQKCStatus1(Text sBH) {
     return oneRecord(
         select<DQKCRecord>("SELECT lxmc, MC, fac, jxtype, bh, djj, gjj, xsjg FROM dqkc WHERE bh = ? "
                            "ORDER BY dqKCID DESC LIMIT 1",
-                           {sBH},
-                           {{"lxmc", &DQKCRecord::LXMC},
-                            {"MC", &DQKCRecord::MC},
-                            {"fac", &DQKCRecord::FAC},
-                            {"jxtype", &DQKCRecord::JXType},
-                            {"bh", &DQKCRecord::BH},
-                            {"djj", &DQKCRecord::DJJ},
-                            {"gjj", &DQKCRecord::GJJ},
-                            {"xsjg", &DQKCRecord::XSJG}},
-                           "查询库存产品"));
+                           {sBH}, productColumns, "查询库存产品"));
+}
+
+Records<DQKCRecord> eTavecDBCall::ShowDQKCStatusOfCodes(const std::vector<std::string>& codes) {
+    constexpr std::size_t CodesPerStatement = 500;
+    Records<DQKCRecord> products = std::vector<DQKCRecord>();
+    products->reserve(codes.size());
+    for (std::size_t first = 0; first < codes.size(); first += CodesPerStatement) {
+        const std::size_t end = std::min(codes.size(), first + CodesPerStatement);
+        const db::Params params(codes.begin() + static_cast<std::ptrdiff_t>(first),
+                                codes.begin() + static_cast<std::ptrdiff_t>(end));
+        std::string marks;
+        for (std::size_t i = first; i < end; ++i)
+            marks += i == first ? "?" : ", ?";
+        const auto newest =
+            select<DQKCRecord>("SELECT lxmc, MC, fac, jxtype, bh, djj, gjj, xsjg FROM dqkc WHERE dqKCID IN "
+                               "(SELECT max(dqKCID) FROM dqkc WHERE bh IN (" +
+                                   marks + ") GROUP BY bh)",
+                               params, productColumns, "查询库存产品");
+        if (!newest)
+            return std::nullopt;
+        // A code is compared as the statement compared it: trimmed.
+        for (std::size_t i = first; i < end; ++i) {
+            const std::string_view code = trimBlanks(codes[i]);
+            const auto found = std::ranges::find_if(
+                *newest, [code](const DQKCRecord& row) { return row.BH.view() == code; });
+            products->push_back(found != newest->end() ? *found : DQKCRecord());
+        }
+    }
+    return products;
 }
 
 } // namespace tavik

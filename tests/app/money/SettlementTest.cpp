@@ -3,7 +3,13 @@
 #include "money/Settlement.h"
 #include "MoneyWindowTest.h"
 #include "db/DbError.h"
+#include "db/ThreadConnection.h"
+#include "db/file/FileConnection.h"
 #include "support/Desks.h"
+
+#include <sqlite3.h>
+
+#include <map>
 
 namespace tavik::test {
 namespace {
@@ -140,6 +146,60 @@ TEST_F(SettlementTest, CashIssuesProductsAndTheCardPaysFromItsBalance) {
     EXPECT_EQ(scalar("SELECT sk || '|' || zl || '|' || SKFS FROM skjl WHERE BH = 'SKD20123151001'"),
               "0.0|0.0|帐户付款");
     EXPECT_EQ(scalar("SELECT ye FROM zw WHERE zh = '现金'"), "100.0");
+}
+
+// A receipt of a member's every open line sends a statement per batch of
+// lines, not one per line: a few hundred lines are settled, their products
+// looked up and issued in a handful, each line paid its own share and each
+// product's ledger row carrying that product's retail price.
+TEST_F(SettlementTest, AReceiptOfManyLinesSettlesThemInAFewStatements) {
+    exec("DELETE FROM ys; UPDATE dqkc SET fac = '厂', jxtype = '瓶';"
+         "INSERT INTO dqkc (lxmc, MC, fac, jxtype, bh, sl, JSumFee, xsjg, LSJ, ck) VALUES "
+         "('饮料', '果汁', '厂', '瓶', 'P02', 10, 30, 5, 7, '一号库'), "
+         "('饮料', '咖啡', '厂', '瓶', 'P03', 10, 30, 5, 8, '一号库');"
+         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 260) "
+         "INSERT INTO ys (YSBH, BH, wldw, SumFee, DateOn, Employee, status, Descri, zkl, sl, YF) "
+         "SELECT 'SKD1', CASE WHEN i <= 110 THEN 'P0' || (1 + i % 3) WHEN i <= 115 THEN 'P99' ELSE '' END, "
+         "'A01', 2.5, '2012-03-15 09:00:00', '李四', '未完成', '项目' || i, 1, 1, 2.5 FROM n");
+    money::Settlement s = settlementOfA01(true);
+    s.tendered = *Money::parse("700");
+    const auto open = eTavecDBCall().ShowSKByMC("A01");
+    for (const auto& line : *open)
+        s.lines.push_back({std::stoll(line.ID.str()), line.BH.str(), 1, line.YF.str(), line.SumFee.str()});
+    ASSERT_EQ(s.lines.size(), 260u);
+
+    // On the file, SQLite's trace counts the statements that settle, look up and issue.
+    std::map<std::string, int> statements;
+    const auto connection = onServer() ? nullptr : db::threadConnection(path());
+    if (connection)
+        sqlite3_trace_v2(
+            db::asFile(*connection).handle(), SQLITE_TRACE_STMT,
+            [](unsigned, void* context, void* statement, void*) {
+                const std::string text = sqlite3_sql(static_cast<sqlite3_stmt*>(statement));
+                for (const char* kind : {"UPDATE ys SET YSBH", "INSERT INTO dqkc", "SELECT lxmc, MC, fac"})
+                    if (text.starts_with(kind))
+                        ++(*static_cast<std::map<std::string, int>*>(context))[kind];
+                return 0;
+            },
+            &statements);
+    const auto settled = money::settle(s);
+    if (connection)
+        sqlite3_trace_v2(db::asFile(*connection).handle(), 0, nullptr, nullptr);
+    ASSERT_EQ(settled.refusal, SettlementRefusal::None);
+
+    EXPECT_EQ(count("SELECT count(*) FROM ys WHERE status = '完成' AND FK = 2.5 AND YSBH = '" +
+                    settled.receipt + "'"),
+              260);
+    EXPECT_EQ(
+        scalar("SELECT group_concat(t, ',') FROM (SELECT bh || ':' || count(*) || ':' || min(LSJ) || ':' || "
+               "max(LSJ) || ':' || sum(sl) || ':' || sum(JSumFee) AS t FROM dqkc WHERE bj = '" +
+               settled.receipt + "' GROUP BY bh ORDER BY bh) AS issued"),
+        "P01:36:6.0:6.0:-36.0:-90.0,P02:37:7.0:7.0:-37.0:-92.5,P03:37:8.0:8.0:-37.0:-92.5");
+    EXPECT_EQ(scalar("SELECT ye FROM zw WHERE zh = '现金'"), "650.0");
+    if (connection)
+        EXPECT_EQ(statements,
+                  (std::map<std::string, int>{
+                      {"UPDATE ys SET YSBH", 2}, {"INSERT INTO dqkc", 2}, {"SELECT lxmc, MC, fac", 1}}));
 }
 
 // The card password is hashed before the settlement's unit of work, which
