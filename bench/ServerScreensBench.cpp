@@ -42,6 +42,8 @@
 #include "db/UnitOfWork.h"
 #include "facade/eTavecDBCall.h"
 #include "facade/mPower.h"
+#include "members/CardRecharge.h"
+#include "members/Enrolment.h"
 #include "money/Settlement.h"
 #include "ui/SearchQuery.h"
 #include "ui/Texts.h"
@@ -180,6 +182,8 @@ constexpr const char* OpenLinesOfCard =
     "(SELECT 1 FROM cus WHERE cus.CustomerNumber = ys.wldw) AND status <> '完成' ORDER BY YSID";
 constexpr const char* AccountByCard = "SELECT jfID, ZHYE, JF, CASE WHEN MM = $1 THEN MM END AS MM FROM jf "
                                       "WHERE CustomerNumber = $2 ORDER BY jfID";
+constexpr const char* RaiseCardBalance =
+    "UPDATE jf SET ZHYE = balance_moved(ZHYE, $1) WHERE CustomerNumber = $2";
 constexpr const char* ChargeNumberInLines = "SELECT 1 FROM ys WHERE YSBH = $1 LIMIT 1";
 constexpr const char* ChargeNumberInReceipts = "SELECT 1 FROM skjl WHERE BH = $1 LIMIT 1";
 
@@ -464,6 +468,172 @@ void Settlement_PlainLibpq(benchmark::State& state) {
         });
 }
 
+// ---- 会员充值 ----------------------------------------------------------------
+
+void Recharge_Library(benchmark::State& state) {
+    std::int64_t i = 0;
+    library(state, "recharge", [&] {
+        const ui::members::CardRecharge recharge{.card = cardAt(i++),
+                                                 .memberName = "会员",
+                                                 .time = "2026-12-16",
+                                                 .handler = "张三",
+                                                 .remark = "",
+                                                 .amount = *Money::parse("100")};
+        fail(state, ui::members::rechargeCard(recharge) != ui::members::RechargeOutcome::Recharged,
+             "not recharged");
+    });
+}
+
+void Recharge_PlainLibpq(benchmark::State& state) {
+    std::int64_t i = 0;
+    plain(
+        state, "recharge",
+        [](const PlainServer& server) {
+            server.prepare("account", AccountByCard);
+            server.prepare("log", "INSERT INTO czjl (JE, DateOn, Employee, CusBH, CusName, Descri) "
+                                  "VALUES ($1, $2, $3, $4, $5, $6) RETURNING czjlid");
+            server.prepare("raise", RaiseCardBalance);
+        },
+        [&](const PlainServer& server) {
+            const std::string card = cardAt(i++);
+            server.exec("BEGIN");
+            fail(state, server.run("account", {"407958", card.c_str()}).size() != 1, "no card account");
+            server.run("log", {"100", "2026-12-16 00:00:00", "张三", card.c_str(), "会员", ""});
+            fail(state, server.changed("raise", {"10000", card.c_str()}) != 1, "not recharged");
+            server.exec("COMMIT");
+        });
+}
+
+// ---- the member list ---------------------------------------------------------
+
+void MemberList_Library(benchmark::State& state) {
+    library(state, "member-list", [&] {
+        std::size_t rows = 0;
+        std::make_unique<eTavecDBCall>()->ShowCusRows([&](eTavecDBCall::RowTexts) { ++rows; });
+        fail(state, rows != LargeClub::Members, "not every member");
+    });
+}
+
+void MemberList_PlainLibpq(benchmark::State& state) {
+    plain(
+        state, "member-list",
+        [](const PlainServer& server) {
+            server.prepare("members",
+                           "SELECT cusID, CustomerNumber, CType, CustomerName, RHSJ, Status, Employee, "
+                           "Phone, address, SSFB FROM cus ORDER BY RHSJ, cusID");
+        },
+        [&](const PlainServer& server) {
+            fail(state, server.run("members", {}).size() != LargeClub::Members, "not every member");
+        });
+}
+
+// ---- 会员入会 ----------------------------------------------------------------
+
+// A card no member of the club holds, new at each call.
+std::string newCard() {
+    static int next = 0;
+    return "N" + std::to_string(++next);
+}
+
+void Enrolment_Library(benchmark::State& state) {
+    library(
+        state, "enrolment",
+        [&] {
+            ui::members::Enrolment enrolment;
+            enrolment.member.card = newCard();
+            enrolment.member.name = "新会员";
+            enrolment.member.joined = "2026-12-16";
+            enrolment.member.ends = "2027-12-16";
+            enrolment.member.category = "金卡";
+            enrolment.member.status = "使用";
+            enrolment.member.outlet = "总店";
+            enrolment.member.fee = "1000";
+            enrolment.fee = *Money::parse("1000");
+            enrolment.handler = "张三";
+            fail(state, ui::members::enrol(enrolment) != ui::members::EnrolmentOutcome::Enrolled,
+                 "not enrolled");
+        },
+        nextSecond);
+}
+
+void Enrolment_PlainLibpq(benchmark::State& state) {
+    plain(
+        state, "enrolment",
+        [](const PlainServer& server) {
+            server.prepare("member", "SELECT cusID FROM cus WHERE CustomerNumber = $1 ORDER BY cusID");
+            server.prepare("account", AccountByCard);
+            server.prepare(
+                "enrol",
+                "INSERT INTO cus (CustomerNumber, CustomerName, Licence, QYDM, address, Phone, Phone1, "
+                "Phone2, RHSJ, JSSJ, Birthdate, CType, Status, SSFB, Price, FKFS, DWMC, ZW, LXFS, XQAH, "
+                "XWFW, EAMIL, QQ, Employee, Phone3, Descri, sex, HJGE, LYQD, YSSJ, cs, sycs) VALUES ($1, "
+                "$2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, $16, $17, $18, $19, $20, "
+                "$21, $22, $23, $24, $25, $26, $27, $28, $29, $30, $31, $32) RETURNING cusid");
+            server.prepare("card account", "INSERT INTO jf (CustomerNumber) VALUES ($1) RETURNING jfid");
+            server.prepare("in lines", ChargeNumberInLines);
+            server.prepare("in receipts", ChargeNumberInReceipts);
+            server.prepare("fee number", "SELECT 1 FROM ys WHERE BH = $1 LIMIT 1");
+            server.prepare("fee", "INSERT INTO ys (YSBH, BH, wldw, SumFee, DateOn, Employee, status, Descri) "
+                                  "VALUES ($1, $2, $3, $4, $5, $6, $7, $8) RETURNING ysid");
+        },
+        [&](const PlainServer& server) {
+            const std::string card = "P" + newCard(), number = plainChargeNumber(), fee = "RHF" + number;
+            server.exec("BEGIN");
+            fail(state,
+                 !server.run("member", {card.c_str()}).empty() ||
+                     !server.run("account", {"407958", card.c_str()}).empty(),
+                 "the card is taken");
+            std::vector<const char*> member(32, "");
+            member[0] = card.c_str();
+            member[1] = "新会员";
+            member[8] = "2026-12-16 00:00:00";
+            member[9] = "2027-12-16 00:00:00";
+            member[10] = nullptr;
+            member[11] = "金卡";
+            member[12] = "使用";
+            member[13] = "总店";
+            member[14] = "1000";
+            server.run("enrol", member);
+            server.run("card account", {card.c_str()});
+            fail(state,
+                 !server.run("in lines", {number.c_str()}).empty() ||
+                     !server.run("in receipts", {number.c_str()}).empty() ||
+                     !server.run("fee number", {fee.c_str()}).empty(),
+                 "the number is taken");
+            server.run("fee", {number.c_str(), fee.c_str(), card.c_str(), "1000", "2026-12-17 02:17:53",
+                               "张三", "未完成", "入会费"});
+            server.exec("COMMIT");
+        });
+}
+
+// ---- 当前库存 ----------------------------------------------------------------
+
+void CurrentStock_Library(benchmark::State& state) {
+    library(state, "current-stock", [&] {
+        std::size_t rows = 0;
+        std::make_unique<eTavecDBCall>()->ShowDQKCRows([&](eTavecDBCall::RowTexts) { ++rows; });
+        fail(state, rows == 0, "no stock");
+    });
+}
+
+void CurrentStock_PlainLibpq(benchmark::State& state) {
+    plain(
+        state, "current-stock",
+        [](const PlainServer& server) {
+            server.prepare(
+                "stock",
+                "SELECT bh, lxmc, MC, fac, jxtype, round(sum(sl), 6) AS sl, xsjg, "
+                "tavik_fen(sum(coalesce(tavik_amount(JSumFee), 0))) AS JSumFee, ck, djj, gjj, count(*) "
+                "FILTER "
+                "(WHERE tavik_amount(JSumFee) IS NULL) AS un FROM dqkc GROUP BY lxmc, MC, fac, jxtype, bh, "
+                "ck, "
+                "djj, gjj, xsjg ORDER BY lxmc NULLS FIRST, MC NULLS FIRST, fac NULLS FIRST, jxtype NULLS "
+                "FIRST, "
+                "bh NULLS FIRST, ck NULLS FIRST, djj NULLS FIRST, gjj NULLS FIRST, xsjg NULLS FIRST");
+        },
+        [&](const PlainServer& server) { fail(state, server.run("stock", {}).empty(), "no stock"); });
+}
+
 // ---- 应收款信息 ----------------------------------------------------------------
 
 void OpenCharges_Library(benchmark::State& state) {
@@ -594,7 +764,11 @@ TAVIK_SERVER_SCREEN(CheckIn, benchmark::kMicrosecond);
 TAVIK_SERVER_SCREEN(CheckoutCard, benchmark::kMicrosecond);
 TAVIK_SERVER_SCREEN(Sale, benchmark::kMicrosecond);
 TAVIK_SERVER_SCREEN(Settlement, benchmark::kMicrosecond);
+TAVIK_SERVER_SCREEN(Recharge, benchmark::kMicrosecond);
 TAVIK_SERVER_SCREEN(OpenCharges, benchmark::kMillisecond);
+TAVIK_SERVER_SCREEN(MemberList, benchmark::kMillisecond);
+TAVIK_SERVER_SCREEN(Enrolment, benchmark::kMicrosecond);
+TAVIK_SERVER_SCREEN(CurrentStock, benchmark::kMillisecond);
 TAVIK_SERVER_SCREEN(GroupedIncome, benchmark::kMillisecond);
 TAVIK_SERVER_SCREEN(Login, benchmark::kMillisecond);
 BENCHMARK(Login_PasswordHash)->Name("ServerScreen/Login/PasswordHash")->Unit(benchmark::kMillisecond);

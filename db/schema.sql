@@ -473,6 +473,7 @@ CREATE TABLE sjgm (                     -- private-training purchases
     Descri   TEXT COLLATE NOCASE
 );
 CREATE INDEX sjgm_card ON sjgm (KH);
+CREATE INDEX sjgm_number ON sjgm (BH); -- added later, as ys_code
 
 CREATE TABLE sjxf (                     -- private-training consumptions
     sjxfID   INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -486,6 +487,7 @@ CREATE TABLE sjxf (                     -- private-training consumptions
     Descri   TEXT COLLATE NOCASE
 );
 CREATE INDEX sjxf_card ON sjxf (KH);
+CREATE INDEX sjxf_number ON sjxf (BH); -- added later, as ys_code
 
 CREATE TABLE xlxm (                     -- training exercises
     XLXMID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -569,6 +571,7 @@ CREATE TABLE sjyy (                     -- private-coach appointments
     status   TEXT COLLATE NOCASE        -- NULL while open: never give it a default
 );
 CREATE INDEX sjyy_card ON sjyy (bh1);
+CREATE INDEX sjyy_number ON sjyy (BH); -- added later, as ys_code
 
 CREATE TABLE pb (                       -- rota
     pbID     INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -592,6 +595,8 @@ CREATE TABLE qjtb (                     -- leave and shift swaps against a rota 
     descri    TEXT COLLATE NOCASE,
     bh1       TEXT COLLATE NOCASE       -- rota number of the entry
 );
+CREATE INDEX qjtb_number ON qjtb (bh);   -- added later, as ys_code
+CREATE INDEX qjtb_rota ON qjtb (bh1);    -- added later, as ys_code
 -- Catalogue, purchasing and retail ------------------------------------------
 -- Documents and lines name products, suppliers and warehouses by their text,
 -- never by catalogue ID. A header and its lines meet through the number
@@ -906,6 +911,10 @@ CREATE TABLE tznr (
 CREATE INDEX tznr_number ON tznr (bh);
 CREATE INDEX ys_paid ON ys (status, FKSJ, wldw, fk);   -- covers the statistics: no row lookups
 CREATE INDEX ys_receipt ON ys (YSBH);
+-- The numbers a unit takes are looked up by these, holding every desk's
+-- write lock. Added later: a file without them gets them when it is opened
+-- (data/db/LaterIndexes).
+CREATE INDEX ys_code ON ys (BH);         -- the enrolment fee's number
 
 -- Charges, checkout, accounts and statistics ------------------------------
 
@@ -956,6 +965,7 @@ CREATE TABLE yf (
 );
 CREATE INDEX yf_party ON yf (WLDW, Status);
 CREATE INDEX yf_paid ON yf (Status, FKSJ);
+CREATE INDEX yf_voucher ON yf (YFBH);  -- added later, as ys_code
 
 -- What the income and expense lists showed when they were last printed.
 CREATE TABLE lsys (

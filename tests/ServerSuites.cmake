@@ -22,6 +22,7 @@ set(TAVIK_SERVER_LEFT_OUT
     # generated columns: the file's own.
     MembersTest.PickListsSurviveAnUnreadableTableOtherReadersReportIt
     StockPlansTest.* RemindersTest.OpenChargesReadOnlyTheOpenLinesOfANewOrRestoredFile
+    DocumentNumbersTest.EveryLookUpSeeksAnIndex
     ListColumnsTest.LargeListsReadNoColumnTheyDoNotShow
     # A file that cannot be written lets its operators in uncounted, and an
     # older file lacks a later table: a server that may not be written is

@@ -3,9 +3,13 @@
 
 #include "db/Command.h"
 #include "db/DbError.h"
+#include "db/RecordSet.h"
+#include "db/ThreadConnection.h"
 #include "db/file/FileConnection.h"
 #include "facade/eTavecDBCall.h"
 #include "support/TestDatabase.h"
+
+#include <sqlite3.h>
 
 #include <string>
 #include <vector>
@@ -78,6 +82,33 @@ TEST_F(DocumentNumbersTest, AListIsTakenWhenAnyOfItsColumnsHoldsTheNumber) {
     for (const char* names : {"ddnr,employee", "employee,ddnr", "ddnr,", ",ddnr", "", " ", "ddnr;cgdd",
                               "ddnr where 1=1 --", "ddnr.bh", "ys.YSBH", "employee.Password"})
         EXPECT_THROW(dbc.DocumentNumberTaken(names, "CGD201052753"), db::DbError) << names;
+}
+
+// A number is looked up as a unit takes it, holding every desk's write lock:
+// each look-up seeks its column's index, never reading the whole table (the
+// charge lines alone may be a million rows).
+TEST_F(DocumentNumbersTest, EveryLookUpSeeksAnIndex) {
+    const auto connection = db::threadConnection(path());
+    std::string looked;
+    sqlite3_trace_v2(
+        db::asFile(*connection).handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void* context, void* statement, void*) {
+            *static_cast<std::string*>(context) = sqlite3_sql(static_cast<sqlite3_stmt*>(statement));
+            return 0;
+        },
+        &looked);
+    eTavecDBCall dbc;
+    for (const Column& column : columns) {
+        looked.clear();
+        dbc.DocumentNumberTaken(column.name, "N1");
+        std::string plan;
+        db::Command explain(*connection, "EXPLAIN QUERY PLAN " + looked);
+        for (auto rs = explain.open(); !rs.eof(); rs.moveNext())
+            plan += rs.text(3) + "\n";
+        EXPECT_NE(plan.find("USING"), std::string::npos) << column.name << ": " << plan;
+        EXPECT_EQ(plan.find("SCAN"), std::string::npos) << column.name << ": " << plan;
+    }
+    sqlite3_trace_v2(db::asFile(*connection).handle(), 0, nullptr, nullptr);
 }
 
 } // namespace

@@ -15,13 +15,16 @@ namespace {
 // The indexes added after the first files were made, by name: the keys
 // that name one row (card numbers, login names, activity numbers), the
 // open charge lines, the receipt numbers, the stock document lists in their
-// order and a product's ledger rows. A file whose rows already break
+// order, a product's ledger rows and the numbers units look up as they take
+// one. A file whose rows already break
 // a key keeps working without that index (the units of work still check the
 // key); the index is tried again at the next opening.
 constexpr std::string_view LaterIndexNames[] = {"cus_card_unique", "jf_card_unique", "employee_login_unique",
                                                 "hyhd_number",     "ys_open",        "skjl_receipt",
                                                 "rkd_list",        "ckd_list",       "zkd_list",
-                                                "kctz_list",       "dqkc_product"};
+                                                "kctz_list",       "dqkc_product",   "ys_code",
+                                                "yf_voucher",      "qjtb_number",    "qjtb_rota",
+                                                "sjgm_number",     "sjxf_number",    "sjyy_number"};
 // The tables added later, made before the indexes: the failed logins of the
 // login's throttle, the file's identity.
 constexpr std::string_view LaterTableNames[] = {"login_failure", "file_identity"};

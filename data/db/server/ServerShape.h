@@ -19,8 +19,8 @@ namespace tavik::db::server {
 // it, server-functions.sql) and set the fingerprint to the new one:
 // ServerDialectTest fails until both are set. A desk takes a club of a
 // lower number for older, of a higher for newer.
-inline constexpr std::int64_t ShapeNumber = 1;
-inline constexpr std::string_view ShapeFingerprint = "fb3657499d65edf1";
+inline constexpr std::int64_t ShapeNumber = 2;
+inline constexpr std::string_view ShapeFingerprint = "b1a770207d0a5c3c";
 
 // The table each club keeps its shape in: a row for each shape it reached
 // (made, or brought forward), with the fingerprint and the time.
