@@ -18,8 +18,16 @@
 //                                  then the product leaving the warehouse,
 //                                  the card, the receipt, each line and the
 //                                  account
+//   ServerScreen/Recharge/...      会员充值: one unit logging the recharge
+//                                  and raising the card's balance
 //   ServerScreen/OpenCharges/...   the main window's 应收款信息: what each
 //                                  card owes
+//   ServerScreen/MemberList/...    the main window's member list, every
+//                                  member read row by row
+//   ServerScreen/Enrolment/...     会员入会 with a joining fee: one unit
+//                                  writing the member, its account and its
+//                                  fee's line under numbers of its own
+//   ServerScreen/CurrentStock/...  当前库存: the stock summed from the ledger
 //   ServerScreen/GroupedIncome/... the statistics window's 按收款类归类统计
 //                                  of one month (a caller's query)
 //   ServerScreen/Login/...         登录 with a right password: the try
