@@ -175,19 +175,12 @@ ActivityRemoval removeActivity(Id activityId) {
 }
 
 int addNumberRange(NumberKind kind, int first, int last, const QString& outlet, const QString& status) {
-    int added = 0;
     db::UnitOfWork work;
     auto dbc = newFacade();
-    for (long long n = first; n <= last; ++n) {
-        const std::string number = std::to_string(n);
-        if (kind == NumberKind::HandTag)
-            dbc->AddSP(number, s(outlet), s(status));
-        else
-            dbc->AddCW(number, s(outlet), s(status));
-        ++added;
-    }
+    const Rows added = kind == NumberKind::HandTag ? dbc->AddSPRange(first, last, s(outlet), s(status))
+                                                   : dbc->AddCWRange(first, last, s(outlet), s(status));
     work.commit();
-    return added;
+    return static_cast<int>(added);
 }
 
 } // namespace tavik::frontdesk

@@ -5,6 +5,7 @@
 #include "ui/Library.h"
 
 #include <functional>
+#include <set>
 
 namespace tavik::ui::goods {
 
@@ -181,9 +182,11 @@ bool storeRetailReturn(const RetailReturn& r, const std::vector<Id>& lines) {
     auto dbc = newFacade();
     dbc->AddLSTHD(r.number, r.customer, r.warehouse, r.date, r.handler, r.reason, r.payment, r.invoice,
                   r.phone, r.address, r.returnDate);
-    for (Id line : lines)
-        if (dbc->LSTH(line) == 0)
-            return false; // returned by another return meanwhile: the unit rolls back
+    // A line returned by another return meanwhile is not marked again, and
+    // the unit rolls back.
+    const std::set<Id> distinct(lines.begin(), lines.end());
+    if (dbc->LSTHLines({distinct.begin(), distinct.end()}) != static_cast<Rows>(distinct.size()))
+        return false;
     work.commit();
     return true;
 }

@@ -92,10 +92,12 @@ PaymentOutcome pay(const Payment& p) {
     }
     const std::string now = Clock::now().stored();
     const std::vector<Money> paid = recordedPaid(p.payables, p.mode);
+    std::vector<PaidLine> lines;
     for (std::size_t i = 0; i < p.payables.size(); ++i)
-        if (dbc->FuK(p.payables[i].id, p.voucher, p.handler, now, paid[i].text(), p.account, "完成",
-                     p.remark) != 1)
-            throw db::DbError("付款", db::LibraryError::BadArgument, "应付款已被修改或删除,没有付款");
+        lines.push_back({p.payables[i].id, paid[i].text()});
+    if (dbc->FuKLines(lines, p.voucher, p.handler, now, p.account, "完成", p.remark) !=
+        static_cast<Rows>(lines.size()))
+        throw db::DbError("付款", db::LibraryError::BadArgument, "应付款已被修改或删除,没有付款");
     const auto accountId = parseInteger(accounts->back().ID.view());
     if (!accountId || dbc->CreditZW(*accountId, (-p.payment).text()) != 1)
         throw db::DbError("付款", db::LibraryError::BadArgument, "帐户没有更新");

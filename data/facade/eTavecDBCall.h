@@ -26,7 +26,8 @@ using Text = const std::string&; // a text argument (names, numbers and dates as
 using Id = std::int64_t;         // a record ID
 using Rows = std::int64_t;       // what a writer returns: how many rows it changed
 
-// A charge line a receipt settles, with the amount it records as paid.
+// A row a payment settles (a charge line at checkout, a payable paid by a
+// voucher), with the amount it records as paid.
 struct PaidLine {
     Id id = 0;
     std::string paid;
@@ -93,8 +94,10 @@ public:
 #undef TAVIK_MEMBER
 #undef TAVIK_EXTENSION
 
-    // The checkout's batches, not part of the library interface: a
-    // settlement of many lines sends a statement per batch, not per line.
+    // Batches, not part of the library interface: a unit of work writing
+    // many rows of one kind (a settlement's lines, a voucher's payables, a
+    // return's lines, a range of numbers) sends a statement per batch, not
+    // per row.
     // The newest ledger row of each code (as ShowDQKCStatus1 reads it; an
     // empty record for a code the ledger does not know), in the order of
     // `codes`; none when the object is not connected.
@@ -106,6 +109,18 @@ public:
     // recording its own paid amount: how many lines changed.
     Rows ShouKLines(const std::vector<PaidLine>& lines, Text sYSBH, Text sEmployee, Text sFKSJ, Text sZH,
                     Text sStatus, Text sDescri);
+    // Pays the payables under one voucher number as FuK does, each recording
+    // its own paid amount: how many payables changed.
+    Rows FuKLines(const std::vector<PaidLine>& lines, Text sYFBH, Text sEmployee, Text sFKSJ, Text sZH,
+                  Text sStatus, Text sDescri);
+    // Marks retail order lines returned as LSTH does: how many were marked
+    // (a line already returned, or named twice, is marked once at most).
+    Rows LSTHLines(const std::vector<Id>& lines);
+    // Adds a hand tag (sp) or locker (CW) for every number from first to
+    // last, in that order, as AddSP and AddCW add one: how many were added.
+    // A number already there is added again, as AddSP and AddCW do.
+    Rows AddSPRange(std::int64_t first, std::int64_t last, Text sRshop, Text sStatus);
+    Rows AddCWRange(std::int64_t first, std::int64_t last, Text sRshop, Text sStatus);
 
     // Lists that may hold a million rows, read row by row. Not part of the
     // library interface: rather than one record per row, each row's texts

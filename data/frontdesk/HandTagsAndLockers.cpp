@@ -1,5 +1,7 @@
 #include "facade/FacadeFrame.h"
 
+#include <functional>
+
 namespace tavik {
 
 namespace {
@@ -15,6 +17,22 @@ template <> const std::initializer_list<Fill<CW>>& numberedFills() {
     static const std::initializer_list<Fill<CW>> fills = {
         {"CWID", &CW::ID}, {"Rshop", &CW::Rshop}, {"BH", &CW::BH}, {"status", &CW::Status}};
     return fills;
+}
+
+// Adds a row to `table` (sp or CW) for every number from first to last, in
+// that order: the number as its text, the outlet and the status, as AddSP and
+// AddCW store one. One statement, whatever the range: the numbers are
+// counted out by the statement itself, in order of the count (n.i: the
+// server would take a bare i for the number's text).
+Rows addNumbers(std::string_view table, std::int64_t first, std::int64_t last, Text outlet, Text status,
+                const std::function<Rows(std::string_view, const db::Params&)>& write) {
+    if (first > last)
+        return 0;
+    return write("INSERT INTO " + std::string(table) +
+                     " (BH, Rshop, status) WITH RECURSIVE n(i) AS (SELECT CAST(?1 AS INTEGER) UNION ALL "
+                     "SELECT i + 1 FROM n WHERE i < CAST(?2 AS INTEGER)) "
+                     "SELECT CAST(i AS TEXT), CAST(?3 AS TEXT), CAST(?4 AS TEXT) FROM n ORDER BY n.i",
+                 {first, last, outlet, status});
 }
 
 const std::string FreeStatus = "空闲";
@@ -43,6 +61,12 @@ Records<SPRecord> eTavecDBCall::ShowSPByID(Id sSPID) {
 
 Rows eTavecDBCall::AddSP(Text sBH, Text sRshop, Text sStatus) {
     return write("INSERT INTO sp (BH, Rshop, status) VALUES (?, ?, ?)", {sBH, sRshop, sStatus}, "添加手牌");
+}
+
+Rows eTavecDBCall::AddSPRange(std::int64_t first, std::int64_t last, Text sRshop, Text sStatus) {
+    return addNumbers(
+        "sp", first, last, sRshop, sStatus,
+        [this](std::string_view sql, const db::Params& params) { return write(sql, params, "添加手牌"); });
 }
 
 Rows eTavecDBCall::ModifySP1(Id sSPID, Text sStatus) {
@@ -77,6 +101,12 @@ Records<CWRecord> eTavecDBCall::ShowCWByID(Id sCWID) {
 
 Rows eTavecDBCall::AddCW(Text sBH, Text sRshop, Text sStatus) {
     return write("INSERT INTO CW (BH, Rshop, status) VALUES (?, ?, ?)", {sBH, sRshop, sStatus}, "添加储物柜");
+}
+
+Rows eTavecDBCall::AddCWRange(std::int64_t first, std::int64_t last, Text sRshop, Text sStatus) {
+    return addNumbers(
+        "CW", first, last, sRshop, sStatus,
+        [this](std::string_view sql, const db::Params& params) { return write(sql, params, "添加储物柜"); });
 }
 
 // The one locker picked for a rental, only while it is free. The number must

@@ -5,6 +5,8 @@
 #include "facade/FacadeFrame.h"
 #include "goods/Documents.h"
 
+#include <algorithm>
+
 namespace tavik {
 
 using goods::amountValue;
@@ -184,10 +186,27 @@ Rows eTavecDBCall::ReleaseTHNR(Text sBH, Id sRKDID) {
                  "零售退货待入库");
 }
 
-// Marks a line returned. A line is returned once: marking it again changes
-// nothing, and no member clears the mark.
+// Marks lines returned, a batch of line IDs to a statement. A line is
+// returned once: marking it again changes nothing, and no member clears the
+// mark.
+Rows eTavecDBCall::LSTHLines(const std::vector<Id>& lines) {
+    constexpr std::size_t LinesPerStatement = 500; // one value each, far below either engine's limit
+    Rows marked = 0;
+    for (std::size_t first = 0; first < lines.size(); first += LinesPerStatement) {
+        const std::size_t end = std::min(lines.size(), first + LinesPerStatement);
+        const db::Params params(lines.begin() + static_cast<std::ptrdiff_t>(first),
+                                lines.begin() + static_cast<std::ptrdiff_t>(end));
+        std::string marks;
+        for (std::size_t i = first; i < end; ++i)
+            marks += i == first ? "?" : ", ?";
+        marked += write("UPDATE lsnr SET th = 'th' WHERE lsNRID IN (" + marks + ") AND th IS NULL", params,
+                        "零售退货");
+    }
+    return marked;
+}
+
 Rows eTavecDBCall::LSTH(Id sLSNRID) {
-    return write("UPDATE lsnr SET th = 'th' WHERE lsNRID = ? AND th IS NULL", {sLSNRID}, "零售退货");
+    return LSTHLines({sLSNRID});
 }
 
 #undef TAVIK_RETAIL_ORDER_COLUMNS

@@ -1,6 +1,5 @@
 #include "facade/FacadeFrame.h"
-
-#include <algorithm>
+#include "money/PaymentValues.h"
 
 namespace tavik {
 
@@ -51,31 +50,13 @@ Rows eTavecDBCall::AddYS4(Text sYSBH, Text sBH, Text sWLDW, Text sSumfee, Text s
 
 // Settles lines under the checkout's receipt number. The item, its amount
 // and its creation columns stay; the checkout's remark replaces the line's.
-// One statement settles a batch of lines, each paid its own amount (a CASE
-// on the line's ID); a checkout of a member's every open line is one or two.
+// One statement settles a batch of lines, each paid its own amount; a
+// checkout of a member's every open line is one or two.
 Rows eTavecDBCall::ShouKLines(const std::vector<PaidLine>& lines, Text sYSBH, Text sEmployee, Text sFKSJ,
                               Text sZH, Text sStatus, Text sDescri) {
-    constexpr std::size_t LinesPerStatement = 250; // two values each, far below either engine's limit
-    const db::Value time = requiredDate(sFKSJ, "结算时间");
-    Rows settled = 0;
-    for (std::size_t first = 0; first < lines.size(); first += LinesPerStatement) {
-        const std::size_t end = std::min(lines.size(), first + LinesPerStatement);
-        db::Params params{sYSBH, sEmployee, time, sZH, sStatus, sDescri};
-        params.reserve(params.size() + 2 * (end - first));
-        std::string paid, ids;
-        for (std::size_t i = first; i < end; ++i) {
-            const std::string id = "?" + std::to_string(params.size() + 1);
-            paid += " WHEN " + id + " THEN CAST(?" + std::to_string(params.size() + 2) + " AS REAL)";
-            ids += (i == first ? "" : ", ") + id;
-            params.emplace_back(lines[i].id);
-            params.push_back(requiredNumber(lines[i].paid, "结算金额"));
-        }
-        settled += write("UPDATE ys SET YSBH = ?1, Employee = ?2, FKSJ = ?3, ZH = ?4, status = ?5, "
-                         "Descri1 = ?6, FK = CASE YSID" +
-                             paid + " END WHERE YSID IN (" + ids + ")",
-                         params, "收款");
-    }
-    return settled;
+    return money::recordPayment(
+        money::ChargeLineRows, lines, sYSBH, sEmployee, sFKSJ, sZH, sStatus, sDescri,
+        [this](const std::string& sql, const db::Params& params) { return write(sql, params, "收款"); });
 }
 
 Rows eTavecDBCall::ShouK(Id sYSID, Text sYSBH, Text sEmployee, Text sFKSJ, Text sFK, Text sZH, Text sStatus,

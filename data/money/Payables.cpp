@@ -40,12 +40,18 @@ Records<YFRecord> eTavecDBCall::ShowYFByMC(Text sWLDW) {
 }
 
 // Records one payment: the values given replace whatever an earlier payment
-// of the same row stored.
+// of the same row stored. A voucher's payables are paid a batch to a
+// statement, each its own amount.
+Rows eTavecDBCall::FuKLines(const std::vector<PaidLine>& lines, Text sYFBH, Text sEmployee, Text sFKSJ,
+                            Text sZH, Text sStatus, Text sDescri) {
+    return money::recordPayment(
+        money::PayableRows, lines, sYFBH, sEmployee, sFKSJ, sZH, sStatus, sDescri,
+        [this](const std::string& sql, const db::Params& params) { return write(sql, params, "付款"); });
+}
+
 Rows eTavecDBCall::FuK(Id sYFID, Text sYFBH, Text sEmployee, Text sFKSJ, Text sFK, Text sZH, Text sStatus,
                        Text sDescri) {
-    return write("UPDATE yf SET YFBH = ?, Employee = ?, FKSJ = ?, FK = ?, ZH = ?, Status = ?, Descri = ? "
-                 "WHERE YFID = ?",
-                 money::paymentValues(sYFID, sYFBH, sEmployee, sFKSJ, sFK, sZH, sStatus, sDescri), "付款");
+    return FuKLines({{sYFID, sFK}}, sYFBH, sEmployee, sFKSJ, sZH, sStatus, sDescri);
 }
 
 } // namespace tavik

@@ -4,6 +4,9 @@
 
 #include "frontdesk/FrontDeskSequences.h"
 #include "support/Desks.h"
+#include "support/StatementCount.h"
+
+#include <map>
 
 namespace tavik::test {
 
@@ -280,6 +283,34 @@ TEST_F(FrontDeskSequencesTest, NumberRangesCountUpAndAnEmptyRangeAddsNothing) {
         fd::addNumberRange(fd::NumberKind::Locker, 7, 8, QStringLiteral("分店"), QStringLiteral("停用")), 2);
     EXPECT_EQ(scalar("SELECT group_concat(BH, ',') FROM sp"), "1,2,3,4,5");
     EXPECT_EQ(scalar("SELECT group_concat(BH || Rshop || status, ',') FROM CW"), "7分店停用,8分店停用");
+}
+
+// A range of hundreds of hand tags or lockers is one statement, each number
+// added in order as its own row with the outlet and status; a number already
+// there is added again beside it.
+TEST_F(FrontDeskSequencesTest, ARangeOfHundredsOfNumbersIsAddedInOneStatement) {
+    const struct Case {
+        fd::NumberKind kind;
+        const char* table;
+        const char* id;
+    } cases[] = {{fd::NumberKind::HandTag, "sp", "spID"}, {fd::NumberKind::Locker, "CW", "CWID"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        const std::string table = c.table;
+        exec("INSERT INTO " + table + " (BH, Rshop, status) VALUES ('40', '总店', '使用')");
+        StatementCount statements(path(), {"INSERT INTO " + table});
+        EXPECT_EQ(fd::addNumberRange(c.kind, 8, 707, QStringLiteral("分店"), QStringLiteral("停用")), 700);
+        statements.stop();
+        std::string numbers = "40总店使用";
+        for (int n = 8; n <= 707; ++n)
+            numbers += "," + std::to_string(n) + "分店停用";
+        EXPECT_EQ(scalar("SELECT group_concat(t, ',') FROM (SELECT BH || Rshop || status AS t FROM " + table +
+                         " ORDER BY " + c.id + ") AS numbers"),
+                  numbers);
+        if (statements.counting()) {
+            EXPECT_EQ(statements.counts(), (std::map<std::string, int>{{"INSERT INTO " + table, 1}}));
+        }
+    }
 }
 
 // Two desks at once, each a process of its own, starting every round

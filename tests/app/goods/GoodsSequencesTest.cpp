@@ -2,6 +2,9 @@
 
 #include "db/DbError.h"
 #include "goods/GoodsSequences.h"
+#include "support/StatementCount.h"
+
+#include <map>
 
 namespace tavik::test {
 namespace {
@@ -40,6 +43,20 @@ protected:
                 .date = "2010-5-27",
                 .handler = "张三",
                 .remark = "it's"};
+    }
+    // A return against retail order LS1.
+    static RetailReturn retailReturnOfLS1() {
+        return {.number = "LS1",
+                .customer = "王先生",
+                .warehouse = "一号库",
+                .date = "2010-5-20",
+                .handler = "张三",
+                .reason = "",
+                .payment = "",
+                .invoice = "",
+                .phone = "",
+                .address = "",
+                .returnDate = "2010-5-27"};
     }
     std::string stored() {
         return scalar("SELECT (SELECT count(*) FROM cgdd) || '/' || (SELECT count(*) FROM ddnr) || '/' || "
@@ -120,23 +137,45 @@ TEST_F(GoodsSequencesTest, StatusButtonsMoveOnlyFromTheStateTheyExpect) {
 TEST_F(GoodsSequencesTest, ARetailReturnIsStoredWithAllItsMarksOrNotAtAll) {
     exec("INSERT INTO lsnr (lsNRID, mc, bh) VALUES (1, '矿泉水', 'LS1'), (2, '果汁', 'LS1')");
     exec("UPDATE lsnr SET th = 'th' WHERE lsNRID = 2");
-    const RetailReturn header{.number = "LS1",
-                              .customer = "王先生",
-                              .warehouse = "一号库",
-                              .date = "2010-5-20",
-                              .handler = "张三",
-                              .reason = "",
-                              .payment = "",
-                              .invoice = "",
-                              .phone = "",
-                              .address = "",
-                              .returnDate = "2010-5-27"};
+    const RetailReturn header = retailReturnOfLS1();
     EXPECT_FALSE(storeRetailReturn(header, {1, 2}));
     EXPECT_EQ(count("SELECT count(*) FROM lsthd"), 0);
     EXPECT_EQ(scalar("SELECT ifnull(th, '-') FROM lsnr WHERE lsNRID = 1"), "-");
     EXPECT_TRUE(storeRetailReturn(header, {1}));
     EXPECT_EQ(count("SELECT count(*) FROM lsthd WHERE BH = 'LS1'"), 1);
     EXPECT_EQ(scalar("SELECT th FROM lsnr WHERE lsNRID = 1"), "th");
+}
+
+// A return of hundreds of lines marks them a batch to a statement, not one
+// per line. A line of a later batch returned by another return meanwhile
+// still takes the whole return back; a line ticked twice is one line.
+TEST_F(GoodsSequencesTest, AReturnOfManyLinesMarksThemInAFewStatements) {
+    exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 700) "
+         "INSERT INTO lsnr (lsNRID, mc, bh) SELECT i, '矿泉水', CASE WHEN i <= 650 THEN 'LS1' ELSE 'LS2' END "
+         "FROM n");
+    const RetailReturn header = retailReturnOfLS1();
+    std::vector<Id> lines;
+    for (Id id = 1; id <= 650; ++id)
+        lines.push_back(id);
+    lines.push_back(3);
+
+    exec("UPDATE lsnr SET th = 'th' WHERE lsNRID = 600");
+    EXPECT_FALSE(storeRetailReturn(header, lines));
+    EXPECT_EQ(count("SELECT count(*) FROM lsthd"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM lsnr WHERE th IS NOT NULL"), 1);
+
+    exec("UPDATE lsnr SET th = NULL");
+    StatementCount statements(path(), {"UPDATE lsnr SET th"});
+    EXPECT_TRUE(storeRetailReturn(header, lines));
+    statements.stop();
+    EXPECT_EQ(count("SELECT count(*) FROM lsthd WHERE BH = 'LS1'"), 1);
+    EXPECT_EQ(
+        scalar("SELECT group_concat(t, ',') FROM (SELECT bh || ':' || ifnull(th, '-') || ':' || count(*) "
+               "AS t FROM lsnr GROUP BY bh, th ORDER BY bh) AS marks"),
+        "LS1:th:650,LS2:-:50");
+    if (statements.counting()) {
+        EXPECT_EQ(statements.counts(), (std::map<std::string, int>{{"UPDATE lsnr SET th", 2}}));
+    }
 }
 
 } // namespace

@@ -4,7 +4,10 @@
 #include "money/Payment.h"
 #include "MoneyWindowTest.h"
 #include "db/DbError.h"
+#include "support/StatementCount.h"
 #include "ui/DocumentNumbers.h"
+
+#include <map>
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -130,6 +133,48 @@ TEST_F(PaymentTest, APayableNoLongerOpenAsListedPaysNothing) {
         EXPECT_EQ(written(), before) << c.meanwhile;
         exec("DELETE FROM yf; INSERT INTO yf (BH, WLDW, SumFee, FK, Status) VALUES "
              "('C1', '供应商', 100, 0, '未完成'), ('C2', '供应商', 50, 20, '未完成')");
+    }
+}
+
+// A voucher of a few hundred payables sends a statement per batch of them,
+// not one per payable, each payable recording its own amount: paying the
+// ticked, its total less what it showed as paid.
+TEST_F(PaymentTest, AVoucherOfManyPayablesPaysThemInAFewStatements) {
+    exec("UPDATE zw SET ye = 100000;"
+         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+         "INSERT INTO yf (BH, WLDW, SumFee, FK, Status) "
+         "SELECT 'P' || i, '供应商乙', 10 + i % 7, i % 3, '未完成' FROM n");
+    money::Payment p{.voucher = "FKD9",
+                     .party = "供应商乙",
+                     .handler = "李四",
+                     .account = "6222",
+                     .remark = "批量",
+                     .mode = money::PaymentMode::Ticked,
+                     .payment = {},
+                     .payables = {}};
+    const auto listed = eTavecDBCall().ShowYFByMC("供应商乙");
+    for (const auto& row : *listed)
+        p.payables.push_back(
+            {.id = std::stoll(row.ID.str()), .total = row.SumFee.str(), .paidBefore = row.FK.str()});
+    ASSERT_EQ(p.payables.size(), 300u);
+    p.payment = *money::owed(p.payables);
+
+    StatementCount statements(path(), {"UPDATE yf SET"});
+    const auto outcome = money::pay(p);
+    statements.stop();
+    ASSERT_EQ(outcome.refusal, money::PaymentRefusal::None);
+
+    EXPECT_EQ(count("SELECT count(*) FROM yf WHERE Status = '完成' AND YFBH = 'FKD9' AND ZH = '6222' AND "
+                    "Employee = '李四' AND Descri = '批量' AND "
+                    "FK = 10 + CAST(substr(BH, 2) AS INTEGER) % 7 - CAST(substr(BH, 2) AS INTEGER) % 3"),
+              300);
+    EXPECT_EQ(
+        scalar("SELECT group_concat(Status || FK, ',') FROM (SELECT Status, FK FROM yf WHERE WLDW = '供应商' "
+               "ORDER BY YFID) AS untouched"),
+        "未完成0.0,未完成20.0");
+    EXPECT_EQ(scalar("SELECT ye FROM zw WHERE zh = '6222'"), "96397.0"); // 3,603 paid
+    if (statements.counting()) {
+        EXPECT_EQ(statements.counts(), (std::map<std::string, int>{{"UPDATE yf SET", 2}}));
     }
 }
 
