@@ -3,11 +3,8 @@
 #include "money/Settlement.h"
 #include "MoneyWindowTest.h"
 #include "db/DbError.h"
-#include "db/ThreadConnection.h"
-#include "db/file/FileConnection.h"
+#include "support/CountedStatements.h"
 #include "support/Desks.h"
-
-#include <sqlite3.h>
 
 #include <map>
 
@@ -169,22 +166,9 @@ TEST_F(SettlementTest, AReceiptOfManyLinesSettlesThemInAFewStatements) {
     ASSERT_EQ(s.lines.size(), 260u);
 
     // On the file, SQLite's trace counts the statements that settle, look up and issue.
-    std::map<std::string, int> statements;
-    const auto connection = onServer() ? nullptr : db::threadConnection(path());
-    if (connection)
-        sqlite3_trace_v2(
-            db::asFile(*connection).handle(), SQLITE_TRACE_STMT,
-            [](unsigned, void* context, void* statement, void*) {
-                const std::string text = sqlite3_sql(static_cast<sqlite3_stmt*>(statement));
-                for (const char* kind : {"UPDATE ys SET YSBH", "INSERT INTO dqkc", "SELECT lxmc, MC, fac"})
-                    if (text.starts_with(kind))
-                        ++(*static_cast<std::map<std::string, int>*>(context))[kind];
-                return 0;
-            },
-            &statements);
+    CountedStatements statements(path(), {"UPDATE ys SET YSBH", "INSERT INTO dqkc", "SELECT lxmc, MC, fac"});
     const auto settled = money::settle(s);
-    if (connection)
-        sqlite3_trace_v2(db::asFile(*connection).handle(), 0, nullptr, nullptr);
+    statements.stop();
     ASSERT_EQ(settled.refusal, SettlementRefusal::None);
 
     EXPECT_EQ(count("SELECT count(*) FROM ys WHERE status = '完成' AND FK = 2.5 AND YSBH = '" +
@@ -196,10 +180,11 @@ TEST_F(SettlementTest, AReceiptOfManyLinesSettlesThemInAFewStatements) {
                settled.receipt + "' GROUP BY bh ORDER BY bh) AS issued"),
         "P01:36:6.0:6.0:-36.0:-90.0,P02:37:7.0:7.0:-37.0:-92.5,P03:37:8.0:8.0:-37.0:-92.5");
     EXPECT_EQ(scalar("SELECT ye FROM zw WHERE zh = '现金'"), "650.0");
-    if (connection)
-        EXPECT_EQ(statements,
+    if (statements.counting()) {
+        EXPECT_EQ(statements.stop(),
                   (std::map<std::string, int>{
                       {"UPDATE ys SET YSBH", 2}, {"INSERT INTO dqkc", 2}, {"SELECT lxmc, MC, fac", 1}}));
+    }
 }
 
 // The card password is hashed before the settlement's unit of work, which
