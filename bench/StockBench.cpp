@@ -1,7 +1,7 @@
 // Current stock over a large ledger (StockLedger.h): the facade's query
 // against the same SELECT stepped through plain sqlite3 calls on the same file.
-// And the per-line product lookups of an audit and its undo, for a product
-// with 60,000 ledger rows (a document of 1,000 lines of it).
+// And the booking of an audit and its undo, for a product with 60,000 ledger
+// rows (a document of 1,000 lines of it).
 
 #include "BenchDatabase.h"
 #include "StockLedger.h"
@@ -14,6 +14,7 @@
 #include <sqlite3.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -131,35 +132,70 @@ const std::string& busyProductLedger() {
     return file.path();
 }
 
-// The audit's lookup for each line: the product's newest row.
-void BM_AuditLineLookups_Facade(benchmark::State& state) {
+// The audit of that document: its 1,000 rows booked 25 to a statement, each copying the product's code, alert
+// lines and prices from its newest row, in a unit of work left uncommitted.
+constexpr int RowsPerStatement = 25;
+static_assert(DocumentLines % RowsPerStatement == 0);
+const std::string AuditMark = "入库单:RKD2";
+
+void BM_AuditOfDocument_Facade(benchmark::State& state) {
     busyProductLedger();
+    const std::vector<BookedLine> lines(DocumentLines, {BusyProduct[0], BusyProduct[1], BusyProduct[2],
+                                                        BusyProduct[3], "1", "10", "10", "仓库1"});
     eTavecDBCall dbc;
-    for (auto _ : state)
-        for (int line = 0; line < DocumentLines; ++line) {
-            auto newest = dbc.ShowDQKCStatus(BusyProduct[0], BusyProduct[1], BusyProduct[2], BusyProduct[3]);
-            benchmark::DoNotOptimize(newest);
-        }
+    for (auto _ : state) {
+        db::UnitOfWork work;
+        if (dbc.AddDQKCOfLines(lines, &AuditMark) != DocumentLines)
+            state.SkipWithError("the lines were not booked");
+    }
 }
 
-void BM_AuditLineLookups_PlainSqlite(benchmark::State& state) {
+void BM_AuditOfDocument_PlainSqlite(benchmark::State& state) {
     db::FileConnection connection(busyProductLedger());
     sqlite3* db = connection.handle();
-    const std::string sql = "SELECT MC, bh, djj, gjj, xsjg FROM dqkc "
-                            "WHERE lxmc = ? AND MC = ? AND fac = ? AND jxtype = ? "
-                            "ORDER BY dqKCID DESC LIMIT 1";
+    // The library's statement: per row its product, quantity, unit price,
+    // amount, warehouse and mark, numbered from the row's first.
+    std::string sql =
+        "INSERT INTO dqkc (lxmc, MC, fac, jxtype, sl, JHJ, JSumFee, ck, bh, djj, gjj, xsjg, bj, "
+        "LSJ) VALUES ";
+    for (int row = 0; row < RowsPerStatement; ++row) {
+        const auto n = [row](int k) { return "?" + std::to_string(9 * row + k); };
+        const std::string product =
+            "lxmc = " + n(1) + " AND MC = " + n(2) + " AND fac = " + n(3) + " AND jxtype = " + n(4);
+        const std::string newest = " FROM (SELECT bh, djj, gjj, xsjg FROM dqkc WHERE " + product +
+                                   " AND MC <> '' ORDER BY dqKCID DESC LIMIT 1) AS p), ";
+        sql += std::string(row ? ", (" : "(") + n(1) + ", " + n(2) + ", " + n(3) + ", " + n(4) + ", " + n(5) +
+               ", " + n(6) + ", " + n(7) + ", " + n(8) + ", (SELECT coalesce(trim(max(bh)), '')" + newest +
+               "(SELECT CASE WHEN count(*) = 0 THEN 0 ELSE max(djj) END" + newest +
+               "(SELECT CASE WHEN count(*) = 0 THEN 0 ELSE max(gjj) END" + newest +
+               "(SELECT CASE WHEN count(*) = 0 THEN 0 ELSE max(xsjg) END" + newest + n(9) +
+               ", (SELECT LSJ FROM dqkc WHERE " + product + " ORDER BY dqKCID DESC LIMIT 1))";
+    }
     // Prepared once, as the facade's statement cache keeps it.
     sqlite3_stmt* stmt = nullptr;
     sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr);
-    for (auto _ : state)
-        for (int line = 0; line < DocumentLines; ++line) {
-            for (int i = 0; i < 4; ++i)
-                sqlite3_bind_text(stmt, i + 1, BusyProduct[i], -1, SQLITE_STATIC);
-            while (sqlite3_step(stmt) == SQLITE_ROW)
-                for (int c = 0; c < 5; ++c)
-                    benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
+    for (auto _ : state) {
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        int booked = 0;
+        for (int first = 0; first < DocumentLines; first += RowsPerStatement) {
+            for (int row = 0; row < RowsPerStatement; ++row) {
+                const int base = 9 * row;
+                for (int i = 0; i < 4; ++i)
+                    sqlite3_bind_text(stmt, base + i + 1, BusyProduct[i], -1, SQLITE_STATIC);
+                sqlite3_bind_double(stmt, base + 5, 1);
+                sqlite3_bind_double(stmt, base + 6, 10);
+                sqlite3_bind_double(stmt, base + 7, 10);
+                sqlite3_bind_text(stmt, base + 8, "仓库1", -1, SQLITE_STATIC);
+                sqlite3_bind_text(stmt, base + 9, AuditMark.c_str(), -1, SQLITE_STATIC);
+            }
+            sqlite3_step(stmt);
+            booked += sqlite3_changes(db);
             sqlite3_reset(stmt);
         }
+        if (booked != DocumentLines)
+            state.SkipWithError("the lines were not booked");
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
     sqlite3_finalize(stmt);
 }
 
@@ -179,8 +215,8 @@ BENCHMARK(BM_CurrentStock_PlainSqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CodeInWarehouse_Facade)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CodeInWarehouse_FacadePerCall)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CodeInWarehouse_PlainSqlite)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_AuditLineLookups_Facade)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AuditLineLookups_PlainSqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AuditOfDocument_Facade)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AuditOfDocument_PlainSqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UndoOfDocument_Facade)->Unit(benchmark::kMillisecond);
 
 } // namespace

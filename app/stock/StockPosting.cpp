@@ -81,36 +81,30 @@ std::string markOf(Document kind, const std::string& number) {
     return kinds[static_cast<int>(kind)] + number;
 }
 
-// Appends one movement of a line in a warehouse, under the audit's mark (none
-// for the undo of an audit that booked its rows without one). The product's
-// code, alert lines and selling price come from its ledger rows; a product
-// without any row yet gets no code and 0 for the alert lines and the price.
-void book(eTavecDBCall& dbc, const Line& line, Signs signs, const std::string& warehouse,
-          const std::string* mark) {
-    std::string code, low = "0", high = "0", price = "0";
-    if (auto found = dbc.ShowDQKCStatus(line.type, line.name, line.brand, line.series);
-        found && !found->empty() && !found->front().MC.empty()) {
-        const auto& product = found->front();
-        code = product.BH.str();
-        low = product.DJJ.str();
-        high = product.GJJ.str();
-        price = product.XSJG.str();
-    }
-    const std::string quantity = signedText(line.quantity, signs.quantity),
-                      unitPrice = signedText(line.price, signs.price),
-                      amount = signedText(line.amount, signs.quantity);
-    if (mark)
-        dbc.AddDQKCOfDocument(line.type, line.name, line.brand, line.series, quantity, unitPrice, amount,
-                              warehouse, code, low, high, price, *mark);
-    else
-        dbc.AddDQKC(line.type, line.name, line.brand, line.series, quantity, unitPrice, amount, warehouse,
-                    code, low, high, price);
+// A movement of a line in a warehouse, as the ledger books it.
+BookedLine movementOf(const Line& line, Signs signs, const std::string& warehouse) {
+    return {line.type,
+            line.name,
+            line.brand,
+            line.series,
+            signedText(line.quantity, signs.quantity),
+            signedText(line.price, signs.price),
+            signedText(line.amount, signs.quantity),
+            warehouse};
 }
 
+// Books the lines in a warehouse under the audit's mark (none for the undo
+// of an audit that booked its rows without one), a batch of lines to a
+// statement. The product's code, alert lines and selling price come from its
+// ledger rows; a product without any row yet gets no code and 0 for the
+// alert lines and the price.
 void bookAll(eTavecDBCall& dbc, const std::vector<Line>& lines, Signs signs, const std::string& warehouse,
              const std::string* mark) {
+    std::vector<BookedLine> movements;
+    movements.reserve(lines.size());
     for (const auto& line : lines)
-        book(dbc, line, signs, warehouse, mark);
+        movements.push_back(movementOf(line, signs, warehouse));
+    dbc.AddDQKCOfLines(movements, mark);
 }
 
 // What an undo multiplies an audited row's unit price by: receipts and
@@ -287,10 +281,12 @@ Outcome postTransfer(Id transferId, Posting posting) {
                     const std::string& mark) {
                     // Each line leaves one warehouse and enters the other; the undo reverses both.
                     auto move = [&](bool out, const std::string* under) {
+                        std::vector<BookedLine> movements;
                         for (const auto& line : linesOf(dbc.ShowZKNR(transfer->BH.str()), transferLine)) {
-                            book(dbc, line, out ? Out : In, transfer->CKC.str(), under);
-                            book(dbc, line, out ? In : Out, transfer->CKR.str(), under);
+                            movements.push_back(movementOf(line, out ? Out : In, transfer->CKC.str()));
+                            movements.push_back(movementOf(line, out ? In : Out, transfer->CKR.str()));
                         }
+                        dbc.AddDQKCOfLines(movements, under);
                     };
                     if (audit)
                         move(true, &mark);

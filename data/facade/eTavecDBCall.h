@@ -41,6 +41,14 @@ struct IssuedLine {
     std::string quantity, unitPrice, amount;
 };
 
+// A stock document's line an audit books in a warehouse: the product by its
+// four texts, and the quantity, unit price and amount its ledger row carries
+// (the amount stored to the fen). The code, alert lines and selling price
+// come from the product's newest row.
+struct BookedLine {
+    std::string type, name, brand, series, quantity, unitPrice, amount, warehouse;
+};
+
 // How a reader fills one property: from the result column of that name.
 template <class R> struct Fill {
     std::string_view column;
@@ -121,6 +129,14 @@ public:
     // A number already there is added again, as AddSP and AddCW do.
     Rows AddSPRange(std::int64_t first, std::int64_t last, Text sRshop, Text sStatus);
     Rows AddCWRange(std::int64_t first, std::int64_t last, Text sRshop, Text sStatus);
+
+    // The stock documents' batch, not part of the library interface either:
+    // an audit of many lines sends a statement per batch, not two per line.
+    // The ledger rows of the lines in their order, under the mark `sDocument`
+    // (none when null), each as AddDQKCOfDocument (AddDQKC) writes it given
+    // the code, alert lines and selling price of the product's newest row:
+    // for a product with no row yet (or an empty name), no code and 0.
+    Rows AddDQKCOfLines(const std::vector<BookedLine>& lines, const std::string* sDocument);
 
     // Lists that may hold a million rows, read row by row. Not part of the
     // library interface: rather than one record per row, each row's texts

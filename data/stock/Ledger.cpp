@@ -8,7 +8,8 @@ namespace tavik {
 // Rows are only ever appended (audits, undos, checkout), rewritten for a
 // product's attributes (ModifyDQKC2), or deleted for one checkout receipt.
 // A new row carries the product's retail price from its newest row, as it
-// carries the code and the other prices its caller copied.
+// carries the code and the other prices its caller copied (an audit's rows
+// copy those from that row too).
 //
 // A row says in `bj` what wrote it: a checkout's receipt number, or the mark
 // of the stock document whose audit booked it ("入库单:RKD…"); the undo of
@@ -18,18 +19,54 @@ namespace tavik {
 // in the order they were booked.
 
 namespace {
-constexpr std::string_view appendMovement =
-    "INSERT INTO dqkc (lxmc, MC, fac, jxtype, sl, JHJ, JSumFee, ck, bh, djj, gjj, xsjg, bj, LSJ) "
-    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, "
-    "(SELECT LSJ FROM dqkc WHERE lxmc = ?1 AND MC = ?2 AND fac = ?3 AND jxtype = ?4 "
-    "ORDER BY dqKCID DESC LIMIT 1))";
+// A ledger row of a movement, numbered from ?base+1: ?1 to ?4 the product's
+// four texts, ?5 to ?8 the quantity, unit price, amount and warehouse, ?9
+// to ?12 the code, alert lines and selling price and ?13 the mark; and the
+// product's retail price from its newest row.
+//
+// A `copied` row takes ?9 as its mark and copies the code, alert lines and
+// selling price from the product's newest row instead, as an audit books
+// them: none of them from a product without a row, or with an empty name
+// (whose lookup gave an empty record), which gets no code and 0. A row of
+// the product itself copies the values it carries: so a later row of one
+// statement copies the same whether the engine shows it the statement's
+// earlier rows (SQLite may, inserting row by row) or not (the server).
+std::string movementRow(std::size_t base, bool copied) {
+    const auto n = [base](int k) { return "?" + std::to_string(base + k); };
+    const std::string product =
+        "lxmc = " + n(1) + " AND MC = " + n(2) + " AND fac = " + n(3) + " AND jxtype = " + n(4);
+    std::string row = "(";
+    for (int k = 1; k <= 8; ++k)
+        row += n(k) + ", ";
+    if (copied) {
+        for (const char* value :
+             {"coalesce(trim(max(bh)), '')", "CASE WHEN count(*) = 0 THEN 0 ELSE max(djj) END",
+              "CASE WHEN count(*) = 0 THEN 0 ELSE max(gjj) END",
+              "CASE WHEN count(*) = 0 THEN 0 ELSE max(xsjg) END"})
+            row += std::string("(SELECT ") + value + " FROM (SELECT bh, djj, gjj, xsjg FROM dqkc WHERE " +
+                   product + " AND MC <> '' ORDER BY dqKCID DESC LIMIT 1) AS p), ";
+        row += n(9) + ", ";
+    } else {
+        for (int k = 9; k <= 13; ++k)
+            row += n(k) + ", ";
+    }
+    return row + "(SELECT LSJ FROM dqkc WHERE " + product + " ORDER BY dqKCID DESC LIMIT 1))";
+}
 
+constexpr std::string_view insertMovements =
+    "INSERT INTO dqkc (lxmc, MC, fac, jxtype, sl, JHJ, JSumFee, ck, bh, djj, gjj, xsjg, bj, LSJ) VALUES ";
+
+const std::string& appendMovement() {
+    static const std::string sql = std::string(insertMovements) + movementRow(0, false);
+    return sql;
+}
+
+// The values of a movement up to its warehouse (?1 to ?8 of movementRow).
 // The amount is stored to the fen, or (a checkout's sale, `exactAmount`)
 // exactly as given: the opposite of a charge line's amount as listed, so a
 // line of 1.005 issues -1.005.
-db::Params movement(Text sLXMC, Text sMC, Text sFAC, Text sJXType, Text sSL, Text sJHJ, Text sJSumFee,
-                    Text sCK, Text sBH, Text sDJJ, Text sGJJ, Text sXSJG, db::Value bj,
-                    bool exactAmount = false) {
+db::Params moved(Text sLXMC, Text sMC, Text sFAC, Text sJXType, Text sSL, Text sJHJ, Text sJSumFee, Text sCK,
+                 bool exactAmount) {
     return {sLXMC,
             sMC,
             sFAC,
@@ -37,12 +74,41 @@ db::Params movement(Text sLXMC, Text sMC, Text sFAC, Text sJXType, Text sSL, Tex
             stock::signedNumber(sSL, "数量"),
             stock::signedNumber(sJHJ, "单价"),
             exactAmount ? stock::signedNumber(sJSumFee, "金额") : stock::signedAmount(sJSumFee, "金额"),
-            sCK,
-            sBH,
-            stock::optionalPrice(sDJJ, "低警戒线"),
-            stock::optionalPrice(sGJJ, "高警戒线"),
-            stock::optionalPrice(sXSJG, "销售单价"),
-            std::move(bj)};
+            sCK};
+}
+
+// All values of a movement row that is given its code, alert lines and price.
+db::Params movement(Text sLXMC, Text sMC, Text sFAC, Text sJXType, Text sSL, Text sJHJ, Text sJSumFee,
+                    Text sCK, Text sBH, Text sDJJ, Text sGJJ, Text sXSJG, db::Value bj,
+                    bool exactAmount = false) {
+    db::Params values = moved(sLXMC, sMC, sFAC, sJXType, sSL, sJHJ, sJSumFee, sCK, exactAmount);
+    values.insert(values.end(),
+                  {sBH, stock::optionalPrice(sDJJ, "低警戒线"), stock::optionalPrice(sGJJ, "高警戒线"),
+                   stock::optionalPrice(sXSJG, "销售单价"), std::move(bj)});
+    return values;
+}
+
+// Appends `count` movements, a batch to a statement sent by `send`: row i's
+// values are `values(i)`, its statement text movementRow's. SQLite's cost of
+// a row of a multi-row VALUES grows with the sub-selects of the whole
+// statement: copied rows (five sub-selects each) go 25 to a statement, where
+// a row costs about what it costs alone (a hundred cost three times that).
+template <class Values, class Send>
+Rows appendMovements(std::size_t count, bool copied, Values values, Send send) {
+    const std::size_t rowsPerStatement = copied ? 25 : 100; // 13 values each at most
+    Rows appended = 0;
+    for (std::size_t first = 0; first < count; first += rowsPerStatement) {
+        const std::size_t end = std::min(count, first + rowsPerStatement);
+        std::string sql(insertMovements);
+        db::Params params;
+        for (std::size_t i = first; i < end; ++i) {
+            sql += (i == first ? "" : ", ") + movementRow(params.size(), copied);
+            for (db::Value& value : values(i))
+                params.push_back(std::move(value));
+        }
+        appended += send(sql, params);
+    }
+    return appended;
 }
 
 // A change of quantity alone, booked as one movement of the product in the
@@ -78,7 +144,7 @@ Rows eTavecDBCall::ModifyDQKC1(Text sLXMC, Text sMC, Text sFAC, Text sJXType, Te
 Rows eTavecDBCall::AddDQKC(Text sLXMC, Text sMC, Text sFAC, Text sJXType, Text sSL, Text sJHJ, Text sJSumFee,
                            Text sCK, Text sBH, Text sDJJ, Text sGJJ, Text sXSJG) {
     return write(
-        appendMovement,
+        appendMovement(),
         movement(sLXMC, sMC, sFAC, sJXType, sSL, sJHJ, sJSumFee, sCK, sBH, sDJJ, sGJJ, sXSJG, db::null()),
         "记录库存");
 }
@@ -97,34 +163,32 @@ Rows eTavecDBCall::AddDQKC1(Text sLXMC, Text sMC, Text sFAC, Text sJXType, Text 
     return AddDQKCOfCheckout({line}, sCK, sBJ);
 }
 
-// The rows of a checkout's issued lines, a batch to a statement: each row
-// as appendMovement writes it, its values numbered from its own first.
+// The rows of a checkout's issued lines, a batch to a statement.
 Rows eTavecDBCall::AddDQKCOfCheckout(const std::vector<IssuedLine>& lines, Text sCK, Text sBJ) {
-    constexpr std::size_t LinesPerStatement = 100; // 13 values each
-    Rows issued = 0;
-    for (std::size_t first = 0; first < lines.size(); first += LinesPerStatement) {
-        const std::size_t end = std::min(lines.size(), first + LinesPerStatement);
-        db::Params params;
-        std::string sql =
-            "INSERT INTO dqkc (lxmc, MC, fac, jxtype, sl, JHJ, JSumFee, ck, bh, djj, gjj, xsjg, "
-            "bj, LSJ) VALUES ";
-        for (std::size_t i = first; i < end; ++i) {
-            const auto n = [base = params.size()](int k) { return "?" + std::to_string(base + k); };
-            sql += (i == first ? "(" : ", (");
-            for (int k = 1; k <= 13; ++k)
-                sql += n(k) + ", ";
-            sql += "(SELECT LSJ FROM dqkc WHERE lxmc = " + n(1) + " AND MC = " + n(2) + " AND fac = " + n(3) +
-                   " AND jxtype = " + n(4) + " ORDER BY dqKCID DESC LIMIT 1))";
+    return appendMovements(
+        lines.size(), false,
+        [&](std::size_t i) {
             const IssuedLine& line = lines[i];
             const DQKCRecord& p = line.product;
-            for (db::Value& value : movement(p.LXMC.str(), p.MC.str(), p.FAC.str(), p.JXType.str(),
-                                             line.quantity, line.unitPrice, line.amount, sCK, p.BH.str(),
-                                             p.DJJ.str(), p.GJJ.str(), p.XSJG.str(), sBJ, true))
-                params.push_back(std::move(value));
-        }
-        issued += write(sql, params, "销售出库");
-    }
-    return issued;
+            return movement(p.LXMC.str(), p.MC.str(), p.FAC.str(), p.JXType.str(), line.quantity,
+                            line.unitPrice, line.amount, sCK, p.BH.str(), p.DJJ.str(), p.GJJ.str(),
+                            p.XSJG.str(), sBJ, true);
+        },
+        [&](const std::string& sql, const db::Params& params) { return write(sql, params, "销售出库"); });
+}
+
+// The rows of a document's lines, a batch to a statement.
+Rows eTavecDBCall::AddDQKCOfLines(const std::vector<BookedLine>& lines, const std::string* sDocument) {
+    return appendMovements(
+        lines.size(), true,
+        [&](std::size_t i) {
+            const BookedLine& l = lines[i];
+            db::Params values = moved(l.type, l.name, l.brand, l.series, l.quantity, l.unitPrice, l.amount,
+                                      l.warehouse, false);
+            values.push_back(sDocument ? db::Value(*sDocument) : db::null());
+            return values;
+        },
+        [&](const std::string& sql, const db::Params& params) { return write(sql, params, "记录库存"); });
 }
 
 Rows eTavecDBCall::ModifyDQKC2(Text sLXMC, Text sMC, Text sFAC, Text sJXType, double SLSJ, Text sDJJ,
@@ -144,7 +208,7 @@ Rows eTavecDBCall::AddDQKCOfDocument(Text sLXMC, Text sMC, Text sFAC, Text sJXTy
                                      Text sJSumFee, Text sCK, Text sBH, Text sDJJ, Text sGJJ, Text sXSJG,
                                      Text sDocument) {
     return write(
-        appendMovement,
+        appendMovement(),
         movement(sLXMC, sMC, sFAC, sJXType, sSL, sJHJ, sJSumFee, sCK, sBH, sDJJ, sGJJ, sXSJG, sDocument),
         "记录库存");
 }

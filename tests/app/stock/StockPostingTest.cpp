@@ -8,9 +8,11 @@
 #include "db/UnitOfWork.h"
 #include "stock/StockPosting.h"
 #include "support/Desks.h"
+#include "support/StatementCount.h"
 
 #include <atomic>
 #include <functional>
+#include <map>
 #include <new>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -352,6 +354,63 @@ TEST_F(StockPostingTest, TransferMovesEachLineOutOfOneWarehouseIntoTheOther) {
     EXPECT_EQ(quantity(treadmill, "主仓"), "10.0");
     EXPECT_EQ(quantity(treadmill, "分仓"), "0.0");
     EXPECT_EQ(value(dumbbell, "主仓"), "0.0");
+}
+
+// The audit of a document of many lines books them a batch of rows to a
+// statement, with no lookup of each line's product: every row copies its
+// product's code, alert lines and prices from the product's newest row as
+// it stood, empty ones staying empty; a product new to the ledger, or with
+// an empty name, gets no code and 0. A product's later lines in one
+// statement store the same whether the engine shows them its earlier rows
+// (SQLite may) or not (the server).
+TEST_F(StockPostingTest, AnAuditOfManyLinesBooksThemInAFewStatements) {
+    const Product barbell{"健身器材", "杠铃", "舒华", "20kg"}, unnamed{"健身器材", "", "舒华", "X"};
+    {
+        eTavecDBCall dbc;
+        dbc.AddDQKC(treadmill.type, treadmill.name, treadmill.brand, treadmill.model, "1", "100", "100",
+                    "主仓", "P-1", "2", "50", "1800");
+        dbc.AddDQKC(dumbbell.type, dumbbell.name, dumbbell.brand, dumbbell.model, "1", "10", "10", "主仓",
+                    "P-2", "", "30", "");
+        dbc.AddDQKC(unnamed.type, unnamed.name, unnamed.brand, unnamed.model, "1", "5", "5", "主仓", "P-3",
+                    "1", "9", "20");
+    }
+    exec("UPDATE dqkc SET LSJ = 2000 WHERE MC = '跑步机'; UPDATE dqkc SET LSJ = 7 WHERE MC = ''");
+    const Product products[] = {treadmill, dumbbell, barbell, unnamed};
+    std::vector<Line> lines;
+    for (int i = 0; i < 150; ++i) // 300 rows: twelve statements
+        lines.push_back({products[i % 4], std::to_string(1 + i % 7), "10", std::to_string(10 * (1 + i % 7))});
+    const Id id = transfer("ZKD1", lines);
+    const QString before = drift();
+
+    // On the file, SQLite's trace counts the statements that book and look up.
+    StatementCount statements(path(), {"INSERT INTO dqkc", "SELECT MC, bh"});
+    const Outcome audited = postTransfer(id, Posting::Audit);
+    statements.stop();
+    ASSERT_EQ(audited, Outcome::Done);
+
+    // Per product and warehouse: rows, stock, then code, alert lines, selling and retail price.
+    EXPECT_EQ(
+        scalar("SELECT group_concat(t, ' ') FROM (SELECT MC || '@' || ck || ':' || count(*) || ':' || "
+               "sum(sl) || ':' || coalesce(bh, '-') || '/' || coalesce('' || djj, '-') || '/' || "
+               "coalesce('' || gjj, '-') || '/' || coalesce('' || xsjg, '-') || '/' || "
+               "coalesce('' || LSJ, '-') AS t FROM dqkc WHERE bj = '转库单:ZKD1' "
+               "GROUP BY MC, ck, jxtype, bh, djj, gjj, xsjg, LSJ ORDER BY jxtype, sum(sl)) AS booked"),
+        "哑铃@主仓:38:-151.0:P-2/-/30.0/-/- 哑铃@分仓:38:151.0:P-2/-/30.0/-/- "
+        "杠铃@主仓:37:-150.0:/0.0/0.0/0.0/- 杠铃@分仓:37:150.0:/0.0/0.0/0.0/- "
+        "跑步机@主仓:38:-148.0:P-1/2.0/50.0/1800.0/2000.0 跑步机@分仓:38:148.0:P-1/2.0/50.0/1800.0/2000.0 "
+        "@主仓:37:-145.0:/0.0/0.0/0.0/7.0 @分仓:37:145.0:/0.0/0.0/0.0/7.0");
+    // Each line's row into the other warehouse follows its row out.
+    EXPECT_EQ(count("SELECT count(*) FROM dqkc AS a JOIN dqkc AS b ON b.dqKCID = a.dqKCID + 1 "
+                    "WHERE a.bj = '转库单:ZKD1' AND a.ck = '主仓' AND b.ck = '分仓' AND b.jxtype = a.jxtype "
+                    "AND b.sl = 0 - a.sl AND b.JSumFee = 0 - a.JSumFee"),
+              150);
+    if (statements.counting()) {
+        EXPECT_EQ(statements.counts(),
+                  (std::map<std::string, int>{{"INSERT INTO dqkc", 12}, {"SELECT MC, bh", 0}}));
+    }
+
+    EXPECT_EQ(postTransfer(id, Posting::Undo), Outcome::Done);
+    EXPECT_EQ(drift(), before);
 }
 
 TEST_F(StockPostingTest, AdjustmentSignFollowsItsStoredCategory) {

@@ -137,6 +137,23 @@ protected:
         EXPECT_EQ(newest, "SEARCH dqkc USING INDEX dqkc_product (lxmc=? AND MC=? AND fac=? AND jxtype=?)\n");
         EXPECT_EQ(code, "NEW");
 
+        // An audit's rows copy their product's newest row: seeks, no scan.
+        std::string audit;
+        const std::string mark = "入库单:RKD2";
+        for (const auto& run : runs([&](eTavecDBCall& d) {
+                 d.AddDQKCOfLines({{"器械", "哑铃", "品牌", "型号", "1", "10", "10", "总库"},
+                                   {"器械", "产品7", "品牌", "型号", "1", "10", "10", "总库"}},
+                                  &mark);
+             }))
+            if (run.sql.starts_with("INSERT INTO dqkc"))
+                audit += run.plan;
+        EXPECT_EQ(audit.find("SCAN dqkc"), std::string::npos) << audit;
+        EXPECT_NE(audit.find("SEARCH dqkc USING INDEX dqkc_product (lxmc=? AND MC=? AND fac=? AND jxtype=?)"),
+                  std::string::npos)
+            << audit;
+        EXPECT_EQ(count("SELECT count(*) FROM dqkc WHERE bj = '入库单:RKD2' AND bh IN ('NEW', 'B19807')"), 2)
+            << "each row carries its product's newest code";
+
         // The undo looks up each booked row's product: one seek each.
         std::string undo;
         for (const auto& run : runs([](eTavecDBCall& d) { d.ReverseDQKCOfDocument("入库单:RKD1", 1); }))
