@@ -631,12 +631,10 @@ void CurrentStock_PlainLibpq(benchmark::State& state) {
             server.prepare(
                 "stock",
                 "SELECT bh, lxmc, MC, fac, jxtype, round(sum(sl), 6) AS sl, xsjg, "
-                "tavik_fen(sum(coalesce(tavik_amount(JSumFee), 0))) AS JSumFee, ck, djj, gjj, count(*) "
-                "FILTER "
-                "(WHERE tavik_amount(JSumFee) IS NULL) AS un FROM dqkc GROUP BY lxmc, MC, fac, jxtype, bh, "
-                "ck, "
-                "djj, gjj, xsjg ORDER BY lxmc NULLS FIRST, MC NULLS FIRST, fac NULLS FIRST, jxtype NULLS "
-                "FIRST, "
+                "tavik_fen(sum(coalesce(tavik_amount(JSumFee), 0))) AS JSumFee, ck, djj, gjj, "
+                "count(*) FILTER (WHERE tavik_amount(JSumFee) IS NULL) AS un FROM dqkc "
+                "GROUP BY lxmc, MC, fac, jxtype, bh, ck, djj, gjj, xsjg "
+                "ORDER BY lxmc NULLS FIRST, MC NULLS FIRST, fac NULLS FIRST, jxtype NULLS FIRST, "
                 "bh NULLS FIRST, ck NULLS FIRST, djj NULLS FIRST, gjj NULLS FIRST, xsjg NULLS FIRST");
         },
         [&](const PlainServer& server) { fail(state, server.run("stock", {}).empty(), "no stock"); });

@@ -34,6 +34,21 @@ db::Params trimmedText(const db::Params& params);
 // 4 KiB of them costs more than reading the rows. Nothing else changes.
 void preferHugePages(const void* data, std::size_t bytes) noexcept;
 
+// A writer or reader of many rows sends a statement per batch of them, not
+// per row: `batch(first, end)` for each run of at most `size` of [0, count).
+template <class Batch> void inBatches(std::size_t count, std::size_t size, Batch batch) {
+    for (std::size_t first = 0; first < count; first += size)
+        batch(first, std::min(count, first + size));
+}
+
+// The markers of a list of `count` values: "?, ?, ?".
+inline std::string markerList(std::size_t count) {
+    std::string marks;
+    for (std::size_t i = 0; i < count; ++i)
+        marks += i == 0 ? "?" : ", ?";
+    return marks;
+}
+
 template <class T> void reserveLarge(std::vector<T>& values, std::size_t count) {
     values.reserve(count);
     preferHugePages(values.data(), values.capacity() * sizeof(T));

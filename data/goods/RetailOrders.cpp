@@ -5,8 +5,6 @@
 #include "facade/FacadeFrame.h"
 #include "goods/Documents.h"
 
-#include <algorithm>
-
 namespace tavik {
 
 using goods::amountValue;
@@ -192,16 +190,13 @@ Rows eTavecDBCall::ReleaseTHNR(Text sBH, Id sRKDID) {
 Rows eTavecDBCall::LSTHLines(const std::vector<Id>& lines) {
     constexpr std::size_t LinesPerStatement = 500; // one value each, far below either engine's limit
     Rows marked = 0;
-    for (std::size_t first = 0; first < lines.size(); first += LinesPerStatement) {
-        const std::size_t end = std::min(lines.size(), first + LinesPerStatement);
-        const db::Params params(lines.begin() + static_cast<std::ptrdiff_t>(first),
-                                lines.begin() + static_cast<std::ptrdiff_t>(end));
-        std::string marks;
-        for (std::size_t i = first; i < end; ++i)
-            marks += i == first ? "?" : ", ?";
-        marked += write("UPDATE lsnr SET th = 'th' WHERE lsNRID IN (" + marks + ") AND th IS NULL", params,
+    frame::inBatches(lines.size(), LinesPerStatement, [&](std::size_t first, std::size_t end) {
+        marked += write("UPDATE lsnr SET th = 'th' WHERE lsNRID IN (" + frame::markerList(end - first) +
+                            ") AND th IS NULL",
+                        db::Params(lines.begin() + static_cast<std::ptrdiff_t>(first),
+                                   lines.begin() + static_cast<std::ptrdiff_t>(end)),
                         "零售退货");
-    }
+    });
     return marked;
 }
 

@@ -2,7 +2,6 @@
 
 #include "facade/FacadeFrame.h"
 
-#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,8 +32,7 @@ Rows recordPayment(const PaidRows& rows, const std::vector<PaidLine>& lines, Tex
                             " = ?1, Employee = ?2, FKSJ = ?3, ZH = ?4, " + std::string(rows.status) +
                             " = ?5, " + std::string(rows.remark) + " = ?6, FK = CASE " + std::string(rows.id);
     Rows paid = 0;
-    for (std::size_t first = 0; first < lines.size(); first += LinesPerStatement) {
-        const std::size_t end = std::min(lines.size(), first + LinesPerStatement);
+    frame::inBatches(lines.size(), LinesPerStatement, [&](std::size_t first, std::size_t end) {
         db::Params params{number, employee, when, account, status, remark};
         params.reserve(params.size() + 2 * (end - first));
         std::string amounts, ids;
@@ -46,7 +44,7 @@ Rows recordPayment(const PaidRows& rows, const std::vector<PaidLine>& lines, Tex
             params.push_back(requiredNumber(lines[i].paid, "结算金额"));
         }
         paid += send(set + amounts + " END WHERE " + std::string(rows.id) + " IN (" + ids + ")", params);
-    }
+    });
     return paid;
 }
 

@@ -97,8 +97,7 @@ template <class Values, class Send>
 Rows appendMovements(std::size_t count, bool copied, Values values, Send send) {
     const std::size_t rowsPerStatement = copied ? 25 : 100; // 13 values each at most
     Rows appended = 0;
-    for (std::size_t first = 0; first < count; first += rowsPerStatement) {
-        const std::size_t end = std::min(count, first + rowsPerStatement);
+    frame::inBatches(count, rowsPerStatement, [&](std::size_t first, std::size_t end) {
         std::string sql(insertMovements);
         db::Params params;
         for (std::size_t i = first; i < end; ++i) {
@@ -107,7 +106,7 @@ Rows appendMovements(std::size_t count, bool copied, Values values, Send send) {
                 params.push_back(std::move(value));
         }
         appended += send(sql, params);
-    }
+    });
     return appended;
 }
 
@@ -280,30 +279,26 @@ Records<DQKCRecord> eTavecDBCall::ShowDQKCStatus1(Text sBH) {
 
 Records<DQKCRecord> eTavecDBCall::ShowDQKCStatusOfCodes(const std::vector<std::string>& codes) {
     constexpr std::size_t CodesPerStatement = 500;
-    Records<DQKCRecord> products = std::vector<DQKCRecord>();
-    products->reserve(codes.size());
-    for (std::size_t first = 0; first < codes.size(); first += CodesPerStatement) {
-        const std::size_t end = std::min(codes.size(), first + CodesPerStatement);
-        const db::Params params(codes.begin() + static_cast<std::ptrdiff_t>(first),
-                                codes.begin() + static_cast<std::ptrdiff_t>(end));
-        std::string marks;
-        for (std::size_t i = first; i < end; ++i)
-            marks += i == first ? "?" : ", ?";
+    if (!connectOK_)
+        return std::nullopt;
+    std::vector<DQKCRecord> products;
+    products.reserve(codes.size());
+    frame::inBatches(codes.size(), CodesPerStatement, [&](std::size_t first, std::size_t end) {
         const auto newest =
             select<DQKCRecord>("SELECT lxmc, MC, fac, jxtype, bh, djj, gjj, xsjg FROM dqkc WHERE dqKCID IN "
                                "(SELECT max(dqKCID) FROM dqkc WHERE bh IN (" +
-                                   marks + ") GROUP BY bh)",
-                               params, productColumns, "查询库存产品");
-        if (!newest)
-            return std::nullopt;
+                                   frame::markerList(end - first) + ") GROUP BY bh)",
+                               db::Params(codes.begin() + static_cast<std::ptrdiff_t>(first),
+                                          codes.begin() + static_cast<std::ptrdiff_t>(end)),
+                               productColumns, "查询库存产品");
         // A code is compared as the statement compared it: trimmed.
         for (std::size_t i = first; i < end; ++i) {
             const std::string_view code = trimBlanks(codes[i]);
             const auto found = std::ranges::find_if(
                 *newest, [code](const DQKCRecord& row) { return row.BH.view() == code; });
-            products->push_back(found != newest->end() ? *found : DQKCRecord());
+            products.push_back(found != newest->end() ? *found : DQKCRecord());
         }
-    }
+    });
     return products;
 }
 
