@@ -73,6 +73,21 @@ public:
         PQclear(result);
         return rows;
     }
+    // The rows of a query sent as it is, every value copied out as text.
+    Rows rows(const std::string& sql) const {
+        PGresult* result = PQexec(conn_, sql.c_str());
+        if (PQresultStatus(result) != PGRES_TUPLES_OK) {
+            const std::string message = PQresultErrorMessage(result);
+            PQclear(result);
+            throw std::runtime_error(message);
+        }
+        Rows rows(static_cast<std::size_t>(PQntuples(result)));
+        for (int r = 0; r < PQntuples(result); ++r)
+            for (int c = 0; c < PQnfields(result); ++c)
+                rows[static_cast<std::size_t>(r)].emplace_back(PQgetvalue(result, r, c));
+        PQclear(result);
+        return rows;
+    }
     // The rows a statement changed.
     std::int64_t changed(const char* name, const std::vector<const char*>& values) const {
         PGresult* result =
@@ -220,7 +235,9 @@ inline PGconn* libraryHandle() {
 // The round trips `work` makes on `conn`: the messages of libpq's trace that
 // wait for the server's answer. With TAVIK_BENCH_TRACE naming a folder the
 // trace is kept there (NAME.trace), for reading the statements sent.
-inline int roundTrips(PGconn* conn, const std::string& name, const std::function<void()>& work) {
+// `sent`, when given, receives the trace's text.
+inline int roundTrips(PGconn* conn, const std::string& name, const std::function<void()>& work,
+                      std::string* sent = nullptr) {
     const char* kept = std::getenv("TAVIK_BENCH_TRACE");
     const std::string path =
         (kept && *kept ? std::string(kept) : BenchServer::get().dir()) + "/" + name + ".trace";
@@ -231,7 +248,10 @@ inline int roundTrips(PGconn* conn, const std::string& name, const std::function
     PQuntrace(conn);
     std::fclose(trace);
     int trips = 0;
-    std::istringstream lines(tools::readFile(path));
+    const std::string text = tools::readFile(path);
+    if (sent)
+        *sent = text;
+    std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) {
         if (!line.starts_with("F\t"))
             continue;

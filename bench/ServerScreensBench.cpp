@@ -63,10 +63,14 @@
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 
+#include <charconv>
 #include <chrono>
 #include <ctime>
 #include <functional>
+#include <map>
+#include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -106,10 +110,18 @@ void nextSecond() {
     }
 }
 
+// The CPU seconds this thread has used.
+double threadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 // A screen's two sides run in turn, a run of the one after a run of the
 // other, so that both meet the machine alike (other work on it comes and
 // goes): the benchmark's time is the library's, `plain_us` the plain side's
-// and `ratio` the one over the other. Each screen's function for the
+// and `ratio` the one over the other; `cpu_us` and `plain_cpu_us` the CPU
+// time of each on this desk. Each screen's function for the
 // library's side names its work by library(); that call runs the screen's
 // function for the plain side (`plainSide`), whose plain() runs both while
 // the locals of each are alive.
@@ -118,6 +130,8 @@ struct LibrarySide {
     std::function<void()> work, before;
 };
 const LibrarySide* librarySide = nullptr;
+// libpq's trace of the library side's first run on its new session.
+std::string firstRunSent;
 void (*plainSide)(benchmark::State&) = nullptr;
 
 // The library's side: `work` on the thread's session to the large club, with
@@ -149,27 +163,49 @@ void plain(
     }
     const PlainServer server(BenchServer::tcpOf(largeClub()));
     server.exec("SET search_path TO " + BenchServer::get().schema());
-    prepare(server);
     ours.before();
-    const int first = roundTrips(libraryHandle(), ours.name + "-first", ours.work);
+    const int first = roundTrips(libraryHandle(), ours.name + "-first", ours.work, &firstRunSent);
+    prepare(server);
     using Clock = std::chrono::steady_clock;
     Clock::duration library{}, plainTime{};
-    for (auto _ : state) {
+    double libraryCpu = 0, plainCpu = 0;
+    const auto runLibrary = [&](benchmark::State& timed) {
         ours.before();
+        const double cpu = threadCpuSeconds();
         const auto start = Clock::now();
         ours.work();
         const auto took = Clock::now() - start;
+        libraryCpu += threadCpuSeconds() - cpu;
         library += took;
-        state.SetIterationTime(std::chrono::duration<double>(took).count());
+        timed.SetIterationTime(std::chrono::duration<double>(took).count());
+    };
+    const auto runPlain = [&] {
         before(server);
-        const auto plainStart = Clock::now();
+        const double cpu = threadCpuSeconds();
+        const auto start = Clock::now();
         work(server);
-        plainTime += Clock::now() - plainStart;
+        plainTime += Clock::now() - start;
+        plainCpu += threadCpuSeconds() - cpu;
+    };
+    // Which side goes first changes from run to run: the side that follows
+    // meets a machine (caches, the server's backends) the other just woke.
+    bool libraryFirst = true;
+    for (auto _ : state) {
+        if (libraryFirst) {
+            runLibrary(state);
+            runPlain();
+        } else {
+            runPlain();
+            runLibrary(state);
+        }
+        libraryFirst = !libraryFirst;
     }
     const double runs = static_cast<double>(state.iterations());
     state.counters["plain_us"] = std::chrono::duration<double, std::micro>(plainTime).count() / runs;
     state.counters["ratio"] =
         std::chrono::duration<double>(library) / std::chrono::duration<double>(plainTime);
+    state.counters["cpu_us"] = libraryCpu * 1e6 / runs;
+    state.counters["plain_cpu_us"] = plainCpu * 1e6 / runs;
     ours.before();
     state.counters["first round trips"] = first;
     state.counters["round trips"] = roundTrips(libraryHandle(), ours.name, ours.work);
@@ -750,6 +786,196 @@ void Login_PlainLibpq(benchmark::State& state) {
         });
 }
 
+// ---- every window's reader, beside the statements it sent --------------------
+
+// What a reader sent, read back from libpq's trace of its first run on a new
+// session: each statement it prepared, and each run of one with the values
+// it bound, or each plain query. Describes, and the DEALLOCATEs of
+// statements let go of, are the library's own and not sent again.
+struct SentRun {
+    std::string statement; // a prepared statement's name; empty: a plain query
+    std::string query;
+    std::vector<std::optional<std::string>> values;
+};
+struct Sent {
+    std::vector<std::pair<std::string, std::string>> prepared; // name, text
+    std::vector<SentRun> runs;
+    std::string unreadable; // why the trace could not be read back
+};
+
+// A traced message's fields, read in turn from after its name.
+class TracedFields {
+public:
+    explicit TracedFields(std::string_view fields) : fields_(fields) {}
+
+    bool good() const { return good_; }
+    // A "string" holding no quote (a name).
+    std::string name() {
+        skipBlanks();
+        const auto end =
+            at_ < fields_.size() && fields_[at_] == '"' ? fields_.find('"', at_ + 1) : std::string_view::npos;
+        if (end == std::string_view::npos)
+            return failed();
+        std::string out(fields_.substr(at_ + 1, end - at_ - 1));
+        at_ = end + 1;
+        return out;
+    }
+    // A "string" running to the last quote of the message (a statement).
+    std::string text() {
+        skipBlanks();
+        const auto end = fields_.rfind('"');
+        if (at_ >= fields_.size() || fields_[at_] != '"' || end == std::string_view::npos || end <= at_)
+            return failed();
+        std::string out(fields_.substr(at_ + 1, end - at_ - 1));
+        at_ = end + 1;
+        return out;
+    }
+    long number() {
+        skipBlanks();
+        long value = 0;
+        const auto [end, error] =
+            std::from_chars(fields_.data() + at_, fields_.data() + fields_.size(), value);
+        if (error != std::errc()) {
+            good_ = false;
+            return 0;
+        }
+        at_ = static_cast<std::size_t>(end - fields_.data());
+        return value;
+    }
+    // A value of `length` bytes: 'text', each byte libpq could not print as
+    // \xNN.
+    std::string bytes(long length) {
+        skipBlanks();
+        if (at_ >= fields_.size() || fields_[at_] != '\'')
+            return failed();
+        ++at_;
+        std::string out;
+        while (static_cast<long>(out.size()) < length && at_ < fields_.size()) {
+            if (fields_.substr(at_).starts_with("\\x") && at_ + 4 <= fields_.size()) {
+                unsigned value = 0;
+                std::from_chars(fields_.data() + at_ + 2, fields_.data() + at_ + 4, value, 16);
+                out += static_cast<char>(value);
+                at_ += 4;
+            } else {
+                out += fields_[at_++];
+            }
+        }
+        if (static_cast<long>(out.size()) != length || at_ >= fields_.size() || fields_[at_] != '\'')
+            return failed();
+        ++at_;
+        return out;
+    }
+
+private:
+    void skipBlanks() {
+        while (at_ < fields_.size() && fields_[at_] == ' ')
+            ++at_;
+    }
+    std::string failed() {
+        good_ = false;
+        return {};
+    }
+
+    std::string_view fields_;
+    std::size_t at_ = 0;
+    bool good_ = true;
+};
+
+Sent sentIn(const std::string& trace) {
+    Sent sent;
+    std::istringstream lines(trace);
+    for (std::string line; std::getline(lines, line) && sent.unreadable.empty();) {
+        // F <TAB> length <TAB> message <TAB> fields
+        if (!line.starts_with("F\t"))
+            continue;
+        const auto kind = line.find('\t', 2), fieldsAt = line.find('\t', kind + 1);
+        const std::string message = line.substr(kind + 1, fieldsAt - kind - 1);
+        TracedFields fields(fieldsAt == std::string::npos ? std::string_view()
+                                                          : std::string_view(line).substr(fieldsAt + 1));
+        if (message == "Parse") {
+            std::string name = fields.name(), text = fields.text();
+            if (name.empty())
+                sent.unreadable = "an unnamed statement (a caller's query)";
+            else
+                sent.prepared.emplace_back(std::move(name), std::move(text));
+        } else if (message == "Bind") {
+            SentRun run;
+            fields.name(); // the portal
+            run.statement = fields.name();
+            for (long formats = fields.number(); formats > 0; --formats)
+                fields.number();
+            for (long values = fields.number(); values > 0 && fields.good(); --values) {
+                const long length = fields.number();
+                run.values.push_back(length < 0 ? std::nullopt : std::optional(fields.bytes(length)));
+            }
+            if (run.statement.empty())
+                sent.unreadable = "an unnamed statement (a caller's query)";
+            sent.runs.push_back(std::move(run));
+        } else if (message == "Query") {
+            std::string query = fields.text();
+            if (!query.starts_with("DEALLOCATE"))
+                sent.runs.push_back({{}, std::move(query), {}});
+        }
+        if (!fields.good() && sent.unreadable.empty())
+            sent.unreadable = "a message not read back: " + line.substr(0, 120);
+    }
+    return sent;
+}
+
+// The plain side of a reader: the statements its library side sent, each
+// prepared once on the plain session, then run with the same values, every
+// value copied out.
+void Replayed_PlainLibpq(benchmark::State& state) {
+    Sent sent;
+    plain(
+        state, librarySide->name,
+        [&](const PlainServer& server) {
+            sent = sentIn(firstRunSent);
+            if (!sent.unreadable.empty())
+                return;
+            for (const auto& [name, text] : sent.prepared)
+                server.prepare(name.c_str(), text.c_str());
+        },
+        [&](const PlainServer& server) {
+            if (!sent.unreadable.empty()) {
+                fail(state, true, sent.unreadable.c_str());
+                return;
+            }
+            for (const auto& run : sent.runs) {
+                if (run.statement.empty()) {
+                    server.exec(run.query);
+                    continue;
+                }
+                std::vector<const char*> values;
+                for (const auto& value : run.values)
+                    values.push_back(value ? value->c_str() : nullptr);
+                benchmark::DoNotOptimize(server.run(run.statement.c_str(), values));
+            }
+        });
+}
+
+// The first value `sql` reads on the large club, read once: a card with
+// rows of the kind a reader lists.
+const std::string& firstOf(const std::string& sql) {
+    static std::map<std::string, std::string> read;
+    auto found = read.find(sql);
+    if (found == read.end()) {
+        const auto rows = setUpSession().rows(sql);
+        found = read.emplace(sql, rows.empty() ? std::string() : rows[0][0]).first;
+    }
+    return found->second;
+}
+
+// A reader of a window on the large club, called as the window calls it.
+template <class Read> void reader(benchmark::State& state, const char* name, Read read) {
+    plainSide = &Replayed_PlainLibpq;
+    library(state, name, [&] {
+        auto facade = std::make_unique<eTavecDBCall>();
+        const auto records = read(*facade);
+        fail(state, !records || records->empty(), "nothing read");
+    });
+}
+
 // The password hash alone, which both sides check once.
 void Login_PasswordHash(benchmark::State& state) {
     for (auto _ : state)
@@ -778,5 +1004,44 @@ TAVIK_SERVER_SCREEN(CurrentStock, benchmark::kMillisecond);
 TAVIK_SERVER_SCREEN(GroupedIncome, benchmark::kMillisecond);
 TAVIK_SERVER_SCREEN(Login, benchmark::kMillisecond);
 BENCHMARK(Login_PasswordHash)->Name("ServerScreen/Login/PasswordHash")->Unit(benchmark::kMillisecond);
+
+// Each window's reader: the library's side as the window calls it, the plain
+// side the statements it sent (Replayed_PlainLibpq).
+#define TAVIK_SERVER_READER(name, call)                                                                      \
+    void Reader##name(benchmark::State& state) {                                                             \
+        reader(state, #name, [](eTavecDBCall& dbc) { return dbc.call; });                                    \
+    }                                                                                                        \
+    BENCHMARK(Reader##name)                                                                                  \
+        ->Name("ServerReader/" #name)                                                                        \
+        ->UseManualTime()                                                                                    \
+        ->Unit(benchmark::kMicrosecond)                                                                      \
+        ->MinTime(0.5)
+
+TAVIK_SERVER_READER(VisitsOfCard, ShowJCKH(firstOf("SELECT bh FROM jc ORDER BY jcid LIMIT 1")));
+TAVIK_SERVER_READER(RechargesOfCard, ShowCZJLBH(cardAt(5)));
+TAVIK_SERVER_READER(SettledLinesOfCard, ShowSKJLByMC(cardAt(5)));
+TAVIK_SERVER_READER(ReceiptsOfCard,
+                    ShowSKKH(firstOf("SELECT skjl.CusBH FROM skjl JOIN ys ON ys.YSBH = skjl.BH AND ys.wldw = "
+                                     "skjl.CusBH ORDER BY skjl.SKJLID LIMIT 1")));
+TAVIK_SERVER_READER(PurchasesOfCard, ShowSJGMByBH(firstOf("SELECT KH FROM sjgm ORDER BY sjgmid LIMIT 1")));
+TAVIK_SERVER_READER(UsesOfCard, ShowSJXFByBH(firstOf("SELECT KH FROM sjxf ORDER BY sjxfid LIMIT 1")));
+TAVIK_SERVER_READER(MemberByName, ShowCustomersEnpByKey("会员12345"));
+TAVIK_SERVER_READER(MembersOfType, ShowCustomersEnpByType("金卡"));
+TAVIK_SERVER_READER(ProductLedger, ShowDQKCByBH(productCode(7)));
+TAVIK_SERVER_READER(ProductInWarehouse, ShowDQKCByBHCK(productCode(7), warehouseName(0)));
+TAVIK_SERVER_READER(StockReceipts, ShowRKD());
+TAVIK_SERVER_READER(StockIssues, ShowCKD());
+TAVIK_SERVER_READER(Transfers, ShowZKD());
+TAVIK_SERVER_READER(Adjustments, ShowKCTZ());
+TAVIK_SERVER_READER(RetailOrders, ShowLSD());
+TAVIK_SERVER_READER(PurchaseOrders, ShowCG());
+TAVIK_SERVER_READER(Payables, ShowYF());
+TAVIK_SERVER_READER(Employees, ShowEmployee());
+TAVIK_SERVER_READER(Lockers, ShowCW());
+TAVIK_SERVER_READER(RunningRentals, ShowCWZYMX());
+TAVIK_SERVER_READER(Activities, ShowHYHD());
+TAVIK_SERVER_READER(Complaints, ShowCustomersByTS());
+TAVIK_SERVER_READER(Dealers, ShowDealer());
+TAVIK_SERVER_READER(AllRecharges, ShowCZJL());
 
 } // namespace tavik::bench

@@ -3,6 +3,7 @@
 // session while units are under way.
 
 #include "core/MessageHook.h"
+#include "db/DatabaseLocation.h"
 #include "db/DbError.h"
 #include "db/ThreadConnection.h"
 #include "db/server/ServerConnection.h"
@@ -90,6 +91,30 @@ TEST_F(ServerDesksTest, ADeskSilentInsideAUnitHoldsNothingPastTheWait) {
     waitpid(frozen, &status, 0);
     EXPECT_EQ(stored("冻"), 0);
     EXPECT_EQ(scalar("SELECT ZHYE FROM jf WHERE CustomerNumber = 'C1'"), "1.0");
+}
+
+// A desk's child made by fork() never speaks in the session it inherited:
+// its first library object opens one of its own, and the desk's session
+// goes on serving the desk once the child is gone.
+TEST_F(ServerDesksTest, AChildOfADeskOpensASessionOfItsOwn) {
+    const auto backendOf = [] {
+        PGconn* conn = db::asServer(*db::threadConnection(db::databasePath())).handle();
+        PGresult* answer = PQexec(conn, "SELECT pg_backend_pid()");
+        const std::string pid = PQresultStatus(answer) == PGRES_TUPLES_OK ? PQgetvalue(answer, 0, 0) : "";
+        PQclear(answer);
+        return pid;
+    };
+    const std::string desk = backendOf();
+    ASSERT_FALSE(desk.empty());
+    const pid_t child = test::startChild([&] {
+        const std::string own = backendOf();
+        std::_Exit(own.empty() ? 2 : own == desk ? 3 : 0);
+    });
+    const int status = test::statusOf(child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: no session of its own; 3: the desk's session";
+    EXPECT_EQ(backendOf(), desk);
+    EXPECT_TRUE(test::recharge("C1", "5", "甲"));
 }
 
 TEST_F(ServerDesksTest, AReadOnlyServerIsRefusedAtLoginSayingSo) {

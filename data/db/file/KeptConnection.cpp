@@ -1,6 +1,7 @@
 #include "db/file/KeptConnection.h"
 
 #include "core/MessageHook.h"
+#include "core/Process.h"
 #include "db/ClubSchema.h"
 #include "db/Command.h"
 #include "db/DbError.h"
@@ -59,7 +60,7 @@ struct KeptConnection {
     // A connection must never be used, nor closed, by a child process that
     // inherited it through fork(): its file locks belong to the parent.
     void abandonIfInherited() {
-        if (connection && process != ::getpid())
+        if (connection && process != thisProcess())
             new std::shared_ptr<FileConnection>(
                 std::move(connection)); // kept alive, untouched, until the child exits
     }
@@ -342,7 +343,7 @@ void openOnce(const std::string& path) {
     servedFiles().confirm(path, reading->versions.identity);
     connection->markThreadKept();
     kept.connection = connection;
-    kept.process = ::getpid();
+    kept.process = thisProcess();
     kept.checkedSchema = reading->versions.schema;
     kept.checkedData = reading->versions.data;
     kept.checkedRows = std::move(rows);

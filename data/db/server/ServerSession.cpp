@@ -1,9 +1,8 @@
 #include "db/server/ServerSession.h"
 
+#include "core/Process.h"
 #include "db/DbError.h"
 #include "db/server/ServerConnection.h"
-
-#include <unistd.h>
 
 #include <atomic>
 
@@ -23,7 +22,7 @@ struct KeptSession {
     void drop() {
         if (connection) {
             connection->retire();
-            if (process != ::getpid())
+            if (process != thisProcess())
                 new std::shared_ptr<ServerConnection>(std::move(connection)); // the parent's session
         }
         *this = {};
@@ -37,8 +36,8 @@ thread_local KeptSession kept;
 const std::shared_ptr<ServerConnection>& session(const std::string& location) {
     // A connection is also named by its shown location (Connection::path()).
     const bool same = kept.location == location || (kept.connection && kept.connection->path() == location);
-    if (kept.connection &&
-        (!same || kept.process != ::getpid() || kept.connection->lost() || kept.connection->inTransaction()))
+    if (kept.connection && (!same || kept.process != thisProcess() || kept.connection->lost() ||
+                            kept.connection->inTransaction()))
         kept.drop();
     if (!kept.connection) {
         std::shared_ptr<ServerConnection> opened;
@@ -57,7 +56,7 @@ const std::shared_ptr<ServerConnection>& session(const std::string& location) {
         kept.connection = std::move(opened);
         kept.connection->markThreadKept();
         kept.location = location;
-        kept.process = ::getpid();
+        kept.process = thisProcess();
     }
     return kept.connection;
 }

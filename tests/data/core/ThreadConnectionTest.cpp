@@ -5,6 +5,7 @@
 #include "db/ThreadConnection.h"
 #include "db/CallerQuery.h"
 #include "db/Command.h"
+#include "db/DatabaseLocation.h"
 #include "db/DbError.h"
 #include "db/RecordSet.h"
 #include "db/UnitOfWork.h"
@@ -443,7 +444,10 @@ TEST_F(ThreadConnectionTest, KeptStatementsServeReadersInsideReadersButNeverCall
 
 TEST_F(ThreadConnectionTest, ADeskForkedFromAProcessWithAConnectionOpensItsOwn) {
     EXPECT_EQ(provinces(), "");
-    const auto statuses = test::runDesks(2, [](int desk) {
+    const db::Connection* parents = db::threadConnection(db::databasePath()).get();
+    const auto statuses = test::runDesks(2, [parents](int desk) {
+        if (db::threadConnection(db::databasePath()).get() == parents)
+            return 3; // the parent's connection, whose locks are the parent's
         db::UnitOfWork work;
         eTavecDBCall().AddProvince("desk" + std::to_string(desk));
         work.commit();
