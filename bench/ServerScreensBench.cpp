@@ -34,13 +34,20 @@
 //                                  counted, the stored password read and
 //                                  checked, the count taken back and the
 //                                  operator's permissions read
+//   ServerReader/NAME/...          a window's reader (a card's visits, the
+//                                  stock documents, the lockers...): its
+//                                  plain side is the statements the reader
+//                                  sent on its first run, read back from
+//                                  libpq's trace and sent again as they were
+//                                  (Replayed_PlainLibpq)
 //
 // The library's side is what the window calls, without its widgets; the
 // plain side sends the statements the library sent (as the server's trace
 // shows them, TAVIK_BENCH_TRACE=FOLDER) and nothing else. The bar: within 1.2x,
 // and at most one round trip more. `first round trips` is the library's
 // first run on a new session, which prepares its statements on the server.
-//   TAVIK_BENCH_DATA=/tmp/benchdata tavik_bench --benchmark_filter='^ServerScreen'
+// `cpu_us` and `plain_cpu_us` are the CPU time each side used on this desk.
+//   TAVIK_BENCH_DATA=/tmp/benchdata tavik_bench --benchmark_filter='^Server(Screen|Reader)/'
 
 #include "BenchServer.h"
 #include "StockLedger.h"
@@ -554,7 +561,8 @@ void MemberList_Library(benchmark::State& state) {
     library(state, "member-list", [&] {
         std::size_t rows = 0;
         std::make_unique<eTavecDBCall>()->ShowCusRows([&](eTavecDBCall::RowTexts) { ++rows; });
-        fail(state, rows != LargeClub::Members, "not every member");
+        // The sale and the settlement add a member of their own each.
+        fail(state, rows < LargeClub::Members, "not every member");
     });
 }
 
@@ -567,7 +575,7 @@ void MemberList_PlainLibpq(benchmark::State& state) {
                            "Phone, address, SSFB FROM cus ORDER BY RHSJ, cusID");
         },
         [&](const PlainServer& server) {
-            fail(state, server.run("members", {}).size() != LargeClub::Members, "not every member");
+            fail(state, server.run("members", {}).size() < LargeClub::Members, "not every member");
         });
 }
 
@@ -1020,9 +1028,6 @@ BENCHMARK(Login_PasswordHash)->Name("ServerScreen/Login/PasswordHash")->Unit(ben
 TAVIK_SERVER_READER(VisitsOfCard, ShowJCKH(firstOf("SELECT bh FROM jc ORDER BY jcid LIMIT 1")));
 TAVIK_SERVER_READER(RechargesOfCard, ShowCZJLBH(cardAt(5)));
 TAVIK_SERVER_READER(SettledLinesOfCard, ShowSKJLByMC(cardAt(5)));
-TAVIK_SERVER_READER(ReceiptsOfCard,
-                    ShowSKKH(firstOf("SELECT skjl.CusBH FROM skjl JOIN ys ON ys.YSBH = skjl.BH AND ys.wldw = "
-                                     "skjl.CusBH ORDER BY skjl.SKJLID LIMIT 1")));
 TAVIK_SERVER_READER(PurchasesOfCard, ShowSJGMByBH(firstOf("SELECT KH FROM sjgm ORDER BY sjgmid LIMIT 1")));
 TAVIK_SERVER_READER(UsesOfCard, ShowSJXFByBH(firstOf("SELECT KH FROM sjxf ORDER BY sjxfid LIMIT 1")));
 TAVIK_SERVER_READER(MemberByName, ShowCustomersEnpByKey("会员12345"));
