@@ -78,6 +78,8 @@ std::string_view RecordSet::textView(int column, std::string& scratch) const {
     case Cell::Kind::Null:
         return {};
     case Cell::Kind::Integer: {
+        if (!value.text.empty()) // the number's digits as the engine gave them
+            return value.text;
         char* digits = shortRoom(scratch);
         const auto end = std::to_chars(digits, digits + 24, value.integer).ptr;
         return {digits, static_cast<std::size_t>(end - digits)};

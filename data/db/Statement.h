@@ -9,7 +9,8 @@ namespace tavik::db {
 // One value of a row as an engine hands it: its kind and its value. A text's
 // view is valid until the statement moves on. A blob (only an older file or a
 // tool stores one) is read as the text of its bytes, `blob` saying what it
-// was, so that a copy of the club keeps it one.
+// was, so that a copy of the club keeps it one. An integer may carry the
+// digits the engine sent it as (the server's), which read as its text.
 struct Cell {
     enum class Kind { Null, Integer, Real, Text };
     Kind kind = Kind::Null;

@@ -119,7 +119,8 @@ private:
         delete[] old;
     }
     void release() noexcept {
-        delete[] block_;
+        if (block_) // most are moved from, in a list as it is read
+            delete[] block_;
         block_ = nullptr;
     }
 

@@ -267,37 +267,38 @@ public:
         if (!kept_.empty())
             if (const auto found = kept_.find({row_, column}); found != kept_.end())
                 return {Cell::Kind::Text, 0, 0, found->second.bytes, found->second.blob};
+        // A NULL has length 0: only an empty value is asked whether it is one.
         PGresult* result = result_.get();
-        if (PQgetisnull(result, row_, column))
+        const int length = PQgetlength(result, row_, column);
+        if (column < 0 || static_cast<std::size_t>(column) >= types_.size() ||
+            (length == 0 && PQgetisnull(result, row_, column)))
             return {};
-        const char* value = PQgetvalue(result, row_, column);
-        const std::string_view text(value, static_cast<std::size_t>(PQgetlength(result, row_, column)));
-        switch (PQftype(result, column)) {
-        case Int2Oid:
-        case Int4Oid:
-        case Int8Oid:
-        case OidOid: {
+        const std::string_view text(PQgetvalue(result, row_, column), static_cast<std::size_t>(length));
+        // A whole number keeps the server's digits, which read as the
+        // number's own text (RecordSet::textView).
+        switch (types_[static_cast<std::size_t>(column)]) {
+        case ColumnType::Whole: {
             std::int64_t number = 0;
             std::from_chars(text.data(), text.data() + text.size(), number);
-            return {Cell::Kind::Integer, number, 0, {}};
+            return {Cell::Kind::Integer, number, 0, text};
         }
-        case BoolOid:
+        case ColumnType::Truth:
             return {Cell::Kind::Integer, text == "t" ? 1 : 0, 0, {}};
-        case Float4Oid:
-        case Float8Oid:
+        case ColumnType::Real:
             return {Cell::Kind::Real, 0, realOf(text), {}};
-        case NumericOid: {
+        case ColumnType::Numeric: {
             // A whole numeric reads as an integer, as the file's sum of
             // integers does; any other as a real.
             std::int64_t number = 0;
             const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
             if (error == std::errc() && end == text.data() + text.size())
-                return {Cell::Kind::Integer, number, 0, {}};
+                return {Cell::Kind::Integer, number, 0, text};
             return {Cell::Kind::Real, 0, realOf(text), {}};
         }
-        default:
-            return {Cell::Kind::Text, 0, 0, text};
+        case ColumnType::Text:
+            break;
         }
+        return {Cell::Kind::Text, 0, 0, text};
     }
     std::string rawText(int column) const override {
         const Cell value = cell(column);
@@ -341,6 +342,27 @@ public:
     }
 
 private:
+    // How a result column's text reads, by the type the server gave it.
+    enum class ColumnType : unsigned char { Whole, Truth, Real, Numeric, Text };
+    static ColumnType columnType(Oid type) {
+        switch (type) {
+        case Int2Oid:
+        case Int4Oid:
+        case Int8Oid:
+        case OidOid:
+            return ColumnType::Whole;
+        case BoolOid:
+            return ColumnType::Truth;
+        case Float4Oid:
+        case Float8Oid:
+            return ColumnType::Real;
+        case NumericOid:
+            return ColumnType::Numeric;
+        default:
+            return ColumnType::Text;
+        }
+    }
+
     static double realOf(std::string_view text) {
         double number = 0;
         std::from_chars(text.data(), text.data() + text.size(), number);
@@ -400,6 +422,9 @@ private:
                 std::strtoll(PQgetvalue(answer, PQntuples(answer) - 1, 0), nullptr, 10));
             result_.reset(PQmakeEmptyPGresult(nullptr, PGRES_COMMAND_OK), &PQclear); // no rows for the caller
         }
+        types_.resize(static_cast<std::size_t>(PQnfields(result_.get())));
+        for (std::size_t c = 0; c < types_.size(); ++c)
+            types_[c] = columnType(PQftype(result_.get(), static_cast<int>(c)));
         return true;
     }
 
@@ -480,6 +505,7 @@ private:
     int row_ = -1;
     std::int64_t changes_ = 0;
     std::map<std::pair<int, int>, server::KeptValue> kept_; // by row and column
+    std::vector<ColumnType> types_;                         // of result_'s columns
 };
 
 // The caller's transaction opened, its statement prepared and described,
