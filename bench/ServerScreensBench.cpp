@@ -176,7 +176,7 @@ void plain(
     using Clock = std::chrono::steady_clock;
     Clock::duration library{}, plainTime{};
     double libraryCpu = 0, plainCpu = 0;
-    const auto runLibrary = [&](benchmark::State& timed) {
+    const auto runLibrary = [&] {
         ours.before();
         const double cpu = threadCpuSeconds();
         const auto start = Clock::now();
@@ -184,7 +184,7 @@ void plain(
         const auto took = Clock::now() - start;
         libraryCpu += threadCpuSeconds() - cpu;
         library += took;
-        timed.SetIterationTime(std::chrono::duration<double>(took).count());
+        state.SetIterationTime(std::chrono::duration<double>(took).count());
     };
     const auto runPlain = [&] {
         before(server);
@@ -199,11 +199,11 @@ void plain(
     bool libraryFirst = true;
     for (auto _ : state) {
         if (libraryFirst) {
-            runLibrary(state);
+            runLibrary();
             runPlain();
         } else {
             runPlain();
-            runLibrary(state);
+            runLibrary();
         }
         libraryFirst = !libraryFirst;
     }

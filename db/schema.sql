@@ -913,7 +913,7 @@ CREATE INDEX ys_paid ON ys (status, FKSJ, wldw, fk);   -- covers the statistics:
 CREATE INDEX ys_receipt ON ys (YSBH);
 -- The numbers a unit takes are looked up by these, holding every desk's
 -- write lock. Added later: a file without them gets them when it is opened
--- (data/db/LaterIndexes).
+-- (data/db/file/LaterIndexes.cpp).
 CREATE INDEX ys_code ON ys (BH);         -- the enrolment fee's number
 
 -- Charges, checkout, accounts and statistics ------------------------------

@@ -247,12 +247,15 @@ public:
     NumberColumn numberColumn(int column) const override {
         if (!originOf(column))
             return NumberColumn::No;
-        const unsigned type = PQftype(described_.get(), column);
-        if (type == Int2Oid || type == Int4Oid || type == Int8Oid)
+        switch (columnType(PQftype(described_.get(), column))) {
+        case ColumnType::Whole:
             return NumberColumn::Whole;
-        if (type == Float4Oid || type == Float8Oid || type == NumericOid)
+        case ColumnType::Real:
+        case ColumnType::Numeric:
             return NumberColumn::Decimal;
-        return NumberColumn::No;
+        default:
+            return NumberColumn::No;
+        }
     }
     std::string_view columnTable(int column) const override {
         const auto* origin = originOf(column);
@@ -268,10 +271,11 @@ public:
             if (const auto found = kept_.find({row_, column}); found != kept_.end())
                 return {Cell::Kind::Text, 0, 0, found->second.bytes, found->second.blob};
         // A NULL has length 0: only an empty value is asked whether it is one.
+        if (column < 0 || static_cast<std::size_t>(column) >= types_.size())
+            return {};
         PGresult* result = result_.get();
         const int length = PQgetlength(result, row_, column);
-        if (column < 0 || static_cast<std::size_t>(column) >= types_.size() ||
-            (length == 0 && PQgetisnull(result, row_, column)))
+        if (length == 0 && PQgetisnull(result, row_, column))
             return {};
         const std::string_view text(PQgetvalue(result, row_, column), static_cast<std::size_t>(length));
         // A whole number keeps the server's digits, which read as the
