@@ -20,6 +20,26 @@ int daysInMonth(int year, int month) {
 }
 
 std::string DateTime::stored() const {
+    // Every write of a time stores this form: digits are placed by hand,
+    // snprintf only for a field past its width.
+    if (year >= 0 && year <= 9999 && month >= 0 && month <= 99 && day >= 0 && day <= 99 && hour >= 0 &&
+        hour <= 99 && minute >= 0 && minute <= 99 && second >= 0 && second <= 99) {
+        std::string out(StoredDateLength, '-');
+        const auto put = [&out](std::size_t at, int value, int digits) {
+            for (int i = digits - 1; i >= 0; --i, value /= 10)
+                out[at + static_cast<std::size_t>(i)] = static_cast<char>('0' + value % 10);
+        };
+        put(0, year, 4);
+        put(5, month, 2);
+        put(8, day, 2);
+        out[10] = ' ';
+        put(11, hour, 2);
+        out[13] = ':';
+        put(14, minute, 2);
+        out[16] = ':';
+        put(17, second, 2);
+        return out;
+    }
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", year, month, day, hour, minute,
                   second);

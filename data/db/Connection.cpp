@@ -31,6 +31,10 @@ void Connection::commitUnit() {
     Command::cached(*this, "COMMIT", "执行语句").execute();
 }
 
+void Connection::rollbackUnit() {
+    Command::cached(*this, "ROLLBACK", "执行语句").execute();
+}
+
 bool namesServer(std::string_view location) {
     if (location.starts_with("postgresql://") || location.starts_with("postgres://"))
         return true;

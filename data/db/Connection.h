@@ -68,6 +68,8 @@ public:
     // answer was lost is never called unsaved unless the engine knows it
     // was not saved.
     virtual void commitUnit();
+    // Rolls a unit of work's transaction back. Throws DbError.
+    virtual void rollbackUnit();
 
     // A unit of work's commit, guarded against the database changing under
     // it by other means than desks' commits (the file's copy guard); the

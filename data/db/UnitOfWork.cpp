@@ -37,7 +37,7 @@ UnitOfWork::~UnitOfWork() {
     if (!done_) {
         try {
             if (depth_ == 0) {
-                run(*connection_, "ROLLBACK");
+                connection_->rollbackUnit();
             } else {
                 run(*connection_, "ROLLBACK TO " + savepoint(depth_));
                 run(*connection_, "RELEASE " + savepoint(depth_));

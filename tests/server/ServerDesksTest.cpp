@@ -3,6 +3,7 @@
 // session while units are under way.
 
 #include "core/MessageHook.h"
+#include "db/Command.h"
 #include "db/DatabaseLocation.h"
 #include "db/DbError.h"
 #include "db/ThreadConnection.h"
@@ -22,6 +23,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -114,6 +116,72 @@ TEST_F(ServerDesksTest, AChildOfADeskOpensASessionOfItsOwn) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "2: no session of its own; 3: the desk's session";
     EXPECT_EQ(backendOf(), desk);
+    EXPECT_TRUE(test::recharge("C1", "5", "甲"));
+}
+
+// A unit's transaction and the club's lock go to the server with its first
+// statement: a unit of one write is two round trips (that write, then the
+// commit), and a unit that sends nothing sends no beginning either. The
+// lock is the unit's from its first statement to its end.
+TEST_F(ServerDesksTest, AUnitBeginsInTheRoundTripOfItsFirstStatement) {
+    PGconn* other = PQconnectdb(db::databasePath().c_str());
+    ASSERT_EQ(PQstatus(other), CONNECTION_OK);
+    const auto lockHeld = [other] {
+        PGresult* answer = PQexec(other, ("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND "
+                                          "granted AND objid = " +
+                                          std::to_string(db::ServerConnection::ClubLock))
+                                             .c_str());
+        const bool held =
+            PQresultStatus(answer) == PGRES_TUPLES_OK && std::string(PQgetvalue(answer, 0, 0)) == "1";
+        PQclear(answer);
+        return held;
+    };
+    const auto unit = [&](int writes, std::vector<bool>* held = nullptr) {
+        db::UnitOfWork work;
+        if (held)
+            held->push_back(lockHeld());
+        for (int i = 0; i < writes; ++i)
+            db::Command::cached(*db::UnitOfWork::current(),
+                                "UPDATE jf SET ZHYE = ZHYE + 1 WHERE CustomerNumber = 'C1'", "充值")
+                .execute();
+        if (held)
+            held->push_back(lockHeld());
+        work.commit();
+    };
+    unit(1); // the statement prepared, as a desk's are after their first use
+    PGconn* desk = db::asServer(*db::threadConnection(db::databasePath())).handle();
+    std::FILE* trace = std::tmpfile();
+    ASSERT_NE(trace, nullptr);
+    PQtrace(desk, trace);
+    PQsetTraceFlags(desk, PQTRACE_SUPPRESS_TIMESTAMPS);
+    const auto roundTrips = [&] {
+        std::fflush(trace);
+        std::rewind(trace);
+        int trips = 0;
+        char line[4096];
+        while (std::fgets(line, sizeof line, trace)) {
+            const std::string_view text(line);
+            trips += text.starts_with("F\t") && (text.find("\tSync") != std::string_view::npos ||
+                                                 text.find("\tQuery\t") != std::string_view::npos);
+        }
+        std::fseek(trace, 0, SEEK_END);
+        return trips;
+    };
+    std::vector<bool> held;
+    unit(1, &held);
+    EXPECT_EQ(roundTrips(), 2) << "the beginning with the write, then the commit";
+    EXPECT_EQ(held, (std::vector<bool>{false, true}));
+    unit(3);
+    EXPECT_EQ(roundTrips(), 2 + 4);
+    unit(0);
+    { db::UnitOfWork rolledBack; }
+    EXPECT_EQ(roundTrips(), 2 + 4) << "a unit that sends nothing begins nothing";
+    PQuntrace(desk);
+    std::fclose(trace);
+    EXPECT_FALSE(db::asServer(*db::threadConnection(db::databasePath())).inTransaction());
+    EXPECT_FALSE(lockHeld());
+    PQfinish(other);
+    EXPECT_EQ(scalar("SELECT ZHYE FROM jf WHERE CustomerNumber = 'C1'"), "5.0");
     EXPECT_TRUE(test::recharge("C1", "5", "甲"));
 }
 

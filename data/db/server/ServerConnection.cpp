@@ -14,6 +14,7 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
@@ -407,6 +408,8 @@ private:
                             std::all_of(answers.begin() + 1, answers.end(),
                                         [](const auto& closed) { return succeeded(closed.get()); });
             answer = answers.empty() ? nullptr : answers.front().release();
+        } else if (connection_.beginPending()) {
+            answer = connection_.answerAfterBegin(send);
         } else {
             answer = connection_.answerOf(send());
         }
@@ -734,8 +737,10 @@ std::unique_ptr<Statement> ServerConnection::prepare(std::string_view sql, bool,
     text.text =
         server::columnsSpelledOut(text.text, [this](const std::string& table) { return columnsOf(table); });
     std::string name = nextStatementName();
-    if (callerRound_ && !callerRound_->opened)
+    if (callerRound_ && !callerRound_->opened) {
+        beginNowIfPending();
         return prepareCallersStatement(*this, std::move(text), std::move(name), operation);
+    }
     auto prepared = own(answerOf(PQsendPrepare(conn_, name.c_str(), text.text.c_str(), 0, nullptr) == 1));
     if (!prepared || !succeeded(prepared.get())) {
         noteFailure(prepared.release());
@@ -767,7 +772,7 @@ void ServerConnection::letGo(const std::string& name) const {
     if (lost())
         return;
     unused_ += "DEALLOCATE " + name + ";";
-    if (++unusedCount_ < Together || PQtransactionStatus(conn_) == PQTRANS_INERROR)
+    if (++unusedCount_ < Together || beginPending_ || PQtransactionStatus(conn_) == PQTRANS_INERROR)
         return;
     PQclear(execAnswered(unused_));
     unused_.clear();
@@ -795,6 +800,7 @@ DbError ServerConnection::statementError(const std::string& operation) const {
 }
 
 void ServerConnection::exec(const std::string& sql) {
+    beginNowIfPending();
     auto answer = own(execAnswered(sql));
     if (!answer || !succeeded(answer.get())) {
         noteFailure(answer.release());
@@ -803,22 +809,87 @@ void ServerConnection::exec(const std::string& sql) {
 }
 
 bool ServerConnection::inTransaction() const {
-    return conn_ && PQtransactionStatus(conn_) != PQTRANS_IDLE &&
-           PQtransactionStatus(conn_) != PQTRANS_UNKNOWN;
+    return beginPending_ || (conn_ && PQtransactionStatus(conn_) != PQTRANS_IDLE &&
+                             PQtransactionStatus(conn_) != PQTRANS_UNKNOWN);
 }
 
-void ServerConnection::beginUnitInTurn() {
-    // One round trip: the transaction, how long it waits for the club's
-    // lock, the lock, and the transaction's number.
-    const std::string begin = "BEGIN; SET LOCAL lock_timeout = " + std::to_string(busyTimeout().count()) +
-                              "; SELECT pg_advisory_xact_lock(" + std::to_string(ClubLock) +
-                              "), pg_current_xact_id()::text";
-    auto answer = own(execAnswered(begin));
+namespace {
+// A unit's beginning: the transaction, how long it waits for the club's
+// lock, the lock, and the transaction's number (asked after a commit whose
+// answer was lost).
+std::array<std::string, 3> unitBeginning() {
+    return {"BEGIN", "SET LOCAL lock_timeout = " + std::to_string(Connection::busyTimeout().count()),
+            "SELECT pg_advisory_xact_lock(" + std::to_string(ServerConnection::ClubLock) +
+                "), pg_current_xact_id()::text"};
+}
+constexpr std::size_t NumberingPart = 2; // the part that answers with the transaction's number
+} // namespace
+
+void ServerConnection::beginAtOnce() const {
+    const auto parts = unitBeginning();
+    auto answer = own(execAnswered(parts[0] + "; " + parts[1] + "; " + parts[2]));
     if (!answer || PQresultStatus(answer.get()) != PGRES_TUPLES_OK) {
         noteFailure(answer.release());
         failStatement("执行语句");
     }
     unitNumber_ = PQgetvalue(answer.get(), 0, 1);
+}
+
+void ServerConnection::beginUnitInTurn() {
+    beginPending_ = false;
+    beginAtOnce();
+}
+
+void ServerConnection::beginUnitWithFirstStatement() {
+    // A session idle since its last answer has nothing to read unless the
+    // server said something unasked, which ending the session is; that
+    // session is tried by a beginning of its own, which tells it lost.
+    pollfd ready{PQsocket(conn_), POLLIN, 0};
+    if (lost() || ::poll(&ready, 1, 0) != 0) {
+        if (!lost())
+            PQconsumeInput(conn_);
+        beginUnitInTurn();
+        return;
+    }
+    unitNumber_.clear();
+    beginPending_ = true;
+}
+
+void ServerConnection::beginNowIfPending() const {
+    if (!beginPending_)
+        return;
+    beginPending_ = false;
+    beginAtOnce();
+}
+
+pg_result* ServerConnection::answerAfterBegin(const std::function<bool()>& send) const {
+    beginPending_ = false;
+    const auto parts = unitBeginning();
+    auto answers = inOneRoundTrip(parts.size() + 1, [&] {
+        return std::ranges::all_of(parts,
+                                   [this](const std::string& sql) {
+                                       return PQsendQueryParams(conn_, sql.c_str(), 0, nullptr, nullptr,
+                                                                nullptr, nullptr, 0) == 1;
+                                   }) &&
+               send();
+    });
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i >= answers.size())
+            return nullptr;
+        if (!succeeded(answers[i].get()))
+            return answers[i].release();
+    }
+    unitNumber_ = PQgetvalue(answers[NumberingPart].get(), 0, 1);
+    return answers.size() > parts.size() ? answers[parts.size()].release() : nullptr;
+}
+
+void ServerConnection::rollbackUnit() {
+    if (beginPending_) { // nothing of the unit reached the server
+        beginPending_ = false;
+        return;
+    }
+    unitNumber_.clear();
+    Connection::rollbackUnit();
 }
 
 std::chrono::milliseconds ServerConnection::abandonedUnitWait() {
@@ -933,6 +1004,10 @@ std::optional<std::string> askedStatus(const std::string& location, const std::s
 } // namespace
 
 void ServerConnection::commitUnit() {
+    if (beginPending_) { // a unit that sent nothing has nothing to save
+        beginPending_ = false;
+        return;
+    }
     // The commit and the asking after it together wait on a lost server at
     // most ServerAnswerWait and the least time a call to it takes.
     const auto deadline = std::chrono::steady_clock::now() + ServerAnswerWait;

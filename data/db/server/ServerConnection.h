@@ -49,13 +49,29 @@ public:
     bool inTransaction() const override;
     bool readOnly() const override { return readOnly_; }
     bool isRowKey(const std::string& table, const std::string& column) const override;
+    // Begins the unit at once, its lock held on return.
     void beginUnitInTurn() override;
+    // Begins the unit with its first statement: the transaction, its lock
+    // wait and the club's lock go in the round trip that statement takes.
+    // A session the server has ended meanwhile is found here, without a
+    // round trip, and fails as a BEGIN on it would (lost()).
+    void beginUnitWithFirstStatement();
+    // Whether the unit's beginning waits for its first statement.
+    bool beginPending() const { return beginPending_; }
+    // The unit's beginning and what `send` sends (one statement), in one
+    // round trip: the statement's answer, or the first failure of the
+    // beginning; none when the session failed.
+    pg_result* answerAfterBegin(const std::function<bool()>& send) const;
+    // Sends a beginning still waiting, on its own: before what cannot go
+    // with it. Throws DbError.
+    void beginNowIfPending() const;
     // The commit of a unit whose answer is lost (the server stopped, the
     // session ended, the network gone) is asked of the server again, in a
     // new session, by the unit's transaction number: saved, not saved, or
     // -- the server unreachable for ServerAnswerWait -- unknown, which the
     // error says, never "not saved".
     void commitUnit() override;
+    void rollbackUnit() override;
     bool runWithin(const std::string& sql, std::chrono::milliseconds wait) noexcept override;
 
     // Whether the session still reaches the server.
@@ -149,13 +165,15 @@ public:
 
 private:
     void readCatalogue() const;
+    void beginAtOnce() const;
     bool serverAnswers() const;
 
     pg_conn* conn_ = nullptr;
     bool readOnly_ = false;
     mutable std::int64_t lastInsertId_ = 0;
-    std::string location_;   // as given, for a session to ask about a commit
-    std::string unitNumber_; // the transaction number of the unit under way
+    std::string location_;           // as given, for a session to ask about a commit
+    mutable std::string unitNumber_; // the transaction number of the unit under way
+    mutable bool beginPending_ = false;
     mutable std::uint64_t statementsNamed_ = 0;
     mutable std::string unused_; // statements to let go of
     mutable std::size_t unusedCount_ = 0;

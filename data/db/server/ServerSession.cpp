@@ -76,7 +76,7 @@ ConnectionPtr beginServerUnit(const std::string& location) {
     for (int attempt = 0;; ++attempt) {
         const auto connection = session(location);
         try {
-            connection->beginUnitInTurn();
+            connection->beginUnitWithFirstStatement();
             return connection;
         } catch (const DbError& error) {
             const bool lost = connection->lost();

@@ -52,6 +52,20 @@ INSTANTIATE_TEST_SUITE_P(
         DateCase{"30.1.1 8:00", "1930-01-01 08:00:00"}, DateCase{"99-12-31", "1999-12-31 00:00:00"},
         DateCase{"00-2-29", "2000-02-29 00:00:00"}, DateCase{"1.2.3", ""}, DateCase{"010-5-7", ""}));
 
+TEST(DateStoring, PadsEveryPartAndWritesAPartPastItsWidthWhole) {
+    const std::pair<DateTime, const char*> cases[] = {
+        {DateTime{2026, 1, 2, 3, 4, 5}, "2026-01-02 03:04:05"},
+        {DateTime{999, 12, 31, 23, 59, 59}, "0999-12-31 23:59:59"},
+        {DateTime{0, 1, 1}, "0000-01-01 00:00:00"},
+        {DateTime{9999, 12, 31, 10, 20, 30}, "9999-12-31 10:20:30"},
+        {DateTime{12345, 6, 7}, "12345-06-07 00:00:00"},
+        {DateTime{-1, 6, 7}, "-001-06-07 00:00:00"},
+        {DateTime{2026, 6, 7, 100, 0, 0}, "2026-06-07 100:00:00"},
+    };
+    for (const auto& [at, stored] : cases)
+        EXPECT_EQ(at.stored(), stored);
+}
+
 TEST(DateDisplay, ShowsUnpaddedPartsAndTheTimeOnlyWhenNotMidnight) {
     EXPECT_EQ(displayDate("2010-05-27 00:00:00"), "2010-5-27");
     EXPECT_EQ(displayDate("2010-05-27 09:05:03"), "2010-5-27 9:05:03");
