@@ -104,13 +104,14 @@ std::vector<R> readRecords(db::RecordSet& rs, std::initializer_list<Fill<R>> fil
     std::vector<RecordText> values;
     std::size_t rows = 0;
     std::string scratch;
+    TextArena texts;
     for (; !rs.eof(); rs.moveNext(), ++rows) {
         if (countRows)
             countRows->countRow();
         if (values.size() + bound.size() > values.capacity())
             reserveLarge(values, std::max<std::size_t>(4096, values.capacity() * 2));
         for (const auto& b : bound)
-            values.emplace_back(rs.textView(b.column, scratch));
+            values.push_back(texts.text(rs.textView(b.column, scratch)));
     }
     std::vector<R> records;
     reserveLarge(records, rows);

@@ -1,19 +1,27 @@
 #pragma once
 
+#include <atomic>
 #include <compare>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace tavik {
+
+class TextArena;
 
 // The text of one record property. Record classes have up to 91 properties
 // and readers return one record per row, so a property is kept to the size of
 // one pointer: nothing for the empty text, else one block holding the length
-// and the characters. It reads like a std::string for the program's needs and
-// converts to one where a string is wanted.
+// and the characters. A block is its own allocation, or a place in a chunk
+// that a list's texts share (TextArena): the characters stay where they are
+// for as long as the text lives, however often it is moved. It reads like a
+// std::string for the program's needs and converts to one where a string is
+// wanted.
 class RecordText {
 public:
     RecordText() noexcept = default;
@@ -47,14 +55,15 @@ public:
     std::string_view view() const noexcept {
         if (!block_)
             return {};
+        const char* block = start();
         std::uint32_t length;
-        std::memcpy(&length, block_, sizeof length);
-        return {block_ + sizeof length, length};
+        std::memcpy(&length, block, sizeof length);
+        return {block + sizeof length, length};
     }
     operator std::string_view() const noexcept { return view(); }
     operator std::string() const { return std::string(view()); }
     std::string str() const { return std::string(view()); }
-    const char* c_str() const noexcept { return block_ ? block_ + sizeof(std::uint32_t) : ""; }
+    const char* c_str() const noexcept { return block_ ? start() + sizeof(std::uint32_t) : ""; }
     const char* data() const noexcept { return c_str(); }
     std::size_t size() const noexcept { return view().size(); }
     std::size_t length() const noexcept { return size(); }
@@ -103,6 +112,15 @@ public:
     friend std::ostream& operator<<(std::ostream& out, const RecordText& text) { return out << text.view(); }
 
 private:
+    friend class TextArena;
+    // A block in an arena's chunk is marked by the pointer's low bit (blocks
+    // are aligned to 8), with the chunk's address in the 8 bytes before it.
+    static constexpr std::uintptr_t InArena = 1;
+    bool inArena() const noexcept { return (reinterpret_cast<std::uintptr_t>(block_) & InArena) != 0; }
+    const char* start() const noexcept {
+        return reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(block_) & ~InArena);
+    }
+
     void assign(std::string_view text) {
         if (text.empty())
             return;
@@ -112,19 +130,54 @@ private:
         std::memcpy(block_ + sizeof length, text.data(), text.size());
         block_[sizeof length + text.size()] = '\0';
     }
+    // `text` may be this text's own: the old block goes only once the new one is made.
     void replace(std::string_view text) {
-        char* old = block_;
-        block_ = nullptr;
-        assign(text);
-        delete[] old;
+        RecordText fresh(text);
+        std::swap(block_, fresh.block_);
     }
     void release() noexcept {
-        if (block_) // most are moved from, in a list as it is read
-            delete[] block_;
+        if (block_) { // most are moved from, in a list as it is read
+            if (inArena())
+                releaseInArena();
+            else
+                delete[] block_;
+        }
         block_ = nullptr;
     }
+    void releaseInArena() noexcept;
 
     char* block_ = nullptr;
 };
+
+// Where the texts of one list are made: a few large chunks instead of an
+// allocation for each value. A chunk is freed when the arena and every text
+// placed in it are gone; a text kept from a list holds its chunk only.
+class TextArena {
+public:
+    TextArena() = default;
+    ~TextArena();
+    TextArena(const TextArena&) = delete;
+    TextArena& operator=(const TextArena&) = delete;
+
+    RecordText text(std::string_view text);
+
+private:
+    friend class RecordText;
+    struct Chunk {
+        std::atomic<std::size_t> holders; // the arena while it fills it, and each text in it
+        std::size_t size;
+    };
+    static void release(Chunk* chunk) noexcept;
+
+    Chunk* chunk_ = nullptr;
+    char* free_ = nullptr; // where the next block goes in chunk_
+    char* end_ = nullptr;
+};
+
+inline void RecordText::releaseInArena() noexcept {
+    TextArena::Chunk* chunk;
+    std::memcpy(&chunk, start() - sizeof chunk, sizeof chunk);
+    TextArena::release(chunk);
+}
 
 } // namespace tavik

@@ -154,13 +154,19 @@ TEST_F(LoginTest, ShowPasswordTellsWhetherTheOperatorExistsButNotThePassword) {
     EXPECT_TRUE(dbc.VerifyOperatorPassword("admin", "secret"));
 }
 
+// The waits are read to the second: while one is held, only the desk's clock
+// and the time a test moves on move them, not a second boundary crossed
+// between a try and the look at its wait.
+struct HeldElapsed {
+    HeldElapsed() { Clock::holdElapsed(true); }
+    ~HeldElapsed() { Clock::holdElapsed(false); }
+    HeldElapsed(const HeldElapsed&) = delete;
+    HeldElapsed& operator=(const HeldElapsed&) = delete;
+};
+
 // The right password once worked after 40 wrong ones.
 TEST_F(LoginTest, AfterFiveWrongPasswordsANameWaitsLongerEachTimeOnEveryDeskUntilTheRightOne) {
-    // The waits are read to the second: only the desk's clock moves them.
-    Clock::holdElapsed(true);
-    struct Released {
-        ~Released() { Clock::holdElapsed(false); }
-    } released;
+    const HeldElapsed held;
     setPassword("admin", "right");
     exec("INSERT INTO employee (EmployeeName, UserN) VALUES ('b', 'clerk')");
     setPassword("clerk", "clerk-pass");
@@ -548,6 +554,7 @@ TEST_F(LoginTest, DesksWhoseClocksDisagreeEraseNoCountAndWaitNoLonger) {
 // itself watched it unchanged while a day passed.
 TEST_F(LoginTest, ACountIsForgottenOnlyByADeskThatWatchedItUnchangedWhileADayPassed) {
     constexpr std::int64_t Day = 86400;
+    const HeldElapsed held;
     db::releaseThreadConnection();
     test::runDesks(1, [&](int) { // a desk since closed
         for (int i = 0; i < 4; ++i)
@@ -575,6 +582,7 @@ TEST_F(LoginTest, ACountIsForgottenOnlyByADeskThatWatchedItUnchangedWhileADayPas
 // wait it saw begin runs on the time it has seen pass.
 TEST_F(LoginTest, ADeskWhoseClockIsSetOnAgainAndAgainGetsNoMoreGuesses) {
     constexpr std::int64_t Day = 86400, Minute = 60;
+    const HeldElapsed held;
     for (const auto& [move, moves] : {std::pair<std::int64_t, int>{Day, 4}, {20 * Minute, 6}}) {
         SCOPED_TRACE(move);
         exec("DELETE FROM login_failure");

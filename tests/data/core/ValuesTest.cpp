@@ -9,9 +9,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace tavik {
 namespace {
@@ -318,6 +320,51 @@ TEST(RecordTextTest, BehavesLikeTextThroughCopiesMovesAndReassignment) {
     EXPECT_EQ(std::stoll(id), 42); // converts where a std::string is wanted
     EXPECT_EQ("e" + id, "e42");
     EXPECT_LT(RecordText("10"), RecordText("9")); // text order
+}
+
+// A list's texts share chunks: each reads back, keeps its characters in
+// place through moves, outlives the arena and the list's other texts, and
+// is replaced or copied like any other, across chunks and past a chunk's size.
+TEST(RecordTextTest, TextsOfAListShareChunksAndLiveOnTheirOwn) {
+    std::vector<RecordText> kept;
+    std::vector<std::string> expected;
+    RecordText large, replaced, copied;
+    {
+        std::vector<RecordText> list;
+        TextArena texts;
+        EXPECT_TRUE(texts.text("").empty());
+        for (int i = 0; i < 20000; ++i) { // several chunks
+            const std::string value = "会员" + std::to_string(i);
+            list.push_back(texts.text(value));
+            if (i % 997 == 0) {
+                expected.push_back(value);
+                kept.push_back(list.back());            // a copy of its own
+                kept.push_back(std::move(list.back())); // the arena's block itself
+            }
+        }
+        large = texts.text(std::string(200000, 'x'));
+        replaced = texts.text("旧的");
+        replaced = std::string_view(replaced).substr(0, 3); // its own text, the block let go after
+        copied = texts.text("抄");
+        const char* where = copied.c_str();
+        RecordText movedAgain = std::move(copied);
+        EXPECT_EQ(movedAgain.c_str(), where) << "a move keeps the characters where they are";
+        copied = movedAgain;
+        list.clear();
+    }
+    ASSERT_EQ(kept.size(), expected.size() * 2);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(kept[2 * i], expected[i]);
+        EXPECT_EQ(kept[2 * i + 1], expected[i]);
+        EXPECT_EQ(std::strlen(kept[2 * i + 1].c_str()), expected[i].size());
+    }
+    EXPECT_EQ(large.size(), 200000u);
+    EXPECT_EQ(large.back(), 'x');
+    EXPECT_EQ(replaced, "旧");
+    EXPECT_EQ(copied, "抄");
+    kept.clear();
+    large = "";
+    EXPECT_TRUE(large.empty());
 }
 
 } // namespace

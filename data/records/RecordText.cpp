@@ -1,0 +1,59 @@
+#include "records/RecordText.h"
+
+#include <algorithm>
+#include <new>
+
+namespace tavik {
+
+namespace {
+constexpr std::size_t ChunkSize = 64 * 1024;
+constexpr std::size_t BlockAlignment = 8;
+
+std::size_t roundedUp(std::size_t size) {
+    return (size + BlockAlignment - 1) / BlockAlignment * BlockAlignment;
+}
+} // namespace
+
+TextArena::~TextArena() {
+    if (chunk_)
+        release(chunk_);
+}
+
+void TextArena::release(Chunk* chunk) noexcept {
+    if (chunk->holders.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        chunk->~Chunk();
+        ::operator delete(static_cast<void*>(chunk));
+    }
+}
+
+RecordText TextArena::text(std::string_view text) {
+    RecordText out;
+    if (text.empty())
+        return out;
+    const auto length = static_cast<std::uint32_t>(text.size());
+    // The chunk's address, the length, the characters and a closing NUL.
+    const std::size_t block = roundedUp(sizeof(Chunk*) + sizeof length + text.size() + 1);
+    if (!chunk_ || static_cast<std::size_t>(end_ - free_) < block) {
+        const std::size_t size = std::max(ChunkSize, roundedUp(sizeof(Chunk)) + block);
+        void* memory = ::operator new(size);
+        auto* fresh = new (memory) Chunk{{1}, size};
+        if (chunk_)
+            release(chunk_);
+        chunk_ = fresh;
+        free_ = static_cast<char*>(memory) + roundedUp(sizeof(Chunk));
+        end_ = static_cast<char*>(memory) + size;
+    }
+    char* at = free_;
+    free_ += block;
+    chunk_->holders.fetch_add(1, std::memory_order_relaxed);
+    Chunk* chunk = chunk_;
+    std::memcpy(at, &chunk, sizeof chunk);
+    char* start = at + sizeof chunk;
+    std::memcpy(start, &length, sizeof length);
+    std::memcpy(start + sizeof length, text.data(), text.size());
+    start[sizeof length + text.size()] = '\0';
+    out.block_ = reinterpret_cast<char*>(reinterpret_cast<std::uintptr_t>(start) | RecordText::InArena);
+    return out;
+}
+
+} // namespace tavik
