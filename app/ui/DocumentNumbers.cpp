@@ -4,17 +4,30 @@
 #include "db/UnitOfWork.h"
 #include "ui/Library.h"
 
+#include <algorithm>
+#include <charconv>
 #include <string>
+#include <string_view>
 
 namespace tavik::ui {
 
 namespace {
+// The prefix, then the time's parts unpadded: written as one Latin-1 text,
+// as each unit that hands out a number makes one or more.
 QString numberAt(const NumberKind& kind, const DateTime& t) {
-    QString text = QString::fromLatin1(kind.prefix) + QString::number(t.year) + QString::number(t.month) +
-                   QString::number(t.day);
+    char text[96];
+    char* end = text;
+    const auto put = [&](int value) { end = std::to_chars(end, text + sizeof text, value).ptr; };
+    const std::string_view prefix(kind.prefix);
+    end = std::copy_n(prefix.data(), std::min(prefix.size(), std::size_t{32}), end);
+    put(t.year);
+    put(t.month);
+    put(t.day);
     if (kind.parts == NumberTime::HourMinuteSecond)
-        text += QString::number(t.hour);
-    return text + QString::number(t.minute) + QString::number(t.second);
+        put(t.hour);
+    put(t.minute);
+    put(t.second);
+    return QString::fromLatin1(text, end - text);
 }
 
 DateTime nextSecond(DateTime t) {

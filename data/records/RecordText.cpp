@@ -6,6 +6,9 @@
 namespace tavik {
 
 namespace {
+// A list of one row takes a small chunk; each further chunk is four times
+// the one before, up to the largest.
+constexpr std::size_t FirstChunkSize = 1024;
 constexpr std::size_t ChunkSize = 64 * 1024;
 constexpr std::size_t BlockAlignment = 8;
 
@@ -34,7 +37,8 @@ RecordText TextArena::text(std::string_view text) {
     // The chunk's address, the length, the characters and a closing NUL.
     const std::size_t block = roundedUp(sizeof(Chunk*) + sizeof length + text.size() + 1);
     if (!chunk_ || static_cast<std::size_t>(end_ - free_) < block) {
-        const std::size_t size = std::max(ChunkSize, roundedUp(sizeof(Chunk)) + block);
+        const std::size_t planned = chunk_ ? std::min(ChunkSize, chunk_->size * 4) : FirstChunkSize;
+        const std::size_t size = std::max(planned, roundedUp(sizeof(Chunk)) + block);
         void* memory = ::operator new(size);
         auto* fresh = new (memory) Chunk{{1}, size};
         if (chunk_)

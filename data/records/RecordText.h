@@ -149,8 +149,8 @@ private:
     char* block_ = nullptr;
 };
 
-// Where the texts of one list are made: a few large chunks instead of an
-// allocation for each value. A chunk is freed when the arena and every text
+// Where the texts of one list are made: a few chunks, growing to 64 KB,
+// instead of an allocation for each value. A chunk is freed when the arena and every text
 // placed in it are gone; a text kept from a list holds its chunk only.
 class TextArena {
 public:
