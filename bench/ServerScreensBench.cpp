@@ -1048,5 +1048,16 @@ TAVIK_SERVER_READER(Activities, ShowHYHD());
 TAVIK_SERVER_READER(Complaints, ShowCustomersByTS());
 TAVIK_SERVER_READER(Dealers, ShowDealer());
 TAVIK_SERVER_READER(AllRecharges, ShowCZJL());
+TAVIK_SERVER_READER(PurchaseReturns, ShowTH());
+TAVIK_SERVER_READER(RetailReturns, ShowLSTHD());
+TAVIK_SERVER_READER(Services, ShowFW());
+TAVIK_SERVER_READER(HandTags, ShowSP());
+TAVIK_SERVER_READER(FreeLockers, ShowCWKX());
+TAVIK_SERVER_READER(AllTrainingBought, ShowSJGM());
+TAVIK_SERVER_READER(AllTrainingUsed, ShowSJXF());
+TAVIK_SERVER_READER(AllVisits, ShowJC());
+TAVIK_SERVER_READER(MemberPoints, ShowJF1());
+TAVIK_SERVER_READER(Members, ShowCus());
+TAVIK_SERVER_READER(MembersForPickers, ShowCustomersEnp());
 
 } // namespace tavik::bench
