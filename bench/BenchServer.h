@@ -19,6 +19,7 @@
 #include "db/server/ServerClub.h"
 #include "db/server/ServerConnection.h"
 
+#include "../tools/LibpqTrace.h"
 #include "../tools/ReadFile.h"
 
 #include <benchmark/benchmark.h>
@@ -247,21 +248,12 @@ inline int roundTrips(PGconn* conn, const std::string& name, const std::function
     work();
     PQuntrace(conn);
     std::fclose(trace);
-    int trips = 0;
     const std::string text = tools::readFile(path);
     if (sent)
         *sent = text;
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);) {
-        if (!line.starts_with("F\t"))
-            continue;
-        const auto kind = line.find('\t', 2);
-        const std::string message = line.substr(kind + 1, line.find('\t', kind + 1) - kind - 1);
-        trips += message == "Sync" || message == "Query" ? 1 : 0;
-    }
     if (!kept || !*kept)
         std::remove(path.c_str());
-    return trips;
+    return tools::roundTripsIn(text);
 }
 
 } // namespace tavik::bench

@@ -4,10 +4,8 @@
 #include "db/UnitOfWork.h"
 #include "ui/Library.h"
 
-#include <algorithm>
 #include <charconv>
 #include <string>
-#include <string_view>
 
 namespace tavik::ui {
 
@@ -15,11 +13,11 @@ namespace {
 // The prefix, then the time's parts unpadded: written as one Latin-1 text,
 // as each unit that hands out a number makes one or more.
 QString numberAt(const NumberKind& kind, const DateTime& t) {
-    char text[96];
-    char* end = text;
-    const auto put = [&](int value) { end = std::to_chars(end, text + sizeof text, value).ptr; };
-    const std::string_view prefix(kind.prefix);
-    end = std::copy_n(prefix.data(), std::min(prefix.size(), std::size_t{32}), end);
+    std::string text = kind.prefix;
+    const auto put = [&text](int value) {
+        char digits[12];
+        text.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+    };
     put(t.year);
     put(t.month);
     put(t.day);
@@ -27,7 +25,7 @@ QString numberAt(const NumberKind& kind, const DateTime& t) {
         put(t.hour);
     put(t.minute);
     put(t.second);
-    return QString::fromLatin1(text, end - text);
+    return QString::fromLatin1(text);
 }
 
 DateTime nextSecond(DateTime t) {

@@ -14,6 +14,8 @@
 #include "support/Recharges.h"
 #include "support/TestServer.h"
 
+#include "../../tools/LibpqTrace.h"
+
 #include <libpq-fe.h>
 #include <poll.h>
 #include <sqlite3.h>
@@ -157,15 +159,11 @@ TEST_F(ServerDesksTest, AUnitBeginsInTheRoundTripOfItsFirstStatement) {
     const auto roundTrips = [&] {
         std::fflush(trace);
         std::rewind(trace);
-        int trips = 0;
-        char line[4096];
-        while (std::fgets(line, sizeof line, trace)) {
-            const std::string_view text(line);
-            trips += text.starts_with("F\t") && (text.find("\tSync") != std::string_view::npos ||
-                                                 text.find("\tQuery\t") != std::string_view::npos);
-        }
-        std::fseek(trace, 0, SEEK_END);
-        return trips;
+        std::string text;
+        char chunk[4096];
+        for (std::size_t read; (read = std::fread(chunk, 1, sizeof chunk, trace)) > 0;)
+            text.append(chunk, read);
+        return tools::roundTripsIn(text); // the trace goes on at its end
     };
     std::vector<bool> held;
     unit(1, &held);

@@ -826,6 +826,7 @@ constexpr std::size_t NumberingPart = 2; // the part that answers with the trans
 } // namespace
 
 void ServerConnection::beginAtOnce() const {
+    beginPending_ = false;
     const auto parts = unitBeginning();
     auto answer = own(execAnswered(parts[0] + "; " + parts[1] + "; " + parts[2]));
     if (!answer || PQresultStatus(answer.get()) != PGRES_TUPLES_OK) {
@@ -836,7 +837,6 @@ void ServerConnection::beginAtOnce() const {
 }
 
 void ServerConnection::beginUnitInTurn() {
-    beginPending_ = false;
     beginAtOnce();
 }
 
@@ -856,10 +856,8 @@ void ServerConnection::beginUnitWithFirstStatement() {
 }
 
 void ServerConnection::beginNowIfPending() const {
-    if (!beginPending_)
-        return;
-    beginPending_ = false;
-    beginAtOnce();
+    if (beginPending_)
+        beginAtOnce();
 }
 
 pg_result* ServerConnection::answerAfterBegin(const std::function<bool()>& send) const {
