@@ -129,10 +129,12 @@ TEST_F(ServerDesksTest, AUnitBeginsInTheRoundTripOfItsFirstStatement) {
     PGconn* other = PQconnectdb(db::databasePath().c_str());
     ASSERT_EQ(PQstatus(other), CONNECTION_OK);
     const auto lockHeld = [other] {
-        PGresult* answer = PQexec(other, ("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND "
-                                          "granted AND objid = " +
-                                          std::to_string(db::ServerConnection::ClubLock))
-                                             .c_str());
+        PGresult* answer =
+            PQexec(other, ("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND granted AND "
+                           "database = (SELECT oid FROM pg_database WHERE datname = "
+                           "current_database()) AND objid = " +
+                           std::to_string(db::ServerConnection::ClubLock))
+                              .c_str());
         const bool held =
             PQresultStatus(answer) == PGRES_TUPLES_OK && std::string(PQgetvalue(answer, 0, 0)) == "1";
         PQclear(answer);
