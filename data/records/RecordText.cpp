@@ -18,8 +18,20 @@ std::size_t roundedUp(std::size_t size) {
 } // namespace
 
 TextArena::~TextArena() {
-    if (chunk_)
-        release(chunk_);
+    close();
+}
+
+// The arena lets its chunk go: the bias it held becomes the texts it made.
+void TextArena::close() noexcept {
+    if (!chunk_)
+        return;
+    const std::size_t owed = Bias - made_;
+    if (chunk_->holders.fetch_sub(owed, std::memory_order_acq_rel) == owed) {
+        chunk_->~Chunk();
+        ::operator delete(static_cast<void*>(chunk_));
+    }
+    chunk_ = nullptr;
+    made_ = 0;
 }
 
 void TextArena::release(Chunk* chunk) noexcept {
@@ -40,16 +52,15 @@ RecordText TextArena::text(std::string_view text) {
         const std::size_t planned = chunk_ ? std::min(ChunkSize, chunk_->size * 4) : FirstChunkSize;
         const std::size_t size = std::max(planned, roundedUp(sizeof(Chunk)) + block);
         void* memory = ::operator new(size);
-        auto* fresh = new (memory) Chunk{{1}, size};
-        if (chunk_)
-            release(chunk_);
+        auto* fresh = new (memory) Chunk{{Bias}, size};
+        close();
         chunk_ = fresh;
         free_ = static_cast<char*>(memory) + roundedUp(sizeof(Chunk));
         end_ = static_cast<char*>(memory) + size;
     }
     char* at = free_;
     free_ += block;
-    chunk_->holders.fetch_add(1, std::memory_order_relaxed);
+    ++made_;
     Chunk* chunk = chunk_;
     std::memcpy(at, &chunk, sizeof chunk);
     char* start = at + sizeof chunk;

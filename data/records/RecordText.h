@@ -164,12 +164,19 @@ public:
 private:
     friend class RecordText;
     struct Chunk {
-        std::atomic<std::size_t> holders; // the arena while it fills it, and each text in it
+        // While the arena fills the chunk it holds a bias larger than any
+        // count of texts, so a text made is not counted one by one (an atomic
+        // add each) and a text let go early cannot free the chunk; the arena
+        // trades the bias for the texts it made when it moves on (close()).
+        std::atomic<std::size_t> holders;
         std::size_t size;
     };
+    static constexpr std::size_t Bias = std::size_t{1} << 48;
     static void release(Chunk* chunk) noexcept;
+    void close() noexcept;
 
     Chunk* chunk_ = nullptr;
+    std::size_t made_ = 0; // the texts made in chunk_
     char* free_ = nullptr; // where the next block goes in chunk_
     char* end_ = nullptr;
 };
