@@ -152,8 +152,17 @@ void library(
     librarySide = nullptr;
 }
 
+// A session of the benchmarks' own, for what they set up untimed.
+const PlainServer& setUpSession() {
+    static const PlainServer server(BenchServer::socketOf(largeClub()));
+    static const bool pathSet = (server.exec("SET search_path TO " + BenchServer::get().schema()), true);
+    (void)pathSet;
+    return server;
+}
+
 // The plain side, on a session of its own made by `prepare`, beside the
-// library's side.
+// library's side. Each side's untimed `before` runs on the set-up session,
+// so that each side's own session has sat idle alike when its run begins.
 void plain(
     benchmark::State& state, const std::string& name, const std::function<void(const PlainServer&)>& prepare,
     const std::function<void(const PlainServer&)>& work,
@@ -187,7 +196,7 @@ void plain(
         state.SetIterationTime(std::chrono::duration<double>(took).count());
     };
     const auto runPlain = [&] {
-        before(server);
+        before(setUpSession());
         const double cpu = threadCpuSeconds();
         const auto start = Clock::now();
         work(server);
@@ -216,7 +225,7 @@ void plain(
     ours.before();
     state.counters["first round trips"] = first;
     state.counters["round trips"] = roundTrips(libraryHandle(), ours.name, ours.work);
-    before(server);
+    before(setUpSession());
     state.counters["plain round trips"] = roundTrips(server.handle(), name + "-plain", [&] { work(server); });
     tavik::Clock::setFixed(std::nullopt);
     qunsetenv("TAVIK_REGISTRY");
@@ -247,14 +256,6 @@ std::string plainChargeNumber() {
 void fail(benchmark::State& state, bool failed, const char* why) {
     if (failed)
         state.SkipWithError(why);
-}
-
-// A session of the benchmarks' own, for what they set up untimed.
-const PlainServer& setUpSession() {
-    static const PlainServer server(BenchServer::socketOf(largeClub()));
-    static const bool pathSet = (server.exec("SET search_path TO " + BenchServer::get().schema()), true);
-    (void)pathSet;
-    return server;
 }
 
 // ---- a sale at the checkout --------------------------------------------------
@@ -514,7 +515,8 @@ void Settlement_PlainLibpq(benchmark::State& state) {
         [&](const PlainServer& server) {
             addLinesToSettle(server);
             lines.clear();
-            for (const auto& line : server.run("lines", {SettlingCard}))
+            for (const auto& line : server.rows("SELECT YSID FROM ys WHERE wldw = 'SETTLE' AND status <> '完成' "
+                                                "ORDER BY YSID"))
                 lines.push_back(line[0]);
         });
 }
