@@ -515,8 +515,9 @@ void Settlement_PlainLibpq(benchmark::State& state) {
         [&](const PlainServer& server) {
             addLinesToSettle(server);
             lines.clear();
-            for (const auto& line : server.rows("SELECT YSID FROM ys WHERE wldw = 'SETTLE' AND status <> '完成' "
-                                                "ORDER BY YSID"))
+            for (const auto& line :
+                 server.rows("SELECT YSID FROM ys WHERE wldw = 'SETTLE' AND status <> '完成' "
+                             "ORDER BY YSID"))
                 lines.push_back(line[0]);
         });
 }

@@ -35,6 +35,12 @@ void RecordSet::moveNext() {
         command_->fail();
 }
 
+std::optional<std::size_t> RecordSet::rowsAhead() const {
+    if (eof_)
+        return 0;
+    return stmt_->rowsAhead();
+}
+
 int RecordSet::columnCount() const {
     return stmt_->columnCount();
 }

@@ -19,6 +19,9 @@ public:
 
     bool eof() const { return eof_; }
     void moveNext();
+    // The rows from the current one to the end, where the engine knows them
+    // before they are stepped.
+    std::optional<std::size_t> rowsAhead() const;
 
     int columnCount() const;
     std::string_view columnName(int column) const;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -52,6 +54,10 @@ public:
     virtual void clear() = 0;
     // The rows the last run changed (an INSERT, UPDATE or DELETE).
     virtual std::int64_t changes() const = 0;
+    // The rows from the current one to the end, where the engine holds the
+    // whole result at once (the server's); unknown where rows are made as
+    // they are stepped (the file's).
+    virtual std::optional<std::size_t> rowsAhead() const { return std::nullopt; }
 
     virtual int columnCount() const = 0;
     virtual std::string_view columnName(int column) const = 0;

@@ -84,8 +84,10 @@ std::vector<int> fillColumns(const db::RecordSet& rs, std::initializer_list<Fill
 }
 
 // Copies the rows of an open statement into records, resolving each mapped
-// column once per statement. The values are gathered first and the records
-// made once the row count is known, so large lists never move records around.
+// column once per statement. Large lists never move records around: where
+// the engine knows the row count ahead (the server) the records are made
+// first and filled row by row; else the values are gathered first and the
+// records made once the count is known.
 // `countRows`, when given, counts each row before it is read.
 template <class R>
 std::vector<R> readRecords(db::RecordSet& rs, std::initializer_list<Fill<R>> fills,
@@ -101,10 +103,31 @@ std::vector<R> readRecords(db::RecordSet& rs, std::initializer_list<Fill<R>> fil
     for (const auto& f : fills)
         if (const int c = *column++; c >= 0)
             bound.push_back({c, f.property});
-    std::vector<RecordText> values;
-    std::size_t rows = 0;
     std::string scratch;
     TextArena texts;
+    // An empty value (NULL) leaves the property as an earlier column set it.
+    const auto fill = [&](R& record) {
+        for (const auto& b : bound)
+            if (const std::string_view text = rs.textView(b.column, scratch); !text.empty())
+                record.*(b.property) = texts.text(text);
+    };
+    if (const auto ahead = rs.rowsAhead()) {
+        std::vector<R> records;
+        reserveLarge(records, *ahead);
+        records.resize(*ahead);
+        std::size_t rows = 0;
+        for (; !rs.eof(); rs.moveNext(), ++rows) {
+            if (countRows)
+                countRows->countRow();
+            if (rows == records.size())
+                records.emplace_back();
+            fill(records[rows]);
+        }
+        records.resize(rows);
+        return records;
+    }
+    std::vector<RecordText> values;
+    std::size_t rows = 0;
     for (; !rs.eof(); rs.moveNext(), ++rows) {
         if (countRows)
             countRows->countRow();

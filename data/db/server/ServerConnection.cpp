@@ -229,6 +229,11 @@ public:
             value.reset();
     }
     std::int64_t changes() const override { return changes_; }
+    std::optional<std::size_t> rowsAhead() const override {
+        if (!result_ || row_ < 0)
+            return std::nullopt;
+        return static_cast<std::size_t>(std::max(PQntuples(result_.get()) - row_, 0));
+    }
 
     int columnCount() const override {
         if (!described_)
