@@ -25,17 +25,13 @@ TextArena::~TextArena() {
 void TextArena::close() noexcept {
     if (!chunk_)
         return;
-    const std::size_t owed = Bias - made_;
-    if (chunk_->holders.fetch_sub(owed, std::memory_order_acq_rel) == owed) {
-        chunk_->~Chunk();
-        ::operator delete(static_cast<void*>(chunk_));
-    }
+    release(chunk_, Bias - made_);
     chunk_ = nullptr;
     made_ = 0;
 }
 
-void TextArena::release(Chunk* chunk) noexcept {
-    if (chunk->holders.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+void TextArena::release(Chunk* chunk, std::size_t holders) noexcept {
+    if (chunk->holders.fetch_sub(holders, std::memory_order_acq_rel) == holders) {
         chunk->~Chunk();
         ::operator delete(static_cast<void*>(chunk));
     }

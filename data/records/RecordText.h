@@ -172,7 +172,8 @@ private:
         std::size_t size;
     };
     static constexpr std::size_t Bias = std::size_t{1} << 48;
-    static void release(Chunk* chunk) noexcept;
+    // Lets `holders` of the chunk go, freeing it when none is left.
+    static void release(Chunk* chunk, std::size_t holders = 1) noexcept;
     void close() noexcept;
 
     Chunk* chunk_ = nullptr;
