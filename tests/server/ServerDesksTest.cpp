@@ -185,6 +185,31 @@ TEST_F(ServerDesksTest, AUnitBeginsInTheRoundTripOfItsFirstStatement) {
     EXPECT_TRUE(test::recharge("C1", "5", "甲"));
 }
 
+// A unit waits for another desk's hold on the club's lock as long as the
+// busy time says when the unit begins, not as it said when the desk's
+// session opened; then it is told so, and nothing of it is kept.
+TEST_F(ServerDesksTest, AUnitWaitsForTheClubsLockAsLongAsTheBusyTimeSaysAsItBegins) {
+    EXPECT_TRUE(test::recharge("C1", "5", "甲")); // the session opened, under the default busy time
+    db::Connection::setBusyTimeout(300ms);
+    PGconn* other = PQconnectdb(db::databasePath().c_str());
+    ASSERT_EQ(PQstatus(other), CONNECTION_OK);
+    PQclear(PQexec(
+        other, ("BEGIN; SELECT pg_advisory_xact_lock(" + std::to_string(db::ServerConnection::ClubLock) + ")")
+                   .c_str()));
+    const auto start = Clock::now();
+    try {
+        test::recharge("C1", "1", "乙");
+        ADD_FAILURE() << "recharged while another desk held the club's lock";
+    } catch (const db::DbError& error) {
+        EXPECT_TRUE(error.description().starts_with("数据库正被其他工作站长时间占用")) << error.description();
+    }
+    EXPECT_LT(Clock::now() - start, 5s) << "waited as long as the session's opening said";
+    PQclear(PQexec(other, "ROLLBACK"));
+    PQfinish(other);
+    EXPECT_EQ(stored("乙"), 0);
+    EXPECT_TRUE(test::recharge("C1", "1", "丙"));
+}
+
 TEST_F(ServerDesksTest, AReadOnlyServerIsRefusedAtLoginSayingSo) {
     exec("DO $$ BEGIN EXECUTE format('ALTER DATABASE %I SET default_transaction_read_only = on', "
          "current_database()); END $$");

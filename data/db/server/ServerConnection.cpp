@@ -819,26 +819,57 @@ bool ServerConnection::inTransaction() const {
 }
 
 namespace {
-// A unit's beginning: the transaction, how long it waits for the club's
-// lock, the lock, and the transaction's number (asked after a commit whose
-// answer was lost).
-std::array<std::string, 3> unitBeginning() {
-    return {"BEGIN", "SET LOCAL lock_timeout = " + std::to_string(Connection::busyTimeout().count()),
-            "SELECT pg_advisory_xact_lock(" + std::to_string(ServerConnection::ClubLock) +
-                "), pg_current_xact_id()::text"};
+// A unit's beginning after its BEGIN, kept on the server as the session's
+// first unit sends it: how long the unit waits for the club's lock (set
+// first: the subquery's row comes before the lock is asked), the lock, and
+// the transaction's number (asked after a commit whose answer was lost).
+// One statement planned once, not a SET and a query parsed every unit.
+constexpr const char* BeginningName = "tavik_unit_beginning";
+const std::string& beginningSql() {
+    static const std::string sql = "SELECT pg_advisory_xact_lock(" +
+                                   std::to_string(ServerConnection::ClubLock) +
+                                   "), pg_current_xact_id()::text"
+                                   " FROM (SELECT set_config('lock_timeout', $1, true)) AS waiting";
+    return sql;
 }
-constexpr std::size_t NumberingPart = 2; // the part that answers with the transaction's number
 } // namespace
 
-void ServerConnection::beginAtOnce() const {
+std::vector<ServerConnection::Answer> ServerConnection::beginWith(std::size_t queries,
+                                                                  const std::function<bool()>& send) const {
     beginPending_ = false;
-    const auto parts = unitBeginning();
-    auto answer = own(execAnswered(parts[0] + "; " + parts[1] + "; " + parts[2]));
-    if (!answer || PQresultStatus(answer.get()) != PGRES_TUPLES_OK) {
-        noteFailure(answer.release());
-        failStatement("执行语句");
+    unitNumber_.clear();
+    const bool preparing = !beginningKept_;
+    const std::size_t parts = preparing ? 3 : 2;
+    const std::string wait = std::to_string(Connection::busyTimeout().count());
+    const char* values[] = {wait.c_str()};
+    auto answers = inOneRoundTrip(parts + queries, [&] {
+        return PQsendQueryParams(conn_, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1 &&
+               (!preparing || PQsendPrepare(conn_, BeginningName, beginningSql().c_str(), 1, nullptr) == 1) &&
+               PQsendQueryPrepared(conn_, BeginningName, 1, values, nullptr, nullptr, 0) == 1 && send();
+    });
+    if (preparing && answers.size() > 1 && succeeded(answers[1].get()))
+        beginningKept_ = true;
+    std::vector<Answer> beginning;
+    for (std::size_t i = 0; i < parts; ++i) {
+        if (i >= answers.size())
+            return {};
+        if (!succeeded(answers[i].get())) {
+            beginning.push_back(std::move(answers[i]));
+            return beginning; // the failure, alone
+        }
     }
-    unitNumber_ = PQgetvalue(answer.get(), 0, 1);
+    unitNumber_ = PQgetvalue(answers[parts - 1].get(), 0, 1);
+    std::move(answers.begin() + static_cast<std::ptrdiff_t>(parts), answers.end(),
+              std::back_inserter(beginning));
+    return beginning;
+}
+
+void ServerConnection::beginAtOnce() const {
+    auto answers = beginWith(0, [] { return true; });
+    if (!unitNumber_.empty())
+        return;
+    noteFailure(answers.empty() ? nullptr : answers.front().release());
+    failStatement("执行语句");
 }
 
 void ServerConnection::beginUnitInTurn() {
@@ -866,24 +897,8 @@ void ServerConnection::beginNowIfPending() const {
 }
 
 pg_result* ServerConnection::answerAfterBegin(const std::function<bool()>& send) const {
-    beginPending_ = false;
-    const auto parts = unitBeginning();
-    auto answers = inOneRoundTrip(parts.size() + 1, [&] {
-        return std::ranges::all_of(parts,
-                                   [this](const std::string& sql) {
-                                       return PQsendQueryParams(conn_, sql.c_str(), 0, nullptr, nullptr,
-                                                                nullptr, nullptr, 0) == 1;
-                                   }) &&
-               send();
-    });
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        if (i >= answers.size())
-            return nullptr;
-        if (!succeeded(answers[i].get()))
-            return answers[i].release();
-    }
-    unitNumber_ = PQgetvalue(answers[NumberingPart].get(), 0, 1);
-    return answers.size() > parts.size() ? answers[parts.size()].release() : nullptr;
+    auto answers = beginWith(1, send);
+    return answers.empty() ? nullptr : answers.front().release();
 }
 
 void ServerConnection::rollbackUnit() {

@@ -166,6 +166,11 @@ public:
 private:
     void readCatalogue() const;
     void beginAtOnce() const;
+    // The unit's beginning and what `send` sends (`queries` of them) in one
+    // round trip: their answers once the beginning succeeded (the unit's
+    // number then taken), else the beginning's failure alone; none when the
+    // session failed.
+    std::vector<Answer> beginWith(std::size_t queries, const std::function<bool()>& send) const;
     bool serverAnswers() const;
 
     pg_conn* conn_ = nullptr;
@@ -174,6 +179,7 @@ private:
     std::string location_;           // as given, for a session to ask about a commit
     mutable std::string unitNumber_; // the transaction number of the unit under way
     mutable bool beginPending_ = false;
+    mutable bool beginningKept_ = false; // the beginning's statement is prepared on the server
     mutable std::uint64_t statementsNamed_ = 0;
     mutable std::string unused_; // statements to let go of
     mutable std::size_t unusedCount_ = 0;
