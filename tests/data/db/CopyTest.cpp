@@ -1000,7 +1000,11 @@ void withIndexAhead(const std::string& backup, const std::string& indexFrom, con
 // check, and once it can make one, finds the file damaged as it stands.
 // Nothing is written into it.
 TEST_F(CopyTest, ACheckStandsNoLongerOnceTheCopyGoesOn) {
-    constexpr db::CopyWait Wait{.still = 50ms, .settled = 600ms, .patience = 1500ms};
+    // The copy goes on 300 ms after the desk's check; the half copy must not
+    // look settled before then, even when a loaded machine holds the copying
+    // desk back a while; the patience outlasts the copy's pause and the
+    // stillness after it.
+    constexpr db::CopyWait Wait{.still = 50ms, .settled = 1500ms, .patience = 3s};
     db::setCopyWait(Wait);
     const std::string backup = backupThenRecharge(3);
     const std::size_t pageSize = std::stoul(scalar("PRAGMA page_size"));
