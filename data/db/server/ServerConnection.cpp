@@ -14,7 +14,6 @@
 #include <sys/socket.h>
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
@@ -849,19 +848,19 @@ std::vector<ServerConnection::Answer> ServerConnection::beginWith(std::size_t qu
     });
     if (preparing && answers.size() > 1 && succeeded(answers[1].get()))
         beginningKept_ = true;
-    std::vector<Answer> beginning;
     for (std::size_t i = 0; i < parts; ++i) {
         if (i >= answers.size())
             return {};
-        if (!succeeded(answers[i].get())) {
-            beginning.push_back(std::move(answers[i]));
-            return beginning; // the failure, alone
+        if (!succeeded(answers[i].get())) { // the failure, alone
+            const auto failed = answers.begin() + static_cast<std::ptrdiff_t>(i);
+            answers.erase(failed + 1, answers.end());
+            answers.erase(answers.begin(), failed);
+            return answers;
         }
     }
     unitNumber_ = PQgetvalue(answers[parts - 1].get(), 0, 1);
-    std::move(answers.begin() + static_cast<std::ptrdiff_t>(parts), answers.end(),
-              std::back_inserter(beginning));
-    return beginning;
+    answers.erase(answers.begin(), answers.begin() + static_cast<std::ptrdiff_t>(parts));
+    return answers;
 }
 
 void ServerConnection::beginAtOnce() const {
