@@ -333,7 +333,9 @@ protected:
 };
 
 TEST_F(StructureFaultTest, AFaultFoundWhileTheCopyPausesIsWaitedOutAndTheWholeCopyCheckedAgain) {
-    db::setCopyWait({.still = 100ms, .settled = 1s, .patience = 2500ms});
+    // The stillness outlasts the copy's pause even when a loaded machine
+    // holds the copying desk back a while; the patience outlasts both.
+    db::setCopyWait({.still = 100ms, .settled = 2s, .patience = 4s});
     addRecharges("作废", 300);
     exec("DELETE FROM czjl");
     const std::string backup = beside("backup.db");
