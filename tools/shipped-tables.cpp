@@ -1,9 +1,9 @@
 // Writes the tables of the shipped schema as SQLite reads them into a C++
 // source of the library (db/ShippedSchema.h, shippedSchemaTables()): each
-// table's name, the statement SQLite keeps for it, its columns and its
-// AUTOINCREMENT key. The build runs it whenever db/schema.sql changes, so a
-// process learns the schema's tables without building the schema in a
-// database of its own (some milliseconds at every start).
+// table's name, the statement SQLite keeps for it, its columns, its
+// AUTOINCREMENT key and the statements of its indexes and triggers. The build runs it whenever db/schema.sql
+// changes, so a process learns the schema's tables without building the schema in a database of its own (some
+// milliseconds at every start).
 //
 //   tavik-shipped-tables SCHEMA.sql OUTPUT.cpp
 
@@ -16,6 +16,7 @@
 #include <iostream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -24,6 +25,7 @@ struct Table {
     std::string name, sql;
     std::vector<std::string> columns;
     std::string autoincrementKey;
+    std::vector<std::string> indexes, triggers;
 };
 
 // Runs a statement over the schema, handing each row to `onRow`.
@@ -65,7 +67,16 @@ std::vector<Table> tablesOf(const std::string& schema) {
               "SELECT name, sql FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' "
               "ESCAPE '\\' ORDER BY rowid",
               {}, [&](sqlite3_stmt* row) {
-                  tables.push_back({text(row, 0), text(row, 1), {}, {}});
+                  tables.push_back({text(row, 0), text(row, 1), {}, {}, {}, {}});
+              });
+        query(db,
+              "SELECT type, tbl_name, sql FROM sqlite_master WHERE type IN ('index', 'trigger') "
+              "AND sql IS NOT NULL ORDER BY rowid",
+              {}, [&](sqlite3_stmt* row) {
+                  const std::string owner = text(row, 1);
+                  for (auto& table : tables)
+                      if (sqlite3_stricmp(table.name.c_str(), owner.c_str()) == 0)
+                          (text(row, 0) == "index" ? table.indexes : table.triggers).push_back(text(row, 2));
               });
         for (auto& table : tables)
             query(db, "SELECT name, pk FROM pragma_table_info(?) ORDER BY cid", table.name,
@@ -118,11 +129,23 @@ std::string source(const std::vector<Table>& tables) {
         for (std::size_t c = 0; c < tables[i].columns.size(); ++c)
             out += (c ? ", " : "") + literal(tables[i].columns[c]);
         out += "};\n";
+        for (const auto& [kind, statements] :
+             {std::pair{"Indexes", &tables[i].indexes}, std::pair{"Triggers", &tables[i].triggers}}) {
+            // An array cannot be empty: a table without any gets an empty span.
+            if (statements->empty())
+                continue;
+            out += "constexpr std::string_view " + std::string(kind) + std::to_string(i) + "[] = {";
+            for (std::size_t c = 0; c < statements->size(); ++c)
+                out += (c ? ",\n    " : "") + literal((*statements)[c]);
+            out += "};\n";
+        }
     }
     out += "\nconstexpr ShippedSchemaTable Tables[] = {\n";
     for (std::size_t i = 0; i < tables.size(); ++i)
         out += "    {" + literal(tables[i].name) + ",\n        " + literal(tables[i].sql) +
-               ",\n        Columns" + std::to_string(i) + ", " + literal(tables[i].autoincrementKey) + "},\n";
+               ",\n        Columns" + std::to_string(i) + ", " + literal(tables[i].autoincrementKey) + ", " +
+               (tables[i].indexes.empty() ? "{}" : "Indexes" + std::to_string(i)) + ", " +
+               (tables[i].triggers.empty() ? "{}" : "Triggers" + std::to_string(i)) + "},\n";
     out += "};\n\n} // namespace\n\n"
            "std::span<const ShippedSchemaTable> shippedSchemaTables() {\n    return Tables;\n}\n\n"
            "} // namespace tavik::db\n";

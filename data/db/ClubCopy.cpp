@@ -24,10 +24,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <exception>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <thread>
 #include <vector>
@@ -42,10 +44,14 @@ constexpr const char* RestoreOperation = "还原数据库";
 // A backup's file, and the scratch files it is filled from, while they are
 // made: no one opens them before the backup is whole and in place, and a
 // backup that fails removes them, so no journal and no sync (the backup is
-// synced once before it is placed). A page cache of 16 MB instead of the
-// desks' 64 MB: building the indexes went faster with less (measured).
-constexpr const char* ScratchSettings =
-    "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA cache_size = -16384";
+// synced once before it is placed).
+constexpr const char* ScratchSettings = "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF";
+// A copy's file builds its indexes after their rows are in (bareTables()):
+// SQLite sorts each index's keys in runs of about the page cache's size,
+// each run on a helper thread, and merges them. Small runs on four helpers
+// built the large club's indexes fastest (measured, also with three files
+// at once on the machine's cores).
+constexpr const char* IndexBuilding = "PRAGMA cache_size = -2000; PRAGMA threads = 4";
 
 // A table of the club as a copy moves it: its name and columns as the
 // schema spells them, and the column its rows are ordered and named by (its
@@ -55,6 +61,7 @@ struct ClubTable {
     std::vector<std::string> columns;
     std::string key;
     bool identity = false;
+    std::span<const std::string_view> indexes;
 };
 
 std::vector<ClubTable> clubTables() {
@@ -66,7 +73,8 @@ std::vector<ClubTable> clubTables() {
         ClubTable table{std::string(shipped.name),
                         {},
                         std::string(shipped.autoincrementKey),
-                        !shipped.autoincrementKey.empty()};
+                        !shipped.autoincrementKey.empty(),
+                        shipped.indexes};
         for (const auto& column : shipped.columns)
             table.columns.emplace_back(column);
         if (table.key.empty())
@@ -89,6 +97,30 @@ public:
     // The largest ID the table's identity handed out, as the source knows it.
     virtual std::int64_t mark(const ClubTable& table) = 0;
 };
+
+// The schema's tables without their indexes and triggers: rows go into a
+// bare table much faster than into an indexed one, and an index built over
+// rows already in is built faster than one grown row by row.
+std::string bareTables() {
+    std::string sql;
+    for (const auto& table : shippedSchemaTables())
+        sql.append(table.sql).append(";\n");
+    return sql;
+}
+
+// Makes each of the schema's statements given (a table's indexes, or its
+// triggers) in the file, in its open transaction.
+void makeEach(FileConnection& file, std::span<const std::string_view> statements) {
+    for (const auto& statement : statements)
+        file.exec(std::string(statement));
+}
+
+// The schema's triggers, once the rows are in: a trigger on a table keeps
+// SQLite from copying rows into it whole.
+void makeTriggers(FileConnection& file) {
+    for (const auto& table : shippedSchemaTables())
+        makeEach(file, table.triggers);
+}
 
 std::string columnList(const std::vector<std::string>& columns) {
     std::string list;
@@ -344,8 +376,9 @@ void noteId(const ClubTable& table, int key, std::span<const Cell> row, std::int
         highest = std::max(highest, row[key].integer);
 }
 
-// Into a file being made, in its open transaction: each table's rows read
-// on a thread of their own while this one stores them (FedRows.h).
+// Into a file being made with bare tables, in its open transaction: each
+// table's rows read on a thread of their own while this one stores them
+// (FedRows.h), then every index and trigger.
 void fillFile(FileConnection& file, ClubSource& source, const CopyProgress& copied, const char* operation) {
     RowFeeding feeding(file);
     TableWriter writer;
@@ -368,17 +401,23 @@ void fillFile(FileConnection& file, ClubSource& source, const CopyProgress& copi
             marks.emplace_back(table.name, mark);
     };
     copyTables(source, writer, copied);
+    file.exec(IndexBuilding);
+    for (const auto& table : shippedSchemaTables())
+        makeEach(file, table.indexes);
+    makeTriggers(file);
     raiseHighWaterMarksWithin(file, marks);
     giveIdentityWithin(file);
 }
 
-// Into a backup file being made (in its open transaction, the schema made):
-// the server's tables split into lanes of about equal bytes, each read by a
-// session of its own in one snapshot, the first lane stored into the file,
-// each other into a scratch file beside it meanwhile, whose tables then go
-// into the file as they are (SQLite copies a table and its indexes whole
-// into an empty one of the same shape). The file is not placed before it is
-// whole, so it is filled in several transactions; it ends outside any.
+// Into a backup file being made (in its open transaction, its tables made
+// bare): the server's tables split into lanes of about equal bytes, each read
+// by a session of its own in one snapshot, the first lane stored into the
+// file, each other into a scratch file beside it meanwhile; each lane builds
+// its tables' indexes once their rows are in. The scratch files' tables
+// then go into the file as they are (SQLite copies a table and its indexes
+// whole into an empty one of the same shape with no trigger), and the
+// triggers come last. The file is not placed before it is whole, so it is
+// filled in several transactions; it ends outside any.
 void fillBackupInLanes(FileConnection& file, const std::string& target, ServerSource& source,
                        const char* operation) {
     constexpr std::size_t Lanes = 3;
@@ -424,11 +463,18 @@ void fillBackupInLanes(FileConnection& file, const std::string& target, ServerSo
                 },
                 operation);
         }
+        for (const std::size_t i : mine)
+            makeEach(into, tables[i].indexes);
     };
 
     const std::string snapshot = source.exportSnapshot();
     std::vector<NewFile> parts;
     std::vector<std::exception_ptr> failures(Lanes);
+    // The lanes whose scratch files are done with, whole or failed, in the
+    // order they ended: each goes into the file as soon as it is whole.
+    std::mutex endedMutex;
+    std::condition_variable laneEnded;
+    std::vector<std::size_t> ended;
     std::vector<std::thread> others;
     for (std::size_t lane = 1; lane < Lanes; ++lane)
         parts.push_back(createFileBeside(target, operation));
@@ -437,18 +483,50 @@ void fillBackupInLanes(FileConnection& file, const std::string& target, ServerSo
             try {
                 ServerSource from(source, snapshot);
                 FileConnection part(parts[lane - 1].path());
-                part.exec(ScratchSettings);
-                part.exec(std::string("BEGIN;\n") + shippedSchemaSql());
+                part.exec(std::string(ScratchSettings) + ";" + IndexBuilding);
+                part.exec("BEGIN;\n" + bareTables());
                 fillLane(part, from, lanes[lane]);
                 part.exec("COMMIT");
             } catch (...) {
                 failures[lane] = std::current_exception();
                 givingUp = true;
             }
+            const std::lock_guard lock(endedMutex);
+            ended.push_back(lane);
+            laneEnded.notify_one();
         });
+    const auto nextEnded = [&] {
+        std::unique_lock lock(endedMutex);
+        laneEnded.wait(lock, [&] { return !ended.empty(); });
+        const std::size_t lane = ended.front();
+        ended.erase(ended.begin());
+        return lane;
+    };
     try {
         fillLane(file, source, lanes[0]);
         file.exec("COMMIT");
+        // The other lanes' indexes, on their empty tables in the file, and
+        // those of a table no lane holds (the file's own identity).
+        file.exec("BEGIN");
+        for (const auto& table : shippedSchemaTables())
+            if (std::ranges::none_of(lanes[0], [&](std::size_t i) { return tables[i].name == table.name; }))
+                makeEach(file, table.indexes);
+        file.exec("COMMIT");
+        for (std::size_t taken = 1; taken < Lanes; ++taken) {
+            const std::size_t lane = nextEnded();
+            if (failures[lane])
+                throw GaveUp{};
+            if (const auto attach = file.prepare("ATTACH ? AS lane", false, operation);
+                !attach->bindText(1, parts[lane - 1].path()) || attach->step() == Statement::Step::Failed)
+                file.failStatement(operation);
+            file.exec("BEGIN");
+            for (const std::size_t i : lanes[lane])
+                if (rows[i] > 0)
+                    file.exec("INSERT INTO main." + quoteIdentifier(tables[i].name) + " SELECT * FROM lane." +
+                              quoteIdentifier(tables[i].name));
+            file.exec("COMMIT; DETACH lane");
+            parts[lane - 1].discard();
+        }
     } catch (...) {
         failures[0] = std::current_exception();
         givingUp = true;
@@ -464,19 +542,6 @@ void fillBackupInLanes(FileConnection& file, const std::string& target, ServerSo
             }
         }
 
-    for (std::size_t lane = 1; lane < Lanes; ++lane) {
-        if (const auto attach = file.prepare("ATTACH ? AS lane", false, operation);
-            !attach->bindText(1, parts[lane - 1].path()) || attach->step() == Statement::Step::Failed)
-            file.failStatement(operation);
-        file.exec("BEGIN");
-        for (const std::size_t i : lanes[lane])
-            if (rows[i] > 0)
-                file.exec("INSERT INTO main." + quoteIdentifier(tables[i].name) + " SELECT * FROM lane." +
-                          quoteIdentifier(tables[i].name));
-        file.exec("COMMIT; DETACH lane");
-        parts[lane - 1].discard();
-    }
-
     file.exec("BEGIN");
     HighWaterMarks marks;
     for (std::size_t i = 0; i < tables.size(); ++i)
@@ -485,6 +550,7 @@ void fillBackupInLanes(FileConnection& file, const std::string& target, ServerSo
                 marks.emplace_back(tables[i].name, mark);
     raiseHighWaterMarksWithin(file, marks);
     giveIdentityWithin(file);
+    makeTriggers(file);
     file.exec("COMMIT");
 }
 
@@ -586,7 +652,7 @@ void copyClub(const std::string& source, const std::string& target, const CopyPr
             });
             return;
         }
-        FileConnection::createFile(target, shippedSchemaSql(), "", [&](FileConnection& file) {
+        FileConnection::createFile(target, bareTables(), "", [&](FileConnection& file) {
             fillFile(file, *from, copied, CopyOperation);
         });
     } catch (const DbError& error) {
@@ -601,8 +667,8 @@ void backupServerClub(const std::string& location, const std::string& target) {
         NewFile made = createFileBeside(target, BackupOperation);
         {
             FileConnection file(made.path());
-            file.exec(ScratchSettings);
-            file.exec(std::string("BEGIN;\n") + shippedSchemaSql());
+            file.exec(std::string(ScratchSettings) + ";" + IndexBuilding);
+            file.exec("BEGIN;\n" + bareTables());
             fillBackupInLanes(file, target, source, BackupOperation);
             gatherMissingStatistics(file);
         }

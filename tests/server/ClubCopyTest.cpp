@@ -150,6 +150,42 @@ TEST_F(ClubCopyTest, OddValuesComeBackByteForByteFromFileToServerToFile) {
     EXPECT_EQ(serverValue(server_, "INSERT INTO hy (hname) VALUES ('new') RETURNING hyid"), "51");
 }
 
+// The schema of a club file: every table, index and trigger as SQLite keeps
+// it, a line each, sorted (statistics left out: they are gathered).
+std::vector<std::string> schemaOf(const std::string& file) {
+    db::FileConnection connection(file, db::Connection::Mode::ReadOnly);
+    const auto statement =
+        connection.prepare("SELECT type || ' ' || name || ' ' || tbl_name || ': ' || sql FROM sqlite_master "
+                           "WHERE name NOT LIKE 'sqlite\\_stat%' ESCAPE '\\'",
+                           false, "test");
+    std::vector<std::string> lines;
+    while (statement->step() == db::Statement::Step::Row)
+        lines.push_back(statement->rawText(0));
+    std::ranges::sort(lines);
+    return lines;
+}
+
+// A copy into a file and a backup fill bare tables and then build their
+// indexes and triggers: each file ends with every one of them, and they
+// hold (a second document of the same number is refused by its trigger).
+TEST_F(ClubCopyTest, AFileMadeByACopyOrABackupHasEveryIndexAndTriggerOfANewFile) {
+    const std::string source = clubFile("source.db", OddButHeld);
+    db::copyClub(source, server_);
+    const std::string fromServer = at("from-server.db"), backup = at("backup.db"),
+                      fromFile = at("from-file.db");
+    db::copyClub(server_, fromServer);
+    db::backupClub(server_, backup);
+    db::copyClub(source, fromFile);
+    for (const auto& made : {fromServer, backup, fromFile}) {
+        SCOPED_TRACE(made);
+        EXPECT_EQ(schemaOf(made), schemaOf(source));
+        EXPECT_EQ(contentOf(made), contentOf(source));
+        db::FileConnection file(made);
+        file.exec("INSERT INTO rkd (BH) VALUES ('RK1')");
+        EXPECT_THROW(file.exec("INSERT INTO rkd (BH) VALUES ('RK1')"), db::DbError);
+    }
+}
+
 // Values an older file may hold that the server's columns cannot hold as
 // they are: text and bytes in amount columns, a blob, text that is not
 // UTF-8 or holds a NUL, text in a whole-number column.
