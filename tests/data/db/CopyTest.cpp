@@ -688,7 +688,9 @@ TEST_F(CopyTest, ADeskStartedWhileACopyPausesNeverWritesIntoTheHalfCopy) {
 // copy for it. The record of that commit tells the copy apart: neither
 // desk writes into the half copy, and both save into the whole one.
 TEST_F(CopyTest, ACopyOfTheVeryContentTheDesksLeftIsNeverTakenForTheirSaves) {
-    constexpr db::CopyWait Wait{.still = 50ms, .settled = 600ms, .patience = 200ms};
+    // The pause is long enough for both desks to act in it on a loaded
+    // machine, and shorter than the stillness that settles a file.
+    constexpr db::CopyWait Wait{.still = 50ms, .settled = 2s, .patience = 200ms};
     db::setCopyWait(Wait);
     const std::string served = servedCopy();
     const std::string backup = served + ".backup";
@@ -703,7 +705,7 @@ TEST_F(CopyTest, ACopyOfTheVeryContentTheDesksLeftIsNeverTakenForTheirSaves) {
             const std::size_t half = fs::file_size(backup) / 2;
             test::copyOver(backup, served, test::CopyWay::WithoutTruncating, 0, half);
             step.arriveAndWait();
-            std::this_thread::sleep_for(Wait.patience + 200ms);
+            std::this_thread::sleep_for(Wait.patience + 1s);
             test::copyOver(backup, served, test::CopyWay::WithoutTruncating, half);
             step.arriveAndWait();
             return 0;
