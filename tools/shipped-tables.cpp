@@ -1,9 +1,10 @@
 // Writes the tables of the shipped schema as SQLite reads them into a C++
 // source of the library (db/ShippedSchema.h, shippedSchemaTables()): each
 // table's name, the statement SQLite keeps for it, its columns, its
-// AUTOINCREMENT key and the statements of its indexes and triggers. The build runs it whenever db/schema.sql
-// changes, so a process learns the schema's tables without building the schema in a database of its own (some
-// milliseconds at every start).
+// AUTOINCREMENT key and the statements of its indexes and triggers. The
+// build runs it whenever db/schema.sql changes, so a process learns the
+// schema's tables without building the schema in a database of its own
+// (some milliseconds at every start).
 //
 //   tavik-shipped-tables SCHEMA.sql OUTPUT.cpp
 

@@ -483,7 +483,8 @@ void fillBackupInLanes(FileConnection& file, const std::string& target, ServerSo
             try {
                 ServerSource from(source, snapshot);
                 FileConnection part(parts[lane - 1].path());
-                part.exec(std::string(ScratchSettings) + ";" + IndexBuilding);
+                part.exec(ScratchSettings);
+                part.exec(IndexBuilding);
                 part.exec("BEGIN;\n" + bareTables());
                 fillLane(part, from, lanes[lane]);
                 part.exec("COMMIT");
@@ -667,7 +668,8 @@ void backupServerClub(const std::string& location, const std::string& target) {
         NewFile made = createFileBeside(target, BackupOperation);
         {
             FileConnection file(made.path());
-            file.exec(std::string(ScratchSettings) + ";" + IndexBuilding);
+            file.exec(ScratchSettings);
+            file.exec(IndexBuilding);
             file.exec("BEGIN;\n" + bareTables());
             fillBackupInLanes(file, target, source, BackupOperation);
             gatherMissingStatistics(file);

@@ -150,21 +150,6 @@ TEST_F(ClubCopyTest, OddValuesComeBackByteForByteFromFileToServerToFile) {
     EXPECT_EQ(serverValue(server_, "INSERT INTO hy (hname) VALUES ('new') RETURNING hyid"), "51");
 }
 
-// The schema of a club file: every table, index and trigger as SQLite keeps
-// it, a line each, sorted (statistics left out: they are gathered).
-std::vector<std::string> schemaOf(const std::string& file) {
-    db::FileConnection connection(file, db::Connection::Mode::ReadOnly);
-    const auto statement =
-        connection.prepare("SELECT type || ' ' || name || ' ' || tbl_name || ': ' || sql FROM sqlite_master "
-                           "WHERE name NOT LIKE 'sqlite\\_stat%' ESCAPE '\\'",
-                           false, "test");
-    std::vector<std::string> lines;
-    while (statement->step() == db::Statement::Step::Row)
-        lines.push_back(statement->rawText(0));
-    std::ranges::sort(lines);
-    return lines;
-}
-
 // A copy into a file and a backup fill bare tables and then build their
 // indexes and triggers: each file ends with every one of them, and they
 // hold (a second document of the same number is refused by its trigger).
@@ -178,7 +163,7 @@ TEST_F(ClubCopyTest, AFileMadeByACopyOrABackupHasEveryIndexAndTriggerOfANewFile)
     db::copyClub(source, fromFile);
     for (const auto& made : {fromServer, backup, fromFile}) {
         SCOPED_TRACE(made);
-        EXPECT_EQ(schemaOf(made), schemaOf(source));
+        EXPECT_EQ(schemaObjectsOf(made), schemaObjectsOf(source));
         EXPECT_EQ(contentOf(made), contentOf(source));
         db::FileConnection file(made);
         file.exec("INSERT INTO rkd (BH) VALUES ('RK1')");

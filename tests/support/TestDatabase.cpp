@@ -33,6 +33,18 @@ std::string readTextFile(const std::string& path) {
     return text.str();
 }
 
+std::vector<std::string> schemaObjectsOf(const std::string& file) {
+    db::FileConnection connection(file, db::Connection::Mode::ReadOnly);
+    db::Command rows(connection,
+                     "SELECT type || ' ' || name || ' ' || tbl_name || ': ' || sql FROM sqlite_master "
+                     "WHERE name NOT LIKE 'sqlite\\_stat%' ESCAPE '\\'");
+    std::vector<std::string> lines;
+    for (auto row = rows.open(); !row.eof(); row.moveNext())
+        lines.push_back(row.rawText(0));
+    std::ranges::sort(lines);
+    return lines;
+}
+
 bool holdsLatinLetters(std::string_view text) {
     return std::any_of(text.begin(), text.end(),
                        [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });

@@ -91,6 +91,11 @@ std::filesystem::path testFolderBase();
 // Reads a whole text file (schema, seed, exported files).
 std::string readTextFile(const std::string& path);
 
+// The schema of a club file: every table, index and trigger as SQLite keeps
+// it, a line each ("type name table: statement"), sorted; statistics left
+// out (they are gathered, not made by the schema).
+std::vector<std::string> schemaObjectsOf(const std::string& file);
+
 // Whether a text holds a Latin letter: what the library says in the
 // operator's language holds none but the names it quotes.
 bool holdsLatinLetters(std::string_view text);

@@ -70,17 +70,6 @@ TEST_F(ShippedSchemaTest, TheTablesTheBuildWroteOutAreThoseSqliteReadsFromTheSch
 // that makes the bare tables, fills them, and then makes what each lists
 // ends with the schema a file made from db/schema.sql has.
 TEST_F(ShippedSchemaTest, TheTablesThenTheirIndexesAndTriggersMakeTheWholeSchema) {
-    const auto objects = [](const db::FileConnection& file) {
-        std::vector<std::string> lines;
-        // Statistics are gathered, not made by the schema.
-        db::Command rows(file, "SELECT type, name, tbl_name, sql FROM sqlite_master "
-                               "WHERE name NOT LIKE 'sqlite\\_stat%' ESCAPE '\\'");
-        for (auto row = rows.open(); !row.eof(); row.moveNext())
-            lines.push_back(row.rawText(0) + " | " + row.rawText(1) + " | " + row.rawText(2) + " | " +
-                            row.rawText(3));
-        std::ranges::sort(lines);
-        return lines;
-    };
     const db::NewFile rebuilt = db::createFileBeside(path(), "重建");
     {
         db::FileConnection file(rebuilt.path());
@@ -92,13 +81,13 @@ TEST_F(ShippedSchemaTest, TheTablesThenTheirIndexesAndTriggersMakeTheWholeSchema
                 for (const auto& statement : statements)
                     file.exec(std::string(statement));
         file.exec("COMMIT");
-        const auto made = objects(file), shipped = objects(db::FileConnection(path()));
-        std::vector<std::string> lacking, extra;
-        std::ranges::set_difference(shipped, made, std::back_inserter(lacking));
-        std::ranges::set_difference(made, shipped, std::back_inserter(extra));
-        EXPECT_TRUE(lacking.empty() && extra.empty())
-            << "lacking: " << testing::PrintToString(lacking) << "\nextra: " << testing::PrintToString(extra);
     }
+    const auto made = test::schemaObjectsOf(rebuilt.path()), shipped = test::schemaObjectsOf(path());
+    std::vector<std::string> lacking, extra;
+    std::ranges::set_difference(shipped, made, std::back_inserter(lacking));
+    std::ranges::set_difference(made, shipped, std::back_inserter(extra));
+    EXPECT_TRUE(lacking.empty() && extra.empty())
+        << "lacking: " << testing::PrintToString(lacking) << "\nextra: " << testing::PrintToString(extra);
 }
 
 } // namespace
