@@ -417,9 +417,11 @@ void fillFile(FileConnection& file, ClubSource& source, const CopyProgress& copi
 // then go into the file as they are (SQLite copies a table and its indexes
 // whole into an empty one of the same shape with no trigger), and the
 // triggers come last. The file is not placed before it is whole, so it is
-// filled in several transactions; it ends outside any.
-void fillBackupInLanes(FileConnection& file, const std::string& target, ServerSource& source,
-                       const char* operation) {
+// filled in several transactions; it ends outside any. What each of them
+// wrote starts going to the disk as the next goes on, so the sync at the
+// end has little left to wait for.
+void fillBackupInLanes(FileConnection& file, const NewFile& made, const std::string& target,
+                       ServerSource& source, const char* operation) {
     constexpr std::size_t Lanes = 3;
     const auto tables = clubTables();
     const auto sizes = source.tableSizes();
@@ -506,6 +508,7 @@ void fillBackupInLanes(FileConnection& file, const std::string& target, ServerSo
     try {
         fillLane(file, source, lanes[0]);
         file.exec("COMMIT");
+        made.startWriting();
         // The other lanes' indexes, on their empty tables in the file, and
         // those of a table no lane holds (the file's own identity).
         file.exec("BEGIN");
@@ -526,6 +529,7 @@ void fillBackupInLanes(FileConnection& file, const std::string& target, ServerSo
                     file.exec("INSERT INTO main." + quoteIdentifier(tables[i].name) + " SELECT * FROM lane." +
                               quoteIdentifier(tables[i].name));
             file.exec("COMMIT; DETACH lane");
+            made.startWriting();
             parts[lane - 1].discard();
         }
     } catch (...) {
@@ -671,7 +675,7 @@ void backupServerClub(const std::string& location, const std::string& target) {
             file.exec(ScratchSettings);
             file.exec(IndexBuilding);
             file.exec("BEGIN;\n" + bareTables());
-            fillBackupInLanes(file, target, source, BackupOperation);
+            fillBackupInLanes(file, made, target, source, BackupOperation);
             gatherMissingStatistics(file);
         }
         if (const int error = made.sync())

@@ -277,6 +277,11 @@ int NewFile::sync() const {
     return ::fsync(descriptor_) == 0 ? 0 : errno;
 }
 
+void NewFile::startWriting() const {
+    // Only a hint: a failure shows in sync().
+    ::sync_file_range(descriptor_, 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
 void NewFile::discard() noexcept {
     if (descriptor_ < 0)
         return;

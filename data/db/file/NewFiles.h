@@ -58,6 +58,9 @@ public:
     bool stillNamed() const;
     // Writes what it holds to the disk (fsync): 0, or the errno.
     int sync() const;
+    // Starts writing what it holds so far to the disk, without waiting for
+    // it, so that the sync() at its end has less left to wait for.
+    void startWriting() const;
     // Puts it at `target`, replacing whatever has that name (a link is
     // replaced, not followed): 0, or the errno. Only while its own name still
     // names it: something swapped in under that name is removed, never
