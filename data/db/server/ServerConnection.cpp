@@ -852,10 +852,9 @@ std::vector<ServerConnection::Answer> ServerConnection::beginWith(std::size_t qu
         if (i >= answers.size())
             return {};
         if (!succeeded(answers[i].get())) { // the failure, alone
-            const auto failed = answers.begin() + static_cast<std::ptrdiff_t>(i);
-            answers.erase(failed + 1, answers.end());
-            answers.erase(answers.begin(), failed);
-            return answers;
+            std::vector<Answer> failure;
+            failure.push_back(std::move(answers[i]));
+            return failure;
         }
     }
     unitNumber_ = PQgetvalue(answers[parts - 1].get(), 0, 1);
