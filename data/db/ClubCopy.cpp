@@ -12,7 +12,6 @@
 #include "db/file/FileStatement.h"
 #include "db/file/LastingIds.h"
 #include "db/file/NewFiles.h"
-#include "db/file/Statistics.h"
 #include "db/server/KeptValues.h"
 #include "db/server/ServerClub.h"
 #include "db/server/ServerConnection.h"
@@ -412,14 +411,17 @@ void fillFile(FileConnection& file, ClubSource& source, const CopyProgress& copi
 // Into a backup file being made (in its open transaction, its tables made
 // bare): the server's tables split into lanes of about equal bytes, each read
 // by a session of its own in one snapshot, the first lane stored into the
-// file, each other into a scratch file beside it meanwhile; each lane builds
-// its tables' indexes once their rows are in. The scratch files' tables
-// then go into the file as they are (SQLite copies a table and its indexes
+// file, each other into a scratch file beside it meanwhile. The scratch
+// files' tables then go into the file as they are (SQLite copies a table
 // whole into an empty one of the same shape with no trigger), and the
-// triggers come last. The file is not placed before it is whole, so it is
-// filled in several transactions; it ends outside any. What each of them
-// wrote starts going to the disk as the next goes on, so the sync at the
-// end has little left to wait for.
+// triggers come last. The file holds no index beyond its tables' keys: a
+// restore onto the server never reads through one, and building them
+// would take twice as long as reading the rows; a desk that opens the file,
+// or restores it into a club's file, builds them (addLaterIndexes). The
+// file is not placed before it is whole, so it is filled in several
+// transactions; it ends outside any. What each of them wrote starts going
+// to the disk as the next goes on, so the sync at the end has little left
+// to wait for.
 void fillBackupInLanes(FileConnection& file, const NewFile& made, const std::string& target,
                        ServerSource& source, const char* operation) {
     constexpr std::size_t Lanes = 3;
@@ -465,8 +467,6 @@ void fillBackupInLanes(FileConnection& file, const NewFile& made, const std::str
                 },
                 operation);
         }
-        for (const std::size_t i : mine)
-            makeEach(into, tables[i].indexes);
     };
 
     const std::string snapshot = source.exportSnapshot();
@@ -486,7 +486,6 @@ void fillBackupInLanes(FileConnection& file, const NewFile& made, const std::str
                 ServerSource from(source, snapshot);
                 FileConnection part(parts[lane - 1].path());
                 part.exec(ScratchSettings);
-                part.exec(IndexBuilding);
                 part.exec("BEGIN;\n" + bareTables());
                 fillLane(part, from, lanes[lane]);
                 part.exec("COMMIT");
@@ -509,13 +508,6 @@ void fillBackupInLanes(FileConnection& file, const NewFile& made, const std::str
         fillLane(file, source, lanes[0]);
         file.exec("COMMIT");
         made.startWriting();
-        // The other lanes' indexes, on their empty tables in the file, and
-        // those of a table no lane holds (the file's own identity).
-        file.exec("BEGIN");
-        for (const auto& table : shippedSchemaTables())
-            if (std::ranges::none_of(lanes[0], [&](std::size_t i) { return tables[i].name == table.name; }))
-                makeEach(file, table.indexes);
-        file.exec("COMMIT");
         for (std::size_t taken = 1; taken < Lanes; ++taken) {
             const std::size_t lane = nextEnded();
             if (failures[lane])
@@ -673,10 +665,8 @@ void backupServerClub(const std::string& location, const std::string& target) {
         {
             FileConnection file(made.path());
             file.exec(ScratchSettings);
-            file.exec(IndexBuilding);
             file.exec("BEGIN;\n" + bareTables());
             fillBackupInLanes(file, made, target, source, BackupOperation);
-            gatherMissingStatistics(file);
         }
         if (const int error = made.sync())
             throw DbError(BackupOperation, SQLITE_IOERR_FSYNC, systemErrorText(error) + "：" + made.path());

@@ -7,6 +7,7 @@
 #include "db/DbError.h"
 #include "db/RecordSet.h"
 #include "db/ShippedSchema.h"
+#include "db/ThreadConnection.h"
 #include "db/file/FileConnection.h"
 #include "db/file/LastingIds.h"
 #include "support/TestDatabase.h"
@@ -150,18 +151,30 @@ TEST_F(ClubCopyTest, OddValuesComeBackByteForByteFromFileToServerToFile) {
     EXPECT_EQ(serverValue(server_, "INSERT INTO hy (hname) VALUES ('new') RETURNING hyid"), "51");
 }
 
-// A copy into a file and a backup fill bare tables and then build their
-// indexes and triggers: each file ends with every one of them, and they
-// hold (a second document of the same number is refused by its trigger).
+// A copy into a file fills bare tables and then builds their indexes and
+// triggers. A backup holds its tables and triggers only: the desk that opens
+// it, or restores it into a club's file, builds the indexes. Each club file
+// ends with every one of them, and they hold (a second document of the
+// same number is refused by its trigger).
 TEST_F(ClubCopyTest, AFileMadeByACopyOrABackupHasEveryIndexAndTriggerOfANewFile) {
     const std::string source = clubFile("source.db", OddButHeld);
     db::copyClub(source, server_);
-    const std::string fromServer = at("from-server.db"), backup = at("backup.db"),
-                      fromFile = at("from-file.db");
+    const std::string fromServer = at("from-server.db"), backup = at("backup.db"), opened = at("opened.db"),
+                      fromFile = at("from-file.db"), restored = clubFile("restored.db", "");
     db::copyClub(server_, fromServer);
     db::backupClub(server_, backup);
     db::copyClub(source, fromFile);
-    for (const auto& made : {fromServer, backup, fromFile}) {
+
+    auto withoutIndexes = schemaObjectsOf(source);
+    std::erase_if(withoutIndexes, [](const std::string& object) { return object.starts_with("index "); });
+    EXPECT_EQ(schemaObjectsOf(backup), withoutIndexes);
+    EXPECT_EQ(contentOf(backup), contentOf(source));
+
+    fs::copy_file(backup, opened);
+    db::threadConnection(opened);
+    db::releaseThreadConnection();
+    db::restoreClub(backup, restored);
+    for (const auto& made : {fromServer, opened, restored, fromFile}) {
         SCOPED_TRACE(made);
         EXPECT_EQ(schemaObjectsOf(made), schemaObjectsOf(source));
         EXPECT_EQ(contentOf(made), contentOf(source));

@@ -315,8 +315,9 @@ std::string restore(const std::string& backup, const std::string& database) {
     settleAbandonedFiles(database);
     // The backup's content made ready beside the database before anything is
     // locked: upgraded if it was made before IDs were kept from reuse (or
-    // before identities), and analysed if it was made before its tables were
-    // (the planner would guess), as a desk opening it would.
+    // before identities), given the indexes it lacks (a server's backup has
+    // none), and analysed if it was made before its tables were (the planner
+    // would guess), as a desk opening it would.
     NewFile restored = createFileBeside(database, RestoreOperation);
     FileConnection content(restored.path());
     {
@@ -324,6 +325,7 @@ std::string restore(const std::string& backup, const std::string& database) {
         copyContent(source, content, RestoreOperation);
     }
     upgradeOlderFile(content);
+    addLaterIndexes(content);
     gatherMissingStatistics(content);
     // The copy of the data replaced is made under a scratch name, and takes
     // its own only once the content is replaced: a restore that fails

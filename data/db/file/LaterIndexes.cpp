@@ -4,6 +4,8 @@
 #include "db/RecordSet.h"
 #include "db/ShippedSchema.h"
 
+#include <functional>
+#include <set>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
@@ -53,6 +55,26 @@ std::string createStatement(std::string_view schema, std::string_view name) {
 constexpr std::pair<std::string_view, std::string_view> ReplacedIndexes[] = {
     {"rkd_date", "rkd_list"}, {"ckd_date", "ckd_list"}, {"zkd_date", "zkd_list"}, {"kctz_date", "kctz_list"}};
 
+// The schema's indexes the file lacks, each statement with IF NOT EXISTS
+// (another desk opening the file may make one first), in the schema's order.
+std::vector<std::string> missingIndexes(const FileConnection& connection) {
+    std::set<std::string, std::less<>> held;
+    Command names(connection, "SELECT name FROM sqlite_master WHERE type = 'index'", "添加索引");
+    for (auto rs = names.open(); !rs.eof(); rs.moveNext())
+        held.insert(rs.rawText(0));
+    std::vector<std::string> missing;
+    for (const auto& table : shippedSchemaTables())
+        for (const std::string_view sql : table.indexes)
+            for (const std::string_view kind :
+                 {std::string_view("CREATE INDEX "), std::string_view("CREATE UNIQUE INDEX ")})
+                if (sql.starts_with(kind)) {
+                    const std::string_view rest = sql.substr(kind.size());
+                    if (!held.contains(rest.substr(0, rest.find(' '))))
+                        missing.push_back(std::string(kind) + "IF NOT EXISTS " + std::string(rest));
+                }
+    return missing;
+}
+
 bool present(const FileConnection& connection, std::string_view index) {
     Command find(connection, "SELECT EXISTS (SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?)",
                  "添加索引");
@@ -95,15 +117,22 @@ void addLaterTable(const Connection& connection, std::string_view table, const s
 }
 
 void addLaterIndexes(FileConnection& connection, std::chrono::milliseconds wait) noexcept {
+    // A server's backup holds none of the indexes: built here, once, sorting
+    // on helper threads. Each is a transaction of its own, so another desk's
+    // unit waits for one index at most.
+    connection.runWithin("PRAGMA threads = 4", wait);
     for (const auto& sql : laterIndexes())
         connection.runWithin(sql, wait);
     try {
+        for (const auto& sql : missingIndexes(connection))
+            connection.runWithin(sql, wait);
         for (const auto& [older, later] : ReplacedIndexes)
             if (present(connection, older) && present(connection, later))
                 connection.runWithin("DROP INDEX IF EXISTS " + std::string(older), wait);
     } catch (const std::exception&) {
         // not readable now: the next opening tries again
     }
+    connection.runWithin("PRAGMA threads = 0", wait);
 }
 
 } // namespace tavik::db

@@ -23,8 +23,10 @@ bool isLaterTable(std::string_view table);
 // making: nothing to do there.
 void addLaterTable(const Connection& connection, std::string_view table, const std::string& operation);
 
-// Gives an existing file the later tables and indexes it lacks, so its queries are as
-// fast as a new file's. A file that has them is not written to. Waits for
+// Gives an existing file the later tables and every index of the schema it
+// lacks (an older file the later ones, a server's backup all of them), so
+// its queries are as fast as a new file's. A file that has them is not
+// written to. Waits for
 // another desk's lock at most `wait`; a file that cannot take them now (read
 // only, locked, an older table) is left as it is and tried at the next
 // opening. Never throws.
