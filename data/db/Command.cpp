@@ -98,6 +98,11 @@ std::int64_t Command::execute() {
     return stmt_->changes();
 }
 
+void Command::executeUnread() {
+    if (!stmt_->sendWithNext())
+        execute();
+}
+
 RecordSet Command::open() {
     return RecordSet(*this);
 }

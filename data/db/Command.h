@@ -35,6 +35,11 @@ public:
 
     // Runs a statement that returns no rows; the number of rows it changed.
     std::int64_t execute();
+    // Runs a write whose answer the caller does not read (no rows, no
+    // count). On a server, inside a unit whose beginning has gone, it goes
+    // with the unit's next statement, ahead of it in one round trip, and its
+    // failure fails that statement (and so the unit); elsewhere it runs now.
+    void executeUnread();
     // Steps a statement that returns rows.
     RecordSet open();
 

@@ -54,6 +54,10 @@ public:
     virtual void clear() = 0;
     // The rows the last run changed (an INSERT, UPDATE or DELETE).
     virtual std::int64_t changes() const = 0;
+    // Where the engine can, holds the write with the values bound, unsent,
+    // to go with the unit's next statement in that one's round trip (a
+    // server's, inside a unit): true when held. Its answer is never read.
+    virtual bool sendWithNext() { return false; }
     // The rows from the current one to the end, where the engine holds the
     // whole result at once (the server's); unknown where rows are made as
     // they are stepped (the file's).

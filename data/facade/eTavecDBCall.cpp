@@ -47,13 +47,30 @@ void eTavecDBCall::ExecuteSql(const std::string& SqlStr, const db::Params& param
     }
 }
 
+namespace {
+// The cached command of one writing statement with its text values trimmed
+// and bound; a text holding more than one is refused.
+db::Command writing(const db::Connection& connection, std::string_view sql, const db::Params& params,
+                    std::string_view operation) {
+    auto command = db::Command::cached(connection, sql, std::string(operation));
+    if (!command.isSingleStatement())
+        throw db::DbError(std::string(operation), db::LibraryError::BadQuery, "只能执行一条语句");
+    command.bind(frame::trimmedText(params));
+    return command;
+}
+} // namespace
+
 Rows eTavecDBCall::write(std::string_view sql, const db::Params& params, std::string_view operation) {
     if (!connectOK_)
         return 0;
-    auto command = db::Command::cached(connection(), sql, std::string(operation));
-    if (!command.isSingleStatement())
-        throw db::DbError(std::string(operation), db::LibraryError::BadQuery, "只能执行一条语句");
-    return command.bind(frame::trimmedText(params)).execute();
+    return writing(connection(), sql, params, operation).execute();
+}
+
+Rows eTavecDBCall::writeRow(std::string_view sql, const db::Params& params, std::string_view operation) {
+    if (!connectOK_)
+        return 0;
+    writing(connection(), sql, params, operation).executeUnread();
+    return 1;
 }
 
 bool eTavecDBCall::eachRow(std::string_view sql, const db::Params& params, const RowSink& row,

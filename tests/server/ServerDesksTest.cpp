@@ -56,6 +56,34 @@ protected:
     }
 };
 
+// The round trips the desk's session takes from now on, by libpq's trace.
+class RoundTrips {
+public:
+    RoundTrips() : desk_(db::asServer(*db::threadConnection(db::databasePath())).handle()) {
+        PQtrace(desk_, trace_);
+        PQsetTraceFlags(desk_, PQTRACE_SUPPRESS_TIMESTAMPS);
+    }
+    ~RoundTrips() {
+        PQuntrace(desk_);
+        std::fclose(trace_);
+    }
+    RoundTrips(const RoundTrips&) = delete;
+    RoundTrips& operator=(const RoundTrips&) = delete;
+    int count() const {
+        std::fflush(trace_);
+        std::rewind(trace_);
+        std::string text;
+        char chunk[4096];
+        for (std::size_t read; (read = std::fread(chunk, 1, sizeof chunk, trace_)) > 0;)
+            text.append(chunk, read);
+        return tools::roundTripsIn(text); // the trace goes on at its end
+    }
+
+private:
+    PGconn* desk_;
+    std::FILE* trace_ = std::tmpfile();
+};
+
 // The answer to a COMMIT lost on the way back, the commit itself made: the
 // desk asks the server in a new session, says the unit was saved and sends
 // nothing again.
@@ -153,36 +181,82 @@ TEST_F(ServerDesksTest, AUnitBeginsInTheRoundTripOfItsFirstStatement) {
         work.commit();
     };
     unit(1); // the statement prepared, as a desk's are after their first use
-    PGconn* desk = db::asServer(*db::threadConnection(db::databasePath())).handle();
-    std::FILE* trace = std::tmpfile();
-    ASSERT_NE(trace, nullptr);
-    PQtrace(desk, trace);
-    PQsetTraceFlags(desk, PQTRACE_SUPPRESS_TIMESTAMPS);
-    const auto roundTrips = [&] {
-        std::fflush(trace);
-        std::rewind(trace);
-        std::string text;
-        char chunk[4096];
-        for (std::size_t read; (read = std::fread(chunk, 1, sizeof chunk, trace)) > 0;)
-            text.append(chunk, read);
-        return tools::roundTripsIn(text); // the trace goes on at its end
-    };
-    std::vector<bool> held;
-    unit(1, &held);
-    EXPECT_EQ(roundTrips(), 2) << "the beginning with the write, then the commit";
-    EXPECT_EQ(held, (std::vector<bool>{false, true}));
-    unit(3);
-    EXPECT_EQ(roundTrips(), 2 + 4);
-    unit(0);
-    { db::UnitOfWork rolledBack; }
-    EXPECT_EQ(roundTrips(), 2 + 4) << "a unit that sends nothing begins nothing";
-    PQuntrace(desk);
-    std::fclose(trace);
+    {
+        const RoundTrips roundTrips;
+        std::vector<bool> held;
+        unit(1, &held);
+        EXPECT_EQ(roundTrips.count(), 2) << "the beginning with the write, then the commit";
+        EXPECT_EQ(held, (std::vector<bool>{false, true}));
+        unit(3);
+        EXPECT_EQ(roundTrips.count(), 2 + 4);
+        unit(0);
+        { db::UnitOfWork rolledBack; }
+        EXPECT_EQ(roundTrips.count(), 2 + 4) << "a unit that sends nothing begins nothing";
+    }
     EXPECT_FALSE(db::asServer(*db::threadConnection(db::databasePath())).inTransaction());
     EXPECT_FALSE(lockHeld());
     PQfinish(other);
     EXPECT_EQ(scalar("SELECT ZHYE FROM jf WHERE CustomerNumber = 'C1'"), "5.0");
     EXPECT_TRUE(test::recharge("C1", "5", "甲"));
+}
+
+// A write whose answer its unit does not read waits, unsent, for the unit's
+// next statement and goes in that one's round trip, ahead of it. It is the
+// unit's like any other: saved with its commit, gone with a unit given up;
+// and its failure fails the statement it went with, so that nothing of the
+// unit is kept.
+TEST_F(ServerDesksTest, AWriteWhoseAnswerIsNotReadGoesWithTheUnitsNextStatement) {
+    const auto logLine = [](const std::string& amount, const std::string& handler) {
+        db::Command::cached(*db::UnitOfWork::current(),
+                            "INSERT INTO czjl (JE, Employee, CusBH) VALUES (?, ?, 'C1')", "充值")
+            .bind({amount, handler})
+            .executeUnread();
+    };
+    const auto raise = [] {
+        return db::Command::cached(*db::UnitOfWork::current(),
+                                   "UPDATE jf SET ZHYE = ZHYE + 1 WHERE CustomerNumber = 'C1'", "充值")
+            .execute();
+    };
+    {
+        db::UnitOfWork work; // the statements prepared, as a desk's are after their first use
+        raise();
+        logLine("1", "先");
+        work.commit();
+    }
+    {
+        const RoundTrips roundTrips;
+        db::UnitOfWork work;
+        raise();
+        logLine("1", "甲");
+        EXPECT_EQ(raise(), 1);
+        work.commit();
+        EXPECT_EQ(roundTrips.count(), 3) << "the beginning with a raise, the line with the other, the commit";
+    }
+    {
+        db::UnitOfWork givenUp;
+        raise();
+        logLine("1", "乙");
+    }
+    {
+        db::UnitOfWork work;
+        raise();
+        logLine("1", "丙"); // goes on its own before the commit
+        work.commit();
+    }
+    try {
+        db::UnitOfWork work;
+        raise();
+        logLine("一百", "丁"); // no amount: the server refuses it
+        raise();
+        work.commit();
+        ADD_FAILURE() << "a unit whose write failed was saved";
+    } catch (const db::DbError& error) {
+        EXPECT_NE(error.details().find("一百"), std::string::npos) << error.details();
+    }
+    EXPECT_EQ(stored("先") + stored("甲") + stored("乙") + stored("丙") + stored("丁"), 3);
+    EXPECT_EQ(stored("乙") + stored("丁"), 0);
+    EXPECT_EQ(scalar("SELECT ZHYE FROM jf WHERE CustomerNumber = 'C1'"), "4.0");
+    EXPECT_TRUE(test::recharge("C1", "1", "戊")) << "the desk goes on";
 }
 
 // A unit waits for another desk's hold on the club's lock as long as the

@@ -228,6 +228,9 @@ public:
             value.reset();
     }
     std::int64_t changes() const override { return changes_; }
+    bool sendWithNext() override {
+        return !name_.empty() && connection_.holdWrite({name_, values_, text_.returnsNewKey});
+    }
     std::optional<std::size_t> rowsAhead() const override {
         if (!result_ || row_ < 0)
             return std::nullopt;
@@ -414,6 +417,8 @@ private:
             answer = answers.empty() ? nullptr : answers.front().release();
         } else if (connection_.beginPending()) {
             answer = connection_.answerAfterBegin(send);
+        } else if (connection_.holdsWrites()) {
+            answer = connection_.answerAfterHeld(send);
         } else {
             answer = connection_.answerOf(send());
         }
@@ -743,6 +748,7 @@ std::unique_ptr<Statement> ServerConnection::prepare(std::string_view sql, bool,
     std::string name = nextStatementName();
     if (callerRound_ && !callerRound_->opened) {
         beginNowIfPending();
+        sendHeldNow(operation);
         return prepareCallersStatement(*this, std::move(text), std::move(name), operation);
     }
     auto prepared = own(answerOf(PQsendPrepare(conn_, name.c_str(), text.text.c_str(), 0, nullptr) == 1));
@@ -776,7 +782,8 @@ void ServerConnection::letGo(const std::string& name) const {
     if (lost())
         return;
     unused_ += "DEALLOCATE " + name + ";";
-    if (++unusedCount_ < Together || beginPending_ || PQtransactionStatus(conn_) == PQTRANS_INERROR)
+    if (++unusedCount_ < Together || beginPending_ || !held_.empty() ||
+        PQtransactionStatus(conn_) == PQTRANS_INERROR)
         return;
     PQclear(execAnswered(unused_));
     unused_.clear();
@@ -805,6 +812,7 @@ DbError ServerConnection::statementError(const std::string& operation) const {
 
 void ServerConnection::exec(const std::string& sql) {
     beginNowIfPending();
+    sendHeldNow("执行语句");
     auto answer = own(execAnswered(sql));
     if (!answer || !succeeded(answer.get())) {
         noteFailure(answer.release());
@@ -899,7 +907,60 @@ pg_result* ServerConnection::answerAfterBegin(const std::function<bool()>& send)
     return answers.empty() ? nullptr : answers.front().release();
 }
 
+bool ServerConnection::holdWrite(HeldWrite write) const {
+    if (beginPending_ || unitNumber_.empty() || callerRound_ || lost())
+        return false;
+    held_.push_back(std::move(write));
+    return true;
+}
+
+std::vector<ServerConnection::Answer> ServerConnection::afterHeld(std::size_t queries,
+                                                                  const std::function<bool()>& send) const {
+    const std::vector<HeldWrite> writes = std::exchange(held_, {});
+    auto answers = inOneRoundTrip(writes.size() + queries, [&] {
+        for (const auto& write : writes) {
+            std::vector<const char*> values(write.values.size());
+            for (std::size_t i = 0; i < values.size(); ++i)
+                values[i] = write.values[i] ? write.values[i]->c_str() : nullptr;
+            if (PQsendQueryPrepared(conn_, write.statement.c_str(), static_cast<int>(values.size()),
+                                    values.data(), nullptr, nullptr, 0) != 1)
+                return false;
+        }
+        return send();
+    });
+    for (std::size_t i = 0; i < writes.size(); ++i) {
+        if (i >= answers.size())
+            return {};
+        PGresult* answer = answers[i].get();
+        if (!succeeded(answer)) { // the failure, alone
+            std::vector<Answer> failure;
+            failure.push_back(std::move(answers[i]));
+            return failure;
+        }
+        if (writes[i].returnsNewKey && PQntuples(answer) > 0)
+            noteInsertedId(std::strtoll(PQgetvalue(answer, PQntuples(answer) - 1, 0), nullptr, 10));
+    }
+    answers.erase(answers.begin(), answers.begin() + static_cast<std::ptrdiff_t>(writes.size()));
+    return answers;
+}
+
+pg_result* ServerConnection::answerAfterHeld(const std::function<bool()>& send) const {
+    auto answers = afterHeld(1, send);
+    return answers.empty() ? nullptr : answers.front().release();
+}
+
+void ServerConnection::sendHeldNow(const std::string& operation) const {
+    if (held_.empty())
+        return;
+    auto answers = afterHeld(0, [] { return true; });
+    if (!answers.empty() || lost()) {
+        noteFailure(answers.empty() ? nullptr : answers.front().release());
+        failStatement(operation);
+    }
+}
+
 void ServerConnection::rollbackUnit() {
+    held_.clear();       // never sent
     if (beginPending_) { // nothing of the unit reached the server
         beginPending_ = false;
         return;
@@ -1024,6 +1085,7 @@ void ServerConnection::commitUnit() {
         beginPending_ = false;
         return;
     }
+    sendHeldNow(CommitOperation);
     // The commit and the asking after it together wait on a lost server at
     // most ServerAnswerWait and the least time a call to it takes.
     const auto deadline = std::chrono::steady_clock::now() + ServerAnswerWait;

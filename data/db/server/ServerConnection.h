@@ -65,6 +65,26 @@ public:
     // Sends a beginning still waiting, on its own: before what cannot go
     // with it. Throws DbError.
     void beginNowIfPending() const;
+
+    // A write of the unit under way whose answer the unit does not read
+    // (Statement::sendWithNext): a kept statement and its values.
+    struct HeldWrite {
+        std::string statement;
+        std::vector<std::optional<std::string>> values;
+        bool returnsNewKey = false;
+    };
+    // Holds the write, unsent, for the unit's next statement, which takes it
+    // in its own round trip, ahead of it: false, and nothing held, outside a
+    // unit whose beginning has gone.
+    bool holdWrite(HeldWrite write) const;
+    bool holdsWrites() const { return !held_.empty(); }
+    // The writes held and what `send` sends (one statement) in one round
+    // trip: the first failure of a write, else the statement's answer; none
+    // when the session failed.
+    pg_result* answerAfterHeld(const std::function<bool()>& send) const;
+    // Sends the writes held, on their own: before what cannot go with them.
+    // Throws DbError naming `operation`.
+    void sendHeldNow(const std::string& operation) const;
     // The commit of a unit whose answer is lost (the server stopped, the
     // session ended, the network gone) is asked of the server again, in a
     // new session, by the unit's transaction number: saved, not saved, or
@@ -171,6 +191,10 @@ private:
     // number then taken), else the beginning's failure alone; none when the
     // session failed.
     std::vector<Answer> beginWith(std::size_t queries, const std::function<bool()>& send) const;
+    // The writes held and what `send` sends (`queries` of them) in one round
+    // trip: their answers once every write succeeded, else the first
+    // write's failure alone; none when the session failed.
+    std::vector<Answer> afterHeld(std::size_t queries, const std::function<bool()>& send) const;
     bool serverAnswers() const;
 
     pg_conn* conn_ = nullptr;
@@ -179,6 +203,7 @@ private:
     std::string location_;           // as given, for a session to ask about a commit
     mutable std::string unitNumber_; // the transaction number of the unit under way
     mutable bool beginPending_ = false;
+    mutable std::vector<HeldWrite> held_;
     mutable bool beginningKept_ = false; // the beginning's statement is prepared on the server
     mutable std::uint64_t statementsNamed_ = 0;
     mutable std::string unused_; // statements to let go of
