@@ -66,11 +66,12 @@ Rows eTavecDBCall::write(std::string_view sql, const db::Params& params, std::st
     return writing(connection(), sql, params, operation).execute();
 }
 
-Rows eTavecDBCall::writeRow(std::string_view sql, const db::Params& params, std::string_view operation) {
+Rows eTavecDBCall::writeRows(std::string_view sql, const db::Params& params, Rows rows,
+                             std::string_view operation) {
     if (!connectOK_)
         return 0;
     writing(connection(), sql, params, operation).executeUnread();
-    return 1;
+    return rows;
 }
 
 bool eTavecDBCall::eachRow(std::string_view sql, const db::Params& params, const RowSink& row,

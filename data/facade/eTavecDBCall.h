@@ -305,11 +305,12 @@ private:
     // One INSERT, UPDATE or DELETE. Writers and fixed readers bind text
     // trimmed of leading and trailing blanks (frame::trimmedText).
     Rows write(std::string_view sql, const db::Params& params, std::string_view operation = "保存");
-    // One INSERT of one row whose answer nothing reads (a log line): inside
-    // a unit on a server it goes with the unit's next statement, ahead of it
-    // in one round trip, and its failure fails that one and so the unit
-    // (db::Command::executeUnread); 1.
-    Rows writeRow(std::string_view sql, const db::Params& params, std::string_view operation);
+    // One INSERT of `rows` rows of values whose answer nothing reads (a log
+    // line, the stock rows of a checkout): inside a unit on a server it goes
+    // with the unit's next statement, ahead of it in one round trip, and its
+    // failure fails that one and so the unit (db::Command::executeUnread);
+    // `rows`.
+    Rows writeRows(std::string_view sql, const db::Params& params, Rows rows, std::string_view operation);
     // A stored balance moved by an amount, by the one rule of amounts (the
     // balances of card accounts and money accounts): in one UPDATE, each row
     // of `table` that `where` picks (with `values`) has its `column` read as

@@ -24,11 +24,11 @@ const std::initializer_list<Fill<CZJL>>& receiptFills() {
 
 // The log only: the balance is raised by ChZ.
 Rows eTavecDBCall::AddCZJL(Text sJE, Text sDateOn, Text sEmployee, Text sCusBH, Text sCusName, Text sDescri) {
-    return writeRow(
+    return writeRows(
         "INSERT INTO czjl (JE, DateOn, Employee, CusBH, CusName, Descri) VALUES (?, ?, ?, ?, ?, ?)",
         {requiredNumber(sJE, "充值金额"), requiredDate(sDateOn, "充值时间"), sEmployee, sCusBH, sCusName,
          sDescri},
-        "添加充值记录");
+        1, "添加充值记录");
 }
 
 // The recharge log grows by every recharge: its lists read only what they

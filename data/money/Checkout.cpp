@@ -4,11 +4,11 @@ namespace tavik {
 
 Rows eTavecDBCall::AddSKJL(Text sEmployee, Text sDateOn, Text sSK, Text sZL, Text sSKFS, Text sCusBH,
                            Text sCusName, Text sBH, Text sJLJF) {
-    return writeRow("INSERT INTO skjl (Employee, DateOn, sk, zl, SKFS, CusBH, CusName, BH, JLJF) "
-                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                    {sEmployee, requiredDate(sDateOn, "收款日期"), requiredNumber(sSK, "收款"),
-                     requiredNumber(sZL, "找零"), sSKFS, sCusBH, sCusName, sBH, sJLJF},
-                    "添加收款记录");
+    return writeRows("INSERT INTO skjl (Employee, DateOn, sk, zl, SKFS, CusBH, CusName, BH, JLJF) "
+                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                     {sEmployee, requiredDate(sDateOn, "收款日期"), requiredNumber(sSK, "收款"),
+                      requiredNumber(sZL, "找零"), sSKFS, sCusBH, sCusName, sBH, sJLJF},
+                     1, "添加收款记录");
 }
 
 // The card pays `sZHYE` and earns `sJF` points, in one statement. The

@@ -88,11 +88,12 @@ db::Params movement(Text sLXMC, Text sMC, Text sFAC, Text sJXType, Text sSL, Tex
     return values;
 }
 
-// Appends `count` movements, a batch to a statement sent by `send`: row i's
-// values are `values(i)`, its statement text movementRow's. SQLite's cost of
-// a row of a multi-row VALUES grows with the sub-selects of the whole
-// statement: copied rows (five sub-selects each) go 25 to a statement, where
-// a row costs about what it costs alone (a hundred cost three times that).
+// Appends `count` movements, a batch to a statement sent by `send` with its
+// number of rows: row i's values are `values(i)`, its statement text
+// movementRow's. SQLite's cost of a row of a multi-row VALUES grows with the
+// sub-selects of the whole statement: copied rows (five sub-selects each) go
+// 25 to a statement, where a row costs about what it costs alone (a hundred
+// cost three times that).
 template <class Values, class Send>
 Rows appendMovements(std::size_t count, bool copied, Values values, Send send) {
     const std::size_t rowsPerStatement = copied ? 25 : 100; // 13 values each at most
@@ -105,7 +106,7 @@ Rows appendMovements(std::size_t count, bool copied, Values values, Send send) {
             for (db::Value& value : values(i))
                 params.push_back(std::move(value));
         }
-        appended += send(sql, params);
+        appended += send(sql, params, static_cast<Rows>(end - first));
     });
     return appended;
 }
@@ -173,7 +174,9 @@ Rows eTavecDBCall::AddDQKCOfCheckout(const std::vector<IssuedLine>& lines, Text 
                             line.unitPrice, line.amount, sCK, p.BH.str(), p.DJJ.str(), p.GJJ.str(),
                             p.XSJG.str(), sBJ, true);
         },
-        [&](const std::string& sql, const db::Params& params) { return write(sql, params, "销售出库"); });
+        [&](const std::string& sql, const db::Params& params, Rows rows) {
+            return writeRows(sql, params, rows, "销售出库");
+        });
 }
 
 // The rows of a document's lines, a batch to a statement.
@@ -187,7 +190,9 @@ Rows eTavecDBCall::AddDQKCOfLines(const std::vector<BookedLine>& lines, const st
             values.push_back(sDocument ? db::Value(*sDocument) : db::null());
             return values;
         },
-        [&](const std::string& sql, const db::Params& params) { return write(sql, params, "记录库存"); });
+        [&](const std::string& sql, const db::Params& params, Rows) {
+            return write(sql, params, "记录库存");
+        });
 }
 
 Rows eTavecDBCall::ModifyDQKC2(Text sLXMC, Text sMC, Text sFAC, Text sJXType, double SLSJ, Text sDJJ,
