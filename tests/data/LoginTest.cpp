@@ -610,6 +610,7 @@ TEST_F(LoginTest, ADeskWhoseClockIsSetOnAgainAndAgainGetsNoMoreGuesses) {
 // before: set back a year, it refused the name for 31,536,060 s. A wait runs
 // from when the desk saw it at the latest, never longer than designed.
 TEST_F(LoginTest, ADeskWhoseClockIsSetBackWaitsNoLongerThanDesigned) {
+    const HeldElapsed held; // the tries' own running time never shows in a wait
     setPassword("admin", "right");
     for (const std::int64_t back : {3600, 365 * 86400}) {
         SCOPED_TRACE(back);
