@@ -14,38 +14,9 @@ namespace tavik::db {
 
 namespace {
 
-// The indexes added after the first files were made, by name: the keys
-// that name one row (card numbers, login names, activity numbers), the
-// open charge lines, the receipt numbers, the stock document lists in their
-// order, a product's ledger rows and the numbers units look up as they take
-// one. A file whose rows already break
-// a key keeps working without that index (the units of work still check the
-// key); the index is tried again at the next opening.
-constexpr std::string_view LaterIndexNames[] = {"cus_card_unique", "jf_card_unique", "employee_login_unique",
-                                                "hyhd_number",     "ys_open",        "skjl_receipt",
-                                                "rkd_list",        "ckd_list",       "zkd_list",
-                                                "kctz_list",       "dqkc_product",   "ys_code",
-                                                "yf_voucher",      "qjtb_number",    "qjtb_rota",
-                                                "sjgm_number",     "sjxf_number",    "sjyy_number"};
 // The tables added later, made before the indexes: the failed logins of the
 // login's throttle, the file's identity.
 constexpr std::string_view LaterTableNames[] = {"login_failure", "file_identity"};
-
-// The schema's statement creating that index, with IF NOT EXISTS.
-std::string createStatement(std::string_view schema, std::string_view name) {
-    for (const std::string_view kind : {std::string_view("CREATE TABLE "), std::string_view("CREATE INDEX "),
-                                        std::string_view("CREATE UNIQUE INDEX ")}) {
-        const auto start = schema.find(std::string(kind) + std::string(name) + " ");
-        if (start == std::string_view::npos)
-            continue;
-        const auto end = schema.find(';', start);
-        if (end == std::string_view::npos)
-            return {};
-        return std::string(kind) + "IF NOT EXISTS " +
-               std::string(schema.substr(start + kind.size(), end + 1 - start - kind.size()));
-    }
-    return {};
-}
 
 // Older indexes that a later one holds as its first columns, each with the
 // one that replaces it: dropped once that one exists. Kept, a bounded
@@ -55,8 +26,13 @@ std::string createStatement(std::string_view schema, std::string_view name) {
 constexpr std::pair<std::string_view, std::string_view> ReplacedIndexes[] = {
     {"rkd_date", "rkd_list"}, {"ckd_date", "ckd_list"}, {"zkd_date", "zkd_list"}, {"kctz_date", "kctz_list"}};
 
-// The schema's indexes the file lacks, each statement with IF NOT EXISTS
-// (another desk opening the file may make one first), in the schema's order.
+// The schema's indexes the file lacks, in the schema's order, each statement
+// with IF NOT EXISTS (another desk opening the file may make one first): an
+// older file lacks those added since it was made (the keys that name one
+// row, the open charge lines, the stock document lists, the numbers units
+// look up as they take one ...), a server's backup all of them. A file whose
+// rows already break a key keeps working without that index (the units of
+// work still check the key); the index is tried again at the next opening.
 std::vector<std::string> missingIndexes(const FileConnection& connection) {
     std::set<std::string, std::less<>> held;
     Command names(connection, "SELECT name FROM sqlite_master WHERE type = 'index'", "添加索引");
@@ -84,15 +60,14 @@ bool present(const FileConnection& connection, std::string_view index) {
 
 } // namespace
 
-const std::vector<std::string>& laterIndexes() {
+const std::vector<std::string>& laterTables() {
     static const std::vector<std::string> statements = [] {
+        constexpr std::string_view Create = "CREATE TABLE ";
         std::vector<std::string> found;
-        for (const auto name : LaterTableNames)
-            if (auto sql = createStatement(shippedSchemaSql(), name); !sql.empty())
-                found.push_back(std::move(sql));
-        for (const auto name : LaterIndexNames)
-            if (auto sql = createStatement(shippedSchemaSql(), name); !sql.empty())
-                found.push_back(std::move(sql));
+        for (const auto& table : shippedSchemaTables())
+            if (isLaterTable(table.name) && table.sql.starts_with(Create))
+                found.push_back(std::string(Create) + "IF NOT EXISTS " +
+                                std::string(table.sql.substr(Create.size())));
         return found;
     }();
     return statements;
@@ -108,7 +83,7 @@ bool isLaterTable(std::string_view table) {
 void addLaterTable(const Connection& connection, std::string_view table, const std::string& operation) {
     if (connection.engine() != Engine::File)
         return;
-    for (const auto& sql : laterIndexes())
+    for (const auto& sql : laterTables())
         if (sql.starts_with("CREATE TABLE IF NOT EXISTS " + std::string(table) + " ")) {
             Command::cached(connection, sql, operation).execute();
             return;
@@ -121,7 +96,7 @@ void addLaterIndexes(FileConnection& connection, std::chrono::milliseconds wait)
     // on helper threads. Each is a transaction of its own, so another desk's
     // unit waits for one index at most.
     connection.runWithin("PRAGMA threads = 4", wait);
-    for (const auto& sql : laterIndexes())
+    for (const auto& sql : laterTables())
         connection.runWithin(sql, wait);
     try {
         for (const auto& sql : missingIndexes(connection))

@@ -9,10 +9,10 @@
 
 namespace tavik::db {
 
-// Tables and indexes the shipped schema gained after files were first made
-// from it: the statements of db/schema.sql that create them (compiled in),
-// each with IF NOT EXISTS.
-const std::vector<std::string>& laterIndexes();
+// Tables the shipped schema gained after files were first made from it: the
+// statements that create them (db/schema.sql, compiled in), each with IF NOT
+// EXISTS.
+const std::vector<std::string>& laterTables();
 // Whether a table is one of them: a file (an older backup) may lack it.
 bool isLaterTable(std::string_view table);
 // Gives the file one of the later tables, inside the caller's transaction,

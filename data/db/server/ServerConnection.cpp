@@ -48,6 +48,21 @@ bool succeeded(const PGresult* result) {
     return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
 }
 
+// A statement's values as libpq takes them: NULL for none.
+std::vector<const char*> valuePointers(const std::vector<std::optional<std::string>>& values) {
+    std::vector<const char*> pointers(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i)
+        pointers[i] = values[i] ? values[i]->c_str() : nullptr;
+    return pointers;
+}
+
+// The answers of a round trip cut down to the one that failed.
+std::vector<ServerConnection::Answer> failureAlone(ServerConnection::Answer& failed) {
+    std::vector<ServerConnection::Answer> failure;
+    failure.push_back(std::move(failed));
+    return failure;
+}
+
 // libpq's message without its trailing newline.
 std::string messageOf(const char* text) {
     std::string message = text ? text : "";
@@ -393,9 +408,7 @@ private:
     }
 
     bool run() {
-        std::vector<const char*> values(values_.size());
-        for (std::size_t i = 0; i < values_.size(); ++i)
-            values[i] = values_[i] ? values_[i]->c_str() : nullptr;
+        const std::vector<const char*> values = valuePointers(values_);
         const auto send = [&] {
             return PQsendQueryPrepared(connection_.handle(), name_.c_str(), static_cast<int>(values.size()),
                                        values.data(), nullptr, nullptr, 0) == 1;
@@ -859,11 +872,8 @@ std::vector<ServerConnection::Answer> ServerConnection::beginWith(std::size_t qu
     for (std::size_t i = 0; i < parts; ++i) {
         if (i >= answers.size())
             return {};
-        if (!succeeded(answers[i].get())) { // the failure, alone
-            std::vector<Answer> failure;
-            failure.push_back(std::move(answers[i]));
-            return failure;
-        }
+        if (!succeeded(answers[i].get()))
+            return failureAlone(answers[i]);
     }
     unitNumber_ = PQgetvalue(answers[parts - 1].get(), 0, 1);
     answers.erase(answers.begin(), answers.begin() + static_cast<std::ptrdiff_t>(parts));
@@ -919,9 +929,7 @@ std::vector<ServerConnection::Answer> ServerConnection::afterHeld(std::size_t qu
     const std::vector<HeldWrite> writes = std::exchange(held_, {});
     auto answers = inOneRoundTrip(writes.size() + queries, [&] {
         for (const auto& write : writes) {
-            std::vector<const char*> values(write.values.size());
-            for (std::size_t i = 0; i < values.size(); ++i)
-                values[i] = write.values[i] ? write.values[i]->c_str() : nullptr;
+            const std::vector<const char*> values = valuePointers(write.values);
             if (PQsendQueryPrepared(conn_, write.statement.c_str(), static_cast<int>(values.size()),
                                     values.data(), nullptr, nullptr, 0) != 1)
                 return false;
@@ -932,11 +940,8 @@ std::vector<ServerConnection::Answer> ServerConnection::afterHeld(std::size_t qu
         if (i >= answers.size())
             return {};
         PGresult* answer = answers[i].get();
-        if (!succeeded(answer)) { // the failure, alone
-            std::vector<Answer> failure;
-            failure.push_back(std::move(answers[i]));
-            return failure;
-        }
+        if (!succeeded(answer))
+            return failureAlone(answers[i]);
         if (writes[i].returnsNewKey && PQntuples(answer) > 0)
             noteInsertedId(std::strtoll(PQgetvalue(answer, PQntuples(answer) - 1, 0), nullptr, 10));
     }

@@ -99,7 +99,7 @@ TEST_F(ThreadConnectionTest, ObjectsAndUnitsOfAThreadShareOneConnection) {
 // opened; a file that cannot take it now still opens.
 TEST_F(ThreadConnectionTest, AnOlderFileGetsTheLaterIndexesWhenOpened) {
     const std::string indexes = "SELECT count(*) FROM sqlite_master WHERE name = 'ys_open'";
-    ASSERT_FALSE(db::laterIndexes().empty());
+    ASSERT_FALSE(db::laterTables().empty());
     EXPECT_EQ(scalar(indexes), "1") << "a new file has it";
     exec("DROP INDEX ys_open");
     db::releaseThreadConnection();
